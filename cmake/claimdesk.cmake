@@ -1,0 +1,34 @@
+# claimdesk_add_tests(LIBS lib... [LABELS label...] [ENV var=value...])
+# Every tests/*_test.cpp of the calling folder becomes one test program run through CTest.
+function(claimdesk_add_tests)
+  cmake_parse_arguments(T "" "" "LIBS;LABELS;ENV" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp")
+  file(GLOB helper_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp")
+  get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  if(helper_sources)
+    add_library(${folder}_test_support STATIC ${helper_sources})
+    target_link_libraries(${folder}_test_support PUBLIC ${T_LIBS} GTest::gtest)
+    target_include_directories(${folder}_test_support PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+    target_compile_definitions(${folder}_test_support PUBLIC
+      CLAIMDESK_XBASE_FIXTURES="${CLAIMDESK_XBASE_FIXTURES}"
+      CLAIMDESK_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures"
+      CLAIMDESK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    set(extra ${folder}_test_support)
+  endif()
+  foreach(src ${test_sources})
+    get_filename_component(name "${src}" NAME_WE)
+    set(target ${folder}_${name})
+    add_executable(${target} "${src}")
+    target_link_libraries(${target} PRIVATE ${extra} ${T_LIBS} GTest::gtest GTest::gtest_main)
+    target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+    target_compile_definitions(${target} PRIVATE
+      CLAIMDESK_XBASE_FIXTURES="${CLAIMDESK_XBASE_FIXTURES}"
+      CLAIMDESK_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures"
+      CLAIMDESK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    set(labels ${folder} ${T_LABELS})
+    gtest_discover_tests(${target}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${labels}" ENVIRONMENT "${T_ENV}"
+      TEST_PREFIX "${folder}.")
+  endforeach()
+endfunction()

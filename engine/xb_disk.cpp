@@ -1,0 +1,278 @@
+#include "engine/xb_disk.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+
+#include "engine/xb_constants.h"
+#include "engine/xb_error.h"
+#include "engine/xb_system.h"
+#include "platform/paths/windows_path.h"
+
+namespace {
+
+bool fileExists(const std::string& name) {
+    struct stat st;
+    return ::stat(name.c_str(), &st) == 0;
+}
+
+int openRetrying(const std::string& name, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(name.c_str(), flags | O_CLOEXEC, mode);
+    } while (fd == -1 && errno == EINTR);
+    return fd;
+}
+
+// A rename that never replaces an existing file, as on Windows.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // File systems without RENAME_NOREPLACE: link refuses an existing target atomically.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    if (::unlink(from.c_str()) != 0) {
+        ::unlink(to.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string xbExpandFileName(const std::string& name) {
+    const bool keep = name.find("\\\\") != std::string::npos ||
+                      (name.size() > 2 && name.find(':', 2) != std::string::npos);
+    std::string mapped;
+    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
+        mapped = paths::mapWindowsPath(name);
+    } else {
+        mapped = name;
+        std::replace(mapped.begin(), mapped.end(), '\\', '/');
+    }
+    if (!keep && !mapped.empty() && mapped[0] != '/') {
+        std::error_code ec;
+        auto full = std::filesystem::absolute(mapped, ec);
+        if (!ec) mapped = full.lexically_normal().string();
+    }
+    return paths::resolveCaseInsensitive(mapped);
+}
+
+GSO_DiskFile::GSO_DiskFile(const std::string& fileName, bool shared, bool readWrite)
+    : fileName_(xbExpandFileName(fileName)), shared_(shared), readWrite_(readWrite) {
+    exists_ = fileExists(fileName_);
+}
+
+GSO_DiskFile::~GSO_DiskFile() {
+    try {
+        CloseFile();
+    } catch (...) {
+    }
+}
+
+void GSO_DiskFile::openHandle() {
+    // A read-only object still opens for writing when it may, so that its byte-range locks
+    // exclude other workstations as Windows locks on read handles do; it never writes.
+    int fd = openRetrying(fileName_, O_RDWR);
+    if (fd == -1 && !readWrite_ && (errno == EACCES || errno == EROFS || errno == EPERM))
+        fd = openRetrying(fileName_, O_RDONLY);
+    if (fd == -1) throw EXbError(XbMsg::AccessDenied, {fileName_});
+    // The sentinel byte makes exclusive opens exclusive: a shared open holds a read lock on it,
+    // an exclusive open a write lock; neither waits.
+    const int accmode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
+    const bool wantWrite = !shared_ && accmode == O_RDWR;
+    if (!xbLockHandle(fd, xb::kOpenSentinelOffset, 1, wantWrite)) {
+        ::close(fd);
+        throw EXbError(XbMsg::AccessDenied, {fileName_});
+    }
+    handle_ = fd;
+}
+
+void GSO_DiskFile::closeHandle() {
+    if (handle_ != -1) ::close(handle_);  // also drops every lock of this description
+    handle_ = -1;
+}
+
+void GSO_DiskFile::OpenExisting() {
+    if (!closed_) CloseFile();
+    if (!exists_) exists_ = fileExists(fileName_);
+    if (!exists_) throw EXbError(XbMsg::FileNotFound, {fileName_});
+    openHandle();
+    position_ = 0;
+    closed_ = false;
+    GSobjFileColl::Instance().Add(this);
+}
+
+void GSO_DiskFile::CreateNew() {
+    if (!closed_) CloseFile();
+    // Never empty a file that another object or workstation has open: take the sentinel
+    // exclusively before truncating.
+    int fd = openRetrying(fileName_, O_RDWR | O_CREAT, 0666);
+    if (fd == -1) throw EXbError(XbMsg::CouldNotCreate, {fileName_});
+    bool ok = xbLockHandle(fd, xb::kOpenSentinelOffset, 1, true) && xbTruncateHandle(fd, 0) == 0;
+    ::close(fd);
+    if (!ok) throw EXbError(XbMsg::CouldNotCreate, {fileName_});
+    exists_ = true;
+    OpenExisting();
+}
+
+bool GSO_DiskFile::CloseFile() {
+    if (closed_) return true;
+    if (lockCount_ > 0) {
+        lockCount_ = 1;
+        try {
+            ReleaseLock();
+        } catch (...) {
+            lockCount_ = 0;  // the close below drops the lock anyway
+        }
+    }
+    GSobjFileColl::Instance().Remove(this);
+    closeHandle();
+    closed_ = true;
+    position_ = 0;
+    return true;
+}
+
+uint32_t GSO_DiskFile::SizeOfFile() {
+    struct stat st;
+    if (closed_ || ::fstat(handle_, &st) != 0) throw EXbError(XbMsg::FileSizeError, {fileName_});
+    return static_cast<uint32_t>(st.st_size);
+}
+
+void GSO_DiskFile::FlushFile() {
+    if (closed_) return;
+    if (!xbFlushHandle(handle_)) throw EXbError(XbMsg::FlushError, {fileName_});
+    written_ = false;
+}
+
+bool GSO_DiskFile::LockWholeFile() {
+    if (!shared_) return true;
+    return LockRange(0, xb::kWholeFileLength);
+}
+
+bool GSO_DiskFile::LockRange(uint64_t offset, uint64_t length) {
+    if (!shared_) {
+        ++lockCount_;
+        lockedOffset_ = offset;
+        lockedLength_ = length;
+        return true;
+    }
+    if (lockCount_ > 0) {
+        if (offset != lockedOffset_ || length != lockedLength_) return false;
+        ++lockCount_;
+        return true;
+    }
+    lockedOffset_ = offset;
+    lockedLength_ = length;
+    if (closed_ || !xbLockHandle(handle_, offset, length, true)) return false;
+    lockCount_ = 1;
+    return true;
+}
+
+bool GSO_DiskFile::ReleaseLock() {
+    if (lockCount_ <= 0) return true;
+    if (lockCount_ == 1 && shared_ && !closed_) {
+        if (!xbUnlockHandle(handle_, lockedOffset_, lockedLength_))
+            throw EXbError(XbMsg::UnlockError, {fileName_});
+    }
+    --lockCount_;
+    return true;
+}
+
+void GSO_DiskFile::NestLock() { ++lockCount_; }
+
+bool GSO_DiskFile::HasFullAccess() const {
+    if (!shared_) return true;
+    return lockCount_ > 0 && lockedOffset_ == 0 && lockedLength_ == xb::kWholeFileLength;
+}
+
+uint32_t GSO_DiskFile::ReadAt(uint32_t offset, void* buffer, uint32_t count) {
+    if (closed_) throw EXbError(XbMsg::ReadError, {fileName_});
+    auto* p = static_cast<char*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pread(handle_, p + done, count - done, static_cast<off_t>(offset) + done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw EXbError(XbMsg::ReadError, {fileName_});
+        }
+        if (n == 0) break;  // end of file: a short read is the caller's to judge
+        done += static_cast<uint32_t>(n);
+    }
+    position_ = offset + count;
+    lastCount_ = static_cast<int32_t>(done);
+    return done;
+}
+
+void GSO_DiskFile::WriteAt(uint32_t offset, const void* buffer, uint32_t count) {
+    written_ = false;
+    if (closed_ || !readWrite_) throw EXbError(XbMsg::WriteError, {fileName_});
+    const auto* p = static_cast<const char*>(buffer);
+    uint32_t done = 0;
+    int stalls = 0;
+    while (done < count) {
+        ssize_t n = ::pwrite(handle_, p + done, count - done, static_cast<off_t>(offset) + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // A short write is retried once more before it counts as a failure.
+            if (n < 0 || ++stalls > 1) {
+                lastCount_ = static_cast<int32_t>(done);
+                throw EXbError(XbMsg::WriteError, {fileName_});
+            }
+            continue;
+        }
+        done += static_cast<uint32_t>(n);
+    }
+    position_ = offset + count;
+    lastCount_ = static_cast<int32_t>(done);
+    written_ = true;
+}
+
+void GSO_DiskFile::RenameTo(const std::string& newName) {
+    CloseFile();
+    const std::string target = xbExpandFileName(newName);
+    if (!renameNoReplace(fileName_, target)) throw EXbError(XbMsg::RenameError, {fileName_});
+    fileName_ = target;
+    exists_ = true;
+    OpenExisting();
+}
+
+void GSO_DiskFile::ReportProgress(int, int, int) {}
+
+void GSO_DiskFile::TruncateAt(uint32_t size) {
+    if (!readWrite_ || !HasFullAccess())
+        throw EXbError(XbMsg::RequiresFullAccess, {"Truncate", fileName_});
+    if (closed_ || xbTruncateHandle(handle_, size) != 0)
+        throw EXbError(XbMsg::TruncateError, {fileName_});
+}
+
+GSobjFileColl& GSobjFileColl::Instance() {
+    static GSobjFileColl registry;
+    return registry;
+}
+
+void GSobjFileColl::Add(GSO_DiskFile* file) {
+    if (IndexOf(file) < 0) files_.push_back(file);
+}
+
+void GSobjFileColl::Remove(GSO_DiskFile* file) {
+    auto it = std::find(files_.begin(), files_.end(), file);
+    if (it != files_.end()) files_.erase(it);
+}
+
+int GSobjFileColl::IndexOf(const GSO_DiskFile* file) const {
+    auto it = std::find(files_.begin(), files_.end(), file);
+    return it == files_.end() ? -1 : static_cast<int>(it - files_.begin());
+}
+
+void CloseAllFiles() {
+    auto& reg = GSobjFileColl::Instance();
+    // CloseFile releases the lock and takes the object out of the registry.
+    while (reg.Count() > 0) reg.At(0)->CloseFile();
+}

@@ -1,0 +1,75 @@
+#include "engine/xb_messages.h"
+
+namespace {
+
+const char* const kTexts[] = {
+    "File %s could not be found",
+    "Access denied to file %s",
+    "Could not create file %s",
+    "Error on Read of file %s",
+    "Error writing to %s",
+    "Error getting FileSize for file %s",
+    "Error on Flush for file %s",
+    "Error on Rename of file %s",
+    "%s requires full access to file %s",
+    "Error in Truncate of file %s",
+    "Error in Unlock of file %s",
+    "Can not Lock file %s",
+    "Table Header for %s is invalid",
+    "Record number %d is not in table %s",
+    "A Password is included for unencrypted file %s",
+    "No Password for encrypted file %s",
+    "Invalid Password for encrypted file %s",
+    "There is no field name %s",
+    "Field %s is the incorrect type",
+    "Invalid %s value for field %s",
+    "Invalid numeric value in field %s",
+    "numeric value too big in field %s",
+    "Invalid date in field %s",
+    "Memo record is bad in %s",
+    "Variant types mismatch for compare",
+    "Index file %s is corrupted",
+    "Index file %s already open",
+    "Cannot find index tag %s",
+    "Cannot find file %s",
+    "Could not lock indexes for Table %s",
+    "Sort key length must be 1-%d bytes, is %d",
+    "Field '%s' cannot be modified",
+    "Master/Detail relation failed, no index open for %s",
+    "Master/Detail relation failed, field missmatch for %s",
+    "There is no function for %s",
+    "Argument for %s must be %s",
+    "%s needed for Argument %d of %s",
+    "All arguments for %s must be of the same type",
+    "Target value missing for %s operation",
+    "Field/variable %s is unknown",
+    "A value is required for %s",
+    "A %s value is required but invalid",
+    "%s",
+};
+
+static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<size_t>(XbMsg::Count_),
+              "every message needs its text");
+
+}  // namespace
+
+const char* xbMessageText(XbMsg msg) {
+    int i = static_cast<int>(msg);
+    if (i < 0 || i >= static_cast<int>(XbMsg::Count_)) return "";
+    return kTexts[i];
+}
+
+std::string xbFormat(XbMsg msg, std::initializer_list<std::string> args) {
+    const std::string text = xbMessageText(msg);
+    std::string out;
+    auto arg = args.begin();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 's' || text[i + 1] == 'd')) {
+            if (arg != args.end()) out += *arg++;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}

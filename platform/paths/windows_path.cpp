@@ -1,0 +1,131 @@
+#include "platform/paths/windows_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace paths {
+namespace {
+
+std::mutex& rootsMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<char, std::string>& roots() {
+    static std::map<char, std::string> r;
+    return r;
+}
+
+std::string homeDir() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : "/tmp";
+}
+
+std::string xdgDir(const char* var, const char* fallbackUnderHome) {
+    const char* v = std::getenv(var);
+    if (v && *v == '/') return v;
+    return homeDir() + "/" + fallbackUnderHome;
+}
+
+bool pathExists(const std::string& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+bool equalsIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void setDriveRoot(char drive, const std::string& root) {
+    std::lock_guard<std::mutex> g(rootsMutex());
+    roots()[static_cast<char>(std::toupper(static_cast<unsigned char>(drive)))] = root;
+}
+
+void clearDriveRoots() {
+    std::lock_guard<std::mutex> g(rootsMutex());
+    roots().clear();
+}
+
+std::string driveRoot(char drive) {
+    char d = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+    {
+        std::lock_guard<std::mutex> g(rootsMutex());
+        auto it = roots().find(d);
+        if (it != roots().end()) return it->second;
+    }
+    return xdgDir("XDG_DATA_HOME", ".local/share") + "/claimdesk/" + std::string(1, d);
+}
+
+std::string windowsFolder() { return xdgDir("XDG_CONFIG_HOME", ".config") + "/claimdesk"; }
+
+std::string mapWindowsPath(const std::string& windowsPath) {
+    if (!windowsPath.empty() && windowsPath[0] == '/') return windowsPath;
+    std::string rest = windowsPath;
+    std::string prefix;
+    if (rest.size() >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':') {
+        prefix = driveRoot(rest[0]);
+        rest = rest.substr(2);
+        if (!rest.empty() && rest[0] != '\\' && rest[0] != '/') rest = "/" + rest;
+    }
+    for (char& c : rest)
+        if (c == '\\') c = '/';
+    if (prefix.empty()) return rest;
+    while (!prefix.empty() && prefix.back() == '/' && !rest.empty() && rest[0] == '/')
+        prefix.pop_back();
+    return prefix + rest;
+}
+
+std::string resolveCaseInsensitive(const std::string& path) {
+    if (path.empty() || path[0] != '/' || pathExists(path)) return path;
+    std::vector<std::string> parts;
+    size_t start = 1;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        if (slash > start) parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    std::string out;
+    bool lost = false;  // once a folder is missing, nothing below it can be found
+    for (const std::string& part : parts) {
+        std::string exact = out + "/" + part;
+        if (lost || part == "." || part == ".." || pathExists(exact)) {
+            out = exact;
+            continue;
+        }
+        std::string match;
+        int matches = 0;
+        if (DIR* dir = ::opendir(out.empty() ? "/" : out.c_str())) {
+            while (dirent* e = ::readdir(dir)) {
+                if (equalsIgnoringCase(e->d_name, part)) {
+                    match = e->d_name;
+                    ++matches;
+                }
+            }
+            ::closedir(dir);
+        }
+        if (matches == 1) {
+            out += "/" + match;
+        } else {
+            out = exact;
+            lost = true;
+        }
+    }
+    if (path.size() > 1 && path.back() == '/') out += "/";
+    return out.empty() ? "/" : out;
+}
+
+}  // namespace paths
