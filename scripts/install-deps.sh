@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6svg6-dev
   libzip-dev libtiff-dev libsane-dev
-  fonts-liberation2
+  fonts-liberation2 fonts-liberation
   libdbd-xbase-perl python3-dbf
   poppler-utils
 )

@@ -1,0 +1,80 @@
+#include "platform/ui/qt_user_dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace ui {
+namespace {
+
+QString captionOrTitle(const QString& caption) {
+    if (!caption.isEmpty()) return caption;
+    QString title = QGuiApplication::applicationDisplayName();
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+QMessageBox::Icon iconOf(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Warning:
+            return QMessageBox::Warning;
+        case MessageKind::Error:
+            return QMessageBox::Critical;
+        case MessageKind::Information:
+            break;
+    }
+    return QMessageBox::Information;
+}
+
+}  // namespace
+
+QString displayText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            // A CR LF or LF CR pair is one break.
+            if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') &&
+                text[i + 1] != c)
+                ++i;
+            out += u'\n';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void QtUserDialogs::showMessage(MessageKind kind, const QString& text, const QString& caption) {
+    QMessageBox box(iconOf(kind), captionOrTitle(caption), displayText(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+bool QtUserDialogs::askYesNo(const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::Question, captionOrTitle(caption), displayText(text),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+int QtUserDialogs::runDialog(QDialog& dialog) { return dialog.exec(); }
+
+std::optional<QString> QtUserDialogs::inputText(const QString& caption, const QString& prompt,
+                                                const QString& proposed) {
+    bool ok = false;
+    QString text = QInputDialog::getText(QApplication::activeWindow(), captionOrTitle(caption),
+                                         displayText(prompt), QLineEdit::Normal, proposed, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+QString QtUserDialogs::openFileName(const QString& caption, const QString& folder,
+                                    const QString& filter) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), captionOrTitle(caption),
+                                        folder, filter);
+}
+
+}  // namespace ui

@@ -1,0 +1,16 @@
+#include "support/qt_app.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+QApplication& qtApp() {
+    static int argc = 1;
+    static char name[] = "claimdesk-test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}

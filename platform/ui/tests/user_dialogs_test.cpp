@@ -1,0 +1,175 @@
+#include "platform/ui/qt_user_dialogs.h"
+#include "platform/ui/scripted/scripted_user_dialogs.h"
+#include "platform/ui/user_dialogs.h"
+#include "support/qt_app.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+TEST(DisplayText, ProgramLineBreaksBecomeOneBreakEach) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"plain", "plain"},
+        {"a\r\nb", "a\nb"},
+        {"a\n\rb", "a\nb"},  // some messages are written LF CR
+        {"a\r\n\r\nb", "a\n\nb"},
+        {"a\rb\nc", "a\nb\nc"},
+        {"a\n\nb", "a\n\nb"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui::displayText(c.in), QString(c.out)) << c.in;
+}
+
+// Answers the next modal message box with `button` once the event loop runs it, after
+// handing it to `check`.
+void answerNextBox(QMessageBox::StandardButton button, std::function<void(QMessageBox&)> check) {
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        check(*box);
+        box->button(button)->click();
+    });
+}
+
+TEST(QtUserDialogs, MessageBoxesShowKindTextAndTitle) {
+    qtApp();
+    QGuiApplication::setApplicationDisplayName("Telvora Claimdesk");
+    ui::QtUserDialogs qt;
+    const struct {
+        ui::MessageKind kind;
+        QMessageBox::Icon icon;
+    } kinds[] = {{ui::MessageKind::Information, QMessageBox::Information},
+                 {ui::MessageKind::Warning, QMessageBox::Warning},
+                 {ui::MessageKind::Error, QMessageBox::Critical}};
+    for (const auto& k : kinds) {
+        bool seen = false;
+        answerNextBox(QMessageBox::Ok, [&](QMessageBox& box) {
+            seen = true;
+            EXPECT_EQ(box.icon(), k.icon);
+            EXPECT_EQ(box.text(), "This system contains\nconfidential information.");
+            EXPECT_EQ(box.windowTitle(), "Telvora Claimdesk");
+            EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+        });
+        qt.showMessage(k.kind, "This system contains\r\nconfidential information.", {});
+        EXPECT_TRUE(seen);
+    }
+}
+
+TEST(QtUserDialogs, QuestionAnswersYesOrNo) {
+    qtApp();
+    ui::QtUserDialogs qt;
+    for (auto button : {QMessageBox::Yes, QMessageBox::No}) {
+        answerNextBox(button, [](QMessageBox& box) {
+            EXPECT_EQ(box.text(), "Save Changes?");
+            EXPECT_EQ(box.windowTitle(), "Confirm");
+            EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        });
+        EXPECT_EQ(qt.askYesNo("Save Changes?", "Confirm"), button == QMessageBox::Yes);
+    }
+}
+
+TEST(ScriptedUserDialogs, AnswersFromTheQueueInOrder) {
+    qtApp();
+    ui::ScriptedUserDialogs script;
+    script.expectMessage(ui::MessageKind::Information, "Problem opening KSRs table.")
+        .expectQuestion("Save Changes?", true)
+        .expectQuestion("Save Changes?", false)
+        .expectDialog("TfrmLogin",
+                      [](QDialog& d) {
+                          d.findChild<QLineEdit*>("edUserID")->setText("PLOVER");
+                          return int(QDialog::Accepted);
+                      })
+        .expectInput("Transmit Date: ", QString("03/14/2024"))
+        .expectInput("Transmit Date: ", std::nullopt)
+        .expectOpenFile("/data/answers.txt");
+
+    ui::information("Problem opening KSRs table.");
+    EXPECT_TRUE(ui::askYesNo("Save Changes?"));
+    EXPECT_FALSE(ui::askYesNo("Save Changes?"));
+
+    QDialog login;
+    login.setObjectName("TfrmLogin");
+    auto* user = new QLineEdit(&login);
+    user->setObjectName("edUserID");
+    bool accepted = false;
+    QObject::connect(&login, &QDialog::accepted, [&] { accepted = true; });
+    EXPECT_EQ(ui::runDialog(login), QDialog::Accepted);
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(user->text(), "PLOVER");
+
+    auto& d = ui::userDialogs();
+    EXPECT_EQ(d.inputText("Re-Create Transmit File", "Transmit Date: ", "01/01/2024"),
+              QString("03/14/2024"));
+    EXPECT_EQ(d.inputText("Re-Create Transmit File", "Transmit Date: ", "01/01/2024"),
+              std::nullopt);
+    EXPECT_EQ(d.openFileName("Open", "/data", "*.txt"), "/data/answers.txt");
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(script.shown().size(), 7);
+    EXPECT_EQ(script.shown().front(), "Information: Problem opening KSRs table.");
+}
+
+TEST(ScriptedUserDialogs, UnexpectedMessagesFailTheTest) {
+    qtApp();
+    // Nothing expected.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ui::ScriptedUserDialogs script;
+            ui::warning("Record is locked by another user");
+        },
+        "unexpected Warning: Record is locked by another user");
+    // Wrong kind: a question answered with No when an information box was expected.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ui::ScriptedUserDialogs script;
+            script.expectMessage(ui::MessageKind::Information, "Save Changes?");
+            EXPECT_FALSE(ui::askYesNo("Save Changes?"));
+            ui::information("Save Changes?");  // the step is still there
+        },
+        "expected Information: Save Changes?");
+    // Text differs by a letter.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ui::ScriptedUserDialogs script;
+            script.expectMessage(ui::MessageKind::Error, "User Not Found.");
+            ui::error("User not found.");
+            ui::error("User Not Found.");
+        },
+        "unexpected Error: User not found.");
+    // A dialog that was not expected is rejected.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ui::ScriptedUserDialogs script;
+            QDialog dialog;
+            dialog.setObjectName("TfrmRLIs");
+            EXPECT_EQ(ui::runDialog(dialog), QDialog::Rejected);
+        },
+        "unexpected Dialog: TfrmRLIs");
+}
+
+TEST(ScriptedUserDialogs, UnusedExpectationsFailAndTheQtSeamReturns) {
+    qtApp();
+    ui::UserDialogs* before = &ui::userDialogs();
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ui::ScriptedUserDialogs script;
+            EXPECT_EQ(&ui::userDialogs(), &script);
+            script.expectQuestion("Do You Want to Import Data?", true);
+        },
+        "expected but never shown: Question: Do You Want to Import Data?");
+    EXPECT_EQ(&ui::userDialogs(), before);
+}
+
+}  // namespace

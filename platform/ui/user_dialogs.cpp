@@ -1,0 +1,42 @@
+#include "platform/ui/user_dialogs.h"
+
+#include "platform/ui/qt_user_dialogs.h"
+
+namespace ui {
+namespace {
+
+UserDialogs* installed = nullptr;
+
+}  // namespace
+
+UserDialogs& userDialogs() {
+    if (installed) return *installed;
+    static QtUserDialogs qt;
+    return qt;
+}
+
+UserDialogs* setUserDialogs(UserDialogs* dialogs) {
+    UserDialogs* previous = installed;
+    installed = dialogs;
+    return previous;
+}
+
+void information(const QString& text, const QString& caption) {
+    userDialogs().showMessage(MessageKind::Information, text, caption);
+}
+
+void warning(const QString& text, const QString& caption) {
+    userDialogs().showMessage(MessageKind::Warning, text, caption);
+}
+
+void error(const QString& text, const QString& caption) {
+    userDialogs().showMessage(MessageKind::Error, text, caption);
+}
+
+bool askYesNo(const QString& text, const QString& caption) {
+    return userDialogs().askYesNo(text, caption);
+}
+
+int runDialog(QDialog& dialog) { return userDialogs().runDialog(dialog); }
+
+}  // namespace ui
