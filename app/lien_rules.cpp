@@ -1,0 +1,194 @@
+#include "app/lien_rules.h"
+
+#include <array>
+#include <cmath>
+
+#include "platform/core/exception.h"
+
+namespace {
+
+// Day number (days since 30 December 1899) of a calendar date; proleptic Gregorian.
+int dayNumber(int year, int month, int day)
+{
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468 + 25569;  // 25569: 1 January 1970 as a day number
+}
+
+void calendarDate(int dayNo, int& year, int& month, int& day)
+{
+    const int z = dayNo - 25569 + 719468;
+    const int era = (z >= 0 ? z : z - 146096) / 146097;
+    const int doe = z - era * 146097;
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153;
+    day = doy - (153 * mp + 2) / 5 + 1;
+    month = mp + (mp < 10 ? 3 : -9);
+    year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+// 1 Sunday .. 7 Saturday.
+int weekDay(int dayNo) { return ((dayNo - 1) % 7 + 7) % 7 + 1; }
+
+constexpr int kSunday = 1, kMonday = 2, kThursday = 5, kSaturday = 7;
+
+int wholeDay(TDateTime t) { return static_cast<int>(std::trunc(t)); }
+
+bool validDate(int year, int month, int day)
+{
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+    int y, m, d;
+    calendarDate(dayNumber(year, month, day), y, m, d);
+    return y == year && m == month && d == day;
+}
+
+// "mm/dd/yyyy" (one- or two-digit month and day) to a calendar date.
+void parseDateText(const std::string& text, int& year, int& month, int& day)
+{
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int part = 0;
+    bool ok = !text.empty();
+    for (char c : text) {
+        if (c == '/') {
+            if (++part > 2) { ok = false; break; }
+        } else if (c >= '0' && c <= '9' && digits[part] < 4) {
+            parts[part] = parts[part] * 10 + (c - '0');
+            ++digits[part];
+        } else {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && part == 2 && digits[0] >= 1 && digits[0] <= 2 && digits[1] >= 1 &&
+         digits[1] <= 2 && digits[2] == 4;
+    month = parts[0];
+    day = parts[1];
+    year = parts[2];
+    if (!ok || !validDate(year, month, day))
+        throw EConvertError("'" + text + "' is not a valid date");
+}
+
+// The day of the first `weekday` on or after the given date.
+int firstWeekdayFrom(int dayNo, int weekday) { return dayNo + (weekday - weekDay(dayNo) + 7) % 7; }
+
+// A fixed-date holiday moved off the weekend.
+int observed(int dayNo, int saturdayMove)
+{
+    switch (weekDay(dayNo)) {
+        case kSunday: return dayNo + 1;
+        case kSaturday: return dayNo + saturdayMove;
+        default: return dayNo;
+    }
+}
+
+std::array<int, 10> holidaysOf(int year)
+{
+    return {
+        observed(dayNumber(year, 1, 1), 2),
+        firstWeekdayFrom(dayNumber(year, 1, 1), kMonday) + 14,
+        firstWeekdayFrom(dayNumber(year, 2, 1), kMonday) + 14,
+        firstWeekdayFrom(dayNumber(year, 5, 25), kMonday),
+        observed(dayNumber(year, 7, 4), 2),
+        firstWeekdayFrom(dayNumber(year, 9, 1), kMonday),
+        firstWeekdayFrom(dayNumber(year, 10, 1), kMonday) + 7,
+        observed(dayNumber(year, 11, 11), -1),
+        firstWeekdayFrom(dayNumber(year, 11, 1), kThursday) + 21,
+        observed(dayNumber(year, 12, 25), 2),
+    };
+}
+
+bool isHolidayDay(int dayNo, bool skipHolidays)
+{
+    if (!skipHolidays) return false;
+    int y, m, d;
+    calendarDate(dayNo, y, m, d);
+    return isLienHolidayDate(y, m, d);
+}
+
+// Moves a sale day off Sunday, then off Saturday, then once off a holiday.
+int shiftOffClosedDays(int dayNo, bool skipHolidays)
+{
+    int shift = 0;
+    if (weekDay(dayNo) == kSunday) shift += 1;
+    if (weekDay(dayNo + shift) == kSaturday) shift += 2;
+    if (isHolidayDay(dayNo + shift, skipHolidays)) shift += 1;
+    return shift;
+}
+
+}  // namespace
+
+bool isLienHolidayDate(int year, int month, int day)
+{
+    const int dayNo = dayNumber(year, month, day);
+    for (int h : holidaysOf(year))
+        if (h == dayNo) return true;
+    return false;
+}
+
+bool isLienHoliday(const std::string& dateText, bool skipHolidays)
+{
+    int y, m, d;
+    parseDateText(dateText, y, m, d);
+    return skipHolidays && isLienHolidayDate(y, m, d);
+}
+
+int daysToLienSale(const LienOrderValues& order, const LienSettings& settings, bool useMailDate)
+{
+    if (order.hold.empty()) return 0;
+    const char first = order.hold.front();
+    const bool boat = order.hold.back() == 'B';
+    const int base = wholeDay(useMailDate ? settings.mailDate : order.lienDate);
+
+    int days = 0;
+    switch (first) {
+        case 'V':
+            days = 15;
+            days += shiftOffClosedDays(base + days, settings.skipHolidays);
+            break;
+        case 'R':
+            days = 20;
+            break;
+        case 'S': {
+            days = boat ? 36 : 31;
+            days += shiftOffClosedDays(base + days, settings.skipHolidays);
+            // A sale day outside 1..6 would never come round: it counts as "any day".
+            const int saleDay = order.customerSaleDay;
+            if (saleDay >= 1 && saleDay <= 6)
+                while (weekDay(base + days) != saleDay + 1) ++days;
+            // A sale date already stored 31 to 41 days after the mail date wins.
+            if (!boat && settings.mailDate > 0) {
+                const int stored = wholeDay(order.saleDate) - wholeDay(settings.mailDate);
+                if (stored > 30 && stored < 42) days = stored;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return days;
+}
+
+Currency lienStorageCharge(const LienOrderValues& order, const LienSettings& settings, bool toSale)
+{
+    const TDateTime start = order.storedDate >= 2.0 ? order.storedDate : order.dateIn;
+    TDateTime end;
+    if (toSale)
+        end = order.saleDate;
+    else
+        end = order.lienDate >= 1.0 ? order.lienDate : settings.mailDate;
+
+    Currency storage;
+    if (wholeDay(end) != 0) storage = order.rate * (wholeDay(end) - wholeDay(start) + 1);
+
+    const char first = order.hold.empty() ? '\0' : order.hold.front();
+    const Currency cap = order.rate * (first == 'R' || first == 'L' ? 120 : 60);
+    if (storage > cap) storage = cap;
+
+    if (order.std > Currency()) storage += order.std;
+    return storage;
+}
