@@ -46,6 +46,8 @@ const char* const kTexts[] = {
     "A value is required for %s",
     "A %s value is required but invalid",
     "%s",
+    "Cannot add sort keys after beginning retrieval",
+    "Variant type cannot be sorted",
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<size_t>(XbMsg::Count_),

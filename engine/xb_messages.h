@@ -49,6 +49,8 @@ enum class XbMsg : int {
     ValueRequiredFor,        // "A value is required for %s"
     ValueRequiredInvalid,    // "A %s value is required but invalid"
     PlainText,               // "%s"
+    SortAfterRetrieval,      // "Cannot add sort keys after beginning retrieval"
+    SortVariantType,         // "Variant type cannot be sorted"
     Count_
 };
 

@@ -1,0 +1,92 @@
+#include "support/xbase_dump.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+std::string unquote(const std::string& s) {
+    std::string out;
+    for (size_t i = 1; i + 1 < s.size(); ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        const char c = s[++i];
+        if (c == 'r') out += '\r';
+        else if (c == 'n') out += '\n';
+        else if (c == 't') out += '\t';
+        else if (c == 'x') {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<DumpOrder> ReadDumpOrders(const std::string& dumpPath) {
+    std::ifstream in(dumpPath);
+    if (!in) throw std::runtime_error("cannot read " + dumpPath);
+    std::vector<DumpOrder> orders;
+    std::string line;
+    auto value = [&](const std::string& word) { return line.substr(word.size() + 1); };
+    while (std::getline(in, line)) {
+        if (line.rfind("[order ", 0) == 0) {
+            orders.emplace_back();
+            continue;
+        }
+        if (orders.empty()) continue;
+        DumpOrder& o = orders.back();
+        if (line.rfind("tag ", 0) == 0) o.tag = value("tag");
+        else if (line.rfind("bag ", 0) == 0) o.bag = value("bag");
+        else if (line.rfind("key ", 0) == 0) o.key = value("key");
+        else if (line.rfind("for", 0) == 0) o.forExpr = line.size() > 4 ? value("for") : "";
+        else if (line.rfind("descending ", 0) == 0) o.descending = value("descending") == "Y";
+        else if (line.rfind("unique ", 0) == 0) o.unique = value("unique") == "Y";
+        else if (line.rfind("keytype ", 0) == 0) o.keyType = value("keytype")[0];
+        else if (line.rfind("keysize ", 0) == 0) o.keySize = std::stoi(value("keysize"));
+        else if (line.rfind("K ", 0) == 0) {
+            const size_t a = line.find(' ', 2), b = line.find(' ', a + 1);
+            DumpKey k;
+            k.recno = std::stoi(line.substr(a + 1, b - a - 1));
+            k.text = line.substr(b + 1);
+            if (!k.text.empty() && k.text[0] == '"') k.text = unquote(k.text);
+            o.keys.push_back(k);
+        }
+    }
+    return orders;
+}
+
+int32_t DumpDateToDay(const std::string& text) {
+    if (text == "<empty-date>") return 0;
+    int y = std::stoi(text.substr(0, 4)), m = std::stoi(text.substr(4, 2)),
+        d = std::stoi(text.substr(6, 2));
+    const int a = (14 - m) / 12;
+    y = y + 4800 - a;
+    m = m + 12 * a - 3;
+    return d + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+}
+
+std::string MakeTempFolder(const std::string& name) {
+    static int serial = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("cdxtest-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-" +
+                name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::string CopyFixture(const std::string& name, const std::string& folder) {
+    const auto from = std::filesystem::path(CLAIMDESK_XBASE_FIXTURES) / name;
+    const auto to = std::filesystem::path(folder) / name;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(to, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    return to.string();
+}

@@ -1,0 +1,213 @@
+#include "engine/xb_cdx_node.h"
+
+#include <bit>
+#include <cstring>
+
+namespace cdx {
+
+namespace {
+
+constexpr int kFreeAt = 12;
+constexpr int kRecnoMaskAt = 14;
+constexpr int kDupMaskAt = 18;
+constexpr int kTrailMaskAt = 19;
+constexpr int kRecnoBitsAt = 20;
+constexpr int kDupBitsAt = 21;
+constexpr int kTrailBitsAt = 22;
+constexpr int kEntryBytesAt = 23;
+
+uint32_t bitMask(int bits) { return bits >= 32 ? 0xFFFFFFFFu : (uint32_t{1} << bits) - 1; }
+
+uint8_t padByte(const KeyForm& form) { return form.character ? ' ' : 0; }
+
+// The in-memory form of a stored key: character keys up to their first zero byte without
+// trailing blanks, numeric and date keys without trailing zero bytes.
+int memoryLength(const uint8_t* key, int length, const KeyForm& form) {
+    if (form.character) {
+        const void* zero = std::memchr(key, 0, static_cast<size_t>(length));
+        if (zero != nullptr) length = static_cast<int>(static_cast<const uint8_t*>(zero) - key);
+        while (length > 0 && key[length - 1] == ' ') --length;
+        return length;
+    }
+    while (length > 0 && key[length - 1] == 0) --length;
+    return length;
+}
+
+}  // namespace
+
+LeafLayout LeafLayout::For(int keyLength, uint32_t highest, bool build) {
+    LeafLayout l;
+    const int b = std::bit_width(static_cast<unsigned>(keyLength));
+    l.dupBits = l.trailBits = b;
+    l.bytesPerEntry = build ? 3 : 2;
+    l.recnoBits = 8 * l.bytesPerEntry - 2 * b;
+    l.recnoMask = bitMask(l.recnoBits);
+    while (l.recnoMask < highest && l.recnoBits < 32) {
+        ++l.bytesPerEntry;
+        l.recnoBits += 8;
+        l.recnoMask = bitMask(l.recnoBits);
+    }
+    l.dupMask = static_cast<uint8_t>(bitMask(b));
+    l.trailMask = static_cast<uint8_t>(bitMask(b));
+    return l;
+}
+
+NodeHeader DecodeNodeHeader(const uint8_t* page) {
+    NodeHeader h;
+    h.attributes = static_cast<int16_t>(Get16(page));
+    h.count = static_cast<int16_t>(Get16(page + 2));
+    h.left = static_cast<int32_t>(Get32(page + 4));
+    h.right = static_cast<int32_t>(Get32(page + 8));
+    return h;
+}
+
+void EncodeNodeHeader(const NodeHeader& h, uint8_t* page) {
+    Put16(page, static_cast<uint16_t>(h.attributes));
+    Put16(page + 2, static_cast<uint16_t>(h.count));
+    Put32(page + 4, static_cast<uint32_t>(h.left));
+    Put32(page + 8, static_cast<uint32_t>(h.right));
+}
+
+int CommonPrefixLength(const uint8_t* a, int la, const uint8_t* b, int lb) {
+    const int n = la < lb ? la : lb;
+    int i = 0;
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+
+bool DecodeLeaf(const uint8_t* page, const NodeHeader& header, const KeyForm& form,
+                NodeKeys& out) {
+    out.Clear();
+    LeafLayout& l = out.layout;
+    l.recnoMask = Get32(page + kRecnoMaskAt);
+    l.dupMask = page[kDupMaskAt];
+    l.trailMask = page[kTrailMaskAt];
+    l.recnoBits = page[kRecnoBitsAt];
+    l.dupBits = page[kDupBitsAt];
+    l.trailBits = page[kTrailBitsAt];
+    l.bytesPerEntry = page[kEntryBytesAt];
+    const int L = form.keyLength, E = l.bytesPerEntry, n = header.count;
+    if (n < 0 || L < 1 || L > kMaxKeyLength) return false;
+    if (n == 0) return true;
+    if (E < 2 || E > 8 || l.recnoBits + l.dupBits + l.trailBits != 8 * E || l.recnoBits > 32 ||
+        n * E > kLeafArea)
+        return false;
+    uint8_t buffer[kMaxKeyLength];
+    std::memset(buffer, padByte(form), sizeof buffer);
+    out.bytes.reserve(static_cast<size_t>(n) * static_cast<size_t>(L) / 2);
+    out.items.reserve(static_cast<size_t>(n));
+    const uint8_t* area = page + kLeafHeaderSize;
+    int p = kLeafArea;
+    for (int i = 0; i < n; ++i) {
+        uint64_t entry = 0;
+        for (int k = E - 1; k >= 0; --k) entry = (entry << 8) | area[i * E + k];
+        const auto recno = static_cast<int32_t>(entry & l.recnoMask);
+        const int d = static_cast<int>((entry >> l.recnoBits) & l.dupMask);
+        const int t = static_cast<int>((entry >> (l.recnoBits + l.dupBits)) & l.trailMask);
+        const int stored = L - d - t;
+        if (stored < 0) return false;
+        p -= stored;
+        if (p < n * E) return false;
+        std::memcpy(buffer + d, area + p, static_cast<size_t>(stored));
+        // Trailing bytes read as the pad byte: other writers count duplicates against the
+        // previous key with its trailing blanks.
+        std::memset(buffer + L - t, padByte(form), static_cast<size_t>(t));
+        int length = L - t;
+        uint8_t key[kMaxKeyLength];
+        std::memcpy(key, buffer, static_cast<size_t>(length));
+        if (form.character && form.general) RestoreGeneralMarks(key, length);
+        length = memoryLength(key, length, form);
+        out.items.push_back({static_cast<uint32_t>(out.bytes.size()), length, recno, recno});
+        out.bytes.append(reinterpret_cast<const char*>(key), static_cast<size_t>(length));
+    }
+    return true;
+}
+
+bool DecodeInterior(const uint8_t* page, const NodeHeader& header, const KeyForm& form,
+                    NodeKeys& out) {
+    out.Clear();
+    const int L = form.keyLength, n = header.count;
+    if (n < 0 || L < 1 || L > kMaxKeyLength || n > InteriorCapacity(L)) return false;
+    out.items.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* entry = page + kNodeHeaderSize + i * (L + 8);
+        uint8_t key[kMaxKeyLength];
+        std::memcpy(key, entry, static_cast<size_t>(L));
+        int length = L;
+        if (form.character && form.general) {
+            while (length > 0 && key[length - 1] == ' ') --length;
+            RestoreGeneralMarks(key, length);
+        }
+        length = memoryLength(key, length, form);
+        const auto recno = static_cast<int32_t>(GetBig32(entry + L));
+        const auto child = static_cast<int32_t>(GetBig32(entry + L + 4));
+        out.items.push_back({static_cast<uint32_t>(out.bytes.size()), length, recno, child});
+        out.bytes.append(reinterpret_cast<const char*>(key), static_cast<size_t>(length));
+    }
+    return true;
+}
+
+int LeafBytesNeeded(const LeafLayout& layout, const KeyForm& form, const KeyRef* keys,
+                    int count) {
+    int total = 0;
+    for (int i = 0; i < count; ++i) {
+        const int length = keys[i].length < form.keyLength ? keys[i].length : form.keyLength;
+        const int d = i == 0 ? 0
+                             : CommonPrefixLength(keys[i].bytes, length, keys[i - 1].bytes,
+                                                  keys[i - 1].length);
+        total += layout.bytesPerEntry + length - d;
+    }
+    return total;
+}
+
+int EncodeLeaf(uint8_t* page, const LeafLayout& l, const KeyForm& form, const KeyRef* keys,
+               int count) {
+    std::memset(page + kFreeAt, 0, kPageSize - kFreeAt);
+    Put32(page + kRecnoMaskAt, l.recnoMask);
+    page[kDupMaskAt] = l.dupMask;
+    page[kTrailMaskAt] = l.trailMask;
+    page[kRecnoBitsAt] = static_cast<uint8_t>(l.recnoBits);
+    page[kDupBitsAt] = static_cast<uint8_t>(l.dupBits);
+    page[kTrailBitsAt] = static_cast<uint8_t>(l.trailBits);
+    page[kEntryBytesAt] = static_cast<uint8_t>(l.bytesPerEntry);
+    uint8_t* area = page + kLeafHeaderSize;
+    const int L = form.keyLength, E = l.bytesPerEntry;
+    int free = kLeafArea, p = kLeafArea;
+    for (int i = 0; i < count; ++i) {
+        const int length = keys[i].length < L ? keys[i].length : L;
+        const int d = i == 0 ? 0
+                             : CommonPrefixLength(keys[i].bytes, length, keys[i - 1].bytes,
+                                                  keys[i - 1].length);
+        const int t = L - length;
+        const uint64_t entry = (static_cast<uint64_t>(static_cast<uint32_t>(keys[i].recordNumber)) &
+                                l.recnoMask) |
+                               (static_cast<uint64_t>(d) << l.recnoBits) |
+                               (static_cast<uint64_t>(t) << (l.recnoBits + l.dupBits));
+        for (int k = 0; k < E; ++k) area[i * E + k] = static_cast<uint8_t>(entry >> (8 * k));
+        const int stored = length - d;
+        p -= stored;
+        std::memcpy(area + p, keys[i].bytes + d, static_cast<size_t>(stored));
+        if (form.character && form.general) StripGeneralMarks(area + p, stored);
+        free -= E + stored;
+    }
+    Put16(page + 2, static_cast<uint16_t>(count));
+    Put16(page + kFreeAt, static_cast<uint16_t>(free));
+    return free;
+}
+
+void EncodeInterior(uint8_t* page, const KeyForm& form, const KeyRef* keys, int count) {
+    const int L = form.keyLength;
+    std::memset(page + kNodeHeaderSize, padByte(form), kInteriorArea);
+    for (int i = 0; i < count; ++i) {
+        uint8_t* entry = page + kNodeHeaderSize + i * (L + 8);
+        const int length = keys[i].length < L ? keys[i].length : L;
+        std::memset(entry, padByte(form), static_cast<size_t>(L));
+        std::memcpy(entry, keys[i].bytes, static_cast<size_t>(length));
+        if (form.character && form.general) StripGeneralMarks(entry, length);
+        PutBig32(entry + L, static_cast<uint32_t>(keys[i].recordNumber));
+        PutBig32(entry + L + 4, static_cast<uint32_t>(keys[i].child));
+    }
+    Put16(page + 2, static_cast<uint16_t>(count));
+}
+
+}  // namespace cdx

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/xb_variant.h"
+
+// One sorted run of keys, front-compressed, in 16 KB pages held in memory. An entry is the key's
+// type code, its full length (record number included), the number of tail bytes that follow and
+// those bytes; the leading bytes are those of the entry before. A zero type code ends a page.
+class TxbPageCollection {
+public:
+    static constexpr int kPageBytes = 16384;
+
+    void Append(uint8_t typeCode, const uint8_t* key, int length);
+    // Reading starts again at the first entry.
+    void Rewind();
+    // Moves to the next entry; false when there is none.
+    bool Advance();
+    uint8_t CurrentType() const { return currentType_; }
+    const std::string& CurrentKey() const { return current_; }
+
+private:
+    std::vector<std::unique_ptr<uint8_t[]>> pages_;
+    int writePos_ = kPageBytes;  // no page yet
+    std::string lastWritten_;
+    size_t readPage_ = 0;
+    int readPos_ = 0;
+    uint8_t currentType_ = 0;
+    std::string current_;
+};
+
+// Takes every key of an index build with its record number and gives them back in key order,
+// equal keys by record number. Keys are collected in bounded batches; each full batch is sorted
+// and kept as a front-compressed run, and retrieval merges the runs.
+class TxbSort {
+public:
+    static constexpr int kMaxKeyLimit = 240;
+    // Memory for one batch of unsorted keys before it is sorted into a run.
+    static constexpr size_t kDefaultBatchBytes = size_t{8} << 20;
+
+    // Type codes of sorted keys.
+    static constexpr uint8_t kRawCode = 0x10, kCharCode = 0x20, kNumericCode = 0x30,
+                             kDateCode = 0x40;
+
+    TxbSort(int keyLimit, const uint8_t* collation, bool ascending, bool unique,
+            size_t batchBytes = kDefaultBatchBytes);
+    TxbSort(const TxbSort&) = delete;
+    TxbSort& operator=(const TxbSort&) = delete;
+    virtual ~TxbSort();
+
+    // Character keys lose their trailing blanks, numbers and dates take their sortable byte
+    // form, raw bytes stay as they are; any other type is refused.
+    void AddSortKey(const TxbVariant& key, int32_t recordNumber);
+    // The next key in order, in its own type; false when every key was given.
+    bool NextSortedKey(TxbVariant& key, int32_t& recordNumber);
+
+    // The byte-level forms of the two calls above: `key` is already in sortable form.
+    void AddEncoded(uint8_t typeCode, const uint8_t* key, int length, int32_t recordNumber);
+    bool NextEncoded(uint8_t& typeCode, std::string& key, int32_t& recordNumber);
+
+    int32_t KeyCount() const { return keyCount_; }
+    int RunCount() const { return static_cast<int>(runs_.size()); }
+
+private:
+    struct Entry {
+        uint64_t prefix;  // first 8 key bytes (translated), for a quick first comparison
+        uint32_t offset;  // of the key bytes in batch_
+        uint8_t length;
+        uint8_t typeCode;
+        int32_t recordNumber;
+    };
+
+    bool less(const Entry& a, const Entry& b) const;
+    int compareKeys(uint8_t typeCode, const uint8_t* a, int la, const uint8_t* b, int lb) const;
+    void sortBatch();
+    void flushBatchToRun();
+    bool nextFromBatch(uint8_t& typeCode, std::string& key, int32_t& recordNumber);
+    bool nextFromRuns(uint8_t& typeCode, std::string& key, int32_t& recordNumber);
+
+    int keyLimit_;
+    const uint8_t* collation_;
+    bool ascending_;
+    bool unique_;
+    size_t batchBytes_;
+    bool accepting_ = true;
+    int32_t keyCount_ = 0;
+    std::vector<uint8_t> batch_;
+    std::vector<Entry> entries_;
+    std::vector<std::unique_ptr<TxbPageCollection>> runs_;
+    std::vector<bool> runLive_;
+    size_t batchRead_ = 0;
+    bool hasPrevious_ = false;
+    uint8_t previousType_ = 0;
+    std::string previous_;
+};
