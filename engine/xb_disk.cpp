@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "engine/xb_constants.h"
 #include "engine/xb_error.h"
@@ -16,6 +18,10 @@
 #include "platform/paths/windows_path.h"
 
 namespace {
+
+// Made by the first open, freed by CloseAllFiles; constant-initialised, so it outlives every
+// file object with static storage.
+std::unique_ptr<GSobjFileColl> gRegistry;
 
 bool fileExists(const std::string& name) {
     struct stat st;
@@ -44,18 +50,20 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return true;
 }
 
+// A range must stay below the sentinel byte of the opens: a lock over it would change the
+// sentinel's lock of this open and its release would drop it.
+bool systemLockable(uint64_t offset, uint64_t length) {
+    return offset < xb::kOpenSentinelOffset && length <= xb::kOpenSentinelOffset - offset;
+}
+
 }  // namespace
 
 std::string xbExpandFileName(const std::string& name) {
+    // A network name (two backslashes in a row) or one with a colon past the drive position is
+    // taken as it stands; any other is made a full path against the current folder.
     const bool keep = name.find("\\\\") != std::string::npos ||
                       (name.size() > 2 && name.find(':', 2) != std::string::npos);
-    std::string mapped;
-    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
-        mapped = paths::mapWindowsPath(name);
-    } else {
-        mapped = name;
-        std::replace(mapped.begin(), mapped.end(), '\\', '/');
-    }
+    std::string mapped = paths::mapWindowsPath(name);
     if (!keep && !mapped.empty() && mapped[0] != '/') {
         std::error_code ec;
         auto full = std::filesystem::absolute(mapped, ec);
@@ -84,10 +92,16 @@ void GSO_DiskFile::openHandle() {
         fd = openRetrying(fileName_, O_RDONLY);
     if (fd == -1) throw EXbError(XbMsg::AccessDenied, {fileName_});
     // The sentinel byte makes exclusive opens exclusive: a shared open holds a read lock on it,
-    // an exclusive open a write lock; neither waits.
-    const int accmode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
-    const bool wantWrite = !shared_ && accmode == O_RDWR;
-    if (!xbLockHandle(fd, xb::kOpenSentinelOffset, 1, wantWrite)) {
+    // an exclusive open a write lock; neither waits. A file that can only be opened for reading
+    // cannot carry a write lock, so an exclusive open of it at least refuses while others have it.
+    const bool writable = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR;
+    bool ok;
+    if (shared_) ok = xbLockHandle(fd, xb::kOpenSentinelOffset, 1, false);
+    else if (writable) ok = xbLockHandle(fd, xb::kOpenSentinelOffset, 1, true);
+    else
+        ok = !xbLockConflicts(fd, xb::kOpenSentinelOffset, 1) &&
+             xbLockHandle(fd, xb::kOpenSentinelOffset, 1, false);
+    if (!ok) {
         ::close(fd);
         throw EXbError(XbMsg::AccessDenied, {fileName_});
     }
@@ -132,7 +146,7 @@ bool GSO_DiskFile::CloseFile() {
             lockCount_ = 0;  // the close below drops the lock anyway
         }
     }
-    GSobjFileColl::Instance().Remove(this);
+    if (gRegistry) gRegistry->Remove(this);
     closeHandle();
     closed_ = true;
     position_ = 0;
@@ -170,14 +184,17 @@ bool GSO_DiskFile::LockRange(uint64_t offset, uint64_t length) {
     }
     lockedOffset_ = offset;
     lockedLength_ = length;
-    if (closed_ || !xbLockHandle(handle_, offset, length, true)) return false;
+    if (closed_ || !systemLockable(offset, length)) return false;
+    // A zero-length range locks nothing, as on Windows (to the system it would mean "to the end
+    // of all offsets").
+    if (length > 0 && !xbLockHandle(handle_, offset, length, true)) return false;
     lockCount_ = 1;
     return true;
 }
 
 bool GSO_DiskFile::ReleaseLock() {
     if (lockCount_ <= 0) return true;
-    if (lockCount_ == 1 && shared_ && !closed_) {
+    if (lockCount_ == 1 && shared_ && !closed_ && lockedLength_ > 0) {
         if (!xbUnlockHandle(handle_, lockedOffset_, lockedLength_))
             throw EXbError(XbMsg::UnlockError, {fileName_});
     }
@@ -253,8 +270,12 @@ void GSO_DiskFile::TruncateAt(uint32_t size) {
 }
 
 GSobjFileColl& GSobjFileColl::Instance() {
-    static GSobjFileColl registry;
-    return registry;
+    if (!gRegistry) {
+        gRegistry = std::make_unique<GSobjFileColl>();
+        static const bool atExit = std::atexit(CloseAllFiles) == 0;
+        (void)atExit;
+    }
+    return *gRegistry;
 }
 
 void GSobjFileColl::Add(GSO_DiskFile* file) {
@@ -272,7 +293,10 @@ int GSobjFileColl::IndexOf(const GSO_DiskFile* file) const {
 }
 
 void CloseAllFiles() {
-    auto& reg = GSobjFileColl::Instance();
+    if (!gRegistry) return;
     // CloseFile releases the lock and takes the object out of the registry.
-    while (reg.Count() > 0) reg.At(0)->CloseFile();
+    std::vector<GSO_DiskFile*> files;
+    for (int i = 0; i < gRegistry->Count(); ++i) files.push_back(gRegistry->At(i));
+    for (GSO_DiskFile* f : files) f->CloseFile();
+    gRegistry.reset();
 }

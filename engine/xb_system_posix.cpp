@@ -50,6 +50,20 @@ bool xbUnlockHandle(int handle, uint64_t offset, uint64_t length) {
     return setLock(handle, F_UNLCK, offset, length);
 }
 
+bool xbLockConflicts(int handle, uint64_t offset, uint64_t length) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = static_cast<off_t>(length);
+    fl.l_pid = 0;
+    int rc;
+    do {
+        rc = ::fcntl(handle, F_OFD_GETLK, &fl);
+    } while (rc == -1 && errno == EINTR);
+    return rc != 0 || fl.l_type != F_UNLCK;
+}
+
 void xbPause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

@@ -1,0 +1,262 @@
+#include "engine/xb_variant.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/xb_constants.h"
+#include "engine/xb_date.h"
+#include "engine/xb_error.h"
+#include "engine/xb_system.h"
+#include "platform/core/number_format.h"
+
+namespace {
+
+// Reads a value of type T from the start of a byte buffer; missing bytes count as zero.
+template <typename T>
+T readBytes(const uint8_t* data, int length) {
+    uint8_t buf[sizeof(T)] = {};
+    if (data && length > 0)
+        std::memcpy(buf, data, std::min<size_t>(sizeof(T), static_cast<size_t>(length)));
+    T value;
+    std::memcpy(&value, buf, sizeof(T));
+    return value;
+}
+
+int32_t clampToDay(double x) {
+    const double whole = std::trunc(x);
+    if (!(whole > 0)) return 0;  // also NaN
+    if (whole >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(whole);
+}
+
+// Byte-wise comparison of character and raw keys; `position` gets the first differing byte.
+int compareBytes(const uint8_t* a, int la, const uint8_t* b, int lb, const uint8_t* table,
+                 bool prefixRule, int prefixResult, int& position) {
+    const int n = std::min(la, lb);
+    for (int i = 0; i < n; ++i) {
+        const uint8_t ca = table ? table[a[i]] : a[i];
+        const uint8_t cb = table ? table[b[i]] : b[i];
+        if (ca != cb) {
+            position = i + 1;
+            return ca < cb ? -1 : 1;
+        }
+    }
+    if (la == lb) return 0;
+    position = n + 1;
+    if (la < lb) return prefixRule ? prefixResult : -1;
+    return 1;
+}
+
+}  // namespace
+
+TxbVariant::TxbVariant(int initialCapacity) {
+    if (initialCapacity > 0) data_.resize(static_cast<size_t>(std::min(initialCapacity, 65535)));
+}
+
+bool TxbVariant::Assign(const TxbVariant* other) {
+    Clear();
+    if (!other) return false;
+    data_ = other->data_;
+    length_ = other->length_;
+    type_ = other->type_;
+    return true;
+}
+
+void TxbVariant::Clear() {
+    data_.clear();
+    data_.shrink_to_fit();
+    length_ = 0;
+    type_ = None;
+}
+
+void TxbVariant::Resize(int n) {
+    if (n < 0) n = 0;
+    if (n > Capacity()) {
+        data_.resize(static_cast<size_t>(n));
+        type_ = None;
+    }
+    length_ = n;
+}
+
+void TxbVariant::SetText(const std::string& text) {
+    Resize(static_cast<int>(text.size()));
+    if (!text.empty()) std::memcpy(data_.data(), text.data(), text.size());
+    type_ = Character;
+}
+
+void TxbVariant::SetNumber(double x) {
+    Resize(sizeof x);
+    std::memcpy(data_.data(), &x, sizeof x);
+    type_ = Numeric;
+}
+
+void TxbVariant::SetDay(int32_t day) {
+    Resize(sizeof day);
+    std::memcpy(data_.data(), &day, sizeof day);
+    type_ = Date;
+}
+
+void TxbVariant::SetLogical(bool b) {
+    Resize(1);
+    data_[0] = b ? 1 : 0;
+    type_ = Logical;
+}
+
+void TxbVariant::SetRaw(const void* bytes, int n) {
+    Resize(n);
+    if (length_ > 0 && bytes) std::memcpy(data_.data(), bytes, static_cast<size_t>(length_));
+    type_ = Raw;
+}
+
+void TxbVariant::AppendRaw(const void* bytes, int n) {
+    if (n <= 0) return;
+    const int old = length_;
+    Resize(old + n);
+    if (bytes) std::memcpy(data_.data() + old, bytes, static_cast<size_t>(n));
+    type_ = Raw;
+}
+
+std::string TxbVariant::AsText() const {
+    if (IsEmpty()) return {};
+    switch (type_) {
+        case Character:
+        case Raw:
+            return std::string(reinterpret_cast<const char*>(data_.data()),
+                               static_cast<size_t>(length_));
+        case Numeric:
+            return numbers::FloatToStr(readBytes<double>(data_.data(), length_));
+        case Date:
+            return xbDate().DayToLocal(readBytes<int32_t>(data_.data(), length_));
+        case Logical:
+            return data_[0] ? "T" : "F";
+        default:
+            return {};
+    }
+}
+
+void TxbVariant::ToBuffer(char* destination) const {
+    if (!destination) return;
+    const std::string text = AsText();
+    std::memcpy(destination, text.c_str(), text.size() + 1);
+}
+
+double TxbVariant::AsNumber() const {
+    if (IsEmpty()) return 0;
+    switch (type_) {
+        case Character:
+            return numbers::StrToFloat(AsText());
+        case Numeric:
+        case Raw:
+            return readBytes<double>(data_.data(), length_);
+        case Date:
+            return readBytes<int32_t>(data_.data(), length_);
+        case Logical:
+            return data_[0] ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+int32_t TxbVariant::AsDay() const {
+    if (IsEmpty()) return 0;
+    switch (type_) {
+        case Character:
+            return xbDate().TextToDay(AsText());
+        case Numeric: {
+            // Through the stored form, so an impossible day reads as the stored forms do.
+            const TxbDBFDate& d = xbDate();
+            return d.TextToDay(d.DayToStored(clampToDay(readBytes<double>(data_.data(), length_))));
+        }
+        case Date:
+        case Raw:
+            return readBytes<int32_t>(data_.data(), length_);
+        default:
+            return 0;
+    }
+}
+
+bool TxbVariant::AsLogical() const {
+    if (IsEmpty()) return false;
+    switch (type_) {
+        case Character:
+            return std::strchr(xb::kTrueChars, static_cast<char>(data_[0])) != nullptr &&
+                   data_[0] != 0;
+        case Numeric:
+            return std::trunc(readBytes<double>(data_.data(), length_)) != 0;
+        case Logical:
+        case Raw:
+            return data_[0] != 0;
+        default:
+            return false;
+    }
+}
+
+void TxbVariant::MakeUpper() { SetText(xbUpperCase(AsText())); }
+
+void TxbVariant::PadRight(int n) {
+    if (type_ != Character || length_ >= n) return;
+    const int old = length_;
+    Resize(n);
+    std::memset(data_.data() + old, ' ', static_cast<size_t>(n - old));
+    type_ = Character;
+}
+
+void TxbVariant::DropTrailingBlanks() {
+    if (type_ != Character) return;
+    while (length_ > 0 && data_[static_cast<size_t>(length_ - 1)] == ' ') --length_;
+}
+
+int TxbVariant::Compare(const TxbVariant* other, int& position, const uint8_t* table,
+                        int prefixResult) const {
+    return compareAs(type_, other, position, table, prefixResult);
+}
+
+int TxbVariant::CompareLoose(const TxbVariant* other, int& position, const uint8_t* table,
+                             int prefixResult) const {
+    return compareAs(type_ == Numeric ? Raw : type_, other, position, table, prefixResult);
+}
+
+int TxbVariant::compareAs(Type leftType, const TxbVariant* other, int& position,
+                          const uint8_t* table, int prefixResult) const {
+    position = 0;
+    if (type_ == None) return (other && !other->IsEmpty()) ? -1 : 0;
+    if (!other) return 1;
+
+    Type type;
+    if (leftType == other->type_) type = leftType;
+    else if (leftType == Raw) type = other->type_;
+    else if (other->type_ == Raw) type = leftType;
+    else throw EXbError(XbMsg::VariantTypeMismatch, {});
+
+    const bool leftEmpty = IsEmpty(), rightEmpty = other->IsEmpty();
+    if (leftEmpty || rightEmpty) return leftEmpty && rightEmpty ? 0 : (leftEmpty ? -1 : 1);
+
+    // Both sides are read as the compare type; a raw side holds that type's bytes.
+    const uint8_t* a = data_.data();
+    const uint8_t* b = other->data_.data();
+    switch (type) {
+        case Character:
+            return compareBytes(a, length_, b, other->length_, table, true, prefixResult,
+                                position);
+        case Raw:
+            return compareBytes(a, length_, b, other->length_, nullptr, false, 0, position);
+        case Numeric: {
+            const double x = readBytes<double>(a, length_), y = readBytes<double>(b, other->length_);
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        case Date: {
+            const int32_t x = readBytes<int32_t>(a, length_);
+            const int32_t y = readBytes<int32_t>(b, other->length_);
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        case Logical:
+            if (a[0] == b[0]) return 0;
+            return a[0] != 0 ? 1 : -1;
+        default:
+            return 0;
+    }
+}
+
+const uint8_t* xbCollationTable() { return nullptr; }
