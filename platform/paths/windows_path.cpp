@@ -1,5 +1,7 @@
 #include "platform/paths/windows_path.h"
 
+#include "platform/paths/temp_folder.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -47,6 +49,22 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+// For a drive-relative part "\Temp\rest" (any case, either slash) returns true and sets
+// `inside` to "rest".
+bool underScratchFolder(const std::string& driveRelative, std::string& inside) {
+    size_t i = 0;
+    while (i < driveRelative.size() && (driveRelative[i] == '\\' || driveRelative[i] == '/')) ++i;
+    if (i == 0 || driveRelative.size() < i + 4 ||
+        !equalsIgnoringCase(driveRelative.substr(i, 4), "temp"))
+        return false;
+    i += 4;
+    if (i < driveRelative.size() && driveRelative[i] != '\\' && driveRelative[i] != '/')
+        return false;
+    while (i < driveRelative.size() && (driveRelative[i] == '\\' || driveRelative[i] == '/')) ++i;
+    inside = driveRelative.substr(i);
+    return true;
+}
+
 }  // namespace
 
 void setDriveRoot(char drive, const std::string& root) {
@@ -76,8 +94,16 @@ std::string mapWindowsPath(const std::string& windowsPath) {
     std::string rest = windowsPath;
     std::string prefix;
     if (rest.size() >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':') {
-        prefix = driveRoot(rest[0]);
+        const char drive = rest[0];
         rest = rest.substr(2);
+        // Scratch files under fixed names (C:\Temp\Temp.tif) go to the private temporary folder.
+        std::string inside;
+        if ((drive == 'C' || drive == 'c') && underScratchFolder(rest, inside)) {
+            for (char& c : inside)
+                if (c == '\\') c = '/';
+            return tempFolder() + inside;
+        }
+        prefix = driveRoot(drive);
         if (!rest.empty() && rest[0] != '\\' && rest[0] != '/') rest = "/" + rest;
     }
     for (char& c : rest)

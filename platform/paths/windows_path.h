@@ -6,6 +6,8 @@ namespace paths {
 
 // Maps a Windows path ("X:\a\b", "\a\b", "a\b") to a local one. "X:\a\b" becomes
 // <root of drive X>/a/b; a path that begins with "/" is kept; backslashes become slashes.
+// "C:\Temp" and everything under it maps into the private temporary folder (tempFolder()),
+// so fixed scratch names such as "C:\Temp\Temp.tif" stay private to the user.
 std::string mapWindowsPath(const std::string& windowsPath);
 
 // The root folder that stands for drive letter `drive`: the one set by setDriveRoot, else

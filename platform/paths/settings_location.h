@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class TIniFile;
+
+namespace paths {
+
+// The FILE of a "--ini FILE" (or "--ini=FILE") option among the program's arguments.
+std::optional<std::string> iniOption(const std::vector<std::string>& args);
+
+// Where the settings file of a program at `programPath` lives: the --ini option's file when
+// given; else <program folder>/<program name>.INI when that folder is writable; else
+// <windowsFolder()>/<program name>.INI (that folder is made when missing). The program name is
+// the file name without its extension.
+std::string locateSettingsFile(const std::vector<std::string>& args,
+                               const std::string& programPath);
+
+// The running program's file (/proc/self/exe).
+std::string programPath();
+
+// The settings file of this run: the one set at start-up, else where locateSettingsFile puts
+// it without arguments.
+std::string settingsFile();
+void setSettingsFile(const std::string& file);
+
+// Takes the drive roots from the section [Drives]: a key that is one letter names a drive, its
+// value is the local folder that stands for it ("C=/srv/claimdesk/c").
+void applyDriveRoots(const TIniFile& settings);
+
+// Start-up in one call: settles the settings file from the arguments and applies its drive
+// roots. Returns the settings file.
+std::string initSettings(const std::vector<std::string>& args);
+
+}  // namespace paths
