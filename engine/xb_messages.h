@@ -51,6 +51,31 @@ enum class XbMsg : int {
     PlainText,               // "%s"
     SortAfterRetrieval,      // "Cannot add sort keys after beginning retrieval"
     SortVariantType,         // "Variant type cannot be sorted"
+    SyntaxError,             // "Syntax Error in expression "%s""
+    MissingClosingParen,     // "Missing closing parentheses"
+    MissingClosingPeriod,    // "Missing closing period"
+    ExpectingLogical,        // "Expecting ".T." or ".F.""
+    MissingClosingLiteral,   // "Missing closing "%s" on literal"
+    CannotEvaluate,          // "Expression cannot be evaluated"
+    SidesDoNotMatch,         // "The two sides of an operation do not match"
+    FilterNotBoolean,        // "Filter expression must return boolean result"
+    FieldListInvalid,        // "Field list is invalid"
+    // From here to TableExistsOverwrite: the dataset layer's own texts, raised as the
+    // platform's dataset error (the last one is a question to the user).
+    RecordLockedByOther,     // "Record is locked by another user"
+    NotInEditMode,           // "Dataset not in edit or insert mode"
+    DatasetClosed,           // "Cannot perform this operation on a closed dataset"
+    DatasetOpen,             // "Cannot perform this operation on an open dataset"
+    DatasetEmpty,            // "Cannot perform this operation on an empty dataset"
+    TableOpen,               // "Cannot perform this operation on an open table"
+    RecordBeyondRange,       // "Record request beyond range of table"
+    BookmarkInvalid,         // "Bookmark is invalid for table %s"
+    CannotDeleteRecord,      // "Cannot delete the record"
+    CannotRecallRecord,      // "Cannot recall the record"
+    CircularDatalinks,       // "Circular datalinks are not allowed"
+    TableNameMissing,        // "Table name missing"
+    TableNotAssigned,        // "A table is not assigned to this object"
+    TableExistsOverwrite,    // "Table exists.  Do you want to overwrite?"
     Count_
 };
 
