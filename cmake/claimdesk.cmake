@@ -9,7 +9,8 @@ function(claimdesk_add_tests)
     add_library(${folder}_test_support STATIC ${helper_sources})
     target_link_libraries(${folder}_test_support PUBLIC ${T_LIBS} GTest::gtest)
     target_include_directories(${folder}_test_support PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/tests")
-    target_compile_definitions(${folder}_test_support PUBLIC
+    # Private: a test program that links another folder's helpers keeps its own fixture paths.
+    target_compile_definitions(${folder}_test_support PRIVATE
       CLAIMDESK_XBASE_FIXTURES="${CLAIMDESK_XBASE_FIXTURES}"
       CLAIMDESK_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures"
       CLAIMDESK_BINARY_DIR="${CMAKE_BINARY_DIR}")
