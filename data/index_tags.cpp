@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "data/table_dictionary.h"
+#include "engine/xb_system.h"
 
 namespace datadict {
 namespace {
@@ -92,7 +92,7 @@ const std::vector<IndexTagDef>& tagsOf(const std::string& tagSet) {
 
 const IndexTagDef* findTag(const std::string& tagSet, const std::string& tagName) {
     for (const IndexTagDef& tag : tagsOf(tagSet))
-        if (sameName(tag.name, tagName)) return &tag;
+        if (xbCompareIgnoreCase(tag.name, tagName) == 0) return &tag;
     return nullptr;
 }
 

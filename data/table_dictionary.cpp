@@ -1,6 +1,6 @@
 #include "data/table_dictionary.h"
 
-#include <cctype>
+#include "engine/xb_system.h"
 
 namespace datadict {
 namespace {
@@ -298,7 +298,7 @@ std::string TableDef::memoFile() const {
 
 int TableDef::columnIndex(const std::string& name) const {
     for (size_t i = 0; i < columns.size(); ++i)
-        if (sameName(columns[i].name, name)) return static_cast<int>(i);
+        if (xbCompareIgnoreCase(columns[i].name, name) == 0) return static_cast<int>(i);
     return -1;
 }
 
@@ -314,15 +314,6 @@ std::vector<std::string> TableDef::fieldLines() const {
     return lines;
 }
 
-bool sameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 const std::vector<TableDef>& allTables() {
     static const std::vector<TableDef> tables = buildTables();
     return tables;
@@ -330,7 +321,7 @@ const std::vector<TableDef>& allTables() {
 
 const TableDef* findTable(const std::string& fileName) {
     for (const TableDef& t : allTables())
-        if (sameName(t.fileName, fileName)) return &t;
+        if (xbCompareIgnoreCase(t.fileName, fileName) == 0) return &t;
     return nullptr;
 }
 

@@ -48,9 +48,6 @@ struct TableDef {
     std::vector<std::string> fieldLines() const;
 };
 
-// Column, table and tag names compare without regard to case (ASCII letters).
-bool sameName(const std::string& a, const std::string& b);
-
 // Every table of the system, data-folder tables first in a fixed order, then esheets.DBF.
 const std::vector<TableDef>& allTables();
 
