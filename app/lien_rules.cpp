@@ -3,75 +3,20 @@
 #include <array>
 #include <cmath>
 
-#include "platform/core/exception.h"
+#include "platform/core/date_format.h"
 
 namespace {
 
-// Day number (days since 30 December 1899) of a calendar date; proleptic Gregorian.
 int dayNumber(int year, int month, int day)
 {
-    const int y = year - (month <= 2 ? 1 : 0);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468 + 25569;  // 25569: 1 January 1970 as a day number
+    return static_cast<int>(dates::EncodeDate(year, month, day));
 }
 
-void calendarDate(int dayNo, int& year, int& month, int& day)
-{
-    const int z = dayNo - 25569 + 719468;
-    const int era = (z >= 0 ? z : z - 146096) / 146097;
-    const int doe = z - era * 146097;
-    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int mp = (5 * doy + 2) / 153;
-    day = doy - (153 * mp + 2) / 5 + 1;
-    month = mp + (mp < 10 ? 3 : -9);
-    year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-}
-
-// 1 Sunday .. 7 Saturday.
-int weekDay(int dayNo) { return ((dayNo - 1) % 7 + 7) % 7 + 1; }
+int weekDay(int dayNo) { return dates::DayOfWeek(dayNo); }
 
 constexpr int kSunday = 1, kMonday = 2, kThursday = 5, kSaturday = 7;
 
 int wholeDay(TDateTime t) { return static_cast<int>(std::trunc(t)); }
-
-bool validDate(int year, int month, int day)
-{
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-    int y, m, d;
-    calendarDate(dayNumber(year, month, day), y, m, d);
-    return y == year && m == month && d == day;
-}
-
-// "mm/dd/yyyy" (one- or two-digit month and day) to a calendar date.
-void parseDateText(const std::string& text, int& year, int& month, int& day)
-{
-    int parts[3] = {0, 0, 0};
-    int digits[3] = {0, 0, 0};
-    int part = 0;
-    bool ok = !text.empty();
-    for (char c : text) {
-        if (c == '/') {
-            if (++part > 2) { ok = false; break; }
-        } else if (c >= '0' && c <= '9' && digits[part] < 4) {
-            parts[part] = parts[part] * 10 + (c - '0');
-            ++digits[part];
-        } else {
-            ok = false;
-            break;
-        }
-    }
-    ok = ok && part == 2 && digits[0] >= 1 && digits[0] <= 2 && digits[1] >= 1 &&
-         digits[1] <= 2 && digits[2] == 4;
-    month = parts[0];
-    day = parts[1];
-    year = parts[2];
-    if (!ok || !validDate(year, month, day))
-        throw EConvertError("'" + text + "' is not a valid date");
-}
 
 // The day of the first `weekday` on or after the given date.
 int firstWeekdayFrom(int dayNo, int weekday) { return dayNo + (weekday - weekDay(dayNo) + 7) % 7; }
@@ -106,8 +51,8 @@ bool isHolidayDay(int dayNo, bool skipHolidays)
 {
     if (!skipHolidays) return false;
     int y, m, d;
-    calendarDate(dayNo, y, m, d);
-    return isLienHolidayDate(y, m, d);
+    dates::DecodeDate(dayNo, y, m, d);
+    return y >= 1 && y <= 9999 && isLienHolidayDate(y, m, d);
 }
 
 // Moves a sale day off Sunday, then off Saturday, then once off a holiday.
@@ -133,7 +78,7 @@ bool isLienHolidayDate(int year, int month, int day)
 bool isLienHoliday(const std::string& dateText, bool skipHolidays)
 {
     int y, m, d;
-    parseDateText(dateText, y, m, d);
+    dates::DecodeDate(dates::StrToDate(dateText), y, m, d);
     return skipHolidays && isLienHolidayDate(y, m, d);
 }
 

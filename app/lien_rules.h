@@ -3,9 +3,7 @@
 #include <string>
 
 #include "platform/core/currency.h"
-
-// Date-and-time value: days since 30 December 1899, fraction = time of day.
-using TDateTime = double;
+#include "platform/core/date_format.h"
 
 // What the lien date and fee rules read of an order (JOB.DBF columns) and of its customer.
 struct LienOrderValues {

@@ -14,6 +14,7 @@
 
 #include "platform/core/exception.h"
 #include "platform/core/text_encoding.h"
+#include "platform/ini/ini_file.h"
 
 namespace {
 
@@ -117,6 +118,11 @@ std::string dmvBodyCode(const std::string& bodyClass)
 }
 
 TVIN::TVIN(QObject* owner) : QObject(owner) {}
+
+void TVIN::readSettings(const TIniFile& settings)
+{
+    host_ = settings.ReadString(kHostSection, kHostKey, kDefaultHost);
+}
 
 void TVIN::MapBodyClass() { Body = dmvBodyCode(Body); }
 

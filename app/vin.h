@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class TIniFile;
+
 // Decodes a vehicle identification number through the public VIN-decoding web service: one
 // GET of its DecodeVin path, the answer scanned as text for nine named variables. Texts are
 // held in the tables' code page (Windows-1252) and clipped to the order columns they fill.
@@ -50,6 +52,8 @@ public:
     // A bare host name is reached by HTTPS; a value with a scheme ("http://127.0.0.1:8080") is
     // used as the base of the URL.
     void setHost(const std::string& host) { host_ = host; }
+    // Takes the host from the settings file (the default host when the key is missing).
+    void readSettings(const TIniFile& settings);
     const std::string& host() const { return host_; }
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
 

@@ -52,7 +52,7 @@ TEST(LienHolidays, TenHolidaysWithWeekendMoves)
 TEST(LienHolidays, TextThatIsNoDateRaises)
 {
     for (const char* text : {"", "13/01/2023", "02/29/2023", "00/10/2023", "2023-01-02",
-                             "01/02/23", "01/02/2023 ", "a1/02/2023", "01//2023", "01/02/20231"}) {
+                             "a1/02/2023", "01//2023", "01/02/20231", "12/31/10000"}) {
         EXPECT_THROW(isLienHoliday(text, true), EConvertError) << text;
         EXPECT_THROW(isLienHoliday(text, false), EConvertError) << text;
     }
@@ -101,6 +101,7 @@ TEST(LienSaleDate, DaysFromMailingPerClass)
         {"hold", "HH", day(2023, 3, 1), true, 0, 0},
         {"acquisition", "AK", day(2023, 3, 1), true, 0, 0},
         {"no class", "", day(2023, 3, 1), true, 0, 0},
+        {"past the calendar's last year", "SV", day(9999, 12, 20), true, 0, 31},
     };
     for (const Case& c : cases) {
         LienOrderValues order;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <fstream>
 #include <initializer_list>
 #include <utility>
 
 #include "platform/core/exception.h"
+#include "platform/ini/ini_file.h"
 #include "support/local_http_server.h"
 #include "support/qt_app.h"
 
@@ -200,10 +204,23 @@ TEST_F(VinLookup, VinIsOnePathSegment)
               std::vector<std::string>{"GET /api//vehicles/DecodeVin/"
                                        "%201FT%2012%2F..%2F%3Fx%23?format=json HTTP/1.1"});
 
-    TVIN defaults;
-    defaults.Vin = "1FTFW1ET5DFC10312";
-    EXPECT_EQ(defaults.requestUrl(),
+}
+
+TEST(VinHost, FromTheSettingsFile)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("CLAIMDESK.INI").toStdString();
+    TVIN vin;
+    vin.Vin = "1FTFW1ET5DFC10312";
+    vin.setHost("elsewhere");
+    vin.readSettings(TIniFile(path));  // no file: the public service
+    EXPECT_EQ(vin.requestUrl(),
               "https://vpic.nhtsa.dot.gov/api//vehicles/DecodeVin/1FTFW1ET5DFC10312?format=json");
+
+    std::ofstream(path) << "[Database]\nDrive=C\n[vin]\nhost=vin.example.test/\n";
+    vin.readSettings(TIniFile(path));
+    EXPECT_EQ(vin.requestUrl(),
+              "https://vin.example.test/api//vehicles/DecodeVin/1FTFW1ET5DFC10312?format=json");
 }
 
 TEST_F(VinLookup, FailuresRaiseCannotOpenUrlAndChangeNothing)
