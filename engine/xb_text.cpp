@@ -156,6 +156,12 @@ int compareLevel(std::string_view a, std::string_view b, Level level) {
     }
 }
 
+int ignorableCount(std::string_view s) {
+    int n = 0;
+    for (char c : s) n += weights()[static_cast<uint8_t>(c)].count == 0;
+    return n;
+}
+
 // Last resort, so that only equal texts compare equal: the bytes themselves.
 int compareBytes(std::string_view a, std::string_view b, bool foldCase) {
     const auto& up = caseTables().upper;
@@ -173,6 +179,8 @@ int collate(std::string_view a, std::string_view b, bool ignoreCase) {
     if (int r = compareLevel(a, b, [](const Weight& x) { return int{x.accent}; })) return r;
     if (!ignoreCase)
         if (int r = compareLevel(a, b, [](const Weight& x) { return int{x.upper}; })) return r;
+    // Texts equal but for hyphens, apostrophes and the like: fewer of them first.
+    if (int r = sign(ignorableCount(a) - ignorableCount(b))) return r;
     return compareBytes(a, b, ignoreCase);
 }
 

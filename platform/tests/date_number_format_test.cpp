@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "platform/core/date_format.h"
+#include "platform/core/exception.h"
+#include "platform/core/number_format.h"
+
+namespace {
+
+class ShortDateFormatGuard {
+public:
+    explicit ShortDateFormatGuard(const std::string& format) : saved_(dates::ShortDateFormat()) {
+        dates::SetShortDateFormat(format);
+    }
+    ~ShortDateFormatGuard() { dates::SetShortDateFormat(saved_); }
+
+private:
+    std::string saved_;
+};
+
+TEST(NumberFormat, GeneralTextWithFifteenDigits) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (const Case c : {Case{0, "0"}, Case{-0.0, "0"}, Case{12.5, "12.5"}, Case{-2, "-2"},
+                         Case{0.1 + 0.2, "0.3"}, Case{1.0 / 3, "0.333333333333333"},
+                         Case{100, "100"}, Case{123456789012345.0, "123456789012345"},
+                         Case{1e15, "1E15"}, Case{1234567890123456789.0, "1.23456789012346E18"},
+                         Case{0.0001, "0.0001"}, Case{0.00001, "1E-5"},
+                         Case{-1.5e-7, "-1.5E-7"}, Case{2.5e300, "2.5E300"}}) {
+        EXPECT_EQ(numbers::FloatToStr(c.value), c.text) << c.text;
+    }
+}
+
+TEST(NumberFormat, ReadsPlainDecimalsOnlyWhateverTheLocale) {
+    std::setlocale(LC_NUMERIC, "C");
+    struct Case {
+        const char* text;
+        double value;
+    };
+    for (const Case c : {Case{"12", 12}, Case{" -1.5 ", -1.5}, Case{"+3", 3}, Case{".5", 0.5},
+                         Case{"-.5", -0.5}, Case{"5.", 5}, Case{"1E3", 1000},
+                         Case{"2.5e-2", 0.025}}) {
+        EXPECT_DOUBLE_EQ(numbers::StrToFloat(c.text), c.value) << c.text;
+    }
+    for (const char* bad : {"", " ", "1,5", "abc", "1e", "--1", "inf", "nan", "0x10", "1 2", "."}) {
+        double v = 42;
+        EXPECT_FALSE(numbers::TryStrToFloat(bad, v)) << bad;
+        EXPECT_EQ(v, 42);
+    }
+    try {
+        numbers::StrToFloat("12,5");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'12,5' is not a valid floating point value");
+    }
+}
+
+TEST(DateFormat, CalendarArithmetic) {
+    EXPECT_EQ(dates::EncodeDate(1899, 12, 30), 0);
+    EXPECT_EQ(dates::EncodeDate(1899, 12, 29), -1);
+    EXPECT_EQ(dates::EncodeDate(1980, 1, 1), 29221);
+    EXPECT_EQ(dates::EncodeDate(2024, 2, 29), 45351);
+    EXPECT_THROW(dates::EncodeDate(2023, 2, 29), EConvertError);
+    EXPECT_THROW(dates::EncodeDate(1900, 2, 29), EConvertError);  // not a leap year
+    EXPECT_NO_THROW(dates::EncodeDate(2000, 2, 29));
+    int y, m, d;
+    dates::DecodeDate(-1.25, y, m, d);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 18991229);
+    int h, n, s, ms;
+    dates::DecodeTime(-1.25, h, n, s, ms);  // the fraction counts from midnight
+    EXPECT_EQ(h, 6);
+    dates::DecodeTime(45351.0 + 0.99999999999, h, n, s, ms);  // never rolls into the next day
+    EXPECT_EQ(h * 10000 + n * 100 + s, 235959);
+    EXPECT_EQ(dates::EncodeTime(12, 30, 0, 0), 0.5 + 30.0 / 1440);
+    EXPECT_THROW(dates::EncodeTime(24, 0, 0, 0), EConvertError);
+    EXPECT_EQ(dates::DayOfWeek(0), 7);      // a Saturday
+    EXPECT_EQ(dates::DayOfWeek(45351), 5);  // a Thursday
+}
+
+TEST(DateFormat, FormatsByTokens) {
+    const double t = dates::EncodeDate(2024, 3, 5) + dates::EncodeTime(14, 7, 9, 45);
+    struct Case {
+        const char* format;
+        const char* text;
+    };
+    for (const Case c : {Case{"mm/dd/yyyy", "03/05/2024"}, Case{"M/D/YY", "3/5/24"},
+                         Case{"yyyymmdd", "20240305"}, Case{"dddd, mmmm d", "Tuesday, March 5"},
+                         Case{"ddd mmm", "Tue Mar"}, Case{"hh:mm:ss.zzz", "14:07:09.045"},
+                         Case{"h:nn am/pm", "2:07 PM"}, Case{"\"at\" hh:nn", "at 14:07"}}) {
+        EXPECT_EQ(dates::FormatDateTime(c.format, t), c.text) << c.format;
+    }
+    ShortDateFormatGuard guard("mm/dd/yyyy");
+    EXPECT_EQ(dates::DateToStr(t), "03/05/2024");
+}
+
+TEST(DateFormat, ReadsDatesInTheShortFormatOrder) {
+    int thisYear, m, d;
+    dates::DecodeDate(dates::Today(), thisYear, m, d);
+    ShortDateFormatGuard guard("mm/dd/yyyy");
+    EXPECT_EQ(dates::StrToDate("02/29/2024"), dates::EncodeDate(2024, 2, 29));
+    EXPECT_EQ(dates::StrToDate(" 2/9/2024 "), dates::EncodeDate(2024, 2, 9));
+    EXPECT_EQ(dates::StrToDate("12/31"), dates::EncodeDate(thisYear, 12, 31));
+    // Two-digit years fall within 50 years of now.
+    const int yy = (thisYear + 10) % 100;
+    EXPECT_EQ(dates::StrToDate("1/1/" + std::to_string(yy)),
+              dates::EncodeDate(thisYear + 10, 1, 1));
+    const int old = (thisYear - 60) % 100;
+    EXPECT_EQ(dates::StrToDate("1/1/" + std::to_string(old)),
+              dates::EncodeDate(thisYear + 40, 1, 1));
+    for (const char* bad : {"", "02/30/2024", "13/01/2024", "2024-02-29", "02/29/2024x", "1/2/3/4",
+                            "20240229"}) {
+        TDateTime v = 7;
+        EXPECT_FALSE(dates::TryStrToDate(bad, v)) << bad;
+        EXPECT_EQ(v, 7);
+    }
+    try {
+        dates::StrToDate("02/30/2024");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'02/30/2024' is not a valid date");
+    }
+    ShortDateFormatGuard dayFirst("dd.mm.yyyy");
+    EXPECT_EQ(dates::StrToDate("29.02.2024"), dates::EncodeDate(2024, 2, 29));
+    EXPECT_FALSE([] {
+        TDateTime v;
+        return dates::TryStrToDate("02/29/2024", v);
+    }());
+}
+
+}  // namespace
