@@ -29,3 +29,15 @@ public:
 private:
     XbMsg code_ = XbMsg::PlainText;
 };
+
+// Compile and evaluation failures of xBase expressions.
+class EXbExpression : public Exception {
+public:
+    explicit EXbExpression(const std::string& message) : Exception(message) {}
+    EXbExpression(XbMsg msg, std::initializer_list<std::string> args)
+        : Exception(xbFormat(msg, args)), code_(msg) {}
+    XbMsg Code() const { return code_; }
+
+private:
+    XbMsg code_ = XbMsg::PlainText;
+};

@@ -71,6 +71,13 @@ const char* const kTexts[] = {
     "Table name missing",
     "A table is not assigned to this object",
     "Table exists.  Do you want to overwrite?",
+    "Expression is nested more than %d levels deep",
+    "Division by zero",
+    "Arithmetic overflow in %s",
+    "The text result of %s would be longer than %d characters",
+    "The text %s holds every quote character (\" \' ]) and cannot be used in an expression",
+    "%s is not a valid number",
+    "%s is not a valid date",
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<size_t>(XbMsg::Count_),

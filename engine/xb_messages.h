@@ -76,6 +76,13 @@ enum class XbMsg : int {
     TableNameMissing,        // "Table name missing"
     TableNotAssigned,        // "A table is not assigned to this object"
     TableExistsOverwrite,    // "Table exists.  Do you want to overwrite?"
+    NestedTooDeep,           // "Expression is nested more than %d levels deep"
+    DivisionByZero,          // "Division by zero"
+    ArithmeticOverflow,      // "Arithmetic overflow in %s"
+    TextTooLong,             // "The text result of %s would be longer than %d characters"
+    LiteralNotQuotable,      // "The text %s holds every quote character (" ' ]) and ..."
+    NotANumberLiteral,       // "%s is not a valid number"
+    NotADateLiteral,         // "%s is not a valid date"
     Count_
 };
 
