@@ -1,7 +1,7 @@
 #include "platform/ui/qt_user_dialogs.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "platform/ui/user_dialogs.h"
-#include "support/qt_app.h"
+#include "platform/ui/scripted/test_application.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ void answerNextBox(QMessageBox::StandardButton button, std::function<void(QMessa
 }
 
 TEST(QtUserDialogs, MessageBoxesShowKindTextAndTitle) {
-    qtApp();
+    ui::testApplication();
     QGuiApplication::setApplicationDisplayName("Telvora Claimdesk");
     ui::QtUserDialogs qt;
     const struct {
@@ -68,7 +68,7 @@ TEST(QtUserDialogs, MessageBoxesShowKindTextAndTitle) {
 }
 
 TEST(QtUserDialogs, QuestionAnswersYesOrNo) {
-    qtApp();
+    ui::testApplication();
     ui::QtUserDialogs qt;
     for (auto button : {QMessageBox::Yes, QMessageBox::No}) {
         answerNextBox(button, [](QMessageBox& box) {
@@ -81,7 +81,7 @@ TEST(QtUserDialogs, QuestionAnswersYesOrNo) {
 }
 
 TEST(ScriptedUserDialogs, AnswersFromTheQueueInOrder) {
-    qtApp();
+    ui::testApplication();
     ui::ScriptedUserDialogs script;
     script.expectMessage(ui::MessageKind::Information, "Problem opening KSRs table.")
         .expectQuestion("Save Changes?", true)
@@ -122,7 +122,7 @@ TEST(ScriptedUserDialogs, AnswersFromTheQueueInOrder) {
 }
 
 TEST(ScriptedUserDialogs, UnexpectedMessagesFailTheTest) {
-    qtApp();
+    ui::testApplication();
     // Nothing expected.
     EXPECT_NONFATAL_FAILURE(
         {
@@ -160,7 +160,7 @@ TEST(ScriptedUserDialogs, UnexpectedMessagesFailTheTest) {
 }
 
 TEST(ScriptedUserDialogs, UnusedExpectationsFailAndTheQtSeamReturns) {
-    qtApp();
+    ui::testApplication();
     ui::UserDialogs* before = &ui::userDialogs();
     EXPECT_NONFATAL_FAILURE(
         {

@@ -1,0 +1,60 @@
+#include "platform/print/painter_backend.h"
+
+#include <QImage>
+#include <QPagedPaintDevice>
+
+bool PainterBackend::startPainting(QPagedPaintDevice* device) {
+    if (!painter_.begin(device)) return false;
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    return true;
+}
+
+void PainterBackend::stopPainting() {
+    if (painter_.isActive()) painter_.end();
+}
+
+QPointF PainterBackend::toDevice(double x, double y) const {
+    const QPaintDevice* d = painter_.device();
+    return {x * d->logicalDpiX(), y * d->logicalDpiY()};
+}
+
+void PainterBackend::setPen(int penWidth) {
+    QPen pen(Qt::black);
+    pen.setWidth(penWidth < 1 ? 1 : penWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter_.setPen(pen);
+}
+
+void PainterBackend::drawText(double x, double y, int rotation, const PrintFont& font,
+                              const QString& text) {
+    if (!painting()) return;
+    painter_.save();
+    painter_.setFont(toQFont(font));
+    painter_.setPen(QColor::fromRgb(font.color));
+    painter_.translate(toDevice(x, y));
+    painter_.rotate(-rotation);  // counter-clockwise on the page, y grows downwards
+    painter_.drawText(QPointF(0, 0), text);
+    painter_.restore();
+}
+
+void PainterBackend::drawLine(double x1, double y1, double x2, double y2, int penWidth) {
+    if (!painting()) return;
+    setPen(penWidth);
+    painter_.drawLine(toDevice(x1, y1), toDevice(x2, y2));
+}
+
+void PainterBackend::drawRect(double x1, double y1, double x2, double y2, int penWidth,
+                              BrushStyle brush, std::uint32_t brushColor) {
+    if (!painting()) return;
+    setPen(penWidth);
+    painter_.setBrush(brush == BrushStyle::Solid ? QBrush(QColor::fromRgb(brushColor))
+                                                 : QBrush(Qt::NoBrush));
+    painter_.drawRect(QRectF(toDevice(x1, y1), toDevice(x2, y2)).normalized());
+    painter_.setBrush(Qt::NoBrush);
+}
+
+void PainterBackend::drawImage(double x1, double y1, double x2, double y2, const QImage& image) {
+    if (!painting() || image.isNull()) return;
+    painter_.drawImage(QRectF(toDevice(x1, y1), toDevice(x2, y2)).normalized(), image);
+}

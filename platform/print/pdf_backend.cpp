@@ -1,0 +1,82 @@
+#include "platform/print/pdf_backend.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QStandardPaths>
+
+namespace {
+
+QPageLayout letter(TOrientation orientation) {
+    return QPageLayout(QPageSize(QPageSize::Letter),
+                       orientation == TOrientation::Landscape ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+// A job title as a file name: no folder parts, no control characters.
+QString fileNameOf(const QString& title) {
+    QString name;
+    for (QChar c : title.trimmed())
+        name += (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' || c == u'#')
+                    ? c
+                    : QChar(u'_');
+    return name.isEmpty() ? QStringLiteral("Print") : name;
+}
+
+}  // namespace
+
+PdfBackend::PdfBackend(std::string target) : target_(std::move(target)) {}
+
+PdfBackend::~PdfBackend() {
+    stopPainting();
+}
+
+std::string PdfBackend::defaultFolder() {
+    return (QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Claimdesk")
+        .toStdString();
+}
+
+std::string PdfBackend::fileFor(const QString& title) const {
+    const QString target = QString::fromStdString(target_);
+    if (target.endsWith(".pdf", Qt::CaseInsensitive)) return target_;
+    const QString base = target + "/" + fileNameOf(title);
+    QString file = base + ".pdf";
+    for (int n = 2; QFileInfo::exists(file); ++n) file = base + QString(" (%1).pdf").arg(n);
+    return file.toStdString();
+}
+
+void PdfBackend::begin(const PrintJob& job) {
+    end();
+    const QString target = QString::fromStdString(target_);
+    if (!target.endsWith(".pdf", Qt::CaseInsensitive)) QDir().mkpath(target);
+    file_ = fileFor(job.title);
+    const QString file = QString::fromStdString(file_);
+    {
+        QFile probe(file);  // QPdfWriter gives no reason of its own when it cannot write
+        if (!probe.open(QIODevice::WriteOnly))
+            throw EPrintError("Cannot create file " + file_ + ". " + probe.errorString().toStdString());
+    }
+    writer_ = std::make_unique<QPdfWriter>(file);
+    writer_->setResolution(static_cast<int>(resolution()));
+    writer_->setTitle(job.title);
+    writer_->setCreator(QStringLiteral("Telvora Claimdesk"));
+    writer_->setPageLayout(letter(job.orientation));
+    if (!startPainting(writer_.get())) {
+        writer_.reset();
+        throw EPrintError("Cannot create file " + file_);
+    }
+}
+
+void PdfBackend::newPage(TOrientation orientation) {
+    if (!writer_) return;
+    writer_->setPageLayout(letter(orientation));
+    writer_->newPage();
+}
+
+void PdfBackend::end() {
+    stopPainting();
+    writer_.reset();
+}

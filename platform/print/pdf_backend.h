@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/print/painter_backend.h"
+
+#include <memory>
+#include <string>
+
+class QPdfWriter;
+
+// Prints to PDF files: letter pages with zero margins at 300 device units to the inch.
+// `target` ending in ".pdf" is the file every job writes (replacing it); any other target is a
+// folder that gets one file per job, named after the job's title and never replacing a file.
+class PdfBackend final : public PainterBackend {
+public:
+    explicit PdfBackend(std::string target);
+    ~PdfBackend() override;
+
+    // The folder jobs go to when no target is given: ~/Documents/Claimdesk.
+    static std::string defaultFolder();
+
+    const std::string& target() const { return target_; }
+    // The file of the current or last job.
+    const std::string& lastFile() const { return file_; }
+
+    bool supportsDuplex() const override { return false; }
+    double resolution() const override { return 300; }
+    void begin(const PrintJob& job) override;
+    void newPage(TOrientation orientation) override;
+    void setDuplex(bool) override {}
+    void end() override;
+
+private:
+    std::string fileFor(const QString& title) const;
+
+    std::string target_;
+    std::string file_;
+    std::unique_ptr<QPdfWriter> writer_;
+};

@@ -1,0 +1,65 @@
+#include "platform/print/printer_backend.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+QPageLayout::Orientation qtOrientation(TOrientation o) {
+    return o == TOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+}  // namespace
+
+PrinterBackend::PrinterBackend(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
+
+PrinterBackend::~PrinterBackend() {
+    stopPainting();
+}
+
+std::unique_ptr<PrinterBackend> PrinterBackend::systemDefault() {
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return nullptr;
+    return std::make_unique<PrinterBackend>(
+        std::make_unique<QPrinter>(info, QPrinter::HighResolution));
+}
+
+bool PrinterBackend::supportsDuplex() const {
+    const QList<QPrinter::DuplexMode> modes =
+        QPrinterInfo::printerInfo(printer_->printerName()).supportedDuplexModes();
+    return modes.contains(QPrinter::DuplexLongSide) || modes.contains(QPrinter::DuplexAuto);
+}
+
+double PrinterBackend::resolution() const { return printer_->resolution(); }
+
+TOrientation PrinterBackend::defaultOrientation() const {
+    return printer_->pageLayout().orientation() == QPageLayout::Landscape ? TOrientation::Landscape
+                                                                          : TOrientation::Portrait;
+}
+
+void PrinterBackend::begin(const PrintJob& job) {
+    end();
+    printer_->setDocName(job.title);
+    printer_->setCopyCount(job.copies);
+    if (supportsDuplex())
+        printer_->setDuplex(job.duplex ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
+    printer_->setFullPage(true);
+    printer_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), qtOrientation(job.orientation),
+                                        QMarginsF(0, 0, 0, 0)));
+    if (!printer_->isValid() || !startPainting(printer_.get()))
+        throw EPrintError("The printer " + printer_->printerName().toStdString() +
+                          " cannot start the job");
+}
+
+void PrinterBackend::newPage(TOrientation orientation) {
+    if (!painting()) return;
+    printer_->setPageOrientation(qtOrientation(orientation));
+    printer_->newPage();
+}
+
+void PrinterBackend::setDuplex(bool on) {
+    if (supportsDuplex()) printer_->setDuplex(on ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
+}
+
+void PrinterBackend::end() { stopPainting(); }

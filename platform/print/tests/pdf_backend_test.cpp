@@ -1,0 +1,190 @@
+#include "platform/print/pdf_backend.h"
+#include "platform/print/print_font.h"
+#include "platform/print/report_printer.h"
+#include "platform/ui/scripted/test_application.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr double kTolerance = 0.02;  // inches
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": "
+                               << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct Box {
+    double xMin, yMin, xMax, yMax;  // inches
+};
+
+// Every word of page `page` (1-based) with its box, as pdftotext -bbox finds it.
+// A fresh folder for one test.
+class ScratchDir {
+public:
+    std::string file(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+std::map<QString, Box> wordsOf(const std::string& pdf, int page) {
+    QString html = run("pdftotext", {"-bbox", "-f", QString::number(page), "-l",
+                                     QString::number(page), QString::fromStdString(pdf), "-"});
+    std::map<QString, Box> words;
+    QRegularExpression re(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        auto m = it.next();
+        words[m.captured(5)] = {m.captured(1).toDouble() / 72, m.captured(2).toDouble() / 72,
+                                m.captured(3).toDouble() / 72, m.captured(4).toDouble() / 72};
+    }
+    return words;
+}
+
+// How far the font's descent reaches below the baseline, in inches (the boxes include it).
+double descent(const PrintFont& font) {
+    QImage reference(1, 1, QImage::Format_RGB32);
+    reference.setDotsPerMeterX(47244);  // 1200 dpi
+    reference.setDotsPerMeterY(47244);
+    return QFontMetricsF(toQFont(font), &reference).descent() / 1200;
+}
+
+TEST(PdfBackend, TextsLandAtTheirInchesAlsoTurnedAndOnLandscapePages) {
+    ui::testApplication();
+    ScratchDir dir;
+    const std::string pdf = dir.file("job.pdf");
+    TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
+    printer.SetTitle("Notice 1001");
+    printer.BeginDoc();
+
+    PrintFont arial{"Arial", 12};
+    PrintFont narrow{"Arial Narrow", 10, true};
+    printer.SetFont(arial);
+    printer.PrintXY(1.0, 2.0, "ALPHA");
+    printer.SetFont(narrow);
+    printer.PrintXY(4.25, 5.5, "BRAVO");
+    printer.SetFont(arial);
+    printer.SetFontRotation(90);
+    printer.PrintXY(2.0, 7.5, "CHARLIE");  // runs up the page from (2.0, 7.5)
+    printer.SetFontRotation(0);
+    printer.SetOrientation(TOrientation::Landscape);
+    printer.NewPage();
+    printer.PrintXY(10.0, 8.0, "DELTA");  // beyond the portrait page's width
+    printer.EndDoc();
+
+    auto page1 = wordsOf(pdf, 1);
+    ASSERT_EQ(page1.size(), 3u);
+    const Box alpha = page1["ALPHA"], bravo = page1["BRAVO"], charlie = page1["CHARLIE"];
+    EXPECT_NEAR(alpha.xMin, 1.0, kTolerance);
+    EXPECT_NEAR(alpha.yMax - descent(arial), 2.0, kTolerance);
+    EXPECT_NEAR(alpha.xMax - alpha.xMin, textWidthInches(arial, "ALPHA"), kTolerance);
+    EXPECT_NEAR(bravo.xMin, 4.25, kTolerance);
+    EXPECT_NEAR(bravo.yMax - descent(narrow), 5.5, kTolerance);
+    EXPECT_NEAR(charlie.yMax, 7.5, kTolerance);
+    EXPECT_NEAR(charlie.xMax - descent(arial), 2.0, kTolerance);
+    EXPECT_NEAR(charlie.yMax - charlie.yMin, textWidthInches(arial, "CHARLIE"), kTolerance);
+
+    auto page2 = wordsOf(pdf, 2);
+    ASSERT_EQ(page2.size(), 1u);
+    EXPECT_NEAR(page2["DELTA"].xMin, 10.0, kTolerance);
+    EXPECT_NEAR(page2["DELTA"].yMax - descent(arial), 8.0, kTolerance);
+
+    const QString info = run("pdfinfo", {QString::fromStdString(pdf)});
+    EXPECT_TRUE(info.contains(QRegularExpression(R"(Title:\s+Notice 1001)"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(R"(Page size:\s+612 x 792 pts \(letter\))")))
+        << info.toStdString();
+    const QString fonts = run("pdffonts", {QString::fromStdString(pdf)});
+    EXPECT_TRUE(fonts.contains("LiberationSans-Regular") || fonts.contains("LiberationSans"))
+        << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains("LiberationSansNarrow-Bold")) << fonts.toStdString();
+}
+
+TEST(PdfBackend, FullPageBitmapAtThreeHundredPixelsPerInch) {
+    ui::testApplication();
+    ScratchDir dir;
+    const std::string pdf = dir.file("form.pdf");
+    // A form image: white, with black squares in its four corners.
+    QImage form(2550, 3300, QImage::Format_Mono);
+    form.fill(1);
+    form.setColor(0, qRgb(0, 0, 0));
+    form.setColor(1, qRgb(255, 255, 255));
+    for (int x : {0, 2550 - 60})
+        for (int y : {0, 3300 - 60})
+            for (int i = 0; i < 60; ++i)
+                for (int j = 0; j < 60; ++j) form.setPixel(x + i, y + j, 0);
+
+    TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
+    printer.BeginDoc();
+    printer.PrintBitmap300(0, 0, form);
+    printer.EndDoc();
+
+    const QStringList rows = run("pdfimages", {"-list", QString::fromStdString(pdf)})
+                                 .split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 3) << rows.join('\n').toStdString();  // two header lines, one image
+    const QStringList cols = rows[2].split(' ', Qt::SkipEmptyParts);
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+    EXPECT_EQ(cols[3], "2550");
+    EXPECT_EQ(cols[4], "3300");
+    EXPECT_EQ(cols[12], "300");
+    EXPECT_EQ(cols[13], "300");
+
+    // Rendered at 20 dpi the corners of the page are the image's black corners.
+    run("pdftoppm", {"-r", "20", "-gray", QString::fromStdString(pdf),
+                     QString::fromStdString(dir.file("page"))});
+    QImage page(QString::fromStdString(dir.file("page-1.pgm")));
+    ASSERT_EQ(page.size(), QSize(170, 220));
+    for (QPoint p : {QPoint(0, 0), QPoint(169, 0), QPoint(0, 219), QPoint(169, 219)})
+        EXPECT_LT(qGray(page.pixel(p)), 64) << p.x() << "," << p.y();
+    EXPECT_GT(qGray(page.pixel(85, 110)), 192);
+}
+
+TEST(PdfBackend, FolderTargetGetsOneFilePerJobNamedAfterItsTitle) {
+    ui::testApplication();
+    ScratchDir dir;
+    const std::string folder = dir.file("prints/new");
+    TReportPrinter printer(std::make_unique<PdfBackend>(folder));
+    auto& backend = static_cast<PdfBackend&>(printer.Backend());
+    printer.SetTitle("Lien ../1001");
+    for (const char* expected : {"/Lien ___1001.pdf", "/Lien ___1001 (2).pdf"}) {
+        printer.BeginDoc();
+        printer.PrintXY(1, 1, "X");
+        printer.EndDoc();
+        EXPECT_EQ(backend.lastFile(), folder + expected);
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + expected)));
+    }
+}
+
+TEST(PdfBackend, UnwritableTargetsAreReportedAndNothingIsDrawn) {
+    ui::testApplication();
+    // /proc/self takes no new file or folder, not even from root.
+    for (const std::string target : {"/proc/self/out.pdf", "/proc/self/prints"}) {
+        TReportPrinter printer(std::make_unique<PdfBackend>(target));
+        printer.SetTitle("Invoices");
+        try {
+            printer.BeginDoc();
+            ADD_FAILURE() << target << " accepted";
+        } catch (const EPrintError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Cannot create file /proc/self/", 0), 0u)
+                << e.what();
+        }
+        EXPECT_FALSE(printer.Printing());
+        printer.PrintXY(1, 1, "goes nowhere");
+        printer.EndDoc();
+    }
+}
+
+}  // namespace
