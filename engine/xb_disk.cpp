@@ -106,6 +106,7 @@ void GSO_DiskFile::openHandle() {
         throw EXbError(XbMsg::AccessDenied, {fileName_});
     }
     handle_ = fd;
+    handleWritable_ = writable;
 }
 
 void GSO_DiskFile::closeHandle() {
@@ -187,7 +188,9 @@ bool GSO_DiskFile::LockRange(uint64_t offset, uint64_t length) {
     if (closed_ || !systemLockable(offset, length)) return false;
     // A zero-length range locks nothing, as on Windows (to the system it would mean "to the end
     // of all offsets").
-    if (length > 0 && !xbLockHandle(handle_, offset, length, true)) return false;
+    // A handle that could only be opened for reading takes a read lock: it still keeps every
+    // writer out of the range.
+    if (length > 0 && !xbLockHandle(handle_, offset, length, handleWritable_)) return false;
     lockCount_ = 1;
     return true;
 }

@@ -55,6 +55,7 @@ private:
     void closeHandle();
 
     int handle_ = -1;
+    bool handleWritable_ = false;  // the handle was opened for writing (locks can be exclusive)
     bool exists_ = false;
     std::string fileName_;
     uint32_t position_ = 0;
