@@ -131,7 +131,12 @@ public:
 
     // The data source of a master/detail link, if any.
     TDataSource* DataSource() { return GetDataSource(); }
-    bool IsSequenced() { return DoIsSequenced(); }
+    // Whether RecNo numbers the records in the order they are shown.
+    virtual bool IsSequenced() { return true; }
+    // Whether the field takes part in the key of the active index order.
+    virtual bool GetIsIndexField(TField*) { return false; }
+    // Rebuilds the index definitions of a dataset class that has them.
+    virtual void UpdateIndexDefs() {}
     // Whether source's dataset, or a master of it, is this dataset (a link would be circular).
     bool IsLinkedTo(TDataSource* source);
 
@@ -193,7 +198,6 @@ protected:
     virtual int GetRecordCount() { return -1; }
     virtual int GetRecNo() { return -1; }
     virtual bool GetCanModify() { return true; }
-    virtual bool DoIsSequenced() { return true; }
     virtual TDataSource* GetDataSource() { return nullptr; }
     virtual void SetFilterText(const std::string& text) { filterText_ = text; }
 

@@ -18,6 +18,10 @@ int TField::Index() const {
     return -1;
 }
 
+bool TField::IsIndexField() const {
+    return dataSet_ && dataSet_->GetIsIndexField(const_cast<TField*>(this));
+}
+
 bool TField::GetData(void* buffer) const {
     if (validating_) {
         // OnValidate sees the value about to be written.

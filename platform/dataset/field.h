@@ -56,6 +56,8 @@ public:
     // Bytes of the native value (0 for blobs, whose contents go through streams).
     virtual int DataSize() const = 0;
     bool IsBlob() const { return dataType_ == ftMemo || dataType_ == ftBlob; }
+    // Whether the field takes part in the key of its dataset's active index order.
+    bool IsIndexField() const;
 
     // Values. A field of no value is null; reading a null field gives "", 0 or false as the
     // class says. Conversions a class does not offer raise "Cannot access field '%s' as type %s".

@@ -22,7 +22,8 @@ std::string upper(std::string s) {
 class TMemDataSet::BlobStream : public TBlobStream {
 public:
     BlobStream(TMemDataSet& ds, TField& field, TRecordBuffer record, TBlobStreamMode mode)
-        : ds_(ds), field_(field), record_(record) {
+        : ds_(ds), field_(field), record_(record), modified_(mode == bmWrite) {
+        // A writing stream starts empty and replaces the contents even when nothing is written.
         if (record_ && mode != bmWrite) {
             auto it = ds_.bufferBlobs_.find(record_);
             int bi = ds_.columns_[field_.FieldNo() - 1].blobIndex;
@@ -30,9 +31,13 @@ public:
         }
     }
     int64_t Read(void* buffer, int64_t count) override { return data_.Read(buffer, count); }
+    // Like the table's memo streams, a write ends the contents: what followed it is dropped.
     int64_t Write(const void* buffer, int64_t count) override {
+        if (count <= 0) return 0;
         modified_ = true;
-        return data_.Write(buffer, count);
+        int64_t written = data_.Write(buffer, count);
+        data_.SetSize(data_.Position());
+        return written;
     }
     int64_t Seek(int64_t offset, TSeekOrigin origin) override {
         return data_.Seek(offset, origin);
@@ -51,8 +56,8 @@ private:
     TMemDataSet& ds_;
     TField& field_;
     TRecordBuffer record_;
+    bool modified_;
     TMemoryStream data_;
-    bool modified_ = false;
 };
 
 TMemDataSet::TMemDataSet() : masterLink_(this) {

@@ -77,7 +77,6 @@ protected:
     int GetRecordCount() override;
     int GetRecNo() override;
     bool GetCanModify() override { return !readOnly_; }
-    bool DoIsSequenced() override { return true; }
     TDataSource* GetDataSource() override { return MasterSource(); }
     void SetFilterText(const std::string& text) override;
 

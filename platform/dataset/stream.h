@@ -48,6 +48,8 @@ public:
         position_ = 0;
     }
     void Clear();
+    // Cuts or zero-extends the contents to n bytes; the position stays.
+    void SetSize(int64_t n) { data_.resize(static_cast<size_t>(n < 0 ? 0 : n), '\0'); }
     // Replaces the contents by a file's; false when the file cannot be read.
     bool LoadFromFile(const std::string& path);
     // Writes the contents to a file; false when it cannot be written whole.

@@ -63,6 +63,16 @@ TEST(Navigation, AppendGoesLastInsertGoesBeforeTheCurrentRow) {
     ds->Next();
     EXPECT_TRUE(ds->Eof());
     EXPECT_EQ(walkOrders(*ds), (Orders{1, 9, 2, 7}));
+    // The same through whole-record calls; Null values leave their field empty.
+    ds->First();
+    ds->Next();
+    ds->InsertRecord({Variant(8), Variant()});
+    EXPECT_EQ(ds->FieldByName("ORDER").AsInteger(), 8);
+    EXPECT_TRUE(ds->FieldByName("NAME").IsNull());
+    ds->AppendRecord({Variant(6), Variant("F"), Variant(Currency::fromInt(3))});
+    EXPECT_EQ(ds->FieldByName("AMOUNT").AsCurrency(), Currency::fromInt(3));
+    EXPECT_EQ(ds->State(), dsBrowse);
+    EXPECT_EQ(walkOrders(*ds), (Orders{1, 8, 9, 2, 7, 6}));
 }
 
 TEST(Navigation, DeleteMovesToTheNextRowOrThePriorOneAtTheEnd) {
