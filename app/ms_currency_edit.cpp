@@ -1,0 +1,147 @@
+#include "app/ms_currency_edit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include "platform/core/format_float.h"
+#include "platform/core/number_format.h"
+
+namespace {
+
+constexpr QChar kDecimalSeparator('.');
+
+bool hasSelection(const QLineEdit& edit) { return edit.hasSelectedText(); }
+
+}  // namespace
+
+TmsCurrencyEdit::TmsCurrencyEdit(QWidget* owner) : QLineEdit(owner)
+{
+    resize(121, 18);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    posColor_ = palette().color(QPalette::Text);
+    ShowValue();
+}
+
+void TmsCurrencyEdit::setValue(double value)
+{
+    if (value == value_) return;
+    value_ = value;
+    ShowValue();
+}
+
+void TmsCurrencyEdit::setDisplayFormat(const QString& format)
+{
+    if (format == displayFormat_) return;
+    displayFormat_ = format;
+    ShowValue();
+}
+
+void TmsCurrencyEdit::setDecimalPlaces(quint16 places)
+{
+    if (places == decimalPlaces_) return;
+    decimalPlaces_ = places;
+    ShowValue();
+}
+
+void TmsCurrencyEdit::setPosColor(const QColor& color)
+{
+    if (color == posColor_) return;
+    posColor_ = color;
+    ShowValue();
+}
+
+void TmsCurrencyEdit::setNegColor(const QColor& color)
+{
+    if (color == negColor_) return;
+    negColor_ = color;
+    ShowValue();
+}
+
+void TmsCurrencyEdit::ShowValue()
+{
+    setText(QString::fromStdString(numbers::FormatFloat(displayFormat_.toStdString(), value_)));
+    QPalette p = palette();
+    p.setColor(QPalette::Text, value_ >= 0 ? posColor_ : negColor_);
+    setPalette(p);
+}
+
+void TmsCurrencyEdit::TextToValue(const QString& text)
+{
+    const bool negative = text.contains('-') || text.contains('(');
+    QString kept;
+    for (QChar c : text)
+        if ((c >= '0' && c <= '9') || c == kDecimalSeparator) kept += c;
+    if (kept.isEmpty()) kept = "0.00";
+
+    double amount = 0;
+    if (kept == kDecimalSeparator || kept.count(kDecimalSeparator) > 1 ||
+        !numbers::TryStrToFloat(kept.toStdString(), amount)) {
+        QApplication::beep();
+        return;
+    }
+    // Typed digits without a point are cents under isNoDecimal and isCombo. A text with a point
+    // (the shown amount, or a pasted one) is read as it stands under both: reading the shown
+    // "$12.34" as cents would shrink the amount each time the user passes through the box.
+    if (inputStyle_ != isNormal && !kept.contains(kDecimalSeparator)) amount /= 100;
+    value_ = negative ? -amount : amount;
+}
+
+void TmsCurrencyEdit::focusInEvent(QFocusEvent* event)
+{
+    selectAll();
+    QLineEdit::focusInEvent(event);
+}
+
+void TmsCurrencyEdit::focusOutEvent(QFocusEvent* event)
+{
+    // The box's own pop-up menu keeps the edit going (Paste must reach the typed text).
+    if (event->reason() != Qt::PopupFocusReason) {
+        TextToValue(text());
+        ShowValue();
+    }
+    QLineEdit::focusOutEvent(event);
+}
+
+void TmsCurrencyEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (typed.isEmpty() && !shortcut) {
+        QLineEdit::keyPressEvent(event);  // caret movement and Delete are no characters
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();  // the window's Cancel
+        return;
+    }
+    // Every other key is a character; one that is refused (or Enter) goes nowhere.
+    event->accept();
+    if (shortcut || typed.size() != 1 || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter)
+        return;
+    if (acceptKey(typed.front())) QLineEdit::keyPressEvent(event);
+}
+
+bool TmsCurrencyEdit::acceptKey(QChar key)
+{
+    const bool digit = key >= '0' && key <= '9';
+    if (!digit && key != '-' && key != kDecimalSeparator) return false;
+    if (key == kDecimalSeparator && inputStyle_ == isNoDecimal) return false;
+
+    const QString current = text();
+    const int selStart = hasSelection(*this) ? selectionStart() : cursorPosition();
+    const int selLength = hasSelection(*this) ? selectedText().size() : 0;
+    if (key == '-' && (current.contains('-') || selStart > 1)) return false;
+    if (key == kDecimalSeparator && current.contains(kDecimalSeparator)) return false;
+
+    const QString result = current.left(selStart) + key + current.mid(selStart + selLength);
+    const int point = result.indexOf(kDecimalSeparator);
+    if (point >= 0 && result.size() - point - 1 > decimalPlaces_) return false;
+    TextToValue(result);
+    return true;
+}

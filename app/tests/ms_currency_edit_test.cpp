@@ -1,0 +1,188 @@
+#include "app/ms_currency_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "platform/core/format_float.h"
+#include "support/qt_app.h"
+
+namespace {
+
+// A form with two money boxes, so that focus can move from one to the other.
+class MoneyEdit : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { qtApp(); }
+
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&form);
+        edit = new TmsCurrencyEdit(&form);
+        other = new TmsCurrencyEdit(&form);
+        layout->addWidget(edit);
+        layout->addWidget(other);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        leave();
+        ASSERT_TRUE(other->hasFocus());
+    }
+
+    void enter(TmsCurrencyEdit* box) { box->setFocus(Qt::TabFocusReason); }
+    void leave() { other->setFocus(Qt::TabFocusReason); }
+    QColor shownColor() const { return edit->palette().color(QPalette::Text); }
+
+    QWidget form;
+    TmsCurrencyEdit* edit = nullptr;
+    TmsCurrencyEdit* other = nullptr;
+};
+
+TEST_F(MoneyEdit, ShowsTheAmountFormattedAndColoured)
+{
+    TmsCurrencyEdit fresh;
+    EXPECT_EQ(fresh.text(), "$0.00");
+    EXPECT_EQ(fresh.Value(), 0);
+    EXPECT_EQ(fresh.size(), QSize(121, 18));
+    EXPECT_TRUE(fresh.alignment() & Qt::AlignRight);
+    EXPECT_EQ(fresh.NegColor(), QColor(Qt::red));
+    EXPECT_EQ(fresh.PosColor(), fresh.palette().color(QPalette::Text));
+
+    const QColor pos = edit->PosColor();
+    edit->setValue(1234.5);
+    EXPECT_EQ(edit->text(), "$1,234.50");
+    EXPECT_EQ(shownColor(), pos);
+    edit->setValue(-1234.5);
+    EXPECT_EQ(edit->text(), "($1,234.50)");
+    EXPECT_EQ(shownColor(), QColor(Qt::red));
+    edit->setNegColor(Qt::magenta);
+    EXPECT_EQ(shownColor(), QColor(Qt::magenta));
+    edit->setValue(0);
+    EXPECT_EQ(edit->text(), "$0.00");
+    EXPECT_EQ(shownColor(), pos);
+    edit->setDisplayFormat("0.000");
+    EXPECT_EQ(edit->text(), "0.000");
+}
+
+TEST_F(MoneyEdit, KeyFilter)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        int selStart, selLength;  // selLength 0: caret at selStart
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        TInputStyle style;
+        const char* after;  // nullptr: refused, text unchanged
+        double value;       // Value after the key (unchanged: 99 when refused)
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+    const Case cases[] = {
+        {"digit", "12", 2, 0, Qt::Key_5, none, isNormal, "125", 125},
+        {"third decimal", "$12.34", 6, 0, Qt::Key_5, none, isNormal, nullptr, 99},
+        {"digit before the point", "12.34", 0, 0, Qt::Key_9, none, isNormal, "912.34", 912.34},
+        {"point", "12", 2, 0, Qt::Key_Period, none, isNormal, "12.", 12},
+        {"second point", "12.5", 4, 0, Qt::Key_Period, none, isNormal, nullptr, 99},
+        {"point over a selected point", "$12.34", 0, 6, Qt::Key_Period, none, isNormal, nullptr,
+         99},
+        {"point under isNoDecimal", "12", 2, 0, Qt::Key_Period, none, isNoDecimal, nullptr, 99},
+        {"minus at the start", "12", 0, 0, Qt::Key_Minus, none, isNormal, "-12", -12},
+        {"minus after the first character", "12", 1, 0, Qt::Key_Minus, none, isNormal, "1-2", -12},
+        {"minus further on", "12", 2, 0, Qt::Key_Minus, none, isNormal, nullptr, 99},
+        {"second minus", "-12", 0, 0, Qt::Key_Minus, none, isNormal, nullptr, 99},
+        {"selection replaced", "$12.34", 0, 6, Qt::Key_7, none, isNormal, "7", 7},
+        {"letter", "12", 2, 0, Qt::Key_A, none, isNormal, nullptr, 99},
+        {"comma", "12", 2, 0, Qt::Key_Comma, none, isNormal, nullptr, 99},
+        {"blank", "12", 2, 0, Qt::Key_Space, none, isNormal, nullptr, 99},
+        {"paste shortcut", "12", 2, 0, Qt::Key_V, ctrl, isNormal, nullptr, 99},
+        {"cut shortcut", "12", 0, 2, Qt::Key_X, ctrl, isNormal, nullptr, 99},
+        {"Enter", "12", 2, 0, Qt::Key_Return, none, isNormal, nullptr, 99},
+        {"Backspace", "12.3", 4, 0, Qt::Key_Backspace, none, isNormal, "12.", 99},
+        {"Delete", "12.3", 0, 0, Qt::Key_Delete, none, isNormal, "2.3", 99},
+        {"cents under isNoDecimal", "12", 2, 0, Qt::Key_3, none, isNoDecimal, "123", 1.23},
+        {"cents under isCombo", "12", 2, 0, Qt::Key_3, none, isCombo, "123", 1.23},
+        {"point under isCombo", "12.", 3, 0, Qt::Key_5, none, isCombo, "12.5", 12.5},
+    };
+    QApplication::clipboard()->setText("77");
+    enter(edit);
+    for (const Case& c : cases) {
+        edit->setInputStyle(c.style);
+        edit->setValue(99);
+        edit->setText(c.text);
+        if (c.selLength)
+            edit->setSelection(c.selStart, c.selLength);
+        else
+            edit->setCursorPosition(c.selStart);
+        QTest::keyClick(edit, static_cast<Qt::Key>(c.key), c.modifiers);
+        EXPECT_EQ(edit->text().toStdString(), c.after ? c.after : c.text) << c.what;
+        EXPECT_DOUBLE_EQ(edit->Value(), c.value) << c.what;
+        EXPECT_TRUE(edit->hasFocus()) << c.what;
+    }
+}
+
+TEST_F(MoneyEdit, EnteringSelectsAllAndLeavingReadsTheAmount)
+{
+    edit->setValue(12.34);
+    enter(edit);
+    EXPECT_EQ(edit->selectedText(), "$12.34");
+    QTest::keyClicks(edit, "56.7");
+    EXPECT_EQ(edit->text(), "56.7");
+    EXPECT_DOUBLE_EQ(edit->Value(), 56.7);
+    // Setting the amount it already holds leaves the typed text alone.
+    edit->setValue(56.7);
+    EXPECT_EQ(edit->text(), "56.7");
+    QSignalSpy finished(edit, &QLineEdit::editingFinished);
+    leave();
+    EXPECT_EQ(edit->text(), "$56.70");
+    EXPECT_EQ(finished.count(), 1);
+
+    // Texts that pass no filter (pasted through the menu) are read the same way on leaving.
+    struct Case {
+        const char* text;
+        TInputStyle style;
+        double value;
+    };
+    const Case cases[] = {
+        {"$1,234.56", isNormal, 1234.56},  {"($1,234.56)", isNormal, -1234.56},
+        {"", isNormal, 0},                 {"abc", isNormal, 0},
+        {" 1 234 ", isNormal, 1234},       {"-5", isNormal, -5},
+        {"1234", isCombo, 12.34},          {"12.5", isCombo, 12.5},
+        {"1234", isNoDecimal, 12.34},      {"$12.34", isNoDecimal, 12.34},
+        {"1.2.3", isNormal, 8},            {".", isNormal, 8},  // no amount: beep, keep 8
+    };
+    for (const Case& c : cases) {
+        edit->setInputStyle(c.style);
+        edit->setValue(8);
+        enter(edit);
+        edit->setText(c.text);
+        leave();
+        EXPECT_DOUBLE_EQ(edit->Value(), c.value) << c.text;
+        EXPECT_EQ(edit->text().toStdString(),
+                  numbers::FormatFloat(TmsCurrencyEdit::kDefaultDisplayFormat, c.value))
+            << c.text;
+    }
+}
+
+TEST_F(MoneyEdit, CentsTypedWithoutAPointKeepTheirAmountWhenPassedThrough)
+{
+    for (TInputStyle style : {isNoDecimal, isCombo}) {
+        edit->setInputStyle(style);
+        edit->setValue(0);
+        enter(edit);
+        QTest::keyClicks(edit, "1234");
+        EXPECT_DOUBLE_EQ(edit->Value(), 12.34);
+        leave();
+        EXPECT_EQ(edit->text(), "$12.34");
+        for (int pass = 0; pass < 3; ++pass) {
+            enter(edit);
+            leave();
+        }
+        EXPECT_DOUBLE_EQ(edit->Value(), 12.34) << style;
+        EXPECT_EQ(edit->text(), "$12.34") << style;
+    }
+}
+
+}  // namespace
