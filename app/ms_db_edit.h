@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <functional>
+#include <string>
+
+#include "platform/dataset/data_source.h"
+
+class TField;
+
+// Ties one field of a data source to a text control: the control shows the field of the current
+// record, typing puts the dataset in edit state, and the typed text goes into the field when the
+// control is left or the dataset posts.
+class FieldBinding : private TDataLink {
+public:
+    FieldBinding(std::function<QString()> controlText, std::function<void(const QString&)> show,
+                 std::function<void(bool)> setReadOnly);
+
+    TDataSource* source() const { return DataSource(); }
+    void setSource(TDataSource* source);
+    const std::string& fieldName() const { return fieldName_; }
+    void setFieldName(const std::string& name);
+    TField* field() const { return field_; }
+
+    // Shows the field (or nothing, read-only, while there is none).
+    void refresh() { showField(); }
+    // The user changed the text: edit the record, or show the field again when it cannot be.
+    void userEdited();
+    // The user left the control: write what was typed.
+    void userLeft();
+
+private:
+    void ActiveChanged() override;
+    void EditingChanged() override;
+    void LayoutChanged() override { ActiveChanged(); }
+    void RecordChanged(TField* field) override;
+    void UpdateData() override;
+
+    void showField();
+
+    std::function<QString()> controlText_;
+    std::function<void(const QString&)> show_;
+    std::function<void(bool)> setReadOnly_;
+    std::string fieldName_;
+    TField* field_ = nullptr;
+    bool modified_ = false;
+    bool startingEdit_ = false;  // Edit() re-reads the record: keep what was typed
+};
+
+// A data-aware edit box (the program's own name for it).
+class TmsDBEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TmsDBEdit(QWidget* owner = nullptr);
+
+    TDataSource* DataSource() const { return binding_.source(); }
+    void setDataSource(TDataSource* source) { binding_.setSource(source); }
+    QString DataField() const { return QString::fromStdString(binding_.fieldName()); }
+    void setDataField(const QString& name) { binding_.setFieldName(name.toStdString()); }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    FieldBinding binding_;
+};
+
+// A data-aware memo box (the program's own name for it).
+class TmsDBMemo : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit TmsDBMemo(QWidget* owner = nullptr);
+
+    TDataSource* DataSource() const { return binding_.source(); }
+    void setDataSource(TDataSource* source) { binding_.setSource(source); }
+    QString DataField() const { return QString::fromStdString(binding_.fieldName()); }
+    void setDataField(const QString& name) { binding_.setFieldName(name.toStdString()); }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    FieldBinding binding_;
+    bool showing_ = false;
+};
