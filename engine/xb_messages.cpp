@@ -78,6 +78,8 @@ const char* const kTexts[] = {
     "The text %s holds every quote character (\" \' ]) and cannot be used in an expression",
     "%s is not a valid number",
     "%s is not a valid date",
+    "Value too long for field %s",
+    "Memo of field %s cannot be kept in %s",
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<size_t>(XbMsg::Count_),

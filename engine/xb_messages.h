@@ -83,6 +83,8 @@ enum class XbMsg : int {
     LiteralNotQuotable,      // "The text %s holds every quote character (" ' ]) and ..."
     NotANumberLiteral,       // "%s is not a valid number"
     NotADateLiteral,         // "%s is not a valid date"
+    ValueTooLongForField,    // "Value too long for field %s"
+    MemoDoesNotFit,          // "Memo of field %s cannot be kept in %s"
     Count_
 };
 

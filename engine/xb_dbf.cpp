@@ -1,0 +1,428 @@
+#include "engine/xb_dbf.h"
+
+#include <sys/time.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/xb_bytes.h"
+#include "engine/xb_cipher.h"
+#include "engine/xb_constants.h"
+#include "engine/xb_error.h"
+#include "engine/xb_filename.h"
+#include "engine/xb_memo.h"
+#include "engine/xb_scope.h"
+#include "engine/xb_system.h"
+
+namespace {
+
+constexpr uint32_t kHeaderSize = 32;
+constexpr uint32_t kDescriptorSize = 32;
+constexpr uint32_t kVisualExtra = 263;  // the area behind the field list of version 0x30
+
+bool knownVersion(uint8_t v) {
+    return v == xbver::kPlain3 || v == xbver::kPlain4 || v == xbver::kVisual ||
+           v == xbver::kDb3Memo || v == xbver::kDb4Memo || v == xbver::kFoxMemo;
+}
+
+// Bytes a binary field of a version 0x30 table needs; 0 for fields stored as text.
+uint32_t binaryWidthNeeded(char type) {
+    switch (type) {
+        case 'B': case 'T': case 'Y': return 8;
+        case 'I': case 'M': case 'G': return 4;
+        default: return 0;
+    }
+}
+
+// Where record n starts, refused when it lies beyond the 32-bit offsets of the file object.
+uint32_t recordOffset(uint32_t headerLength, uint32_t recordLength, int32_t n,
+                      const std::string& file) {
+    uint64_t off = headerLength + static_cast<uint64_t>(n - 1) * recordLength;
+    if (off + recordLength + 1 > 0xFFFFFFFFULL)
+        throw EXbError(XbMsg::RecordNotInTable, {std::to_string(n), file});
+    return static_cast<uint32_t>(off);
+}
+
+}  // namespace
+
+struct tm xbLocalNow(int& milliseconds) {
+    struct timeval tv;
+    ::gettimeofday(&tv, nullptr);
+    struct tm lt;
+    ::localtime_r(&tv.tv_sec, &lt);
+    milliseconds = static_cast<int>(tv.tv_usec / 1000);
+    return lt;
+}
+
+void xbPutHeaderDate(uint8_t* header, const struct tm& when) {
+    header[1] = static_cast<uint8_t>((when.tm_year + 1900) % 100);
+    header[2] = static_cast<uint8_t>(when.tm_mon + 1);
+    header[3] = static_cast<uint8_t>(when.tm_mday);
+}
+
+XbLockLayout xbLockLayoutOf(TxbLokProtocol protocol) {
+    XbLockLayout l;
+    switch (protocol) {
+        case TxbLokProtocol::Default:
+        case TxbLokProtocol::FoxLock:
+            l = {true, 0x40000000u, 0x7FFFFFFEu, 0x3FFFFFFFu, 0x7FFFFFFDu, 1};
+            break;
+        case TxbLokProtocol::DB4Lock:
+            l = {true, 0x40000000u, 0xEFFFFFFFu, 0xB0000000u, 0xEFFFFFFFu - 1, 2};
+            break;
+        case TxbLokProtocol::ClipLock:
+            l = {true, 1000000000u, 1000000000u, 1000000000u, 1000000000u, 1};
+            break;
+    }
+    return l;
+}
+
+GSO_dBaseDBF::GSO_dBaseDBF(const std::string& fileName, bool shared, bool readWrite,
+                           const std::string& password)
+    : GSO_DiskFile(WithDefaultExtension(fileName, ".DBF"), shared, readWrite),
+      readPassword_(password),
+      writePassword_(password) {
+    alias_ = xbUpperCase(BareFileName(FileName()));
+    SetLockProtocol(TxbLokProtocol::Default);
+    OpenExisting();
+
+    if (ReadAt(0, header_, kHeaderSize) < kHeaderSize)
+        throw EXbError(XbMsg::ReadError, {FileName()});
+    version_ = header_[0];
+    if (!knownVersion(version_)) throw EXbError(XbMsg::HeaderInvalid, {FileName()});
+
+    enciphered_ = header_[15] != 0;
+    if (enciphered_ && password.empty())
+        throw EXbEncryption(XbMsg::NoPassword, {FileName()});
+    if (!enciphered_ && !password.empty())
+        throw EXbEncryption(XbMsg::PasswordForPlain, {FileName()});
+
+    headerLength_ = xbbytes::getLE16(header_ + 8);
+    recordLength_ = xbbytes::getLE16(header_ + 10);
+    const uint32_t fixed = kHeaderSize + 1 + (version_ == xbver::kVisual ? kVisualExtra : 0);
+    // Nothing read from the file is trusted: the header must hold its own field list, the
+    // records must have a length, and the file must be long enough for the header.
+    if (headerLength_ < fixed || recordLength_ == 0 || headerLength_ > SizeOfFile())
+        throw EXbError(XbMsg::HeaderInvalid, {FileName()});
+    fieldCount_ = static_cast<int>((headerLength_ - fixed) / kDescriptorSize);
+
+    descriptors_.assign(static_cast<size_t>(fieldCount_) * kDescriptorSize, 0);
+    if (fieldCount_ > 0) {
+        const uint32_t area = static_cast<uint32_t>(descriptors_.size());
+        if (ReadAt(kHeaderSize, descriptors_.data(), area) < area)
+            throw EXbError(XbMsg::ReadError, {FileName()});
+        if (enciphered_)
+            xbCipher(readPassword_, reinterpret_cast<char*>(descriptors_.data()), area);
+    }
+    validateFieldList();
+
+    record_.assign(recordLength_ + 1, ' ');
+    record_[recordLength_] = static_cast<char>(xb::kRecordEndMark);
+    saved_ = record_;
+    cipher_ = record_;
+    current_ = record_.data();
+    fieldChanged_.assign(static_cast<size_t>(fieldCount_) + 1, 0);
+
+    flagBits_ = header_[28] & 0x07;
+    hasMemo_ = version_ == xbver::kDb3Memo || version_ == xbver::kDb4Memo ||
+               version_ == xbver::kFoxMemo ||
+               (version_ == xbver::kVisual && (header_[28] & 0x02) != 0);
+    currentRecord_ = 0;
+    eof_ = false;
+    bof_ = true;
+    recountFromFileSize();
+    RefreshHeader();
+    RecordEvent(xbev::kOpened, 0);
+}
+
+GSO_dBaseDBF::~GSO_dBaseDBF() { closeTable(); }
+
+void GSO_dBaseDBF::closeTable() noexcept {
+    try {
+        if (headerChanged_ && IsReadWrite() && !IsClosed()) {
+            tableLocked_ = false;  // the close below drops any lock still held
+            RefreshHeader();
+            WriteHeader();
+        }
+    } catch (...) {
+    }
+    memo_.reset();
+    try {
+        CloseFile();
+    } catch (...) {
+    }
+}
+
+void GSO_dBaseDBF::validateFieldList() {
+    uint32_t sum = 1;
+    bool fits = true;
+    for (int n = 1; n <= fieldCount_; ++n) {
+        const uint8_t* d = Descriptor(n);
+        const char type = static_cast<char>(d[11]);
+        uint32_t width = d[16];
+        if (type == 'C') width += 256u * d[17];
+        if (version_ == xbver::kVisual && width < binaryWidthNeeded(type)) fits = false;
+        sum += width;
+    }
+    if (sum == recordLength_ && fits) return;
+    // A wrong key deciphers the field list into nonsense that does not add up.
+    if (enciphered_) throw EXbEncryption(XbMsg::InvalidPassword, {FileName()});
+    throw EXbError(XbMsg::HeaderInvalid, {FileName()});
+}
+
+void GSO_dBaseDBF::recountFromFileSize() {
+    const uint32_t size = SizeOfFile();
+    recordCount_ = size > headerLength_ ? static_cast<int32_t>((size - headerLength_) / recordLength_) : 0;
+}
+
+void GSO_dBaseDBF::RefreshHeader() {
+    if (!IsShared()) return;
+    uint8_t buf[kHeaderSize];
+    if (ReadAt(0, buf, kHeaderSize) < kHeaderSize) throw EXbError(XbMsg::ReadError, {FileName()});
+    std::memcpy(header_, buf, kHeaderSize);
+    recountFromFileSize();
+}
+
+void GSO_dBaseDBF::WriteHeader() {
+    if (!IsReadWrite() || !headerChanged_ || tableLocked_) return;
+    int ms;
+    const struct tm lt = xbLocalNow(ms);
+    xbPutHeaderDate(header_, lt);
+    xbbytes::putLE32(header_ + 4, static_cast<uint32_t>(recordCount_));
+    header_[15] = enciphered_ ? 1 : 0;
+    const uint32_t stamp =
+        ((static_cast<uint32_t>(lt.tm_hour) * 64 + static_cast<uint32_t>(lt.tm_min)) * 64 +
+         static_cast<uint32_t>(lt.tm_sec)) * 1024 + static_cast<uint32_t>(ms);
+    xbbytes::putLE32(header_ + 16, stamp);
+    xbbytes::putLE32(header_ + 20, static_cast<uint32_t>(userNumber_));
+    header_[28] = flagBits_;
+    WriteAt(0, header_, kHeaderSize);
+    headerChanged_ = false;
+}
+
+bool GSO_dBaseDBF::RecordEvent(int code, int32_t) {
+    if (code == xbev::kAfterRead || code == xbev::kAfterWrite) {
+        recordModified_ = false;
+        if (tableState_ != xbstate::kKeyChange) tableState_ = xbstate::kNormal;
+    }
+    return true;
+}
+
+void GSO_dBaseDBF::readRecordAt(int32_t target) {
+    const uint32_t off = recordOffset(headerLength_, recordLength_, target, FileName());
+    if (ReadAt(off, record_.data(), recordLength_) < recordLength_)
+        throw EXbError(XbMsg::ReadError, {FileName()});
+    if (enciphered_) xbCipher(readPassword_, record_.data(), recordLength_);
+}
+
+void GSO_dBaseDBF::GotoRecord(int32_t number) {
+    if (recordCount_ == 0) {
+        RefreshHeader();
+        if (recordCount_ == 0) {
+            eof_ = bof_ = true;
+            return;
+        }
+    }
+    if (number == 0) return;
+    eof_ = bof_ = false;
+    int32_t target;
+    switch (number) {
+        case xbgo::kNext: target = currentRecord_ + 1; break;
+        case xbgo::kPrior:
+            if (currentRecord_ <= 1) {
+                bof_ = true;
+                return;
+            }
+            target = currentRecord_ - 1;
+            break;
+        case xbgo::kFirst: target = 1; break;
+        case xbgo::kLast: target = recordCount_; break;
+        case xbgo::kCurrent:
+            if (currentRecord_ < 1) {
+                bof_ = true;
+                return;
+            }
+            target = currentRecord_;
+            break;
+        default:
+            if (number < 1)
+                throw EXbError(XbMsg::RecordNotInTable, {std::to_string(number), FileName()});
+            target = number;
+    }
+    if (target > recordCount_) {
+        RefreshHeader();
+        if (target > recordCount_) {
+            if (target == recordCount_ + 1) {
+                eof_ = true;
+                return;
+            }
+            throw EXbError(XbMsg::RecordNotInTable, {std::to_string(number), FileName()});
+        }
+    }
+    RecordEvent(xbev::kBeforeRead, number);
+    readRecordAt(target);
+    currentRecord_ = target;
+    RecordEvent(xbev::kAfterRead, target);
+    saved_ = record_;
+}
+
+void GSO_dBaseDBF::writeRecordBytes(int32_t number, bool withEndMark) {
+    const uint32_t off = recordOffset(headerLength_, recordLength_, number, FileName());
+    const uint32_t count = recordLength_ + (withEndMark ? 1 : 0);
+    record_[recordLength_] = static_cast<char>(xb::kRecordEndMark);
+    if (enciphered_) {
+        std::memcpy(cipher_.data(), record_.data(), recordLength_ + 1);
+        xbCipher(writePassword_, cipher_.data(), recordLength_);
+        WriteAt(off, cipher_.data(), count);
+    } else {
+        WriteAt(off, record_.data(), count);
+    }
+}
+
+bool GSO_dBaseDBF::waitForHeaderLock() {
+    if (tableLocked_ || !IsShared()) return LockHeader();
+    // With index files open the index locks keep appenders apart; one attempt is enough.
+    if (HasIndexFiles()) return LockHeader();
+    // This object already holds another range (a record lock): the header lock can never
+    // come, and appending without it could let two workstations write the same slot.
+    if (LockCount() > 0) throw EXbError(XbMsg::CanNotLock, {FileName()});
+    for (int attempt = 0; attempt < xb::kLockAttempts; ++attempt) {
+        if (LockHeader()) return true;
+        xbPause(xb::kLockWaitStepMs);
+    }
+    throw EXbError(XbMsg::CanNotLock, {FileName()});
+}
+
+void GSO_dBaseDBF::AppendRecord() {
+    const bool locked = waitForHeaderLock();
+    {
+        XbOnExit level([this] { ReleaseTableLock(); }, locked);
+        RecordEvent(xbev::kBeforeWrite, 0);
+        recordModified_ = true;
+        headerChanged_ = true;
+        RefreshHeader();
+        record_[0] = ' ';
+        ++recordCount_;
+        currentRecord_ = recordCount_;
+        writeRecordBytes(recordCount_, true);
+        WriteHeader();
+    }
+    eof_ = bof_ = false;
+    RecordEvent(xbev::kAfterWrite, 0);
+    if (autoFlush_) FlushFile();
+    saved_ = record_;
+}
+
+void GSO_dBaseDBF::UpdateRecord(int32_t number) {
+    RecordEvent(xbev::kBeforeWrite, number);
+    if (number > recordCount_ || number < 1) {
+        AppendRecord();
+        return;
+    }
+    headerChanged_ = true;
+    writeRecordBytes(number, false);
+    currentRecord_ = number;
+    RefreshHeader();
+    WriteHeader();
+    RecordEvent(xbev::kAfterWrite, number);
+    if (autoFlush_) FlushFile();
+    saved_ = record_;
+}
+
+bool GSO_dBaseDBF::tryLock(uint64_t offset, uint64_t length) {
+    if (tableLocked_) {
+        NestLock();
+        return true;
+    }
+    return LockRange(offset, length);
+}
+
+bool GSO_dBaseDBF::takeTableLock(uint64_t offset, uint64_t length) {
+    if (tableLocked_) {
+        NestLock();
+        return true;
+    }
+    if (!layout_.valid || !LockRange(offset, length)) return false;
+    tableLocked_ = true;
+    try {
+        RefreshHeader();
+    } catch (...) {
+        ReleaseTableLock();
+        throw;
+    }
+    return true;
+}
+
+bool GSO_dBaseDBF::LockHeader() {
+    if (!layout_.valid && !tableLocked_) return false;
+    return tryLock(layout_.headerLockOffset, 1);
+}
+
+bool GSO_dBaseDBF::LockTable() {
+    return takeTableLock(layout_.recordLockBase, layout_.tableLockLength);
+}
+
+bool GSO_dBaseDBF::LockEverything() { return takeTableLock(0, xb::kWholeFileLength); }
+
+void GSO_dBaseDBF::ReleaseTableLock() {
+    ReleaseLock();
+    if (LockCount() <= 0 && tableLocked_) {
+        tableLocked_ = false;
+        WriteHeader();
+    }
+}
+
+uint64_t GSO_dBaseDBF::RecordLockOffset(int32_t n) {
+    switch (lockProtocol_) {
+        case TxbLokProtocol::Default:
+        case TxbLokProtocol::FoxLock:
+            if (HasIndexFiles()) return 0x7FFFFFFEULL - static_cast<uint64_t>(n);
+            return 0x40000000ULL + headerLength_ + static_cast<uint64_t>(n - 1) * recordLength_;
+        case TxbLokProtocol::DB4Lock:
+            return 0xEFFFFFFFULL - static_cast<uint64_t>(n) - 1;
+        case TxbLokProtocol::ClipLock:
+            return 1000000000ULL + static_cast<uint64_t>(n);
+    }
+    return 0;
+}
+
+bool GSO_dBaseDBF::LockRecord() {
+    if (currentRecord_ < 1 || !layout_.valid) return false;
+    return tryLock(RecordLockOffset(currentRecord_), 1);
+}
+
+void GSO_dBaseDBF::SetLockProtocol(TxbLokProtocol protocol) {
+    lockProtocol_ = protocol;
+    XbLockLayout l = xbLockLayoutOf(protocol);
+    if (l.valid) {
+        layout_ = l;
+    } else {
+        layout_.valid = false;  // offsets stay; record locks fail
+    }
+    if (memo_) memo_->SetLockProtocol(protocol);
+}
+
+bool GSO_dBaseDBF::RecordMarkedDeleted() const { return current_ && current_[0] != ' '; }
+
+void GSO_dBaseDBF::setAllFieldsChanged(bool on) {
+    std::fill(fieldChanged_.begin(), fieldChanged_.end(), on ? 1 : 0);
+}
+
+GSobjMemo* GSO_dBaseDBF::MemoFile() {
+    if (!hasMemo_) return nullptr;
+    if (!memo_) memo_ = xbOpenMemoFile(*this);
+    return memo_.get();
+}
+
+void GSO_dBaseDBF::FlushFile() {
+    GSO_DiskFile::FlushFile();
+    if (GSobjMemo* memo = MemoFile()) memo->FlushFile();
+    RecordEvent(xbev::kAfterFlush, currentRecord_);
+}
+
+void GSO_dBaseDBF::RenameTo(const std::string& newName) {
+    GSobjMemo* memo = MemoFile();
+    GSO_DiskFile::RenameTo(newName);
+    if (memo) memo->RenameMemo(FileName());
+}

@@ -1,0 +1,196 @@
+#pragma once
+
+#include <time.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/xb_disk.h"
+
+class GSobjMemo;
+
+// The byte-range lock layouts a table can follow; each fixes where record, header and table
+// locks sit, so that every program on the table agrees on them.
+enum class TxbLokProtocol : int { Default = 0, DB4Lock = 1, ClipLock = 2, FoxLock = 3 };
+
+// The byte offsets of one lock protocol.
+struct XbLockLayout {
+    bool valid = false;
+    uint32_t recordLockBase = 0;
+    uint32_t headerLockOffset = 0;
+    uint32_t tableLockLength = 0;
+    uint32_t memoLockOffset = 0;
+    uint32_t memoLockLength = 0;
+};
+XbLockLayout xbLockLayoutOf(TxbLokProtocol protocol);
+
+// The local time now, and the header's date of last write (bytes 1 to 3) from it.
+struct tm xbLocalNow(int& milliseconds);
+void xbPutHeaderDate(uint8_t* header, const struct tm& when);
+
+// Goto codes besides absolute record numbers.
+namespace xbgo {
+inline constexpr int32_t kNext = -1;
+inline constexpr int32_t kPrior = -2;
+inline constexpr int32_t kFirst = -3;
+inline constexpr int32_t kLast = -4;
+inline constexpr int32_t kCurrent = -5;
+}  // namespace xbgo
+
+// Codes of RecordEvent: hooks for the layers above (indexes, filters).
+namespace xbev {
+inline constexpr int kBlanked = 0;
+inline constexpr int kOpened = 2;
+inline constexpr int kBeforeRead = 4;
+inline constexpr int kBeforeWrite = 5;
+inline constexpr int kAfterRead = 6;
+inline constexpr int kAfterWrite = 7;
+inline constexpr int kAfterFlush = 8;
+}  // namespace xbev
+
+// The table states that maintenance sets while it reworks a table.
+namespace xbstate {
+inline constexpr int kNormal = 1;
+inline constexpr int kReindexing = 4;
+inline constexpr int kKeyChange = 5;
+}  // namespace xbstate
+
+// One open DBF table: its 32-byte header, its field descriptors, a record buffer, and the
+// reads, appends and rewrites of whole records under the table's lock protocol. The record
+// count always follows the file size, so rows that other workstations append become visible
+// at the next header re-read. Field types are the field layer's business (GSO_dBaseFld).
+class GSO_dBaseDBF : public GSO_DiskFile {
+public:
+    // Opens the table; a name without an extension gets ".DBF". Raises on any failure.
+    GSO_dBaseDBF(const std::string& fileName, bool shared, bool readWrite,
+                 const std::string& password = "");
+    ~GSO_dBaseDBF() override;
+
+    void FlushFile() override;
+    void RenameTo(const std::string& newName) override;
+
+    virtual void AppendRecord();
+    virtual bool RecordEvent(int code, int32_t value);
+    virtual void GotoRecord(int32_t number);
+    virtual bool LockHeader();
+    virtual bool LockTable();
+    virtual bool LockEverything();
+    virtual void ReleaseTableLock();
+    virtual bool LockRecord();
+    virtual void UpdateRecord(int32_t number);
+    virtual void SetLockProtocol(TxbLokProtocol protocol);
+    // The table handler answers whether an index file is open; it moves the record lock.
+    virtual bool HasIndexFiles() { return false; }
+
+    // Reads the header again and takes the record count from the file size (shared files).
+    void RefreshHeader();
+    // Stamps and writes the header when it changed and no table lock is held.
+    void WriteHeader();
+    void SetUserNumber(int32_t user) { userNumber_ = user; }
+    bool RecordMarkedDeleted() const;
+    // The memo file object, made on first call; nullptr for a table without memo file.
+    GSobjMemo* MemoFile();
+
+    // The byte offset of record n's lock under the current protocol (0 when there is none).
+    uint64_t RecordLockOffset(int32_t number);
+
+    const uint8_t* Header() const { return header_; }
+    const std::string& Alias() const { return alias_; }
+    int32_t RecordCount() const { return recordCount_; }
+    int32_t RecordNumber() const { return currentRecord_; }
+    uint32_t HeaderLength() const { return headerLength_; }
+    uint32_t RecordLength() const { return recordLength_; }
+    int FieldCount() const { return fieldCount_; }
+    uint8_t Version() const { return version_; }
+    bool IsEOF() const { return eof_; }
+    bool IsBOF() const { return bof_; }
+    bool HasMemo() const { return hasMemo_; }
+    bool IsEnciphered() const { return enciphered_; }
+    bool TableLocked() const { return tableLocked_; }
+    bool RecordModified() const { return recordModified_; }
+    void SetRecordModified(bool on) { recordModified_ = on; }
+    bool HeaderChanged() const { return headerChanged_; }
+    int TableState() const { return tableState_; }
+    void SetTableState(int state) { tableState_ = state; }
+    TxbLokProtocol LockProtocol() const { return lockProtocol_; }
+    uint8_t FlagBits() const { return flagBits_; }
+    void SetFlagBits(uint8_t bits) { flagBits_ = bits & 0x07; }
+    bool DeletedVisible() const { return deletedVisible_; }
+    void SetDeletedVisible(bool on) { deletedVisible_ = on; }
+    bool AutoFlush() const { return autoFlush_; }
+    void SetAutoFlush(bool on) { autoFlush_ = on; }
+    const std::string& ReadPassword() const { return readPassword_; }
+    const std::string& WritePassword() const { return writePassword_; }
+    void SetWritePassword(const std::string& password) { writePassword_ = password; }
+
+    // The record as the layers above see it: the table's own buffer, or for the length of one
+    // call a caller's buffer (the field layer builds search keys that way).
+    char* CurrentRecord() { return current_; }
+    const char* CurrentRecord() const { return current_; }
+    char* RecordBuffer() { return record_.data(); }
+    const char* SavedRecord() const { return saved_.data(); }
+    void PointRecordAt(char* buffer) { current_ = buffer ? buffer : record_.data(); }
+    // The 32-byte descriptor of field n (1-based), plain.
+    uint8_t* Descriptor(int n) { return descriptors_.data() + 32 * (n - 1); }
+    const uint8_t* Descriptor(int n) const { return descriptors_.data() + 32 * (n - 1); }
+
+protected:
+    void setFieldChanged(int n, bool on) { fieldChanged_[static_cast<size_t>(n)] = on; }
+    bool fieldChanged(int n) const { return fieldChanged_[static_cast<size_t>(n)] != 0; }
+    void setAllFieldsChanged(bool on);
+    void setHeaderChanged() { headerChanged_ = true; }
+
+private:
+    bool tryLock(uint64_t offset, uint64_t length);
+    bool takeTableLock(uint64_t offset, uint64_t length);
+    bool waitForHeaderLock();
+    void readRecordAt(int32_t target);
+    void writeRecordBytes(int32_t number, bool withEndMark);
+    void recountFromFileSize();
+    void validateFieldList();
+    void closeTable() noexcept;
+
+    uint8_t header_[32] = {};
+    std::string alias_;
+    bool headerChanged_ = false;
+    int tableState_ = xbstate::kNormal;
+    int32_t recordCount_ = 0;
+    uint32_t headerLength_ = 0;
+    uint32_t recordLength_ = 0;
+    int fieldCount_ = 0;
+    std::vector<uint8_t> descriptors_;
+    int32_t currentRecord_ = 0;
+    char* current_ = nullptr;
+    std::vector<char> record_;
+    std::vector<char> saved_;
+    std::vector<char> cipher_;
+    std::vector<uint8_t> fieldChanged_;
+    bool eof_ = false;
+    bool bof_ = true;
+    uint8_t version_ = 0;
+    bool tableLocked_ = false;
+    uint8_t flagBits_ = 0;
+    bool recordModified_ = false;
+    bool deletedVisible_ = true;
+    bool autoFlush_ = false;
+    bool enciphered_ = false;
+    std::string readPassword_;
+    std::string writePassword_;
+    int32_t userNumber_ = 0;
+    bool hasMemo_ = false;
+    TxbLokProtocol lockProtocol_ = TxbLokProtocol::Default;
+    XbLockLayout layout_;
+    std::unique_ptr<GSobjMemo> memo_;
+};
+
+// Versions of the table header's first byte.
+namespace xbver {
+inline constexpr uint8_t kPlain3 = 0x03;
+inline constexpr uint8_t kPlain4 = 0x04;
+inline constexpr uint8_t kVisual = 0x30;
+inline constexpr uint8_t kDb3Memo = 0x83;
+inline constexpr uint8_t kDb4Memo = 0x8B;
+inline constexpr uint8_t kFoxMemo = 0xF5;
+}  // namespace xbver

@@ -1,0 +1,249 @@
+#include "engine/xb_field.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/xb_bytes.h"
+#include "engine/xb_error.h"
+#include "engine/xb_filename.h"
+#include "engine/xb_memo.h"
+#include "engine/xb_system.h"
+
+namespace {
+
+std::string trimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+GSO_dBaseFld::GSO_dBaseFld(const std::string& fileName, bool shared, bool readWrite,
+                           const std::string& password)
+    : GSO_dBaseDBF(fileName, shared, readWrite, password) {
+    // The table core has checked that the widths add up to the record length.
+    uint32_t offset = 1;
+    for (int n = 1; n <= FieldCount(); ++n) {
+        uint8_t* d = Descriptor(n);
+        const std::string name(reinterpret_cast<const char*>(d),
+                               strnlen(reinterpret_cast<const char*>(d), 11));
+        const char type = static_cast<char>(d[11]);
+        int width = d[16];
+        int decimals = d[17];
+        if (type == 'C') {
+            width += 256 * decimals;
+            decimals = 0;
+        }
+        xbbytes::putLE32(d + 12, offset);
+        xbbytes::putLE16(d + 26, static_cast<uint16_t>(n));
+        fields_.push_back(std::make_unique<TxbDBFFields>(this, name, width, decimals, type, n, offset));
+        byName_.emplace(xbUpperCase(name), n);  // the first of two equal names wins
+        offset += static_cast<uint32_t>(width);
+    }
+    ClearChangeFlags();
+}
+
+GSO_dBaseFld::~GSO_dBaseFld() = default;
+
+void GSO_dBaseFld::GotoRecord(int32_t number) {
+    GSO_dBaseDBF::GotoRecord(number);
+    ClearChangeFlags();
+}
+
+int GSO_dBaseFld::LocateFieldDesc(const std::string& name) const {
+    auto it = byName_.find(xbUpperCase(trimRight(name)));
+    return it == byName_.end() ? 0 : it->second;
+}
+
+int GSO_dBaseFld::numberOrThrow(const std::string& name) {
+    const int n = LocateFieldDesc(name);
+    if (n == 0) throw EXbError(XbMsg::NoFieldName, {FileName() + "->" + name});
+    lastField_ = n;
+    return n;
+}
+
+const uint8_t* GSO_dBaseFld::FieldDescByName(const std::string& name) {
+    return Descriptor(numberOrThrow(name));
+}
+
+int GSO_dBaseFld::TypedFieldDesc(const std::string& name, char typeClass) {
+    const int n = numberOrThrow(name);
+    const char t = at(n).Type();
+    bool ok;
+    switch (typeClass) {
+        case 'N': ok = std::strchr("NFBGIM", t) != nullptr; break;
+        case 'G': ok = t == 'B' || t == 'G' || t == 'M'; break;
+        default: ok = t == typeClass;
+    }
+    if (!ok) throw EXbError(XbMsg::FieldIncorrectType, {name});
+    return n;
+}
+
+void GSO_dBaseFld::ClearChangeFlags() { setAllFieldsChanged(false); }
+
+bool GSO_dBaseFld::FieldChanged(int n) const {
+    return n >= 0 && n <= FieldCount() && fieldChanged(n);
+}
+
+const TxbDBFFields* GSO_dBaseFld::Field(int n) const { return inRange(n) ? &at(n) : nullptr; }
+
+void GSO_dBaseFld::touch(int n) {
+    lastField_ = n;
+    setFieldChanged(n, true);
+    SetRecordModified(true);
+}
+
+bool GSO_dBaseFld::isBinary(char type) const {
+    return Version() == xbver::kVisual && type != 0 && std::strchr("BGIMTY", type) != nullptr;
+}
+
+void GSO_dBaseFld::invalidStored(XbMsg msg, int n, const std::string& text) const {
+    throw EXbError(msg, {BareFileName(FileName()) + "->" + at(n).Name() + " (" + text + ")"});
+}
+
+int GSO_dBaseFld::FieldDecimalsAt(int n) { return inRange(n) ? at(n).Decimals() : 0; }
+int GSO_dBaseFld::FieldWidthAt(int n) { return inRange(n) ? at(n).Width() : 0; }
+int GSO_dBaseFld::FieldOffsetAt(int n) { return inRange(n) ? static_cast<int>(at(n).Offset()) : 0; }
+std::string GSO_dBaseFld::FieldNameAt(int n) { return inRange(n) ? at(n).Name() : std::string(); }
+char GSO_dBaseFld::FieldTypeAt(int n) { return inRange(n) ? at(n).Type() : '\0'; }
+
+std::string GSO_dBaseFld::GetRaw(const std::string& name) { return GetRawAt(numberOrThrow(name)); }
+
+std::string GSO_dBaseFld::GetRawAt(int n) {
+    if (!inRange(n)) return std::string();
+    lastField_ = n;
+    return std::string(CurrentRecord() + at(n).Offset(), static_cast<size_t>(at(n).Width()));
+}
+
+bool GSO_dBaseFld::PutRaw(const std::string& name, const std::string& text) {
+    return PutRawAt(numberOrThrow(name), text);
+}
+
+bool GSO_dBaseFld::PutRawAt(int n, const std::string& text) {
+    if (!inRange(n)) return false;
+    const TxbDBFFields& f = at(n);
+    char* p = CurrentRecord() + f.Offset();
+    const size_t width = static_cast<size_t>(f.Width());
+    std::memset(p, ' ', width);
+    const size_t len = std::min(width, text.size());
+    const bool left = f.Type() == 'C' || f.Type() == 'D' || f.Type() == 'L';
+    std::memcpy(left ? p : p + (width - len), text.data(), len);
+    touch(n);
+    return true;
+}
+
+void GSO_dBaseFld::BlankRecord() {
+    std::memset(CurrentRecord(), ' ', RecordLength());
+    for (int n = 1; n <= FieldCount(); ++n) {
+        const char t = at(n).Type();
+        if (t == 'N' || t == 'F' || isBinary(t)) PutNumberAt(n, 0);
+    }
+    setAllFieldsChanged(true);
+    SetRecordModified(true);
+    RecordEvent(xbev::kBlanked, 0);
+}
+
+void GSO_dBaseFld::MarkDeleted() {
+    if (CurrentRecord()[0] == '*') return;
+    CurrentRecord()[0] = '*';
+    setFieldChanged(0, true);
+    SetRecordModified(true);
+    UpdateRecord(RecordNumber());
+}
+
+void GSO_dBaseFld::UnmarkDeleted() {
+    if (CurrentRecord()[0] == ' ') return;
+    CurrentRecord()[0] = ' ';
+    setFieldChanged(0, true);
+    SetRecordModified(true);
+    UpdateRecord(RecordNumber());
+}
+
+std::string GSO_dBaseFld::NextListItem(const std::string& text, size_t& position) {
+    if (position < 1) position = 1;
+    if (position > text.size()) {
+        position = text.size() + 1;
+        return std::string();
+    }
+    const size_t start = position - 1;
+    size_t end = text.find(';', start);
+    if (end == std::string::npos) end = text.size();
+    std::string item = text.substr(start, end - start);
+    position = end + 2;
+    const size_t first = item.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return item.substr(first, item.find_last_not_of(' ') - first + 1);
+}
+
+void GSO_dBaseFld::FillFromValues(char* buffer, const std::string& names,
+                                  const std::vector<std::optional<std::string>>& values) {
+    PointRecordAt(buffer);
+    try {
+        BlankRecord();
+        size_t pos = 1;
+        for (size_t i = 0; pos <= names.size(); ++i) {
+            const std::string name = NextListItem(names, pos);
+            if (name.empty()) continue;
+            const bool has = i < values.size() && values[i].has_value();
+            PutText(name, has ? *values[i] : std::string());
+        }
+    } catch (...) {
+        PointRecordAt(nullptr);
+        throw;
+    }
+    PointRecordAt(nullptr);
+}
+
+bool GSO_dBaseFld::IsMemoField(int n) {
+    if (!inRange(n)) return false;
+    const char t = at(n).Type();
+    if (Version() == xbver::kVisual) return t == 'M' || t == 'G';
+    return t == 'M' || t == 'G' || t == 'B';
+}
+
+GSobjMemo* GSO_dBaseFld::MemoFileOfField(int n) { return IsMemoField(n) ? MemoFile() : nullptr; }
+
+int32_t GSO_dBaseFld::MemoBlockAt(int n) {
+    if (!IsMemoField(n)) return 0;
+    const double v = GetNumberAt(n);
+    // A pointer that no memo file can hold is damage, not a block number.
+    if (!(v >= 0 && v <= 2147483647.0)) {
+        GSobjMemo* memo = MemoFile();
+        throw EXbError(XbMsg::MemoRecordBad, {memo ? memo->FileName() : FileName()});
+    }
+    const int32_t block = static_cast<int32_t>(v);
+    if (block != 0 && !MemoFile()) throw EXbError(XbMsg::MemoRecordBad, {FileName()});
+    return block;
+}
+
+uint32_t GSO_dBaseFld::MemoSizeAt(int n) {
+    const int32_t block = MemoBlockAt(n);
+    return block == 0 ? 0 : MemoFile()->MemoDataSize(block);
+}
+
+uint32_t GSO_dBaseFld::ReadMemoAt(int n, char* buffer, uint32_t length) {
+    const int32_t block = MemoBlockAt(n);
+    if (block == 0) {
+        if (length > 0) buffer[0] = 0;
+        return 0;
+    }
+    return MemoFile()->ReadMemo(buffer, block, length);
+}
+
+std::string GSO_dBaseFld::MemoTextAt(int n) {
+    const int32_t block = MemoBlockAt(n);
+    return block == 0 ? std::string() : MemoFile()->ReadMemoText(block);
+}
+
+void GSO_dBaseFld::WriteMemoAt(int n, const char* buffer, uint32_t length) {
+    GSobjMemo* memo = MemoFileOfField(n);
+    if (!memo) throw EXbError(XbMsg::FieldIncorrectType, {FieldNameAt(n)});
+    if (length == 0) {
+        PutNumberAt(n, 0);
+        return;
+    }
+    if (!memo->CanHold(buffer, length))
+        throw EXbError(XbMsg::MemoDoesNotFit, {at(n).Name(), memo->FileName()});
+    const int32_t block = memo->WriteMemo(buffer, MemoBlockAt(n), length);
+    PutNumberAt(n, block);
+}

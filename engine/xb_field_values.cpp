@@ -1,0 +1,262 @@
+// Typed field values: the stored form, text form and limits of each field type.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/xb_bytes.h"
+#include "engine/xb_constants.h"
+#include "engine/xb_date.h"
+#include "engine/xb_error.h"
+#include "engine/xb_field.h"
+#include "platform/core/number_format.h"
+
+namespace {
+
+// Julian day number of 1 January of year 1 minus one: T fields count days from there.
+constexpr double kTimeDayBase = 1721425;
+constexpr double kMsPerDay = 86400000;
+
+std::string trimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string trimBoth(const std::string& s) {
+    const size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The value as fixed-point text with `decimals` places; no "-" in front of a zero.
+std::string fixedText(double value, int decimals) {
+    const int size = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    std::string out(static_cast<size_t>(size) + 1, '\0');
+    std::snprintf(out.data(), out.size(), "%.*f", decimals, value);
+    out.pop_back();
+    if (!out.empty() && out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos)
+        out.erase(0, 1);
+    return out;
+}
+
+int32_t getInt32(const char* p) { return static_cast<int32_t>(xbbytes::getLE32(reinterpret_cast<const uint8_t*>(p))); }
+void putInt32(char* p, int32_t v) { xbbytes::putLE32(reinterpret_cast<uint8_t*>(p), static_cast<uint32_t>(v)); }
+
+}  // namespace
+
+int32_t GSO_dBaseFld::GetDate(const std::string& name) { return GetDateAt(TypedFieldDesc(name, 'D')); }
+
+int32_t GSO_dBaseFld::GetDateAt(int n) {
+    if (!inRange(n)) return 0;
+    const std::string raw = GetRawAt(n);
+    try {
+        return xbDate().TextToDay(raw);
+    } catch (const EConvertError&) {
+        invalidStored(XbMsg::InvalidDateInField, n, raw);
+    }
+}
+
+void GSO_dBaseFld::PutDate(const std::string& name, int32_t day) {
+    PutDateAt(TypedFieldDesc(name, 'D'), day);
+}
+
+void GSO_dBaseFld::PutDateAt(int n, int32_t day) {
+    if (!inRange(n) || at(n).Type() != 'D') return;
+    if (day == -1) throw EXbError(XbMsg::InvalidFieldValue, {"Date", at(n).Name()});
+    PutRawAt(n, xbDate().DayToStored(day));
+}
+
+bool GSO_dBaseFld::GetLogical(const std::string& name) { return GetLogicalAt(TypedFieldDesc(name, 'L')); }
+
+bool GSO_dBaseFld::GetLogicalAt(int n) {
+    if (!inRange(n)) return false;
+    lastField_ = n;
+    const char c = CurrentRecord()[at(n).Offset()];
+    return c != 0 && std::strchr(xb::kTrueChars, c) != nullptr;
+}
+
+void GSO_dBaseFld::PutLogical(const std::string& name, bool value) {
+    PutLogicalAt(TypedFieldDesc(name, 'L'), value);
+}
+
+void GSO_dBaseFld::PutLogicalAt(int n, bool value) {
+    if (!inRange(n)) return;
+    if (at(n).Type() != 'L') throw EXbError(XbMsg::InvalidFieldValue, {"Logical", at(n).Name()});
+    PutRawAt(n, value ? "T" : "F");
+}
+
+double GSO_dBaseFld::GetNumber(const std::string& name) { return GetNumberAt(TypedFieldDesc(name, 'N')); }
+
+double GSO_dBaseFld::GetNumberAt(int n) {
+    if (!inRange(n)) return 0;
+    lastField_ = n;
+    const TxbDBFFields& f = at(n);
+    const char* p = CurrentRecord() + f.Offset();
+    if (isBinary(f.Type())) {
+        switch (f.Type()) {
+            case 'B': {
+                double d;
+                std::memcpy(&d, p, sizeof d);
+                return d;
+            }
+            case 'Y': {
+                int64_t v;
+                std::memcpy(&v, p, sizeof v);
+                return static_cast<double>(v) / 10000.0;
+            }
+            case 'T': {
+                const int32_t day = getInt32(p);
+                const int32_t ms = getInt32(p + 4);
+                if (day == 0 && ms == 0) return 0;
+                return (day - kTimeDayBase) * kMsPerDay + ms;
+            }
+            default:  // G, I, M: a 4-byte integer, four blanks read as 0
+                if (std::memcmp(p, "    ", 4) == 0) return 0;
+                return getInt32(p);
+        }
+    }
+    const std::string text = trimBoth(GetRawAt(n));
+    if (text.empty()) return 0;
+    double value;
+    if (!numbers::TryStrToFloat(text, value)) invalidStored(XbMsg::InvalidNumericInField, n, text);
+    return value;
+}
+
+void GSO_dBaseFld::PutNumber(const std::string& name, double value) {
+    PutNumberAt(TypedFieldDesc(name, 'N'), value);
+}
+
+void GSO_dBaseFld::PutNumberAt(int n, double value) {
+    if (!inRange(n)) return;
+    const TxbDBFFields& f = at(n);
+    const char t = f.Type();
+    const bool numeric = std::strchr("BFGMN", t) != nullptr ||
+                         (Version() == xbver::kVisual && std::strchr("ITY", t) != nullptr);
+    if (t == 0 || !numeric) throw EXbError(XbMsg::FieldIncorrectType, {f.Name()});
+    if (!std::isfinite(value)) throw EXbError(XbMsg::InvalidFieldValue, {"Number", f.Name()});
+    if (isBinary(t)) {
+        char* p = CurrentRecord() + f.Offset();
+        const auto tooBig = [&] {
+            throw EXbError(XbMsg::NumericTooBig, {f.Name() + " - " + numbers::FloatToStr(value)});
+        };
+        switch (t) {
+            case 'B':
+                std::memcpy(p, &value, sizeof value);
+                break;
+            case 'Y': {
+                const double scaled = std::nearbyint(value * 10000.0);  // halves to even
+                if (std::fabs(scaled) >= 9.2e18) tooBig();
+                const int64_t v = static_cast<int64_t>(scaled);
+                std::memcpy(p, &v, sizeof v);
+                break;
+            }
+            case 'T': {
+                if (value == 0) {
+                    std::memset(p, 0, 8);
+                    break;
+                }
+                const double day = std::trunc(value / kMsPerDay);
+                if (std::fabs(day) > 2.0e9) tooBig();
+                putInt32(p, static_cast<int32_t>(day + kTimeDayBase));
+                putInt32(p + 4, static_cast<int32_t>(std::trunc(value - day * kMsPerDay)));
+                break;
+            }
+            default: {  // G, I, M
+                const double whole = std::trunc(value);
+                if (whole < -2147483648.0 || whole > 2147483647.0) tooBig();
+                putInt32(p, static_cast<int32_t>(whole));
+            }
+        }
+        touch(n);
+        return;
+    }
+    const std::string text = fixedText(value, f.Decimals());
+    if (static_cast<int>(text.size()) > f.Width())
+        throw EXbError(XbMsg::NumericTooBig, {f.Name() + " - " + text});
+    PutRawAt(n, text);
+}
+
+std::string GSO_dBaseFld::GetText(const std::string& name) { return GetTextAt(numberOrThrow(name)); }
+
+std::string GSO_dBaseFld::GetTextAt(int n) {
+    if (!inRange(n)) return std::string();
+    const TxbDBFFields& f = at(n);
+    const char t = f.Type();
+    if (IsMemoField(n)) {
+        if (t == 'M') return MemoTextAt(n);
+        const bool attached = isBinary(t) ? MemoBlockAt(n) > 0
+                                          : trimBoth(GetRawAt(n)).compare("0") > 0;
+        if (t == 'G') return attached ? "-GENERAL--" : "-general--";
+        return attached ? "--BINARY--" : "--binary--";
+    }
+    // Binary numbers of version 0x30 tables have no text of their own: show the value.
+    if (isBinary(t)) return numbers::FloatToStr(GetNumberAt(n));
+    switch (t) {
+        case 'D': {
+            const std::string raw = GetRawAt(n);
+            if (trimBoth(raw).empty()) return std::string();
+            return trimRight(xbDate().DayToLocal(xbDate().TextToDay(raw)));
+        }
+        case 'N':
+        case 'F': {
+            const std::string text = trimBoth(GetRawAt(n));
+            return text.empty() ? fixedText(0, f.Decimals()) : text;
+        }
+        case 'L':
+            return GetLogicalAt(n) ? "T" : "F";
+        default:
+            return trimRight(GetRawAt(n));
+    }
+}
+
+void GSO_dBaseFld::PutText(const std::string& name, const std::string& text) {
+    PutTextAt(numberOrThrow(name), text);
+}
+
+void GSO_dBaseFld::putNumberText(int n, const std::string& text) {
+    const std::string t = trimRight(text);
+    double value = 0;
+    if (!t.empty() && !numbers::TryStrToFloat(t, value))
+        throw EXbError(XbMsg::InvalidFieldValue, {"Number", at(n).Name()});
+    PutNumberAt(n, value);
+}
+
+void GSO_dBaseFld::PutTextAt(int n, const std::string& text) {
+    if (!inRange(n)) return;
+    const TxbDBFFields& f = at(n);
+    const char t = f.Type();
+    if (IsMemoField(n)) {
+        WriteMemoAt(n, text.data(), static_cast<uint32_t>(text.size()));
+        return;
+    }
+    if (t == 'N' || t == 'F' || isBinary(t)) {
+        putNumberText(n, text);
+        return;
+    }
+    switch (t) {
+        case 'D':
+            PutDateAt(n, trimRight(text).empty() ? 0 : xbDate().TextToDay(text));
+            return;
+        case 'L': {
+            const char c = text.empty() ? 'F' : text[0];
+            bool value;
+            if (std::strchr(xb::kTrueChars, c) && c != 0) {
+                value = true;
+            } else if (std::strchr(xb::kFalseChars, c) && c != 0) {
+                value = false;
+            } else {
+                double number;
+                if (!numbers::TryStrToFloat(text, number))
+                    throw EXbError(XbMsg::InvalidFieldValue, {"Logical", f.Name()});
+                value = std::trunc(number) != 0;
+            }
+            PutLogicalAt(n, value);
+            return;
+        }
+        default:
+            // Nothing is cut silently: only blanks may stand beyond the field's width.
+            if (text.size() > static_cast<size_t>(f.Width()) &&
+                text.find_first_not_of(' ', static_cast<size_t>(f.Width())) != std::string::npos)
+                throw EXbError(XbMsg::ValueTooLongForField, {f.Name()});
+            PutRawAt(n, text);
+    }
+}

@@ -1,0 +1,89 @@
+// xbtool create: a new, empty table (and memo file) from a list of NAME;TYPE;LEN;DEC.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <set>
+
+#include "engine/xb_dbf_build.h"
+#include "engine/xb_disk.h"
+#include "engine/xb_filename.h"
+#include "engine/xb_system.h"
+#include "xbtool.h"
+
+namespace xbtool {
+
+namespace {
+
+struct FieldSpec {
+    std::string name;
+    char type;
+    int width;
+    int decimals;
+};
+
+int numberPart(const std::string& text, const std::string& spec) {
+    size_t used = 0;
+    int v = -1;
+    try {
+        v = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (text.empty() || used != text.size() || v < 0) throw UsageError{"bad field " + spec};
+    return v;
+}
+
+FieldSpec parseSpec(const std::string& spec) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t semi; (semi = spec.find(';', start)) != std::string::npos; start = semi + 1)
+        parts.push_back(spec.substr(start, semi - start));
+    parts.push_back(spec.substr(start));
+    if (parts.size() < 3 || parts.size() > 4 || parts[0].empty() || parts[1].size() != 1)
+        throw UsageError{"bad field " + spec + " (NAME;TYPE;LEN;DEC)"};
+    FieldSpec f{parts[0], xbUpperChar(parts[1][0]), numberPart(parts[2], spec),
+                parts.size() == 4 ? numberPart(parts[3], spec) : 0};
+    const bool wide = f.type == 'C';
+    if (f.width < 1 || f.width > (wide ? 65535 : 255) || f.decimals > 255)
+        throw UsageError{"bad width in " + spec};
+    return f;
+}
+
+std::unique_ptr<GSO_DBFBuild> writerFor(const std::string& type, const std::string& file) {
+    if (type == "foxpro") return std::make_unique<GSO_DBFoxBuild>(file);
+    if (type == "dbase4") return std::make_unique<GSO_DB4Build>(file);
+    if (type == "dbase3") return std::make_unique<GSO_DBFBuild>(file);
+    throw UsageError{"unknown table type " + type};
+}
+
+}  // namespace
+
+int cmdCreate(const Args& args) {
+    std::string table, type;
+    std::vector<FieldSpec> fields;
+    std::set<std::string> names;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--type") {
+            if (++i >= args.size()) throw UsageError{"--type needs a value"};
+            type = args[i];
+        } else if (table.empty()) {
+            table = args[i];
+        } else {
+            fields.push_back(parseSpec(args[i]));
+            if (!names.insert(xbUpperCase(fields.back().name).substr(0, 10)).second)
+                throw UsageError{"field named twice: " + fields.back().name};
+        }
+    }
+    if (table.empty() || type.empty() || fields.empty())
+        throw UsageError{"a table, --type and at least one field are needed"};
+    auto writer = writerFor(type, table);
+    // A tool run must never empty a table that holds data.
+    struct stat st;
+    if (::stat(xbExpandFileName(writer->FileName()).c_str(), &st) == 0)
+        throw std::runtime_error("table " + writer->FileName() + " already exists");
+    for (const FieldSpec& f : fields) writer->AddFieldDesc(f.name, f.type, f.width, f.decimals);
+    writer->WriteNewTable();
+    return 0;
+}
+
+}  // namespace xbtool

@@ -1,0 +1,68 @@
+// xbtool dump: one line per record, "R <recno> <-|*> FIELD=value ...".
+#include <cstdio>
+#include <string>
+
+#include "engine/xb_date.h"
+#include "engine/xb_field.h"
+#include "xbtool.h"
+
+namespace xbtool {
+
+namespace {
+
+// Memos longer than this are shown by their digest under --memomd5.
+constexpr size_t kMemoShownWhole = 64;
+
+std::string fieldValue(GSO_dBaseFld& t, int n, bool memoMd5) {
+    if (t.IsMemoField(n)) {
+        const std::string memo = t.MemoTextAt(n);
+        std::string out = std::to_string(memo.size()) + ":";
+        if (memoMd5 && memo.size() > kMemoShownWhole) return out + "md5:" + md5Hex(memo);
+        return out + "\"" + escapeText(memo) + "\"";
+    }
+    switch (t.FieldTypeAt(n)) {
+        case 'C':
+            return "\"" + escapeText(t.GetRawAt(n)) + "\"";
+        case 'D': {
+            const std::string raw = t.GetRawAt(n);
+            if (raw.find_first_not_of(' ') == std::string::npos) return "<empty-date>";
+            return xbDate().DayToStored(t.GetDateAt(n));
+        }
+        case 'L':
+            return t.GetLogicalAt(n) ? "T" : "F";
+        case 'N':
+        case 'F':
+            return t.GetTextAt(n);
+        default:
+            if (t.Version() == 0x30 && std::string("BIYT").find(t.FieldTypeAt(n)) != std::string::npos)
+                return t.GetTextAt(n);
+            return "\"" + escapeText(t.GetRawAt(n)) + "\"";
+    }
+}
+
+}  // namespace
+
+int cmdDump(const Args& args) {
+    bool memoMd5 = false;
+    std::string name;
+    for (const std::string& a : args) {
+        if (a == "--memomd5") memoMd5 = true;
+        else if (!a.empty() && a[0] == '-') throw UsageError{"unknown option " + a};
+        else if (name.empty()) name = a;
+        else throw UsageError{"one table only"};
+    }
+    if (name.empty()) throw UsageError{"no table given"};
+    auto table = openTable(name, true);
+    std::string line;
+    for (table->GotoRecord(xbgo::kFirst); !table->IsEOF(); table->GotoRecord(xbgo::kNext)) {
+        line = "R " + std::to_string(table->RecordNumber()) +
+               (table->RecordMarkedDeleted() ? " *" : " -");
+        for (int n = 1; n <= table->FieldCount(); ++n)
+            line += " " + table->FieldNameAt(n) + "=" + fieldValue(*table, n, memoMd5);
+        line += "\n";
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    return 0;
+}
+
+}  // namespace xbtool

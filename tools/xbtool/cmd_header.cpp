@@ -1,0 +1,38 @@
+// xbtool header: the facts of a table's header, its fields and its memo file.
+#include <cstdio>
+
+#include "engine/xb_bytes.h"
+#include "engine/xb_field.h"
+#include "engine/xb_memo.h"
+#include "xbtool.h"
+
+namespace xbtool {
+
+int cmdHeader(const Args& args) {
+    if (args.size() != 1) throw UsageError{"one table expected"};
+    auto t = openTable(args[0], true);
+    const uint8_t* h = t->Header();
+    std::printf("file %s\n", t->FileName().c_str());
+    std::printf("version 0x%02x\n", t->Version());
+    std::printf("updated %02u-%02u-%02u\n", h[1], h[2], h[3]);
+    std::printf("reccount %d\n", t->RecordCount());
+    std::printf("header_reccount %u\n", xbbytes::getLE32(h + 4));
+    std::printf("headerlen %u\n", t->HeaderLength());
+    std::printf("reclen %u\n", t->RecordLength());
+    std::printf("enciphered %s\n", t->IsEnciphered() ? "yes" : "no");
+    std::printf("byte28_flags 0x%02x\n", h[28]);
+    std::printf("byte29_codepage 0x%02x\n", h[29]);
+    std::printf("filesize %u\n", t->SizeOfFile());
+    std::printf("fields %d\n", t->FieldCount());
+    for (int n = 1; n <= t->FieldCount(); ++n)
+        std::printf("field %d %s %c %d %d offset=%d\n", n, t->FieldNameAt(n).c_str(),
+                    t->FieldTypeAt(n), t->FieldWidthAt(n), t->FieldDecimalsAt(n),
+                    t->FieldOffsetAt(n));
+    if (GSobjMemo* memo = t->MemoFile()) {
+        std::printf("memofile %s size=%u\n", memo->FileName().c_str(), memo->SizeOfFile());
+        std::printf("memoblocksize %u\n", memo->BlockSize());
+    }
+    return 0;
+}
+
+}  // namespace xbtool

@@ -1,0 +1,108 @@
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "engine/xb_error.h"
+#include "engine/xb_field.h"
+#include "engine/xb_scope.h"
+#include "xbtool.h"
+
+namespace xbtool {
+
+std::unique_ptr<GSO_dBaseFld> openTable(const std::string& name, bool readOnly) {
+    return std::make_unique<GSO_dBaseFld>(name, true, !readOnly);
+}
+
+int32_t recordNumberArg(const std::string& text) {
+    size_t used = 0;
+    long value = 0;
+    try {
+        value = std::stol(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || value < 1 || value > INT32_MAX)
+        throw UsageError{"not a record number: " + text};
+    return static_cast<int32_t>(value);
+}
+
+namespace {
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read file " + path);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("cannot read file " + path);
+    return bytes;
+}
+
+}  // namespace
+
+void assignFields(GSO_dBaseFld& table, const Args& assignments, size_t first) {
+    for (size_t i = first; i < assignments.size(); ++i) {
+        const std::string& a = assignments[i];
+        const size_t eq = a.find('=');
+        if (eq == std::string::npos || eq == 0) throw UsageError{"not FIELD=VALUE: " + a};
+        const std::string name = a.substr(0, eq);
+        const std::string value = a.substr(eq + 1);
+        table.FieldDescByName(name);  // raises for a name the table lacks
+        const int n = table.FieldNumberOf(name);
+        if (table.IsMemoField(n) && !value.empty() && value[0] == '@') {
+            const std::string bytes = readWholeFile(value.substr(1));
+            table.WriteMemoAt(n, bytes.data(), static_cast<uint32_t>(bytes.size()));
+        } else {
+            table.PutTextAt(n, value);
+        }
+    }
+}
+
+void lockAndReadRecord(GSO_dBaseFld& table, int32_t number) {
+    table.GotoRecord(number);
+    if (table.IsEOF())
+        throw EXbError(XbMsg::RecordNotInTable, {std::to_string(number), table.FileName()});
+    if (!table.LockRecord()) throw EXbError(XbMsg::RecordLockedByOther, {});
+    // Read again under the lock, so that a rewrite never undoes another workstation's change.
+    try {
+        table.GotoRecord(xbgo::kCurrent);
+    } catch (...) {
+        table.ReleaseTableLock();
+        throw;
+    }
+}
+
+int changeDeletionMark(const Args& args, bool deleted) {
+    if (args.size() != 2) throw UsageError{"a table and a record number are needed"};
+    const int32_t number = recordNumberArg(args[1]);
+    auto table = openTable(args[0], false);
+    lockAndReadRecord(*table, number);
+    XbOnExit unlock([&] { table->ReleaseTableLock(); });
+    if (deleted) table->MarkDeleted();
+    else table->UnmarkDeleted();
+    return 0;
+}
+
+std::string escapeText(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (unsigned char c : bytes) {
+        switch (c) {
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (c < 0x20 || c >= 0x7F) {
+                    char hex[5];
+                    std::snprintf(hex, sizeof hex, "\\x%02x", c);
+                    out += hex;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out;
+}
+
+}  // namespace xbtool

@@ -1,0 +1,91 @@
+#include "support/run_tool.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
+    char outName[] = "/tmp/xbtool-out-XXXXXX";
+    char errName[] = "/tmp/xbtool-err-XXXXXX";
+    const int outFd = ::mkstemp(outName);
+    const int errFd = ::mkstemp(errName);
+    if (outFd < 0 || errFd < 0) throw std::runtime_error("mkstemp failed");
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(outFd, 1);
+        ::dup2(errFd, 2);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ToolRun run;
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+    ::close(outFd);
+    ::close(errFd);
+    run.out = slurp(outName);
+    run.err = slurp(errName);
+    ::unlink(outName);
+    ::unlink(errName);
+    return run;
+}
+
+std::string XbtoolPath() { return std::string(CLAIMDESK_BINARY_DIR) + "/tools/xbtool/xbtool"; }
+
+ToolRun RunXbtool(const std::vector<std::string>& args) { return RunProgram(XbtoolPath(), args); }
+
+std::string ToolTempFolder(const std::string& name) {
+    static int serial = 0;
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("xbtooltest-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) +
+                      "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::string CopySharedFixture(const std::string& name, const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path to = fs::path(folder) / name;
+    fs::copy_file(fs::path(CLAIMDESK_XBASE_FIXTURES) / name, to, fs::copy_options::overwrite_existing);
+    fs::permissions(to, fs::perms::owner_write, fs::perm_options::add);
+    return to.string();
+}
+
+std::string DumpRecordLines(const std::string& dumpPath) {
+    std::istringstream in(slurp(dumpPath));
+    std::string line, out;
+    bool inRecords = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[') inRecords = line == "[records]";
+        else if (inRecords && line.rfind("R ", 0) == 0) out += line + "\n";
+    }
+    return out;
+}
+
+std::string ReadFileBytes(const std::string& path) { return slurp(path); }
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs a built program of the project as a real process (fork and exec, no shell).
+struct ToolRun {
+    int status = -1;  // exit status; -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args);
+// The table tool of this build.
+ToolRun RunXbtool(const std::vector<std::string>& args);
+std::string XbtoolPath();
+
+// A fresh folder of this test process, and a shared xBase fixture copied into it, writable.
+std::string ToolTempFolder(const std::string& name);
+std::string CopySharedFixture(const std::string& name, const std::string& folder);
+
+// The R lines of a reference dump's [records] section.
+std::string DumpRecordLines(const std::string& dumpPath);
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);

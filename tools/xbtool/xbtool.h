@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GSO_dBaseFld;
+
+// What the subcommands share: argument handling, opening a table, field assignments and the
+// text forms of the dumps.
+namespace xbtool {
+
+using Args = std::vector<std::string>;
+
+// A subcommand: its arguments after the subcommand name; returns the exit status.
+using Command = int (*)(const Args& args);
+
+// Thrown for a command line that does not fit the subcommand; main prints the usage.
+struct UsageError {
+    std::string text;
+};
+
+// Opens a table shared (read-write unless `readOnly`), under the default lock protocol.
+std::unique_ptr<GSO_dBaseFld> openTable(const std::string& name, bool readOnly);
+
+// A record number argument: a whole number of 1 or more.
+int32_t recordNumberArg(const std::string& text);
+
+// Applies FIELD=VALUE assignments to the current record buffer; FIELD=@path reads a memo
+// field's value from a file.
+void assignFields(GSO_dBaseFld& table, const Args& assignments, size_t first);
+
+// Goes to record `number` and takes its lock, then reads it again from the file under the
+// lock. Raises "Record is locked by another user" when another holds it. The caller gives
+// the lock back with ReleaseTableLock.
+void lockAndReadRecord(GSO_dBaseFld& table, int32_t number);
+
+// delete and recall: TABLE RECNO; the record is read under its lock, marked and written.
+int changeDeletionMark(const Args& args, bool deleted);
+
+// Text with \r \n \t \" \\ escaped and other bytes outside printable ASCII as \xhh.
+std::string escapeText(const std::string& bytes);
+std::string md5Hex(const std::string& bytes);
+
+}  // namespace xbtool
