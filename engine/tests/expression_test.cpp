@@ -495,8 +495,9 @@ TEST(Expression, ValuesChangeWithTheRecordAndTheStrWidthOfTheLink) {
 TEST(Expression, RegistriesRefuseDuplicatesAndCountReferences) {
     EXPECT_EQ(FunctionRegistry().Count(), 56u);
     EXPECT_NE(FunctionRegistry().Find("round"), nullptr);
-    EXPECT_FALSE(FunctionRegistry().Add(std::make_unique<TxbUserDefFunction>()) &&
-                 FunctionRegistry().Add(std::make_unique<TxbUserDefFunction>()));
+    TxbFunctionReg functions;
+    EXPECT_TRUE(functions.Add(std::make_unique<TxbUserDefFunction>()));
+    EXPECT_FALSE(functions.Add(std::make_unique<TxbUserDefFunction>()));
 
     Record r;
     r["HOLD"] = text("SV", 10);
