@@ -81,7 +81,9 @@ class TxbUDFIIF : public TxbUserDefFunction {
     TxbValueType Execute(TxbExpFunction& call, TxbExpValue& slot) override {
         call.Argument(0, TxbValueType::Boolean, slot);
         int chosen = slot.Logical() ? 1 : 2;  // only the chosen value is evaluated
-        return call.Argument(chosen, TxbValueType::Any, slot);
+        TxbValueType t = call.Argument(chosen, TxbValueType::Any, slot);
+        if (t == TxbValueType::Empty) slot.Clear();  // not the condition's value
+        return t;
     }
 };
 
