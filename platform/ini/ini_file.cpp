@@ -40,7 +40,11 @@ bool writeAll(int fd, const std::string& data) {
 
 }  // namespace
 
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
+TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) { load(); }
+
+void TIniFile::load() {
+    lines_.clear();
+    eol_ = "\n";
     std::ifstream in(fileName_, std::ios::binary);
     if (!in) return;
     std::stringstream buffer;
@@ -151,6 +155,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
     if (hasLineBreak(section) || hasLineBreak(ident) || hasLineBreak(value) ||
         trim(ident).empty())
         throw EIniFileException("Unable to write to " + fileName_);
+    load();  // the file as it is now: other objects and programs may have written it since
     const std::string name = trim(ident);
     auto [begin, end] = findSection(section);
     if (begin == std::string::npos) {

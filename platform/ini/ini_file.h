@@ -34,8 +34,8 @@ public:
     // Every "Key=Value" line of the section, as written (blanks around both dropped).
     std::vector<std::string> ReadSectionValues(const std::string& section) const;
 
-    // Writes the value and saves the file at once; the file and the section are made when
-    // missing. Throws EIniFileException when the file cannot be written, or for a name or
+    // Writes the value into the file as it is at that moment and saves it at once; the file
+    // and the section are made when missing. Throws EIniFileException when the file cannot be written, or for a name or
     // value with a line break (it would make lines of its own).
     void WriteString(const std::string& section, const std::string& ident,
                      const std::string& value);
@@ -50,6 +50,7 @@ private:
         bool isSection = false;
         bool isKey = false;
     };
+    void load();
     static Line parse(std::string text);
     // [first line after the header, end) of the section; npos when missing.
     std::pair<size_t, size_t> findSection(const std::string& section) const;

@@ -115,6 +115,17 @@ TEST(IniFile, WritesChangeOneLineAndKeepTheRest) {
     EXPECT_EQ(again.ReadInteger("PLOVER", "Order", 0), 2044);
 }
 
+TEST(IniFile, TwoObjectsOnOneFileKeepEachOthersWrites) {
+    ScratchDir dir;
+    const std::string file = dir.file("shared.INI");
+    TIniFile first(file), second(file);
+    first.WriteInteger("PLOVER", "Order", 1002);
+    second.WriteInteger("JANE", "Order", 1500);
+    TIniFile check(file);
+    EXPECT_EQ(check.ReadInteger("PLOVER", "Order", 0), 1002);
+    EXPECT_EQ(check.ReadInteger("JANE", "Order", 0), 1500);
+}
+
 TEST(IniFile, FirstWriteMakesTheFile) {
     ScratchDir dir;
     const std::string file = dir.file("new.INI");
