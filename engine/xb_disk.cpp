@@ -96,8 +96,10 @@ void GSO_DiskFile::openHandle() {
     // cannot carry a write lock, so an exclusive open of it at least refuses while others have it.
     const bool writable = (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR;
     bool ok;
-    if (shared_) ok = xbLockHandle(fd, xb::kOpenSentinelOffset, 1, false);
-    else if (writable) ok = xbLockHandle(fd, xb::kOpenSentinelOffset, 1, true);
+    if (shared_)
+        ok = xbLockHandle(fd, xb::kOpenSentinelOffset, 1, false);
+    else if (writable)
+        ok = xbLockHandle(fd, xb::kOpenSentinelOffset, 1, true);
     else
         ok = !xbLockConflicts(fd, xb::kOpenSentinelOffset, 1) &&
              xbLockHandle(fd, xb::kOpenSentinelOffset, 1, false);

@@ -39,8 +39,8 @@ std::string nameFromClock() {
     localtime_r(&t, &local);
     const long long ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     const long long c = 10000 + 100LL * (local.tm_mon + 1) + local.tm_mday;
-    const long long h = 10000000 + 1000000LL * local.tm_hour + 10000LL * local.tm_min +
-                        100LL * local.tm_sec + ms;
+    const long long h =
+        10000000 + 1000000LL * local.tm_hour + 10000LL * local.tm_min + 100LL * local.tm_sec + ms;
     std::string name(1, static_cast<char>('A' + c % 26));
     name += base36LowFirst(c / 26);
     name += base36LowFirst(h);

@@ -15,10 +15,17 @@ void TxbHugeSet::ChangeBit(int64_t n, int operation) {
     uint8_t& byte = (*chunks_[chunk])[static_cast<size_t>((n / 8) % kChunkBytes)];
     const auto mask = static_cast<uint8_t>(1u << (n % 8));
     switch (operation) {
-        case ClearOp: byte = static_cast<uint8_t>(byte & ~mask); break;
-        case SetOp: byte = static_cast<uint8_t>(byte | mask); break;
-        case ToggleOp: byte = static_cast<uint8_t>(byte ^ mask); break;
-        default: return;
+        case ClearOp:
+            byte = static_cast<uint8_t>(byte & ~mask);
+            break;
+        case SetOp:
+            byte = static_cast<uint8_t>(byte | mask);
+            break;
+        case ToggleOp:
+            byte = static_cast<uint8_t>(byte ^ mask);
+            break;
+        default:
+            return;
     }
     if (n > highest_) highest_ = n;
 }

@@ -28,10 +28,10 @@ CaseTables makeCaseTables() {
     for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 0x20);
     for (int c = 0xC0; c <= 0xDE; ++c)
         if (c != 0xD7) pair(c, c + 0x20);  // 0xD7/0xF7 are the multiplication and division signs
-    pair(0x8A, 0x9A);                        // S caron
-    pair(0x8C, 0x9C);                        // OE
-    pair(0x8E, 0x9E);                        // Z caron
-    pair(0x9F, 0xFF);                        // Y diaeresis
+    pair(0x8A, 0x9A);                      // S caron
+    pair(0x8C, 0x9C);                      // OE
+    pair(0x8E, 0x9E);                      // Z caron
+    pair(0x9F, 0xFF);                      // Y diaeresis
     return t;
 }
 
@@ -58,9 +58,9 @@ std::array<Weight, 256> makeWeights() {
         return static_cast<uint16_t>(kLetterBase + (base == '~' ? 26 : base - 'A'));
     };
     // Base letters of the upper half; '~' stands for thorn, which sorts after Z.
-    const char* const upperHalf[32] = {"A", "A", "A",  "A", "A", "A", "AE", "C", "E", "E", "E",
-                                       "E", "I", "I",  "I", "I", "D", "N",  "O", "O", "O", "O",
-                                       "O", "",  "O",  "U", "U", "U", "U",  "Y", "~", "SS"};
+    const char* const upperHalf[32] = {"A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E",
+                                       "E", "I", "I", "I", "I", "D", "N",  "O", "O", "O", "O",
+                                       "O", "",  "O", "U", "U", "U", "U",  "Y", "~", "SS"};
     uint16_t symbol = 1;
     for (int c = 0; c < 256; ++c) {
         Weight& x = w[c];
@@ -188,13 +188,9 @@ int collate(std::string_view a, std::string_view b, bool ignoreCase) {
 
 int xbCompareExact(const std::string& a, const std::string& b) { return collate(a, b, false); }
 
-int xbCompareIgnoreCase(const std::string& a, const std::string& b) {
-    return collate(a, b, true);
-}
+int xbCompareIgnoreCase(const std::string& a, const std::string& b) { return collate(a, b, true); }
 
-int xbCompareExactZ(const char* a, const char* b) {
-    return collate(a ? a : "", b ? b : "", false);
-}
+int xbCompareExactZ(const char* a, const char* b) { return collate(a ? a : "", b ? b : "", false); }
 
 int xbCompareIgnoreCaseZ(const char* a, const char* b) {
     return collate(a ? a : "", b ? b : "", true);

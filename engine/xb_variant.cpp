@@ -225,10 +225,14 @@ int TxbVariant::compareAs(Type leftType, const TxbVariant* other, int& position,
     if (!other) return 1;
 
     Type type;
-    if (leftType == other->type_) type = leftType;
-    else if (leftType == Raw) type = other->type_;
-    else if (other->type_ == Raw) type = leftType;
-    else throw EXbError(XbMsg::VariantTypeMismatch, {});
+    if (leftType == other->type_)
+        type = leftType;
+    else if (leftType == Raw)
+        type = other->type_;
+    else if (other->type_ == Raw)
+        type = leftType;
+    else
+        throw EXbError(XbMsg::VariantTypeMismatch, {});
 
     const bool leftEmpty = IsEmpty(), rightEmpty = other->IsEmpty();
     if (leftEmpty || rightEmpty) return leftEmpty && rightEmpty ? 0 : (leftEmpty ? -1 : 1);
@@ -238,12 +242,12 @@ int TxbVariant::compareAs(Type leftType, const TxbVariant* other, int& position,
     const uint8_t* b = other->data_.data();
     switch (type) {
         case Character:
-            return compareBytes(a, length_, b, other->length_, table, true, prefixResult,
-                                position);
+            return compareBytes(a, length_, b, other->length_, table, true, prefixResult, position);
         case Raw:
             return compareBytes(a, length_, b, other->length_, nullptr, false, 0, position);
         case Numeric: {
-            const double x = readBytes<double>(a, length_), y = readBytes<double>(b, other->length_);
+            const double x = readBytes<double>(a, length_),
+                         y = readBytes<double>(b, other->length_);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
         case Date: {

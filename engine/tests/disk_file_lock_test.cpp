@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class DiskFileLockTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char templ[] = "/tmp/xblock-XXXXXX";
         ASSERT_NE(::mkdtemp(templ), nullptr);
@@ -120,8 +120,8 @@ TEST_F(DiskFileLockTest, AnotherProcessIsRefusedTheHeldRangeEvenFarBeyondTheEnd)
         uint64_t offset, length;
     };
     // Table header, record, memo and index lock positions; all far beyond the 64-byte file.
-    for (const Case c : {Case{0, xb::kWholeFileLength}, Case{0x40000000, 1},
-                         Case{0x7FFFFFFE, 1}, Case{0xEFFFFFFF, 1}, Case{0xEFFFFF00, 0x100}}) {
+    for (const Case c : {Case{0, xb::kWholeFileLength}, Case{0x40000000, 1}, Case{0x7FFFFFFE, 1},
+                         Case{0xEFFFFFFF, 1}, Case{0xEFFFFF00, 0x100}}) {
         SCOPED_TRACE(c.offset);
         ASSERT_TRUE(f.LockRange(c.offset, c.length));
         EXPECT_EQ(childCanLock(path, c.offset, c.length), 0);
@@ -259,7 +259,7 @@ TEST_F(DiskFileLockTest, ProcLocksShowsTheOffsetsTaken) {
     EXPECT_TRUE(hasLock(locks, "WRITE", 0x7FFFFFFE, 0x7FFFFFFF));
     EXPECT_TRUE(hasLock(locks, "READ", xb::kOpenSentinelOffset, xb::kOpenSentinelOffset));
     for (const auto& l : locks) EXPECT_EQ(l.kind, "OFDLCK");  // never process-wide locks
-    EXPECT_EQ(locks.size(), 4u);                             // two sentinels, two ranges
+    EXPECT_EQ(locks.size(), 4u);                              // two sentinels, two ranges
 
     a.ReleaseLock();
     b.CloseFile();
@@ -365,7 +365,7 @@ TEST_F(DiskFileLockTest, ReadsAndWritesKeepPositionAndCounts) {
     char buf[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     EXPECT_EQ(f.ReadAt(0x10001, buf, 8), 2u);  // short read: not an error here
     EXPECT_EQ(f.LastCount(), 2);
-    EXPECT_EQ(f.Position(), 0x10009u);          // offset plus the count asked
+    EXPECT_EQ(f.Position(), 0x10009u);  // offset plus the count asked
     EXPECT_EQ(std::string(buf, 2), "bc");
     EXPECT_EQ(f.ReadAt(0x8000, buf, 1), 1u);
     EXPECT_EQ(buf[0], 0);

@@ -38,7 +38,9 @@ TEST(CodePages, OemAndAnsiTablesAreInverseAndKeepKnownLetters) {
     EXPECT_EQ(xbToOem("\xE9\xC7\xFC\xF1\xA3\xB0"), "\x82\x80\x81\xA4\x9C\xF8");
     char buf[3] = {'\x82', '\x9A', 'A'};
     xbToAnsi(buf, buf, 3);  // in place
-    EXPECT_EQ(std::string(buf, 3), "\xE9\xDC" "A");
+    EXPECT_EQ(std::string(buf, 3),
+              "\xE9\xDC"
+              "A");
 }
 
 TEST(TextCase, CodePage1252Letters) {
@@ -59,16 +61,15 @@ TEST(TextCompare, WesternOrderWithoutTheMachineLocale) {
         int exact;
         int ignoringCase;
     };
-    for (const Case c : {Case{"abc", "ABD", -1, -1},  // letters before case
-                         Case{"abc", "ABC", -1, 0},   // lower case first
-                         Case{"Zoe", "\xC9mile", 1, 1},        // accents follow their letter
-                         Case{"resume", "r\xE9sum\xE9", -1, -1},
-                         Case{"r\xE9sum\xE9", "resumes", -1, -1},
-                         Case{"9", "A", -1, -1}, Case{"#", "0", -1, -1},
-                         Case{"co-op", "coop", 1, 1},   // the hyphen only breaks a tie
-                         Case{"co-op", "cop", -1, -1},  // ... and is skipped otherwise
-                         Case{"ab", "abc", -1, -1}, Case{"", "a", -1, -1},
-                         Case{"same", "same", 0, 0}}) {
+    for (const Case c :
+         {Case{"abc", "ABD", -1, -1},     // letters before case
+          Case{"abc", "ABC", -1, 0},      // lower case first
+          Case{"Zoe", "\xC9mile", 1, 1},  // accents follow their letter
+          Case{"resume", "r\xE9sum\xE9", -1, -1}, Case{"r\xE9sum\xE9", "resumes", -1, -1},
+          Case{"9", "A", -1, -1}, Case{"#", "0", -1, -1},
+          Case{"co-op", "coop", 1, 1},   // the hyphen only breaks a tie
+          Case{"co-op", "cop", -1, -1},  // ... and is skipped otherwise
+          Case{"ab", "abc", -1, -1}, Case{"", "a", -1, -1}, Case{"same", "same", 0, 0}}) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
         EXPECT_EQ(sign(xbCompareExact(c.a, c.b)), c.exact);
         EXPECT_EQ(sign(xbCompareExact(c.b, c.a)), -c.exact);

@@ -15,13 +15,13 @@ namespace {
 
 // Restores the program's short date format after a test that changes it.
 class ShortDateFormatGuard {
-public:
+  public:
     explicit ShortDateFormatGuard(const std::string& format) : saved_(dates::ShortDateFormat()) {
         dates::SetShortDateFormat(format);
     }
     ~ShortDateFormatGuard() { dates::SetShortDateFormat(saved_); }
 
-private:
+  private:
     std::string saved_;
 };
 
@@ -33,12 +33,12 @@ TEST(DBFDate, TextToDayReadsStoredAndLocalForms) {
         const char* text;
         int32_t day;
     };
-    for (const Case c : {Case{"20240229", kLeapDay2024},
-                         Case{"20240229  ", kLeapDay2024},  // trailing blanks
-                         Case{"20230229", 2415019},         // no such day: 30 Dec 1899
-                         Case{"20241301", 2415019}, Case{"00000000", 0}, Case{"        ", 0},
-                         Case{"", 0}, Case{"18991230", 2415019}, Case{"19800101", 2444240},
-                         Case{"02/29/2024", kLeapDay2024}, Case{"2/29/24", kLeapDay2024}}) {
+    for (const Case c :
+         {Case{"20240229", kLeapDay2024}, Case{"20240229  ", kLeapDay2024},  // trailing blanks
+          Case{"20230229", 2415019},  // no such day: 30 Dec 1899
+          Case{"20241301", 2415019}, Case{"00000000", 0}, Case{"        ", 0}, Case{"", 0},
+          Case{"18991230", 2415019}, Case{"19800101", 2444240}, Case{"02/29/2024", kLeapDay2024},
+          Case{"2/29/24", kLeapDay2024}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(xbDate().TextToDay(c.text), c.day);
     }

@@ -1,7 +1,7 @@
 #include "platform/core/date_format.h"
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -50,9 +50,9 @@ std::string& shortFormat() {
 
 const char* const kMonthShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kMonthLong[] = {"January", "February", "March",     "April",   "May",      "June",
-                                  "July",    "August",   "September", "October", "November",
-                                  "December"};
+const char* const kMonthLong[] = {"January",   "February", "March",    "April",
+                                  "May",       "June",     "July",     "August",
+                                  "September", "October",  "November", "December"};
 const char* const kDayShort[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const kDayLong[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                 "Thursday", "Friday", "Saturday"};
@@ -95,8 +95,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result) {
 
 TDateTime EncodeDate(int year, int month, int day) {
     TDateTime r = 0;
-    if (!TryEncodeDate(year, month, day, r))
-        throw EConvertError("Invalid argument to date encode");
+    if (!TryEncodeDate(year, month, day, r)) throw EConvertError("Invalid argument to date encode");
     return r;
 }
 
@@ -142,8 +141,8 @@ TDateTime Now() {
     const std::time_t t = system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&t, &local);
-    const int ms = static_cast<int>(
-        duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    const int ms =
+        static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
     return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
            EncodeTime(local.tm_hour, local.tm_min, local.tm_sec < 60 ? local.tm_sec : 59, ms);
 }
@@ -201,10 +200,14 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
             ++run;
         switch (lc) {
             case 'd':
-                if (run == 1) out += std::to_string(day);
-                else if (run == 2) out += pad(day, 2);
-                else if (run == 3) out += kDayShort[DayOfWeek(value) - 1];
-                else out += kDayLong[DayOfWeek(value) - 1];
+                if (run == 1)
+                    out += std::to_string(day);
+                else if (run == 2)
+                    out += pad(day, 2);
+                else if (run == 3)
+                    out += kDayShort[DayOfWeek(value) - 1];
+                else
+                    out += kDayLong[DayOfWeek(value) - 1];
                 afterHour = false;
                 break;
             case 'm':

@@ -74,8 +74,8 @@ bool TryStrToFloat(const std::string& text, double& value) {
     if (res.ptr != plain.data() + plain.size()) return false;
     if (res.ec == std::errc::result_out_of_range) {
         // Beyond the range of a double: infinity, or zero for a tiny one.
-        const bool tiny = plain.find("e-") != std::string::npos ||
-                          plain.find("E-") != std::string::npos;
+        const bool tiny =
+            plain.find("e-") != std::string::npos || plain.find("E-") != std::string::npos;
         v = tiny ? 0.0 : HUGE_VAL;
         if (plain[0] == '-') v = -v;
     } else if (res.ec != std::errc()) {

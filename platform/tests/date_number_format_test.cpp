@@ -10,13 +10,13 @@
 namespace {
 
 class ShortDateFormatGuard {
-public:
+  public:
     explicit ShortDateFormatGuard(const std::string& format) : saved_(dates::ShortDateFormat()) {
         dates::SetShortDateFormat(format);
     }
     ~ShortDateFormatGuard() { dates::SetShortDateFormat(saved_); }
 
-private:
+  private:
     std::string saved_;
 };
 
@@ -25,12 +25,12 @@ TEST(NumberFormat, GeneralTextWithFifteenDigits) {
         double value;
         const char* text;
     };
-    for (const Case c : {Case{0, "0"}, Case{-0.0, "0"}, Case{12.5, "12.5"}, Case{-2, "-2"},
-                         Case{0.1 + 0.2, "0.3"}, Case{1.0 / 3, "0.333333333333333"},
-                         Case{100, "100"}, Case{123456789012345.0, "123456789012345"},
-                         Case{1e15, "1E15"}, Case{1234567890123456789.0, "1.23456789012346E18"},
-                         Case{0.0001, "0.0001"}, Case{0.00001, "1E-5"},
-                         Case{-1.5e-7, "-1.5E-7"}, Case{2.5e300, "2.5E300"}}) {
+    for (const Case c :
+         {Case{0, "0"}, Case{-0.0, "0"}, Case{12.5, "12.5"}, Case{-2, "-2"}, Case{0.1 + 0.2, "0.3"},
+          Case{1.0 / 3, "0.333333333333333"}, Case{100, "100"},
+          Case{123456789012345.0, "123456789012345"}, Case{1e15, "1E15"},
+          Case{1234567890123456789.0, "1.23456789012346E18"}, Case{0.0001, "0.0001"},
+          Case{0.00001, "1E-5"}, Case{-1.5e-7, "-1.5E-7"}, Case{2.5e300, "2.5E300"}}) {
         EXPECT_EQ(numbers::FloatToStr(c.value), c.text) << c.text;
     }
 }
@@ -41,9 +41,9 @@ TEST(NumberFormat, ReadsPlainDecimalsOnlyWhateverTheLocale) {
         const char* text;
         double value;
     };
-    for (const Case c : {Case{"12", 12}, Case{" -1.5 ", -1.5}, Case{"+3", 3}, Case{".5", 0.5},
-                         Case{"-.5", -0.5}, Case{"5.", 5}, Case{"1E3", 1000},
-                         Case{"2.5e-2", 0.025}}) {
+    for (const Case c :
+         {Case{"12", 12}, Case{" -1.5 ", -1.5}, Case{"+3", 3}, Case{".5", 0.5}, Case{"-.5", -0.5},
+          Case{"5.", 5}, Case{"1E3", 1000}, Case{"2.5e-2", 0.025}}) {
         EXPECT_DOUBLE_EQ(numbers::StrToFloat(c.text), c.value) << c.text;
     }
     for (const char* bad : {"", " ", "1,5", "abc", "1e", "--1", "inf", "nan", "0x10", "1 2", "."}) {
@@ -111,8 +111,8 @@ TEST(DateFormat, ReadsDatesInTheShortFormatOrder) {
     const int old = (thisYear - 60) % 100;
     EXPECT_EQ(dates::StrToDate("1/1/" + std::to_string(old)),
               dates::EncodeDate(thisYear + 40, 1, 1));
-    for (const char* bad : {"", "02/30/2024", "13/01/2024", "2024-02-29", "02/29/2024x", "1/2/3/4",
-                            "20240229"}) {
+    for (const char* bad :
+         {"", "02/30/2024", "13/01/2024", "2024-02-29", "02/29/2024x", "1/2/3/4", "20240229"}) {
         TDateTime v = 7;
         EXPECT_FALSE(dates::TryStrToDate(bad, v)) << bad;
         EXPECT_EQ(v, 7);
