@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/number_format.h"
 #include "platform/dataset/dataset.h"
 
 namespace {
@@ -53,11 +54,11 @@ int64_t TStringField::AsLargeInt() const {
 double TStringField::AsFloat() const {
     std::string s = AsString();
     double v;
-    if (!TextToFloat(s, v)) throw EConvertError(dbFormat(dbmsg::InvalidFloat, {s}));
+    if (!numbers::TryStrToFloat(s, v)) throw EConvertError(dbFormat(dbmsg::InvalidFloat, {s}));
     return v;
 }
 
-void TStringField::SetAsFloat(double value) { SetAsString(FloatToText(value)); }
+void TStringField::SetAsFloat(double value) { SetAsString(numbers::FloatToStr(value)); }
 
 void TStringField::SetAsCurrency(Currency value) { SetAsString(Variant(value).AsString()); }
 
@@ -151,7 +152,7 @@ void TIntegerField::SetAsString(const std::string& value) {
 void TIntegerField::SetAsFloat(double value) {
     double r = std::nearbyint(value);
     if (!std::isfinite(r) || r < static_cast<double>(min_) || r > static_cast<double>(max_)) {
-        RangeError(FloatToText(value), std::to_string(min_), std::to_string(max_));
+        RangeError(numbers::FloatToStr(value), std::to_string(min_), std::to_string(max_));
     }
     SetAsLargeInt(static_cast<int64_t>(r));
 }
@@ -170,7 +171,7 @@ double TFloatField::AsFloat() const {
 
 void TFloatField::SetAsFloat(double value) {
     if (!std::isfinite(value)) {
-        throw EConvertError(dbFormat(dbmsg::InvalidFloat, {FloatToText(value)}));
+        throw EConvertError(dbFormat(dbmsg::InvalidFloat, {numbers::FloatToStr(value)}));
     }
     SetData(&value);
 }
@@ -178,9 +179,7 @@ void TFloatField::SetAsFloat(double value) {
 std::string TFloatField::AsString() const {
     double v = 0;
     if (!GetData(&v)) return "";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+    return numbers::FloatToStr(v);
 }
 
 void TFloatField::SetAsString(const std::string& value) {
@@ -189,7 +188,7 @@ void TFloatField::SetAsString(const std::string& value) {
         return;
     }
     double v;
-    if (!TextToFloat(value, v)) throw EConvertError(dbFormat(dbmsg::InvalidFloat, {value}));
+    if (!numbers::TryStrToFloat(value, v)) throw EConvertError(dbFormat(dbmsg::InvalidFloat, {value}));
     SetAsFloat(v);
 }
 
@@ -284,7 +283,7 @@ TDateTime TDateTimeField::AsDateTime() const {
 
 void TDateTimeField::SetAsDateTime(TDateTime value) {
     if (!std::isfinite(value)) {
-        throw EConvertError(dbFormat(dbmsg::InvalidDateTime, {FloatToText(value)}));
+        throw EConvertError(dbFormat(dbmsg::InvalidDateTime, {numbers::FloatToStr(value)}));
     }
     if (DataType() == ftDate) {
         int32_t day = datenative::DateTimeToStampDate(value);
@@ -298,7 +297,7 @@ void TDateTimeField::SetAsDateTime(TDateTime value) {
 std::string TDateTimeField::AsString() const {
     if (IsNull()) return "";
     TDateTime d = AsDateTime();
-    return DataType() == ftDate ? datenative::DateToText(d) : datenative::DateTimeToText(d);
+    return DataType() == ftDate ? dates::DateToStr(d) : datenative::DateTimeToText(d);
 }
 
 void TDateTimeField::SetAsString(const std::string& value) {

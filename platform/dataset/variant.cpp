@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/exception.h"
+#include "platform/core/number_format.h"
 #include "platform/dataset/db_error.h"
 
 namespace {
@@ -28,39 +29,12 @@ bool TextToInt64(const std::string& text, int64_t& value) {
     return true;
 }
 
-bool TextToFloat(const std::string& text, double& value) {
-    std::string t = trimmed(text);
-    if (t.empty()) return false;
-    // Only plain decimal numbers: no hexadecimal, no "inf" or "nan".
-    for (char c : t) {
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' ||
-              c == 'E')) {
-            return false;
-        }
-    }
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(t.c_str(), &end);
-    if (errno == ERANGE || *end != '\0') return false;
-    value = v;
-    return true;
-}
-
-std::string FloatToText(double value) {
-    char buf[40];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-        if (std::strtod(buf, nullptr) == value) break;
-    }
-    return buf;
-}
-
 std::string Variant::AsString() const {
     switch (kind_) {
         case Null: return "";
         case Boolean: return std::get<bool>(value_) ? "True" : "False";
         case Integer: return std::to_string(std::get<int64_t>(value_));
-        case Float: return FloatToText(std::get<double>(value_));
+        case Float: return numbers::FloatToStr(std::get<double>(value_));
         case Money: {
             // Shortest form: no trailing zero decimals.
             std::string s = std::get<Currency>(value_).toString(4);
@@ -104,7 +78,7 @@ double Variant::AsFloat() const {
         case Money: return std::get<Currency>(value_).toDouble();
         case String: {
             double v;
-            if (TextToFloat(std::get<std::string>(value_), v)) return v;
+            if (numbers::TryStrToFloat(std::get<std::string>(value_), v)) return v;
             throw EConvertError(dbFormat(dbmsg::InvalidFloat, {std::get<std::string>(value_)}));
         }
         case Array: break;

@@ -51,9 +51,6 @@ private:
         value_;
 };
 
-// Number conversions of the framework's text forms, "." as decimal separator; false when the
-// text (blanks around it allowed) is not a number.
+// A whole number in decimal, blanks around it allowed; false when the text is none or out of
+// range.
 bool TextToInt64(const std::string& text, int64_t& value);
-bool TextToFloat(const std::string& text, double& value);
-// Shortest text that reads back as the same double.
-std::string FloatToText(double value);

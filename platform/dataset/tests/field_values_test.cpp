@@ -110,7 +110,7 @@ TEST(FieldValues, TypedWritesReadBackThroughEveryAccessor) {
     d.SetAsString("3/5/2024");
     EXPECT_EQ(d.AsString(), "03/05/2024");
     TDateTime march5;
-    ASSERT_TRUE(datenative::EncodeDate(2024, 3, 5, march5));
+    ASSERT_TRUE(dates::TryEncodeDate(2024, 3, 5, march5));
     EXPECT_EQ(d.AsDateTime(), march5);
     d.SetAsDateTime(march5 + 0.75);  // a date field keeps the day only
     EXPECT_EQ(d.AsDateTime(), march5);
@@ -149,11 +149,11 @@ TEST(FieldValues, BadValuesFailWithTheirMessages) {
         {[&] { ds->FieldByName("SI").SetAsInteger(40000); },
          "40000 is not a valid value for field 'SI'. The allowed range is -32768 to 32767"},
         {[&] { ds->FieldByName("I").SetAsFloat(1e12); },
-         "1e+12 is not a valid value for field 'I'. The allowed range is -2147483648 to "
+         "1000000000000 is not a valid value for field 'I'. The allowed range is -2147483648 to "
          "2147483647"},
         {[&] { ds->FieldByName("B").SetAsInteger(1); }, "Cannot access field 'B' as type Integer"},
         {[&] { ds->FieldByName("D").AsBoolean(); }, "Cannot access field 'D' as type Boolean"},
-        {[&] { ds->FieldByName("F").SetAsFloat(NAN); }, "'nan' is not a valid floating point value"},
+        {[&] { ds->FieldByName("F").SetAsFloat(NAN); }, "'NAN' is not a valid floating point value"},
         {[&] { ds->FieldByName("ZZ"); }, "Field 'ZZ' not found"},
     };
     for (const auto& c : cases) EXPECT_EQ(message(c.write), c.message);
@@ -178,29 +178,26 @@ TEST(FieldValues, OnValidateSeesTheNewValueAndCanRefuseIt) {
     EXPECT_EQ(changes, 1);
 }
 
-TEST(FieldValues, DateTextAndNativeFormats) {
-    struct Case {
-        const char* text;
-        int y, m, d;
-    } cases[] = {
-        {"12/30/1899", 1899, 12, 30}, {"1/1/0001", 1, 1, 1},    {"02/29/2000", 2000, 2, 29},
-        {"12/31/9999", 9999, 12, 31}, {"3/5/24", 2024, 3, 5},   {"3/5/99", 1999, 3, 5},
-    };
-    for (const auto& c : cases) {
-        TDateTime v;
-        ASSERT_TRUE(datenative::TextToDateTime(c.text, v)) << c.text;
-        int y, m, d;
-        ASSERT_TRUE(datenative::DecodeDate(v, y, m, d));
-        EXPECT_EQ(y * 10000 + m * 100 + d, c.y * 10000 + c.m * 100 + c.d) << c.text;
-        EXPECT_EQ(datenative::StampDateToDateTime(datenative::DateTimeToStampDate(v)), v);
-    }
-    TDateTime zero;
-    ASSERT_TRUE(datenative::TextToDateTime("12/30/1899", zero));
-    EXPECT_EQ(zero, 0);
-    EXPECT_EQ(datenative::DateTimeToStampDate(0), 693594);
-    EXPECT_EQ(datenative::DateTimeToMSecs(1.5), (693594 + 1.5) * 86400000.0);
-    for (const char* bad : {"", "13/1/2024", "2/29/2023", "1/1/2024 25:00", "1/1/2024x", "a"}) {
+TEST(FieldValues, DateTimeTextAndNativeFormats) {
+    TDateTime noon;
+    ASSERT_TRUE(datenative::TextToDateTime("3/5/2024 12:30", noon));
+    EXPECT_EQ(datenative::DateTimeToText(noon), "03/05/2024 12:30:00");
+    ASSERT_TRUE(datenative::TextToDateTime(" 03/05/2024 ", noon));
+    EXPECT_EQ(datenative::DateTimeToText(noon), "03/05/2024");
+    for (const char* bad : {"", "1/1/2024 25:00", "1/1/2024 10:61", "1/1/2024 10", "1/1/2024x",
+                            "1/1/2024 10:00:00 pm"}) {
         TDateTime v;
         EXPECT_FALSE(datenative::TextToDateTime(bad, v)) << bad;
+    }
+    // Native forms: 30 December 1899 is time-stamp day 693594; times count in milliseconds.
+    struct Case {
+        TDateTime value;
+        int32_t stampDay;
+    } cases[] = {{0, 693594}, {-1, 693593}, {45356.75, 738950}, {-693593, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(datenative::DateTimeToStampDate(c.value), c.stampDay) << c.value;
+        EXPECT_EQ(datenative::DateTimeToMSecs(c.value), (c.stampDay + (c.value - std::floor(c.value))) *
+                                                             86400000.0);
+        EXPECT_EQ(datenative::MSecsToDateTime(datenative::DateTimeToMSecs(c.value)), c.value);
     }
 }
