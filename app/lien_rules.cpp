@@ -7,8 +7,7 @@
 
 namespace {
 
-int dayNumber(int year, int month, int day)
-{
+int dayNumber(int year, int month, int day) {
     return static_cast<int>(dates::EncodeDate(year, month, day));
 }
 
@@ -22,17 +21,18 @@ int wholeDay(TDateTime t) { return static_cast<int>(std::trunc(t)); }
 int firstWeekdayFrom(int dayNo, int weekday) { return dayNo + (weekday - weekDay(dayNo) + 7) % 7; }
 
 // A fixed-date holiday moved off the weekend.
-int observed(int dayNo, int saturdayMove)
-{
+int observed(int dayNo, int saturdayMove) {
     switch (weekDay(dayNo)) {
-        case kSunday: return dayNo + 1;
-        case kSaturday: return dayNo + saturdayMove;
-        default: return dayNo;
+        case kSunday:
+            return dayNo + 1;
+        case kSaturday:
+            return dayNo + saturdayMove;
+        default:
+            return dayNo;
     }
 }
 
-std::array<int, 10> holidaysOf(int year)
-{
+std::array<int, 10> holidaysOf(int year) {
     return {
         observed(dayNumber(year, 1, 1), 2),
         firstWeekdayFrom(dayNumber(year, 1, 1), kMonday) + 14,
@@ -47,8 +47,7 @@ std::array<int, 10> holidaysOf(int year)
     };
 }
 
-bool isHolidayDay(int dayNo, bool skipHolidays)
-{
+bool isHolidayDay(int dayNo, bool skipHolidays) {
     if (!skipHolidays) return false;
     int y, m, d;
     dates::DecodeDate(dayNo, y, m, d);
@@ -56,8 +55,7 @@ bool isHolidayDay(int dayNo, bool skipHolidays)
 }
 
 // Moves a sale day off Sunday, then off Saturday, then once off a holiday.
-int shiftOffClosedDays(int dayNo, bool skipHolidays)
-{
+int shiftOffClosedDays(int dayNo, bool skipHolidays) {
     int shift = 0;
     if (weekDay(dayNo) == kSunday) shift += 1;
     if (weekDay(dayNo + shift) == kSaturday) shift += 2;
@@ -67,23 +65,20 @@ int shiftOffClosedDays(int dayNo, bool skipHolidays)
 
 }  // namespace
 
-bool isLienHolidayDate(int year, int month, int day)
-{
+bool isLienHolidayDate(int year, int month, int day) {
     const int dayNo = dayNumber(year, month, day);
     for (int h : holidaysOf(year))
         if (h == dayNo) return true;
     return false;
 }
 
-bool isLienHoliday(const std::string& dateText, bool skipHolidays)
-{
+bool isLienHoliday(const std::string& dateText, bool skipHolidays) {
     int y, m, d;
     dates::DecodeDate(dates::StrToDate(dateText), y, m, d);
     return skipHolidays && isLienHolidayDate(y, m, d);
 }
 
-int daysToLienSale(const LienOrderValues& order, const LienSettings& settings, bool useMailDate)
-{
+int daysToLienSale(const LienOrderValues& order, const LienSettings& settings, bool useMailDate) {
     if (order.hold.empty()) return 0;
     const char first = order.hold.front();
     const bool boat = order.hold.back() == 'B';
@@ -118,8 +113,8 @@ int daysToLienSale(const LienOrderValues& order, const LienSettings& settings, b
     return days;
 }
 
-Currency lienStorageCharge(const LienOrderValues& order, const LienSettings& settings, bool toSale)
-{
+Currency lienStorageCharge(const LienOrderValues& order, const LienSettings& settings,
+                           bool toSale) {
     const TDateTime start = order.storedDate >= 2.0 ? order.storedDate : order.dateIn;
     TDateTime end;
     if (toSale)

@@ -7,14 +7,14 @@
 
 // What the lien date and fee rules read of an order (JOB.DBF columns) and of its customer.
 struct LienOrderValues {
-    std::string hold;        // HOLD: lien class code
-    TDateTime storedDate{};  // FDT
-    TDateTime dateIn{};      // DATEIN
-    TDateTime lienDate{};    // LIEN: notices mailed
-    TDateTime saleDate{};    // SALE
-    Currency rate;           // RATE: daily storage
-    Currency std;            // OTHER1: "STD"
-    int customerSaleDay = 0; // 0 any day, 1 Monday .. 6 Saturday
+    std::string hold;         // HOLD: lien class code
+    TDateTime storedDate{};   // FDT
+    TDateTime dateIn{};       // DATEIN
+    TDateTime lienDate{};     // LIEN: notices mailed
+    TDateTime saleDate{};     // SALE
+    Currency rate;            // RATE: daily storage
+    Currency std;             // OTHER1: "STD"
+    int customerSaleDay = 0;  // 0 any day, 1 Monday .. 6 Saturday
 };
 
 // The company settings and screen values the rules depend on.

@@ -15,59 +15,51 @@ bool hasSelection(const QLineEdit& edit) { return edit.hasSelectedText(); }
 
 }  // namespace
 
-TmsCurrencyEdit::TmsCurrencyEdit(QWidget* owner) : QLineEdit(owner)
-{
+TmsCurrencyEdit::TmsCurrencyEdit(QWidget* owner) : QLineEdit(owner) {
     resize(121, 18);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     posColor_ = palette().color(QPalette::Text);
     ShowValue();
 }
 
-void TmsCurrencyEdit::setValue(double value)
-{
+void TmsCurrencyEdit::setValue(double value) {
     if (value == value_) return;
     value_ = value;
     ShowValue();
 }
 
-void TmsCurrencyEdit::setDisplayFormat(const QString& format)
-{
+void TmsCurrencyEdit::setDisplayFormat(const QString& format) {
     if (format == displayFormat_) return;
     displayFormat_ = format;
     ShowValue();
 }
 
-void TmsCurrencyEdit::setDecimalPlaces(quint16 places)
-{
+void TmsCurrencyEdit::setDecimalPlaces(quint16 places) {
     if (places == decimalPlaces_) return;
     decimalPlaces_ = places;
     ShowValue();
 }
 
-void TmsCurrencyEdit::setPosColor(const QColor& color)
-{
+void TmsCurrencyEdit::setPosColor(const QColor& color) {
     if (color == posColor_) return;
     posColor_ = color;
     ShowValue();
 }
 
-void TmsCurrencyEdit::setNegColor(const QColor& color)
-{
+void TmsCurrencyEdit::setNegColor(const QColor& color) {
     if (color == negColor_) return;
     negColor_ = color;
     ShowValue();
 }
 
-void TmsCurrencyEdit::ShowValue()
-{
+void TmsCurrencyEdit::ShowValue() {
     setText(QString::fromStdString(numbers::FormatFloat(displayFormat_.toStdString(), value_)));
     QPalette p = palette();
     p.setColor(QPalette::Text, value_ >= 0 ? posColor_ : negColor_);
     setPalette(p);
 }
 
-void TmsCurrencyEdit::TextToValue(const QString& text)
-{
+void TmsCurrencyEdit::TextToValue(const QString& text) {
     const bool negative = text.contains('-') || text.contains('(');
     QString kept;
     for (QChar c : text)
@@ -87,14 +79,12 @@ void TmsCurrencyEdit::TextToValue(const QString& text)
     value_ = negative ? -amount : amount;
 }
 
-void TmsCurrencyEdit::focusInEvent(QFocusEvent* event)
-{
+void TmsCurrencyEdit::focusInEvent(QFocusEvent* event) {
     selectAll();
     QLineEdit::focusInEvent(event);
 }
 
-void TmsCurrencyEdit::focusOutEvent(QFocusEvent* event)
-{
+void TmsCurrencyEdit::focusOutEvent(QFocusEvent* event) {
     // The box's own pop-up menu keeps the edit going (Paste must reach the typed text).
     if (event->reason() != Qt::PopupFocusReason) {
         TextToValue(text());
@@ -103,8 +93,7 @@ void TmsCurrencyEdit::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
 }
 
-void TmsCurrencyEdit::keyPressEvent(QKeyEvent* event)
-{
+void TmsCurrencyEdit::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     if (typed.isEmpty() && !shortcut) {
@@ -127,8 +116,7 @@ void TmsCurrencyEdit::keyPressEvent(QKeyEvent* event)
     if (acceptKey(typed.front())) QLineEdit::keyPressEvent(event);
 }
 
-bool TmsCurrencyEdit::acceptKey(QChar key)
-{
+bool TmsCurrencyEdit::acceptKey(QChar key) {
     const bool digit = key >= '0' && key <= '9';
     if (!digit && key != '-' && key != kDecimalSeparator) return false;
     if (key == kDecimalSeparator && inputStyle_ == isNoDecimal) return false;

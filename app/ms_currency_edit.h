@@ -12,7 +12,7 @@ enum TInputStyle { isNormal, isNoDecimal, isCombo };
 class TmsCurrencyEdit : public QLineEdit {
     Q_OBJECT
 
-public:
+  public:
     static constexpr const char* kDefaultDisplayFormat = "$,0.00;($,0.00)";
 
     explicit TmsCurrencyEdit(QWidget* owner = nullptr);
@@ -36,12 +36,12 @@ public:
     // amount beeps and leaves Value as it was.
     void TextToValue(const QString& text);
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     // Whether a typed character may go into the box; may update Value.
     bool acceptKey(QChar key);
 

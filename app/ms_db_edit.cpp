@@ -12,48 +12,39 @@ FieldBinding::FieldBinding(std::function<QString()> controlText,
                            std::function<void(bool)> setReadOnly)
     : controlText_(std::move(controlText)),
       show_(std::move(show)),
-      setReadOnly_(std::move(setReadOnly))
-{
-}
+      setReadOnly_(std::move(setReadOnly)) {}
 
-void FieldBinding::setSource(TDataSource* source)
-{
+void FieldBinding::setSource(TDataSource* source) {
     SetDataSource(source);
     ActiveChanged();
 }
 
-void FieldBinding::setFieldName(const std::string& name)
-{
+void FieldBinding::setFieldName(const std::string& name) {
     fieldName_ = name;
     ActiveChanged();
 }
 
-void FieldBinding::ActiveChanged()
-{
+void FieldBinding::ActiveChanged() {
     field_ = Active() && !fieldName_.empty() ? DataSet()->FindField(fieldName_) : nullptr;
     showField();
 }
 
-void FieldBinding::EditingChanged()
-{
+void FieldBinding::EditingChanged() {
     if (!Editing() && !startingEdit_) showField();
 }
 
-void FieldBinding::RecordChanged(TField* field)
-{
+void FieldBinding::RecordChanged(TField* field) {
     if (startingEdit_) return;
     if (field == nullptr || field == field_) showField();
 }
 
-void FieldBinding::showField()
-{
+void FieldBinding::showField() {
     modified_ = false;
     show_(field_ ? ui::fromAnsi(field_->AsString()) : QString());
     setReadOnly_(!field_ || field_->ReadOnly() || !DataSet()->CanModify());
 }
 
-void FieldBinding::userEdited()
-{
+void FieldBinding::userEdited() {
     if (modified_) return;
     bool editing = false;
     if (field_) {
@@ -75,8 +66,7 @@ void FieldBinding::userEdited()
     modified_ = true;
 }
 
-void FieldBinding::userLeft()
-{
+void FieldBinding::userLeft() {
     if (!modified_) return;
     try {
         UpdateRecord();
@@ -86,8 +76,7 @@ void FieldBinding::userLeft()
     }
 }
 
-void FieldBinding::UpdateData()
-{
+void FieldBinding::UpdateData() {
     if (!modified_ || !field_) return;
     modified_ = false;
     field_->SetAsString(ui::toAnsi(controlText_()));
@@ -95,15 +84,13 @@ void FieldBinding::UpdateData()
 
 TmsDBEdit::TmsDBEdit(QWidget* owner)
     : QLineEdit(owner),
-      binding_([this] { return text(); }, [this](const QString& t) { setText(t); },
-               [this](bool readOnly) { setReadOnly(readOnly); })
-{
+      FieldBound([this] { return text(); }, [this](const QString& t) { setText(t); },
+                 [this](bool readOnly) { setReadOnly(readOnly); }) {
     connect(this, &QLineEdit::textEdited, this, [this] { binding_.userEdited(); });
     binding_.refresh();
 }
 
-void TmsDBEdit::focusOutEvent(QFocusEvent* event)
-{
+void TmsDBEdit::focusOutEvent(QFocusEvent* event) {
     binding_.userLeft();
     QLineEdit::focusOutEvent(event);
 }
@@ -111,22 +98,20 @@ void TmsDBEdit::focusOutEvent(QFocusEvent* event)
 TmsDBMemo::TmsDBMemo(QWidget* owner)
     : QPlainTextEdit(owner),
       // Memos keep the line ends of the tables' own platform.
-    binding_([this] { return toPlainText().replace('\n', "\r\n"); },
-               [this](const QString& t) {
-                   showing_ = true;
-                   setPlainText(t);
-                   showing_ = false;
-               },
-               [this](bool readOnly) { setReadOnly(readOnly); })
-{
+      FieldBound([this] { return toPlainText().replace('\n', "\r\n"); },
+                 [this](const QString& t) {
+                     showing_ = true;
+                     setPlainText(t);
+                     showing_ = false;
+                 },
+                 [this](bool readOnly) { setReadOnly(readOnly); }) {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!showing_) binding_.userEdited();
     });
     binding_.refresh();
 }
 
-void TmsDBMemo::focusOutEvent(QFocusEvent* event)
-{
+void TmsDBMemo::focusOutEvent(QFocusEvent* event) {
     binding_.userLeft();
     QPlainTextEdit::focusOutEvent(event);
 }

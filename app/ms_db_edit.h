@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-
 #include <functional>
 #include <string>
 
@@ -14,7 +13,7 @@ class TField;
 // record, typing puts the dataset in edit state, and the typed text goes into the field when the
 // control is left or the dataset posts.
 class FieldBinding : private TDataLink {
-public:
+  public:
     FieldBinding(std::function<QString()> controlText, std::function<void(const QString&)> show,
                  std::function<void(bool)> setReadOnly);
 
@@ -31,7 +30,7 @@ public:
     // The user left the control: write what was typed.
     void userLeft();
 
-private:
+  private:
     void ActiveChanged() override;
     void EditingChanged() override;
     void LayoutChanged() override { ActiveChanged(); }
@@ -49,41 +48,42 @@ private:
     bool startingEdit_ = false;  // Edit() re-reads the record: keep what was typed
 };
 
-// A data-aware edit box (the program's own name for it).
-class TmsDBEdit : public QLineEdit {
-    Q_OBJECT
-
-public:
-    explicit TmsDBEdit(QWidget* owner = nullptr);
-
+// The data settings that a data-aware box shows to the program.
+class FieldBound {
+  public:
     TDataSource* DataSource() const { return binding_.source(); }
     void setDataSource(TDataSource* source) { binding_.setSource(source); }
     QString DataField() const { return QString::fromStdString(binding_.fieldName()); }
     void setDataField(const QString& name) { binding_.setFieldName(name.toStdString()); }
 
-protected:
-    void focusOutEvent(QFocusEvent* event) override;
+  protected:
+    template <class... Args>
+    explicit FieldBound(Args&&... args) : binding_(std::forward<Args>(args)...) {}
 
-private:
     FieldBinding binding_;
 };
 
-// A data-aware memo box (the program's own name for it).
-class TmsDBMemo : public QPlainTextEdit {
+// A data-aware edit box (the program's own name for it).
+class TmsDBEdit : public QLineEdit, public FieldBound {
     Q_OBJECT
 
-public:
+  public:
+    explicit TmsDBEdit(QWidget* owner = nullptr);
+
+  protected:
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+// A data-aware memo box (the program's own name for it).
+class TmsDBMemo : public QPlainTextEdit, public FieldBound {
+    Q_OBJECT
+
+  public:
     explicit TmsDBMemo(QWidget* owner = nullptr);
 
-    TDataSource* DataSource() const { return binding_.source(); }
-    void setDataSource(TDataSource* source) { binding_.setSource(source); }
-    QString DataField() const { return QString::fromStdString(binding_.fieldName()); }
-    void setDataField(const QString& name) { binding_.setFieldName(name.toStdString()); }
-
-protected:
+  protected:
     void focusOutEvent(QFocusEvent* event) override;
 
-private:
-    FieldBinding binding_;
+  private:
     bool showing_ = false;
 };

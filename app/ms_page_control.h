@@ -4,6 +4,6 @@
 
 // The main window's tab control; the program's own name for the platform's.
 class TmsPageControl : public QTabWidget {
-public:
+  public:
     using QTabWidget::QTabWidget;
 };

@@ -11,8 +11,7 @@ constexpr int kStatusPanelLeft = -1;
 
 }  // namespace
 
-TmsStatusBar::TmsStatusBar(QWidget* owner) : QStatusBar(owner)
-{
+TmsStatusBar::TmsStatusBar(QWidget* owner) : QStatusBar(owner) {
     setSizeGripEnabled(false);
     resize(632, 19);
     ClockStatus = new TmsClockPane(this);
@@ -30,8 +29,7 @@ TmsStatusBar::TmsStatusBar(QWidget* owner) : QStatusBar(owner)
     StatusPanel->setObjectName("StatusPanel");
 }
 
-bool TmsStatusBar::event(QEvent* event)
-{
+bool TmsStatusBar::event(QEvent* event) {
     // The bar's window is made when it is first shown, after the form has set its panes.
     if (event->type() == QEvent::Show && !windowMade_) {
         windowMade_ = true;
@@ -40,8 +38,7 @@ bool TmsStatusBar::event(QEvent* event)
     return QStatusBar::event(event);
 }
 
-void TmsStatusBar::CreateWnd()
-{
+void TmsStatusBar::CreateWnd() {
     ClockStatus->resize(kClockWidth, kPaneHeight);
     ClockStatus->setBorderWidth(1);
     ClockStatus->setAlignInBar(TmsPaneAlign::Right);
@@ -72,14 +69,12 @@ void TmsStatusBar::CreateWnd()
     placePanes();
 }
 
-void TmsStatusBar::resizeEvent(QResizeEvent* event)
-{
+void TmsStatusBar::resizeEvent(QResizeEvent* event) {
     QStatusBar::resizeEvent(event);
     placePanes();
 }
 
-void TmsStatusBar::placePanes()
-{
+void TmsStatusBar::placePanes() {
     // Right-aligned panes line up from one pixel past the right edge, the clock outermost; a
     // hidden pane takes no room.
     int right = width() + 1;

@@ -5,15 +5,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-
 #include <algorithm>
 
 #include "platform/core/date_format.h"
 
 namespace {
 
-void popup(QMenu* menu, QContextMenuEvent* event)
-{
+void popup(QMenu* menu, QContextMenuEvent* event) {
     if (menu) {
         menu->popup(event->globalPos());
         event->accept();
@@ -25,9 +23,8 @@ void popup(QMenu* menu, QContextMenuEvent* event)
 // Lock-key states as the X server reports them with every key event (Lock and Mod2 masks).
 // Platforms that report no native modifiers leave both keys off.
 class LockKeyWatcher : public QObject {
-public:
-    static LockKeyWatcher& instance()
-    {
+  public:
+    static LockKeyWatcher& instance() {
         static LockKeyWatcher* watcher = [] {
             auto* w = new LockKeyWatcher;
             if (qApp) {
@@ -39,49 +36,43 @@ public:
         return *watcher;
     }
 
-    bool on(TmsKeyPane::TKeyType key) const
-    {
+    bool on(TmsKeyPane::TKeyType key) const {
         constexpr quint32 kLockMask = 0x02, kMod2Mask = 0x10;
         return (modifiers_ & (key == TmsKeyPane::tkCapsLock ? kLockMask : kMod2Mask)) != 0;
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
             modifiers_ = static_cast<QKeyEvent*>(event)->nativeModifiers();
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     quint32 modifiers_ = 0;
 };
 
 }  // namespace
 
-TmsStatusPane::TmsStatusPane(QWidget* bar) : QLabel(bar)
-{
+TmsStatusPane::TmsStatusPane(QWidget* bar) : QLabel(bar) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setBorderWidth(1);
 }
 
-void TmsStatusPane::setBorderWidth(int width)
-{
+void TmsStatusPane::setBorderWidth(int width) {
     setFrameStyle(width > 0 ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
     setLineWidth(width);
 }
 
 void TmsStatusPane::contextMenuEvent(QContextMenuEvent* event) { popup(popupMenu_, event); }
 
-TmsTimedPane::TmsTimedPane(QWidget* bar) : TmsStatusPane(bar)
-{
+TmsTimedPane::TmsTimedPane(QWidget* bar) : TmsStatusPane(bar) {
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &TmsTimedPane::refresh);
 }
 
-void TmsTimedPane::setActive(bool active)
-{
+void TmsTimedPane::setActive(bool active) {
     if (active) {
         timer_.start();
         refresh();
@@ -90,39 +81,33 @@ void TmsTimedPane::setActive(bool active)
     }
 }
 
-TmsClockPane::TmsClockPane(QWidget* bar) : TmsTimedPane(bar)
-{
+TmsClockPane::TmsClockPane(QWidget* bar) : TmsTimedPane(bar) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setActive(true);
 }
 
-void TmsClockPane::setFormat(const QString& format)
-{
+void TmsClockPane::setFormat(const QString& format) {
     format_ = format;
     refresh();
 }
 
-void TmsClockPane::refresh()
-{
+void TmsClockPane::refresh() {
     setCaption(QString::fromStdString(dates::FormatDateTime(format_.toStdString(), dates::Now())));
 }
 
-TmsKeyPane::TmsKeyPane(QWidget* bar) : TmsTimedPane(bar)
-{
+TmsKeyPane::TmsKeyPane(QWidget* bar) : TmsTimedPane(bar) {
     setAlignment(Qt::AlignCenter);
     setKeyType(tkCapsLock);
     setActive(true);
 }
 
-void TmsKeyPane::setKeyType(TKeyType key)
-{
+void TmsKeyPane::setKeyType(TKeyType key) {
     key_ = key;
     setCaption(key == tkCapsLock ? "CAPS" : "NUM");
     refresh();
 }
 
-void TmsKeyPane::refresh()
-{
+void TmsKeyPane::refresh() {
     on_ = LockKeyWatcher::instance().on(key_);
     // A key that is off shows its name greyed, as a disabled text.
     QPalette p = palette();
@@ -132,30 +117,24 @@ void TmsKeyPane::refresh()
 }
 
 TmsProgressPane::TmsProgressPane(QWidget* bar)
-    : QWidget(bar), barColor_(palette().color(QPalette::Highlight))
-{
-}
+    : QWidget(bar), barColor_(palette().color(QPalette::Highlight)) {}
 
-void TmsProgressPane::setPercent(int percent)
-{
+void TmsProgressPane::setPercent(int percent) {
     percent_ = std::clamp(percent, 0, 100);
     update();
 }
 
-void TmsProgressPane::setPartsComplete(int parts)
-{
+void TmsProgressPane::setPartsComplete(int parts) {
     partsComplete_ = parts;
     setPercent(totalParts_ > 0 ? static_cast<int>(int64_t{parts} * 100 / totalParts_) : 0);
 }
 
-void TmsProgressPane::setTotalParts(int total)
-{
+void TmsProgressPane::setTotalParts(int total) {
     totalParts_ = total;
     setPartsComplete(partsComplete_);
 }
 
-void TmsProgressPane::paintEvent(QPaintEvent*)
-{
+void TmsProgressPane::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QRect r = rect();
     if (borderWidth_ > 0) {
@@ -184,8 +163,8 @@ void TmsProgressPane::paintEvent(QPaintEvent*)
             p.fillRect(seg, barColor_);
         }
     } else if (barStyle_ == bsGradient) {
-        QLinearGradient g(r.topLeft(), orientation_ == Qt::Horizontal ? r.topRight()
-                                                                      : r.bottomLeft());
+        QLinearGradient g(r.topLeft(),
+                          orientation_ == Qt::Horizontal ? r.topRight() : r.bottomLeft());
         g.setColorAt(0, backColor_);
         g.setColorAt(1, barColor_);
         p.fillRect(filled, g);

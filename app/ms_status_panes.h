@@ -13,7 +13,7 @@ enum class TmsPaneAlign { Left, Right, Client };
 class TmsStatusPane : public QLabel {
     Q_OBJECT
 
-public:
+  public:
     explicit TmsStatusPane(QWidget* bar);
 
     Qt::Alignment Alignment() const { return alignment(); }
@@ -33,10 +33,10 @@ public:
     TmsPaneAlign AlignInBar() const { return alignInBar_; }
     void setAlignInBar(TmsPaneAlign align) { alignInBar_ = align; }
 
-protected:
+  protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     QPointer<QMenu> popupMenu_;
     TmsPaneAlign alignInBar_ = TmsPaneAlign::Left;
 };
@@ -45,7 +45,7 @@ private:
 class TmsTimedPane : public TmsStatusPane {
     Q_OBJECT
 
-public:
+  public:
     explicit TmsTimedPane(QWidget* bar);
 
     bool Active() const { return timer_.isActive(); }
@@ -55,7 +55,7 @@ public:
 
     virtual void refresh() = 0;
 
-private:
+  private:
     QTimer timer_;
 };
 
@@ -63,7 +63,7 @@ private:
 class TmsClockPane : public TmsTimedPane {
     Q_OBJECT
 
-public:
+  public:
     explicit TmsClockPane(QWidget* bar);
 
     // In the letters of the date service ("mm/dd/yyyy hh:mm:ss").
@@ -72,7 +72,7 @@ public:
 
     void refresh() override;
 
-private:
+  private:
     QString format_ = "mm/dd/yyyy hh:mm:ss";
 };
 
@@ -80,7 +80,7 @@ private:
 class TmsKeyPane : public TmsTimedPane {
     Q_OBJECT
 
-public:
+  public:
     enum TKeyType { tkCapsLock, tkNumLock };
     Q_ENUM(TKeyType)
 
@@ -93,7 +93,7 @@ public:
 
     void refresh() override;
 
-private:
+  private:
     TKeyType key_ = tkCapsLock;
     bool on_ = false;
 };
@@ -102,25 +102,43 @@ private:
 class TmsProgressPane : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     enum TBarStyle { bsTraditional, bsLED, bsGradient };
     Q_ENUM(TBarStyle)
 
     explicit TmsProgressPane(QWidget* bar);
 
     QColor BackColor() const { return backColor_; }
-    void setBackColor(const QColor& c) { backColor_ = c; update(); }
+    void setBackColor(const QColor& c) {
+        backColor_ = c;
+        update();
+    }
     QColor BarColor() const { return barColor_; }
-    void setBarColor(const QColor& c) { barColor_ = c; update(); }
+    void setBarColor(const QColor& c) {
+        barColor_ = c;
+        update();
+    }
     TBarStyle BarStyle() const { return barStyle_; }
-    void setBarStyle(TBarStyle style) { barStyle_ = style; update(); }
+    void setBarStyle(TBarStyle style) {
+        barStyle_ = style;
+        update();
+    }
     QFont Font() const { return font(); }
     quint8 InteriorOffset() const { return interiorOffset_; }
-    void setInteriorOffset(quint8 offset) { interiorOffset_ = offset; update(); }
+    void setInteriorOffset(quint8 offset) {
+        interiorOffset_ = offset;
+        update();
+    }
     int NumSegments() const { return numSegments_; }
-    void setNumSegments(int n) { numSegments_ = n < 1 ? 1 : n; update(); }
+    void setNumSegments(int n) {
+        numSegments_ = n < 1 ? 1 : n;
+        update();
+    }
     Qt::Orientation Orientation() const { return orientation_; }
-    void setOrientation(Qt::Orientation o) { orientation_ = o; update(); }
+    void setOrientation(Qt::Orientation o) {
+        orientation_ = o;
+        update();
+    }
     // Counts are full integers: a job over more than 65,535 rows must not wrap.
     int PartsComplete() const { return partsComplete_; }
     void setPartsComplete(int parts);
@@ -132,21 +150,27 @@ public:
     QMenu* PopupMenu() const { return popupMenu_; }
     void setPopupMenu(QMenu* menu) { popupMenu_ = menu; }
     bool ShowPercent() const { return showPercent_; }
-    void setShowPercent(bool show) { showPercent_ = show; update(); }
+    void setShowPercent(bool show) {
+        showPercent_ = show;
+        update();
+    }
     bool Visible() const { return !isHidden(); }
 
     // One more part finished.
     void IncPartsByOne() { setPartsComplete(partsComplete_ + 1); }
 
     int BorderWidth() const { return borderWidth_; }
-    void setBorderWidth(int width) { borderWidth_ = width; update(); }
+    void setBorderWidth(int width) {
+        borderWidth_ = width;
+        update();
+    }
     TmsPaneAlign AlignInBar() const { return TmsPaneAlign::Right; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     QColor backColor_ = Qt::white;
     QColor barColor_;
     TBarStyle barStyle_ = bsTraditional;

@@ -7,7 +7,6 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -21,22 +20,18 @@ namespace {
 constexpr const char* kPathTemplate = "/api//vehicles/DecodeVin/%s?format=json";
 constexpr const char* kAgent = "Telvora Claimdesk";
 
-std::string upper(std::string s)
-{
+std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
 // Undefined bytes of the code page stand for C1 control characters.
-bool isControl(unsigned char c)
-{
-    return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 ||
-           c == 0x9D;
+bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
 }
 
 // The scan's own clean-up: quotes, commas and backslashes go; "null" in any case is no value.
-std::string stripped(const std::string& raw)
-{
+std::string stripped(const std::string& raw) {
     std::string s;
     for (char c : raw)
         if (c != '"' && c != ',' && c != '\\') s += c;
@@ -45,8 +40,7 @@ std::string stripped(const std::string& raw)
 }
 
 // Answer text (UTF-8) to table text: code page 1252, no control characters, at most `width`.
-std::string tableText(const std::string& utf8, size_t width)
-{
+std::string tableText(const std::string& utf8, size_t width) {
     std::string s = text::utf8ToAnsi(utf8);
     s.erase(std::remove_if(s.begin(), s.end(),
                            [](char c) { return isControl(static_cast<unsigned char>(c)); }),
@@ -56,8 +50,7 @@ std::string tableText(const std::string& utf8, size_t width)
 }
 
 // A model year is four digits (blanks around them allowed), or nothing.
-std::string modelYear(const std::string& value)
-{
+std::string modelYear(const std::string& value) {
     const size_t first = value.find_first_not_of(' ');
     const size_t last = value.find_last_not_of(' ');
     if (first == std::string::npos) return {};
@@ -106,12 +99,11 @@ constexpr std::array<BodyRule, 25> kBodyRules = {{
 
 }  // namespace
 
-std::string dmvBodyCode(const std::string& bodyClass)
-{
+std::string dmvBodyCode(const std::string& bodyClass) {
     for (const BodyRule& rule : kBodyRules) {
         const std::string_view pattern(rule.pattern);
-        const bool match = rule.prefix ? std::string_view(bodyClass).starts_with(pattern)
-                                       : bodyClass == pattern;
+        const bool match =
+            rule.prefix ? std::string_view(bodyClass).starts_with(pattern) : bodyClass == pattern;
         if (match) return rule.code;
     }
     return bodyClass;
@@ -119,15 +111,13 @@ std::string dmvBodyCode(const std::string& bodyClass)
 
 TVIN::TVIN(QObject* owner) : QObject(owner) {}
 
-void TVIN::readSettings(const TIniFile& settings)
-{
+void TVIN::readSettings(const TIniFile& settings) {
     host_ = settings.ReadString(kHostSection, kHostKey, kDefaultHost);
 }
 
 void TVIN::MapBodyClass() { Body = dmvBodyCode(Body); }
 
-std::string TVIN::requestUrl() const
-{
+std::string TVIN::requestUrl() const {
     std::string base = host_.find("://") == std::string::npos ? "https://" + host_ : host_;
     while (!base.empty() && base.back() == '/') base.pop_back();
     // The VIN is one path segment whatever it holds: blanks, slashes and "?" are escaped.
@@ -137,15 +127,13 @@ std::string TVIN::requestUrl() const
     return base + path;
 }
 
-void TVIN::VinCheck()
-{
+void TVIN::VinCheck() {
     const std::string answer = HttpGet(requestUrl());
     answer_ = answer;
     if (!answer_.empty()) ParseResults();
 }
 
-std::string TVIN::HttpGet(const std::string& url)
-{
+std::string TVIN::HttpGet(const std::string& url) {
     const auto fail = [&url] { return Exception("Cannot open URL " + url); };
     const QUrl qurl = QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode);
     if (!qurl.isValid() || (qurl.scheme() != "https" && qurl.scheme() != "http")) throw fail();
@@ -189,8 +177,7 @@ std::string TVIN::HttpGet(const std::string& url)
     return body.toStdString();
 }
 
-void TVIN::ParseResults()
-{
+void TVIN::ParseResults() {
     static const std::string kResults = "\"Results\"";
     static const std::string kValue = "\"Value\":";
     static const std::string kVariable = "\"Variable\":";
@@ -214,7 +201,8 @@ void TVIN::ParseResults()
         // The name of the record: the next "Variable" after the value, up to its comma.
         std::string name;
         const size_t nameKey = answer_.find(kVariable, after);
-        const size_t nameStart = nameKey == std::string::npos ? nameKey : nameKey + kVariable.size();
+        const size_t nameStart =
+            nameKey == std::string::npos ? nameKey : nameKey + kVariable.size();
         const size_t nameEnd =
             nameStart == std::string::npos ? nameStart : answer_.find(',', nameStart);
         if (nameEnd == std::string::npos) {
@@ -228,8 +216,7 @@ void TVIN::ParseResults()
     answer_.erase(0, pos);  // the scan consumes what it has read
 }
 
-void TVIN::store(const std::string& name, const std::string& value)
-{
+void TVIN::store(const std::string& name, const std::string& value) {
     if (name == "Model Year") {
         ModYear = modelYear(tableText(value, kOtherWidth));
     } else if (name == "Make") {

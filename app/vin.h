@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <cstdint>
 #include <string>
 
@@ -13,7 +12,7 @@ class TIniFile;
 class TVIN : public QObject {
     Q_OBJECT
 
-public:
+  public:
     // Where the service lives: settings file section "VIN", key "Host".
     static constexpr const char* kHostSection = "VIN";
     static constexpr const char* kHostKey = "Host";
@@ -23,8 +22,8 @@ public:
 
     // Widths of the JOB.DBF columns the values go into; values that go into no column are cut
     // to kOtherWidth.
-    static constexpr size_t kMakeWidth = 10, kModelWidth = 10, kBodyWidth = 5,
-                            kVinWidth = 20, kOtherWidth = 80;
+    static constexpr size_t kMakeWidth = 10, kModelWidth = 10, kBodyWidth = 5, kVinWidth = 20,
+                            kOtherWidth = 80;
 
     explicit TVIN(QObject* owner = nullptr);
 
@@ -60,7 +59,7 @@ public:
     // The URL that VinCheck asks for.
     std::string requestUrl() const;
 
-private:
+  private:
     std::string HttpGet(const std::string& url);
     void ParseResults();
     void store(const std::string& name, const std::string& value);

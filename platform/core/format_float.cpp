@@ -10,8 +10,7 @@ namespace numbers {
 namespace {
 
 // Splits at ";" outside quotes.
-std::vector<std::string> sections(const std::string& picture)
-{
+std::vector<std::string> sections(const std::string& picture) {
     std::vector<std::string> out(1);
     char quote = 0;
     for (char c : picture) {
@@ -35,8 +34,7 @@ struct Layout {
     bool thousands = false;
 };
 
-Layout layoutOf(const std::string& section)
-{
+Layout layoutOf(const std::string& section) {
     Layout l;
     bool afterPoint = false;
     char quote = 0;
@@ -65,8 +63,7 @@ Layout layoutOf(const std::string& section)
 
 // |value| rounded to `decimals` places, halves away from zero, as whole and fraction digits.
 // 15 significant digits are taken first, so 1.005 rounds as the decimal it was written as.
-void roundedDigits(double value, int decimals, std::string& whole, std::string& fraction)
-{
+void roundedDigits(double value, int decimals, std::string& whole, std::string& fraction) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
     std::string digits;
@@ -110,8 +107,7 @@ void roundedDigits(double value, int decimals, std::string& whole, std::string& 
     whole = nonZero == std::string::npos ? std::string() : whole.substr(nonZero);
 }
 
-std::string withThousands(const std::string& whole)
-{
+std::string withThousands(const std::string& whole) {
     std::string out;
     for (size_t i = 0; i < whole.size(); ++i) {
         if (i > 0 && (whole.size() - i) % 3 == 0) out += ',';
@@ -121,8 +117,7 @@ std::string withThousands(const std::string& whole)
 }
 
 std::string render(const std::string& section, const Layout& l, const std::string& wholeDigits,
-                   std::string fraction)
-{
+                   std::string fraction) {
     std::string whole = wholeDigits;
     if (static_cast<int>(whole.size()) < l.minWhole)
         whole.insert(0, l.minWhole - whole.size(), '0');
@@ -167,8 +162,7 @@ std::string render(const std::string& section, const Layout& l, const std::strin
 
 }  // namespace
 
-std::string FormatFloat(const std::string& picture, double value)
-{
+std::string FormatFloat(const std::string& picture, double value) {
     if (!std::isfinite(value) || std::fabs(value) >= 1e18) return FloatToStr(value);
     std::vector<std::string> parts = sections(picture);
     if (parts.front().empty() && parts.size() == 1) return FloatToStr(value);

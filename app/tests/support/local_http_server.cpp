@@ -11,8 +11,7 @@
 
 namespace {
 
-int boundSocket(uint16_t& port)
-{
+int boundSocket(uint16_t& port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) throw std::runtime_error("socket");
     sockaddr_in addr{};
@@ -28,54 +27,44 @@ int boundSocket(uint16_t& port)
     return fd;
 }
 
-bool readable(int fd, int ms)
-{
+bool readable(int fd, int ms) {
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, ms) > 0;
 }
 
 }  // namespace
 
-LocalHttpServer::LocalHttpServer()
-{
+LocalHttpServer::LocalHttpServer() {
     listener_ = boundSocket(port_);
     if (::listen(listener_, 16) != 0) throw std::runtime_error("listen");
     thread_ = std::thread([this] { run(); });
 }
 
-LocalHttpServer::~LocalHttpServer()
-{
+LocalHttpServer::~LocalHttpServer() {
     stop_ = true;
     thread_.join();
     ::close(listener_);
 }
 
-uint16_t LocalHttpServer::closedPort()
-{
+uint16_t LocalHttpServer::closedPort() {
     uint16_t port = 0;
     ::close(boundSocket(port));
     return port;
 }
 
-void LocalHttpServer::setReply(Reply reply)
-{
+void LocalHttpServer::setReply(Reply reply) {
     std::lock_guard lock(mutex_);
     reply_ = std::move(reply);
 }
 
-std::string LocalHttpServer::baseUrl() const
-{
-    return "http://127.0.0.1:" + std::to_string(port_);
-}
+std::string LocalHttpServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-std::vector<std::string> LocalHttpServer::requestLines() const
-{
+std::vector<std::string> LocalHttpServer::requestLines() const {
     std::lock_guard lock(mutex_);
     return requests_;
 }
 
-void LocalHttpServer::run()
-{
+void LocalHttpServer::run() {
     while (!stop_) {
         if (!readable(listener_, 20)) continue;
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -85,8 +74,7 @@ void LocalHttpServer::run()
     }
 }
 
-void LocalHttpServer::serve(int client)
-{
+void LocalHttpServer::serve(int client) {
     std::string request;
     char buffer[4096];
     while (request.find("\r\n\r\n") == std::string::npos) {

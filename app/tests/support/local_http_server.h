@@ -10,7 +10,7 @@
 // A small HTTP/1.1 server on 127.0.0.1 (a port the system picks) that answers every request
 // with the reply set last, on a thread of its own. It keeps the request line of each request.
 class LocalHttpServer {
-public:
+  public:
     struct Reply {
         int status = 200;
         std::string body;
@@ -30,7 +30,7 @@ public:
     // A port on 127.0.0.1 where nothing listens.
     static uint16_t closedPort();
 
-private:
+  private:
     void run();
     void serve(int client);
 
