@@ -6,6 +6,8 @@ cd "$(dirname "$0")"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build
 if [ -x build/app/claimdesk ]; then
+  # A new user gets a new, empty data folder where the settings point.
+  build/tools/make-data-folder/make-data-folder --if-missing build/app/claimdesk "$@"
   exec build/app/claimdesk "$@"
 elif [ -x build/tools/xbtool/xbtool ]; then
   # Until the main window exists: the table tool on a small demo table.

@@ -48,7 +48,7 @@ std::vector<DatasetDef> buildDatasets() {
     add("tbDMV", "DMV.DBF", "DMV.CDX", "DMV");
     {
         DatasetDef* forms = add("tbDMVForms", "DMVFORMS.DBF", "DMVFORMS.CDX", "NUMBER");
-        forms->lockProtocol = LockProtocol::Default;
+        forms->lockProtocol = TxbLokProtocol::Default;
         forms->useDeleted = false;
         forms->persistentFields = 7;
     }
@@ -68,7 +68,7 @@ std::vector<DatasetDef> buildDatasets() {
     add("tbUpdates", "UPDATES.DBF", "", "");
     {
         DatasetDef* log = add("tbMailLog", "MAILLOGS.DBF", "", "");
-        log->lockProtocol = LockProtocol::Default;
+        log->lockProtocol = TxbLokProtocol::Default;
         log->useDeleted = false;
         log->persistentFields = 4;
     }

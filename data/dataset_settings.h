@@ -4,14 +4,12 @@
 #include <vector>
 
 #include "data/table_dictionary.h"
+#include "engine/xb_dbf.h"
 
 // The stored settings of the data module's datasets, data sources and table creator: which
 // table each dataset reaches, through which index file and tag, and how it differs from the
 // settings that all of them share. The data module applies them when it is created.
 namespace datadict {
-
-// Same numbering as the engine's lock protocols.
-enum class LockProtocol { Default = 0, DB4Lock = 1, ClipLock = 2, FoxLock = 3 };
 
 // What every dataset of the module has unless its own entry says otherwise.
 struct DatasetCommon {
@@ -36,7 +34,7 @@ struct DatasetDef {
     TableFolder folder;
     bool openedAtStart;  // false: the billing code opens and closes it itself
     bool useDeleted = true;
-    LockProtocol lockProtocol = LockProtocol::FoxLock;
+    TxbLokProtocol lockProtocol = TxbLokProtocol::FoxLock;
     bool exactCount = false;
     bool storedExclusive = false;  // made shared before it is opened
     // Persistent fields: the first n columns of the table, declared in the dataset; 0 when the

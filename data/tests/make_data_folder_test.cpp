@@ -1,0 +1,150 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/data_folder_maker.h"
+#include "data/table_dictionary.h"
+#include "engine/xb_field.h"
+#include "platform/paths/windows_path.h"
+
+namespace fs = std::filesystem;
+using namespace datadict;
+
+namespace {
+
+const std::string kTool =
+    std::string(CLAIMDESK_BINARY_DIR) + "/tools/make-data-folder/make-data-folder";
+
+// Runs the tool as its own process; its output goes to `log`. Returns the exit status.
+int runTool(const std::vector<std::string>& args, const std::string& log) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(kTool.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class MakeDataFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("mkdata-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        log_ = (dir_ / "tool.log").string();
+    }
+    void TearDown() override {
+        paths::clearDriveRoots();
+        fs::remove_all(dir_);
+    }
+
+    // Every data-folder table opens through the engine with the dictionary's layout.
+    void expectDictionaryTables(const std::string& folder) {
+        for (const TableDef& t : allTables()) {
+            const std::string file = paths::resolveCaseInsensitive(folder + "/" + t.fileName);
+            if (t.folder != TableFolder::Data) {
+                EXPECT_FALSE(fs::exists(file)) << t.fileName;
+                continue;
+            }
+            SCOPED_TRACE(t.fileName);
+            GSO_dBaseFld dbf(file, true, false);
+            EXPECT_EQ(dbf.Version(), t.hasMemo() ? 0xF5 : 0x03);
+            ASSERT_EQ(dbf.FieldCount(), static_cast<int>(t.columns.size()));
+            for (int n = 1; n <= dbf.FieldCount(); ++n) {
+                const ColumnDef& c = t.columns[static_cast<size_t>(n - 1)];
+                EXPECT_EQ(dbf.FieldNameAt(n), c.name);
+                EXPECT_EQ(dbf.FieldTypeAt(n), c.typeLetter()) << c.name;
+                EXPECT_EQ(dbf.FieldWidthAt(n), c.width) << c.name;
+                EXPECT_EQ(dbf.FieldDecimalsAt(n), c.decimals) << c.name;
+            }
+            bool hasStartRow = false;
+            for (const StartRow& r : startRows()) hasStartRow |= sameTable(r.table, t.fileName);
+            EXPECT_EQ(dbf.RecordCount(), hasStartRow ? 1 : 0);
+            if (t.hasMemo()) {
+                EXPECT_TRUE(fs::exists(paths::resolveCaseInsensitive(folder + "/" + t.memoFile())));
+            }
+        }
+    }
+    static bool sameTable(const std::string& a, const std::string& b) {
+        return findTable(a) == findTable(b);
+    }
+
+    fs::path dir_;
+    std::string log_;
+};
+
+TEST_F(MakeDataFolderTest, MakesEveryTableWithItsLayoutAndTheStartRows) {
+    const std::string folder = (dir_ / "Voskard").string();
+    ASSERT_EQ(runTool({folder}, log_), 0) << readFile(log_);
+    expectDictionaryTables(folder);
+
+    GSO_dBaseFld control(paths::resolveCaseInsensitive(folder + "/CONTROL.DBF"), true, false);
+    control.GotoRecord(1);
+    EXPECT_EQ(control.GetNumber("ORDER"), 1000);
+    EXPECT_EQ(control.GetNumber("INVOICE"), 0);
+    GSO_dBaseFld company(paths::resolveCaseInsensitive(folder + "/COMPANY.DBF"), true, false);
+    company.GotoRecord(1);
+    EXPECT_EQ(company.GetText("SERIAL"), "0000000000");
+    EXPECT_EQ(company.GetText("IDBLOCK"), "000000");
+    EXPECT_FALSE(company.GetLogical("PAUSE"));
+    EXPECT_EQ(company.GetText("CNAME"), "");
+    GSO_dBaseFld defaults(paths::resolveCaseInsensitive(folder + "/DEFAULTS.DBF"), true, false);
+    defaults.GotoRecord(1);
+    EXPECT_EQ(defaults.GetRaw("COVER"), "F");
+    EXPECT_EQ(defaults.GetNumber("MFEE"), 0);
+}
+
+TEST_F(MakeDataFolderTest, RefusesAFolderThatHoldsFiles) {
+    const std::string folder = (dir_ / "data").string();
+    fs::create_directories(folder);
+    std::ofstream(folder + "/JOB.DBF") << "precious rows";
+    EXPECT_EQ(runTool({folder}, log_), 1);
+    EXPECT_NE(readFile(log_).find("not empty"), std::string::npos) << readFile(log_);
+    EXPECT_EQ(readFile(folder + "/JOB.DBF"), "precious rows");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    EXPECT_EQ(runTool({}, log_), 2);
+    EXPECT_EQ(runTool({"--if-missing"}, log_), 2);
+}
+
+TEST_F(MakeDataFolderTest, IfMissingMakesTheFolderTheSettingsNameOnce) {
+    const std::string ini = (dir_ / "claimdesk.INI").string();
+    std::ofstream(ini) << "[Drives]\nQ=" << (dir_ / "q").string()
+                       << "\n[Database]\nDrive=Q\nPath=\\Liens\\Data\n";
+    const std::vector<std::string> args = {"--if-missing", (dir_ / "claimdesk").string(), "--ini",
+                                           ini};
+    ASSERT_EQ(runTool(args, log_), 0) << readFile(log_);
+    const std::string folder = (dir_ / "q" / "Liens" / "Data").string();
+    expectDictionaryTables(folder);
+
+    // An existing folder is left as it is, whatever it holds.
+    std::ofstream(folder + "/marker") << "kept";
+    fs::remove(paths::resolveCaseInsensitive(folder + "/KSR.DBF"));
+    ASSERT_EQ(runTool(args, log_), 0) << readFile(log_);
+    EXPECT_EQ(readFile(log_), "");
+    EXPECT_FALSE(fs::exists(paths::resolveCaseInsensitive(folder + "/KSR.DBF")));
+    EXPECT_EQ(readFile(folder + "/marker"), "kept");
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// make-data-folder: makes a new, empty data folder with every table, memo and index file the
+// program uses and the settings rows it needs to start.
+//
+//   make-data-folder DIR
+//       makes DIR (which must be missing or empty) a new data folder.
+//   make-data-folder --if-missing PROGRAM [PROGRAM-ARGUMENTS...]
+//       makes the data folder that PROGRAM's settings file names, when that folder does not
+//       exist yet; the program's own arguments choose the settings file (--ini FILE).
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "data/data_folder_maker.h"
+#include "data/data_paths.h"
+#include "platform/core/exception.h"
+#include "platform/ini/ini_file.h"
+#include "platform/paths/settings_location.h"
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: make-data-folder DIR\n"
+                 "       make-data-folder --if-missing PROGRAM [PROGRAM-ARGUMENTS...]\n";
+    return 2;
+}
+
+int makeIfMissing(const std::string& program, const std::vector<std::string>& programArgs) {
+    const std::string settingsFile = paths::locateSettingsFile(programArgs, program);
+    paths::applyDriveRoots(TIniFile(settingsFile));
+    const DataPathSettings settings = GetPath(settingsFile);
+    const std::string folder = settings.LocalDataFolder();
+    if (std::filesystem::exists(folder)) return 0;
+    datadict::MakeDataFolder(folder);
+    std::cout << "Made a new data folder for " << settings.DataFolder() << " in " << folder << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() == 1 && args[0].rfind("-", 0) != 0) {
+            datadict::MakeDataFolder(args[0]);
+            return 0;
+        }
+        if (args.size() >= 2 && args[0] == "--if-missing")
+            return makeIfMissing(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+        return usage();
+    } catch (const std::exception& e) {
+        std::cerr << "make-data-folder: " << e.what() << "\n";
+        return 1;
+    }
+}
