@@ -80,6 +80,8 @@ const char* const kTexts[] = {
     "%s is not a valid date",
     "Value too long for field %s",
     "Memo of field %s cannot be kept in %s",
+    "Tag name %s must be 1-10 characters",
+    "Key and FOR expressions of tag %s are too long",
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<size_t>(XbMsg::Count_),

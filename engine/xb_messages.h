@@ -85,6 +85,8 @@ enum class XbMsg : int {
     NotADateLiteral,         // "%s is not a valid date"
     ValueTooLongForField,    // "Value too long for field %s"
     MemoDoesNotFit,          // "Memo of field %s cannot be kept in %s"
+    TagNameLength,           // "Tag name %s must be 1-10 characters"
+    TagExpressionsTooLong,   // "Key and FOR expressions of tag %s are too long"
     Count_
 };
 

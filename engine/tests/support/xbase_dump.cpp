@@ -1,5 +1,7 @@
 #include "support/xbase_dump.h"
 
+#include "engine/xb_date.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -64,12 +66,7 @@ std::vector<DumpOrder> ReadDumpOrders(const std::string& dumpPath) {
 
 int32_t DumpDateToDay(const std::string& text) {
     if (text == "<empty-date>") return 0;
-    int y = std::stoi(text.substr(0, 4)), m = std::stoi(text.substr(4, 2)),
-        d = std::stoi(text.substr(6, 2));
-    const int a = (14 - m) / 12;
-    y = y + 4800 - a;
-    m = m + 12 * a - 3;
-    return d + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+    return xbDate().TextToDay(text);
 }
 
 std::string MakeTempFolder(const std::string& name) {

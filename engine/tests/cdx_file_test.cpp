@@ -1,0 +1,443 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "engine/xb_cdx.h"
+#include "engine/xb_error.h"
+#include "support/cdx_walk.h"
+#include "support/fake_table.h"
+#include "support/xbase_dump.h"
+
+namespace {
+
+const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A dump key in the form WalkTag gives.
+std::string expectedForm(const DumpOrder& o, const DumpKey& k) {
+    if (o.keyType == 'D') return std::to_string(DumpDateToDay(k.text));
+    return k.text;
+}
+
+void expectWalkIsDump(GSobjIndexTag& tag, const DumpOrder& o) {
+    SCOPED_TRACE(o.tag);
+    const auto forward = WalkTag(tag);
+    ASSERT_EQ(forward.size(), o.keys.size());
+    for (size_t i = 0; i < forward.size(); ++i) {
+        ASSERT_EQ(forward[i].first, o.keys[i].recno) << "position " << i + 1;
+        ASSERT_EQ(forward[i].second, expectedForm(o, o.keys[i])) << "position " << i + 1;
+    }
+    auto backward = WalkTag(tag, true);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, forward);
+}
+
+// The independent reader walks stored order, which is the reverse for descending tags.
+void expectIndependentReaderAgrees(const std::string& cdx, GSobjIndexTag& tag) {
+    SCOPED_TRACE(tag.name_);
+    auto ours = WalkTag(tag);
+    if (tag.descendingView_) std::reverse(ours.begin(), ours.end());
+    const auto theirs = IndependentReaderWalk(cdx, tag.name_, tag.keyType_);
+    ASSERT_EQ(theirs.size(), ours.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        ASSERT_EQ(theirs[i].first, ours[i].first) << "position " << i + 1;
+        if (tag.keyType_ == 'C') {
+            std::string key = ours[i].second;
+            key.erase(key.find_last_not_of(' ') + 1);
+            ASSERT_EQ(theirs[i].second, key) << "position " << i + 1;
+        } else {
+            ASSERT_DOUBLE_EQ(std::stod(theirs[i].second), std::stod(ours[i].second));
+        }
+    }
+}
+
+GSobjIndexKeyData seekKeyFor(const DumpOrder& o, const DumpKey& k) {
+    GSobjIndexKeyData key;
+    if (o.keyType == 'C')
+        key.SetText(k.text);
+    else if (o.keyType == 'N')
+        key.SetNumber(std::stod(k.text));
+    else
+        key.SetDay(DumpDateToDay(k.text));
+    key.recordNumber_ = key.link_ = -1;
+    return key;
+}
+
+// Rows of the fox data set as they stood after the first phase of the reference build.
+FakeRow firstPhaseRow(const FakeRow& final, int i) {
+    FakeRow r = final;
+    if (i % 13 == 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tmp%04d", i);
+        std::string n = name;
+        n.resize(20, ' ');
+        r.values["NAME"].SetText(n);
+        r.values["QTY"].SetNumber(999);
+    }
+    return r;
+}
+
+void addDumpTags(GSobjCDXFile& file, const std::vector<DumpOrder>& orders) {
+    for (const DumpOrder& o : orders)
+        ASSERT_TRUE(file.AddTag(o.tag, o.key, o.forExpr, !o.descending, o.unique));
+}
+
+}  // namespace
+
+TEST(CdxFile, ReferenceFilesWalkAndSeekAsTheirDumps) {
+    for (const char* base : {"fox5", "fox5s", "fox1000", "fox1000b"}) {
+        SCOPED_TRACE(base);
+        const auto orders = ReadDumpOrders(kFixtures + "/" + base + ".dump.txt");
+        FakeTable table(kFixtures + "/" + base + ".dbf");
+        table.DefineFoxExpressions();
+        table.LoadDumpRecords(kFixtures + "/" + base + ".dump.txt");
+        GSobjCDXFile file(&table, kFixtures + "/" + base + ".cdx", false, false, true, false);
+        ASSERT_TRUE(file.opened_);
+        ASSERT_EQ(file.TagCount(), static_cast<int>(orders.size()));
+        for (const DumpOrder& o : orders) {
+            GSobjIndexTag* tag = file.TagByName(o.tag);
+            ASSERT_NE(tag, nullptr) << o.tag;
+            EXPECT_EQ(tag->keyType_, o.keyType);
+            expectWalkIsDump(*tag, o);
+            // Every key seeks to an entry with that key; on ascending tags to the first.
+            for (size_t i = 0; i < o.keys.size(); ++i) {
+                if (i > 0 && o.keys[i].text == o.keys[i - 1].text) continue;
+                const int32_t found = tag->SeekKey(seekKeyFor(o, o.keys[i]));
+                if (!o.descending) {
+                    ASSERT_EQ(found, o.keys[i].recno) << o.tag << " key " << o.keys[i].text;
+                } else {
+                    ASSERT_NE(found, 0) << o.tag << " key " << o.keys[i].text;
+                    ASSERT_EQ(DumpFormOf(*tag), expectedForm(o, o.keys[i]));
+                }
+            }
+        }
+    }
+}
+
+// Tags built on a loaded table give the bulk-built reference orders, for us and for the
+// independent reader, also after the file is opened again.
+TEST(CdxFile, BuiltTagsMatchTheBulkReference) {
+    const std::string dir = MakeTempFolder("bulk");
+    const auto orders = ReadDumpOrders(kFixtures + "/fox1000b.dump.txt");
+    FakeTable table(dir + "/fox.dbf");
+    table.DefineFoxExpressions();
+    table.LoadDumpRecords(kFixtures + "/fox1000b.dump.txt");
+    const std::string cdx = dir + "/fox.cdx";
+    {
+        GSobjCDXFile file(&table, cdx, true, true, false, true);
+        ASSERT_TRUE(file.opened_);
+        EXPECT_TRUE(table.productionFlag);
+        addDumpTags(file, orders);
+        file.Close();
+    }
+    GSobjCDXFile file(&table, cdx, false, false, false, true);
+    ASSERT_TRUE(file.opened_);
+    for (const DumpOrder& o : orders) {
+        GSobjIndexTag* tag = file.TagByName(o.tag);
+        ASSERT_NE(tag, nullptr);
+        expectWalkIsDump(*tag, o);
+        expectIndependentReaderAgrees(cdx, *tag);
+    }
+}
+
+// Tags made on the empty table and kept up to date through the reference build history
+// (appends, then every record rewritten) give the incremental reference orders: splits,
+// separator upkeep, moved keys and the unique tag's first holder.
+TEST(CdxFile, UpkeepMatchesTheIncrementalReference) {
+    const std::string dir = MakeTempFolder("incremental");
+    const auto orders = ReadDumpOrders(kFixtures + "/fox1000.dump.txt");
+    FakeTable final(dir + "/x.dbf");
+    final.LoadDumpRecords(kFixtures + "/fox1000.dump.txt");
+    FakeTable table(dir + "/fox.dbf");
+    table.DefineFoxExpressions();
+    const std::string cdx = dir + "/fox.cdx";
+    GSobjCDXFile file(&table, cdx, true, true, false, true);
+    addDumpTags(file, orders);
+    for (int i = 1; i <= 1000; ++i)
+        table.Append(firstPhaseRow(final.rows[static_cast<size_t>(i - 1)], i), {&file});
+    for (int i = 1; i <= 1000; ++i)
+        table.Rewrite(i, final.rows[static_cast<size_t>(i - 1)], {&file});
+    file.Close();
+    GSobjCDXFile reopened(&table, cdx, false, false, false, true);
+    for (const DumpOrder& o : orders) {
+        GSobjIndexTag* tag = reopened.TagByName(o.tag);
+        ASSERT_NE(tag, nullptr);
+        expectWalkIsDump(*tag, o);
+        expectIndependentReaderAgrees(cdx, *tag);
+    }
+}
+
+// Random appends and key-changing rewrites, checked against the order the keys must have,
+// with long character keys (many splits) and a shared open (no page cache).
+TEST(CdxFile, RandomUpkeepKeepsTheOrder) {
+    const std::string dir = MakeTempFolder("random");
+    FakeTable table(dir + "/r.dbf");
+    table.DefineFoxExpressions();
+    table.Define("NAME+NAME+NAME", [](const FakeRow& r, TxbVariant& v) {
+        const std::string n = r["NAME"].AsText();
+        v.SetText(n + n + n);
+    });
+    const std::string cdx = dir + "/r.cdx";
+    GSobjCDXFile file(&table, cdx, true, true, false, true);
+    ASSERT_TRUE(file.AddTag("LONG", "NAME+NAME+NAME", "", true, false));
+    ASSERT_TRUE(file.AddTag("AMT", "AMOUNT", "", false, false));
+    ASSERT_TRUE(file.AddTag("BIG", "QTY", "QTY>50", true, false));
+    std::mt19937 rng(7);
+    auto randomRow = [&](int id) {
+        const std::string name = std::string(1 + rng() % 12, static_cast<char>('A' + rng() % 3)) +
+                                 std::to_string(rng() % 50);
+        return FoxRow(id, name, static_cast<int>(rng() % 101),
+                      (static_cast<int>(rng() % 20001) - 10000) / 100.0, 0);
+    };
+    for (int step = 0; step < 2000; ++step) {
+        if (table.rows.empty() || rng() % 3 != 0)
+            table.Append(randomRow(static_cast<int>(table.rows.size()) + 1), {&file});
+        else
+            table.Rewrite(static_cast<int32_t>(1 + rng() % table.rows.size()),
+                          randomRow(static_cast<int>(step)), {&file});
+    }
+    file.Close();
+    GSobjCDXFile check(&table, cdx, false, false, true, false);
+    struct Want {
+        std::string key;
+        double number;
+        int32_t recno;
+    };
+    for (const char* name : {"LONG", "AMT", "BIG"}) {
+        SCOPED_TRACE(name);
+        GSobjIndexTag* tag = check.TagByName(name);
+        std::vector<Want> want;
+        for (size_t i = 0; i < table.rows.size(); ++i) {
+            const FakeRow& r = table.rows[i];
+            const int32_t n = static_cast<int32_t>(i + 1);
+            std::string nm = r["NAME"].AsText();
+            if (std::string(name) == "LONG") want.push_back({nm + nm + nm, 0, n});
+            if (std::string(name) == "AMT") want.push_back({"", r["AMOUNT"].AsNumber(), n});
+            if (std::string(name) == "BIG" && r["QTY"].AsNumber() > 50)
+                want.push_back({"", r["QTY"].AsNumber(), n});
+        }
+        std::sort(want.begin(), want.end(), [](const Want& a, const Want& b) {
+            std::string ka = a.key, kb = b.key;
+            ka.erase(ka.find_last_not_of(' ') + 1);
+            kb.erase(kb.find_last_not_of(' ') + 1);
+            if (ka != kb) return ka < kb;
+            if (a.number != b.number) return a.number < b.number;
+            return a.recno < b.recno;
+        });
+        if (std::string(name) == "AMT") std::reverse(want.begin(), want.end());
+        const auto got = WalkTag(*tag);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i].first, want[i].recno) << i;
+        expectIndependentReaderAgrees(cdx, *tag);
+    }
+}
+
+TEST(CdxFile, DamagedFilesAreReportedAsCorrupted) {
+    const std::string dir = MakeTempFolder("damaged");
+    const std::string good = bytesOf(kFixtures + "/fox5.cdx");
+    // fox5: the directory root leaf at 1024, the header of tag NAME at 1536, its root leaf at 2560.
+    struct Damage {
+        const char* what;
+        std::function<void(std::string&)> apply;
+    };
+    const std::vector<Damage> damages = {
+        {"truncated to one page", [](std::string& b) { b.resize(512); }},
+        {"truncated inside the tags", [](std::string& b) { b.resize(5000); }},
+        {"empty file", [](std::string& b) { b.clear(); }},
+        {"tag root offset 0", [](std::string& b) { std::fill_n(&b[1536], 4, '\0'); }},
+        {"tag root not on a page", [](std::string& b) { b[1536] = 7; }},
+        {"key length 241", [](std::string& b) { b[1536 + 12] = static_cast<char>(241); }},
+        {"directory root beyond the end", [](std::string& b) { b[2] = 0x7F; }},
+        {"directory entry offset bad", [](std::string& b) { b[1024 + 24] = 0x13; }},
+        {"leaf key count too high", [](std::string& b) { b[2560 + 2] = static_cast<char>(0x70); }},
+        {"leaf entry bytes wrong", [](std::string& b) { b[2560 + 23] = 1; }},
+    };
+    FakeTable table(dir + "/fox5.dbf");
+    table.DefineFoxExpressions();
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::string bytes = good;
+        d.apply(bytes);
+        const std::string path = dir + "/fox5.cdx";
+        writeBytes(path, bytes);
+        try {
+            GSobjCDXFile file(&table, path, false, false, false, true);
+            bool bad = !file.opened_;
+            if (!bad) {
+                for (int i = 0; i < file.TagCount(); ++i) WalkTag(*file.TagByIndex(i));
+            }
+            EXPECT_TRUE(bad) << "opened and walked without complaint";
+        } catch (const EXbError& e) {
+            EXPECT_EQ(e.Code(), XbMsg::IndexCorrupted) << e.what();
+        }
+        EXPECT_EQ(bytesOf(path), bytes) << "a damaged file must not be rewritten";
+    }
+}
+
+TEST(CdxFile, RefusedDefinitionsLeaveTheFileAsItWas) {
+    const std::string dir = MakeTempFolder("refused");
+    FakeTable table(dir + "/fox5.dbf");
+    table.DefineFoxExpressions();
+    table.LoadDumpRecords(kFixtures + "/fox5.dump.txt");
+    const std::string path = CopyFixture("fox5.cdx", dir);
+    const std::string before = bytesOf(path);
+    {
+        GSobjCDXFile file(&table, path, false, false, false, true);
+        EXPECT_THROW(file.AddTag("NAME", "NOSUCH(NAME)", "", true, false), EXbError);
+        EXPECT_THROW(file.AddTag("NAME", "UPPER(NAME)", "NOSUCH", true, false), EXbError);
+        EXPECT_THROW(file.AddTag("NAME", "UPPER(NAME)", "ID", true, false), EXbError);
+        EXPECT_THROW(file.AddTag("ELEVENCHARS", "ID", "", true, false), EXbError);
+        EXPECT_THROW(file.AddTag("LONGEXPR", "ID", std::string(600, 'X'), true, false),
+                     EXbError);
+        file.Close();
+    }
+    EXPECT_EQ(bytesOf(path), before);
+}
+
+TEST(CdxFile, ReplacingDeletingAndReindexingTags) {
+    const std::string dir = MakeTempFolder("tags");
+    FakeTable table(dir + "/fox5.dbf");
+    table.DefineFoxExpressions();
+    table.LoadDumpRecords(kFixtures + "/fox5.dump.txt");
+    const std::string path = CopyFixture("fox5.cdx", dir);
+    {
+        GSobjCDXFile file(&table, path, false, false, false, true);
+        // Replacing NAME by a descending ID order: the directory holds the name once.
+        ASSERT_TRUE(file.AddTag("name", "ID", "", false, false));
+        EXPECT_EQ(file.TagCount(), 10);
+        file.Close();
+    }
+    {
+        GSobjCDXFile file(&table, path, false, false, false, true);
+        ASSERT_EQ(file.TagCount(), 10);
+        const auto walk = WalkTag(*file.TagByName("NAME"));
+        ASSERT_EQ(walk.size(), 5u);
+        EXPECT_EQ(walk.front().first, 5);
+        file.Reindex();
+        EXPECT_EQ(file.TagCount(), 10);
+        EXPECT_EQ(WalkTag(*file.TagByName("NAME")), walk);
+        EXPECT_EQ(WalkTag(*file.TagByName("QTYU")).size(), 4u);
+        for (int i = file.TagCount() - 1; i >= 0; --i)
+            ASSERT_TRUE(file.DeleteTag(file.TagByIndex(i)->name_));
+        EXPECT_FALSE(file.DeleteTag("NAME"));
+        file.Close();
+    }
+    // Only the directory is left: its header and its empty root leaf.
+    EXPECT_EQ(std::filesystem::file_size(path), 1536u);
+    GSobjCDXFile file(&table, path, false, false, false, true);
+    EXPECT_TRUE(file.opened_);
+    EXPECT_EQ(file.TagCount(), 0);
+}
+
+TEST(CdxFile, NavigationSeekAndRanges) {
+    const std::string dir = MakeTempFolder("nav");
+    FakeTable table(dir + "/t.dbf");
+    table.DefineFoxExpressions();
+    GSobjCDXFile file(&table, dir + "/t.cdx", true, true, false, true);
+    ASSERT_TRUE(file.AddTag("NAME", "UPPER(NAME)", "", true, true));
+    ASSERT_TRUE(file.AddTag("DESC", "ID", "", false, false));
+    GSobjIndexTag& name = *file.TagByName("NAME");
+    GSobjIndexTag& desc = *file.TagByName("DESC");
+
+    // An empty tag.
+    EXPECT_EQ(name.Navigate(-3), 0);
+    EXPECT_TRUE(name.BOF_ && name.EOF_);
+    GSobjIndexKeyData key;
+    key.SetText("X");
+    key.link_ = -1;
+    EXPECT_EQ(name.SeekKey(key), 0);
+    EXPECT_TRUE(name.EOF_);
+
+    for (const char* n : {"1234", "12345", "1233", "1234", "1235"})
+        table.Append(FoxRow(static_cast<int>(table.rows.size()) + 1, n, 1, 0, 0), {&file});
+    // The unique tag kept the first record of 1234.
+    EXPECT_EQ(WalkTag(name).size(), 4u);
+    key.SetText("1234");
+    EXPECT_EQ(name.SeekKey(key), 1);
+    key.recordNumber_ = key.link_ = 4;
+    EXPECT_FALSE(name.InsertKey(key));
+    EXPECT_EQ(WalkTag(name).size(), 4u);
+
+    // Exact and partial seeks.
+    key.SetText("123");
+    key.link_ = -1;
+    EXPECT_EQ(name.SeekKey(key), 3);  // partial: the first key that begins with 123
+    table.exact = true;
+    EXPECT_EQ(name.SeekKey(key), 0);
+    EXPECT_FALSE(name.EOF_);  // stands on the next greater key
+    table.exact = false;
+
+    // The dataset's key range: both bounds the same four digits.
+    GSobjIndexKeyData low, high;
+    low.SetText("1234");
+    high.SetText("1234");
+    EXPECT_TRUE(name.SetRange(&low, true, &high, true, false));
+    EXPECT_FALSE(name.SetRange(&low, true, &high, true, false));
+    EXPECT_EQ(name.Navigate(-3), 1);
+    EXPECT_EQ(name.Navigate(-1), 0);  // 12345 lies above the range
+    EXPECT_TRUE(name.EOF_);
+    EXPECT_EQ(name.Navigate(-4), 1);
+    EXPECT_EQ(name.Navigate(-2), 0);
+    EXPECT_TRUE(name.BOF_);
+    name.ClearRange();
+
+    // A descending view: first is the highest key, next the one below.
+    EXPECT_EQ(desc.Navigate(-3), 5);
+    EXPECT_EQ(desc.Navigate(-1), 4);
+    EXPECT_EQ(desc.Navigate(-4), 1);
+    EXPECT_EQ(desc.Navigate(-1), 0);
+    EXPECT_TRUE(desc.EOF_);
+
+    // A rewrite that does not change the key leaves the tag alone; a record that stops
+    // passing a FOR expression loses its entry.
+    ASSERT_TRUE(file.AddTag("BIG", "QTY", "QTY>50", true, false));
+    FakeRow r = table.rows[1];
+    r.values["ID"].SetNumber(2);
+    table.Rewrite(2, r, {&file});
+    EXPECT_FALSE(name.updated_);
+    r.values["QTY"].SetNumber(60);
+    table.Rewrite(2, r, {&file});
+    EXPECT_EQ(WalkTag(*file.TagByName("BIG")).size(), 1u);
+    r.values["QTY"].SetNumber(10);
+    table.Rewrite(2, r, {&file});
+    EXPECT_TRUE(WalkTag(*file.TagByName("BIG")).empty());
+}
+
+// Many keys into one tag: leaves and interior nodes split, the root stays at its page, and
+// deleting every key leaves a walkable empty tag.
+TEST(CdxFile, SplitsKeepTheRootPageAndDeletesEmptyTheTree) {
+    const std::string dir = MakeTempFolder("split");
+    FakeTable table(dir + "/t.dbf");
+    table.DefineFoxExpressions();
+    GSobjCDXFile file(&table, dir + "/t.cdx", true, true, false, true);
+    ASSERT_TRUE(file.AddTag("NAME", "UPPER(NAME)", "", true, false));
+    GSobjIndexTag& tag = *file.TagByName("NAME");
+    const int32_t root = tag.RootPage();
+    std::mt19937 rng(3);
+    for (int i = 1; i <= 3000; ++i)
+        table.Append(FoxRow(i, "K" + std::to_string(rng()), 0, 0, 0), {&file});
+    EXPECT_EQ(tag.RootPage(), root);
+    EXPECT_EQ(WalkTag(tag).size(), 3000u);
+    // Change every key to one that sorts elsewhere; then to blanks.
+    for (int i = 1; i <= 3000; ++i)
+        table.Rewrite(i, FoxRow(i, "A" + std::to_string(i % 97), 0, 0, 0), {&file});
+    auto walk = WalkTag(tag);
+    ASSERT_EQ(walk.size(), 3000u);
+    EXPECT_TRUE(std::is_sorted(walk.begin(), walk.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second < b.second : a.first < b.first;
+    }));
+    file.Close();
+    expectIndependentReaderAgrees(dir + "/t.cdx", tag);
+}

@@ -1,0 +1,70 @@
+#include "support/cdx_walk.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/xb_indx.h"
+#include "engine/xb_keycode.h"
+
+std::string DumpFormOf(GSobjIndexTag& tag) {
+    const GSobjIndexKeyData& k = tag.currentKey_;
+    if (tag.keyType_ == 'C') {
+        std::string s = k.AsText();
+        s.resize(static_cast<size_t>(tag.keyLength_), ' ');
+        return s;
+    }
+    const double x = xbkey::DecodeDouble(k.Data(), k.IsEmpty() ? 0 : k.Length());
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", x);
+    return buf;
+}
+
+std::vector<std::pair<int32_t, std::string>> WalkTag(GSobjIndexTag& tag, bool backward) {
+    std::vector<std::pair<int32_t, std::string>> out;
+    for (int32_t r = tag.Navigate(backward ? -4 : -3); r != 0; r = tag.Navigate(backward ? -2 : -1)) {
+        out.emplace_back(r, DumpFormOf(tag));
+        if (out.size() > 10000000) throw std::runtime_error("walk does not end");
+    }
+    return out;
+}
+
+std::vector<std::pair<int32_t, std::string>> IndependentReaderWalk(const std::string& cdxPath,
+                                                                   const std::string& tag,
+                                                                   char keyType) {
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        // Dates are Julian day numbers in the file; the reader shows them as numbers.
+        const char* type = keyType == 'C' ? "char" : "num";
+        ::execlp("index_dump", "index_dump", "--type", type, "--tag", tag.c_str(),
+                 cdxPath.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buf[65536];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("index_dump failed on " + cdxPath + " tag " + tag);
+    std::vector<std::pair<int32_t, std::string>> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t sp = line.rfind(' ');
+        out.emplace_back(std::stoi(line.substr(sp + 1)), line.substr(0, sp));
+    }
+    return out;
+}

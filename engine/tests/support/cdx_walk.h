@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class GSobjIndexTag;
+
+// (record number, key as text) of every key of a tag in its order, by Navigate.
+std::vector<std::pair<int32_t, std::string>> WalkTag(GSobjIndexTag& tag, bool backward = false);
+// The key of a walk entry as the reference dumps print it.
+std::string DumpFormOf(GSobjIndexTag& tag);
+// Runs the independent reader on one tag; (record number, key text) lines in its order
+// (stored order: it does not reverse descending tags).
+std::vector<std::pair<int32_t, std::string>> IndependentReaderWalk(const std::string& cdxPath,
+                                                                   const std::string& tag,
+                                                                   char keyType);

@@ -1,0 +1,429 @@
+// A compound index tag: its header, its nodes on disk (with splits) and its key bytes.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/xb_cdx.h"
+#include "engine/xb_error.h"
+#include "engine/xb_keycode.h"
+
+using namespace cdx;
+
+namespace {
+
+constexpr int kStrWidth = 10;
+// A leaf is written whole while its entries and key bytes stay within this; a fuller one
+// splits, its left part below kLeafSplitBytes.
+constexpr int kLeafUsable = 487;
+constexpr int kLeafSplitBytes = 250;
+
+std::vector<KeyRef> keyRefs(const GSobjIndexKey& node, bool leaf) {
+    std::vector<KeyRef> refs;
+    refs.reserve(static_cast<size_t>(node.Count()));
+    for (const GSobjIndexKeyData& k : node.keys_)
+        refs.push_back({k.Data(), k.IsEmpty() ? 0 : k.Length(), leaf ? k.link_ : k.recordNumber_,
+                        k.link_});
+    return refs;
+}
+
+}  // namespace
+
+GSobjCDXTag::GSobjCDXTag(GSobjCDXFile* file, int32_t headerOffset, const std::string& name)
+    : GSobjIndexTag(file, headerOffset, name) {
+    formatName_ = "CDX";
+    strWidth_ = kStrWidth;
+    for (char& c : name_)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (headerOffset == kUnplaced) {
+        headerChanged_ = true;
+    } else if (headerOffset == -1) {
+        headerOffset_ = file->AllocatePage();
+        file->AllocatePage();
+        headerChanged_ = true;
+        options_ = kTagOptions;
+    } else if (!ReadTagHeader()) {
+        file->corrupted_ = true;
+    } else {
+        options_ = headerOffset == 0 ? kDirectoryOptions : kTagOptions;
+    }
+}
+
+GSobjCDXFile* GSobjCDXTag::cdxFile() const { return static_cast<GSobjCDXFile*>(file_); }
+
+KeyForm GSobjCDXTag::KeyForm() const {
+    cdx::KeyForm f;
+    f.keyLength = keyLength_;
+    f.character = keyType_ == 'C';
+    f.general = f.character && collationCode_ == kCollationGeneral && !IsDirectory();
+    return f;
+}
+
+void GSobjCDXTag::EncodeKey(GSobjIndexKeyData& key, bool trim) {
+    if (key.ValueType() == TxbVariant::Raw) return;  // already in key form
+    if (keyType_ == 'C') {
+        std::string text = key.ValueType() == TxbVariant::Character
+                               ? std::string(reinterpret_cast<const char*>(key.Data()),
+                                             key.IsEmpty() ? 0 : static_cast<size_t>(key.Length()))
+                               : key.AsText();
+        if (trim) {
+            const size_t end = text.find_last_not_of(' ');
+            text.resize(end == std::string::npos ? 0 : end + 1);
+        }
+        if (KeyForm().general) text = GeneralWeights(text);
+        // A value that grew past the tag's key length keeps the key length.
+        if (keyLength_ > 0 && text.size() > static_cast<size_t>(keyLength_))
+            text.resize(static_cast<size_t>(keyLength_));
+        key.SetText(text);
+        return;
+    }
+    const double x = keyType_ == 'D' ? static_cast<double>(key.AsDay()) : key.AsNumber();
+    const std::string form = xbkey::EncodeDouble(x);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(form.data());
+    const int n = trim ? xbkey::LengthWithoutTrailingZeros(bytes, xbkey::kDoubleKeyBytes)
+                       : xbkey::kDoubleKeyBytes;
+    key.SetRaw(bytes, n);
+}
+
+void GSobjCDXTag::PrepareDefinition(const std::string& name, const std::string& keyExpr,
+                                    const std::string& forExpr, bool ascending, bool unique) {
+    GSobjIndexTag::DefineTag(name, keyExpr, forExpr, ascending, unique);
+    for (char& c : name_)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    descendingView_ = !ascending;
+    if (keyExpr.empty()) {
+        keyType_ = 'C';
+        keyLength_ = kDirectoryKeyLength;
+    } else {
+        GSobjIndexKeyData v;
+        if (!EvaluateKey(v))
+            throw EXbError(XbMsg::SortKeyLength, {std::to_string(kMaxKeyLength), "0"});
+        int length = 0;
+        switch (v.ValueType()) {
+            case TxbVariant::Numeric:
+                keyType_ = 'N';
+                length = 8;
+                break;
+            case TxbVariant::Date:
+                keyType_ = 'D';
+                length = 8;
+                break;
+            default:
+                keyType_ = 'C';
+                length = v.ValueType() == TxbVariant::Character
+                             ? (v.IsEmpty() ? 0 : v.Length())
+                             : static_cast<int>(v.AsText().size());
+                if (collationCode_ == kCollationGeneral) length *= 2;
+                break;
+        }
+        if (length < 1 || length > kMaxKeyLength)
+            throw EXbError(XbMsg::SortKeyLength,
+                           {std::to_string(kMaxKeyLength), std::to_string(length)});
+        keyLength_ = static_cast<int16_t>(length);
+    }
+    if (keyExpr.size() + 1 + (forExpr.empty() ? 0 : forExpr.size() + 1) >
+        static_cast<size_t>(kExpressionArea))
+        throw EXbError(XbMsg::TagExpressionsTooLong, {name_});
+    interiorEntryLength_ = static_cast<uint16_t>(keyLength_ + 8);
+    interiorCapacity_ = static_cast<uint16_t>(InteriorCapacity(keyLength_));
+    if (hasFor_ && forHandler_) {
+        // A FOR expression must give a logical value.
+        TxbVariant v;
+        if (!forHandler_->Evaluate(v) || v.ValueType() != TxbVariant::Logical)
+            throw EXbError(XbMsg::PlainText, {"FOR expression of tag " + name_ +
+                                                  " must give a logical value"});
+    }
+}
+
+bool GSobjCDXTag::DefineTag(const std::string& name, const std::string& keyExpr,
+                            const std::string& forExpr, bool ascending, bool unique) {
+    PrepareDefinition(name, keyExpr, forExpr, ascending, unique);
+    if (IsDirectory()) {
+        EmptyRootLeaf();
+        headerChanged_ = true;
+        WriteTagHeader();
+        return true;
+    }
+    auto keys = CollectKeys();
+    BuildFromKeys(keys.get());
+    return true;
+}
+
+std::unique_ptr<GSobjSortCDX> GSobjCDXTag::CollectKeys() {
+    IndexedTable* t = file_->Table();
+    const int32_t count = t != nullptr ? t->RecordCount() : 0;
+    auto sorter = std::make_unique<GSobjSortCDX>(this, count);
+    if (t == nullptr) return sorter;
+    t->ReportProgress(-1, 1, count);
+    GSobjIndexKeyData key;
+    for (int32_t n = 1; n <= count; ++n) {
+        t->LoadRecordForBuild(n);
+        if (hasFor_ && !EvaluateFor()) continue;
+        if (!EvaluateKey(key)) continue;
+        EncodeKey(key, keyType_ == 'C');
+        if (keyType_ == 'C')
+            sorter->AddSortKey(key, n);
+        else
+            sorter->AddEncoded(TxbSort::kRawCode, key.Data(), key.Length(), n);
+        t->ReportProgress(1, n, 0);
+    }
+    t->ReportProgress(0, 0, 0);
+    return sorter;
+}
+
+void GSobjCDXTag::BuildFromKeys(GSobjSortCDX* keys) {
+    IndexedTable* t = file_->Table();
+    if (t != nullptr) t->ReportProgress(-1, 2, t->RecordCount());
+    if (headerOffset_ < 0) {
+        headerOffset_ = file_->AllocatePage();
+        file_->AllocatePage();
+    }
+    std::vector<uint8_t> zeros(kHeaderSize, 0);
+    file_->WritePage(headerOffset_, zeros.data(), kHeaderSize);
+    const int32_t root = keys->BuildFromSorter();
+    if (root == 0)
+        EmptyRootLeaf();
+    else
+        rootPage_ = root;
+    if (t != nullptr) t->ReportProgress(0, 0, 0);
+    headerChanged_ = true;
+    WriteTagHeader();
+}
+
+void GSobjCDXTag::EmptyRootLeaf() {
+    rootPage_ = file_->AllocatePage();
+    uint8_t page[kPageSize] = {};
+    NodeHeader h;
+    h.attributes = kAttrLeaf | kAttrRoot;
+    EncodeNodeHeader(h, page);
+    const uint32_t highest = IsDirectory() ? file_->KnownSize() + 4 * kPageSize
+                                           : static_cast<uint32_t>(
+                                                 file_->Table() ? file_->Table()->RecordCount() : 0);
+    EncodeLeaf(page, LeafLayout::For(keyLength_ > 0 ? keyLength_ : 1, highest, true), KeyForm(),
+               nullptr, 0);
+    file_->WritePage(rootPage_, page, kPageSize);
+}
+
+bool GSobjCDXTag::InsertKey(const GSobjIndexKeyData& key) {
+    GSobjIndexKeyData clone;
+    clone.CloneFrom(key);
+    clone.recordNumber_ = clone.link_;
+    return GSobjIndexTag::InsertKey(clone);
+}
+
+int32_t GSobjCDXTag::RootPage() {
+    uint8_t page[kPageSize];
+    if (!file_->ReadPage(headerOffset_, page, kPageSize)) Corrupted();
+    const auto root = static_cast<int32_t>(Get32(page));
+    if (root <= 0 || root % kPageSize != 0 ||
+        static_cast<uint32_t>(root) + kPageSize > file_->KnownSize())
+        Corrupted();
+    return root;
+}
+
+bool GSobjCDXTag::ReadTagHeader() {
+    headerChanged_ = false;
+    uint8_t bytes[kHeaderSize];
+    if (headerOffset_ < 0 || headerOffset_ % kPageSize != 0 ||
+        !file_->ReadPage(headerOffset_, bytes, kPageSize) ||
+        !file_->ReadPage(headerOffset_ + kPageSize, bytes + kPageSize, kPageSize))
+        return false;
+    TagHeader h = DecodeTagHeader(bytes);
+    const bool directory = headerOffset_ == 0 || (h.options & kOptDirectory) != 0;
+    if (h.root == 0) return false;
+    if (file_->Disk() != nullptr &&
+        (h.root < 0 || h.root % kPageSize != 0 ||
+         static_cast<uint32_t>(h.root) + kPageSize > file_->KnownSize()))
+        return false;
+    if (h.keyLength < 1 || h.keyLength > kMaxKeyLength) return false;
+    if (!directory && h.keyExpression.empty()) return false;
+    rootPage_ = h.root;
+    keyLength_ = static_cast<int16_t>(h.keyLength);
+    interiorEntryLength_ = static_cast<uint16_t>(keyLength_ + 8);
+    interiorCapacity_ = static_cast<uint16_t>(InteriorCapacity(keyLength_));
+    options_ = h.options;
+    unique_ = (h.options & kOptUnique) != 0;
+    hasFor_ = (h.options & kOptFor) != 0 && !h.forExpression.empty();
+    changeCounter_ = h.counter;
+    descendingView_ = h.descending;
+    ascending_ = !h.descending;
+    collationCode_ = CollationCodeOf(h.collationName);
+    keyExpr_ = h.keyExpression;
+    forExpr_ = hasFor_ ? h.forExpression : std::string();
+    keyType_ = 'C';
+    if (!keyExpr_.empty()) {
+        CompileKeyExpr();
+        if (hasFor_) CompileForExpr();
+        GSobjIndexKeyData v;
+        if (EvaluateKey(v)) {
+            if (v.ValueType() == TxbVariant::Numeric) keyType_ = 'N';
+            if (v.ValueType() == TxbVariant::Date) keyType_ = 'D';
+        }
+    }
+    return true;
+}
+
+bool GSobjCDXTag::WriteTagHeader() {
+    TagHeader h;
+    h.root = rootPage_;
+    h.counter = changeCounter_;
+    h.keyLength = keyLength_;
+    h.options = static_cast<uint8_t>(options_ | (unique_ ? kOptUnique : 0) |
+                                     (hasFor_ ? kOptFor : 0));
+    if (collationCode_ == kCollationGeneral) h.collationName = "GENERAL";
+    h.descending = !ascending_ && !IsDirectory();
+    h.keyExpression = keyExpr_;
+    h.forExpression = hasFor_ ? forExpr_ : std::string();
+    uint8_t bytes[kHeaderSize];
+    if (!EncodeTagHeader(h, bytes)) throw EXbError(XbMsg::TagExpressionsTooLong, {name_});
+    file_->WritePage(headerOffset_, bytes, kHeaderSize);
+    headerChanged_ = false;
+    return true;
+}
+
+bool GSobjCDXTag::ReadNode(int32_t page, GSobjIndexKey& node) {
+    if (page < kHeaderSize || page % kPageSize != 0 ||
+        static_cast<uint32_t>(page) + kPageSize > file_->KnownSize())
+        return false;
+    uint8_t bytes[kPageSize];
+    if (!file_->ReadPage(page, bytes, kPageSize)) return false;
+    const NodeHeader h = DecodeNodeHeader(bytes);
+    if (h.attributes < 0 || h.attributes > 3) return false;
+    node.left_ = h.left;
+    node.right_ = h.right;
+    node.NodeType_ = h.IsLeaf() ? GSobjIndexKey::kLeaf : 2;
+    thread_local NodeKeys decoded;
+    const cdx::KeyForm form = KeyForm();
+    if (h.IsLeaf() ? !DecodeLeaf(bytes, h, form, decoded) : !DecodeInterior(bytes, h, form, decoded))
+        return false;
+    if (h.IsLeaf() && h.count > 0) {
+        const LeafLayout& l = decoded.layout;
+        node.packing_.free = static_cast<int16_t>(Get16(bytes + 12));
+        node.packing_.recnoMask = l.recnoMask;
+        node.packing_.dupMask = l.dupMask;
+        node.packing_.trailMask = l.trailMask;
+        node.packing_.recnoBits = static_cast<uint8_t>(l.recnoBits);
+        node.packing_.dupBits = static_cast<uint8_t>(l.dupBits);
+        node.packing_.trailBits = static_cast<uint8_t>(l.trailBits);
+        node.packing_.bytesPerEntry = static_cast<uint8_t>(l.bytesPerEntry);
+    }
+    node.keys_.resize(decoded.items.size());
+    for (size_t i = 0; i < decoded.items.size(); ++i) {
+        const NodeKeys::Item& item = decoded.items[i];
+        GSobjIndexKeyData& k = node.keys_[i];
+        if (form.character)
+            k.SetText(std::string(reinterpret_cast<const char*>(decoded.KeyAt(i)),
+                                  static_cast<size_t>(item.length)));
+        else
+            k.SetRaw(decoded.KeyAt(i), item.length);
+        k.recordNumber_ = item.recordNumber;
+        k.link_ = item.child;
+    }
+    return true;
+}
+
+uint32_t GSobjCDXTag::highestRecord(const GSobjIndexKey& node) const {
+    uint32_t highest = 0;
+    if (IsDirectory()) {
+        highest = file_->KnownSize() + 4 * kPageSize;
+    } else if (IndexedTable* t = file_->Table()) {
+        highest = static_cast<uint32_t>(std::max(0, t->RecordCount()));
+    }
+    for (const GSobjIndexKeyData& k : node.keys_)
+        highest = std::max(highest, static_cast<uint32_t>(k.link_));
+    return highest;
+}
+
+void GSobjCDXTag::relinkRight(int32_t left, int32_t page) {
+    if (left <= 0) return;
+    uint8_t bytes[kPageSize];
+    if (!file_->ReadPage(left, bytes, kPageSize)) Corrupted();
+    Put32(bytes + 8, static_cast<uint32_t>(page));
+    file_->WritePage(left, bytes, kPageSize);
+}
+
+bool GSobjCDXTag::WriteNode(GSobjIndexKey& node) {
+    uint8_t page[kPageSize];
+    std::memset(page, 0, sizeof page);
+    if (node.IsLeaf())
+        writeLeafNode(node, page);
+    else
+        writeInteriorNode(node, page);
+    return true;
+}
+
+void GSobjCDXTag::writeLeafNode(GSobjIndexKey& node, uint8_t* page) {
+    const cdx::KeyForm form = KeyForm();
+    const LeafLayout layout = LeafLayout::For(keyLength_, highestRecord(node), false);
+    const std::vector<KeyRef> refs = keyRefs(node, true);
+    const int count = static_cast<int>(refs.size());
+    int start = 0;
+    // A node that outgrew its page gives its leading keys to new pages on its left.
+    while (LeafBytesNeeded(layout, form, refs.data() + start, count - start) > kLeafUsable) {
+        int n = 0, total = 0;
+        while (n < count - start - 1) {
+            const int add = LeafBytesNeeded(layout, form, refs.data() + start, n + 1) - total;
+            if (n > 0 && total + add >= kLeafSplitBytes) break;
+            total += add;
+            ++n;
+        }
+        const int32_t left = file_->AllocatePage();
+        GSobjIndexKeyData separator;
+        separator.CloneFrom(node.At(start + n - 1));
+        separator.link_ = left;
+        InsertSeparator(&node, separator);
+        NodeHeader h;
+        h.attributes = kAttrLeaf;
+        h.left = node.left_;
+        h.right = node.page_;
+        std::memset(page, 0, kPageSize);
+        EncodeNodeHeader(h, page);
+        EncodeLeaf(page, layout, form, refs.data() + start, n);
+        file_->WritePage(left, page, kPageSize);
+        relinkRight(node.left_, left);
+        node.left_ = left;
+        start += n;
+    }
+    NodeHeader h;
+    h.attributes = kAttrLeaf | (node.parent_ == nullptr ? kAttrRoot : 0);
+    h.left = node.left_;
+    h.right = node.right_;
+    std::memset(page, 0, kPageSize);
+    EncodeNodeHeader(h, page);
+    EncodeLeaf(page, layout, form, refs.data() + start, count - start);
+    file_->WritePage(node.page_, page, kPageSize);
+}
+
+void GSobjCDXTag::writeInteriorNode(GSobjIndexKey& node, uint8_t* page) {
+    const cdx::KeyForm form = KeyForm();
+    const std::vector<KeyRef> refs = keyRefs(node, false);
+    const int count = static_cast<int>(refs.size());
+    const int capacity = interiorCapacity_;
+    int start = 0;
+    while (count - start > capacity) {
+        const int rest = count - start;
+        const int n = std::min(capacity, rest - rest / 2);
+        const int32_t left = file_->AllocatePage();
+        GSobjIndexKeyData separator;
+        separator.CloneFrom(node.At(start + n - 1));
+        separator.link_ = left;
+        InsertSeparator(&node, separator);
+        NodeHeader h;
+        h.attributes = kAttrInterior;
+        h.left = node.left_;
+        h.right = node.page_;
+        std::memset(page, 0, kPageSize);
+        EncodeNodeHeader(h, page);
+        EncodeInterior(page, form, refs.data() + start, n);
+        file_->WritePage(left, page, kPageSize);
+        relinkRight(node.left_, left);
+        node.left_ = left;
+        start += n;
+    }
+    NodeHeader h;
+    h.attributes = kAttrInterior | (node.parent_ == nullptr ? kAttrRoot : 0);
+    h.left = node.left_;
+    h.right = node.right_;
+    std::memset(page, 0, kPageSize);
+    EncodeNodeHeader(h, page);
+    if (count - start > 0) EncodeInterior(page, form, refs.data() + start, count - start);
+    file_->WritePage(node.page_, page, kPageSize);
+}

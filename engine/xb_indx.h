@@ -1,0 +1,299 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/xb_disk.h"
+#include "engine/xb_variant.h"
+
+class GSobjIndexTag;
+class GSobjIndexFile;
+
+// A compiled key or FOR expression of an index tag, evaluated on the table's current record.
+class IndexExpression {
+public:
+    virtual ~IndexExpression() = default;
+    // The value on the current record: character, numeric, date or logical. False when the
+    // expression cannot give a value.
+    virtual bool Evaluate(TxbVariant& out) = 0;
+};
+
+// What the index layer needs of the table its files belong to. The table handler provides it;
+// an index file without a table can still be read and walked.
+class IndexedTable {
+public:
+    virtual ~IndexedTable() = default;
+    virtual std::string TablePath() const = 0;
+    virtual int32_t RecordCount() = 0;
+    virtual int32_t CurrentRecordNumber() const = 0;
+    // Seeks compare exactly (no key prefix matches).
+    virtual bool ExactSetting() const = 0;
+    // Compiles against the table's fields; `strWidth` is the width of STR() without one.
+    // Raises the expression error for a text that does not compile.
+    virtual std::unique_ptr<IndexExpression> CompileIndexExpression(const std::string& text,
+                                                                    int strWidth) = 0;
+    // Makes record n the current record for a build (deleted records included).
+    virtual void LoadRecordForBuild(int32_t n) = 0;
+    // The record as last read or written exists; the record buffer was changed since.
+    virtual bool HasSavedRecord() const = 0;
+    virtual bool RecordModified() const = 0;
+    // Runs `work` with the saved (old) record as the current record.
+    virtual void WithSavedRecord(const std::function<void()>& work) = 0;
+    // Header byte 28 bit 0: the table has a production index.
+    virtual bool HasProductionIndexFlag() const = 0;
+    virtual void SetProductionIndexFlag() = 0;
+    virtual void ReportProgress(int /*kind*/, int /*position*/, int /*total*/) {}
+    // The table cipher, applied to index pages block by block (512 bytes, the last shorter).
+    virtual bool IsEnciphered() const { return false; }
+    virtual void DecipherBlock(uint8_t* /*bytes*/, int /*count*/) {}
+    virtual void EncipherBlock(uint8_t* /*bytes*/, int /*count*/) {}
+};
+
+// One key of an index with its numbers: in leaves `link` is the record number again, in
+// interior entries the page of the child whose last key this is.
+class GSobjIndexKeyData : public TxbVariant {
+public:
+    GSobjIndexKeyData() = default;
+    int32_t recordNumber_ = 0;
+    int32_t link_ = 0;
+
+    void CloneFrom(const GSobjIndexKeyData& other) {
+        Assign(&other);
+        recordNumber_ = other.recordNumber_;
+        link_ = other.link_;
+    }
+};
+
+// Leaf packing parameters as read from or written to a node (formats with compact leaves).
+struct GSobjLeafPacking {
+    int16_t free = 0;
+    uint32_t recnoMask = 0;
+    uint8_t dupMask = 0, trailMask = 0, recnoBits = 0, dupBits = 0, trailBits = 0,
+            bytesPerEntry = 0;
+};
+
+// One node held in memory on a tag's path from the root to its current key.
+class GSobjIndexKey {
+public:
+    static constexpr uint8_t kInteriorRoot = 1;
+    static constexpr uint8_t kLeaf = 3;
+
+    GSobjIndexKey(GSobjIndexTag* tag, GSobjIndexKey* parent, int32_t page);
+    GSobjIndexKey(const GSobjIndexKey&) = delete;
+    GSobjIndexKey& operator=(const GSobjIndexKey&) = delete;
+    ~GSobjIndexKey();
+
+    bool IsLeaf() const { return NodeType_ == kLeaf; }
+    int Count() const { return static_cast<int>(keys_.size()); }
+    GSobjIndexKeyData& At(int i) { return keys_[static_cast<size_t>(i)]; }
+    const GSobjIndexKeyData& At(int i) const { return keys_[static_cast<size_t>(i)]; }
+
+    // Reads the node from its page.
+    void LoadNode();
+    // Writes the node (taking a page first when it has none).
+    void StoreNode();
+    // Frees the child, writes this node when changed and detaches it from its parent.
+    void Release();
+    // Makes (or keeps) the child for the entry `entry`; `start` positions a fresh child:
+    // 0 first entry, 1 last entry, -1 before the first, 2 past the last.
+    GSobjIndexKey* DescendTo(int entry, int start);
+    // Index of the entry whose link is `page`, or -1.
+    int FindChildEntry(int32_t page) const;
+    GSobjIndexKeyData* LastKey() { return keys_.empty() ? nullptr : &keys_.back(); }
+
+    std::vector<GSobjIndexKeyData> keys_;
+    int32_t page_ = 0;
+    int32_t left_ = -1, right_ = -1;
+    GSobjIndexKey* parent_ = nullptr;
+    std::unique_ptr<GSobjIndexKey> child_;
+    GSobjIndexTag* tag_;
+    uint8_t NodeType_ = kLeaf;
+    int current_ = -1;
+    bool changed_ = false;
+    bool splitDone_ = false;
+    GSobjLeafPacking packing_;
+    bool atFirst_ = false, atLast_ = false;
+};
+
+// One index order: its expressions and flags, its range and current position, search,
+// navigation, insertion, deletion and the upkeep of its keys when a record is written.
+class GSobjIndexTag {
+public:
+    static constexpr int32_t kPastEqualKeys = 0x7FFFFFFF;
+
+    GSobjIndexTag(GSobjIndexFile* file, int32_t headerOffset, const std::string& name);
+    GSobjIndexTag(const GSobjIndexTag&) = delete;
+    GSobjIndexTag& operator=(const GSobjIndexTag&) = delete;
+    // Releases the chain without writing: the owner writes explicitly (ReleaseNodes) first.
+    virtual ~GSobjIndexTag();
+
+    // Format operations.
+    virtual void EncodeKey(GSobjIndexKeyData& key, bool trim);
+    virtual bool DefineTag(const std::string& name, const std::string& keyExpr,
+                           const std::string& forExpr, bool ascending, bool unique);
+    virtual bool InsertKey(const GSobjIndexKeyData& key);
+    virtual int32_t RootPage();
+    virtual bool ReadNode(int32_t page, GSobjIndexKey& node);
+    virtual bool WriteNode(GSobjIndexKey& node);
+    virtual bool ReadTagHeader();
+    virtual bool WriteTagHeader();
+    virtual void CompileKeyExpr();
+    virtual void CompileForExpr();
+    virtual bool EvaluateKey(GSobjIndexKeyData& key);
+    virtual bool EvaluateFor();
+
+    // Record number of the first key equal to `key` (its link -1: any record), or 0.
+    int32_t SeekKey(const GSobjIndexKeyData& key);
+    // SeekKey without moving the tag's position.
+    int32_t FindKeyInPlace(const GSobjIndexKeyData& key);
+    // -1 next, -2 prior, -3 first, -4 last, -5 the current key again; the record number under
+    // the cursor or 0.
+    int32_t Navigate(int code);
+    int32_t SyncToRecord(int32_t recordNumber);
+    bool SetRange(const GSobjIndexKeyData* low, bool lowInclusive, const GSobjIndexKeyData* high,
+                  bool highCheck, bool highPartial);
+    void ClearRange();
+    bool RangeActive() const;
+    int RangeCheck();
+    bool UpdateTagForRecord(int32_t recordNumber, bool appended);
+    void ResetPosition(int mode);
+    // Writes every changed node and the changed header and drops the path.
+    void ReleaseNodes();
+    const std::string& KeyExprText() const { return keyExpr_; }
+    bool HasChain() const { return root_ != nullptr; }
+
+    // Node operations used by formats and by the tag itself.
+    int SearchKey(GSobjIndexKey* node, int32_t r, const GSobjIndexKeyData& key, int partial);
+    bool FirstKey(GSobjIndexKey* node);
+    bool LastKey(GSobjIndexKey* node);
+    bool CurrentKey(GSobjIndexKey* node);
+    bool NextKey(GSobjIndexKey* node);
+    bool PriorKey(GSobjIndexKey* node);
+    void KeyAndEdges(GSobjIndexKey* node);
+    void InsertAt(GSobjIndexKey* node, const GSobjIndexKeyData& key, bool after);
+    void DeleteCurrent(GSobjIndexKey* node);
+    void UnlinkFromParent(GSobjIndexKey* node);
+    void ReplaceSeparator(GSobjIndexKey* node, const GSobjIndexKeyData& key);
+    // Called by a format's WriteNode after it wrote the left part of a split at `key.link_`.
+    void InsertSeparator(GSobjIndexKey* node, const GSobjIndexKeyData& key);
+    void GrowRoot(GSobjIndexKey* node);
+    GSobjIndexKey* Deepest() const;
+    // Key comparison of this tag (negated for stored-descending formats).
+    int CompareKeys(const GSobjIndexKeyData& a, const GSobjIndexKeyData& b, int partial) const;
+
+    // Raises "Index file %s is corrupted" for this tag's file.
+    [[noreturn]] void Corrupted() const;
+
+    std::string formatName_ = "UNK";
+    std::string name_;
+    std::string keyExpr_, forExpr_;
+    int16_t keyLength_ = 0;
+    int16_t strWidth_ = 10;
+    uint16_t interiorEntryLength_ = 0, interiorCapacity_ = 0;
+    GSobjIndexKeyData rangeLow_, rangeHigh_;
+    int32_t rangePartial_ = -1;
+    bool lowInclusive_ = true, highCheck_ = true;
+    GSobjIndexFile* file_;
+    int32_t headerOffset_;
+    int32_t rootPage_ = 0;
+    std::unique_ptr<GSobjIndexKey> root_;
+    bool headerChanged_ = false;
+    bool ascending_ = true, unique_ = false, hasFor_ = false;
+    char keyType_ = 'C';
+    GSobjIndexKeyData currentKey_;
+    bool BOF_ = false, EOF_ = false;
+    bool updated_ = false;
+    bool storedDescending_ = false;
+    bool descendingView_ = false;
+    bool working_ = false;
+    std::unique_ptr<IndexExpression> keyHandler_, forHandler_;
+
+private:
+    int32_t rangeStep();
+    void dropChain();
+    // Puts the path back on the current key after the chain was written out.
+    bool resumePosition();
+    GSobjIndexKeyData resumeKey_;
+};
+
+// One index file: its tags, page input and output, its lock and lock protocol.
+class GSobjIndexFile {
+public:
+    enum LockProtocol : uint8_t { Default = 0, DB4Lock = 1, ClipLock = 2, FoxLock = 3 };
+
+    GSobjIndexFile(IndexedTable* table);
+    GSobjIndexFile(const GSobjIndexFile&) = delete;
+    GSobjIndexFile& operator=(const GSobjIndexFile&) = delete;
+    virtual ~GSobjIndexFile();
+
+    virtual bool AddTag(const std::string& name, const std::string& keyExpr,
+                        const std::string& forExpr, bool ascending, bool unique);
+    virtual bool DeleteTag(const std::string& name);
+    virtual int32_t AllocatePage();
+    virtual int32_t ResetPageEnd();
+    virtual bool ReadPage(int32_t offset, void* buffer, int length);
+    virtual bool WritePage(int32_t offset, const void* buffer, int length);
+    virtual void Reindex();
+    virtual void RenameIndexFile(const std::string& newName);
+    virtual bool UpdateTags(int32_t recordNumber, bool appended);
+    virtual bool ChangedOnDisk();
+    virtual void SetLockProtocol(LockProtocol protocol);
+    virtual void Reencipher();
+
+    // Opens (or creates) the disk file; see the rules of the table's folder and extension.
+    void OpenIndexDisk(const std::string& name, bool replace, bool create, bool shared,
+                       bool readWrite, const std::string& defaultExtension);
+    // Takes the file's lock (retried every 50 ms, 100 times) or raises "Can not Lock file".
+    bool LockIndexFile();
+    // Writes every changed node and header, then gives the lock back.
+    void UnlockIndexFile();
+    // Writes every tag's changed nodes and header.
+    virtual void FlushChanges();
+    bool SameIndexFile(const std::string& path) const;
+    int TagCount() const { return static_cast<int>(tags_.size()); }
+    GSobjIndexTag* TagByName(const std::string& name) const;
+    GSobjIndexTag* TagByIndex(int n) const;
+    const std::string& FileName() const { return fileName_; }
+    std::string FilePath() const { return disk_ ? disk_->FileName() : fileName_; }
+    GSO_DiskFile* Disk() const { return disk_.get(); }
+    IndexedTable* Table() const { return table_; }
+    [[noreturn]] void Corrupted() const;
+    // Size of the file: for a file no one else writes, as this object wrote it; else asked
+    // from the system.
+    uint32_t KnownSize();
+
+    std::string fileName_;
+    std::vector<std::unique_ptr<GSobjIndexTag>> tags_;
+    IndexedTable* table_;
+    std::unique_ptr<GSO_DiskFile> disk_;
+    bool recordOrdered_ = false;
+    int32_t nextPage_ = -1;
+    bool exact_ = false;
+    bool opened_ = false;
+    bool corrupted_ = false;
+    uint8_t lockProtocol_ = Default;
+    uint32_t headerLockOffset_ = 0x7FFFFFFE, recordLockBase_ = 0x40000000,
+             fileLockLength_ = 0x3FFFFFFF;
+
+    // Writes what is pending and closes the disk file; errors go up (the destructor only
+    // tries the same quietly).
+    void Close();
+
+protected:
+    // Pages of a file that no other object can write are kept after their first read.
+    bool cacheable() const { return disk_ && !disk_->IsShared(); }
+    void forgetCache() {
+        cache_.clear();
+        knownSize_ = -1;
+    }
+
+private:
+    int lockDepth_ = 0;
+    int64_t knownSize_ = -1;
+    bool lockTaken_ = false;
+    std::unordered_map<int32_t, std::vector<uint8_t>> cache_;
+};

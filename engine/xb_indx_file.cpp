@@ -1,0 +1,244 @@
+// An index file: its tags, its pages on disk and its lock.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/xb_constants.h"
+#include "engine/xb_error.h"
+#include "engine/xb_indx.h"
+#include "engine/xb_system.h"
+
+namespace {
+
+constexpr int kCipherBlock = 512;
+constexpr int kCachedPage = 512;
+
+std::string trimmed(const std::string& s) {
+    const size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = xbUpperChar(c);
+    return s;
+}
+
+}  // namespace
+
+GSobjIndexFile::GSobjIndexFile(IndexedTable* table) : table_(table) {}
+
+GSobjIndexFile::~GSobjIndexFile() {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void GSobjIndexFile::Close() {
+    if (disk_ && !disk_->IsClosed()) {
+        FlushChanges();
+        disk_->CloseFile();
+    }
+}
+
+void GSobjIndexFile::Corrupted() const {
+    throw EXbError(XbMsg::IndexCorrupted, {FilePath()});
+}
+
+bool GSobjIndexFile::AddTag(const std::string&, const std::string&, const std::string&, bool,
+                            bool) {
+    return false;
+}
+bool GSobjIndexFile::DeleteTag(const std::string&) { return false; }
+int32_t GSobjIndexFile::AllocatePage() { return -1; }
+int32_t GSobjIndexFile::ResetPageEnd() { return -1; }
+void GSobjIndexFile::Reindex() {}
+bool GSobjIndexFile::ChangedOnDisk() { return false; }
+
+bool GSobjIndexFile::ReadPage(int32_t offset, void* buffer, int length) {
+    if (!disk_ || offset < 0 || length < 0) return false;
+    const bool cache = cacheable() && length == kCachedPage;
+    if (cache) {
+        auto it = cache_.find(offset);
+        if (it != cache_.end()) {
+            std::memcpy(buffer, it->second.data(), kCachedPage);
+            return true;
+        }
+    }
+    const uint32_t got =
+        disk_->ReadAt(static_cast<uint32_t>(offset), buffer, static_cast<uint32_t>(length));
+    if (got != static_cast<uint32_t>(length)) return false;
+    if (table_ != nullptr && table_->IsEnciphered()) {
+        auto* p = static_cast<uint8_t*>(buffer);
+        for (int at = 0; at < length; at += kCipherBlock)
+            table_->DecipherBlock(p + at, std::min(kCipherBlock, length - at));
+    }
+    if (cache) {
+        const auto* p = static_cast<const uint8_t*>(buffer);
+        cache_[offset].assign(p, p + kCachedPage);
+    }
+    return true;
+}
+
+bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
+    if (!disk_ || offset < 0 || length < 0) return false;
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    if (knownSize_ >= 0) knownSize_ = std::max<int64_t>(knownSize_, int64_t{offset} + length);
+    if (!cache_.empty()) {
+        // Keep cached pages equal to the file: replace a whole page, forget partly written ones.
+        for (int32_t at = offset - offset % kCachedPage; at < offset + length; at += kCachedPage) {
+            auto it = cache_.find(at);
+            if (it == cache_.end()) continue;
+            if (at >= offset && at + kCachedPage <= offset + length)
+                it->second.assign(p + (at - offset), p + (at - offset) + kCachedPage);
+            else
+                cache_.erase(it);
+        }
+    }
+    if (table_ != nullptr && table_->IsEnciphered()) {
+        std::vector<uint8_t> copy(p, p + length);
+        for (int at = 0; at < length; at += kCipherBlock)
+            table_->EncipherBlock(copy.data() + at, std::min(kCipherBlock, length - at));
+        disk_->WriteAt(static_cast<uint32_t>(offset), copy.data(), static_cast<uint32_t>(length));
+    } else {
+        disk_->WriteAt(static_cast<uint32_t>(offset), p, static_cast<uint32_t>(length));
+    }
+    return true;
+}
+
+uint32_t GSobjIndexFile::KnownSize() {
+    if (!disk_) return 0;
+    if (!cacheable()) return disk_->SizeOfFile();
+    if (knownSize_ < 0) knownSize_ = disk_->SizeOfFile();
+    return static_cast<uint32_t>(knownSize_);
+}
+
+void GSobjIndexFile::RenameIndexFile(const std::string& newName) {
+    if (!disk_) return;
+    const std::filesystem::path oldPath(disk_->FileName());
+    std::filesystem::path target(newName);
+    target.replace_extension(oldPath.extension());
+    if (!target.has_parent_path()) target = oldPath.parent_path() / target;
+    disk_->RenameTo(target.string());
+    fileName_ = target.filename().string();
+}
+
+bool GSobjIndexFile::UpdateTags(int32_t recordNumber, bool appended) {
+    nextPage_ = -1;  // pages are placed from the file's size as it is now
+    bool any = false;
+    for (auto& tag : tags_)
+        if (tag->UpdateTagForRecord(recordNumber, appended)) any = true;
+    return any;
+}
+
+void GSobjIndexFile::SetLockProtocol(LockProtocol protocol) {
+    lockProtocol_ = protocol;
+    switch (protocol) {
+        case DB4Lock:
+            recordLockBase_ = 0x40000000;
+            headerLockOffset_ = 0xEFFFFFFF;
+            fileLockLength_ = 0xB0000000;
+            break;
+        case ClipLock:
+            recordLockBase_ = headerLockOffset_ = fileLockLength_ = 1000000000;
+            break;
+        default:
+            recordLockBase_ = 0x40000000;
+            headerLockOffset_ = 0x7FFFFFFE;
+            fileLockLength_ = 0x3FFFFFFF;
+            break;
+    }
+}
+
+void GSobjIndexFile::Reencipher() {
+    if (!disk_ || table_ == nullptr || !table_->IsEnciphered()) return;
+    forgetCache();
+    const uint32_t size = disk_->SizeOfFile();
+    uint8_t block[kCipherBlock];
+    for (uint32_t at = 0; at + kCipherBlock <= size; at += kCipherBlock) {
+        if (disk_->ReadAt(at, block, kCipherBlock) != kCipherBlock) Corrupted();
+        table_->DecipherBlock(block, kCipherBlock);
+        table_->EncipherBlock(block, kCipherBlock);
+        disk_->WriteAt(at, block, kCipherBlock);
+    }
+}
+
+void GSobjIndexFile::OpenIndexDisk(const std::string& name, bool replace, bool create,
+                                   bool shared, bool readWrite,
+                                   const std::string& defaultExtension) {
+    std::filesystem::path path(trimmed(name));
+    if (!path.has_extension()) path += defaultExtension;
+    fileName_ = path.filename().string();
+    if (!path.has_parent_path() && table_ != nullptr)
+        path = std::filesystem::path(table_->TablePath()).parent_path() / path;
+    disk_.reset();
+    auto disk = std::make_unique<GSO_DiskFile>(path.string(), shared, readWrite);
+    if (create && !(disk->Exists() && !replace)) {
+        disk = std::make_unique<GSO_DiskFile>(path.string(), false, true);
+        disk->CreateNew();
+    } else if (disk->Exists()) {
+        disk->OpenExisting();
+    } else {
+        return;
+    }
+    disk_ = std::move(disk);
+}
+
+bool GSobjIndexFile::LockIndexFile() {
+    if (!disk_) return false;
+    if (!disk_->IsShared()) return true;
+    if (lockDepth_ > 0) {
+        ++lockDepth_;
+        return true;
+    }
+    uint64_t offset = headerLockOffset_ - 1, length = 1;
+    if (lockProtocol_ == DB4Lock) length = 2;
+    if (lockProtocol_ == ClipLock) offset = recordLockBase_;
+    for (int attempt = 0; attempt < xb::kLockAttempts; ++attempt) {
+        if (disk_->LockRange(offset, length)) {
+            lockDepth_ = 1;
+            lockTaken_ = true;
+            return true;
+        }
+        xbPause(xb::kLockWaitStepMs);
+    }
+    throw EXbError(XbMsg::CanNotLock, {disk_->FileName()});
+}
+
+void GSobjIndexFile::UnlockIndexFile() {
+    if (!disk_ || !lockTaken_) return;
+    if (--lockDepth_ > 0) return;
+    // Another workstation may change these nodes as soon as the lock is gone.
+    try {
+        FlushChanges();
+    } catch (...) {
+        lockTaken_ = false;
+        lockDepth_ = 0;
+        disk_->ReleaseLock();
+        throw;
+    }
+    lockTaken_ = false;
+    disk_->ReleaseLock();
+}
+
+void GSobjIndexFile::FlushChanges() {
+    for (auto& tag : tags_)
+        if (tag->HasChain() || tag->headerChanged_) tag->ReleaseNodes();
+}
+
+bool GSobjIndexFile::SameIndexFile(const std::string& path) const {
+    return upper(std::filesystem::path(path).filename().string()) == upper(fileName_);
+}
+
+GSobjIndexTag* GSobjIndexFile::TagByName(const std::string& name) const {
+    const std::string want = upper(trimmed(name));
+    for (const auto& tag : tags_)
+        if (upper(tag->name_) == want) return tag.get();
+    return nullptr;
+}
+
+GSobjIndexTag* GSobjIndexFile::TagByIndex(int n) const {
+    if (n < 0 || n >= TagCount()) return nullptr;
+    return tags_[static_cast<size_t>(n)].get();
+}

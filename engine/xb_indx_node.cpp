@@ -1,0 +1,320 @@
+// Nodes on a tag's path and the tree operations that work on them: search, walking, insertion,
+// deletion and the upkeep of separators when nodes change or split.
+#include <algorithm>
+
+#include "engine/xb_indx.h"
+
+namespace {
+
+// Deeper chains than this only come from a file whose child links go round in circles.
+constexpr int kMaxDepth = 32;
+
+}  // namespace
+
+GSobjIndexKey::GSobjIndexKey(GSobjIndexTag* tag, GSobjIndexKey* parent, int32_t page)
+    : page_(page), parent_(parent), tag_(tag) {
+    int depth = 0;
+    for (GSobjIndexKey* p = parent; p != nullptr; p = p->parent_)
+        if (++depth > kMaxDepth) tag->Corrupted();
+    if (page != 0) LoadNode();
+}
+
+GSobjIndexKey::~GSobjIndexKey() = default;
+
+void GSobjIndexKey::LoadNode() {
+    keys_.clear();
+    if (!tag_->ReadNode(page_, *this)) tag_->Corrupted();
+    changed_ = false;
+}
+
+void GSobjIndexKey::StoreNode() {
+    if (page_ == 0) page_ = tag_->file_->AllocatePage();
+    tag_->WriteNode(*this);
+    changed_ = false;
+}
+
+void GSobjIndexKey::Release() {
+    if (child_) {
+        child_->Release();
+        child_.reset();
+    }
+    if (changed_) StoreNode();
+}
+
+GSobjIndexKey* GSobjIndexKey::DescendTo(int entry, int direction) {
+    current_ = entry;
+    const int32_t page = At(entry).link_;
+    if (child_ && (child_->page_ != page || child_->splitDone_)) {
+        // Writing the old child may split it, which inserts a separator here and moves
+        // current_ along with its entry.
+        child_->Release();
+        child_.reset();
+    }
+    if (!child_) {
+        child_ = std::make_unique<GSobjIndexKey>(tag_, this, page);
+        GSobjIndexKey* c = child_.get();
+        if (direction > 0)
+            c->current_ = c->IsLeaf() ? -1 : 0;
+        else if (direction < 0)
+            c->current_ = c->IsLeaf() ? c->Count() : c->Count() - 1;
+        else
+            c->current_ = 0;
+    }
+    return child_.get();
+}
+
+int GSobjIndexKey::FindChildEntry(int32_t page) const {
+    for (int i = 0; i < Count(); ++i)
+        if (At(i).link_ == page) return i;
+    return -1;
+}
+
+GSobjIndexKey* GSobjIndexTag::Deepest() const {
+    GSobjIndexKey* n = root_.get();
+    while (n != nullptr && n->child_ && !n->IsLeaf()) n = n->child_.get();
+    return n;
+}
+
+int GSobjIndexTag::CompareKeys(const GSobjIndexKeyData& a, const GSobjIndexKeyData& b,
+                               int partial) const {
+    int position = 0;
+    const int r = a.Compare(&b, position, nullptr, partial);
+    return storedDescending_ ? -r : r;
+}
+
+int GSobjIndexTag::SearchKey(GSobjIndexKey* node, int32_t r, const GSobjIndexKeyData& key,
+                             int partial) {
+    node->current_ = 0;
+    int result = 1;
+    if (node->Count() == 0) return 1;
+    while (result > 0 && node->current_ < node->Count()) {
+        const GSobjIndexKeyData& e = node->At(node->current_);
+        result = CompareKeys(key, e, partial);
+        if (result == 0 && r == kPastEqualKeys) {
+            result = 1;
+        } else if (result == 0 && r != -1 && file_->recordOrdered_) {
+            result = r > e.recordNumber_ ? 1 : (r < e.recordNumber_ ? -1 : 0);
+        }
+        if (result <= 0 || node->current_ == node->Count() - 1) {
+            if (!node->IsLeaf()) {
+                GSobjIndexKey* child = node->DescendTo(node->current_, 0);
+                result = SearchKey(child, r, key, partial);
+            } else if (result == 0 && r != -1) {
+                const int32_t link = node->At(node->current_).link_;
+                if (file_->recordOrdered_)
+                    result = r > link ? 1 : (r < link ? -1 : 0);
+                else if (r != link)
+                    result = 1;
+            }
+        }
+        if (result > 0) ++node->current_;
+    }
+    return result;
+}
+
+bool GSobjIndexTag::FirstKey(GSobjIndexKey* node) {
+    while (node != nullptr) {
+        if (node->Count() == 0) return false;
+        if (node->IsLeaf()) {
+            node->current_ = 0;
+            currentKey_.CloneFrom(node->At(0));
+            return true;
+        }
+        node = node->DescendTo(0, 1);
+    }
+    return false;
+}
+
+bool GSobjIndexTag::LastKey(GSobjIndexKey* node) {
+    while (node != nullptr) {
+        if (node->Count() == 0) return false;
+        const int last = node->Count() - 1;
+        if (node->IsLeaf()) {
+            node->current_ = last;
+            currentKey_.CloneFrom(node->At(last));
+            return true;
+        }
+        node = node->DescendTo(last, -1);
+    }
+    return false;
+}
+
+bool GSobjIndexTag::CurrentKey(GSobjIndexKey* node) {
+    if (node == nullptr) return false;
+    while (node->child_ && !node->IsLeaf()) node = node->child_.get();
+    if (!node->IsLeaf() || node->current_ < 0 || node->current_ >= node->Count()) return false;
+    currentKey_.CloneFrom(node->At(node->current_));
+    return true;
+}
+
+bool GSobjIndexTag::NextKey(GSobjIndexKey* node) {
+    if (node == nullptr) return false;
+    if (node->IsLeaf()) {
+        if (node->current_ < node->Count()) ++node->current_;
+        if (node->current_ < 0) node->current_ = 0;
+        if (node->current_ >= node->Count()) {
+            node->current_ = node->Count();
+            return false;
+        }
+        currentKey_.CloneFrom(node->At(node->current_));
+        return true;
+    }
+    if (node->Count() == 0) return false;
+    if (node->current_ < 0) node->current_ = 0;
+    while (node->current_ < node->Count()) {
+        GSobjIndexKey* child = node->DescendTo(node->current_, 1);
+        if (NextKey(child)) return true;
+        ++node->current_;
+    }
+    node->current_ = node->Count() - 1;
+    return false;
+}
+
+bool GSobjIndexTag::PriorKey(GSobjIndexKey* node) {
+    if (node == nullptr) return false;
+    if (node->IsLeaf()) {
+        if (node->current_ > node->Count()) node->current_ = node->Count();
+        if (node->current_ >= 0) --node->current_;
+        if (node->current_ < 0) {
+            node->current_ = -1;
+            return false;
+        }
+        currentKey_.CloneFrom(node->At(node->current_));
+        return true;
+    }
+    if (node->Count() == 0) return false;
+    // Standing past the end (a search beyond the last key): step back into the last child,
+    // which stands past its own end.
+    if (node->current_ >= node->Count()) node->current_ = node->Count() - 1;
+    while (node->current_ >= 0) {
+        GSobjIndexKey* child = node->DescendTo(node->current_, -1);
+        if (PriorKey(child)) return true;
+        --node->current_;
+    }
+    node->current_ = 0;
+    return false;
+}
+
+void GSobjIndexTag::KeyAndEdges(GSobjIndexKey* node) {
+    bool first = true, last = true;
+    GSobjIndexKey* n = node;
+    for (; n != nullptr; n = n->child_.get()) {
+        if (n->current_ != 0) first = false;
+        if (n->current_ != n->Count() - 1) last = false;
+        if (!n->child_ || n->IsLeaf()) break;
+    }
+    if (n != nullptr) {
+        n->atFirst_ = first;
+        n->atLast_ = last;
+        if (n->IsLeaf() && n->current_ >= 0 && n->current_ < n->Count())
+            currentKey_.CloneFrom(n->At(n->current_));
+    }
+    if (node != nullptr) {
+        node->atFirst_ = first;
+        node->atLast_ = last;
+    }
+}
+
+void GSobjIndexTag::InsertAt(GSobjIndexKey* node, const GSobjIndexKeyData& key, bool after) {
+    GSobjIndexKeyData clone;
+    clone.CloneFrom(key);
+    if (after) ++node->current_;
+    node->current_ = std::clamp(node->current_, 0, node->Count());
+    if (node->parent_ != nullptr && node->current_ == node->Count()) {
+        GSobjIndexKeyData separator;
+        separator.CloneFrom(clone);
+        separator.link_ = node->page_;
+        ReplaceSeparator(node, separator);
+    }
+    node->keys_.insert(node->keys_.begin() + node->current_, std::move(clone));
+    node->changed_ = true;
+}
+
+void GSobjIndexTag::DeleteCurrent(GSobjIndexKey* node) {
+    if (node->current_ < 0 || node->current_ >= node->Count()) return;
+    node->changed_ = true;
+    node->keys_.erase(node->keys_.begin() + node->current_);
+    const bool wasLast = node->current_ == node->Count();
+    node->current_ = std::clamp(node->current_, 0, std::max(0, node->Count() - 1));
+    if (node->parent_ == nullptr) {
+        // The root keeps its page; an emptied interior root becomes an empty leaf, so that a
+        // later insertion does not put a leaf key into an interior node.
+        // Its stale child stays attached until the path is released: a caller up the stack
+        // may still be working on it.
+        if (node->Count() == 0 && !node->IsLeaf()) {
+            node->NodeType_ = GSobjIndexKey::kLeaf;
+            node->packing_ = GSobjLeafPacking();
+        }
+        return;
+    }
+    if (!wasLast) return;
+    if (node->Count() == 0) {
+        UnlinkFromParent(node);
+    } else {
+        GSobjIndexKeyData separator;
+        separator.CloneFrom(*node->LastKey());
+        separator.link_ = node->page_;
+        ReplaceSeparator(node, separator);
+    }
+}
+
+void GSobjIndexTag::UnlinkFromParent(GSobjIndexKey* node) {
+    GSobjIndexKey* parent = node->parent_;
+    const int i = parent->FindChildEntry(node->page_);
+    if (i < 0) return;
+    const int keep = parent->current_;
+    parent->current_ = i;
+    // The emptied child stays on the path until the path moves; its parent no longer
+    // points to it.
+    DeleteCurrent(parent);
+    if (parent->Count() > 0 && keep != i)
+        parent->current_ = std::clamp(keep > i ? keep - 1 : keep, 0, parent->Count() - 1);
+}
+
+void GSobjIndexTag::ReplaceSeparator(GSobjIndexKey* node, const GSobjIndexKeyData& key) {
+    GSobjIndexKey* parent = node->parent_;
+    if (parent == nullptr) return;
+    const int keep = parent->current_;
+    int i = parent->FindChildEntry(node->page_);
+    if (i >= 0) {
+        parent->keys_.erase(parent->keys_.begin() + i);
+    } else {
+        i = parent->Count();
+    }
+    parent->current_ = i;
+    InsertAt(parent, key, false);
+    parent->current_ = keep;
+}
+
+void GSobjIndexTag::InsertSeparator(GSobjIndexKey* node, const GSobjIndexKeyData& key) {
+    if (node->parent_ == nullptr) GrowRoot(node);
+    GSobjIndexKey* parent = node->parent_;
+    int i = parent->FindChildEntry(node->page_);
+    if (i < 0) i = parent->Count();
+    GSobjIndexKeyData clone;
+    clone.CloneFrom(key);
+    parent->keys_.insert(parent->keys_.begin() + i, std::move(clone));
+    if (parent->current_ >= i) ++parent->current_;
+    parent->changed_ = true;
+    node->splitDone_ = true;
+}
+
+void GSobjIndexTag::GrowRoot(GSobjIndexKey* node) {
+    // The new root takes the old root's page, so the header never needs a new root offset.
+    auto root = std::make_unique<GSobjIndexKey>(this, nullptr, 0);
+    root->page_ = node->page_;
+    root->NodeType_ = GSobjIndexKey::kInteriorRoot;
+    node->page_ = file_->AllocatePage();
+    GSobjIndexKeyData entry;
+    if (GSobjIndexKeyData* last = node->LastKey()) entry.CloneFrom(*last);
+    entry.link_ = node->page_;
+    root->keys_.push_back(std::move(entry));
+    root->current_ = 0;
+    root->changed_ = true;
+    node->parent_ = root.get();
+    // The old root is normally being written by the tag's release, which took it out of
+    // root_; should the tag still own it, the new root takes it as its child.
+    if (root_.get() == node) root->child_.reset(root_.release());
+    root_ = std::move(root);
+    headerChanged_ = true;
+}

@@ -1,0 +1,408 @@
+// An index order: positioning, seeking, ranges, insertion and the upkeep of its keys when a
+// record is written.
+#include "engine/xb_error.h"
+#include "engine/xb_indx.h"
+
+namespace {
+
+bool isSet(const GSobjIndexKeyData& k) { return k.ValueType() != TxbVariant::None; }
+
+bool hasNonBlank(const TxbVariant& v) {
+    if (v.ValueType() != TxbVariant::Character) return true;
+    for (int i = 0; i < v.Length(); ++i)
+        if (v.Data()[i] != ' ') return true;
+    return false;
+}
+
+}  // namespace
+
+GSobjIndexTag::GSobjIndexTag(GSobjIndexFile* file, int32_t headerOffset, const std::string& name)
+    : name_(name), file_(file), headerOffset_(headerOffset) {}
+
+GSobjIndexTag::~GSobjIndexTag() { dropChain(); }
+
+void GSobjIndexTag::Corrupted() const { file_->Corrupted(); }
+
+void GSobjIndexTag::dropChain() {
+    // Children first: each node's destructor only frees memory.
+    root_.reset();
+}
+
+void GSobjIndexTag::EncodeKey(GSobjIndexKeyData&, bool) {}
+
+bool GSobjIndexTag::DefineTag(const std::string& name, const std::string& keyExpr,
+                              const std::string& forExpr, bool ascending, bool unique) {
+    name_ = name;
+    keyExpr_ = keyExpr;
+    forExpr_ = forExpr;
+    ascending_ = ascending;
+    unique_ = unique;
+    hasFor_ = !forExpr.empty();
+    CompileKeyExpr();
+    CompileForExpr();
+    return false;
+}
+
+int32_t GSobjIndexTag::RootPage() { return rootPage_; }
+bool GSobjIndexTag::ReadNode(int32_t, GSobjIndexKey&) { return false; }
+bool GSobjIndexTag::WriteNode(GSobjIndexKey&) { return false; }
+
+bool GSobjIndexTag::ReadTagHeader() {
+    headerChanged_ = false;
+    return false;
+}
+
+bool GSobjIndexTag::WriteTagHeader() {
+    headerChanged_ = false;
+    return false;
+}
+
+void GSobjIndexTag::CompileKeyExpr() {
+    keyHandler_.reset();
+    if (IndexedTable* t = file_->Table(); t != nullptr && !keyExpr_.empty())
+        keyHandler_ = t->CompileIndexExpression(keyExpr_, strWidth_);
+}
+
+void GSobjIndexTag::CompileForExpr() {
+    forHandler_.reset();
+    if (IndexedTable* t = file_->Table(); t != nullptr && !forExpr_.empty())
+        forHandler_ = t->CompileIndexExpression(forExpr_, strWidth_);
+}
+
+bool GSobjIndexTag::EvaluateKey(GSobjIndexKeyData& key) {
+    if (!keyHandler_) return false;
+    return keyHandler_->Evaluate(key);
+}
+
+bool GSobjIndexTag::EvaluateFor() {
+    if (!forHandler_) return false;
+    TxbVariant v;
+    if (!forHandler_->Evaluate(v)) return false;
+    return v.ValueType() == TxbVariant::Logical && v.AsLogical();
+}
+
+void GSobjIndexTag::ResetPosition(int mode) {
+    if (root_) {
+        std::unique_ptr<GSobjIndexKey> old = std::move(root_);
+        old->Release();
+        // Writing may have grown a new root above the old one.
+        while (root_) {
+            old = std::move(root_);
+            old->Release();
+        }
+    }
+    rootPage_ = RootPage();
+    root_ = std::make_unique<GSobjIndexKey>(this, nullptr, rootPage_);
+    if (mode == 2) return;
+    IndexedTable* t = file_->Table();
+    if (mode == 1 && keyHandler_ && t != nullptr && root_->Count() > 0) {
+        const int32_t n = t->CurrentRecordNumber();
+        if (n >= 1 && n <= t->RecordCount()) {
+            GSobjIndexKeyData key;
+            if (EvaluateKey(key)) {
+                EncodeKey(key, true);
+                if (SearchKey(root_.get(), n, key, -1) == 0) {
+                    KeyAndEdges(root_.get());
+                    if (Navigate(-5) == 0) Navigate(-3);
+                    return;
+                }
+            }
+        }
+    }
+    Navigate(-3);
+}
+
+void GSobjIndexTag::ReleaseNodes() {
+    if (currentKey_.recordNumber_ != 0) resumeKey_.CloneFrom(currentKey_);
+    while (root_) {
+        std::unique_ptr<GSobjIndexKey> old = std::move(root_);
+        old->Release();
+    }
+    if (headerChanged_) WriteTagHeader();
+    currentKey_.recordNumber_ = 0;
+}
+
+bool GSobjIndexTag::resumePosition() {
+    if (root_) return true;
+    const bool had = resumeKey_.recordNumber_ != 0;
+    ResetPosition(2);
+    if (had && SearchKey(root_.get(), resumeKey_.recordNumber_, resumeKey_, -1) <= 0) {
+        KeyAndEdges(root_.get());
+        return true;
+    }
+    return had;
+}
+
+int32_t GSobjIndexTag::SyncToRecord(int32_t recordNumber) {
+    if (currentKey_.recordNumber_ == 0 || currentKey_.recordNumber_ != recordNumber)
+        ResetPosition(1);
+    return currentKey_.recordNumber_;
+}
+
+int32_t GSobjIndexTag::Navigate(int code) {
+    if (descendingView_) {
+        switch (code) {
+            case -1: code = -2; break;
+            case -2: code = -1; break;
+            case -3: code = -4; break;
+            case -4: code = -3; break;
+            default: break;
+        }
+    }
+    BOF_ = EOF_ = false;
+    switch (code) {
+        case -5:
+            resumePosition();
+            BOF_ = EOF_ = !CurrentKey(root_.get());
+            break;
+        case -4:
+            ResetPosition(2);
+            if (!isSet(rangeHigh_) || working_) {
+                EOF_ = !LastKey(root_.get());
+            } else {
+                const int r = SearchKey(root_.get(), kPastEqualKeys, rangeHigh_, rangePartial_);
+                if (r == -1)
+                    BOF_ = !PriorKey(root_.get());
+                else if (r == 0)
+                    KeyAndEdges(root_.get());
+                else
+                    EOF_ = !LastKey(root_.get());
+            }
+            break;
+        case -3:
+            ResetPosition(2);
+            if (!isSet(rangeLow_) || working_) {
+                BOF_ = !FirstKey(root_.get());
+            } else {
+                const int r = SearchKey(root_.get(), -1, rangeLow_, 0);
+                EOF_ = r == 1;
+                if (!EOF_) KeyAndEdges(root_.get());
+            }
+            break;
+        case -2:
+            if (resumePosition())
+                BOF_ = !PriorKey(root_.get());
+            else
+                BOF_ = !LastKey(root_.get());
+            break;
+        case -1:
+            if (resumePosition())
+                EOF_ = !NextKey(root_.get());
+            else
+                EOF_ = !FirstKey(root_.get());
+            break;
+        default:
+            currentKey_.recordNumber_ = 0;
+            return 0;
+    }
+    if (RangeActive() && !BOF_ && !EOF_ && !working_) {
+        if (isSet(rangeHigh_) && CompareKeys(rangeHigh_, currentKey_, rangePartial_) < 0)
+            EOF_ = true;
+        else if (isSet(rangeLow_) && CompareKeys(rangeLow_, currentKey_, 0) > 0)
+            BOF_ = true;
+    }
+    if (code == -4) {
+        if (BOF_) EOF_ = true;
+        BOF_ = EOF_;
+    } else if (code == -3) {
+        if (EOF_) BOF_ = true;
+        EOF_ = BOF_;
+    }
+    if (BOF_ || EOF_) currentKey_.recordNumber_ = 0;
+    if (descendingView_) std::swap(BOF_, EOF_);
+    return currentKey_.recordNumber_;
+}
+
+int32_t GSobjIndexTag::SeekKey(const GSobjIndexKeyData& key) {
+    if (IndexedTable* t = file_->Table()) file_->exact_ = t->ExactSetting();
+    currentKey_.recordNumber_ = 0;
+    // The search below sets the whole path; the root alone is enough to start from.
+    ResetPosition(2);
+    if (!root_) return 0;
+    GSobjIndexKeyData clone;
+    clone.CloneFrom(key);
+    EncodeKey(clone, true);
+    BOF_ = EOF_ = false;
+    const int partial = (file_->exact_ || working_) ? -1 : 0;
+    const int r = SearchKey(root_.get(), clone.link_, clone, partial);
+    if (r == 0) {
+        KeyAndEdges(root_.get());
+        if (RangeCheck() == 0) return currentKey_.recordNumber_;
+        EOF_ = true;
+        return 0;
+    }
+    if (r == 1) {
+        EOF_ = true;
+        currentKey_.recordNumber_ = 0;
+        return 0;
+    }
+    KeyAndEdges(root_.get());  // on the next greater key
+    if (RangeCheck() == -1) EOF_ = true;
+    return 0;
+}
+
+int32_t GSobjIndexTag::FindKeyInPlace(const GSobjIndexKeyData& key) {
+    if (IndexedTable* t = file_->Table()) file_->exact_ = t->ExactSetting();
+    std::unique_ptr<GSobjIndexKey> saved = std::move(root_);
+    GSobjIndexKeyData savedKey;
+    savedKey.CloneFrom(currentKey_);
+    const bool bof = BOF_, eof = EOF_;
+    int32_t result = 0;
+    try {
+        result = SeekKey(key);
+        ReleaseNodes();
+    } catch (...) {
+        dropChain();
+        root_ = std::move(saved);
+        throw;
+    }
+    root_ = std::move(saved);
+    currentKey_.CloneFrom(savedKey);
+    BOF_ = bof;
+    EOF_ = eof;
+    return result;
+}
+
+bool GSobjIndexTag::SetRange(const GSobjIndexKeyData* low, bool lowInclusive,
+                             const GSobjIndexKeyData* high, bool highCheck, bool highPartial) {
+    GSobjIndexKeyData newLow, newHigh;
+    if (low != nullptr && !low->IsEmpty()) {
+        newLow.CloneFrom(*low);
+        EncodeKey(newLow, hasNonBlank(*low));
+    }
+    if (high != nullptr && !high->IsEmpty()) {
+        newHigh.CloneFrom(*high);
+        EncodeKey(newHigh, hasNonBlank(*high));
+    }
+    auto same = [this](const GSobjIndexKeyData& a, const GSobjIndexKeyData& b) {
+        if (isSet(a) != isSet(b)) return false;
+        return !isSet(a) || CompareKeys(a, b, -1) == 0;
+    };
+    if (same(newLow, rangeLow_) && same(newHigh, rangeHigh_) &&
+        lowInclusive == lowInclusive_ && highCheck == highCheck_ &&
+        (highPartial ? 0 : -1) == rangePartial_)
+        return false;
+    rangeLow_.Clear();
+    rangeHigh_.Clear();
+    rangePartial_ = highPartial ? 0 : -1;
+    lowInclusive_ = lowInclusive;
+    highCheck_ = highCheck;
+    if (isSet(newLow)) rangeLow_.CloneFrom(newLow);
+    if (isSet(newHigh)) rangeHigh_.CloneFrom(newHigh);
+    Navigate(-3);
+    return true;
+}
+
+void GSobjIndexTag::ClearRange() {
+    rangeLow_.Clear();
+    rangeHigh_.Clear();
+}
+
+bool GSobjIndexTag::RangeActive() const { return isSet(rangeLow_) || isSet(rangeHigh_); }
+
+int GSobjIndexTag::RangeCheck() {
+    if (!RangeActive()) return 0;
+    if (isSet(rangeHigh_)) {
+        int h = CompareKeys(rangeHigh_, currentKey_, rangePartial_);
+        if (h == 0 && highCheck_) h = 1;
+        if (h < 1) return h;
+    }
+    int l = isSet(rangeLow_) ? CompareKeys(rangeLow_, currentKey_, 0) : -1;
+    if (l == 0 && lowInclusive_) l = -1;
+    return l + 1;
+}
+
+bool GSobjIndexTag::InsertKey(const GSobjIndexKeyData& key) {
+    if (!working_)
+        ResetPosition(2);
+    else if (!root_)
+        ResetPosition(2);
+    if (!root_) return false;
+    GSobjIndexKeyData clone;
+    clone.CloneFrom(key);
+    EncodeKey(clone, true);
+    BOF_ = EOF_ = false;
+    int32_t r = file_->recordOrdered_ ? clone.link_ : (storedDescending_ ? 0 : kPastEqualKeys);
+    if (unique_) {
+        if (SearchKey(root_.get(), -1, clone, -1) == 0) return false;
+        r = clone.link_;
+    }
+    const int p = SearchKey(root_.get(), r, clone, -1);
+    if (p <= 0) {
+        InsertAt(Deepest(), clone, false);
+        if (!working_) {
+            ResetPosition(2);
+            SearchKey(root_.get(), r, clone, -1);
+            if (r == kPastEqualKeys) PriorKey(root_.get());
+        }
+        KeyAndEdges(root_.get());
+        GSobjIndexKey* leaf = Deepest();
+        BOF_ = leaf->atFirst_;
+        EOF_ = leaf->atLast_;
+    } else {
+        LastKey(root_.get());
+        InsertAt(Deepest(), clone, true);
+        if (!working_) {
+            ResetPosition(2);
+            LastKey(root_.get());
+        }
+        KeyAndEdges(root_.get());
+        EOF_ = true;
+    }
+    if (descendingView_) std::swap(BOF_, EOF_);
+    return true;
+}
+
+bool GSobjIndexTag::UpdateTagForRecord(int32_t recordNumber, bool appended) {
+    updated_ = false;
+    IndexedTable* t = file_->Table();
+    if (t == nullptr || !t->HasSavedRecord()) return false;
+    if (!hasFor_ && !t->RecordModified() && !appended) return false;
+    const bool hadChain = root_ != nullptr;
+    working_ = true;
+    try {
+        const bool passes = hasFor_ ? EvaluateFor() : true;
+        GSobjIndexKeyData newKey;
+        if (!EvaluateKey(newKey)) {
+            working_ = false;
+            return false;
+        }
+        newKey.recordNumber_ = newKey.link_ = recordNumber;
+        if (appended) {
+            if (passes) {
+                ResetPosition(2);
+                InsertKey(newKey);
+                updated_ = true;
+            }
+        } else {
+            GSobjIndexKeyData oldKey;
+            bool haveOld = false;
+            t->WithSavedRecord([&] { haveOld = EvaluateKey(oldKey); });
+            oldKey.recordNumber_ = oldKey.link_ = recordNumber;
+            const bool found = haveOld && SeekKey(oldKey) > 0;
+            int position = 0;
+            const bool keyChanged =
+                !haveOld || newKey.ValueType() != oldKey.ValueType() ||
+                newKey.Compare(&oldKey, position, nullptr, -1) != 0;
+            if (keyChanged || (hasFor_ && !passes)) {
+                if (found) {
+                    DeleteCurrent(Deepest());
+                    updated_ = true;
+                }
+                if (passes) {
+                    InsertKey(newKey);
+                    updated_ = true;
+                }
+            } else if (!found) {
+                InsertKey(newKey);
+                updated_ = true;
+            }
+        }
+        if (!hadChain) ReleaseNodes();
+    } catch (...) {
+        working_ = false;
+        throw;
+    }
+    working_ = false;
+    return updated_;
+}
