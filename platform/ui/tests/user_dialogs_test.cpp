@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -77,6 +78,30 @@ TEST(QtUserDialogs, QuestionAnswersYesOrNo) {
             EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
         });
         EXPECT_EQ(qt.askYesNo("Save Changes?", "Confirm"), button == QMessageBox::Yes);
+    }
+}
+
+TEST(QtUserDialogs, DialogsAndInputBoxesRunModally) {
+    ui::testApplication();
+    ui::QtUserDialogs qt;
+    QDialog dialog;
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+        dialog.done(7);
+    });
+    EXPECT_EQ(qt.runDialog(dialog), 7);
+
+    for (bool ok : {true, false}) {
+        QTimer::singleShot(0, [ok] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->labelText(), "Transmit\nDate: ");
+            EXPECT_EQ(box->textValue(), "01/01/2024");
+            box->setTextValue("03/14/2024");
+            ok ? box->accept() : box->reject();
+        });
+        auto answer = qt.inputText("Re-Create Transmit File", "Transmit\r\nDate: ", "01/01/2024");
+        EXPECT_EQ(answer, ok ? std::optional<QString>("03/14/2024") : std::nullopt);
     }
 }
 
