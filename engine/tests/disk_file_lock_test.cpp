@@ -289,6 +289,30 @@ TEST_F(DiskFileLockTest, CloseAllFilesLeavesNoLockBehind) {
     EXPECT_EQ(GSobjFileColl::Instance().IndexOf(&a), 0);
 }
 
+TEST_F(DiskFileLockTest, ProcessEndClosesEveryFileCleanly) {
+    const std::string path = makeFile("a.dbf");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // A file object that outlives main, one that is never freed, and one freed at exit.
+        static GSO_DiskFile early(path, true, true);
+        early.OpenExisting();
+        auto* leaked = new GSO_DiskFile(path, true, true);
+        leaked->OpenExisting();
+        leaked->LockRange(0x7FFFFFFE, 1);
+        leaked->LockRange(0x7FFFFFFE, 1);
+        static GSO_DiskFile late(path, true, true);
+        late.OpenExisting();
+        late.LockWholeFile();
+        std::exit(0);  // normal process end: exit handlers and static destructors run
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(locksOn(path).empty());
+    EXPECT_EQ(childCanLock(path, 0, xb::kWholeFileLength), 1);
+}
+
 TEST_F(DiskFileLockTest, TruncateNeedsFullAccess) {
     const std::string path = makeFile("JOB.DBF", 100);
     GSO_DiskFile f(path, true, true);
