@@ -598,11 +598,6 @@ void TDataSet::Post() {
     UpdateRecord();
     if (state_ != dsEdit && state_ != dsInsert) return;
     DataEvent(deCheckBrowseMode, nullptr);
-    for (auto& f : fields_) {
-        if (f->Required() && !f->ReadOnly() && f->FieldKind() == fkData && f->IsNull()) {
-            DatabaseErrorFmt(dbmsg::FieldRequired, {f->DisplayName()});
-        }
-    }
     DoBeforePost();
     checkOperation(&TDataSet::doInternalPost, OnPostError);
     SetState(dsBrowse);

@@ -28,7 +28,6 @@ inline constexpr const char* DataSetReadOnly = "Cannot modify a read-only datase
 inline constexpr const char* FieldReadOnly = "Field '%s' cannot be modified";
 inline constexpr const char* FieldNotFound = "Field '%s' not found";
 inline constexpr const char* DuplicateFieldName = "Duplicate field name '%s'";
-inline constexpr const char* FieldRequired = "Field '%s' must have a value";
 inline constexpr const char* CircularDataLink = "Circular datalinks are not allowed";
 inline constexpr const char* RecordNotFound = "Record not found";
 inline constexpr const char* BookmarkNotFound = "Bookmark not found for the dataset";

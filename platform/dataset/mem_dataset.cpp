@@ -222,6 +222,11 @@ void TMemDataSet::InternalInitRecord(TRecordBuffer buffer) {
 }
 
 int TMemDataSet::indexOfId(int32_t id) const {
+    // Navigation asks for the row at or next to the cursor almost always.
+    int n = static_cast<int>(rows_.size());
+    for (int i = std::max(cursor_ - 1, 0); i <= cursor_ + 1 && i < n; ++i) {
+        if (rows_[i]->id == id) return i;
+    }
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (rows_[i]->id == id) return static_cast<int>(i);
     }

@@ -43,12 +43,20 @@ struct EventLog {
 
 using Names = std::vector<std::string>;
 
-// A memory table whose posts fail a given number of times, as a locked index would.
+// A memory table whose edits and posts fail a given number of times, as a record or index
+// lock held elsewhere would.
 class FailingPosts : public TMemDataSet {
 public:
     int failures = 0;
+    int editFailures = 0;
 
 protected:
+    void InternalEdit() override {
+        if (editFailures > 0) {
+            --editFailures;
+            throw EDatabaseError("Record is locked by another user");
+        }
+    }
     void InternalPost() override {
         if (failures > 0) {
             --failures;
@@ -144,6 +152,17 @@ TEST(StatesEvents, AFailedPostKeepsTheEditAndWritesNothing) {
     ds.FieldDefs().Add("NAME", ftString, 10);
     ds.Open();
     ds.AppendRecord({Variant(1), Variant("A")});
+
+    ds.editFailures = 1;
+    EXPECT_EQ(message([&] { ds.Edit(); }), "Record is locked by another user");
+    EXPECT_EQ(ds.State(), dsBrowse);
+    ds.editFailures = 1;
+    ds.OnEditError = [](TDataSet&, const std::exception&, TDataAction& action) {
+        action = daRetry;
+    };
+    ds.Edit();
+    EXPECT_EQ(ds.State(), dsEdit);
+    ds.Cancel();
 
     ds.failures = 1;
     ds.Edit();
