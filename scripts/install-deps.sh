@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev
+  qt6-base-dev qt6-svg-dev ca-certificates
   libzip-dev libtiff-dev libsane-dev
   fonts-liberation2 fonts-liberation
   libdbd-xbase-perl python3-dbf
