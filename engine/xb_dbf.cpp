@@ -114,6 +114,14 @@ GSO_dBaseDBF::GSO_dBaseDBF(const std::string& fileName, bool shared, bool readWr
             throw EXbError(XbMsg::ReadError, {FileName()});
         if (enciphered_)
             xbCipher(readPassword_, reinterpret_cast<char*>(descriptors_.data()), area);
+        // Some writers leave room behind the field list (a 263-byte area, as version 0x30
+        // has): the list ends at its 0x0D mark.
+        for (int n = 1; n <= fieldCount_; ++n)
+            if (Descriptor(n)[0] == 0x0D) {
+                fieldCount_ = n - 1;
+                descriptors_.resize(static_cast<size_t>(fieldCount_) * kDescriptorSize);
+                break;
+            }
     }
     validateFieldList();
 

@@ -239,7 +239,10 @@ void GSO_dBaseFld::WriteMemoAt(int n, const char* buffer, uint32_t length) {
     GSobjMemo* memo = MemoFileOfField(n);
     if (!memo) throw EXbError(XbMsg::FieldIncorrectType, {FieldNameAt(n)});
     if (length == 0) {
-        PutNumberAt(n, 0);
+        // No memo: a blank pointer (it reads as 0), which other readers take for "none";
+        // binary pointers of version 0x30 hold 0.
+        if (isBinary(at(n).Type())) PutNumberAt(n, 0);
+        else PutRawAt(n, "");
         return;
     }
     if (!memo->CanHold(buffer, length))

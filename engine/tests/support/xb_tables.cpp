@@ -1,0 +1,48 @@
+#include "support/xb_tables.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/xb_dbf_build.h"
+
+std::string NewTable(const std::string& folder, const std::string& file, char kind,
+                     const std::vector<FieldDef>& fields) {
+    const std::string path = folder + "/" + file;
+    std::unique_ptr<GSO_DBFBuild> writer;
+    if (kind == 'F') writer = std::make_unique<GSO_DBFoxBuild>(path);
+    else if (kind == '4') writer = std::make_unique<GSO_DB4Build>(path);
+    else writer = std::make_unique<GSO_DBFBuild>(path);
+    for (const FieldDef& f : fields) writer->AddFieldDesc(f.name, f.type, f.width, f.decimals);
+    writer->WriteNewTable();
+    return writer->FileName();
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void PatchBytes(const std::string& path, uint32_t offset, const std::string& bytes) {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(offset);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+uint32_t LE32At(const std::string& b, size_t o) {
+    return static_cast<uint8_t>(b[o]) | (static_cast<uint8_t>(b[o + 1]) << 8) |
+           (static_cast<uint8_t>(b[o + 2]) << 16) | (static_cast<uint32_t>(static_cast<uint8_t>(b[o + 3])) << 24);
+}
+
+uint32_t BE32At(const std::string& b, size_t o) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>(b[o])) << 24) |
+           (static_cast<uint8_t>(b[o + 1]) << 16) | (static_cast<uint8_t>(b[o + 2]) << 8) |
+           static_cast<uint8_t>(b[o + 3]);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Small tables for the table, field and memo tests, written by the engine's own writers.
+struct FieldDef {
+    std::string name;
+    char type;
+    int width;
+    int decimals;
+};
+
+// Kinds of new tables: 'F' FoxPro 2 (.fpt), '3' dBase III (.dbt), '4' dBase IV (.dbt).
+std::string NewTable(const std::string& folder, const std::string& file, char kind,
+                     const std::vector<FieldDef>& fields);
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+// Overwrites `bytes` at `offset` of an existing file.
+void PatchBytes(const std::string& path, uint32_t offset, const std::string& bytes);
+uint32_t LE32At(const std::string& bytes, size_t offset);
+uint32_t BE32At(const std::string& bytes, size_t offset);
