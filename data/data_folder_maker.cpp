@@ -54,8 +54,11 @@ void MakeDataFolder(const std::string& folder) {
     if (!fs::is_empty(folder, ec) || ec)
         throw Exception("The folder " + folder +
                         " is not empty; a new data folder needs an empty one");
-    for (const TableDef& table : allTables())
-        if (table.folder == TableFolder::Data) CreateTableFile(table, folder);
+    for (const TableDef& table : allTables()) {
+        if (table.folder != TableFolder::Data) continue;
+        CreateTableFile(table, folder);
+        if (!table.indexFile.empty()) CreateIndexFile(table, folder);
+    }
     for (const StartRow& row : startRows()) appendStartRow(row, folder);
 }
 

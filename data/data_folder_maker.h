@@ -21,6 +21,10 @@ const std::vector<StartRow>& startRows();
 // when it has memo columns, replacing files of the same names.
 void CreateTableFile(const TableDef& table, const std::string& folder);
 
+// Writes the compound index file of `table` in `folder` with every tag of its tag set, built
+// over the table's rows; replaces a file of the same name.
+void CreateIndexFile(const TableDef& table, const std::string& folder);
+
 // Makes `folder` a new data folder: every table of the data folder with its memo and index
 // files, and the start rows. The folder is made when missing; one that already holds files is
 // refused with an Exception, so no data is ever replaced.

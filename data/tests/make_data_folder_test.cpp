@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "data/data_folder_maker.h"
+#include "data/index_tags.h"
 #include "data/table_dictionary.h"
+#include "engine/xb_cdx.h"
 #include "engine/xb_field.h"
 #include "platform/paths/windows_path.h"
 
@@ -21,22 +23,27 @@ namespace {
 const std::string kTool =
     std::string(CLAIMDESK_BINARY_DIR) + "/tools/make-data-folder/make-data-folder";
 
-// Runs the tool as its own process; its output goes to `log`. Returns the exit status.
-int runTool(const std::vector<std::string>& args, const std::string& log) {
+// Runs a program as its own process; its output goes to `log`. Returns the exit status.
+int runProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::string& log) {
     pid_t pid = ::fork();
     if (pid == 0) {
         int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(fd, 1);
         ::dup2(fd, 2);
-        std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        ::execv(kTool.c_str(), argv.data());
+        ::execvp(program.c_str(), argv.data());
         ::_exit(127);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runTool(const std::vector<std::string>& args, const std::string& log) {
+    return runProgram(kTool, args, log);
 }
 
 std::string readFile(const std::string& file) {
@@ -60,7 +67,7 @@ class MakeDataFolderTest : public ::testing::Test {
     }
 
     // Every data-folder table opens through the engine with the dictionary's layout.
-    void expectDictionaryTables(const std::string& folder) {
+    void expectDictionaryTables(const std::string& folder, bool independentReader = false) {
         for (const TableDef& t : allTables()) {
             const std::string file = paths::resolveCaseInsensitive(folder + "/" + t.fileName);
             if (t.folder != TableFolder::Data) {
@@ -70,6 +77,7 @@ class MakeDataFolderTest : public ::testing::Test {
             SCOPED_TRACE(t.fileName);
             GSO_dBaseFld dbf(file, true, false);
             EXPECT_EQ(dbf.Version(), t.hasMemo() ? 0xF5 : 0x03);
+            EXPECT_EQ(dbf.FlagBits() & 0x01, t.indexFile.empty() ? 0 : 1);  // production index
             ASSERT_EQ(dbf.FieldCount(), static_cast<int>(t.columns.size()));
             for (int n = 1; n <= dbf.FieldCount(); ++n) {
                 const ColumnDef& c = t.columns[static_cast<size_t>(n - 1)];
@@ -84,6 +92,25 @@ class MakeDataFolderTest : public ::testing::Test {
             if (t.hasMemo()) {
                 EXPECT_TRUE(fs::exists(paths::resolveCaseInsensitive(folder + "/" + t.memoFile())));
             }
+            if (!t.indexFile.empty()) expectTags(t, folder, independentReader);
+        }
+    }
+    // The index file holds the dictionary's tags, empty; the independent reader finds each.
+    void expectTags(const TableDef& t, const std::string& folder, bool independentReader) {
+        const std::string file = paths::resolveCaseInsensitive(folder + "/" + t.indexFile);
+        GSobjCDXFile cdx(nullptr, file, false, false, true, false);
+        ASSERT_EQ(cdx.TagCount(), static_cast<int>(tagsOf(t.tagSet).size()));
+        for (const IndexTagDef& def : tagsOf(t.tagSet)) {
+            GSobjIndexTag* tag = cdx.TagByName(def.name);
+            ASSERT_NE(tag, nullptr) << def.name;
+            EXPECT_EQ(tag->KeyExprText(), def.key);
+            EXPECT_EQ(tag->Navigate(-3), 0) << def.name;
+            if (!independentReader) continue;
+            const char* type = tag->keyType_ == 'N'   ? "num"
+                               : tag->keyType_ == 'D' ? "date"
+                                                      : "char";
+            EXPECT_EQ(runProgram("index_dump", {"--type", type, "--tag", def.name, file}, log_), 0)
+                << def.name << ": " << readFile(log_);
         }
     }
     static bool sameTable(const std::string& a, const std::string& b) {
@@ -97,7 +124,7 @@ class MakeDataFolderTest : public ::testing::Test {
 TEST_F(MakeDataFolderTest, MakesEveryTableWithItsLayoutAndTheStartRows) {
     const std::string folder = (dir_ / "Voskard").string();
     ASSERT_EQ(runTool({folder}, log_), 0) << readFile(log_);
-    expectDictionaryTables(folder);
+    expectDictionaryTables(folder, true);
 
     GSO_dBaseFld control(paths::resolveCaseInsensitive(folder + "/CONTROL.DBF"), true, false);
     control.GotoRecord(1);
