@@ -90,6 +90,10 @@ void GSO_DiskFile::openHandle() {
     int fd = openRetrying(fileName_, O_RDWR);
     if (fd == -1 && !readWrite_ && (errno == EACCES || errno == EROFS || errno == EPERM))
         fd = openRetrying(fileName_, O_RDONLY);
+    if (fd == -1 && errno == ENOENT) {  // removed since it was seen
+        exists_ = false;
+        throw EXbError(XbMsg::FileNotFound, {fileName_});
+    }
     if (fd == -1) throw EXbError(XbMsg::AccessDenied, {fileName_});
     // The sentinel byte makes exclusive opens exclusive: a shared open holds a read lock on it,
     // an exclusive open a write lock; neither waits. A file that can only be opened for reading

@@ -343,6 +343,11 @@ TEST_F(DiskFileLockTest, FailuresNameTheFullFileName) {
     EXPECT_TRUE(f.IsClosed());
     EXPECT_EQ(GSobjFileColl::Instance().IndexOf(&f), -1);
 
+    const std::string gone = makeFile("gone.dbf");
+    GSO_DiskFile h(gone, true, true);
+    fs::remove(gone);
+    EXPECT_EQ(messageOf([&] { h.OpenExisting(); }), "File " + gone + " could not be found");
+
     const std::string noFolder = dir_ + "/nofolder/NEW.DBF";
     GSO_DiskFile g(noFolder, true, true);
     EXPECT_EQ(messageOf([&] { g.CreateNew(); }), "Could not create file " + noFolder);
