@@ -42,7 +42,7 @@ inline constexpr const char* InvalidBoolean = "'%s' is not a valid boolean value
 inline constexpr const char* NotSupported = "Operation not supported";
 inline constexpr const char* CannotOpenFile = "Cannot open file %s";
 inline constexpr const char* CannotCreateFile = "Cannot create file %s";
-inline constexpr const char* FieldCountMismatch = "Field count mismatch for %s";
+inline constexpr const char* ValueTooLong = "Value too long for field %s";
 }  // namespace dbmsg
 
 // Fills the %s markers of a message, in order.

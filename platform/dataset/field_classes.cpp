@@ -25,10 +25,12 @@ std::string TStringField::AsString() const {
 }
 
 void TStringField::SetAsString(const std::string& value) {
-    std::vector<char> text(Size() + 1, '\0');
-    std::memcpy(text.data(), value.data(), std::min<size_t>(value.size(), Size()));
+    // The whole text goes to the dataset, which refuses what does not fit its column rather
+    // than cutting it.
+    std::vector<char> text(value.begin(), value.end());
+    text.push_back('\0');
     if (Transliterate() && DataSet()) {
-        std::vector<char> converted(Size() + 1, '\0');
+        std::vector<char> converted(text.size(), '\0');
         DataSet()->Translate(text.data(), converted.data(), true);
         SetData(converted.data());
     } else {

@@ -5,12 +5,13 @@
 #include "platform/dataset/field.h"
 #include "platform/dataset/stream.h"
 
-// The field classes, one per field type. Native formats: ftString a zero-terminated text in
-// Size + 1 bytes; ftSmallint, ftInteger, ftLargeint signed integers of 2, 4 and 8 bytes;
+// The field classes, one per field type. Native formats: ftString a zero-terminated text, read
+// into Size + 1 bytes (a written text may be longer: the dataset refuses it); ftSmallint, ftInteger, ftLargeint signed integers of 2, 4 and 8 bytes;
 // ftBoolean a 16-bit integer, non-zero for true; ftFloat and ftCurrency a double; ftDate the
 // 32-bit day count of a time stamp; ftDateTime a double of milliseconds (datenative).
 
-// Text. Reads without a value give ""; a text longer than Size is cut to Size.
+// Text. Reads without a value give "". A text longer than Size (blanks beyond it aside) is
+// refused by the dataset, never cut.
 class TStringField : public TField {
 public:
     explicit TStringField(int size = 20);

@@ -364,9 +364,15 @@ void TMemDataSet::SetFieldData(TField* field, const void* buffer) {
         if (!buffer) {
             std::memset(slot, 0, 1 + size);
         } else if (field->DataType() == ftString) {
-            std::memset(slot + 1, 0, size);
+            // Nothing is cut: only blanks may stand beyond the field's size.
             const char* text = static_cast<const char*>(buffer);
-            std::memcpy(slot + 1, text, strnlen(text, size - 1));
+            size_t length = std::strlen(text);
+            size_t keep = std::min<size_t>(length, field->Size());
+            for (size_t i = keep; i < length; ++i) {
+                if (text[i] != ' ') DatabaseErrorFmt(dbmsg::ValueTooLong, {field->FieldName()});
+            }
+            std::memset(slot + 1, 0, size);
+            std::memcpy(slot + 1, text, keep);
             slot[0] = 1;
         } else {
             std::memcpy(slot + 1, buffer, size);

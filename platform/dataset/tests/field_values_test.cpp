@@ -59,7 +59,7 @@ TEST(FieldValues, NullFieldsReadAsTheirClassSays) {
 TEST(FieldValues, TypedWritesReadBackThroughEveryAccessor) {
     auto ds = makeTypes();
     TField& s = ds->FieldByName("S");
-    s.SetAsString("ABCDEFG");  // cut to the field's size
+    s.SetAsString("ABCDE   ");  // blanks beyond the size may go
     EXPECT_EQ(s.AsString(), "ABCDE");
     s.SetAsInteger(42);
     EXPECT_EQ(s.AsInteger(), 42);
@@ -155,6 +155,7 @@ TEST(FieldValues, BadValuesFailWithTheirMessages) {
         {[&] { ds->FieldByName("D").AsBoolean(); }, "Cannot access field 'D' as type Boolean"},
         {[&] { ds->FieldByName("F").SetAsFloat(NAN); }, "'NAN' is not a valid floating point value"},
         {[&] { ds->FieldByName("ZZ"); }, "Field 'ZZ' not found"},
+        {[&] { ds->FieldByName("S").SetAsString("ABCDEF"); }, "Value too long for field S"},
     };
     for (const auto& c : cases) EXPECT_EQ(message(c.write), c.message);
     // None of them wrote anything.
