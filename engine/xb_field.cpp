@@ -5,6 +5,7 @@
 
 #include "engine/xb_bytes.h"
 #include "engine/xb_error.h"
+#include "engine/xb_expr_table.h"
 #include "engine/xb_filename.h"
 #include "engine/xb_memo.h"
 #include "engine/xb_system.h"
@@ -40,6 +41,9 @@ GSO_dBaseFld::GSO_dBaseFld(const std::string& fileName, bool shared, bool readWr
         byName_.emplace(xbUpperCase(name), n);  // the first of two equal names wins
         offset += static_cast<uint32_t>(width);
     }
+    // Expressions see the table through its link: the table-bound functions and every field.
+    link_ = xbMakeTableLink(*this);
+    for (auto& f : fields_) f->SetFieldVar(xbMakeFieldVar(*this, f->Number()));
     ClearChangeFlags();
 }
 

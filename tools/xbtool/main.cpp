@@ -18,6 +18,7 @@ int cmdAppend(const Args& args);
 int cmdSet(const Args& args);
 int cmdDelete(const Args& args);
 int cmdRecall(const Args& args);
+int cmdEval(const Args& args);
 }  // namespace xbtool
 
 namespace {
@@ -36,6 +37,7 @@ const Entry kCommands[] = {
     {"set", xbtool::cmdSet, "set TABLE RECNO FIELD=VALUE ..."},
     {"delete", xbtool::cmdDelete, "delete TABLE RECNO"},
     {"recall", xbtool::cmdRecall, "recall TABLE RECNO"},
+    {"eval", xbtool::cmdEval, "eval TABLE EXPR"},
 };
 
 void printUsage(const Entry* only) {
