@@ -5,6 +5,7 @@
 
 #include "engine/xb_dbf_build.h"
 #include "engine/xb_field.h"
+#include "engine/xb_filename.h"
 #include "platform/core/exception.h"
 
 namespace fs = std::filesystem;
@@ -48,18 +49,36 @@ void CreateTableFile(const TableDef& table, const std::string& folder) {
 }
 
 void MakeDataFolder(const std::string& folder) {
+    fs::path target = fs::absolute(folder).lexically_normal();
+    if (!target.has_filename()) target = target.parent_path();
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder)) throw Exception("Cannot make the data folder " + folder);
-    if (!fs::is_empty(folder, ec) || ec)
+    if (fs::exists(target) && (!fs::is_directory(target) || !fs::is_empty(target, ec) || ec))
         throw Exception("The folder " + folder +
                         " is not empty; a new data folder needs an empty one");
-    for (const TableDef& table : allTables()) {
-        if (table.folder != TableFolder::Data) continue;
-        CreateTableFile(table, folder);
-        if (!table.indexFile.empty()) CreateIndexFile(table, folder);
+    fs::create_directories(target.parent_path(), ec);
+
+    // The tables are made beside the target and moved in whole, so a failure never leaves a
+    // half-made data folder that a later start would take for a finished one.
+    const fs::path work = target.parent_path() /
+                          ("." + target.filename().string() + ".new-" + UniqueName());
+    if (!fs::create_directory(work, ec))
+        throw Exception("Cannot make the data folder " + folder + ": " + ec.message());
+    try {
+        for (const TableDef& table : allTables()) {
+            if (table.folder != TableFolder::Data) continue;
+            CreateTableFile(table, work.string());
+            if (!table.indexFile.empty()) CreateIndexFile(table, work.string());
+        }
+        for (const StartRow& row : startRows()) appendStartRow(row, work.string());
+        // Replaces an empty folder; refused when one with files appeared meanwhile.
+        fs::rename(work, target);
+    } catch (const fs::filesystem_error& e) {
+        fs::remove_all(work, ec);
+        throw Exception("Cannot make the data folder " + folder + ": " + e.code().message());
+    } catch (...) {
+        fs::remove_all(work, ec);
+        throw;
     }
-    for (const StartRow& row : startRows()) appendStartRow(row, folder);
 }
 
 }  // namespace datadict

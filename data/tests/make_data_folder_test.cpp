@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -142,7 +143,7 @@ TEST_F(MakeDataFolderTest, MakesEveryTableWithItsLayoutAndTheStartRows) {
     EXPECT_EQ(defaults.GetNumber("MFEE"), 0);
 }
 
-TEST_F(MakeDataFolderTest, RefusesAFolderThatHoldsFiles) {
+TEST_F(MakeDataFolderTest, TakesOnlyAMissingOrEmptyFolder) {
     const std::string folder = (dir_ / "data").string();
     fs::create_directories(folder);
     std::ofstream(folder + "/JOB.DBF") << "precious rows";
@@ -150,6 +151,16 @@ TEST_F(MakeDataFolderTest, RefusesAFolderThatHoldsFiles) {
     EXPECT_NE(readFile(log_).find("not empty"), std::string::npos) << readFile(log_);
     EXPECT_EQ(readFile(folder + "/JOB.DBF"), "precious rows");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    const std::string empty = (dir_ / "empty").string();
+    fs::create_directories(empty);
+    ASSERT_EQ(runTool({empty + "/"}, log_), 0) << readFile(log_);
+    EXPECT_TRUE(fs::exists(empty + "/CONTROL.DBF"));
+    // Nothing is left beside it from the making.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"data", "empty", "tool.log"}));
 
     EXPECT_EQ(runTool({}, log_), 2);
     EXPECT_EQ(runTool({"--if-missing"}, log_), 2);
