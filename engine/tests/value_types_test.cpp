@@ -10,20 +10,9 @@
 #include "engine/xb_hugeset.h"
 #include "engine/xb_variant.h"
 #include "platform/core/date_format.h"
+#include "platform/tests/support/short_date_format_guard.h"
 
 namespace {
-
-// Restores the program's short date format after a test that changes it.
-class ShortDateFormatGuard {
-  public:
-    explicit ShortDateFormatGuard(const std::string& format) : saved_(dates::ShortDateFormat()) {
-        dates::SetShortDateFormat(format);
-    }
-    ~ShortDateFormatGuard() { dates::SetShortDateFormat(saved_); }
-
-  private:
-    std::string saved_;
-};
 
 constexpr int32_t kLeapDay2024 = 2460370;  // Julian day of 29 February 2024
 

@@ -6,19 +6,9 @@
 #include "platform/core/date_format.h"
 #include "platform/core/exception.h"
 #include "platform/core/number_format.h"
+#include "platform/tests/support/short_date_format_guard.h"
 
 namespace {
-
-class ShortDateFormatGuard {
-  public:
-    explicit ShortDateFormatGuard(const std::string& format) : saved_(dates::ShortDateFormat()) {
-        dates::SetShortDateFormat(format);
-    }
-    ~ShortDateFormatGuard() { dates::SetShortDateFormat(saved_); }
-
-  private:
-    std::string saved_;
-};
 
 TEST(NumberFormat, GeneralTextWithFifteenDigits) {
     struct Case {
