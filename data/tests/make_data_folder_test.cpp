@@ -141,6 +141,12 @@ TEST_F(MakeDataFolderTest, MakesEveryTableWithItsLayoutAndTheStartRows) {
     defaults.GotoRecord(1);
     EXPECT_EQ(defaults.GetRaw("COVER"), "F");
     EXPECT_EQ(defaults.GetNumber("MFEE"), 0);
+
+    // The independent reader sees the same rows.
+    ASSERT_EQ(runProgram("dbf_dump", {folder + "/CONTROL.DBF"}, log_), 0);
+    EXPECT_EQ(readFile(log_), "1000:0:0:0\n");
+    ASSERT_EQ(runProgram("dbf_dump", {folder + "/COMPANY.DBF"}, log_), 0);
+    EXPECT_EQ(readFile(log_), "::::::::::::0:0:0:000000:0000000000\n");
 }
 
 TEST_F(MakeDataFolderTest, TakesOnlyAMissingOrEmptyFolder) {
