@@ -168,6 +168,13 @@ void TxbExpHandler::EvaluateToKey(TxbVariant& key) {
         return;
     }
     Evaluate();
+    const bool keyType = resultType_ == TxbValueType::Text || resultType_ == TxbValueType::Number ||
+                         resultType_ == TxbValueType::DateTime ||
+                         resultType_ == TxbValueType::Date || resultType_ == TxbValueType::Boolean;
+    if (!keyType) {
+        resultType_ = TxbValueType::Unknown;
+        return;
+    }
     if (!value_.IsAssigned()) return;
     switch (resultType_) {
         case TxbValueType::Text:
@@ -180,11 +187,8 @@ void TxbExpHandler::EvaluateToKey(TxbVariant& key) {
         case TxbValueType::Date:
             key.SetDay(xbDayOf(value_.Number()));  // the empty-date marker keys as no date
             break;
-        case TxbValueType::Boolean:
-            key.SetLogical(value_.Logical());
-            break;
         default:
-            resultType_ = TxbValueType::Unknown;
+            key.SetLogical(value_.Logical());
             break;
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/xb_dbf_build.h"
 #include "engine/xb_error.h"
 #include "engine/xb_expr_handler.h"
+#include "engine/xb_expr_index.h"
 #include "engine/xb_field.h"
 #include "platform/core/number_format.h"
 #include "support/xbase_dump.h"
@@ -154,6 +155,38 @@ TEST(ExpressionTable, LinkRegistersEachFieldTwiceAndRefusesStrangers) {
     } catch (const EXbError& e) {
         EXPECT_NE(std::string(e.what()).find("Invalid date in field"), std::string::npos);
     }
+}
+
+// An index tag's expressions take its format's STR width and give typed keys; a value without
+// a key form gives none.
+TEST(ExpressionTable, IndexExpressionsFollowTheTagsFormat) {
+    const std::string dir = MakeTempFolder("exprindex");
+    CopyFixture("fox5.dbf", dir);
+    CopyFixture("fox5.fpt", dir);
+    GSO_dBaseFld t(dir + "/fox5.dbf", true, false);
+    t.GotoRecord(4);
+    TxbVariant key;
+    const struct {
+        const char* text;
+        int strWidth;
+        TxbVariant::Type type;
+        const char* key;
+    } cases[] = {
+        {"STR(QTY)", 10, TxbVariant::Character, "        60"},  // CDX, MDX
+        {"STR(QTY)", -1, TxbVariant::Character, "   60"},       // NTX: the field's width
+        {"STR(QTY)", 1, TxbVariant::Character, "*"},            // NDX
+        {"DT", 10, TxbVariant::Date, "02/29/2000"},
+        {"AMOUNT", 10, TxbVariant::Numeric, "1000000"},
+        {"QTY>50", 10, TxbVariant::Logical, "T"},
+    };
+    for (const auto& c : cases) {
+        auto e = xbCompileIndexExpression(t.ExpressionLink(), c.text, c.strWidth);
+        EXPECT_TRUE(e->Evaluate(key)) << c.text;
+        EXPECT_EQ(key.ValueType(), c.type) << c.text;
+        EXPECT_EQ(key.AsText(), c.key) << c.text;
+    }
+    EXPECT_FALSE(xbCompileIndexExpression(t.ExpressionLink(), "()", 10)->Evaluate(key));
+    EXPECT_THROW(xbCompileIndexExpression(t.ExpressionLink(), "UPPER(NAME", 10), EXbExpression);
 }
 
 // The keys that an independent implementation stored for the reference tables are exactly
