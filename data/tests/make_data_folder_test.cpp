@@ -189,6 +189,11 @@ TEST_F(MakeDataFolderTest, IfMissingMakesTheFolderTheSettingsNameOnce) {
     EXPECT_EQ(readFile(log_), "");
     EXPECT_FALSE(fs::exists(paths::resolveCaseInsensitive(folder + "/KSR.DBF")));
     EXPECT_EQ(readFile(folder + "/marker"), "kept");
+
+    // A blank drive names no folder on this machine: refused, nothing made where it runs.
+    std::ofstream(ini) << "[Database]\nDrive=\nPath=\\Liens\n";
+    EXPECT_EQ(runTool(args, log_), 1);
+    EXPECT_NE(readFile(log_).find("no usable data folder"), std::string::npos) << readFile(log_);
 }
 
 }  // namespace

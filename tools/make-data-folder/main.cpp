@@ -31,6 +31,10 @@ int makeIfMissing(const std::string& program, const std::vector<std::string>& pr
     paths::applyDriveRoots(TIniFile(settingsFile));
     const DataPathSettings settings = GetPath(settingsFile);
     const std::string folder = settings.LocalDataFolder();
+    // A blank or broken Drive key would name a folder relative to wherever this runs.
+    if (!std::filesystem::path(folder).is_absolute())
+        throw Exception("The settings file " + settingsFile + " names no usable data folder (" +
+                        settings.DataFolder() + ")");
     if (std::filesystem::exists(folder)) return 0;
     datadict::MakeDataFolder(folder);
     std::cout << "Made a new data folder for " << settings.DataFolder() << " in " << folder << "\n";
