@@ -103,9 +103,10 @@ TEST(ExpressionTable, TheProgramsFiltersSelectTheRightRecords) {
         EXPECT_EQ(passing(*t, same), (V{1})) << same;
     EXPECT_EQ(passing(*t, "TRUE"), (V{1, 2, 3}));  // the field TRUE (blank: false) is hidden
     EXPECT_EQ(passing(*t, "CUSTOMERNAME = 'ACME'"), (V{1, 2, 3}));
+    EXPECT_EQ(passing(*t, "JOB->CUSTOMERNA = 'ACME'"), (V{1, 2, 3}));  // qualified: looked up whole
 
     EXPECT_EQ(valueOn(*t, 1, "DTOS(LIEN) + '|' + DTOS(SALE)"), "        |18991230");
-    EXPECT_EQ(valueOn(*t, 3, "LEN(REQNO) + LEN(HOLD)"), "10");  // full widths, blank or not
+    EXPECT_EQ(valueOn(*t, 2, "LEN(REQNO) + LEN(HOLD)"), "10");  // full widths, blank or not
     EXPECT_EQ(valueOn(*t, 1, "NOTES"), "first memo");
     EXPECT_EQ(valueOn(*t, 2, "'[' + NOTES + ']'"), "[]");
     EXPECT_EQ(valueOn(*t, 1, "STR(AMOUNT, 8, 1)"), "    12.5");
