@@ -153,6 +153,15 @@ std::unique_ptr<GSobjSortCDX> GSobjCDXTag::CollectKeys() {
     auto sorter = std::make_unique<GSobjSortCDX>(this, count);
     if (t == nullptr) return sorter;
     t->ReportProgress(-1, 1, count);
+    struct ScanEnd {
+        IndexedTable* t;
+        ~ScanEnd() {
+            try {
+                t->FinishBuildScan();
+            } catch (...) {
+            }
+        }
+    } scanEnd{t};
     GSobjIndexKeyData key;
     for (int32_t n = 1; n <= count; ++n) {
         t->LoadRecordForBuild(n);
@@ -306,13 +315,15 @@ bool GSobjCDXTag::ReadNode(int32_t page, GSobjIndexKey& node) {
         node.packing_.bytesPerEntry = static_cast<uint8_t>(l.bytesPerEntry);
     }
     node.keys_.resize(decoded.items.size());
+    thread_local std::string text;
     for (size_t i = 0; i < decoded.items.size(); ++i) {
         const NodeKeys::Item& item = decoded.items[i];
         GSobjIndexKeyData& k = node.keys_[i];
-        if (form.character)
-            k.SetText(std::string(reinterpret_cast<const char*>(decoded.KeyAt(i)),
-                                  static_cast<size_t>(item.length)));
-        else
+        if (form.character) {
+            text.assign(reinterpret_cast<const char*>(decoded.KeyAt(i)),
+                        static_cast<size_t>(item.length));
+            k.SetText(text);
+        } else
             k.SetRaw(decoded.KeyAt(i), item.length);
         k.recordNumber_ = item.recordNumber;
         k.link_ = item.child;

@@ -36,8 +36,10 @@ public:
     // Raises the expression error for a text that does not compile.
     virtual std::unique_ptr<IndexExpression> CompileIndexExpression(const std::string& text,
                                                                     int strWidth) = 0;
-    // Makes record n the current record for a build (deleted records included).
+    // Makes record n the current record for a build (deleted records included); the build
+    // ends with FinishBuildScan.
     virtual void LoadRecordForBuild(int32_t n) = 0;
+    virtual void FinishBuildScan() {}
     // The record as last read or written exists; the record buffer was changed since.
     virtual bool HasSavedRecord() const = 0;
     virtual bool RecordModified() const = 0;
@@ -61,11 +63,8 @@ public:
     int32_t recordNumber_ = 0;
     int32_t link_ = 0;
 
-    void CloneFrom(const GSobjIndexKeyData& other) {
-        Assign(&other);
-        recordNumber_ = other.recordNumber_;
-        link_ = other.link_;
-    }
+    // Copies value and numbers, reusing this key's buffer.
+    void CloneFrom(const GSobjIndexKeyData& other);
 };
 
 // Leaf packing parameters as read from or written to a node (formats with compact leaves).
@@ -262,6 +261,11 @@ public:
     GSO_DiskFile* Disk() const { return disk_.get(); }
     IndexedTable* Table() const { return table_; }
     [[noreturn]] void Corrupted() const;
+    // Decoded nodes of a file no other object can write, handed from a released node to the
+    // next node made for the same page instead of decoding the page again.
+    bool TakeDecoded(int32_t page, GSobjIndexKey& node);
+    void KeepDecoded(GSobjIndexKey& node);
+
     // Size of the file: for a file no one else writes, as this object wrote it; else asked
     // from the system.
     uint32_t KnownSize();
@@ -288,6 +292,7 @@ protected:
     bool cacheable() const { return disk_ && !disk_->IsShared(); }
     void forgetCache() {
         cache_.clear();
+        decoded_.clear();
         knownSize_ = -1;
     }
 
@@ -296,4 +301,11 @@ private:
     int64_t knownSize_ = -1;
     bool lockTaken_ = false;
     std::unordered_map<int32_t, std::vector<uint8_t>> cache_;
+    struct DecodedNode {
+        std::vector<GSobjIndexKeyData> keys;
+        int32_t left = -1, right = -1;
+        uint8_t nodeType = 0;
+        GSobjLeafPacking packing;
+    };
+    std::unordered_map<int32_t, DecodedNode> decoded_;
 };

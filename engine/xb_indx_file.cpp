@@ -85,6 +85,9 @@ bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
     if (!disk_ || offset < 0 || length < 0) return false;
     const auto* p = static_cast<const uint8_t*>(buffer);
     if (knownSize_ >= 0) knownSize_ = std::max<int64_t>(knownSize_, int64_t{offset} + length);
+    if (!decoded_.empty())
+        for (int32_t at = offset - offset % kCachedPage; at < offset + length; at += kCachedPage)
+            decoded_.erase(at);
     if (!cache_.empty()) {
         // Keep cached pages equal to the file: replace a whole page, forget partly written ones.
         for (int32_t at = offset - offset % kCachedPage; at < offset + length; at += kCachedPage) {
@@ -105,6 +108,32 @@ bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
         disk_->WriteAt(static_cast<uint32_t>(offset), p, static_cast<uint32_t>(length));
     }
     return true;
+}
+
+bool GSobjIndexFile::TakeDecoded(int32_t page, GSobjIndexKey& node) {
+    if (!cacheable()) return false;
+    auto it = decoded_.find(page);
+    if (it == decoded_.end()) return false;
+    DecodedNode& d = it->second;
+    node.keys_ = std::move(d.keys);
+    node.left_ = d.left;
+    node.right_ = d.right;
+    node.NodeType_ = d.nodeType;
+    node.packing_ = d.packing;
+    decoded_.erase(it);
+    return true;
+}
+
+void GSobjIndexFile::KeepDecoded(GSobjIndexKey& node) {
+    if (!cacheable() || node.page_ <= 0) return;
+    constexpr size_t kMostNodes = 65536;
+    if (decoded_.size() >= kMostNodes) decoded_.clear();
+    DecodedNode& d = decoded_[node.page_];
+    d.keys = std::move(node.keys_);
+    d.left = node.left_;
+    d.right = node.right_;
+    d.nodeType = node.NodeType_;
+    d.packing = node.packing_;
 }
 
 uint32_t GSobjIndexFile::KnownSize() {

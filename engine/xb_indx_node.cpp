@@ -11,6 +11,26 @@ constexpr int kMaxDepth = 32;
 
 }  // namespace
 
+void GSobjIndexKeyData::CloneFrom(const GSobjIndexKeyData& other) {
+    const int n = other.IsEmpty() ? 0 : other.Length();
+    switch (other.ValueType()) {
+        case Character: {
+            thread_local std::string text;
+            text.assign(reinterpret_cast<const char*>(other.Data()), static_cast<size_t>(n));
+            SetText(text);
+            break;
+        }
+        case Raw:
+            SetRaw(other.Data(), n);
+            break;
+        default:
+            Assign(&other);
+            break;
+    }
+    recordNumber_ = other.recordNumber_;
+    link_ = other.link_;
+}
+
 GSobjIndexKey::GSobjIndexKey(GSobjIndexTag* tag, GSobjIndexKey* parent, int32_t page)
     : page_(page), parent_(parent), tag_(tag) {
     int depth = 0;
@@ -23,6 +43,8 @@ GSobjIndexKey::~GSobjIndexKey() = default;
 
 void GSobjIndexKey::LoadNode() {
     keys_.clear();
+    changed_ = false;
+    if (tag_->file_->TakeDecoded(page_, *this)) return;
     if (!tag_->ReadNode(page_, *this)) tag_->Corrupted();
     changed_ = false;
 }
@@ -38,7 +60,10 @@ void GSobjIndexKey::Release() {
         child_->Release();
         child_.reset();
     }
-    if (changed_) StoreNode();
+    if (changed_)
+        StoreNode();
+    else if (!splitDone_)
+        tag_->file_->KeepDecoded(*this);
 }
 
 GSobjIndexKey* GSobjIndexKey::DescendTo(int entry, int direction) {

@@ -5,13 +5,15 @@
 
 #include "engine/xb_error.h"
 #include "engine/xb_field.h"
+#include "engine/xb_table_indexes.h"
 #include "engine/xb_scope.h"
 #include "xbtool.h"
 
 namespace xbtool {
 
 std::unique_ptr<GSO_dBaseFld> openTable(const std::string& name, bool readOnly) {
-    return std::make_unique<GSO_dBaseFld>(name, true, !readOnly);
+    if (readOnly) return std::make_unique<GSO_dBaseFld>(name, true, false);
+    return openIndexedTable(name, false, {});
 }
 
 int32_t recordNumberArg(const std::string& text) {

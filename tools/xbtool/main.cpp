@@ -19,6 +19,11 @@ int cmdSet(const Args& args);
 int cmdDelete(const Args& args);
 int cmdRecall(const Args& args);
 int cmdEval(const Args& args);
+int cmdWalk(const Args& args);
+int cmdSeek(const Args& args);
+int cmdIndex(const Args& args);
+int cmdReindex(const Args& args);
+int cmdCheck(const Args& args);
 }  // namespace xbtool
 
 namespace {
@@ -38,6 +43,11 @@ const Entry kCommands[] = {
     {"delete", xbtool::cmdDelete, "delete TABLE RECNO"},
     {"recall", xbtool::cmdRecall, "recall TABLE RECNO"},
     {"eval", xbtool::cmdEval, "eval TABLE EXPR"},
+    {"walk", xbtool::cmdWalk, "walk TABLE TAG [--index FILE] [--backward]"},
+    {"seek", xbtool::cmdSeek, "seek TABLE TAG KEY"},
+    {"index", xbtool::cmdIndex, "index TABLE TAG KEYEXPR [--for EXPR] [--descending] [--unique]"},
+    {"reindex", xbtool::cmdReindex, "reindex TABLE"},
+    {"check", xbtool::cmdCheck, "check TABLE [--index FILE ...]"},
 };
 
 void printUsage(const Entry* only) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 class GSO_dBaseFld;
+class GSobjIndexTag;
+class TableWithIndexes;
 
 // What the subcommands share: argument handling, opening a table, field assignments and the
 // text forms of the dumps.
@@ -21,8 +23,16 @@ struct UsageError {
     std::string text;
 };
 
-// Opens a table shared (read-write unless `readOnly`), under the default lock protocol.
+// Opens a table shared (read-write unless `readOnly`), under the default lock protocol; a
+// writable table opens its production index too, so that every write keeps it up to date.
 std::unique_ptr<GSO_dBaseFld> openTable(const std::string& name, bool readOnly);
+// Opens a table shared with the given index files, or its production index when none is given.
+std::unique_ptr<TableWithIndexes> openIndexedTable(const std::string& name, bool readOnly,
+                                                   const std::vector<std::string>& indexFiles);
+// The open tag of that name; raises "Cannot find index tag %s".
+GSobjIndexTag& tagArg(TableWithIndexes& table, const std::string& name);
+// The tag's current key as the reference dumps print it: quoted text, a number, yyyymmdd.
+std::string keyText(const GSobjIndexTag& tag);
 
 // A record number argument: a whole number of 1 or more.
 int32_t recordNumberArg(const std::string& text);

@@ -1,0 +1,149 @@
+// xbtool check: for every tag, each stored key equals its expression on its record, the order
+// holds, exactly the records that pass the FOR condition are in the tag, forward and backward
+// walks agree, and a seek of every key lands on it. One line per tag; status 2 when any fails.
+// A unique tag holds one record per key; when that record later takes another key, the key
+// leaves the tag even if other records still hold it (reindexing brings it back), so keys
+// missing from a unique tag are reported but are no failure.
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "engine/xb_table_indexes.h"
+#include "xbtool.h"
+
+namespace xbtool {
+
+namespace {
+
+struct Entry {
+    int32_t recno;
+    GSobjIndexKeyData key;
+};
+
+bool sameKey(GSobjIndexTag& tag, const GSobjIndexKeyData& a, const GSobjIndexKeyData& b) {
+    return tag.CompareKeys(a, b, -1) == 0 && a.Length() == b.Length();
+}
+
+std::string bytesOf(const GSobjIndexKeyData& k) {
+    return std::string(reinterpret_cast<const char*>(k.Data()), k.IsEmpty() ? 0 : k.Length());
+}
+
+// The problems of one tag; empty when it is sound.
+std::vector<std::string> checkTag(TableWithIndexes& table, GSobjIndexTag& tag, size_t& missing) {
+    std::vector<std::string> problems;
+    auto problem = [&](const std::string& text) { problems.push_back(text); };
+    std::vector<Entry> walk;
+    for (int32_t r = tag.Navigate(-3); r != 0; r = tag.Navigate(-1)) {
+        walk.push_back({r, {}});
+        walk.back().key.CloneFrom(tag.currentKey_);
+        if (walk.size() > static_cast<size_t>(table.RecordCount()) + 1) {
+            problem("the walk does not end");
+            return problems;
+        }
+    }
+    std::vector<int32_t> back;
+    for (int32_t r = tag.Navigate(-4); r != 0 && back.size() <= walk.size(); r = tag.Navigate(-2))
+        back.push_back(r);
+    if (back.size() != walk.size()) {
+        problem("forward walk has " + std::to_string(walk.size()) + " keys, backward " +
+                std::to_string(back.size()));
+    } else {
+        for (size_t i = 0; i < walk.size(); ++i)
+            if (back[walk.size() - 1 - i] != walk[i].recno) {
+                problem("backward walk differs at position " + std::to_string(i + 1));
+                break;
+            }
+    }
+    // Stored order is ascending; a descending tag is walked from its end.
+    std::vector<const Entry*> stored;
+    for (const Entry& e : walk) stored.push_back(&e);
+    if (tag.descendingView_) std::reverse(stored.begin(), stored.end());
+    for (size_t i = 1; i < stored.size(); ++i) {
+        const int c = tag.CompareKeys(stored[i - 1]->key, stored[i]->key, -1);
+        if (c > 0 || (c == 0 && (tag.unique_ || stored[i - 1]->recno >= stored[i]->recno)))
+            problem("keys out of order at record " + std::to_string(stored[i]->recno));
+    }
+    // Every record: its key and FOR condition against the tag's entries.
+    std::map<int32_t, const Entry*> byRecord;
+    for (const Entry& e : walk)
+        if (!byRecord.emplace(e.recno, &e).second)
+            problem("record " + std::to_string(e.recno) + " is in the tag twice");
+    std::set<std::string> passingKeys, tagKeys;
+    for (const Entry& e : walk) tagKeys.insert(bytesOf(e.key));
+    std::vector<std::pair<GSobjIndexKeyData, int32_t>> seeks;
+    for (int32_t n = 1; n <= table.RecordCount(); ++n) {
+        table.GotoRecord(n);
+        const bool passes = !tag.hasFor_ || tag.EvaluateFor();
+        GSobjIndexKeyData value;
+        tag.EvaluateKey(value);
+        GSobjIndexKeyData encoded;
+        encoded.CloneFrom(value);
+        tag.EncodeKey(encoded, true);
+        auto it = byRecord.find(n);
+        if (it != byRecord.end()) {
+            if (!passes) problem("record " + std::to_string(n) + " fails the FOR condition");
+            if (!sameKey(tag, it->second->key, encoded))
+                problem("record " + std::to_string(n) + ": stored key differs from its value");
+            seeks.emplace_back(GSobjIndexKeyData(), n);
+            seeks.back().first.CloneFrom(value);
+        } else if (passes && !tag.unique_) {
+            problem("record " + std::to_string(n) + " is missing");
+        }
+        if (passes) passingKeys.insert(bytesOf(encoded));
+    }
+    if (tag.unique_) {
+        for (const std::string& k : tagKeys)
+            if (!passingKeys.count(k)) problem("a key of the tag belongs to no record");
+        missing = 0;
+        for (const std::string& k : passingKeys) missing += tagKeys.count(k) ? 0 : 1;
+    }
+    for (auto& [value, recno] : seeks) {
+        value.recordNumber_ = value.link_ = -1;
+        const int32_t found = tag.SeekKey(value);
+        GSobjIndexKeyData encoded;
+        encoded.CloneFrom(value);
+        tag.EncodeKey(encoded, true);
+        if (found == 0 || !sameKey(tag, tag.currentKey_, encoded)) {
+            problem("the key of record " + std::to_string(recno) + " does not seek");
+            break;
+        }
+    }
+    return problems;
+}
+
+}  // namespace
+
+int cmdCheck(const Args& args) {
+    std::vector<std::string> positional, indexFiles;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--index") {
+            if (++i >= args.size()) throw UsageError{"--index needs a file"};
+            indexFiles.push_back(args[i]);
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 1) throw UsageError{"a table is needed"};
+    auto table = openIndexedTable(positional[0], true, indexFiles);
+    bool allSound = true;
+    for (const auto& file : table->Indexes()) {
+        for (int i = 0; i < file->TagCount(); ++i) {
+            GSobjIndexTag& tag = *file->TagByIndex(i);
+            size_t missing = 0;
+            const auto problems = checkTag(*table, tag, missing);
+            if (problems.empty() && missing > 0) {
+                std::printf("%s ok (%zu keys of records are held by no entry)\n",
+                            tag.name_.c_str(), missing);
+            } else if (problems.empty()) {
+                std::printf("%s ok\n", tag.name_.c_str());
+            } else {
+                allSound = false;
+                std::printf("%s FAIL %zu: %s\n", tag.name_.c_str(), problems.size(),
+                            problems.front().c_str());
+            }
+        }
+    }
+    return allSound ? 0 : 2;
+}
+
+}  // namespace xbtool

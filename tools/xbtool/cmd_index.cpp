@@ -1,0 +1,43 @@
+// xbtool index and reindex: add (or replace) a tag of the production index; rebuild it whole.
+#include "engine/xb_error.h"
+#include "engine/xb_table_indexes.h"
+#include "xbtool.h"
+
+namespace xbtool {
+
+int cmdIndex(const Args& args) {
+    std::vector<std::string> positional;
+    std::string forExpr;
+    bool descending = false, unique = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--descending") {
+            descending = true;
+        } else if (args[i] == "--unique") {
+            unique = true;
+        } else if (args[i] == "--for") {
+            if (++i >= args.size()) throw UsageError{"--for needs an expression"};
+            forExpr = args[i];
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 3) throw UsageError{"a table, a tag and a key expression are needed"};
+    auto table = openIndexedTable(positional[0], false, {});
+    GSobjCDXFile* file = table->ProductionIndex();
+    if (!file->AddTag(positional[1], positional[2], forExpr, !descending, unique))
+        throw EXbError(XbMsg::IndexCorrupted, {file->FilePath()});
+    table->CloseIndexes();
+    return 0;
+}
+
+int cmdReindex(const Args& args) {
+    if (args.size() != 1) throw UsageError{"a table is needed"};
+    auto table = openIndexedTable(args[0], false, {});
+    if (table->Indexes().empty())
+        throw EXbError(XbMsg::FileNotFound, {table->ProductionIndexName()});
+    for (const auto& f : table->Indexes()) f->Reindex();
+    table->CloseIndexes();
+    return 0;
+}
+
+}  // namespace xbtool

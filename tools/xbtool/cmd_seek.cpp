@@ -1,0 +1,25 @@
+// xbtool seek: the record number of the first key that matches, or "not found" (status 1).
+#include <cstdio>
+
+#include "engine/xb_table_indexes.h"
+#include "xbtool.h"
+
+namespace xbtool {
+
+int cmdSeek(const Args& args) {
+    if (args.size() != 3) throw UsageError{"a table, a tag and a key are needed"};
+    auto table = openIndexedTable(args[0], true, {});
+    GSobjIndexTag& tag = tagArg(*table, args[1]);
+    GSobjIndexKeyData key;
+    key.SetText(args[2]);
+    key.recordNumber_ = key.link_ = -1;
+    const int32_t found = tag.SeekKey(key);
+    if (found == 0) {
+        std::printf("not found\n");
+        return 1;
+    }
+    std::printf("%d\n", found);
+    return 0;
+}
+
+}  // namespace xbtool

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "engine/xb_table_indexes.h"
+#include "support/cdx_walk.h"
+#include "support/run_tool.h"
+#include "support/xbase_dump.h"
+
+namespace {
+
+const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
+
+// The K lines of every order of a reference dump, by tag name.
+std::map<std::string, std::string> dumpKeyLines(const std::string& dumpPath) {
+    std::ifstream in(dumpPath);
+    std::map<std::string, std::string> out;
+    std::string line, tag;
+    while (std::getline(in, line)) {
+        if (line.rfind("tag ", 0) == 0) tag = line.substr(4);
+        if (line.rfind("K ", 0) == 0) out[tag] += line + "\n";
+    }
+    return out;
+}
+
+std::string reversedKeyLines(const std::string& lines) {
+    std::vector<std::string> v;
+    std::istringstream in(lines);
+    std::string line;
+    while (std::getline(in, line)) v.push_back(line.substr(line.find(' ', 2)));  // drop position
+    std::reverse(v.begin(), v.end());
+    std::string out;
+    for (size_t i = 0; i < v.size(); ++i) out += "K " + std::to_string(i + 1) + v[i] + "\n";
+    return out;
+}
+
+std::string copyTable(const std::string& base, const std::string& dir, bool withIndex) {
+    const std::string dbf = CopySharedFixture(base + ".dbf", dir);
+    CopySharedFixture(base + ".fpt", dir);
+    if (withIndex) CopySharedFixture(base + ".cdx", dir);
+    return dbf;
+}
+
+// Every tag of the table's production index is walked alike by us and the independent reader.
+void expectReaderAgrees(const std::string& dbf) {
+    TableWithIndexes table(dbf, true, false);
+    ASSERT_TRUE(table.OpenProductionIndex());
+    GSobjCDXFile& file = *table.Indexes().front();
+    for (int i = 0; i < file.TagCount(); ++i) {
+        GSobjIndexTag& tag = *file.TagByIndex(i);
+        SCOPED_TRACE(tag.name_);
+        auto ours = WalkTag(tag);
+        if (tag.descendingView_) std::reverse(ours.begin(), ours.end());
+        const auto theirs = IndependentReaderWalk(table.ProductionIndexName(), tag.name_,
+                                                  tag.keyType_);
+        ASSERT_EQ(theirs.size(), ours.size());
+        for (size_t k = 0; k < ours.size(); ++k) {
+            ASSERT_EQ(theirs[k].first, ours[k].first) << "position " << k + 1;
+            if (tag.keyType_ == 'C') {
+                std::string key = ours[k].second;
+                key.erase(key.find_last_not_of(' ') + 1);
+                ASSERT_EQ(theirs[k].second, key) << "position " << k + 1;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// The reference files, incremental and bulk-built, walk in their dumps' order forwards and
+// backwards, every key seeks, and check finds them sound.
+TEST(XbtoolIndex, ReferenceFilesWalkSeekAndCheck) {
+    const std::string dir = ToolTempFolder("ref");
+    for (const char* base : {"fox5", "fox1000", "fox1000b"}) {
+        SCOPED_TRACE(base);
+        const std::string dbf = copyTable(base, dir, true);
+        const auto lines = dumpKeyLines(kFixtures + "/" + base + ".dump.txt");
+        for (const auto& [tag, expected] : lines) {
+            ToolRun run = RunXbtool({"walk", dbf, tag});
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out, expected) << tag;
+            run = RunXbtool({"walk", dbf, tag, "--backward"});
+            EXPECT_EQ(run.out, reversedKeyLines(expected)) << tag;
+        }
+        const ToolRun check = RunXbtool({"check", dbf});
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
+    }
+    const std::string dbf = dir + "/fox5.dbf";
+    EXPECT_EQ(RunXbtool({"seek", dbf, "NAME", "SMITH"}).out, "1\n");
+    EXPECT_EQ(RunXbtool({"seek", dbf, "name", "BR"}).out, "4\n");
+    EXPECT_EQ(RunXbtool({"seek", dbf, "ID", "4"}).out, "4\n");
+    EXPECT_EQ(RunXbtool({"seek", dbf, "DATE", "19991231"}).out, "2\n");
+    const ToolRun missing = RunXbtool({"seek", dbf, "NAME", "JONES"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "not found\n");
+    EXPECT_NE(RunXbtool({"walk", dbf, "NOSUCH"}).err.find("Cannot find index tag NOSUCH"),
+              std::string::npos);
+}
+
+// Tags that xbtool builds on a table without index give the bulk reference orders, also for
+// the independent reader; long keys and reindexing included.
+TEST(XbtoolIndex, IndexBuildsTheBulkReferenceOrders) {
+    const std::string dir = ToolTempFolder("build");
+    const std::string dbf = copyTable("fox1000b", dir, false);
+    const auto orders = ReadDumpOrders(kFixtures + "/fox1000b.dump.txt");
+    for (const DumpOrder& o : orders) {
+        std::vector<std::string> args{"index", dbf, o.tag, o.key};
+        if (!o.forExpr.empty()) args.insert(args.end(), {"--for", o.forExpr});
+        if (o.descending) args.push_back("--descending");
+        if (o.unique) args.push_back("--unique");
+        const ToolRun run = RunXbtool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    ASSERT_EQ(RunXbtool({"index", dbf, "LONG", "NAME+NAME+NAME+NAME+NAME+NAME"}).status, 0);
+    const auto lines = dumpKeyLines(kFixtures + "/fox1000b.dump.txt");
+    auto compareAll = [&] {
+        for (const auto& [tag, expected] : lines)
+            EXPECT_EQ(RunXbtool({"walk", dbf, tag}).out, expected) << tag;
+        const ToolRun check = RunXbtool({"check", dbf});
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
+        expectReaderAgrees(dbf);
+    };
+    compareAll();
+    ASSERT_EQ(RunXbtool({"reindex", dbf}).status, 0);
+    compareAll();
+    // The table header now names its production index.
+    EXPECT_EQ(static_cast<uint8_t>(ReadFileBytes(dbf)[28]) & 1, 1);
+}
+
+// Random appends, key-changing rewrites, deletions and recalls on the incrementally built
+// reference file, through the engine with the file opened shared; then check and the
+// independent reader agree.
+TEST(XbtoolIndex, RandomWritesKeepEveryTagSound) {
+    const std::string dir = ToolTempFolder("random");
+    const std::string dbf = copyTable("fox1000", dir, true);
+    std::mt19937 rng(11);
+    {
+        TableWithIndexes table(dbf, true, true);
+        ASSERT_TRUE(table.OpenProductionIndex());
+        auto fill = [&] {
+            const char* words[] = {"alpha", "Bravo", "CHARLIE", " delta", "", "echo echo echo"};
+            table.PutText("NAME", std::string(words[rng() % 6]) + std::to_string(rng() % 40));
+            table.PutNumber("QTY", static_cast<double>(rng() % 101));
+            table.PutNumber("AMOUNT", (static_cast<int>(rng() % 200001) - 100000) / 100.0);
+            table.PutDate("DT", rng() % 5 == 0 ? 0 : 2447893 + static_cast<int32_t>(rng() % 20000));
+        };
+        for (int step = 0; step < 2000; ++step) {
+            const int what = static_cast<int>(rng() % 4);
+            if (what == 0) {
+                table.BlankRecord();
+                table.PutNumber("ID", table.RecordCount() + 1);
+                fill();
+                table.AppendRecord();
+                continue;
+            }
+            const int32_t n = 1 + static_cast<int32_t>(rng() % table.RecordCount());
+            table.GotoRecord(n);
+            if (what == 1) {
+                fill();
+                table.UpdateRecord(n);
+            } else if (what == 2) {
+                table.MarkDeleted();
+            } else {
+                table.UnmarkDeleted();
+            }
+        }
+        table.CloseIndexes();
+    }
+    const ToolRun check = RunXbtool({"check", dbf});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    expectReaderAgrees(dbf);
+    // xbtool's own writes keep the index too.
+    ToolRun run = RunXbtool({"append", dbf, "ID=5000", "NAME=Zulu", "QTY=77", "AMOUNT=1.5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string recno = run.out.substr(0, run.out.size() - 1);
+    EXPECT_EQ(RunXbtool({"seek", dbf, "NAME", "ZULU"}).out, recno + "\n");
+    ASSERT_EQ(RunXbtool({"set", dbf, recno, "NAME=Yankee"}).status, 0);
+    EXPECT_EQ(RunXbtool({"seek", dbf, "NAME", "ZULU"}).status, 1);
+    EXPECT_EQ(RunXbtool({"seek", dbf, "NAME", "YANKEE"}).out, recno + "\n");
+    ASSERT_EQ(RunXbtool({"delete", dbf, recno}).status, 0);
+    ASSERT_EQ(RunXbtool({"recall", dbf, recno}).status, 0);
+    EXPECT_EQ(RunXbtool({"check", dbf}).status, 0);
+}
+
+TEST(XbtoolIndex, BadIndexFilesAndExpressions) {
+    const std::string dir = ToolTempFolder("bad");
+    const std::string dbf = copyTable("fox5", dir, true);
+    const std::string cdx = dir + "/fox5.cdx";
+    const std::string before = ReadFileBytes(cdx);
+    // An expression that does not compile, a FOR that is not logical: the file stays as it was.
+    EXPECT_NE(RunXbtool({"index", dbf, "BAD", "NOSUCHFIELD"}).status, 0);
+    EXPECT_NE(RunXbtool({"index", dbf, "BAD", "ID", "--for", "NAME"}).status, 0);
+    EXPECT_NE(RunXbtool({"index", dbf, "NAME", "UPPER(NAME"}).status, 0);
+    EXPECT_EQ(ReadFileBytes(cdx), before);
+    // A damaged file is reported, never walked or emptied.
+    std::string damaged = before;
+    damaged.resize(4000);
+    WriteFileBytes(cdx, damaged);
+    const ToolRun walk = RunXbtool({"walk", dbf, "NAME"});
+    EXPECT_EQ(walk.status, 1);
+    EXPECT_NE(walk.err.find("is corrupted"), std::string::npos) << walk.err;
+    EXPECT_NE(RunXbtool({"append", dbf, "ID=9"}).status, 0);
+    EXPECT_EQ(ReadFileBytes(cdx), damaged);
+}
