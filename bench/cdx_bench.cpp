@@ -104,11 +104,15 @@ int run(int n, const std::string& folder, bool shared) {
         TxbExpHandler filter(table.ExpressionLink(), "AMT > 0");
         int positive = 0;
         {
+            // Natural order in whole blocks of records, as sequential scans read.
             Timer t{"filter_scan", mode};
-            for (table.GotoRecord(-3); !table.IsEOF(); table.GotoRecord(-1)) {
+            IndexedTable* scan = table.IndexLink();
+            for (int32_t r = 1; r <= table.RecordCount(); ++r) {
+                scan->LoadRecordForBuild(r);
                 filter.Evaluate();
                 if (filter.Value().Logical()) ++positive;
             }
+            scan->FinishBuildScan();
         }
         {
             Timer t{"filter_scan_tag", mode};

@@ -114,8 +114,11 @@ private:
     void makeDirectory();
     void removeDirectoryEntry(GSobjIndexTag* tag);
     void addDirectoryEntry(GSobjCDXTag* tag);
-    void writeChangeCounter();
+    void writeChangeCounter(int32_t changes);
 
     std::unique_ptr<GSobjCDXTag> directory_;
     bool opening_ = false;
+    // Updates not yet counted in the file's change counter (files no one else has open count
+    // them when their changes are written out).
+    int32_t pendingChanges_ = 0;
 };

@@ -22,6 +22,7 @@ GSobjSortCDX::GSobjSortCDX(GSobjCDXTag* tag, int32_t recordCount)
       layout_(LeafLayout::For(tag->keyLength_, static_cast<uint32_t>(std::max(0, recordCount)),
                               true)) {
     levels_.reserve(kMaxLevels);
+    Reserve(static_cast<size_t>(std::max(0, recordCount)), static_cast<size_t>(tag->keyLength_));
 }
 
 int32_t GSobjSortCDX::BuildFromSorter() {

@@ -140,6 +140,10 @@ int32_t GSobjCDXFile::ResetPageEnd() {
 
 void GSobjCDXFile::FlushChanges() {
     GSobjIndexFile::FlushChanges();
+    if (pendingChanges_ > 0 && directory_) {
+        writeChangeCounter(pendingChanges_);
+        pendingChanges_ = 0;
+    }
     if (directory_ && (directory_->HasChain() || directory_->headerChanged_))
         directory_->ReleaseNodes();
 }
@@ -246,15 +250,20 @@ void GSobjCDXFile::Reindex() {
 
 bool GSobjCDXFile::UpdateTags(int32_t recordNumber, bool appended) {
     const bool any = GSobjIndexFile::UpdateTags(recordNumber, appended);
-    if (any) writeChangeCounter();
+    if (any) {
+        if (cacheable())
+            ++pendingChanges_;
+        else
+            writeChangeCounter(1);
+    }
     return any;
 }
 
-void GSobjCDXFile::writeChangeCounter() {
+void GSobjCDXFile::writeChangeCounter(int32_t changes) {
     uint8_t page[kPageSize];
     if (!ReadPage(0, page, kPageSize)) Corrupted();
     // Counted on from the file's value, so that every workstation's change shows.
-    const int32_t counter = static_cast<int32_t>(Get32(page + 8)) + 1;
+    const int32_t counter = static_cast<int32_t>(Get32(page + 8)) + changes;
     Put32(page + 8, static_cast<uint32_t>(counter));
     WritePage(0, page, kPageSize);
     if (directory_) directory_->changeCounter_ = counter;

@@ -187,7 +187,15 @@ void GSobjCDXTag::BuildFromKeys(GSobjSortCDX* keys) {
     }
     std::vector<uint8_t> zeros(kHeaderSize, 0);
     file_->WritePage(headerOffset_, zeros.data(), kHeaderSize);
-    const int32_t root = keys->BuildFromSorter();
+    file_->BeginWriteBatch();
+    int32_t root = 0;
+    try {
+        root = keys->BuildFromSorter();
+    } catch (...) {
+        file_->EndWriteBatch();
+        throw;
+    }
+    file_->EndWriteBatch();
     if (root == 0)
         EmptyRootLeaf();
     else
@@ -222,9 +230,7 @@ int32_t GSobjCDXTag::RootPage() {
     uint8_t page[kPageSize];
     if (!file_->ReadPage(headerOffset_, page, kPageSize)) Corrupted();
     const auto root = static_cast<int32_t>(Get32(page));
-    if (root <= 0 || root % kPageSize != 0 ||
-        static_cast<uint32_t>(root) + kPageSize > file_->KnownSize())
-        Corrupted();
+    if (root <= 0 || root % kPageSize != 0 || !file_->WithinFile(root, kPageSize)) Corrupted();
     return root;
 }
 
@@ -239,8 +245,7 @@ bool GSobjCDXTag::ReadTagHeader() {
     const bool directory = headerOffset_ == 0 || (h.options & kOptDirectory) != 0;
     if (h.root == 0) return false;
     if (file_->Disk() != nullptr &&
-        (h.root < 0 || h.root % kPageSize != 0 ||
-         static_cast<uint32_t>(h.root) + kPageSize > file_->KnownSize()))
+        (h.root < 0 || h.root % kPageSize != 0 || !file_->WithinFile(h.root, kPageSize)))
         return false;
     if (h.keyLength < 1 || h.keyLength > kMaxKeyLength) return false;
     if (!directory && h.keyExpression.empty()) return false;
@@ -289,8 +294,7 @@ bool GSobjCDXTag::WriteTagHeader() {
 }
 
 bool GSobjCDXTag::ReadNode(int32_t page, GSobjIndexKey& node) {
-    if (page < kHeaderSize || page % kPageSize != 0 ||
-        static_cast<uint32_t>(page) + kPageSize > file_->KnownSize())
+    if (page < kHeaderSize || page % kPageSize != 0 || !file_->WithinFile(page, kPageSize))
         return false;
     uint8_t bytes[kPageSize];
     if (!file_->ReadPage(page, bytes, kPageSize)) return false;

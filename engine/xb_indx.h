@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -269,6 +270,12 @@ public:
     // Size of the file: for a file no one else writes, as this object wrote it; else asked
     // from the system.
     uint32_t KnownSize();
+    // The bytes lie inside the file (its size is asked again before saying no).
+    bool WithinFile(int64_t offset, int64_t length);
+    // Between these two, pages written are collected and reach the file in as few writes as
+    // they allow (a bottom-up build writes thousands of neighbouring pages).
+    void BeginWriteBatch() { batching_ = true; }
+    void EndWriteBatch();
 
     std::string fileName_;
     std::vector<std::unique_ptr<GSobjIndexTag>> tags_;
@@ -297,6 +304,10 @@ protected:
     }
 
 private:
+    void writeThrough(int32_t offset, const uint8_t* bytes, int length);
+
+    bool batching_ = false;
+    std::map<int32_t, std::vector<uint8_t>> batch_;
     int lockDepth_ = 0;
     int64_t knownSize_ = -1;
     bool lockTaken_ = false;

@@ -59,6 +59,13 @@ bool GSobjIndexFile::ChangedOnDisk() { return false; }
 bool GSobjIndexFile::ReadPage(int32_t offset, void* buffer, int length) {
     if (!disk_ || offset < 0 || length < 0) return false;
     const bool cache = cacheable() && length == kCachedPage;
+    if (batching_ && length == kCachedPage) {
+        auto it = batch_.find(offset);
+        if (it != batch_.end()) {
+            std::memcpy(buffer, it->second.data(), kCachedPage);
+            return true;
+        }
+    }
     if (cache) {
         auto it = cache_.find(offset);
         if (it != cache_.end()) {
@@ -99,6 +106,15 @@ bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
                 cache_.erase(it);
         }
     }
+    if (batching_ && length == kCachedPage && offset % kCachedPage == 0) {
+        batch_[offset].assign(p, p + length);
+        return true;
+    }
+    writeThrough(offset, p, length);
+    return true;
+}
+
+void GSobjIndexFile::writeThrough(int32_t offset, const uint8_t* p, int length) {
     if (table_ != nullptr && table_->IsEnciphered()) {
         std::vector<uint8_t> copy(p, p + length);
         for (int at = 0; at < length; at += kCipherBlock)
@@ -107,7 +123,23 @@ bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
     } else {
         disk_->WriteAt(static_cast<uint32_t>(offset), p, static_cast<uint32_t>(length));
     }
-    return true;
+}
+
+void GSobjIndexFile::EndWriteBatch() {
+    batching_ = false;
+    std::map<int32_t, std::vector<uint8_t>> pages;
+    pages.swap(batch_);
+    std::vector<uint8_t> run;
+    int32_t runStart = 0;
+    for (auto& [offset, bytes] : pages) {
+        if (!run.empty() && runStart + static_cast<int32_t>(run.size()) != offset) {
+            writeThrough(runStart, run.data(), static_cast<int>(run.size()));
+            run.clear();
+        }
+        if (run.empty()) runStart = offset;
+        run.insert(run.end(), bytes.begin(), bytes.end());
+    }
+    if (!run.empty()) writeThrough(runStart, run.data(), static_cast<int>(run.size()));
 }
 
 bool GSobjIndexFile::TakeDecoded(int32_t page, GSobjIndexKey& node) {
@@ -138,9 +170,19 @@ void GSobjIndexFile::KeepDecoded(GSobjIndexKey& node) {
 
 uint32_t GSobjIndexFile::KnownSize() {
     if (!disk_) return 0;
-    if (!cacheable()) return disk_->SizeOfFile();
+    if (!cacheable()) {
+        knownSize_ = std::max<int64_t>(disk_->SizeOfFile(), batching_ ? knownSize_ : 0);
+        return static_cast<uint32_t>(knownSize_);
+    }
     if (knownSize_ < 0) knownSize_ = disk_->SizeOfFile();
     return static_cast<uint32_t>(knownSize_);
+}
+
+bool GSobjIndexFile::WithinFile(int64_t offset, int64_t length) {
+    if (!disk_ || offset < 0) return false;
+    if (knownSize_ >= 0 && offset + length <= knownSize_) return true;
+    knownSize_ = disk_->SizeOfFile();
+    return offset + length <= knownSize_;
 }
 
 void GSobjIndexFile::RenameIndexFile(const std::string& newName) {

@@ -109,32 +109,60 @@ int GSobjIndexTag::CompareKeys(const GSobjIndexKeyData& a, const GSobjIndexKeyDa
 
 int GSobjIndexTag::SearchKey(GSobjIndexKey* node, int32_t r, const GSobjIndexKeyData& key,
                              int partial) {
+    int count = node->Count();
     node->current_ = 0;
-    int result = 1;
-    if (node->Count() == 0) return 1;
-    while (result > 0 && node->current_ < node->Count()) {
-        const GSobjIndexKeyData& e = node->At(node->current_);
-        result = CompareKeys(key, e, partial);
-        if (result == 0 && r == kPastEqualKeys) {
+    if (count == 0) return 1;
+    // How the search key stands to entry i: the key compare, then the record number.
+    auto resultAt = [&](int i) {
+        const GSobjIndexKeyData& e = node->At(i);
+        int result = CompareKeys(key, e, partial);
+        if (result == 0 && r == kPastEqualKeys)
             result = 1;
-        } else if (result == 0 && r != -1 && file_->recordOrdered_) {
+        else if (result == 0 && r != -1 && file_->recordOrdered_)
             result = r > e.recordNumber_ ? 1 : (r < e.recordNumber_ ? -1 : 0);
-        }
-        if (result <= 0 || node->current_ == node->Count() - 1) {
+        return result;
+    };
+    // Entries are in order, so the first entry the key does not pass is found by halving.
+    int low = 0, high = count;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (resultAt(mid) <= 0)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    int i = low, result;
+    if (i == count) {
+        i = count - 1;
+        result = 1;
+    } else {
+        result = resultAt(i);
+    }
+    for (;;) {
+        node->current_ = i;
+        if (result <= 0 || i == count - 1) {
             if (!node->IsLeaf()) {
-                GSobjIndexKey* child = node->DescendTo(node->current_, 0);
+                GSobjIndexKey* child = node->DescendTo(i, 0);
+                // Writing the child left before may have split it into this node.
+                i = node->current_;
+                count = node->Count();
                 result = SearchKey(child, r, key, partial);
             } else if (result == 0 && r != -1) {
-                const int32_t link = node->At(node->current_).link_;
+                const int32_t link = node->At(i).link_;
                 if (file_->recordOrdered_)
                     result = r > link ? 1 : (r < link ? -1 : 0);
                 else if (r != link)
                     result = 1;
             }
         }
-        if (result > 0) ++node->current_;
+        if (result <= 0) return result;
+        // Past this entry (or its child): on to the next one.
+        if (++i >= count) {
+            node->current_ = count;
+            return result;
+        }
+        result = resultAt(i);
     }
-    return result;
 }
 
 bool GSobjIndexTag::FirstKey(GSobjIndexKey* node) {

@@ -86,6 +86,12 @@ TxbSort::TxbSort(int keyLimit, const uint8_t* collation, bool ascending, bool un
 
 TxbSort::~TxbSort() = default;
 
+void TxbSort::Reserve(size_t keys, size_t bytesPerKey) {
+    keys = std::min(keys, batchBytes_ / (sizeof(Entry) + bytesPerKey + 1));
+    entries_.reserve(keys);
+    batch_.reserve(keys * bytesPerKey);
+}
+
 void TxbSort::AddSortKey(const TxbVariant& key, int32_t recordNumber) {
     if (!accepting_) throw EXbError(XbMsg::SortAfterRetrieval, {});
     const uint8_t* bytes = key.Data();

@@ -61,6 +61,9 @@ public:
     void AddEncoded(uint8_t typeCode, const uint8_t* key, int length, int32_t recordNumber);
     bool NextEncoded(uint8_t& typeCode, std::string& key, int32_t& recordNumber);
 
+    // Room for `keys` keys of about `bytesPerKey` bytes (within the batch limit).
+    void Reserve(size_t keys, size_t bytesPerKey);
+
     int32_t KeyCount() const { return keyCount_; }
     int RunCount() const { return static_cast<int>(runs_.size()); }
 
