@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/xb_cipher.h"
 #include "engine/xb_error.h"
 #include "engine/xb_expr_handler.h"
 #include "engine/xb_scope.h"
@@ -82,6 +83,14 @@ public:
         table_.SetFlagBits(static_cast<uint8_t>(table_.FlagBits() | 0x01));
         table_.setHeaderChanged();
         table_.WriteHeader();
+    }
+    bool IsEnciphered() const override { return table_.IsEnciphered(); }
+    void DecipherBlock(uint8_t* bytes, int count) override {
+        xbCipher(table_.ReadPassword(), reinterpret_cast<char*>(bytes), static_cast<size_t>(count));
+    }
+    void EncipherBlock(uint8_t* bytes, int count) override {
+        xbCipher(table_.WritePassword(), reinterpret_cast<char*>(bytes),
+                 static_cast<size_t>(count));
     }
     void ReportProgress(int kind, int position, int total) override {
         table_.ReportProgress(kind, position, total);

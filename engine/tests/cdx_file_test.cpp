@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <algorithm>
 #include <filesystem>
@@ -440,4 +444,91 @@ TEST(CdxFile, SplitsKeepTheRootPageAndDeletesEmptyTheTree) {
     }));
     file.Close();
     expectIndependentReaderAgrees(dir + "/t.cdx", tag);
+}
+
+namespace {
+
+// A table whose index pages pass through the table cipher.
+class EncipheredTable : public FakeTable {
+public:
+    using FakeTable::FakeTable;
+    std::string key = "secret";
+    bool IsEnciphered() const override { return true; }
+    void DecipherBlock(uint8_t* bytes, int count) override { apply(bytes, count); }
+    void EncipherBlock(uint8_t* bytes, int count) override { apply(bytes, count); }
+
+private:
+    void apply(uint8_t* bytes, int count) {
+        for (int i = 0; i < count; ++i) bytes[i] ^= static_cast<uint8_t>(key[i % key.size()] + i);
+    }
+};
+
+}  // namespace
+
+TEST(CdxFile, EncipheredTablesEncipherTheirIndexPages) {
+    const std::string dir = MakeTempFolder("cipher");
+    EncipheredTable table(dir + "/fox.dbf");
+    table.DefineFoxExpressions();
+    table.LoadDumpRecords(kFixtures + "/fox5.dump.txt");
+    const std::string path = dir + "/fox.cdx";
+    {
+        GSobjCDXFile file(&table, path, true, true, false, true);
+        ASSERT_TRUE(file.AddTag("NAME", "UPPER(NAME)", "", true, false));
+        file.Close();
+    }
+    const std::string bytes = bytesOf(path);
+    EXPECT_EQ(bytes.find("UPPER(NAME)"), std::string::npos);  // no page is plain
+    {
+        GSobjCDXFile file(&table, path, false, false, true, false);
+        ASSERT_TRUE(file.opened_);
+        EXPECT_EQ(WalkTag(*file.TagByName("NAME")).size(), 5u);
+    }
+    table.key = "other";
+    GSobjCDXFile wrong(&table, path, false, false, true, false);
+    EXPECT_FALSE(wrong.opened_);
+}
+
+// Two workstations on one file: the second waits for the first's index lock, and then sees
+// every change the first made under it.
+TEST(CdxFile, IndexLockKeepsWritersApartAndChangesReachTheFileFirst) {
+    const std::string dir = MakeTempFolder("lock");
+    FakeTable table(dir + "/t.dbf");
+    table.DefineFoxExpressions();
+    const std::string path = dir + "/t.cdx";
+    {
+        GSobjCDXFile file(&table, path, true, true, false, true);
+        ASSERT_TRUE(file.AddTag("NAME", "UPPER(NAME)", "", true, false));
+        file.Close();
+    }
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FakeTable other(dir + "/t.dbf");
+        other.DefineFoxExpressions();
+        GSobjCDXFile file(&other, path, false, false, true, true);
+        file.LockIndexFile();
+        other.Append(FoxRow(1, "child", 0, 0, 0), {});  // the row; its index upkeep follows
+        file.UpdateTags(1, true);
+        (void)!::write(ready[1], "x", 1);
+        ::usleep(400 * 1000);
+        file.UnlockIndexFile();
+        file.Close();
+        ::_exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    GSobjCDXFile file(&table, path, false, false, true, true);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(file.LockIndexFile());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(200));
+    const auto walk = WalkTag(*file.TagByName("NAME"));
+    ASSERT_EQ(walk.size(), 1u);
+    EXPECT_EQ(walk[0].second.substr(0, 5), "CHILD");
+    EXPECT_TRUE(file.ChangedOnDisk() || file.Directory()->changeCounter_ > 0);
+    file.UnlockIndexFile();
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
