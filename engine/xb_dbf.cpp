@@ -311,6 +311,7 @@ void GSO_dBaseDBF::AppendRecord() {
         headerChanged_ = true;
         RefreshHeader();
         record_[0] = ' ';
+        StampAppendNumber(recordCount_ + 1);
         ++recordCount_;
         currentRecord_ = recordCount_;
         writeRecordBytes(recordCount_, true);

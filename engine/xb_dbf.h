@@ -83,6 +83,9 @@ public:
     virtual void SetLockProtocol(TxbLokProtocol protocol);
     // The table handler answers whether an index file is open; it moves the record lock.
     virtual bool HasIndexFiles() { return false; }
+    // Called by an append under its lock, with the record number it is about to write, just
+    // before the record is written (the field layer fills a record-number field from it).
+    virtual void StampAppendNumber(int32_t) {}
 
     // Reads the header again and takes the record count from the file size (shared files).
     void RefreshHeader();

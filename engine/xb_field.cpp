@@ -54,6 +54,10 @@ void GSO_dBaseFld::GotoRecord(int32_t number) {
     ClearChangeFlags();
 }
 
+void GSO_dBaseFld::StampAppendNumber(int32_t number) {
+    if (recordNumberField_ > 0) PutNumberAt(recordNumberField_, number);
+}
+
 int GSO_dBaseFld::LocateFieldDesc(const std::string& name) const {
     auto it = byName_.find(xbUpperCase(trimRight(name)));
     return it == byName_.end() ? 0 : it->second;

@@ -59,6 +59,12 @@ public:
     ~GSO_dBaseFld() override;
 
     void GotoRecord(int32_t number) override;
+    void StampAppendNumber(int32_t number) override;
+
+    // A numeric field that mirrors each record's number: every append writes into it the
+    // number the append actually produces, under the append's lock (0: none).
+    void SetRecordNumberField(int n) { recordNumberField_ = inRange(n) ? n : 0; }
+    int RecordNumberField() const { return recordNumberField_; }
 
     // By-name operations raise "There is no field name %s" for an unknown name; at-operations
     // take the field number (1 = first) and do nothing for a number out of range.
@@ -138,5 +144,6 @@ private:
     std::vector<std::unique_ptr<TxbDBFFields>> fields_;
     std::unordered_map<std::string, int> byName_;
     int lastField_ = 0;
+    int recordNumberField_ = 0;
     std::shared_ptr<TxbExpUserLink> link_;
 };

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <filesystem>
+
+#include "engine/xb_cipher.h"
 #include "engine/xb_error.h"
 #include "engine/xb_field.h"
 #include "engine/xb_memo.h"
@@ -160,6 +163,45 @@ TEST(DbfMemo, AWriterWaitsForTheMemoLockThenGivesUp) {
     other.ReleaseLock();
     EXPECT_EQ(m.write("free"), 8);
     EXPECT_EQ(m.table->MemoFile()->LockCount(), 0);
+}
+
+TEST(DbfMemo, RenamingATableRenamesItsMemoFileAndItsName) {
+    MemoTable m('3');
+    m.write("kept");
+    const std::string dir = std::filesystem::path(m.path).parent_path().string();
+    m.table->RenameTo(dir + "/CUSTOMERS1.DBF");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/M.DBT"));
+    const std::string head = ReadBytes(dir + "/CUSTOMERS1.DBT").substr(8, 9);
+    EXPECT_EQ(head, std::string("CUSTOMER\0", 9));
+    m.table.reset();
+    GSO_dBaseFld t(dir + "/customers1.dbf", true, false);
+    t.GotoRecord(1);
+    EXPECT_EQ(t.GetTextAt(2), "kept");
+}
+
+TEST(DbfMemo, EncipheredTablesKeepTheirMemosEnciphered) {
+    for (char kind : {'3', 'F'}) {
+        SCOPED_TRACE(kind);
+        const std::string path = NewTable(MakeTempFolder("cipher"), "E.DBF", kind, kFields);
+        std::string bytes = ReadBytes(path);
+        bytes[15] = 1;
+        xbCipher("key", bytes.data() + 32, 64);
+        WriteBytes(path, bytes);
+        // dBase III memos of enciphered tables carry their length, so 0x1A may stand in them.
+        const std::string memo = std::string("hidden memo \x1A\x1A ", 15) + std::string(600, 'q');
+        std::string memoFile;
+        {
+            GSO_dBaseFld t(path, true, true, "key");
+            t.BlankRecord();
+            t.PutTextAt(2, memo);
+            t.AppendRecord();
+            memoFile = t.MemoFile()->FileName();
+        }
+        EXPECT_EQ(ReadBytes(memoFile).find("hidden"), std::string::npos);
+        GSO_dBaseFld t(path, true, false, "key");
+        t.GotoRecord(1);
+        EXPECT_EQ(t.MemoTextAt(2), memo);
+    }
 }
 
 }  // namespace

@@ -201,6 +201,24 @@ TEST(DbfTable, AnAppendWaitsForTheHeaderLockAndFailsWhenItNeverComes) {
     EXPECT_EQ(t.RecordNumber(), 2);
 }
 
+TEST(DbfTable, ARecordNumberFieldTakesTheNumberTheAppendProduced) {
+    const std::string path = tableOf(0);
+    GSO_dBaseFld a(path, true, true), b(path, true, true);
+    a.SetRecordNumberField(1);
+    b.SetRecordNumberField(1);
+    for (int i = 0; i < 4; ++i) {
+        GSO_dBaseFld& t = i % 2 ? b : a;  // each object's own count is stale before its append
+        t.BlankRecord();
+        t.AppendRecord();
+        EXPECT_EQ(t.GetNumberAt(1), t.RecordNumber());
+    }
+    GSO_dBaseFld reader(path, true, false);
+    for (int r = 1; r <= 4; ++r) {
+        reader.GotoRecord(r);
+        EXPECT_EQ(reader.GetNumberAt(1), r);
+    }
+}
+
 TEST(DbfTable, EncipheredTablesNeedTheirPassword) {
     const std::string path = tableOf(2);
     // Encipher the descriptor area and the records as the cipher role says; header plain.
