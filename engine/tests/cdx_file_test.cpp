@@ -532,3 +532,47 @@ TEST(CdxFile, IndexLockKeepsWritersApartAndChangesReachTheFileFirst) {
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
+
+// A tag written with the GENERAL collation (as other software makes them) orders by weights
+// and keeps accents as marks; the engine reads, seeks and updates it that way, and a reindex
+// rebuilds it in machine order.
+TEST(CdxFile, GeneralCollationTags) {
+    const std::string dir = MakeTempFolder("general");
+    FakeTable table(dir + "/t.dbf");
+    table.DefineFoxExpressions();
+    table.Define("NAME", [](const FakeRow& r, TxbVariant& v) { v.SetText(r["NAME"].AsText()); });
+    const std::vector<std::string> names = {"\xE9t\xE9", "ete", "Ab", "\xC6on", "zed", "etf"};
+    for (size_t i = 0; i < names.size(); ++i)
+        table.rows.push_back(FoxRow(static_cast<int>(i + 1), names[i], 0, 0, 0));
+    const std::string path = dir + "/t.cdx";
+    GSobjCDXFile file(&table, path, true, true, false, true);
+    ASSERT_TRUE(file.AddTag("MACH", "ID", "", true, false));
+    // A GENERAL tag made the way another writer would: same building road, collation 2.
+    auto tag = std::make_unique<GSobjCDXTag>(&file, GSobjCDXTag::kUnplaced, "GEN");
+    tag->collationCode_ = cdx::kCollationGeneral;
+    tag->PrepareDefinition("GEN", "NAME", "", true, false);
+    EXPECT_EQ(tag->keyLength_, 40);
+    auto keys = tag->CollectKeys();
+    GSobjCDXTag* gen = tag.get();
+    file.tags_.push_back(std::move(tag));
+    gen->BuildFromKeys(keys.get());
+    std::vector<int32_t> order;
+    for (const auto& [r, k] : WalkTag(*gen)) order.push_back(r);
+    // Ab, AEon (0xC6), ete, \xE9t\xE9 (same letters, marked), etf, zed.
+    EXPECT_EQ(order, (std::vector<int32_t>{3, 4, 2, 1, 6, 5}));
+    GSobjIndexKeyData key;
+    key.SetText("\xE9t\xE9");
+    key.link_ = -1;
+    table.exact = true;
+    EXPECT_EQ(gen->SeekKey(key), 1);
+    table.Rewrite(2, FoxRow(2, "\xE9tz", 0, 0, 0), {&file});
+    order.clear();
+    for (const auto& [r, k] : WalkTag(*gen)) order.push_back(r);
+    EXPECT_EQ(order, (std::vector<int32_t>{3, 4, 1, 6, 2, 5}));
+    file.Reindex();
+    GSobjIndexTag* rebuilt = file.TagByName("GEN");
+    ASSERT_NE(rebuilt, nullptr);
+    order.clear();
+    for (const auto& [r, k] : WalkTag(*rebuilt)) order.push_back(r);
+    EXPECT_EQ(order, (std::vector<int32_t>{3, 6, 5, 4, 2, 1}));  // plain bytes
+}
