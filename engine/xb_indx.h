@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -274,7 +273,7 @@ public:
     bool WithinFile(int64_t offset, int64_t length);
     // Between these two, pages written are collected and reach the file in as few writes as
     // they allow (a bottom-up build writes thousands of neighbouring pages).
-    void BeginWriteBatch() { batching_ = true; }
+    void BeginWriteBatch();
     void EndWriteBatch();
 
     std::string fileName_;
@@ -307,7 +306,9 @@ private:
     void writeThrough(int32_t offset, const uint8_t* bytes, int length);
 
     bool batching_ = false;
-    std::map<int32_t, std::vector<uint8_t>> batch_;
+    // Pages from batchStart_ on, in one block; a page never written stays zero.
+    int32_t batchStart_ = 0;
+    std::vector<uint8_t> batch_;
     int lockDepth_ = 0;
     int64_t knownSize_ = -1;
     bool lockTaken_ = false;

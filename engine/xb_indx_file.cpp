@@ -59,12 +59,10 @@ bool GSobjIndexFile::ChangedOnDisk() { return false; }
 bool GSobjIndexFile::ReadPage(int32_t offset, void* buffer, int length) {
     if (!disk_ || offset < 0 || length < 0) return false;
     const bool cache = cacheable() && length == kCachedPage;
-    if (batching_ && length == kCachedPage) {
-        auto it = batch_.find(offset);
-        if (it != batch_.end()) {
-            std::memcpy(buffer, it->second.data(), kCachedPage);
-            return true;
-        }
+    if (batching_ && offset >= batchStart_ &&
+        static_cast<size_t>(offset - batchStart_) + static_cast<size_t>(length) <= batch_.size()) {
+        std::memcpy(buffer, batch_.data() + (offset - batchStart_), static_cast<size_t>(length));
+        return true;
     }
     if (cache) {
         auto it = cache_.find(offset);
@@ -106,8 +104,14 @@ bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
                 cache_.erase(it);
         }
     }
-    if (batching_ && length == kCachedPage && offset % kCachedPage == 0) {
-        batch_[offset].assign(p, p + length);
+    if (batching_ && offset >= batchStart_) {
+        const size_t at = static_cast<size_t>(offset - batchStart_);
+        if (batch_.size() < at + static_cast<size_t>(length)) {
+            if (batch_.capacity() < at + static_cast<size_t>(length))
+                batch_.reserve(std::max(batch_.capacity() * 2, at + static_cast<size_t>(length)));
+            batch_.resize(at + static_cast<size_t>(length));
+        }
+        std::memcpy(batch_.data() + at, p, static_cast<size_t>(length));
         return true;
     }
     writeThrough(offset, p, length);
@@ -125,21 +129,17 @@ void GSobjIndexFile::writeThrough(int32_t offset, const uint8_t* p, int length) 
     }
 }
 
+void GSobjIndexFile::BeginWriteBatch() {
+    batching_ = true;
+    batchStart_ = static_cast<int32_t>(KnownSize());
+    batch_.clear();
+}
+
 void GSobjIndexFile::EndWriteBatch() {
     batching_ = false;
-    std::map<int32_t, std::vector<uint8_t>> pages;
+    std::vector<uint8_t> pages;
     pages.swap(batch_);
-    std::vector<uint8_t> run;
-    int32_t runStart = 0;
-    for (auto& [offset, bytes] : pages) {
-        if (!run.empty() && runStart + static_cast<int32_t>(run.size()) != offset) {
-            writeThrough(runStart, run.data(), static_cast<int>(run.size()));
-            run.clear();
-        }
-        if (run.empty()) runStart = offset;
-        run.insert(run.end(), bytes.begin(), bytes.end());
-    }
-    if (!run.empty()) writeThrough(runStart, run.data(), static_cast<int>(run.size()));
+    if (!pages.empty()) writeThrough(batchStart_, pages.data(), static_cast<int>(pages.size()));
 }
 
 bool GSobjIndexFile::TakeDecoded(int32_t page, GSobjIndexKey& node) {
