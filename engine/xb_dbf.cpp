@@ -192,6 +192,18 @@ void GSO_dBaseDBF::RefreshHeader() {
     recountFromFileSize();
 }
 
+void GSO_dBaseDBF::reloadHeader() {
+    uint8_t buf[kHeaderSize];
+    if (ReadAt(0, buf, kHeaderSize) < kHeaderSize) throw EXbError(XbMsg::ReadError, {FileName()});
+    // The replaced file must have the layout this object was opened with.
+    if (xbbytes::getLE16(buf + 8) != headerLength_ || xbbytes::getLE16(buf + 10) != recordLength_)
+        throw EXbError(XbMsg::HeaderInvalid, {FileName()});
+    std::memcpy(header_, buf, kHeaderSize);
+    recountFromFileSize();
+}
+
+void GSO_dBaseDBF::dropMemoFile() { memo_.reset(); }
+
 void GSO_dBaseDBF::WriteHeader() {
     if (!IsReadWrite() || !headerChanged_ || tableLocked_) return;
     int ms;

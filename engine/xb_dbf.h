@@ -140,6 +140,17 @@ public:
     const uint8_t* Descriptor(int n) const { return descriptors_.data() + 32 * (n - 1); }
 
 protected:
+    // For the table handler: the end flags after a move through an index or the filter, the
+    // current record number, a header re-read after the file was replaced (record count from
+    // the file size), and dropping the memo object so that its next use opens the file again.
+    void setEndFlags(bool eof, bool bof) {
+        eof_ = eof;
+        bof_ = bof;
+    }
+    void setRecordNumber(int32_t n) { currentRecord_ = n; }
+    void reloadHeader();
+    void dropMemoFile();
+
     void setFieldChanged(int n, bool on) { fieldChanged_[static_cast<size_t>(n)] = on; }
     bool fieldChanged(int n) const { return fieldChanged_[static_cast<size_t>(n)] != 0; }
     void setAllFieldsChanged(bool on);

@@ -87,6 +87,7 @@ enum class XbMsg : int {
     MemoDoesNotFit,          // "Memo of field %s cannot be kept in %s"
     TagNameLength,           // "Tag name %s must be 1-10 characters"
     TagExpressionsTooLong,   // "Key and FOR expressions of tag %s are too long"
+    TooManyIndexFiles,       // "No more index files can be opened for table %s"
     Count_
 };
 

@@ -6,21 +6,19 @@
 #include <vector>
 
 #include "engine/xb_cdx.h"
-#include "engine/xb_field.h"
+#include "engine/xb_dbsy.h"
 
-// A table with its compound index files, kept up to date on every append and rewrite: every
-// index file is locked before the record is written and released after every tag was brought
-// up to date (also when the write fails). The tools and benchmarks work through it.
-class TableWithIndexes : public GSO_dBaseFld {
+// A table handler with the conveniences of the index tools: the production index by name,
+// created when missing, tags found by name and the open compound index files as a list. Index
+// locking and the upkeep of every tag on each write are the handler's.
+class TableWithIndexes : public GSO_dBHandler {
 public:
-    TableWithIndexes(const std::string& fileName, bool shared, bool readWrite,
-                     const std::string& password = "");
-    ~TableWithIndexes() override;
+    using GSO_dBHandler::GSO_dBHandler;
 
     // The production index: the table's name with ".cdx".
     std::string ProductionIndexName() const;
-    // Opens an index file; "Index file %s is corrupted" for a damaged one, "File %s could not
-    // be found" when there is none.
+    // Opens an index file ("Index file %s is corrupted" for a damaged one, "File %s could not
+    // be found" when there is none); an index file that is open already is given back.
     GSobjCDXFile* OpenIndex(const std::string& name);
     // Opens the production index when it exists; false when there is none.
     bool OpenProductionIndex();
@@ -28,24 +26,8 @@ public:
     GSobjCDXFile* ProductionIndex();
     // The first open tag of that name, or nullptr.
     GSobjIndexTag* FindTag(const std::string& name) const;
-    const std::vector<std::unique_ptr<GSobjCDXFile>>& Indexes() const { return indexes_; }
+    // The open compound index files in slot order.
+    std::vector<GSobjCDXFile*> Indexes() const;
     // Writes every index file's pending changes and closes them.
-    void CloseIndexes();
-
-    void AppendRecord() override;
-    void UpdateRecord(int32_t number) override;
-    bool RecordEvent(int code, int32_t value) override;
-    bool HasIndexFiles() override { return !indexes_.empty(); }
-
-    // The index layer's view of this table.
-    IndexedTable* IndexLink();
-
-    class Link;
-
-private:
-    void lockIndexes();
-    void unlockIndexes();
-
-    std::unique_ptr<Link> link_;
-    std::vector<std::unique_ptr<GSobjCDXFile>> indexes_;
+    void CloseIndexes() { CloseAllIndexFiles(); }
 };

@@ -1,9 +1,10 @@
-// xbtool dump: one line per record, "R <recno> <-|*> FIELD=value ...".
+// xbtool dump: one line per record, "R <recno> <-|*> FIELD=value ...", in physical order or
+// in the order of a tag of the production index, past a filter expression.
 #include <cstdio>
 #include <string>
 
 #include "engine/xb_date.h"
-#include "engine/xb_field.h"
+#include "engine/xb_table_indexes.h"
 #include "xbtool.h"
 
 namespace xbtool {
@@ -44,17 +45,44 @@ std::string fieldValue(GSO_dBaseFld& t, int n, bool memoMd5) {
 
 int cmdDump(const Args& args) {
     bool memoMd5 = false;
-    std::string name;
-    for (const std::string& a : args) {
-        if (a == "--memomd5") memoMd5 = true;
-        else if (!a.empty() && a[0] == '-') throw UsageError{"unknown option " + a};
-        else if (name.empty()) name = a;
-        else throw UsageError{"one table only"};
+    std::string name, tag, filter;
+    bool hasFilter = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--memomd5") {
+            memoMd5 = true;
+        } else if (a == "--tag" || a == "--filter") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) throw UsageError{a + " needs a value"};
+            if (a == "--tag") {
+                tag = args[++i];
+            } else {
+                filter = args[++i];
+                hasFilter = true;
+            }
+        } else if (!a.empty() && a[0] == '-') {
+            throw UsageError{"unknown option " + a};
+        } else if (name.empty()) {
+            name = a;
+        } else {
+            throw UsageError{"one table only"};
+        }
     }
     if (name.empty()) throw UsageError{"no table given"};
     auto table = openTable(name, true);
+    if (!tag.empty()) {
+        if (!table->OpenProductionIndex())
+            throw UsageError{"the table has no production index for --tag"};
+        table->SelectTag(tag, true);
+    } else {
+        table->SelectTag("", true);  // natural order, read ahead
+    }
+    if (hasFilter) {
+        table->EnableFilter(true);
+        table->SetFilter(filter, false, true);
+    }
     std::string line;
-    for (table->GotoRecord(xbgo::kFirst); !table->IsEOF(); table->GotoRecord(xbgo::kNext)) {
+    for (table->GotoRecord(xbgo::kFirst); !table->IsEOF() && !table->IsBOF();
+         table->GotoRecord(xbgo::kNext)) {
         line = "R " + std::to_string(table->RecordNumber()) +
                (table->RecordMarkedDeleted() ? " *" : " -");
         for (int n = 1; n <= table->FieldCount(); ++n)

@@ -6,7 +6,7 @@
 #include "engine/xb_date.h"
 #include "engine/xb_expr_handler.h"
 #include "engine/xb_fctn.h"
-#include "engine/xb_field.h"
+#include "engine/xb_table_indexes.h"
 #include "platform/core/number_format.h"
 #include "xbtool.h"
 

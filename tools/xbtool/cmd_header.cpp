@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "engine/xb_bytes.h"
-#include "engine/xb_field.h"
+#include "engine/xb_table_indexes.h"
 #include "engine/xb_memo.h"
 #include "xbtool.h"
 

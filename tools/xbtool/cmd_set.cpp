@@ -1,5 +1,5 @@
 // xbtool set: rewrites fields of one record under its record lock.
-#include "engine/xb_field.h"
+#include "engine/xb_table_indexes.h"
 #include "engine/xb_scope.h"
 #include "xbtool.h"
 

@@ -11,8 +11,8 @@
 
 namespace xbtool {
 
-std::unique_ptr<GSO_dBaseFld> openTable(const std::string& name, bool readOnly) {
-    if (readOnly) return std::make_unique<GSO_dBaseFld>(name, true, false);
+std::unique_ptr<TableWithIndexes> openTable(const std::string& name, bool readOnly) {
+    if (readOnly) return std::make_unique<TableWithIndexes>(name, true, false);
     return openIndexedTable(name, false, {});
 }
 

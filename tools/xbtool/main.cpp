@@ -24,6 +24,9 @@ int cmdSeek(const Args& args);
 int cmdIndex(const Args& args);
 int cmdReindex(const Args& args);
 int cmdCheck(const Args& args);
+int cmdPack(const Args& args);
+int cmdZap(const Args& args);
+int cmdCopy(const Args& args);
 }  // namespace xbtool
 
 namespace {
@@ -35,7 +38,7 @@ struct Entry {
 };
 
 const Entry kCommands[] = {
-    {"dump", xbtool::cmdDump, "dump [--memomd5] TABLE"},
+    {"dump", xbtool::cmdDump, "dump [--memomd5] [--tag TAG] [--filter EXPR] TABLE"},
     {"header", xbtool::cmdHeader, "header TABLE"},
     {"create", xbtool::cmdCreate, "create TABLE --type foxpro|dbase3|dbase4 NAME;TYPE;LEN;DEC ..."},
     {"append", xbtool::cmdAppend, "append TABLE FIELD=VALUE ... (FIELD=@path: memo from a file)"},
@@ -48,6 +51,9 @@ const Entry kCommands[] = {
     {"index", xbtool::cmdIndex, "index TABLE TAG KEYEXPR [--for EXPR] [--descending] [--unique]"},
     {"reindex", xbtool::cmdReindex, "reindex TABLE"},
     {"check", xbtool::cmdCheck, "check TABLE [--index FILE ...]"},
+    {"pack", xbtool::cmdPack, "pack TABLE (exclusive; prints the records left)"},
+    {"zap", xbtool::cmdZap, "zap TABLE (exclusive)"},
+    {"copy", xbtool::cmdCopy, "copy TABLE NEWNAME"},
 };
 
 void printUsage(const Entry* only) {

@@ -25,7 +25,7 @@ struct UsageError {
 
 // Opens a table shared (read-write unless `readOnly`), under the default lock protocol; a
 // writable table opens its production index too, so that every write keeps it up to date.
-std::unique_ptr<GSO_dBaseFld> openTable(const std::string& name, bool readOnly);
+std::unique_ptr<TableWithIndexes> openTable(const std::string& name, bool readOnly);
 // Opens a table shared with the given index files, or its production index when none is given.
 std::unique_ptr<TableWithIndexes> openIndexedTable(const std::string& name, bool readOnly,
                                                    const std::vector<std::string>& indexFiles);

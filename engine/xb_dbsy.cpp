@@ -1,0 +1,282 @@
+// The table handler: construction, the read-ahead buffer, writes under the index locks and
+// the upkeep after each write, and the handler as its index files see it.
+#include "engine/xb_dbsy.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/xb_cipher.h"
+#include "engine/xb_error.h"
+#include "engine/xb_expr_handler.h"
+#include "engine/xb_scope.h"
+
+GSO_dBHandler::GSO_dBHandler(const std::string& fileName, bool shared, bool readWrite,
+                             const std::string& password)
+    : GSO_dBaseFld(fileName, shared, readWrite, password), indexLink_(*this) {}
+
+GSO_dBHandler::~GSO_dBHandler() {
+    filterSet_.reset();
+    filter_.reset();
+    activeTag_ = nullptr;
+    for (auto& f : indexes_) f.reset();
+    readAhead_ = ReadAheadBuffer();
+}
+
+TxbExpUserLink* GSO_dBHandler::expressionLink() {
+    if (TxbExpUserLink* link = ExpressionLink()) return link;
+    if (!ownLink_) ownLink_ = std::make_unique<TxbExpUserLink>();
+    return ownLink_.get();
+}
+
+void GSO_dBHandler::AllowReadAhead(bool allowed) {
+    if (!allowed) {
+        readAheadAllowed_ = false;
+        SetReadAhead(false);
+    }
+}
+
+void GSO_dBHandler::SetReadAhead(bool on) {
+    if (!on) {
+        readAheadOn_ = false;
+        readAhead_ = ReadAheadBuffer();
+        return;
+    }
+    if (!readAheadAllowed_ || readAheadOn_) return;
+    const uint32_t length = RecordLength();
+    readAhead_ = ReadAheadBuffer();
+    readAhead_.size = std::max(length, kReadAheadBytes / length * length);
+    readAhead_.bytes.assign(readAhead_.size, 0);
+    readAheadOn_ = true;
+}
+
+void GSO_dBHandler::restoreReadAhead(bool on) {
+    if (on != readAheadOn_) SetReadAhead(on);
+}
+
+uint32_t GSO_dBHandler::ReadAt(uint32_t offset, void* buffer, uint32_t count) {
+    ReadAheadBuffer& b = readAhead_;
+    if (!readAheadOn_ || bypassReadAhead_ || offset < HeaderLength() || count > b.size)
+        return GSO_DiskFile::ReadAt(offset, buffer, count);
+    const uint32_t length = RecordLength();
+    const uint32_t lastSlot = b.end >= b.first + length ? b.end - length : b.first;
+    if (b.empty || offset < b.first || offset >= lastSlot) {
+        b.empty = true;
+        const uint32_t got = GSO_DiskFile::ReadAt(offset, b.bytes.data(), b.size);
+        b.first = offset;
+        b.end = offset + got;
+        b.empty = false;
+    }
+    if (offset >= b.end) return 0;
+    const uint32_t n = std::min(count, b.end - offset);
+    std::memcpy(buffer, b.bytes.data() + (offset - b.first), n);
+    return n;
+}
+
+void GSO_dBHandler::WriteAt(uint32_t offset, const void* buffer, uint32_t count) {
+    ReadAheadBuffer& b = readAhead_;
+    try {
+        GSO_DiskFile::WriteAt(offset, buffer, count);
+    } catch (...) {
+        b.empty = true;  // the file may hold part of the write
+        throw;
+    }
+    if (!readAheadOn_ || b.empty || count == 0) return;
+    const uint64_t writeEnd = uint64_t{offset} + count;
+    if (writeEnd <= b.first || offset >= b.end) return;
+    const uint32_t length = RecordLength();
+    const uint32_t lastSlot = b.end >= b.first + length ? b.end - length : b.first;
+    if (offset >= b.first && offset < lastSlot) {
+        const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count, b.end - offset));
+        std::memcpy(b.bytes.data() + (offset - b.first), buffer, n);
+    } else {
+        // A write the buffer cannot take in place must never leave old bytes behind.
+        b.empty = true;
+    }
+}
+
+void GSO_dBHandler::GotoRecordFromFile(int32_t number) {
+    bypassReadAhead_ = true;
+    XbOnExit back([this] { bypassReadAhead_ = false; });
+    GotoRecord(number);
+}
+
+bool GSO_dBHandler::LockIndexes() {
+    for (size_t i = 0; i < indexes_.size(); ++i) {
+        if (!indexes_[i]) continue;
+        bool locked = false;
+        try {
+            locked = indexes_[i]->LockIndexFile();
+        } catch (const EXbError& e) {
+            if (e.Code() != XbMsg::CanNotLock) {
+                for (size_t j = 0; j < i; ++j)
+                    if (indexes_[j]) try { indexes_[j]->UnlockIndexFile(); } catch (...) {}
+                throw;
+            }
+        }
+        if (!locked) {
+            for (size_t j = 0; j < i; ++j)
+                if (indexes_[j]) try { indexes_[j]->UnlockIndexFile(); } catch (...) {}
+            throw EXbError(XbMsg::CouldNotLockIndexes, {FileName()});
+        }
+    }
+    return true;
+}
+
+void GSO_dBHandler::UnlockIndexes() {
+    // Every file is unlocked, also when writing one back fails; the first error goes up.
+    std::exception_ptr first;
+    for (auto& f : indexes_) {
+        if (!f) continue;
+        try {
+            f->UnlockIndexFile();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
+}
+
+void GSO_dBHandler::unlockIndexesQuietly() noexcept {
+    try {
+        UnlockIndexes();
+    } catch (...) {
+    }
+}
+
+void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
+    LockIndexes();
+    try {
+        if (append)
+            GSO_dBaseFld::AppendRecord();
+        else
+            GSO_dBaseFld::UpdateRecord(number);
+    } catch (...) {
+        unlockIndexesQuietly();
+        throw;
+    }
+    UnlockIndexes();
+}
+
+void GSO_dBHandler::AppendRecord() { writeAfterIndexLocks(true, 0); }
+
+void GSO_dBHandler::UpdateRecord(int32_t number) {
+    outOfOrder_ = false;
+    writeAfterIndexLocks(false, number);
+}
+
+void GSO_dBHandler::evaluateFilterBit() {
+    bool passes = false;
+    try {
+        filter_->Evaluate();
+        passes = filter_->ResultType() == TxbValueType::Boolean && filter_->Value().Logical();
+    } catch (const std::exception&) {
+        // The record is written: a filter that cannot judge it hides it, and the index
+        // upkeep that follows must still run.
+        passes = false;
+    }
+    filterSet_->ChangeBit(RecordNumber(), passes ? TxbHugeSet::SetOp : TxbHugeSet::ClearOp);
+}
+
+bool GSO_dBHandler::RecordEvent(int code, int32_t value) {
+    if (code == xbev::kAfterWrite && TableState() != xbstate::kKeyChange) {
+        if (filter_ && filter_->HasTree() && filterSet_) evaluateFilterBit();
+        for (auto& f : indexes_)
+            if (f) f->UpdateTags(RecordNumber(), value == 0);
+    } else if (code == xbev::kAfterFlush) {
+        if (activeTag_) activeTag_->ReleaseNodes();
+        for (auto& f : indexes_)
+            if (f) {
+                f->FlushChanges();
+                if (f->Disk()) f->Disk()->FlushFile();
+            }
+        if (activeTag_ && RecordNumber() > 0) activeTag_->SyncToRecord(RecordNumber());
+    }
+    return GSO_dBaseFld::RecordEvent(code, value);
+}
+
+void GSO_dBHandler::SetLockProtocol(TxbLokProtocol protocol) {
+    GSO_dBaseFld::SetLockProtocol(protocol);
+    for (auto& f : indexes_)
+        if (f) f->SetLockProtocol(static_cast<GSobjIndexFile::LockProtocol>(protocol));
+}
+
+// The handler as its index files see it.
+
+namespace {
+
+class HandlerExpression : public IndexExpression {
+public:
+    explicit HandlerExpression(std::unique_ptr<TxbExpHandler> e) : e_(std::move(e)) {}
+    bool Evaluate(TxbVariant& out) override {
+        e_->EvaluateToKey(out);
+        return e_->ResultType() != TxbValueType::Unknown;
+    }
+
+private:
+    std::unique_ptr<TxbExpHandler> e_;
+};
+
+}  // namespace
+
+std::string GSO_dBHandler::TableLink::TablePath() const { return table_.FileName(); }
+
+int32_t GSO_dBHandler::TableLink::RecordCount() { return table_.GSO_dBaseDBF::RecordCount(); }
+
+int32_t GSO_dBHandler::TableLink::CurrentRecordNumber() const { return table_.RecordNumber(); }
+
+bool GSO_dBHandler::TableLink::ExactSetting() const { return table_.exact_; }
+
+std::unique_ptr<IndexExpression> GSO_dBHandler::TableLink::CompileIndexExpression(
+    const std::string& text, int strWidth) {
+    TxbExpUserLink* link = table_.expressionLink();
+    link->SetDefaultStrWidth(strWidth);
+    return std::make_unique<HandlerExpression>(std::make_unique<TxbExpHandler>(link, text));
+}
+
+void GSO_dBHandler::TableLink::LoadRecordForBuild(int32_t n) {
+    // A build reads every record in order: through the read-ahead buffer.
+    if (!table_.readAheadOn_ && table_.readAheadAllowed_) {
+        table_.SetReadAhead(true);
+        scanReadAhead_ = true;
+    }
+    table_.GSO_dBaseFld::GotoRecord(n);
+}
+
+void GSO_dBHandler::TableLink::FinishBuildScan() {
+    if (scanReadAhead_) table_.SetReadAhead(false);
+    scanReadAhead_ = false;
+}
+
+bool GSO_dBHandler::TableLink::RecordModified() const { return table_.GSO_dBaseDBF::RecordModified(); }
+
+void GSO_dBHandler::TableLink::WithSavedRecord(const std::function<void()>& work) {
+    char* previous = table_.CurrentRecord();
+    const uint32_t length = table_.RecordLength() + 1;
+    table_.savedScratch_.assign(table_.SavedRecord(), table_.SavedRecord() + length);
+    table_.PointRecordAt(table_.savedScratch_.data());
+    XbOnExit back([this, previous] { table_.PointRecordAt(previous); });
+    work();
+}
+
+bool GSO_dBHandler::TableLink::HasProductionIndexFlag() const { return (table_.FlagBits() & 1) != 0; }
+
+void GSO_dBHandler::TableLink::SetProductionIndexFlag() {
+    if (!table_.IsReadWrite()) return;
+    table_.SetFlagBits(static_cast<uint8_t>(table_.FlagBits() | 1));
+    table_.setHeaderChanged();
+    table_.WriteHeader();
+}
+
+void GSO_dBHandler::TableLink::ReportProgress(int kind, int position, int total) {
+    table_.ReportProgress(kind, position, total);
+}
+
+bool GSO_dBHandler::TableLink::IsEnciphered() const { return table_.IsEnciphered(); }
+
+void GSO_dBHandler::TableLink::DecipherBlock(uint8_t* bytes, int count) {
+    xbCipher(table_.ReadPassword(), reinterpret_cast<char*>(bytes), static_cast<size_t>(count));
+}
+
+void GSO_dBHandler::TableLink::EncipherBlock(uint8_t* bytes, int count) {
+    xbCipher(table_.WritePassword(), reinterpret_cast<char*>(bytes), static_cast<size_t>(count));
+}

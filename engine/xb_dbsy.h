@@ -1,0 +1,177 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/xb_field.h"
+#include "engine/xb_hugeset.h"
+#include "engine/xb_indx.h"
+
+class TxbExpHandler;
+class TxbExpUserLink;
+
+// One open table with everything attached to it: its index files and active tag, navigation
+// that follows the active tag past filtered and deleted records, the filter record set, key
+// seeks and ranges, a read-ahead buffer for sequential reads, and the index locks around every
+// append and rewrite with the upkeep of every tag and of the filter record set afterwards.
+// The maintenance operations (reindex, pack, zap, copy, rename) work on the open table.
+class GSO_dBHandler : public GSO_dBaseFld {
+public:
+    static constexpr int kMaxIndexFiles = 63;
+    static constexpr uint32_t kReadAheadBytes = 32768;
+
+    GSO_dBHandler(const std::string& fileName, bool shared, bool readWrite,
+                  const std::string& password = "");
+    ~GSO_dBHandler() override;
+
+    // Inherited operations with the handler's behaviour added.
+    uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t count) override;
+    void WriteAt(uint32_t offset, const void* buffer, uint32_t count) override;
+    void RenameTo(const std::string& newName) override;
+    void AppendRecord() override;
+    bool RecordEvent(int code, int32_t value) override;
+    void GotoRecord(int32_t number) override;
+    void UpdateRecord(int32_t number) override;
+    void SetLockProtocol(TxbLokProtocol protocol) override;
+    bool HasIndexFiles() override { return indexes_[0] != nullptr; }
+
+    // True when found; a failed seek leaves the table at its end with EOF set.
+    virtual bool Seek(const std::string& key);
+    // The record number of `key` in the named tag without moving anything; 0 when not found,
+    // -1 when no open index file has the tag.
+    virtual int32_t SeekInTag(const std::string& tagName, const std::string& key);
+    // Moves `count` visible records (0 reads the current record again).
+    virtual void Skip(int32_t count);
+    virtual bool PassesFilter();
+    // Locks every open index file (each retried) or raises "Could not lock indexes for Table".
+    virtual bool LockIndexes();
+    void UnlockIndexes();
+    // Whether the current record is visible: not hidden as deleted and passing the filter.
+    bool RecordVisible();
+
+    // Read-ahead: once forbidden it stays off for this handler's life.
+    void AllowReadAhead(bool allowed);
+    void SetReadAhead(bool on);
+    bool ReadAheadOn() const { return readAheadOn_; }
+    // An absolute goto that reads the record from the file, never from the read-ahead buffer
+    // (an edit must see what other workstations wrote).
+    void GotoRecordFromFile(int32_t number);
+
+    // Filter.
+    void SetFilter(const std::string& text, bool caseInsensitive, bool partialCompare);
+    void RebuildFilter();
+    void EnableFilter(bool wanted);
+    bool FilterInForce() const;
+    const std::string& FilterText() const { return filterText_; }
+    const TxbHugeSet* FilterSet() const { return filterSet_.get(); }
+
+    // Index files and tags.
+    int OpenIndexFile(const std::string& name);
+    int CloseIndexFile(const std::string& name);
+    void CloseAllIndexFiles();
+    int OpenIndexList(const std::string& list, const std::string& tagName);
+    int FindIndexFile(const std::string& name) const;
+    std::string IndexFileName(const std::string& name) const;
+    int AddIndexFile(std::unique_ptr<GSobjIndexFile> file);
+    GSobjIndexFile* IndexFile(int slot) const;
+    GSobjIndexTag* TagByNumber(int n) const;
+    int SelectTag(const std::string& name, bool keep);
+    GSobjIndexTag* ActiveTag() const { return activeTag_; }
+    const std::string& ActiveTagName() const { return activeTagName_; }
+    bool SetRange(const std::string& low, const std::string& high, bool lowInclusive,
+                  bool highCheck, bool highPartial);
+    void ClearRange();
+
+    // Maintenance.
+    void Reindex();
+    void Pack();
+    void Zap();
+    void CopyTable(const std::string& target, const std::string& key);
+    void CopyMemos(GSO_dBHandler& target);
+    void CreateEmptyCopy(const std::string& target);
+
+    bool Found() const { return found_; }
+    bool Landed() const { return landed_; }
+    bool OutOfOrder() const { return outOfOrder_; }
+    // Seeks compare exactly (no key prefix matches); the dataset's locate sets it.
+    bool ExactSetting() const { return exact_; }
+    void SetExact(bool on) { exact_ = on; }
+
+    // The handler as the index layer sees its table.
+    IndexedTable* IndexLink() { return &indexLink_; }
+
+protected:
+    class TableLink : public IndexedTable {
+    public:
+        explicit TableLink(GSO_dBHandler& table) : table_(table) {}
+        std::string TablePath() const override;
+        int32_t RecordCount() override;
+        int32_t CurrentRecordNumber() const override;
+        bool ExactSetting() const override;
+        std::unique_ptr<IndexExpression> CompileIndexExpression(const std::string& text,
+                                                                int strWidth) override;
+        void LoadRecordForBuild(int32_t n) override;
+        void FinishBuildScan() override;
+        bool HasSavedRecord() const override { return true; }
+        bool RecordModified() const override;
+        void WithSavedRecord(const std::function<void()>& work) override;
+        bool HasProductionIndexFlag() const override;
+        void SetProductionIndexFlag() override;
+        void ReportProgress(int kind, int position, int total) override;
+        bool IsEnciphered() const override;
+        void DecipherBlock(uint8_t* bytes, int count) override;
+        void EncipherBlock(uint8_t* bytes, int count) override;
+
+    private:
+        GSO_dBHandler& table_;
+        bool scanReadAhead_ = false;  // the build scan switched read-ahead on
+    };
+
+    // The expression link of this table (an empty one when the table has none).
+    TxbExpUserLink* expressionLink();
+
+private:
+    struct ReadAheadBuffer {
+        std::vector<char> bytes;
+        uint32_t size = 0;
+        bool empty = true;
+        uint32_t first = 0;  // file offset of the first byte
+        uint32_t end = 0;    // file offset just past the last byte read
+    };
+
+    void readPhysical(int32_t number);
+    bool stepTag(int32_t& n, int32_t stepCode, int32_t& tagRecord);
+    bool stepFilterSet(int32_t& n);
+    void markOutOfOrder(int32_t tagRecord, int32_t foundRecord);
+    void buildFilterSet(bool keepTag);
+    void evaluateFilterBit();
+    void unlockIndexesQuietly() noexcept;
+    void restoreReadAhead(bool on);
+    void closeIndexSlot(int slot);
+    void writeAfterIndexLocks(bool append, int32_t number);
+    void writeEmptyLikeThis(const std::string& target);
+    void copyRecordsInto(GSO_dBHandler& target);
+
+    TableLink indexLink_;
+    std::array<std::unique_ptr<GSobjIndexFile>, kMaxIndexFiles> indexes_;
+    GSobjIndexTag* activeTag_ = nullptr;
+    std::string activeTagName_;
+    bool readAheadAllowed_ = true;
+    bool readAheadOn_ = false;
+    bool bypassReadAhead_ = false;
+    ReadAheadBuffer readAhead_;
+    bool found_ = false;
+    bool landed_ = false;
+    bool outOfOrder_ = false;
+    bool exact_ = false;
+    std::unique_ptr<TxbHugeSet> filterSet_;
+    std::unique_ptr<TxbExpHandler> filter_;
+    std::string filterText_;
+    bool filterWanted_ = false;
+    bool filterInForce_ = false;
+    std::unique_ptr<TxbExpUserLink> ownLink_;
+    std::vector<char> savedScratch_;
+};

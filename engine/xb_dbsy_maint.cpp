@@ -1,0 +1,273 @@
+// Table maintenance on an open table: reindex, pack, zap, copy and rename.
+#include <cstring>
+#include <filesystem>
+
+#include "engine/xb_bytes.h"
+#include "engine/xb_cdx.h"
+#include "engine/xb_constants.h"
+#include "engine/xb_dbf_build.h"
+#include "engine/xb_dbsy.h"
+#include "engine/xb_error.h"
+#include "engine/xb_filename.h"
+#include "engine/xb_memo.h"
+#include "engine/xb_scope.h"
+#include "engine/xb_system.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCopyOperation = 6;
+
+bool isFoxMemoVersion(uint8_t v) { return v == xbver::kFoxMemo || v == xbver::kVisual; }
+
+void removeQuietly(const std::string& name) {
+    std::error_code ec;
+    fs::remove(name, ec);
+}
+
+// Replaces `to` by `from` in one step (the swap of a pack).
+void replaceFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) throw EXbError(XbMsg::RenameError, {from});
+}
+
+}  // namespace
+
+void GSO_dBHandler::Reindex() {
+    const std::string name = activeTagName_;
+    SelectTag("", true);
+    const bool ahead = readAheadOn_;
+    SetTableState(xbstate::kReindexing);
+    SetReadAhead(true);
+    try {
+        for (auto& f : indexes_)
+            if (f) f->Reindex();
+    } catch (...) {
+        SetTableState(xbstate::kNormal);
+        restoreReadAhead(ahead);
+        throw;
+    }
+    SetTableState(xbstate::kNormal);
+    restoreReadAhead(ahead);
+    SelectTag(name, false);
+}
+
+void GSO_dBHandler::Zap() {
+    if (IsShared()) throw EXbError(XbMsg::RequiresFullAccess, {"Zap", FileName()});
+    if (GSobjMemo* memo = MemoFile()) {
+        uint8_t head[512] = {};
+        memo->ReadAt(0, head, sizeof head);
+        const uint32_t block = memo->BlockSize() > 0 ? memo->BlockSize() : 512;
+        uint32_t keep;
+        if (isFoxMemoVersion(Version())) {
+            // The next free block lies just past the 512-byte file header, in this file's
+            // block size.
+            const uint32_t next = (512 + block - 1) / block;
+            xbbytes::putBE32(head, next);
+            keep = next * block;
+        } else {
+            xbbytes::putLE32(head, 1);
+            keep = block;
+        }
+        memo->WriteAt(0, head, std::min<uint32_t>(sizeof head, keep));
+        memo->TruncateAt(keep);
+    }
+    SetReadAhead(false);
+    const uint8_t endMark = xb::kRecordEndMark;
+    WriteAt(HeaderLength(), &endMark, 1);
+    TruncateAt(HeaderLength() + 1);
+    reloadHeader();
+    setRecordNumber(0);
+    setHeaderChanged();
+    WriteHeader();
+    GotoRecord(xbgo::kFirst);
+    Reindex();
+}
+
+void GSO_dBHandler::CreateEmptyCopy(const std::string& target) {
+    std::unique_ptr<GSO_DBFBuild> writer;
+    if (Version() == xbver::kDb4Memo)
+        writer = std::make_unique<GSO_DB4Build>(target);
+    else if (Version() == xbver::kFoxMemo)
+        writer = std::make_unique<GSO_DBFoxBuild>(target);
+    else
+        writer = std::make_unique<GSO_DBFBuild>(target);
+    for (int n = 1; n <= FieldCount(); ++n)
+        writer->AddFieldDesc(FieldNameAt(n), FieldTypeAt(n), FieldWidthAt(n), FieldDecimalsAt(n));
+    writer->WriteNewTable();
+}
+
+// An empty table with this table's own header (version, flags, code page, field list, key)
+// and an empty memo file of this table's kind.
+void GSO_dBHandler::writeEmptyLikeThis(const std::string& target) {
+    std::vector<uint8_t> bytes(HeaderLength() + 1, 0);
+    if (GSO_DiskFile::ReadAt(0, bytes.data(), HeaderLength()) < HeaderLength())
+        throw EXbError(XbMsg::ReadError, {FileName()});
+    xbbytes::putLE32(bytes.data() + 4, 0);
+    bytes[HeaderLength()] = xb::kRecordEndMark;
+    GSO_DiskFile file(target, false, true);
+    file.CreateNew();
+    file.WriteAt(0, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    file.FlushFile();
+    file.CloseFile();
+    if (!HasMemo()) return;
+    if (isFoxMemoVersion(Version()))
+        GSO_DBFoxBuild(target).WriteMemoFile();
+    else if (Version() == xbver::kDb4Memo)
+        GSO_DB4Build(target).WriteMemoFile();
+    else
+        GSO_DBFBuild(target).WriteMemoFile();
+}
+
+void GSO_dBHandler::CopyMemos(GSO_dBHandler& target) {
+    for (int n = 1; n <= FieldCount(); ++n) {
+        if (!IsMemoField(n)) continue;
+        const int32_t block = MemoBlockAt(n);
+        if (block == 0) continue;
+        GSobjMemo* memo = MemoFile();
+        const uint32_t length = memo->MemoDataSize(block);
+        std::vector<char> buffer(length + 16, 0);
+        const uint32_t got = memo->ReadMemo(buffer.data(), block, length);
+        GSobjMemo* out = target.MemoFile();
+        if (!out) throw EXbError(XbMsg::MemoRecordBad, {target.FileName()});
+        target.PutNumberAt(n, out->WriteMemo(buffer.data(), 0, got));
+    }
+}
+
+void GSO_dBHandler::copyRecordsInto(GSO_dBHandler& target) {
+    if (target.RecordLength() != RecordLength())
+        throw EXbError(XbMsg::HeaderInvalid, {target.FileName()});
+    const int32_t remembered = RecordNumber();
+    ReportProgress(-1, kCopyOperation, RecordCount());
+    GotoRecord(xbgo::kFirst);
+    while (!IsEOF() && !IsBOF()) {
+        ReportProgress(kCopyOperation, RecordNumber(), 0);
+        std::memcpy(target.RecordBuffer(), CurrentRecord(), RecordLength() + 1);
+        if (HasMemo()) CopyMemos(target);
+        const bool deleted = RecordMarkedDeleted();
+        target.AppendRecord();
+        // The append writes a live record; a visible deleted one stays deleted in the copy.
+        if (deleted) target.MarkDeleted();
+        GotoRecord(xbgo::kNext);
+    }
+    ReportProgress(0, 0, 0);
+    if (remembered > 0 && remembered <= RecordCount()) GotoRecord(remembered);
+}
+
+void GSO_dBHandler::CopyTable(const std::string& target, const std::string& key) {
+    bool locked = false;
+    for (int attempt = 0; attempt < xb::kLockAttempts && !locked; ++attempt) {
+        locked = LockWholeFile();
+        if (!locked) xbPause(xb::kLockWaitStepMs);
+    }
+    if (!locked) throw EXbError(XbMsg::RequiresFullAccess, {"CopyFile", FileName()});
+    XbOnExit release([this] { ReleaseLock(); });
+    RefreshHeader();
+    // The writers of new tables know no binary fields: such a table is copied with its own
+    // header.
+    if (Version() == xbver::kVisual)
+        writeEmptyLikeThis(target);
+    else
+        CreateEmptyCopy(target);
+    GSO_dBHandler out(target, false, true, IsEnciphered() && Version() == xbver::kVisual
+                                               ? ReadPassword()
+                                               : std::string());
+    if (!key.empty() && key != out.ReadPassword())
+        throw EXbError(XbMsg::PlainText, {"A copy under a new key is not supported"});
+    copyRecordsInto(out);
+    out.FlushFile();
+}
+
+void GSO_dBHandler::RenameTo(const std::string& newName) {
+    const std::string oldBare = xbUpperCase(BareFileName(FileName()));
+    GSO_dBaseFld::RenameTo(newName);
+    for (auto& f : indexes_)
+        if (f && xbUpperCase(BareFileName(f->FilePath())) == oldBare) f->RenameIndexFile(FileName());
+}
+
+void GSO_dBHandler::Pack() {
+    if (IsShared()) throw EXbError(XbMsg::RequiresFullAccess, {"Pack", FileName()});
+    const std::string tagName = activeTagName_;
+    const bool ahead = readAheadOn_;
+    const bool inForce = filterInForce_;
+    const bool deletedVisible = DeletedVisible();
+    auto restoreState = [&] {
+        SetDeletedVisible(deletedVisible);
+        filterInForce_ = inForce;
+        restoreReadAhead(ahead);
+    };
+    SetDeletedVisible(false);
+    filterInForce_ = false;
+    GSobjIndexTag* tag = activeTag_;
+    activeTag_ = nullptr;
+    SetReadAhead(false);
+    SetReadAhead(true);
+
+    const fs::path folder = fs::path(FileName()).parent_path();
+    std::string base, tempTable;
+    do {
+        base = xbLowerCase(UniqueName());
+        tempTable = (folder / (base + ".dbf")).string();
+    } while (fs::exists(tempTable));
+
+    // Everything is written under new names first; the originals change only by the renames
+    // at the end, so a failure or a kill before them leaves table, memo and indexes whole.
+    std::vector<std::pair<std::string, std::string>> swaps;  // new file, original
+    std::vector<std::string> made{tempTable};
+    try {
+        writeEmptyLikeThis(tempTable);
+        GSO_dBHandler out(tempTable, false, true, ReadPassword());
+        if (GSobjMemo* memo = out.MemoFile()) {
+            made.push_back(memo->FileName());
+            swaps.emplace_back(memo->FileName(), MemoFile()->FileName());
+        }
+        copyRecordsInto(out);
+        for (auto& f : indexes_) {
+            if (!f) continue;
+            std::string tempIndex;
+            do {
+                tempIndex = (folder / (xbLowerCase(UniqueName()) + ".cdx")).string();
+            } while (fs::exists(tempIndex));
+            made.push_back(tempIndex);
+            GSobjCDXFile packed(out.IndexLink(), tempIndex, true, true, false, true);
+            for (int i = 0; i < f->TagCount(); ++i) {
+                GSobjIndexTag* t = f->TagByIndex(i);
+                packed.AddTag(t->name_, t->keyExpr_, t->forExpr_, t->ascending_, t->unique_);
+            }
+            packed.FlushChanges();
+            packed.Disk()->FlushFile();
+            packed.Close();
+            swaps.emplace_back(tempIndex, f->FilePath());
+        }
+        out.FlushFile();
+        if (GSobjMemo* memo = out.MemoFile()) memo->FlushFile();
+    } catch (...) {
+        for (const std::string& name : made) removeQuietly(name);
+        activeTag_ = tag;
+        restoreState();
+        throw;
+    }
+    std::vector<std::string> indexNames;
+    for (auto& f : indexes_)
+        if (f) indexNames.push_back(f->FilePath());
+    activeTag_ = tag;
+    CloseAllIndexFiles();
+    dropMemoFile();
+    for (const auto& s : swaps) replaceFile(s.first, s.second);
+    replaceFile(tempTable, FileName());
+    CloseFile();
+    OpenExisting();
+    reloadHeader();
+    setRecordNumber(0);
+    for (const std::string& name : indexNames) OpenIndexFile(name);
+    SetReadAhead(false);
+    SetReadAhead(true);
+    ReportProgress(0, 0, 0);
+    restoreState();
+    if (!tagName.empty())
+        SelectTag(tagName, false);
+    else
+        GotoRecord(xbgo::kFirst);
+}
