@@ -23,9 +23,9 @@ GSO_dBHandler::~GSO_dBHandler() {
 }
 
 TxbExpUserLink* GSO_dBHandler::expressionLink() {
-    if (TxbExpUserLink* link = ExpressionLink()) return link;
-    if (!ownLink_) ownLink_ = std::make_unique<TxbExpUserLink>();
-    return ownLink_.get();
+    TxbExpUserLink* link = ExpressionLink();
+    if (!link) throw EXbError(XbMsg::PlainText, {"No expression link for table " + FileName()});
+    return link;
 }
 
 void GSO_dBHandler::AllowReadAhead(bool allowed) {

@@ -130,7 +130,7 @@ protected:
         bool scanReadAhead_ = false;  // the build scan switched read-ahead on
     };
 
-    // The expression link of this table (an empty one when the table has none).
+    // The expression link of this table (every open table has one).
     TxbExpUserLink* expressionLink();
 
 private:
@@ -172,6 +172,5 @@ private:
     std::string filterText_;
     bool filterWanted_ = false;
     bool filterInForce_ = false;
-    std::unique_ptr<TxbExpUserLink> ownLink_;
     std::vector<char> savedScratch_;
 };

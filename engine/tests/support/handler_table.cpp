@@ -4,7 +4,6 @@
 
 #include "engine/xb_dbf_build.h"
 #include "engine/xb_dbsy.h"
-#include "support/table_link.h"
 
 std::string MakeHandlerTable(const std::string& folder, const std::string& name,
                              const std::vector<HandlerRow>& rows, const std::vector<int>& deleted) {
@@ -39,7 +38,6 @@ std::vector<HandlerRow> NumberedRows(int n) {
 
 std::unique_ptr<GSO_dBHandler> OpenHandler(const std::string& path, bool shared) {
     auto t = std::make_unique<GSO_dBHandler>(path, shared, true);
-    AttachFieldLink(*t);
     return t;
 }
 
