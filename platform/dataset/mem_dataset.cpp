@@ -18,46 +18,34 @@ std::string upper(std::string s) {
 }  // namespace
 
 // The blob stream of a memory dataset: a copy of the field's contents, written back into the
-// record buffer of the current state by Commit.
-class TMemDataSet::BlobStream : public TBlobStream {
+// record buffer of the current state.
+class TMemDataSet::BlobStream : public TCopiedBlobStream {
 public:
     BlobStream(TMemDataSet& ds, TField& field, TRecordBuffer record, TBlobStreamMode mode)
-        : ds_(ds), field_(field), record_(record), modified_(mode == bmWrite) {
-        // A writing stream starts empty and replaces the contents even when nothing is written.
-        if (record_ && mode != bmWrite) {
+        : ds_(ds), field_(field), record_(record) {
+        if (mode == bmWrite) {
+            SetModified();
+        } else if (record_) {
             auto it = ds_.bufferBlobs_.find(record_);
-            int bi = ds_.columns_[field_.FieldNo() - 1].blobIndex;
-            if (it != ds_.bufferBlobs_.end()) data_.SetBytes(it->second[bi]);
+            if (it != ds_.bufferBlobs_.end()) SetContents(it->second[blobIndex()]);
         }
     }
-    int64_t Read(void* buffer, int64_t count) override { return data_.Read(buffer, count); }
-    // Like the table's memo streams, a write ends the contents: what followed it is dropped.
-    int64_t Write(const void* buffer, int64_t count) override {
-        if (count <= 0) return 0;
-        modified_ = true;
-        int64_t written = data_.Write(buffer, count);
-        data_.SetSize(data_.Position());
-        return written;
-    }
-    int64_t Seek(int64_t offset, TSeekOrigin origin) override {
-        return data_.Seek(offset, origin);
-    }
-    void Commit() override {
-        if (!modified_ || !record_) return;
+
+protected:
+    void WriteBack(const std::string& contents) override {
+        if (!record_) return;
         if (ds_.State() != dsEdit && ds_.State() != dsInsert) DatabaseError(dbmsg::NotEditing);
-        int bi = ds_.columns_[field_.FieldNo() - 1].blobIndex;
-        ds_.bufferBlobs_[record_][bi] = data_.Bytes();
-        modified_ = false;
+        ds_.bufferBlobs_[record_][blobIndex()] = contents;
         if (auto* blob = dynamic_cast<TBlobField*>(&field_)) blob->SetModified(true);
         ds_.DataEvent(deFieldChange, &field_);
     }
 
 private:
+    int blobIndex() const { return ds_.columns_[field_.FieldNo() - 1].blobIndex; }
+
     TMemDataSet& ds_;
     TField& field_;
     TRecordBuffer record_;
-    bool modified_;
-    TMemoryStream data_;
 };
 
 TMemDataSet::TMemDataSet() : masterLink_(this) {

@@ -88,3 +88,17 @@ bool TMemoryStream::SaveToFile(const std::string& path) const {
     out.close();
     return static_cast<bool>(out);
 }
+
+int64_t TCopiedBlobStream::Write(const void* buffer, int64_t count) {
+    if (count <= 0) return 0;
+    const int64_t written = data_.Write(buffer, count);
+    data_.SetSize(data_.Position());
+    modified_ = true;
+    return written;
+}
+
+void TCopiedBlobStream::Commit() {
+    if (!modified_) return;
+    WriteBack(data_.Bytes());
+    modified_ = false;
+}

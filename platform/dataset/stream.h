@@ -67,3 +67,26 @@ class TBlobStream : public TStream {
 public:
     virtual void Commit() = 0;
 };
+
+// A blob stream over a copy of the field's contents. A write ends the contents: what followed
+// the written bytes is dropped (bytes between the old end and a write beyond it are zero).
+// Commit hands modified contents to WriteBack once.
+class TCopiedBlobStream : public TBlobStream {
+public:
+    int64_t Read(void* buffer, int64_t count) override { return data_.Read(buffer, count); }
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+        return data_.Seek(offset, origin);
+    }
+    void Commit() override;
+
+protected:
+    void SetContents(std::string bytes) { data_.SetBytes(std::move(bytes)); }
+    // A stream made for writing only replaces the contents even when nothing is written.
+    void SetModified() { modified_ = true; }
+    virtual void WriteBack(const std::string& contents) = 0;
+
+private:
+    TMemoryStream data_;
+    bool modified_ = false;
+};

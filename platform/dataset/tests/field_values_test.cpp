@@ -4,6 +4,7 @@
 
 #include "mem_table.h"
 #include "platform/dataset/field_classes.h"
+#include "error_text.h"
 
 namespace {
 std::unique_ptr<TMemDataSet> makeTypes() {
@@ -23,14 +24,6 @@ std::unique_ptr<TMemDataSet> makeTypes() {
     return ds;
 }
 
-std::string message(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
 }  // namespace
 
 TEST(FieldValues, NullFieldsReadAsTheirClassSays) {
@@ -52,7 +45,7 @@ TEST(FieldValues, NullFieldsReadAsTheirClassSays) {
     EXPECT_EQ(ds->FieldByName("D").AsDateTime(), 0);
     EXPECT_EQ(ds->FieldByName("T").AsDateTime(), 0);
     // A text field without a value is no number.
-    EXPECT_EQ(message([&] { ds->FieldByName("S").AsInteger(); }),
+    EXPECT_EQ(ErrorText([&] { ds->FieldByName("S").AsInteger(); }),
               "'' is not a valid integer value");
 }
 
@@ -157,7 +150,7 @@ TEST(FieldValues, BadValuesFailWithTheirMessages) {
         {[&] { ds->FieldByName("ZZ"); }, "Field 'ZZ' not found"},
         {[&] { ds->FieldByName("S").SetAsString("ABCDEF"); }, "Value too long for field S"},
     };
-    for (const auto& c : cases) EXPECT_EQ(message(c.write), c.message);
+    for (const auto& c : cases) EXPECT_EQ(ErrorText(c.write), c.message);
     // None of them wrote anything.
     for (int i = 0; i < ds->FieldCount(); ++i) EXPECT_TRUE(ds->Fields(i).IsNull());
 }

@@ -2,16 +2,9 @@
 
 #include "mem_table.h"
 #include "platform/dataset/field_classes.h"
+#include "error_text.h"
 
 namespace {
-std::string message(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
 
 // Records every event of a dataset by name.
 struct EventLog {
@@ -122,27 +115,27 @@ TEST(StatesEvents, EachOperationRunsItsEventsInOrder) {
 TEST(StatesEvents, WrongStateOperationsFailWithThePlatformMessages) {
     auto ds = makeOrders({{1, "A"}});
     const std::string notEditing = "Dataset not in edit or insert mode";
-    EXPECT_EQ(message([&] { ds->FieldByName("NAME").SetAsString("X"); }), notEditing);
-    EXPECT_EQ(message([&] { ds->FieldByName("NOTES").SetAsString("X"); }), notEditing);
-    EXPECT_EQ(message([&] { ds->Post(); }), notEditing);
+    EXPECT_EQ(ErrorText([&] { ds->FieldByName("NAME").SetAsString("X"); }), notEditing);
+    EXPECT_EQ(ErrorText([&] { ds->FieldByName("NOTES").SetAsString("X"); }), notEditing);
+    EXPECT_EQ(ErrorText([&] { ds->Post(); }), notEditing);
     EXPECT_EQ(ds->FieldByName("NAME").AsString(), "A");
 
     ds->FieldByName("NAME").SetReadOnly(true);
     ds->Edit();
-    EXPECT_EQ(message([&] { ds->FieldByName("NAME").SetAsString("X"); }),
+    EXPECT_EQ(ErrorText([&] { ds->FieldByName("NAME").SetAsString("X"); }),
               "Field 'NAME' cannot be modified");
     ds->Cancel();
 
     ds->SetReadOnly(true);
-    EXPECT_EQ(message([&] { ds->Edit(); }), "Cannot modify a read-only dataset");
-    EXPECT_EQ(message([&] { ds->Append(); }), "Cannot modify a read-only dataset");
-    EXPECT_EQ(message([&] { ds->Delete(); }), "Cannot modify a read-only dataset");
+    EXPECT_EQ(ErrorText([&] { ds->Edit(); }), "Cannot modify a read-only dataset");
+    EXPECT_EQ(ErrorText([&] { ds->Append(); }), "Cannot modify a read-only dataset");
+    EXPECT_EQ(ErrorText([&] { ds->Delete(); }), "Cannot modify a read-only dataset");
     EXPECT_EQ(ds->State(), dsBrowse);
 
     ds->Close();
-    EXPECT_EQ(message([&] { ds->Next(); }), "Cannot perform this operation on a closed dataset");
+    EXPECT_EQ(ErrorText([&] { ds->Next(); }), "Cannot perform this operation on a closed dataset");
     ds->Open();
-    EXPECT_EQ(message([&] { ds->AddField(std::make_unique<TStringField>(1)); }),
+    EXPECT_EQ(ErrorText([&] { ds->AddField(std::make_unique<TStringField>(1)); }),
               "Cannot perform this operation on an open dataset");
 }
 
@@ -154,7 +147,7 @@ TEST(StatesEvents, AFailedPostKeepsTheEditAndWritesNothing) {
     ds.AppendRecord({Variant(1), Variant("A")});
 
     ds.editFailures = 1;
-    EXPECT_EQ(message([&] { ds.Edit(); }), "Record is locked by another user");
+    EXPECT_EQ(ErrorText([&] { ds.Edit(); }), "Record is locked by another user");
     EXPECT_EQ(ds.State(), dsBrowse);
     ds.editFailures = 1;
     ds.OnEditError = [](TDataSet&, const std::exception&, TDataAction& action) {
@@ -167,7 +160,7 @@ TEST(StatesEvents, AFailedPostKeepsTheEditAndWritesNothing) {
     ds.failures = 1;
     ds.Edit();
     ds.FieldByName("NAME").SetAsString("B");
-    EXPECT_EQ(message([&] { ds.Post(); }), "Could not lock indexes for Table T");
+    EXPECT_EQ(ErrorText([&] { ds.Post(); }), "Could not lock indexes for Table T");
     EXPECT_EQ(ds.State(), dsEdit);
     EXPECT_EQ(ds.FieldByName("NAME").AsString(), "B");  // the value entered stays
     ds.Cancel();
@@ -196,7 +189,7 @@ TEST(StatesEvents, AFailedPostKeepsTheEditAndWritesNothing) {
 
     // A BeforePost that refuses stops the post the same way.
     ds.BeforePost = [](TDataSet&) { throw EDatabaseError("refused"); };
-    EXPECT_EQ(message([&] { ds.Post(); }), "refused");
+    EXPECT_EQ(ErrorText([&] { ds.Post(); }), "refused");
     EXPECT_EQ(ds.State(), dsEdit);
     ds.Cancel();
     EXPECT_EQ(walkOrders(ds), (std::vector<int>{1}));
