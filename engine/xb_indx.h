@@ -49,6 +49,12 @@ public:
     virtual bool HasProductionIndexFlag() const = 0;
     virtual void SetProductionIndexFlag() = 0;
     virtual void ReportProgress(int /*kind*/, int /*position*/, int /*total*/) {}
+    // Width and decimals of the table's field `name` (any letter case); false when the table
+    // has no such field.
+    virtual bool FieldLayout(const std::string& /*name*/, int& /*width*/,
+                             int& /*decimals*/) const {
+        return false;
+    }
     // The table cipher, applied to index pages block by block (512 bytes, the last shorter).
     virtual bool IsEnciphered() const { return false; }
     virtual void DecipherBlock(uint8_t* /*bytes*/, int /*count*/) {}
@@ -144,6 +150,9 @@ public:
     virtual void CompileForExpr();
     virtual bool EvaluateKey(GSobjIndexKeyData& key);
     virtual bool EvaluateFor();
+    // Called when an interior node lost its last entry and still has entries, before its new
+    // last key becomes the separator above it.
+    virtual void LastEntryRemoved(GSobjIndexKey& /*node*/) {}
 
     // Record number of the first key equal to `key` (its link -1: any record), or 0.
     int32_t SeekKey(const GSobjIndexKeyData& key);

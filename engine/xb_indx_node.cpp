@@ -289,6 +289,7 @@ void GSobjIndexTag::DeleteCurrent(GSobjIndexKey* node) {
     node->keys_.erase(node->keys_.begin() + node->current_);
     const bool wasLast = node->current_ == node->Count();
     node->current_ = std::clamp(node->current_, 0, std::max(0, node->Count() - 1));
+    if (wasLast && !node->IsLeaf() && node->Count() > 0) LastEntryRemoved(*node);
     if (node->parent_ == nullptr) {
         // The root keeps its page; an emptied interior root becomes an empty leaf, so that a
         // later insertion does not put a leaf key into an interior node.

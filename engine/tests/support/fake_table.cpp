@@ -45,6 +45,8 @@ FakeRow FoxRow(int id, const std::string& name, int qty, double amount, int32_t 
 
 void FakeTable::DefineFoxExpressions() {
     blank = FoxRow(0, "", 0, 0, 0);
+    fieldLayouts = {{"ID", {6, 0}}, {"NAME", {20, 0}}, {"QTY", {5, 0}}, {"AMOUNT", {10, 2}},
+                    {"DT", {8, 0}}};
     Define("UPPER(NAME)", [](const FakeRow& r, TxbVariant& v) { v.SetText(upper(r["NAME"].AsText())); });
     for (const char* f : {"ID", "AMOUNT", "QTY"})
         Define(f, [f](const FakeRow& r, TxbVariant& v) { v.SetNumber(r[f].AsNumber()); });
@@ -83,6 +85,14 @@ std::unique_ptr<IndexExpression> FakeTable::CompileIndexExpression(const std::st
     auto it = expressions_.find(text);
     if (it == expressions_.end()) throw EXbError(XbMsg::PlainText, {"Syntax Error in " + text});
     return std::make_unique<FakeExpression>(this, it->second);
+}
+
+bool FakeTable::FieldLayout(const std::string& name, int& width, int& decimals) const {
+    auto it = fieldLayouts.find(upper(name));
+    if (it == fieldLayouts.end()) return false;
+    width = it->second.first;
+    decimals = it->second.second;
+    return true;
 }
 
 const FakeRow& FakeTable::CurrentRow() const {

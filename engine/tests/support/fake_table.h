@@ -48,6 +48,7 @@ public:
     bool HasSavedRecord() const override { return hasSaved_; }
     bool RecordModified() const override { return modified_; }
     void WithSavedRecord(const std::function<void()>& work) override;
+    bool FieldLayout(const std::string& name, int& width, int& decimals) const override;
     bool HasProductionIndexFlag() const override { return productionFlag; }
     void SetProductionIndexFlag() override { productionFlag = true; }
 
@@ -56,6 +57,8 @@ public:
 
     bool exact = false;
     bool productionFlag = false;
+    // Width and decimals of the fields the expressions read.
+    std::map<std::string, std::pair<int, int>> fieldLayouts;
 
 private:
     std::string path_;
