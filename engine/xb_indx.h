@@ -271,7 +271,8 @@ public:
     IndexedTable* Table() const { return table_; }
     [[noreturn]] void Corrupted() const;
     // Decoded nodes of a file no other object can write, handed from a released node to the
-    // next node made for the same page instead of decoding the page again.
+    // next node made for the same page instead of decoding the page again (only for formats
+    // whose nodes decode the same whatever path leads to them).
     bool TakeDecoded(int32_t page, GSobjIndexKey& node);
     void KeepDecoded(GSobjIndexKey& node);
 
@@ -305,6 +306,8 @@ public:
 protected:
     // Pages of a file that no other object can write are kept after their first read.
     bool cacheable() const { return disk_ && !disk_->IsShared(); }
+    // A node's keys depend only on its page, not on the path that reached it.
+    bool nodesStandAlone_ = true;
     void forgetCache() {
         cache_.clear();
         decoded_.clear();

@@ -143,7 +143,7 @@ void GSobjIndexFile::EndWriteBatch() {
 }
 
 bool GSobjIndexFile::TakeDecoded(int32_t page, GSobjIndexKey& node) {
-    if (!cacheable()) return false;
+    if (!cacheable() || !nodesStandAlone_) return false;
     auto it = decoded_.find(page);
     if (it == decoded_.end()) return false;
     DecodedNode& d = it->second;
@@ -157,7 +157,7 @@ bool GSobjIndexFile::TakeDecoded(int32_t page, GSobjIndexKey& node) {
 }
 
 void GSobjIndexFile::KeepDecoded(GSobjIndexKey& node) {
-    if (!cacheable() || node.page_ <= 0) return;
+    if (!cacheable() || !nodesStandAlone_ || node.page_ <= 0) return;
     constexpr size_t kMostNodes = 65536;
     if (decoded_.size() >= kMostNodes) decoded_.clear();
     DecodedNode& d = decoded_[node.page_];

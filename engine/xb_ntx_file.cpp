@@ -26,6 +26,8 @@ std::string tagNameOf(const std::string& fileName) {
 GSobjNTXFile::GSobjNTXFile(IndexedTable* table, const std::string& fileName, bool replace,
                            bool create, bool shared, bool readWrite)
     : GSobjIndexFile(table) {
+    // A node ends with a key of the node above it on the path.
+    nodesStandAlone_ = false;
     OpenIndexDisk(fileName, replace, create, shared, readWrite, ".ntx");
     if (!disk_) return;
     if (create && (replace || KnownSize() == 0)) {

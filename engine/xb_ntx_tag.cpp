@@ -296,11 +296,14 @@ bool GSobjNTXTag::WriteTagHeader() {
 }
 
 void GSobjNTXTag::setBound(GSobjIndexKeyData& key) const {
-    static const uint8_t kBound = 0xFF;
+    // Beyond every stored key in the tag's order, so that the node's entries stay in order:
+    // longer than any key and all 0xFF, or empty on a descending tag.
+    const std::string bound =
+        ascending_ ? std::string(static_cast<size_t>(keyLength_) + 1, '\xFF') : std::string();
     if (keyType_ == 'C')
-        key.SetText(std::string(1, static_cast<char>(kBound)));
+        key.SetText(bound);
     else
-        key.SetRaw(&kBound, 1);
+        key.SetRaw(bound.data(), static_cast<int>(bound.size()));
 }
 
 bool GSobjNTXTag::lastAlongPath(const GSobjIndexKey& node, bool byCurrent) {

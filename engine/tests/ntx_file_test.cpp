@@ -324,28 +324,39 @@ TEST(NtxFile, RandomUpdatesKeepEveryTagWhole) {
 // Moving the highest keys below all others empties the rightmost leaves and nodes, whose last
 // keys have no key above them to move up into: none of them may get lost.
 TEST(NtxFile, EmptiedRightmostNodesLoseNoKey) {
-    const std::string dir = MakeTempFolder("ntxright");
-    FakeTable table(dir + "/t.dbf");
-    table.DefineFoxExpressions();
-    for (int i = 1; i <= 3000; ++i) table.rows.push_back(FoxRow(i, "x", 1, 1, 0));
-    const std::string path = dir + "/id.ntx";
-    GSobjNTXFile file(&table, path, true, true, false, true);
-    ASSERT_TRUE(file.AddTag("ID", "ID", "", true, false));
-    // The build puts every 63rd key into the root; those stay.
-    auto moves = [](int i) { return i > 1000 && i % 63 != 0; };
-    for (int i = 3000; i >= 1; --i)
-        if (moves(i)) table.Rewrite(i, FoxRow(-i, "x", 1, 1, 0), {&file});
-    Walk expected;
-    for (int i = 3000; i >= 1; --i)
-        if (moves(i)) expected.emplace_back(i, std::to_string(-i));
-    for (int i = 1; i <= 3000; ++i)
-        if (!moves(i)) expected.emplace_back(i, std::to_string(i));
-    GSobjIndexTag& tag = *file.TagByIndex(0);
-    EXPECT_EQ(walk(tag), expected);
-    file.Close();
-    GSobjNTXFile again(&table, path, false, false, false, false);
-    EXPECT_EQ(walk(*again.TagByIndex(0)), expected);
-    expectIndependentReaderAgrees(path, *again.TagByIndex(0));
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        const std::string dir = MakeTempFolder("ntxright");
+        FakeTable table(dir + "/t.dbf");
+        table.DefineFoxExpressions();
+        for (int i = 1; i <= 3000; ++i) table.rows.push_back(FoxRow(i, "x", 1, 1, 0));
+        const std::string path = dir + "/id.ntx";
+        GSobjNTXFile file(&table, path, true, true, false, true);
+        ASSERT_TRUE(file.AddTag("ID", "ID", "", ascending, false));
+        // The keys in stored order; the build puts every 63rd of them into the root, and
+        // those stay while the last 2000 others move in front of the first.
+        auto position = [&](int i) { return ascending ? i : 3001 - i; };
+        auto moves = [&](int i) { return position(i) > 1000 && position(i) % 63 != 0; };
+        for (int p = 3000; p >= 1; --p) {
+            const int i = ascending ? p : 3001 - p;
+            if (moves(i)) table.Rewrite(i, FoxRow(ascending ? -i : 10000 - i, "x", 1, 1, 0), {&file});
+        }
+        Walk expected;
+        for (int p = 3000; p >= 1; --p) {
+            const int i = ascending ? p : 3001 - p;
+            if (moves(i)) expected.emplace_back(i, std::to_string(ascending ? -i : 10000 - i));
+        }
+        for (int p = 1; p <= 3000; ++p) {
+            const int i = ascending ? p : 3001 - p;
+            if (!moves(i)) expected.emplace_back(i, std::to_string(i));
+        }
+        GSobjIndexTag& tag = *file.TagByIndex(0);
+        EXPECT_EQ(walk(tag), expected);
+        file.Close();
+        GSobjNTXFile again(&table, path, false, false, false, false);
+        EXPECT_EQ(walk(*again.TagByIndex(0)), expected);
+        expectIndependentReaderAgrees(path, *again.TagByIndex(0));
+    }
 }
 
 TEST(NtxFile, ChangeCounterCountsEveryUpdateAndWraps) {
