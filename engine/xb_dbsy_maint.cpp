@@ -82,7 +82,8 @@ void GSO_dBHandler::Zap() {
     setRecordNumber(0);
     setHeaderChanged();
     WriteHeader();
-    GotoRecord(xbgo::kFirst);
+    // The rebuild ends on the first record of the active order (EOF and BOF here); before it
+    // the tags still name the records that are gone.
     Reindex();
 }
 
