@@ -82,8 +82,11 @@ int32_t GSobjMemo::takeAtEnd(uint32_t needed, bool bigEndian) {
     if (ReadAt(0, head, 4) < 4) bad();
     const uint32_t stored = bigEndian ? xbbytes::getBE32(head) : xbbytes::getLE32(head);
     if (stored < firstBlock_) bad();
-    // A next free block before the last whole block of the file would overwrite other memos.
-    const uint32_t next = std::max(stored, fileSize() / blockSize_);
+    // Never before the last whole block of the file (that would overwrite other memos), and
+    // never past its end (a damaged or half-written header would leave a huge gap).
+    const uint32_t size = fileSize();
+    const uint32_t next =
+        std::max(firstBlock_, std::clamp(stored, size / blockSize_, blocksFor(size)));
     offsetOf(static_cast<uint64_t>(next) + needed);
     if (bigEndian) xbbytes::putBE32(head, next + needed);
     else xbbytes::putLE32(head, next + needed);

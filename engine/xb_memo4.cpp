@@ -59,7 +59,7 @@ void GSobjMemo4::AllocateBlocks(uint32_t dataLength) {
     const uint32_t needed = blocksFor(static_cast<uint64_t>(dataLength) + 8);
     if (currentBlock_ != 0) FreeBlocks(currentBlock_);
 
-    const uint32_t endBlock = blocksFor(fileSize());
+    const uint32_t endBlock = std::max(firstBlock_, blocksFor(fileSize()));
     uint8_t head[4];
     if (ReadAt(0, head, 4) < 4) bad();
     uint32_t linkAt = 0;  // where the link that leads to `cur` is stored
@@ -68,10 +68,11 @@ void GSobjMemo4::AllocateBlocks(uint32_t dataLength) {
     for (uint32_t steps = 0;; ++steps) {
         if (steps > endBlock + 1 || cur < firstBlock_) bad();
         if (cur >= endBlock) {
-            currentBlock_ = static_cast<int32_t>(cur);
-            offsetOf(static_cast<uint64_t>(cur) + needed);
+            // The end of the list: the memo goes at the end of the file.
+            currentBlock_ = static_cast<int32_t>(endBlock);
+            offsetOf(static_cast<uint64_t>(endBlock) + needed);
             uint8_t link[4];
-            xbbytes::putLE32(link, cur + needed);
+            xbbytes::putLE32(link, endBlock + needed);
             WriteAt(linkAt, link, 4);
             break;
         }

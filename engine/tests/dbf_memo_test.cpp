@@ -111,6 +111,18 @@ TEST(DbfMemo, BinaryMemosKeepEveryByteOrAreRefused) {
     EXPECT_EQ(ReadBytes(m.memoPath()), before);
 }
 
+TEST(DbfMemo, ANextFreeBlockPastTheEndLeavesNoGap) {
+    MemoTable m('F');
+    m.write(text(100));  // blocks 8-9
+    PatchBytes(m.memoPath(), 0, std::string("\x00\x01\x86\xA0", 4));  // 100000
+    m.table->BlankRecord();
+    m.table->PutTextAt(2, "after");
+    m.table->AppendRecord();
+    EXPECT_EQ(m.table->MemoBlockAt(2), 10);
+    EXPECT_EQ(ReadBytes(m.memoPath()).size(), 11u * 64);
+    EXPECT_EQ(m.table->MemoTextAt(2), "after");
+}
+
 TEST(DbfMemo, AnEmptyMemoIntoAnEmptyFieldWritesNothing) {
     MemoTable m('F');
     const std::string before = ReadBytes(m.memoPath());
