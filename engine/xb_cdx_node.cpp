@@ -186,7 +186,7 @@ int EncodeLeaf(uint8_t* page, const LeafLayout& l, const KeyForm& form, const Ke
         for (int k = 0; k < E; ++k) area[i * E + k] = static_cast<uint8_t>(entry >> (8 * k));
         const int stored = length - d;
         p -= stored;
-        std::memcpy(area + p, keys[i].bytes + d, static_cast<size_t>(stored));
+        if (stored > 0) std::memcpy(area + p, keys[i].bytes + d, static_cast<size_t>(stored));
         if (form.character && form.general) StripGeneralMarks(area + p, stored);
         free -= E + stored;
     }

@@ -259,7 +259,9 @@ TEST_F(VinLookup, FailuresRaiseCannotOpenUrlAndChangeNothing)
         EXPECT_EQ(vin.Valid, 1) << c.what;
     }
 
-    // An answer of exactly the limit is read, and an empty one changes nothing.
+    // An answer of exactly the limit is read, and an empty one changes nothing. The short
+    // time-out was for the slow server only: a loaded or instrumented build reads 1 MiB slower.
+    vin.setTimeoutMs(TVIN::kDefaultTimeoutMs);
     std::string limit = full;
     limit.resize(TVIN::kMaxAnswerBytes, ' ');
     serve(limit);

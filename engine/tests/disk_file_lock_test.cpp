@@ -2,9 +2,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +82,11 @@ struct ProcLock {
 std::vector<ProcLock> locksOn(const std::string& path) {
     struct stat st;
     EXPECT_EQ(::stat(path.c_str(), &st), 0);
-    const std::string inodeSuffix = ":" + std::to_string(st.st_ino);
+    // Device and inode: another file system (a tmpfs) may hold a file of the same inode.
+    char id[64];
+    std::snprintf(id, sizeof id, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
+                  static_cast<unsigned long>(st.st_ino));
+    const std::string fileId = id;
     std::vector<ProcLock> out;
     std::ifstream in("/proc/locks");
     std::string line;
@@ -89,9 +95,7 @@ std::vector<ProcLock> locksOn(const std::string& path) {
         std::istringstream ls(line);
         std::string id, kind, advisory, mode, pid, dev, start, end;
         ls >> id >> kind >> advisory >> mode >> pid >> dev >> start >> end;
-        if (dev.size() < inodeSuffix.size() ||
-            dev.compare(dev.size() - inodeSuffix.size(), inodeSuffix.size(), inodeSuffix) != 0)
-            continue;
+        if (dev != fileId) continue;
         out.push_back({kind, mode, std::stoull(start), end == "EOF" ? ~0ULL : std::stoull(end)});
     }
     return out;

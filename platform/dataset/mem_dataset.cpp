@@ -9,6 +9,12 @@ namespace {
 // Behind the record and calculated areas of a buffer: row id (the bookmark) and flag.
 constexpr int kInfoSize = sizeof(int32_t) + 1;
 
+// Where the info starts: the row id is read in place, so it sits on its own alignment.
+int infoOffset(int end) {
+    constexpr int a = alignof(int32_t);
+    return (end + a - 1) / a * a;
+}
+
 std::string upper(std::string s) {
     for (char& c : s) {
         if (c >= 'a' && c <= 'z') c -= 32;
@@ -143,7 +149,7 @@ void TMemDataSet::InternalOpen() {
             recordSize_ += 1 + probe->DataSize();
         }
     }
-    bufferSize_ = recordSize_ + CalcFieldsSize() + kInfoSize;
+    bufferSize_ = infoOffset(recordSize_ + CalcFieldsSize()) + kInfoSize;
     rows_.clear();
     cursor_ = -1;
     open_ = true;
@@ -171,11 +177,11 @@ void TMemDataSet::FreeRecordBuffer(std::unique_ptr<uint8_t[]>& buffer) {
 }
 
 int32_t& TMemDataSet::idOf(TRecordBuffer buffer) const {
-    return *reinterpret_cast<int32_t*>(buffer + recordSize_ + CalcFieldsSize());
+    return *reinterpret_cast<int32_t*>(buffer + infoOffset(recordSize_ + CalcFieldsSize()));
 }
 
 uint8_t& TMemDataSet::flagOf(TRecordBuffer buffer) const {
-    return buffer[recordSize_ + CalcFieldsSize() + sizeof(int32_t)];
+    return buffer[infoOffset(recordSize_ + CalcFieldsSize()) + sizeof(int32_t)];
 }
 
 int32_t& TMemDataSet::bookmarkOf(TRecordBuffer buffer) const { return idOf(buffer); }

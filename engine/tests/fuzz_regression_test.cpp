@@ -1,0 +1,49 @@
+// Inputs that once made a fuzz target fail, fed again through the same paths: each must now be
+// read or refused with an engine message (the sanitizer build also checks every byte touched).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/xb_field.h"
+#include "support/fuzz_feed.h"
+#include "support/xbase_dump.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+template <typename Feed>
+void replayAll(const std::string& target, Feed&& feed) {
+    const fs::path folder = fs::path(CLAIMDESK_TEST_FIXTURES) / "fuzz" / target;
+    if (!fs::is_directory(folder)) return;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        EXPECT_NO_THROW(feed(data, bytes.size()));
+    }
+}
+
+TEST(FuzzRegression, TablesAndMemoFiles) {
+    const std::string folder = MakeTempFolder("fuzz-table");
+    replayAll("table", [&](const uint8_t* d, size_t n) { FeedTableBytes(d, n, folder); });
+}
+
+TEST(FuzzRegression, IndexFiles) {
+    const std::string folder = MakeTempFolder("fuzz-index");
+    replayAll("index", [&](const uint8_t* d, size_t n) { FeedIndexBytes(d, n, folder); });
+}
+
+TEST(FuzzRegression, Expressions) {
+    const std::string folder = MakeTempFolder("fuzz-expression");
+    CopyFixture("fox5.fpt", folder);
+    GSO_dBaseFld table(CopyFixture("fox5.dbf", folder), true, false);
+    replayAll("expression", [&](const uint8_t* d, size_t n) { FeedExpression(d, n, table); });
+}
+
+}  // namespace
