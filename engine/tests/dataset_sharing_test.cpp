@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "engine/xb_dataset.h"
+#include "engine/xb_dbfobject.h"
+#include "engine/xb_dbsy.h"
+#include "engine/xb_disk.h"
+#include "support/child_process.h"
+#include "support/dataset_table.h"
+#include "support/xbase_dump.h"
+#include "platform/dataset/tests/error_text.h"
+
+// Datasets sharing one table as workstations do: record locks between datasets of one process
+// and between processes, no lost update under concurrent edits, and a post that cannot lock
+// the index files.
+
+namespace {
+
+const char* const kLocked = "Record is locked by another user";
+
+
+TEST(DataSetSharing, AnEditOfARecordHeldElsewhereFailsAndLeavesBrowseState) {
+    const std::string dir = MakeTempFolder("ds-lock");
+    MakeDataSetTable(dir, "L.DBF", 5);
+    auto first = OpenDataSet(dir, "L.DBF");
+    auto second = OpenDataSet(dir, "L.DBF");
+    first->SetRecNo(3);
+    first->Edit();
+    first->FieldByName("NAME").SetAsString("FIRST");
+
+    second->SetRecNo(3);
+    EXPECT_EQ(ErrorText([&] { second->Edit(); }), kLocked);
+    EXPECT_EQ(second->State(), dsBrowse);
+    // Another process meets the same lock; a record nobody holds can be edited there.
+    const auto childEdit = [&](int recNo) {
+        return RunInChild([&] {
+            auto ds = OpenDataSet(dir, "L.DBF");
+            ds->SetRecNo(recNo);
+            try {
+                ds->Edit();
+            } catch (const EDatabaseError& e) {
+                return std::string(e.what()) == kLocked ? 1 : 2;
+            }
+            return 0;
+        });
+    };
+    EXPECT_EQ(childEdit(3), 1);
+    EXPECT_EQ(childEdit(4), 0);
+
+    // A delete takes the record lock too.
+    EXPECT_EQ(ErrorText([&] { second->Delete(); }), kLocked);
+    EXPECT_FALSE(second->IsRecordDeleted());
+    EXPECT_EQ(second->RecNo(), 3);
+
+    second->SetRecNo(4);
+    second->Edit();  // other records stay free
+    second->Cancel();
+
+    first->Post();  // posting releases the lock...
+    second->SetRecNo(3);
+    second->Edit();  // ...and the edit reads the record again from the file
+    EXPECT_EQ(second->FieldByName("NAME").AsString(), "FIRST");
+    EXPECT_EQ(childEdit(3), 1);
+    second->Cancel();  // so does cancelling
+    EXPECT_EQ(childEdit(3), 0);
+
+    // A record shown before another workstation changed it is read again by Refresh.
+    first->SetRecNo(2);
+    second->SetRecNo(2);
+    first->Edit();
+    first->FieldByName("NAME").SetAsString("CHANGED");
+    first->Post();
+    EXPECT_EQ(second->FieldByName("NAME").AsString(), "N2");
+    second->Refresh();
+    EXPECT_EQ(second->FieldByName("NAME").AsString(), "CHANGED");
+}
+
+TEST(DataSetSharing, ConcurrentIncrementsLoseNoUpdate) {
+    const std::string dir = MakeTempFolder("ds-counter");
+    MakeDataSetTable(dir, "C.DBF", 20);
+    constexpr int kProcesses = 4;
+    constexpr int kIncrements = 200;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int posted = 0;
+            try {
+                auto ds = OpenDataSet(dir, "C.DBF");
+                for (int i = 0; i < kIncrements; ++i) {
+                    ds->SetRecNo((i * 7 + p) % 20 + 1);
+                    for (;;) {
+                        try {
+                            ds->Edit();
+                            break;
+                        } catch (const EDatabaseError& e) {
+                            if (std::string(e.what()) != kLocked) throw;
+                            std::this_thread::sleep_for(std::chrono::microseconds(200));
+                        }
+                    }
+                    TField& counter = ds->FieldByName("COUNTER");
+                    counter.SetAsInteger(counter.AsInteger() + 1);
+                    ds->Post();
+                    ++posted;
+                }
+            } catch (...) {
+                ::_exit(255);
+            }
+            ::_exit(posted);
+        }
+        children.push_back(pid);
+    }
+    int posts = 0;
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 255);
+        posts += WEXITSTATUS(status);
+    }
+    EXPECT_EQ(posts, kProcesses * kIncrements);
+    auto ds = OpenDataSet(dir, "C.DBF");
+    int sum = 0;
+    for (ds->First(); !ds->Eof(); ds->Next()) sum += ds->FieldByName("COUNTER").AsInteger();
+    EXPECT_EQ(sum, posts);
+}
+
+TEST(DataSetSharing, APostThatCannotLockTheIndexesStaysInEditAndWritesNothing) {
+    const std::string dir = MakeTempFolder("ds-index-lock");
+    for (const char* f : {"fox5.dbf", "fox5.fpt", "fox5.cdx"}) CopyFixture(f, dir);
+    TXbDataSet ds;
+    ds.SetDatabaseName(dir);
+    ds.SetTableName("fox5.dbf");
+    ds.SetIndexFiles({"fox5.cdx"});
+    ds.SetIndexName("NAME");
+    ds.Open();
+    std::vector<int> order;
+    for (ds.First(); !ds.Eof(); ds.Next()) order.push_back(ds.RecNo());
+    EXPECT_EQ(order, (std::vector<int>{2, 4, 1, 5}));  // tag NAME, record 3 deleted
+
+    // Another workstation holds the index lock.
+    GSO_dBHandler other(dir + "/fox5.dbf", true, true);
+    other.OpenIndexFile(dir + "/fox5.cdx");
+    ASSERT_TRUE(other.LockIndexes());
+
+    ds.First();  // adams, record 2
+    ds.Edit();
+    ds.FieldByName("NAME").SetAsString("zed");
+    EXPECT_EQ(ErrorText([&] { ds.Post(); }),
+              "Could not lock indexes for Table " + GSO_DiskFile(dir + "/fox5.dbf", true, false)
+                                                        .FileName());
+    EXPECT_EQ(ds.State(), dsEdit);
+    EXPECT_EQ(ds.FieldByName("NAME").AsString(), "zed");
+    {
+        GSO_dBHandler look(dir + "/fox5.dbf", true, false);
+        look.GotoRecord(2);
+        EXPECT_EQ(look.GetText("NAME"), "adams");
+    }
+
+    other.UnlockIndexes();
+    ds.Post();
+    order.clear();
+    for (ds.First(); !ds.Eof(); ds.Next()) order.push_back(ds.RecNo());
+    EXPECT_EQ(order, (std::vector<int>{4, 1, 5, 2}));  // the tag follows the new name
+}
+
+}  // namespace

@@ -1,0 +1,568 @@
+// The dataset class: properties, open and close, the record buffers and their protocol,
+// navigation, edit, post, insert and delete, record counts, numbers and bookmarks.
+#include "engine/xb_dataset.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/xb_alias.h"
+#include "engine/xb_dataset_blob.h"
+#include "engine/xb_dbfobject.h"
+#include "engine/xb_disk.h"
+#include "engine/xb_error.h"
+#include "engine/xb_messages.h"
+#include "engine/xb_system.h"
+#include "platform/paths/settings_location.h"
+
+namespace {
+[[noreturn]] void datasetError(XbMsg msg, std::initializer_list<std::string> args = {}) {
+    throw EDatabaseError(xbFormat(msg, args));
+}
+
+bool hasExtension(const std::string& name) {
+    size_t slash = name.find_last_of("\\/");
+    size_t dot = name.find_last_of('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash);
+}
+
+bool hasFolder(const std::string& name) { return name.find_first_of("\\/:") != std::string::npos; }
+}  // namespace
+
+// Binding.
+
+TXbDataSet::Binding::Binding(TXbDataSet& ds, TRecordBuffer buffer)
+    : ds_(ds), bound_(ds.State() != dsFilter && ds.handler_ && buffer) {
+    if (bound_) ds_.handler_->PointRecordAt(reinterpret_cast<char*>(buffer));
+}
+
+TXbDataSet::Binding::~Binding() {
+    if (bound_ && ds_.handler_) ds_.handler_->PointRecordAt(nullptr);
+}
+
+// Construction and properties.
+
+TXbDataSet::TXbDataSet() : masterLink_(this) {}
+
+TXbDataSet::~TXbDataSet() {
+    try {
+        Close();
+    } catch (...) {
+        // A destructor never throws; closing releases the files whatever happens.
+    }
+}
+
+void TXbDataSet::SetAutoFlush(bool b) {
+    autoFlush_ = b;
+    if (handler_) handler_->SetAutoFlush(b);
+}
+
+void TXbDataSet::SetDatabaseName(const std::string& name) {
+    if (name == databaseName_) return;
+    std::string value = name;
+    if (xbCompareIgnoreCase(value, kDefaultDirectory) != 0) {
+        if (!value.empty() && value.back() == '\\') value.pop_back();
+        std::string folder;
+        if (!xbAliasFolder(value, folder)) xbAliasAdd(value, value);
+    }
+    if (Active()) datasetError(XbMsg::DatasetOpen);
+    databaseName_ = value;
+}
+
+void TXbDataSet::SetEncryptionKey(const std::string& key) {
+    if (Active()) datasetError(XbMsg::DatasetOpen);
+    encryptionKey_ = key;
+}
+
+void TXbDataSet::SetLockProtocol(TxbLokProtocol p) {
+    lockProtocol_ = p;
+    if (handler_) handler_->SetLockProtocol(p);
+}
+
+void TXbDataSet::SetMasterSource(TDataSource* source) {
+    if (source && IsLinkedTo(source)) datasetError(XbMsg::CircularDatalinks);
+    masterLink_.SetDataSource(source);
+}
+
+void TXbDataSet::SetReadOnly(bool b) {
+    // A dataset opened without write access stays read-only until it is opened again.
+    readOnly_ = handler_ ? (b || !openedWritable_) : b;
+}
+
+void TXbDataSet::SetTableName(const std::string& name) {
+    if (Active()) datasetError(XbMsg::DatasetOpen);
+    if (name != tableName_) indexFiles_.clear();
+    tableName_ = name;
+}
+
+void TXbDataSet::SetIndexName(const std::string& name) {
+    indexName_ = name;
+    if (!handler_) return;
+    CheckBrowseMode();
+    const int32_t current = IsEmpty() ? 0 : static_cast<int32_t>(recNoOf(ActiveBuffer()));
+    handler_->SelectTag(name, false);
+    bool stays = false;
+    if (!handler_->ActiveTagName().empty() && current > 0) {
+        handler_->GotoRecord(current);
+        stays = !handler_->OutOfOrder();
+    }
+    firstPending_ = lastPending_ = false;
+    if (stays) {
+        Resync(rmExact | rmCenter);
+    } else {
+        First();
+    }
+    DoAfterScroll();
+}
+
+void TXbDataSet::SetUseDeleted(bool b) {
+    useDeleted_ = b;
+    if (handler_) handler_->SetDeletedVisible(b);
+}
+
+void TXbDataSet::SetUserID(int32_t id) {
+    userID_ = id;
+    if (handler_) handler_->SetUserNumber(id);
+}
+
+std::string TXbDataSet::ResolveFolder() const {
+    std::string folder;
+    if (xbCompareIgnoreCase(databaseName_, kDefaultDirectory) == 0) {
+        folder = std::filesystem::path(paths::programPath()).parent_path().string();
+    } else if (!xbAliasFolder(databaseName_, folder)) {
+        folder = databaseName_;
+    }
+    // A local folder ("/...") takes the local separator, a Windows one "\\".
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') {
+        folder += folder[0] == '/' ? '/' : '\\';
+    }
+    return folder;
+}
+
+void TXbDataSet::CheckActive() {
+    if (rebuildingIndexDefs_) return;
+    if (!Active()) datasetError(XbMsg::DatasetClosed);
+}
+
+// Buffers.
+
+std::unique_ptr<uint8_t[]> TXbDataSet::AllocRecordBuffer() {
+    return std::make_unique<uint8_t[]>(layout_.bufferSize);
+}
+
+int TXbDataSet::GetRecordSize() { return layout_.recordLength; }
+
+uint32_t TXbDataSet::recNoOf(const TRecordBuffer buffer) const {
+    uint32_t n;
+    std::memcpy(&n, buffer + layout_.recNoOffset, sizeof n);
+    return n;
+}
+
+void TXbDataSet::setRecNoOf(TRecordBuffer buffer, uint32_t n) const {
+    std::memcpy(buffer + layout_.recNoOffset, &n, sizeof n);
+}
+
+void TXbDataSet::GetBookmarkData(const TRecordBuffer buffer, TBookmark& data) {
+    data.assign(reinterpret_cast<const char*>(buffer + layout_.bookmarkOffset), kBookmarkSize);
+}
+
+void TXbDataSet::SetBookmarkData(TRecordBuffer, const TBookmark& data) {
+    // The bookmark of the record being inserted: the platform's active buffer.
+    uint8_t* target = ActiveBuffer() + layout_.bookmarkOffset;
+    std::memset(target, 0, kBookmarkSize);
+    std::memcpy(target, data.data(), std::min<size_t>(data.size(), kBookmarkSize));
+}
+
+TBookmarkFlag TXbDataSet::GetBookmarkFlag(const TRecordBuffer buffer) {
+    return static_cast<TBookmarkFlag>(buffer[layout_.flagOffset]);
+}
+
+void TXbDataSet::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) {
+    buffer[layout_.flagOffset] = static_cast<uint8_t>(flag);
+}
+
+void TXbDataSet::ClearCalcFields(TRecordBuffer buffer) {
+    std::memset(buffer + layout_.calcOffset, 0, CalcFieldsSize());
+}
+
+void TXbDataSet::takeRecord(TRecordBuffer buffer) {
+    std::memcpy(buffer, handler_->RecordBuffer(), layout_.recordLength);
+}
+
+void TXbDataSet::giveRecord(const TRecordBuffer buffer) {
+    std::memcpy(handler_->RecordBuffer(), buffer, layout_.recordLength);
+}
+
+// Open and close.
+
+std::unique_ptr<DBFObject> TXbDataSet::createHandler(bool forDefinitions) const {
+    if (tableName_.empty()) datasetError(XbMsg::TableNameMissing);
+    std::string table = tableName_;
+    if (!hasExtension(table)) table += ".DBF";
+    const std::string full = ResolveFolder() + table;
+    if (!GSO_DiskFile(full, true, false).Exists()) {
+        throw EXbError(XbMsg::CannotFindFile, {full});
+    }
+    if (forDefinitions) {
+        return std::make_unique<DBFObject>(full, nullptr, true, false, encryptionKey_);
+    }
+    return std::make_unique<DBFObject>(full, const_cast<TXbDataSet*>(this), !exclusive_,
+                                       !readOnly_, encryptionKey_);
+}
+
+void TXbDataSet::InternalOpen() {
+    if (!tableName_.empty() && !hasExtension(tableName_)) tableName_ += ".DBF";
+    handler_ = createHandler(false);
+    try {
+        openedWritable_ = !readOnly_;
+        handler_->SetAutoFlush(autoFlush_);
+        handler_->SetDeletedVisible(useDeleted_);
+        handler_->SetReadAhead(false);
+        handler_->SetLockProtocol(lockProtocol_);
+        handler_->SetUserNumber(userID_);
+
+        InternalInitFieldDefs();
+        if (DefaultFields()) CreateFields();
+        BindFields(true);
+        layout_.recordLength = static_cast<int>(handler_->RecordLength());
+        layout_.calcOffset = layout_.recordLength;
+        layout_.recNoOffset = layout_.calcOffset + CalcFieldsSize();
+        layout_.flagOffset = layout_.recNoOffset + 4;
+        layout_.bookmarkOffset = layout_.flagOffset + 1;
+        layout_.bufferSize = layout_.bookmarkOffset + kBookmarkSize;
+
+        if (Filtered()) applyFilter();
+        InternalFirst();
+        if (!indexFiles_.empty()) {
+            handler_->OpenIndexList("", "");
+            for (const std::string& entry : indexFiles_) {
+                std::string name = entry;
+                if (!hasExtension(name)) name += ".ndx";
+                if (!hasFolder(name)) name = ResolveFolder() + name;
+                if (!GSO_DiskFile(name, true, false).Exists()) {
+                    throw EXbError(XbMsg::CannotFindFile, {name});
+                }
+                handler_->OpenIndexFile(name);
+            }
+            handler_->SelectTag(indexName_, false);
+        }
+        editInProgress_ = false;
+    } catch (...) {
+        BindFields(false);
+        if (DefaultFields()) DestroyFields();
+        handler_.reset();
+        throw;
+    }
+}
+
+void TXbDataSet::InternalClose() {
+    BindFields(false);
+    if (DefaultFields()) DestroyFields();
+    handler_.reset();
+    editInProgress_ = firstPending_ = lastPending_ = false;
+}
+
+// Reading records.
+
+void TXbDataSet::InternalFirst() {
+    firstPending_ = true;
+    lastPending_ = false;
+}
+
+void TXbDataSet::InternalLast() {
+    handler_->GotoRecord(xbgo::kLast);
+    lastPending_ = true;
+    firstPending_ = false;
+}
+
+TGetResult TXbDataSet::GetRecord(TRecordBuffer buffer, TGetMode mode, bool) {
+    // Moves read into the handler's own record and are copied into the platform's buffer;
+    // an error of the table, its index or memo file goes up with its own message, never as
+    // the end of the table.
+    TGetResult result = grOK;
+    switch (mode) {
+        case gmCurrent:
+            if (firstPending_) {
+                result = grBOF;
+            } else if (lastPending_) {
+                result = grEOF;
+            } else {
+                handler_->GotoRecord(xbgo::kCurrent);
+            }
+            break;
+        case gmNext:
+            if (firstPending_) {
+                firstPending_ = false;
+                handler_->GotoRecord(xbgo::kFirst);
+            } else if (lastPending_) {
+                result = grEOF;
+            } else {
+                handler_->GotoRecord(xbgo::kNext);
+            }
+            break;
+        case gmPrior:
+            if (firstPending_) {
+                result = grBOF;
+            } else if (lastPending_) {
+                lastPending_ = false;
+                bool insertingBelowFirst = State() == dsInsert && ActiveRecord() != 0;
+                handler_->GotoRecord(insertingBelowFirst ? xbgo::kPrior : xbgo::kLast);
+            } else {
+                handler_->GotoRecord(xbgo::kPrior);
+            }
+            break;
+    }
+    if (result != grOK) return result;
+    if (handler_->IsEOF()) return grEOF;
+    if (handler_->IsBOF()) return grBOF;
+    takeRecord(buffer);
+    SetBookmarkFlag(buffer, bfCurrent);
+    const uint32_t n = static_cast<uint32_t>(handler_->RecordNumber());
+    setRecNoOf(buffer, n);
+    GetCalcFields(buffer);
+    char text[kBookmarkSize + 1];
+    std::snprintf(text, sizeof text, "%10u", n);
+    std::memcpy(buffer + layout_.bookmarkOffset, text, kBookmarkSize);  // the zero byte too
+    return grOK;
+}
+
+bool TXbDataSet::GetCurrentRecord(TRecordBuffer buffer) {
+    if (IsEmpty() || GetBookmarkFlag(ActiveBuffer()) != bfCurrent) return false;
+    UpdateCursorPos();
+    takeRecord(buffer);
+    return true;
+}
+
+void TXbDataSet::InternalInitRecord(TRecordBuffer buffer) {
+    Binding bind(*this, buffer);
+    handler_->BlankRecord();
+    setRecNoOf(buffer, 0);
+}
+
+void TXbDataSet::DoAfterInsert() {
+    handler_->MarkAtEnd();
+    TDataSet::DoAfterInsert();
+}
+
+// Writing records.
+
+void TXbDataSet::releaseRecordLock() {
+    if (editInProgress_) handler_->ReleaseLock();
+    editInProgress_ = false;
+}
+
+void TXbDataSet::InternalEdit() {
+    // The lock comes first and the record is read under it, from the file rather than the
+    // read-ahead buffer, so that a post never overwrites another workstation's change.
+    const int32_t n = static_cast<int32_t>(recNoOf(ActiveBuffer()));
+    handler_->GotoRecordFromFile(n);
+    if (!handler_->LockRecord()) {
+        takeRecord(ActiveBuffer());
+        datasetError(XbMsg::RecordLockedByOther);
+    }
+    try {
+        handler_->GotoRecordFromFile(n);
+    } catch (...) {
+        handler_->ReleaseLock();
+        throw;
+    }
+    takeRecord(ActiveBuffer());
+    editInProgress_ = true;
+}
+
+void TXbDataSet::InternalPost() {
+    giveRecord(ActiveBuffer());
+    if (State() == dsEdit) {
+        handler_->UpdateRecord(static_cast<int32_t>(recNoOf(ActiveBuffer())));
+    } else {
+        handler_->AppendRecord();
+    }
+    releaseRecordLock();
+    firstPending_ = lastPending_ = false;
+}
+
+void TXbDataSet::InternalAddRecord(const TRecordBuffer buffer, bool) {
+    giveRecord(buffer);
+    handler_->AppendRecord();
+    releaseRecordLock();
+}
+
+void TXbDataSet::InternalCancel() { releaseRecordLock(); }
+
+void TXbDataSet::InternalDelete() {
+    // Like an edit, the mark is set under the record lock on the record as the file holds it.
+    const int32_t n = static_cast<int32_t>(recNoOf(ActiveBuffer()));
+    handler_->GotoRecordFromFile(n);
+    if (!handler_->LockRecord()) datasetError(XbMsg::RecordLockedByOther);
+    handler_->SetDeletedVisible(true);
+    bool marked = false;
+    try {
+        handler_->GotoRecordFromFile(n);
+        handler_->MarkDeleted();
+        marked = true;
+    } catch (const EXbError&) {
+    }
+    handler_->ReleaseLock();
+    releaseRecordLock();  // an edit of the record ends with its deletion
+    handler_->SetDeletedVisible(useDeleted_);
+    if (!marked) datasetError(XbMsg::CannotDeleteRecord);
+    handler_->GotoRecord(xbgo::kCurrent);
+    if (handler_->IsEOF()) {
+        handler_->GotoRecord(xbgo::kPrior);
+        handler_->MarkAtEnd();
+    }
+}
+
+void TXbDataSet::InternalRefresh() {
+    if (!IsEmpty()) {
+        handler_->GotoRecord(static_cast<int32_t>(recNoOf(ActiveBuffer())));
+        takeRecord(ActiveBuffer());
+    }
+    if (handler_->FilterInForce()) handler_->RebuildFilter();
+}
+
+// Counts, numbers and bookmarks.
+
+int TXbDataSet::GetRecordCount() {
+    if (!handler_) datasetError(XbMsg::DatasetClosed);
+    if (!exactCount_) return handler_->RecordCount();
+    const int32_t here = handler_->RecordNumber();
+    int count = 0;
+    for (handler_->GotoRecord(xbgo::kFirst); !handler_->IsEOF() && !handler_->IsBOF();
+         handler_->GotoRecord(xbgo::kNext)) {
+        ++count;
+    }
+    if (here >= 1) handler_->GotoRecord(here);
+    return count;
+}
+
+int TXbDataSet::GetRecNo() {
+    if (!handler_) datasetError(XbMsg::DatasetClosed);
+    if (State() == dsCalcFields) return static_cast<int>(recNoOf(CalcBuffer()));
+    if (IsEmpty()) return 0;
+    return static_cast<int>(recNoOf(ActiveBuffer()));
+}
+
+void TXbDataSet::SetRecNo(int value) {
+    CheckBrowseMode();
+    handler_->GotoRecord(value);
+    firstPending_ = lastPending_ = false;
+    Resync(rmCenter);
+    DoAfterScroll();
+}
+
+int32_t TXbDataSet::bookmarkNumber(const TBookmark& bookmark, bool& ok) {
+    ok = false;
+    std::string text(bookmark.c_str());  // up to the zero byte
+    size_t b = text.find_first_not_of(' ');
+    if (b == std::string::npos) return 0;
+    int32_t n = 0;
+    for (size_t i = b; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9' || n > 214748364) return 0;
+        n = n * 10 + (text[i] - '0');
+    }
+    ok = true;
+    return n;
+}
+
+void TXbDataSet::InternalGotoBookmark(const TBookmark& bookmark) {
+    bool ok;
+    const int32_t n = bookmarkNumber(bookmark, ok);
+    if (ok && n >= 1) {
+        // Records other workstations appended count too.
+        if (n > handler_->RecordCount()) handler_->RefreshHeader();
+        ok = n <= handler_->RecordCount();
+    }
+    if (!ok || n < 1) datasetError(XbMsg::BookmarkInvalid, {tableName_});
+    handler_->GotoRecord(n);
+    firstPending_ = lastPending_ = false;
+}
+
+void TXbDataSet::InternalSetToRecord(TRecordBuffer buffer) {
+    TBookmark bookmark;
+    GetBookmarkData(buffer, bookmark);
+    InternalGotoBookmark(bookmark);
+}
+
+bool TXbDataSet::BookmarkValid(const TBookmark& bookmark) {
+    bool ok;
+    const int32_t n = bookmarkNumber(bookmark, ok);
+    return ok && handler_ && n >= 1 && n <= handler_->RecordCount();
+}
+
+int TXbDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) {
+    if (a.empty() || b.empty()) return a.empty() == b.empty() ? 0 : (a.empty() ? -1 : 1);
+    bool okA, okB;
+    const int32_t x = bookmarkNumber(a, okA);
+    const int32_t y = bookmarkNumber(b, okB);
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+bool TXbDataSet::IsSequenced() {
+    return handler_ && handler_->ActiveTag() == nullptr && !Filtered();
+}
+
+bool TXbDataSet::IsRecordDeleted() {
+    return Active() && !IsEmpty() && ActiveBuffer()[0] == '*';
+}
+
+// Filters.
+
+void TXbDataSet::applyFilter() {
+    handler_->EnableFilter(true);
+    handler_->SetFilter(Filter(), (FilterOptions() & foCaseInsensitive) != 0,
+                        (FilterOptions() & foNoPartialCompare) == 0);
+}
+
+void TXbDataSet::SetFilterText(const std::string& text) {
+    const bool live = handler_ && Filtered();
+    if (live) CheckBrowseMode();
+    TDataSet::SetFilterText(text);
+    if (live) refilter();
+}
+
+void TXbDataSet::SetFilterOptions(TFilterOptions options) {
+    const bool live = handler_ && Filtered();
+    if (live) CheckBrowseMode();
+    TDataSet::SetFilterOptions(options);
+    if (live) refilter();
+}
+
+void TXbDataSet::refilter() {
+    applyFilter();
+    First();
+}
+
+void TXbDataSet::SetFiltered(bool value) {
+    if (!handler_) {
+        TDataSet::SetFiltered(value);
+        return;
+    }
+    CheckBrowseMode();
+    if (value != Filtered()) {
+        TDataSet::SetFiltered(value);
+        handler_->EnableFilter(value);
+        if (value) applyFilter();
+    }
+    First();
+}
+
+// Filter hook of the handler.
+
+bool TXbDataSet::filterAccepts() {
+    if (!handler_ || !Filtered() || !OnFilterRecord) return true;
+    bool accept = true;
+    TDataSetState saved = SetTempState(dsFilter);
+    try {
+        OnFilterRecord(*this, accept);
+    } catch (...) {
+        RestoreState(saved);
+        throw;
+    }
+    RestoreState(saved);
+    return accept;
+}
+
+std::unique_ptr<TBlobStream> TXbDataSet::CreateBlobStream(TField& field, TBlobStreamMode mode) {
+    return std::make_unique<THCBlobStream>(field, mode);
+}

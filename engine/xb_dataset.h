@@ -1,0 +1,213 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/xb_dbf.h"
+#include "platform/dataset/data_source.h"
+#include "platform/dataset/dataset.h"
+
+class DBFObject;
+
+// Field class of numeric fields of width 10 and more without decimals.
+enum class TxbIntFields { asInteger, asLargeInt, asFloat };
+
+// Progress reports of long table operations: (-1, operation, total) announces one, (operation,
+// position, 0) reports progress, (0, 0, 0) ends it.
+using TxbStatusReport = std::function<void(int stat1, int stat2, int stat3)>;
+
+// The dataset through which the program reaches every table: the platform's dataset over one
+// DBF file with its index files. While open it owns one table handler (a DBFObject), which does
+// all file work; the dataset adds the record buffers with their bookmarks, the conversion of
+// field values between the file's bytes and the platform's native values, edit and insert
+// state, and the platform's errors.
+//
+// Record buffer: the record bytes as in the file, the calculated-field area, the physical
+// record number (4 bytes), the bookmark flag (1 byte) and the bookmark (the record number as
+// 10 characters right-aligned and a zero byte).
+class TXbDataSet : public TDataSet {
+public:
+    static constexpr int kBookmarkSize = 11;
+    static constexpr const char* kDefaultDirectory = "Default Directory";
+
+    TXbDataSet();
+    ~TXbDataSet() override;
+
+    // Published properties. DatabaseName, TableName and EncryptionKey can be set only while
+    // the dataset is closed ("Cannot perform this operation on an open dataset").
+    std::string About() const { return "Xb Table Engine"; }
+    void SetAbout(const std::string&) {}
+    bool AutoFlush() const { return autoFlush_; }
+    void SetAutoFlush(bool b);
+    const std::string& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const std::string& name);
+    const std::string& EncryptionKey() const { return encryptionKey_; }
+    void SetEncryptionKey(const std::string& key);
+    bool ExactCount() const { return exactCount_; }
+    void SetExactCount(bool b) { exactCount_ = b; }
+    bool Exclusive() const { return exclusive_; }
+    void SetExclusive(bool b) { exclusive_ = b; }
+    // Index files opened with the table, and the tag selected at open (empty: physical order).
+    const std::vector<std::string>& IndexFiles() const { return indexFiles_; }
+    void SetIndexFiles(std::vector<std::string> files) { indexFiles_ = std::move(files); }
+    // The active tag's name as last set. On an open dataset setting it selects the tag ("Cannot
+    // find index tag %s" when no open index file has it; the order stays) and keeps the
+    // current record when it belongs to the new order, else goes to the first record.
+    const std::string& IndexName() const { return indexName_; }
+    void SetIndexName(const std::string& name);
+    TxbIntFields LargeIntegerAs() const { return largeIntegerAs_; }
+    void SetLargeIntegerAs(TxbIntFields v) { largeIntegerAs_ = v; }
+    TxbLokProtocol LockProtocol() const { return lockProtocol_; }
+    void SetLockProtocol(TxbLokProtocol p);
+    const std::string& MasterFields() const { return masterLink_.FieldNames(); }
+    TDataSource* MasterSource() const { return masterLink_.DataSource(); }
+    // "Circular datalinks are not allowed" when source's dataset is linked to this one.
+    void SetMasterSource(TDataSource* source);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool b);
+    const std::string& TableName() const { return tableName_; }
+    void SetTableName(const std::string& name);
+    bool TranslateASCII() const { return translateASCII_; }
+    void SetTranslateASCII(bool b) { translateASCII_ = b; }
+    bool UseDeleted() const { return useDeleted_; }
+    void SetUseDeleted(bool b);
+    int32_t UserID() const { return userID_; }
+    void SetUserID(int32_t id);
+    TxbStatusReport OnStatus;
+
+    // The folder (with a trailing "\") in which the table and its index files without a
+    // folder of their own are looked for; empty for the current directory.
+    std::string ResolveFolder() const;
+    // True when the active buffer holds a record marked deleted.
+    bool IsRecordDeleted();
+
+    // Platform operations.
+    void CheckActive() override;
+    bool BookmarkValid(const TBookmark& bookmark) override;
+    // Bookmarks compare as record numbers; a missing bookmark sorts first.
+    int CompareBookmarks(const TBookmark& a, const TBookmark& b) override;
+    std::unique_ptr<TBlobStream> CreateBlobStream(TField& field, TBlobStreamMode mode) override;
+    bool GetCurrentRecord(TRecordBuffer buffer) override;
+    bool GetFieldData(TField* field, void* buffer) override;
+    void SetFieldData(TField* field, const void* buffer) override;
+    bool IsSequenced() override;
+    void SetRecNo(int value) override;
+    // The filter text is an xBase expression; switching Filtered, or changing the text or the
+    // options of a filtered open dataset, builds the filter record set and goes to the first
+    // record.
+    void SetFiltered(bool value) override;
+    void SetFilterOptions(TFilterOptions options) override;
+    int Translate(const char* source, char* dest, bool toOem) override;
+
+    // The handler while the dataset is open (nullptr when closed).
+    DBFObject* Handler() const { return handler_.get(); }
+
+protected:
+    std::unique_ptr<uint8_t[]> AllocRecordBuffer() override;
+    TGetResult GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck) override;
+    int GetRecordSize() override;
+    void GetBookmarkData(const TRecordBuffer buffer, TBookmark& data) override;
+    void SetBookmarkData(TRecordBuffer buffer, const TBookmark& data) override;
+    TBookmarkFlag GetBookmarkFlag(const TRecordBuffer buffer) override;
+    void SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) override;
+    void InternalOpen() override;
+    void InternalClose() override;
+    bool IsCursorOpen() override { return handler_ != nullptr; }
+    void InternalInitFieldDefs() override;
+    void InternalFirst() override;
+    void InternalLast() override;
+    void InternalGotoBookmark(const TBookmark& bookmark) override;
+    void InternalSetToRecord(TRecordBuffer buffer) override;
+    void InternalInitRecord(TRecordBuffer buffer) override;
+    void InternalEdit() override;
+    void InternalPost() override;
+    void InternalCancel() override;
+    void InternalDelete() override;
+    void InternalAddRecord(const TRecordBuffer buffer, bool append) override;
+    void InternalRefresh() override;
+    void ClearCalcFields(TRecordBuffer buffer) override;
+    int GetRecordCount() override;
+    int GetRecNo() override;
+    bool GetCanModify() override { return !readOnly_; }
+    TDataSource* GetDataSource() override { return MasterSource(); }
+    void SetFilterText(const std::string& text) override;
+    void DoAfterInsert() override;
+
+private:
+    friend class DBFObject;
+    friend class THCBlobStream;
+
+    // Points the handler's current record at a platform buffer for one operation, and back
+    // at its own buffer when the operation ends; in the filter state the handler keeps the
+    // record under test.
+    class Binding {
+    public:
+        Binding(TXbDataSet& ds, TRecordBuffer buffer);
+        ~Binding();
+        Binding(const Binding&) = delete;
+        Binding& operator=(const Binding&) = delete;
+
+    private:
+        TXbDataSet& ds_;
+        bool bound_;
+    };
+
+    struct Layout {
+        int recordLength = 0;
+        int calcOffset = 0;
+        int recNoOffset = 0;
+        int flagOffset = 0;
+        int bookmarkOffset = 0;
+        int bufferSize = 0;
+    };
+
+    std::unique_ptr<DBFObject> createHandler(bool forDefinitions) const;
+    // The record the current state reads and writes fields in (see GetFieldData); nullptr when
+    // there is none.
+    char* recordOfState();
+    uint32_t recNoOf(const TRecordBuffer buffer) const;
+    void setRecNoOf(TRecordBuffer buffer, uint32_t n) const;
+    // Copies the handler's last read record into buffer, and buffer into the handler's own
+    // record before a write.
+    void takeRecord(TRecordBuffer buffer);
+    void giveRecord(const TRecordBuffer buffer);
+    void releaseRecordLock();
+    int dbfFieldOf(const TField* field) const;
+    bool readField(TField* field, int n, void* buffer);
+    void writeField(TField* field, int n, const void* buffer);
+    // Runs OnFilterRecord for the handler's current record in the filter state.
+    bool filterAccepts();
+    void applyFilter();
+    void refilter();
+    static int32_t bookmarkNumber(const TBookmark& bookmark, bool& ok);
+
+    std::unique_ptr<DBFObject> handler_;
+    TMasterDataLink masterLink_;
+    Layout layout_;
+    std::vector<int> dbfFields_;  // DBF field number of each field definition
+    std::vector<char> oldRecord_;  // scratch copy for old-value reads
+
+    bool autoFlush_ = false;
+    std::string databaseName_;
+    std::string encryptionKey_;
+    bool exactCount_ = false;
+    bool exclusive_ = false;
+    std::vector<std::string> indexFiles_;
+    std::string indexName_;
+    TxbIntFields largeIntegerAs_ = TxbIntFields::asInteger;
+    TxbLokProtocol lockProtocol_ = TxbLokProtocol::Default;
+    bool readOnly_ = false;
+    bool openedWritable_ = true;
+    std::string tableName_;
+    bool translateASCII_ = true;
+    bool useDeleted_ = false;
+    int32_t userID_ = 0;
+
+    bool firstPending_ = false;
+    bool lastPending_ = false;
+    bool editInProgress_ = false;
+    bool rebuildingIndexDefs_ = false;
+};
