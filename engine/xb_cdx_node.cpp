@@ -108,7 +108,7 @@ bool DecodeLeaf(const uint8_t* page, const NodeHeader& header, const KeyForm& fo
         if (stored < 0) return false;
         p -= stored;
         if (p < n * E) return false;
-        std::memcpy(buffer + d, area + p, static_cast<size_t>(stored));
+        if (stored > 0) std::memcpy(buffer + d, area + p, static_cast<size_t>(stored));
         // Trailing bytes read as the pad byte: other writers count duplicates against the
         // previous key with its trailing blanks.
         std::memset(buffer + L - t, padByte(form), static_cast<size_t>(t));
@@ -202,7 +202,7 @@ void EncodeInterior(uint8_t* page, const KeyForm& form, const KeyRef* keys, int 
         uint8_t* entry = page + kNodeHeaderSize + i * (L + 8);
         const int length = keys[i].length < L ? keys[i].length : L;
         std::memset(entry, padByte(form), static_cast<size_t>(L));
-        std::memcpy(entry, keys[i].bytes, static_cast<size_t>(length));
+        if (length > 0) std::memcpy(entry, keys[i].bytes, static_cast<size_t>(length));
         if (form.character && form.general) StripGeneralMarks(entry, length);
         PutBig32(entry + L, static_cast<uint32_t>(keys[i].recordNumber));
         PutBig32(entry + L + 4, static_cast<uint32_t>(keys[i].child));

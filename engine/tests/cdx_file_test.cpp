@@ -383,6 +383,15 @@ TEST(CdxFile, NavigationSeekAndRanges) {
     EXPECT_FALSE(name.EOF_);  // stands on the next greater key
     table.exact = false;
 
+    // A look-up in place leaves the position alone; syncing finds a record's own entry.
+    EXPECT_EQ(name.Navigate(-3), 3);  // 1233
+    key.SetText("1235");
+    EXPECT_EQ(name.FindKeyInPlace(key), 5);
+    EXPECT_EQ(name.Navigate(-1), 1);  // 1234 follows 1233
+    table.SetCurrent(2);
+    EXPECT_EQ(name.SyncToRecord(2), 2);
+    EXPECT_EQ(name.Navigate(-1), 5);
+
     // The dataset's key range: both bounds the same four digits.
     GSobjIndexKeyData low, high;
     low.SetText("1234");
@@ -575,4 +584,31 @@ TEST(CdxFile, GeneralCollationTags) {
     order.clear();
     for (const auto& [r, k] : WalkTag(*rebuilt)) order.push_back(r);
     EXPECT_EQ(order, (std::vector<int32_t>{3, 6, 5, 4, 2, 1}));  // plain bytes
+}
+
+// Random damage anywhere in a file ends in the corrupted-file message or in a readable file,
+// never in a crash, a hang or another failure.
+TEST(CdxFile, RandomDamageNeverCrashes) {
+    const std::string dir = MakeTempFolder("fuzz");
+    const std::string good = bytesOf(kFixtures + "/fox1000.cdx");
+    FakeTable table(dir + "/fox.dbf");
+    table.DefineFoxExpressions();
+    table.LoadDumpRecords(kFixtures + "/fox1000.dump.txt");
+    const std::string path = dir + "/fox.cdx";
+    std::mt19937 rng(5);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = good;
+        for (int flips = 1 + static_cast<int>(rng() % 8); flips > 0; --flips)
+            bytes[rng() % bytes.size()] = static_cast<char>(rng());
+        writeBytes(path, bytes);
+        try {
+            GSobjCDXFile file(&table, path, false, false, false, true);
+            for (int i = 0; file.opened_ && i < file.TagCount(); ++i) {
+                WalkTag(*file.TagByIndex(i));
+                WalkTag(*file.TagByIndex(i), true);
+            }
+        } catch (const EXbError& e) {
+            ASSERT_EQ(e.Code(), XbMsg::IndexCorrupted) << e.what();
+        }
+    }
 }
