@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/xb_dbsy.h"
+#include "engine/xb_error.h"
+#include "support/handler_table.h"
+#include "support/xbase_dump.h"
+
+// The handler between real processes: appends of another workstation, index locks held
+// elsewhere, and a pack killed halfway.
+
+namespace {
+
+using Records = std::vector<int>;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string copyFox(const std::string& set, const std::string& dir) {
+    for (const char* ext : {".dbf", ".fpt", ".cdx"}) CopyFixture(set + ext, dir);
+    return dir + "/" + set + ".dbf";
+}
+
+// Runs `work` in a child process that opens its own files; the child's exit status, or the
+// signal that ended it (negated).
+int runChild(const std::function<void()>& work, int readyPipe = -1) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int status = 0;
+        try {
+            work();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "child: %s\n", e.what());
+            status = 1;
+        }
+        if (readyPipe >= 0) ::close(readyPipe);
+        ::_exit(status);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+void appendInChild(const std::string& dbf, int id, int qty) {
+    ASSERT_EQ(runChild([&] {
+                  auto t = OpenHandler(dbf);
+                  std::filesystem::path cdx(dbf);
+                  cdx.replace_extension(".cdx");
+                  if (fs::exists(cdx)) t->OpenIndexFile(cdx.string());
+                  t->BlankRecord();
+                  t->PutNumber("ID", id);
+                  t->PutText("NAME", "OTHER" + std::to_string(id));
+                  t->PutNumber("QTY", qty);
+                  t->AppendRecord();
+              }),
+              0);
+}
+
+TEST(TableSharing, AnotherProcesssAppendsShowPastTheKnownEndAndInTheFilterAfterARefresh) {
+    const std::string dir = MakeTempFolder("share-append");
+    const std::string dbf = MakeHandlerTable(dir, "t.dbf", NumberedRows(5), {});
+    auto plain = OpenHandler(dbf);
+    plain->SelectTag("", false);  // natural order, read-ahead on
+    EXPECT_EQ(WalkRecords(*plain).size(), 5u);
+    auto filtered = OpenHandler(dbf);
+    filtered->EnableFilter(true);
+    filtered->SetFilter("QTY > 20", false, true);
+    EXPECT_EQ(WalkRecords(*filtered), (Records{3, 4, 5}));
+
+    appendInChild(dbf, 6, 99);
+    // Natural order: the record past the known end is found by the next move.
+    plain->GotoRecord(5);
+    plain->GotoRecord(xbgo::kNext);
+    EXPECT_FALSE(plain->IsEOF());
+    EXPECT_EQ(plain->RecordNumber(), 6);
+    EXPECT_EQ(plain->GetText("NAME"), "OTHER6");
+    // The filtered view shows it only after its record set is rebuilt.
+    EXPECT_EQ(WalkRecords(*filtered), (Records{3, 4, 5}));
+    filtered->RebuildFilter();
+    EXPECT_EQ(WalkRecords(*filtered), (Records{3, 4, 5, 6}));
+}
+
+TEST(TableSharing, AnotherProcesssAppendsShowInTagOrder) {
+    const std::string dir = MakeTempFolder("share-tag");
+    const std::string dbf = copyFox("fox5", dir);
+    auto t = OpenHandler(dbf);
+    t->OpenIndexFile(dir + "/fox5.cdx");
+    t->SelectTag("ID", false);
+    EXPECT_EQ(WalkRecords(*t), (Records{1, 2, 3, 4, 5}));
+    appendInChild(dbf, 0, 1);  // ID 0 sorts first
+    EXPECT_EQ(WalkRecords(*t), (Records{6, 1, 2, 3, 4, 5}));
+}
+
+// Holds the index lock of the table's production index in a child for `holdMs`; returns once
+// the lock is held. The child is reaped by `wait`.
+struct LockHolder {
+    pid_t pid = -1;
+    LockHolder(const std::string& dbf, const std::string& cdx, int holdMs) {
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            int status = 0;
+            try {
+                auto t = OpenHandler(dbf);
+                t->OpenIndexFile(cdx);
+                t->LockIndexes();
+                (void)!::write(fds[1], "L", 1);
+                ::usleep(static_cast<useconds_t>(holdMs) * 1000);
+                t->UnlockIndexes();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "holder: %s\n", e.what());
+                status = 1;
+            }
+            ::_exit(status);
+        }
+        ::close(fds[1]);
+        char c = 0;
+        EXPECT_EQ(::read(fds[0], &c, 1), 1);
+        ::close(fds[0]);
+    }
+    void kill() { ::kill(pid, SIGKILL); }
+    int wait() {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+void appendOne(GSO_dBHandler& t) {
+    t.BlankRecord();
+    t.PutNumber("ID", 7);
+    t.PutText("NAME", "Waited");
+    t.AppendRecord();
+}
+
+TEST(TableSharing, AWriteWaitsForAnIndexLockHeldElsewhere) {
+    const std::string dir = MakeTempFolder("share-lock-wait");
+    const std::string dbf = copyFox("fox5", dir);
+    const std::string cdx = dir + "/fox5.cdx";
+    auto t = OpenHandler(dbf);
+    t->OpenIndexFile(cdx);
+    LockHolder holder(dbf, cdx, 800);
+    const auto start = Clock::now();
+    appendOne(*t);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(holder.wait(), 0);
+    t->SelectTag("NAME", false);
+    EXPECT_EQ(WalkRecords(*t), (Records{2, 4, 1, 5, 6, 3}));
+}
+
+TEST(TableSharing, AWriteFailsAfterTheRetryTimeAndChangesNothing) {
+    const std::string dir = MakeTempFolder("share-lock-fail");
+    const std::string dbf = copyFox("fox5", dir);
+    const std::string cdx = dir + "/fox5.cdx";
+    auto t = OpenHandler(dbf);
+    t->OpenIndexFile(cdx);
+    LockHolder holder(dbf, cdx, 20000);
+    const std::string tableBefore = fileBytes(dbf), indexBefore = fileBytes(cdx);
+    const auto start = Clock::now();
+    try {
+        appendOne(*t);
+        FAIL() << "the append did not wait for the lock";
+    } catch (const EXbError& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not lock indexes for Table " + dbf);
+    }
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(4500));
+    EXPECT_EQ(fileBytes(dbf), tableBefore);
+    EXPECT_EQ(fileBytes(cdx), indexBefore);
+    // A rewrite fails the same way.
+    t->GotoRecord(2);
+    t->PutText("NAME", "Changed");
+    EXPECT_THROW(t->UpdateRecord(2), EXbError);
+    EXPECT_EQ(fileBytes(dbf), tableBefore);
+    EXPECT_EQ(fileBytes(cdx), indexBefore);
+    holder.kill();
+    holder.wait();
+}
+
+// A handler that is killed when the copy of a pack reaches a chosen point: a record number, or
+// 0 for the end of the copy (before anything is renamed).
+class KilledPack : public GSO_dBHandler {
+public:
+    KilledPack(const std::string& name, int32_t at) : GSO_dBHandler(name, false, true), at_(at) {}
+    void ReportProgress(int kind, int position, int total) override {
+        if ((at_ > 0 && kind == 6 && position == at_) || (at_ == 0 && kind == 0 && total == 0))
+            ::raise(SIGKILL);
+    }
+
+private:
+    int32_t at_;
+};
+
+TEST(TableSharing, APackKilledHalfwayLeavesTheOriginalsWhole) {
+    for (int32_t at : {500, 0}) {
+        SCOPED_TRACE(at);
+        const std::string dir = MakeTempFolder("share-pack-kill");
+        const std::string dbf = copyFox("fox1000", dir);
+        const std::string fpt = dir + "/fox1000.fpt", cdx = dir + "/fox1000.cdx";
+        const std::string dbfBefore = fileBytes(dbf), fptBefore = fileBytes(fpt),
+                          cdxBefore = fileBytes(cdx);
+        const int result = runChild([&] {
+            KilledPack t(dbf, at);
+            t.OpenIndexFile(cdx);
+            t.Pack();
+        });
+        EXPECT_EQ(result, -SIGKILL);
+        EXPECT_EQ(fileBytes(dbf), dbfBefore);
+        EXPECT_EQ(fileBytes(fpt), fptBefore);
+        EXPECT_EQ(fileBytes(cdx), cdxBefore);
+        auto t = OpenHandler(dbf);
+        t->OpenIndexFile(cdx);
+        t->SelectTag("ID", false);
+        EXPECT_EQ(WalkRecords(*t).size(), 1000u);
+    }
+}
+
+TEST(TableSharing, PackIsRefusedWhileAnotherProcessHasTheTableOpen) {
+    const std::string dir = MakeTempFolder("share-pack-open");
+    const std::string dbf = copyFox("fox5", dir);
+    auto reader = OpenHandler(dbf);
+    const int result = runChild([&] {
+        try {
+            GSO_dBHandler t(dbf, false, true);
+            t.Pack();
+        } catch (const EXbError& e) {
+            if (std::string(e.what()) == "Access denied to file " + dbf) ::_exit(3);
+            throw;
+        }
+    });
+    EXPECT_EQ(result, 3);
+    EXPECT_EQ(reader->RecordCount(), 5);
+}
+
+}  // namespace
