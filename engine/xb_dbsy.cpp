@@ -271,6 +271,15 @@ void GSO_dBHandler::TableLink::ReportProgress(int kind, int position, int total)
     table_.ReportProgress(kind, position, total);
 }
 
+bool GSO_dBHandler::TableLink::FieldLayout(const std::string& name, int& width,
+                                            int& decimals) const {
+    const int n = table_.LocateFieldDesc(name);
+    if (n <= 0) return false;
+    width = table_.Field(n)->Width();
+    decimals = table_.Field(n)->Decimals();
+    return true;
+}
+
 bool GSO_dBHandler::TableLink::IsEnciphered() const { return table_.IsEnciphered(); }
 
 void GSO_dBHandler::TableLink::DecipherBlock(uint8_t* bytes, int count) {

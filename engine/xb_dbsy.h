@@ -121,6 +121,7 @@ protected:
         bool HasProductionIndexFlag() const override;
         void SetProductionIndexFlag() override;
         void ReportProgress(int kind, int position, int total) override;
+        bool FieldLayout(const std::string& name, int& width, int& decimals) const override;
         bool IsEnciphered() const override;
         void DecipherBlock(uint8_t* bytes, int count) override;
         void EncipherBlock(uint8_t* bytes, int count) override;

@@ -4,6 +4,7 @@
 #include "engine/xb_cdx.h"
 #include "engine/xb_dbsy.h"
 #include "engine/xb_error.h"
+#include "engine/xb_ntx.h"
 #include "engine/xb_system.h"
 
 namespace {
@@ -67,17 +68,17 @@ int GSO_dBHandler::OpenIndexFile(const std::string& name) {
     for (auto& f : indexes_) freeSlot = freeSlot || !f;
     // Refused before opening, so that no opened file is ever lost track of.
     if (!freeSlot) throw EXbError(XbMsg::TooManyIndexFiles, {FileName()});
+    // The extension names the format.
     const std::string ext = extensionOf(full);
     std::unique_ptr<GSobjIndexFile> file;
-    if (ext == ".CDX") {
-        auto cdx = std::make_unique<GSobjCDXFile>(IndexLink(), full, false, false, IsShared(),
-                                                  IsReadWrite());
-        if (!cdx->Disk()) throw EXbError(XbMsg::FileNotFound, {full});
-        if (cdx->corrupted_) throw EXbError(XbMsg::IndexCorrupted, {cdx->FilePath()});
-        file = std::move(cdx);
-    } else {
-        throw EXbError(XbMsg::FileNotFound, {full});
-    }
+    if (ext == ".CDX")
+        file = std::make_unique<GSobjCDXFile>(IndexLink(), full, false, false, IsShared(),
+                                              IsReadWrite());
+    else if (ext == ".NTX")
+        file = std::make_unique<GSobjNTXFile>(IndexLink(), full, false, false, IsShared(),
+                                              IsReadWrite());
+    if (!file || !file->Disk()) throw EXbError(XbMsg::FileNotFound, {full});
+    if (file->corrupted_) throw EXbError(XbMsg::IndexCorrupted, {file->FilePath()});
     file->SetLockProtocol(static_cast<GSobjIndexFile::LockProtocol>(LockProtocol()));
     AddIndexFile(std::move(file));
     return 0;

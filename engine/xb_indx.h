@@ -150,6 +150,9 @@ public:
     virtual void CompileForExpr();
     virtual bool EvaluateKey(GSobjIndexKeyData& key);
     virtual bool EvaluateFor();
+    // The value a stored key stands for: its text, number or day number (a date tag's empty
+    // date gives 0). The base reads the sortable double form of numeric and date keys.
+    virtual void DecodeKey(const GSobjIndexKeyData& key, TxbVariant& value) const;
     // Called when an interior node lost its last entry and still has entries, before its new
     // last key becomes the separator above it.
     virtual void LastEntryRemoved(GSobjIndexKey& /*node*/) {}

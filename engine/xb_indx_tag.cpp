@@ -2,6 +2,7 @@
 // record is written.
 #include "engine/xb_error.h"
 #include "engine/xb_indx.h"
+#include "engine/xb_keycode.h"
 
 namespace {
 
@@ -72,6 +73,19 @@ void GSobjIndexTag::CompileForExpr() {
 bool GSobjIndexTag::EvaluateKey(GSobjIndexKeyData& key) {
     if (!keyHandler_) return false;
     return keyHandler_->Evaluate(key);
+}
+
+void GSobjIndexTag::DecodeKey(const GSobjIndexKeyData& key, TxbVariant& value) const {
+    const int n = key.IsEmpty() ? 0 : key.Length();
+    if (keyType_ == 'C') {
+        value.SetText(std::string(reinterpret_cast<const char*>(key.Data()), static_cast<size_t>(n)));
+        return;
+    }
+    const double x = xbkey::DecodeDouble(key.Data(), n);
+    if (keyType_ == 'D')
+        value.SetDay(x > 0 ? static_cast<int32_t>(x) : 0);
+    else
+        value.SetNumber(x);
 }
 
 bool GSobjIndexTag::EvaluateFor() {

@@ -39,6 +39,8 @@ inline int EntryOffset(int maxKeys, int entrySize, int i) {
 // leading zeros; for a negative value every digit d becomes the character 92 - d. A value too
 // wide for the length gives its largest text (every digit 9).
 std::string NumberKeyText(double x, int length, int decimals);
+// The number a key text stands for.
+double NumberOfKeyText(const uint8_t* text, int length);
 
 }  // namespace ntx
 
@@ -58,6 +60,7 @@ public:
     bool ReadTagHeader() override;
     bool WriteTagHeader() override;
     void LastEntryRemoved(GSobjIndexKey& node) override;
+    void DecodeKey(const GSobjIndexKeyData& key, TxbVariant& value) const override;
 
     // The definition without building: texts, flags, compiled expressions, key type, length
     // and decimals. False when the key expression gives no value; raises for an expression

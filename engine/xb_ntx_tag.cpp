@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/xb_bytes.h"
@@ -60,6 +61,16 @@ std::string ntx::NumberKeyText(double x, int length, int decimals) {
         for (char& c : text)
             if (c >= '0' && c <= '9') c = static_cast<char>(92 - c);
     return text;
+}
+
+double ntx::NumberOfKeyText(const uint8_t* text, int length) {
+    std::string digits(reinterpret_cast<const char*>(text), static_cast<size_t>(std::max(0, length)));
+    const bool negative = digits.find_first_of(",+*)('&%$#\"") != std::string::npos;
+    if (negative)
+        for (char& c : digits)
+            if (c != '.') c = static_cast<char>(92 - c);
+    const double x = digits.empty() ? 0 : std::strtod(digits.c_str(), nullptr);
+    return negative ? -x : x;
 }
 
 GSobjNTXTag::GSobjNTXTag(GSobjNTXFile* file, const std::string& name)
@@ -422,6 +433,20 @@ bool GSobjNTXTag::WriteNode(GSobjIndexKey& node) {
     writeEntries(node, start, rest, node.page_, std::max(0, rest - extra));
     if (node.NodeType_ == GSobjIndexKey::kInteriorRoot) node.NodeType_ = 2;
     return true;
+}
+
+void GSobjNTXTag::DecodeKey(const GSobjIndexKeyData& key, TxbVariant& value) const {
+    const int n = key.IsEmpty() ? 0 : key.Length();
+    const std::string text(reinterpret_cast<const char*>(key.Data()), static_cast<size_t>(n));
+    if (keyType_ == 'N') {
+        value.SetNumber(NumberOfKeyText(key.Data(), n));
+    } else if (keyType_ == 'D') {
+        std::string t = text;
+        trimBlanks(t);
+        value.SetDay(t.empty() ? 0 : xbDate().TextToDay(t));
+    } else {
+        value.SetText(text);
+    }
 }
 
 void GSobjNTXTag::LastEntryRemoved(GSobjIndexKey& node) {

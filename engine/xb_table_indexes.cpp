@@ -11,10 +11,10 @@ std::string TableWithIndexes::ProductionIndexName() const {
     return p.string();
 }
 
-GSobjCDXFile* TableWithIndexes::OpenIndex(const std::string& name) {
+GSobjIndexFile* TableWithIndexes::OpenIndex(const std::string& name) {
     const std::string full = IndexFileName(WithDefaultExtension(name, ".cdx"));
     if (FindIndexFile(full) == 0) OpenIndexFile(full);
-    return dynamic_cast<GSobjCDXFile*>(IndexFile(FindIndexFile(full)));
+    return IndexFile(FindIndexFile(full));
 }
 
 bool TableWithIndexes::OpenProductionIndex() {
@@ -32,18 +32,18 @@ GSobjCDXFile* TableWithIndexes::ProductionIndex() {
         // Created exclusively; used from here on with the table's own sharing.
         made.Close();
     }
-    return OpenIndex(name);
+    return dynamic_cast<GSobjCDXFile*>(OpenIndex(name));
 }
 
 GSobjIndexTag* TableWithIndexes::FindTag(const std::string& name) const {
-    for (GSobjCDXFile* f : Indexes())
+    for (GSobjIndexFile* f : Indexes())
         if (GSobjIndexTag* t = f->TagByName(name)) return t;
     return nullptr;
 }
 
-std::vector<GSobjCDXFile*> TableWithIndexes::Indexes() const {
-    std::vector<GSobjCDXFile*> files;
+std::vector<GSobjIndexFile*> TableWithIndexes::Indexes() const {
+    std::vector<GSobjIndexFile*> files;
     for (int slot = 1; slot <= kMaxIndexFiles; ++slot)
-        if (auto* f = dynamic_cast<GSobjCDXFile*>(IndexFile(slot))) files.push_back(f);
+        if (GSobjIndexFile* f = IndexFile(slot)) files.push_back(f);
     return files;
 }

@@ -19,15 +19,15 @@ public:
     std::string ProductionIndexName() const;
     // Opens an index file ("Index file %s is corrupted" for a damaged one, "File %s could not
     // be found" when there is none); an index file that is open already is given back.
-    GSobjCDXFile* OpenIndex(const std::string& name);
+    GSobjIndexFile* OpenIndex(const std::string& name);
     // Opens the production index when it exists; false when there is none.
     bool OpenProductionIndex();
     // The production index, created (empty) when it does not exist yet.
     GSobjCDXFile* ProductionIndex();
     // The first open tag of that name, or nullptr.
     GSobjIndexTag* FindTag(const std::string& name) const;
-    // The open compound index files in slot order.
-    std::vector<GSobjCDXFile*> Indexes() const;
+    // The open index files in slot order.
+    std::vector<GSobjIndexFile*> Indexes() const;
     // Writes every index file's pending changes and closes them.
     void CloseIndexes() { CloseAllIndexFiles(); }
 };

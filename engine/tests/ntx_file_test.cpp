@@ -30,20 +30,6 @@ void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// The value of a stored numeric key text.
-double numberOfKeyText(std::string text) {
-    bool negative = false;
-    for (char& c : text)
-        if (c != '.' && (c < '0' || c > '9')) {
-            negative = true;
-            break;
-        }
-    if (negative)
-        for (char& c : text)
-            if (c != '.') c = static_cast<char>(92 - c);
-    return negative ? -std::stod(text) : std::stod(text);
-}
-
 // The current key as the reference dumps print it.
 std::string keyForm(const GSobjIndexTag& tag) {
     const GSobjIndexKeyData& k = tag.currentKey_;
@@ -55,7 +41,7 @@ std::string keyForm(const GSobjIndexTag& tag) {
     }
     if (tag.keyType_ == 'D') return text.empty() ? "<empty-date>" : text;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", numberOfKeyText(text));
+    std::snprintf(buf, sizeof buf, "%.15g", ntx::NumberOfKeyText(k.Data(), static_cast<int>(text.size())));
     return buf;
 }
 

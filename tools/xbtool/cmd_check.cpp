@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "engine/xb_scope.h"
 #include "engine/xb_table_indexes.h"
 #include "xbtool.h"
 
@@ -60,7 +61,10 @@ std::vector<std::string> checkTag(TableWithIndexes& table, GSobjIndexTag& tag, s
     if (tag.descendingView_) std::reverse(stored.begin(), stored.end());
     for (size_t i = 1; i < stored.size(); ++i) {
         const int c = tag.CompareKeys(stored[i - 1]->key, stored[i]->key, -1);
-        if (c > 0 || (c == 0 && (tag.unique_ || stored[i - 1]->recno >= stored[i]->recno)))
+        // Formats not ordered by record number keep equal keys in the order they came.
+        const bool tieOrdered = tag.file_->recordOrdered_;
+        if (c > 0 || (c == 0 && (tag.unique_ ||
+                                 (tieOrdered && stored[i - 1]->recno >= stored[i]->recno))))
             problem("keys out of order at record " + std::to_string(stored[i]->recno));
     }
     // Every record: its key and FOR condition against the tag's entries.
@@ -97,6 +101,11 @@ std::vector<std::string> checkTag(TableWithIndexes& table, GSobjIndexTag& tag, s
         missing = 0;
         for (const std::string& k : passingKeys) missing += tagKeys.count(k) ? 0 : 1;
     }
+    // The whole key is sought: without exact compares a key seeks the first key it begins,
+    // which on a tag stored in descending order is a longer one.
+    const bool exact = table.ExactSetting();
+    table.SetExact(true);
+    XbOnExit restore([&] { table.SetExact(exact); });
     for (auto& [value, recno] : seeks) {
         value.recordNumber_ = value.link_ = -1;
         const int32_t found = tag.SeekKey(value);
@@ -114,15 +123,8 @@ std::vector<std::string> checkTag(TableWithIndexes& table, GSobjIndexTag& tag, s
 }  // namespace
 
 int cmdCheck(const Args& args) {
-    std::vector<std::string> positional, indexFiles;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--index") {
-            if (++i >= args.size()) throw UsageError{"--index needs a file"};
-            indexFiles.push_back(args[i]);
-        } else {
-            positional.push_back(args[i]);
-        }
-    }
+    std::vector<std::string> positional;
+    const std::vector<std::string> indexFiles = takeIndexFiles(args, positional);
     if (positional.size() != 1) throw UsageError{"a table is needed"};
     auto table = openIndexedTable(positional[0], true, indexFiles);
     bool allSound = true;

@@ -31,8 +31,10 @@ int cmdIndex(const Args& args) {
 }
 
 int cmdReindex(const Args& args) {
-    if (args.size() != 1) throw UsageError{"a table is needed"};
-    auto table = openIndexedTable(args[0], false, {});
+    std::vector<std::string> positional;
+    const std::vector<std::string> indexFiles = takeIndexFiles(args, positional);
+    if (positional.size() != 1) throw UsageError{"a table is needed"};
+    auto table = openIndexedTable(positional[0], false, indexFiles);
     if (table->Indexes().empty())
         throw EXbError(XbMsg::FileNotFound, {table->ProductionIndexName()});
     for (const auto& f : table->Indexes()) f->Reindex();

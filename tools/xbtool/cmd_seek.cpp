@@ -7,11 +7,13 @@
 namespace xbtool {
 
 int cmdSeek(const Args& args) {
-    if (args.size() != 3) throw UsageError{"a table, a tag and a key are needed"};
-    auto table = openIndexedTable(args[0], true, {});
-    GSobjIndexTag& tag = tagArg(*table, args[1]);
+    std::vector<std::string> positional;
+    const std::vector<std::string> indexFiles = takeIndexFiles(args, positional);
+    if (positional.size() != 3) throw UsageError{"a table, a tag and a key are needed"};
+    auto table = openIndexedTable(positional[0], true, indexFiles);
+    GSobjIndexTag& tag = tagArg(*table, positional[1]);
     GSobjIndexKeyData key;
-    key.SetText(args[2]);
+    key.SetText(positional[2]);
     key.recordNumber_ = key.link_ = -1;
     const int32_t found = tag.SeekKey(key);
     if (found == 0) {

@@ -7,17 +7,14 @@
 namespace xbtool {
 
 int cmdWalk(const Args& args) {
-    std::vector<std::string> positional, indexFiles;
+    std::vector<std::string> rest, positional;
+    const std::vector<std::string> indexFiles = takeIndexFiles(args, rest);
     bool backward = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--backward") {
+    for (const std::string& a : rest) {
+        if (a == "--backward")
             backward = true;
-        } else if (args[i] == "--index") {
-            if (++i >= args.size()) throw UsageError{"--index needs a file"};
-            indexFiles.push_back(args[i]);
-        } else {
-            positional.push_back(args[i]);
-        }
+        else
+            positional.push_back(a);
     }
     if (positional.size() != 2) throw UsageError{"a table and a tag are needed"};
     auto table = openIndexedTable(positional[0], true, indexFiles);

@@ -4,7 +4,6 @@
 
 #include "engine/xb_date.h"
 #include "engine/xb_error.h"
-#include "engine/xb_keycode.h"
 #include "engine/xb_table_indexes.h"
 #include "xbtool.h"
 
@@ -27,21 +26,32 @@ GSobjIndexTag& tagArg(TableWithIndexes& table, const std::string& name) {
 }
 
 std::string keyText(const GSobjIndexTag& tag) {
-    const GSobjIndexKeyData& k = tag.currentKey_;
+    TxbVariant v;
+    tag.DecodeKey(tag.currentKey_, v);
     if (tag.keyType_ == 'C') {
-        std::string text = k.AsText();
+        std::string text = v.AsText();
         if (text.size() < static_cast<size_t>(tag.keyLength_))
             text.resize(static_cast<size_t>(tag.keyLength_), ' ');
         return "\"" + escapeText(text) + "\"";
     }
-    const double x = xbkey::DecodeDouble(k.Data(), k.IsEmpty() ? 0 : k.Length());
     if (tag.keyType_ == 'D') {
-        const auto day = static_cast<int32_t>(x);
+        const int32_t day = v.AsDay();
         return day <= 0 ? "<empty-date>" : xbDate().DayToStored(day);
     }
-    TxbVariant v;
-    v.SetNumber(x);
     return v.AsText();
+}
+
+std::vector<std::string> takeIndexFiles(const Args& args, std::vector<std::string>& positional) {
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--index") {
+            if (++i >= args.size()) throw UsageError{"--index needs a file"};
+            files.push_back(args[i]);
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    return files;
 }
 
 }  // namespace xbtool

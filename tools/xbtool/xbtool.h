@@ -33,6 +33,8 @@ std::unique_ptr<TableWithIndexes> openIndexedTable(const std::string& name, bool
 GSobjIndexTag& tagArg(TableWithIndexes& table, const std::string& name);
 // The tag's current key as the reference dumps print it: quoted text, a number, yyyymmdd.
 std::string keyText(const GSobjIndexTag& tag);
+// Takes the "--index FILE" options out of the arguments; the others go to `positional`.
+std::vector<std::string> takeIndexFiles(const Args& args, std::vector<std::string>& positional);
 
 // A record number argument: a whole number of 1 or more.
 int32_t recordNumberArg(const std::string& text);

@@ -16,28 +16,6 @@ namespace {
 const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
 
 // The K lines of every order of a reference dump, by tag name.
-std::map<std::string, std::string> dumpKeyLines(const std::string& dumpPath) {
-    std::ifstream in(dumpPath);
-    std::map<std::string, std::string> out;
-    std::string line, tag;
-    while (std::getline(in, line)) {
-        if (line.rfind("tag ", 0) == 0) tag = line.substr(4);
-        if (line.rfind("K ", 0) == 0) out[tag] += line + "\n";
-    }
-    return out;
-}
-
-std::string reversedKeyLines(const std::string& lines) {
-    std::vector<std::string> v;
-    std::istringstream in(lines);
-    std::string line;
-    while (std::getline(in, line)) v.push_back(line.substr(line.find(' ', 2)));  // drop position
-    std::reverse(v.begin(), v.end());
-    std::string out;
-    for (size_t i = 0; i < v.size(); ++i) out += "K " + std::to_string(i + 1) + v[i] + "\n";
-    return out;
-}
-
 std::string copyTable(const std::string& base, const std::string& dir, bool withIndex) {
     const std::string dbf = CopySharedFixture(base + ".dbf", dir);
     CopySharedFixture(base + ".fpt", dir);
@@ -49,7 +27,7 @@ std::string copyTable(const std::string& base, const std::string& dir, bool with
 void expectReaderAgrees(const std::string& dbf) {
     TableWithIndexes table(dbf, true, false);
     ASSERT_TRUE(table.OpenProductionIndex());
-    GSobjCDXFile& file = *table.Indexes().front();
+    GSobjIndexFile& file = *table.Indexes().front();
     for (int i = 0; i < file.TagCount(); ++i) {
         GSobjIndexTag& tag = *file.TagByIndex(i);
         SCOPED_TRACE(tag.name_);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -88,4 +89,26 @@ std::string ReadFileBytes(const std::string& path) { return slurp(path); }
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::map<std::string, std::string> dumpKeyLines(const std::string& dumpPath) {
+    std::ifstream in(dumpPath);
+    std::map<std::string, std::string> out;
+    std::string line, tag;
+    while (std::getline(in, line)) {
+        if (line.rfind("tag ", 0) == 0) tag = line.substr(4);
+        if (line.rfind("K ", 0) == 0) out[tag] += line + "\n";
+    }
+    return out;
+}
+
+std::string reversedKeyLines(const std::string& lines) {
+    std::vector<std::string> v;
+    std::istringstream in(lines);
+    std::string line;
+    while (std::getline(in, line)) v.push_back(line.substr(line.find(' ', 2)));  // drop position
+    std::reverse(v.begin(), v.end());
+    std::string out;
+    for (size_t i = 0; i < v.size(); ++i) out += "K " + std::to_string(i + 1) + v[i] + "\n";
+    return out;
 }

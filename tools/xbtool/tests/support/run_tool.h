@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,3 +24,8 @@ std::string CopySharedFixture(const std::string& name, const std::string& folder
 std::string DumpRecordLines(const std::string& dumpPath);
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// The K lines of a reference dump, by tag name.
+std::map<std::string, std::string> dumpKeyLines(const std::string& dumpPath);
+// Walk lines in the other direction, numbered again.
+std::string reversedKeyLines(const std::string& lines);

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "engine/xb_table_indexes.h"
+#include "support/cdx_walk.h"
+#include "support/run_tool.h"
+
+namespace {
+
+const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
+const char* const kBags[] = {"cname",   "cid",    "camt",    "cdstr",    "cdate",
+                             "ccomp",   "cforq",  "ciddesc", "cnamdesc", "cqtyu"};
+
+// The clip1000 table with its single-order index files, writable.
+std::string copyClip(const std::string& dir) {
+    const std::string dbf = CopySharedFixture("clip1000.dbf", dir);
+    CopySharedFixture("clip1000.dbt", dir);
+    for (const char* bag : kBags) CopySharedFixture(std::string(bag) + ".ntx", dir);
+    return dbf;
+}
+
+std::vector<std::string> indexArgs(const std::string& dir) {
+    std::vector<std::string> args;
+    for (const char* bag : kBags) {
+        args.push_back("--index");
+        args.push_back(dir + "/" + bag + ".ntx");
+    }
+    return args;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// (record, key) lines of a walk's output in stored order.
+std::vector<std::pair<int32_t, std::string>> walkLines(const std::string& out) {
+    std::vector<std::pair<int32_t, std::string>> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string k, position, recno;
+        fields >> k >> position >> recno;
+        std::string key = line.substr(line.find(' ', line.find(' ', 2) + 1) + 1);
+        if (key.size() >= 2 && key.front() == '"') key = key.substr(1, key.size() - 2);
+        lines.emplace_back(std::stoi(recno), key);
+    }
+    return lines;
+}
+
+}  // namespace
+
+// The reference files walk in their dumps' order both ways, their keys seek, check finds them
+// sound, and a reindex gives the same orders again.
+TEST(XbtoolNtx, ReferenceFilesWalkSeekCheckAndReindex) {
+    const std::string dir = ToolTempFolder("ntxref");
+    const std::string dbf = copyClip(dir);
+    const auto lines = dumpKeyLines(kFixtures + "/clip1000.dump.txt");
+    auto walkAll = [&] {
+        for (const char* bag : kBags) {
+            const std::string tag = upper(bag);
+            const std::string index = dir + "/" + bag + ".ntx";
+            ToolRun run = RunXbtool({"walk", dbf, tag, "--index", index});
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out, lines.at(tag)) << tag;
+            run = RunXbtool({"walk", dbf, tag, "--index", index, "--backward"});
+            EXPECT_EQ(run.out, reversedKeyLines(lines.at(tag))) << tag;
+        }
+    };
+    walkAll();
+    std::vector<std::string> check = {"check", dbf};
+    for (const std::string& a : indexArgs(dir)) check.push_back(a);
+    ToolRun run = RunXbtool(check);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    struct Seek {
+        const char* bag;
+        const char* key;
+        const char* found;
+    } seeks[] = {{"cname", "DELTA 11", "13\n"}, {"camt", "-998.24", "985\n"},
+                 {"cid", "500", "500\n"},       {"cdate", "", "100\n"},
+                 {"ciddesc", "7", "7\n"},       {"cname", "NOBODY", "not found\n"}};
+    for (const Seek& s : seeks)
+        EXPECT_EQ(RunXbtool({"seek", dbf, upper(s.bag), s.key, "--index",
+                             dir + "/" + s.bag + ".ntx"})
+                      .out,
+                  s.found)
+            << s.bag << " " << s.key;
+    std::vector<std::string> reindex = {"reindex", dbf};
+    for (const std::string& a : indexArgs(dir)) reindex.push_back(a);
+    ASSERT_EQ(RunXbtool(reindex).status, 0);
+    walkAll();
+}
+
+// Appends, key-changing rewrites and deletions through the table handler keep every file
+// sound for check, and the independent reader reads each as we walk it.
+TEST(XbtoolNtx, RandomWritesThroughTheHandlerStaySound) {
+    const std::string dir = ToolTempFolder("ntxwrite");
+    const std::string dbf = copyClip(dir);
+    {
+        TableWithIndexes table(dbf, false, true);
+        for (const char* bag : kBags) table.OpenIndex(dir + "/" + bag + ".ntx");
+        std::mt19937 rng(9);
+        const char* words[] = {"alpha", "Bravo", "ZULU", "mike", "", "aaa", "zz"};
+        auto fill = [&] {
+            table.PutText("ID", std::to_string(static_cast<int>(rng() % 3000) - 1000));
+            table.PutText("NAME", std::string(words[rng() % 7]) + " " + std::to_string(rng() % 40));
+            table.PutText("QTY", std::to_string(rng() % 101));
+            table.PutText("AMOUNT", std::to_string((static_cast<int>(rng() % 200001) - 100000) / 100.0));
+            table.PutText("DT", rng() % 8 ? std::to_string(19900101 + rng() % 30 * 10000 + rng() % 12 * 100 + rng() % 28) : "");
+        };
+        for (int op = 0; op < 1000; ++op) {
+            const int32_t count = table.RecordCount();
+            const int kind = static_cast<int>(rng() % 4);
+            if (kind == 0) {
+                table.BlankRecord();
+                fill();
+                table.AppendRecord();
+                continue;
+            }
+            const auto n = static_cast<int32_t>(1 + rng() % static_cast<uint32_t>(count));
+            table.GotoRecord(n);
+            if (kind == 3)
+                table.MarkDeleted();
+            else
+                fill();
+            table.UpdateRecord(n);
+        }
+        table.CloseIndexes();
+    }
+    std::vector<std::string> check = {"check", dbf};
+    for (const std::string& a : indexArgs(dir)) check.push_back(a);
+    const ToolRun run = RunXbtool(check);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    for (const char* bag : kBags) {
+        if (std::string(bag) == "cforq") continue;  // the reader takes no FOR files
+        SCOPED_TRACE(bag);
+        const std::string index = dir + "/" + bag + ".ntx";
+        const ToolRun walk = RunXbtool({"walk", dbf, upper(bag), "--index", index});
+        ASSERT_EQ(walk.status, 0) << walk.err;
+        const auto ours = walkLines(walk.out);
+        const bool numeric = std::string(bag) == "cid" || std::string(bag) == "camt" ||
+                             std::string(bag) == "ciddesc" || std::string(bag) == "cqtyu";
+        const auto theirs = IndependentReaderWalk(index, upper(bag), numeric ? 'N' : 'C');
+        ASSERT_EQ(theirs.size(), ours.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            ASSERT_EQ(theirs[i].first, ours[i].first) << "position " << i + 1;
+            if (numeric) {
+                ASSERT_DOUBLE_EQ(std::stod(theirs[i].second), std::stod(ours[i].second));
+            } else {
+                std::string key = ours[i].second == "<empty-date>" ? "" : ours[i].second;
+                std::string stored = theirs[i].second;
+                stored.erase(stored.find_last_not_of(' ') + 1);
+                key.erase(key.find_last_not_of(' ') + 1);
+                ASSERT_EQ(stored, key) << "position " << i + 1;
+            }
+        }
+    }
+}
