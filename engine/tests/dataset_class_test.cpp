@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "engine/xb_alias.h"
 #include "engine/xb_dataset.h"
 #include "engine/xb_dbfobject.h"
 #include "engine/xb_dbsy.h"
 #include "support/dataset_table.h"
 #include "support/xbase_dump.h"
 #include "platform/dataset/tests/error_text.h"
+#include "platform/paths/settings_location.h"
 
 // The dataset class over a table file in one process: open and close, navigation past deleted
 // records, record numbers and bookmarks, and edit, post, insert and delete as the file sees them.
@@ -67,6 +69,26 @@ TEST(DataSetClass, OpenResolvesNamesAndRefusesWhatIsMissing) {
     EXPECT_EQ(ds.ResolveFolder(), dir + "/");
     ds.Open();
     EXPECT_EQ(ds.RecordCount(), 2);
+    ds.Close();
+
+    // An alias names its folder in any letter case; "Default Directory" is the program's own
+    // folder, not the current one.
+    xbAliasAdd("ORDERDATA", dir);
+    ds.SetDatabaseName("orderdata");
+    EXPECT_EQ(ds.ResolveFolder(), dir + "/");
+    ds.Open();
+    EXPECT_EQ(ds.RecordCount(), 2);
+    ds.Close();
+    ds.SetDatabaseName("default directory");
+    EXPECT_EQ(ds.ResolveFolder(),
+              std::filesystem::path(paths::programPath()).parent_path().string() + "/");
+
+    // A tag name without index files leaves physical order.
+    ds.SetDatabaseName(dir);
+    ds.SetIndexName("NAME");
+    ds.Open();
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_EQ(ds.IndexName(), "NAME");
 }
 
 TEST(DataSetClass, NavigationSkipsDeletedRecordsUnlessTheyAreWanted) {
@@ -115,6 +137,40 @@ TEST(DataSetClass, NavigationSkipsDeletedRecordsUnlessTheyAreWanted) {
     EXPECT_EQ(walk(*ds), (Orders{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     ds->First();
     EXPECT_TRUE(ds->IsRecordDeleted());
+}
+
+TEST(DataSetClass, ChangingTheTagKeepsTheRecordWhenItBelongsToTheNewOrder) {
+    const std::string dir = MakeTempFolder("ds-tags");
+    for (const char* f : {"fox5.dbf", "fox5.fpt", "fox5.cdx"}) CopyFixture(f, dir);
+    TXbDataSet ds;
+    ds.SetDatabaseName(dir);
+    ds.SetTableName("fox5.dbf");
+    ds.SetIndexFiles({"fox5.cdx"});
+    ds.Open();
+    auto order = [&] {
+        Orders seen;
+        for (ds.First(); !ds.Eof(); ds.Next()) seen.push_back(ds.RecNo());
+        return seen;
+    };
+    EXPECT_EQ(order(), (Orders{1, 2, 4, 5}));  // no tag named: physical order
+    ds.SetRecNo(4);
+    ds.SetIndexName("Forq");  // QTY > 50: records 4 and 5
+    EXPECT_EQ(ds.RecNo(), 4);
+    EXPECT_EQ(ds.IndexName(), "Forq");
+    ds.SetRecNo(1);  // not in this order: its first record stands in
+    EXPECT_EQ(ds.RecNo(), 4);
+    ds.Next();
+    EXPECT_EQ(ds.RecNo(), 5);
+    ds.SetIndexName("name");
+    EXPECT_EQ(ds.RecNo(), 5);
+    EXPECT_EQ(order(), (Orders{2, 4, 1, 5}));
+    ds.SetRecNo(1);
+    EXPECT_EQ(ErrorText([&] { ds.SetIndexName("nope"); }), "Cannot find index tag nope");
+    EXPECT_EQ(ds.IndexName(), "nope");
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_EQ(order(), (Orders{2, 4, 1, 5}));
+    ds.SetIndexName("");
+    EXPECT_EQ(order(), (Orders{1, 2, 4, 5}));
 }
 
 TEST(DataSetClass, EmptyTablesAndFiltersThatAdmitNothingAreBothBofAndEof) {
