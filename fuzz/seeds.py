@@ -35,8 +35,10 @@ for table, memo, rows in [("fox5.dbf", "fox5.fpt", None), ("fox5s.dbf", "fox5s.f
         fpt = fpt[:8192]
     put("table", table, struct.pack("<I", len(dbf)) + dbf + fpt)
 
-for index in ["fox5.cdx", "fox5s.cdx", "fox1000.cdx", "fox1000b.cdx"]:
-    put("index", index, b"C" + read(index))
+for index in sorted(os.listdir(fixtures)):
+    kind = {".cdx": b"C", ".ntx": b"N"}.get(os.path.splitext(index)[1])
+    if kind:
+        put("index", index, kind + read(index))
 
 with open(expressions, "rb") as f:
     for n, line in enumerate(f.read().splitlines()):

@@ -4,11 +4,13 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <type_traits>
 
 #include "engine/xb_cdx.h"
 #include "engine/xb_error.h"
 #include "engine/xb_expr_handler.h"
 #include "engine/xb_field.h"
+#include "engine/xb_ntx.h"
 
 namespace {
 
@@ -118,15 +120,27 @@ bool FeedTableBytes(const uint8_t* data, size_t size, const std::string& folder)
 }
 
 bool FeedIndexBytes(const uint8_t* data, size_t size, const std::string& folder) {
-    if (size < 1 || data[0] != 'C') return false;
-    const std::string path = folder + "/T.CDX";
-    writeFile(path, data + 1, size - 1);
-    bool refused = false;
-    std::unique_ptr<GSobjCDXFile> file;
-    if (engineRefuses([&] { file = std::make_unique<GSobjCDXFile>(nullptr, path, false, false,
-                                                                    false, false); }))
-        return false;
-    if (file->corrupted_) return false;
+    if (size < 1) return false;
+    std::unique_ptr<GSobjIndexFile> file;
+    auto open = [&](auto* format, const char* name) {
+        using File = std::remove_pointer_t<decltype(format)>;
+        const std::string path = folder + "/" + name;
+        writeFile(path, data + 1, size - 1);
+        return engineRefuses(
+            [&] { file = std::make_unique<File>(nullptr, path, false, false, false, false); });
+    };
+    bool refused;
+    switch (data[0]) {
+        case 'C':
+            refused = open(static_cast<GSobjCDXFile*>(nullptr), "T.CDX");
+            break;
+        case 'N':
+            refused = open(static_cast<GSobjNTXFile*>(nullptr), "T.NTX");
+            break;
+        default:
+            return false;
+    }
+    if (refused || file->corrupted_) return false;
     for (int i = 0; i < file->TagCount(); ++i) {
         GSobjIndexTag* tag = file->TagByIndex(i);
         refused |= engineRefuses([&] { walkTag(*tag, size - 1); });
