@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/xb_dbsy.h"
+#include "support/run_tool.h"
+
+// xbtool dump in tag order and past a filter, and pack, zap and copy, as real processes.
+
+namespace {
+
+std::string copyFox(const std::string& set, const std::string& dir) {
+    for (const char* ext : {".dbf", ".fpt", ".cdx"}) CopySharedFixture(set + ext, dir);
+    return dir + "/" + set + ".dbf";
+}
+
+// The record numbers of a dump, in its order.
+std::vector<int> dumpedRecords(const std::string& out) {
+    std::vector<int> recnos;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("R ", 0) == 0) recnos.push_back(std::stoi(line.substr(2)));
+    return recnos;
+}
+
+TEST(XbtoolMaintain, DumpFollowsATagAndAFilter) {
+    const std::string dir = ToolTempFolder("dump-tag");
+    const std::string dbf = copyFox("fox5", dir);
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<int> recnos;
+    };
+    const Case cases[] = {
+        {{"--tag", "name"}, {2, 4, 1, 5, 3}},
+        {{"--tag", "IDDESC"}, {5, 4, 3, 2, 1}},
+        {{"--filter", "QTY > 50"}, {4, 5}},
+        {{"--tag", "NAME", "--filter", "QTY >= 10 .AND. .NOT. DELETED()"}, {4, 1, 5}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"dump"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(dbf);
+        const ToolRun run = RunXbtool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(dumpedRecords(run.out), c.recnos) << args[1];
+    }
+    // Bad options end with the engine's message and a failure status.
+    const ToolRun noTag = RunXbtool({"dump", "--tag", "NOSUCH", dbf});
+    EXPECT_EQ(noTag.status, 1);
+    EXPECT_NE(noTag.err.find("Cannot find index tag NOSUCH"), std::string::npos);
+    const ToolRun badFilter = RunXbtool({"dump", "--filter", "QTY + 1", dbf});
+    EXPECT_EQ(badFilter.status, 1);
+    EXPECT_NE(badFilter.err.find("Filter expression must return boolean result"),
+              std::string::npos);
+}
+
+TEST(XbtoolMaintain, PackAndZapKeepTheProductionIndexSound) {
+    const std::string dir = ToolTempFolder("pack");
+    const std::string dbf = copyFox("fox1000", dir);
+    const ToolRun pack = RunXbtool({"pack", dbf});
+    ASSERT_EQ(pack.status, 0) << pack.err;
+    EXPECT_EQ(pack.out, "858\n");
+    const ToolRun dump = RunXbtool({"dump", dbf});
+    EXPECT_EQ(dumpedRecords(dump.out).size(), 858u);
+    EXPECT_EQ(dump.out.find(" * "), std::string::npos);
+    const ToolRun check = RunXbtool({"check", dbf});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+
+    ASSERT_EQ(RunXbtool({"zap", dbf}).status, 0);
+    EXPECT_TRUE(dumpedRecords(RunXbtool({"dump", dbf}).out).empty());
+    EXPECT_EQ(RunXbtool({"check", dbf}).status, 0);
+    EXPECT_EQ(std::filesystem::file_size(dir + "/fox1000.fpt"), 512u);
+}
+
+TEST(XbtoolMaintain, PackAndZapAreRefusedWhileTheTableIsOpenElsewhere) {
+    const std::string dir = ToolTempFolder("pack-open");
+    const std::string dbf = copyFox("fox5", dir);
+    const std::string before = ReadFileBytes(dbf);
+    GSO_dBHandler open(dbf, true, false);
+    for (const char* op : {"pack", "zap"}) {
+        const ToolRun run = RunXbtool({op, dbf});
+        EXPECT_EQ(run.status, 1) << op;
+        EXPECT_NE(run.err.find("Access denied to file"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(ReadFileBytes(dbf), before);
+}
+
+TEST(XbtoolMaintain, CopyWritesANewTableAndNeverReplacesOne) {
+    const std::string dir = ToolTempFolder("copy");
+    const std::string dbf = copyFox("fox5", dir);
+    ASSERT_EQ(RunXbtool({"copy", dbf, dir + "/copy"}).status, 0);
+    const std::string original = RunXbtool({"dump", dbf}).out;
+    EXPECT_EQ(RunXbtool({"dump", dir + "/copy.dbf"}).out, original);
+    const std::string copied = ReadFileBytes(dir + "/copy.dbf");
+    const ToolRun again = RunXbtool({"copy", dbf, dir + "/copy.dbf"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(ReadFileBytes(dir + "/copy.dbf"), copied);
+}
+
+}  // namespace
