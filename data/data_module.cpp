@@ -1,0 +1,146 @@
+#include "data/data_module.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "data/data_folder_maker.h"
+#include "data/dataset_settings.h"
+#include "data/table_dictionary.h"
+#include "platform/paths/windows_path.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+
+TMyDataModule* MyDataModule = nullptr;
+
+namespace {
+
+constexpr const char* kOpenFailed = "Problem opening %s table.";
+constexpr const char* kCloseFailed = "Problem closing %s table.";
+
+std::string withWord(const char* format, const std::string& word) {
+    std::string text = format;
+    text.replace(text.find("%s"), 2, word);
+    return text;
+}
+
+}  // namespace
+
+TMyDataModule& dataModule() {
+    if (!MyDataModule) throw Exception("The data module is not open");
+    return *MyDataModule;
+}
+
+TMyDataModule::TMyDataModule(const std::string& settingsFile) : settingsFile_(settingsFile) {
+    byName_ = {
+        {"tbAgencies", &tbAgencies},       {"tbControl", &tbControl},
+        {"tbCondition", &tbCondition},     {"tbCustomers", &tbCustomers},
+        {"tbCompany", &tbCompany},         {"tbCCZips", &tbCCZips},
+        {"tbCustomerInvoices", &tbCustomerInvoices},
+        {"tbDefaults", &tbDefaults},       {"tbDetail", &tbDetail},
+        {"tbDMV", &tbDMV},                 {"tbDMVForms", &tbDMVForms},
+        {"tbForms", &tbForms},             {"tbFData", &tbFData},
+        {"tbInvoices", &tbInvoices},       {"tbInvDetail", &tbInvDetail},
+        {"tbInvOrders", &tbInvOrders},     {"tbKSRs", &tbKSRs},
+        {"tbModem", &tbModem},             {"tbMailLog", &tbMailLog},
+        {"tbNewspapers", &tbNewspapers},   {"tbOrders", &tbOrders},
+        {"tbRates", &tbRates},             {"tbRLI", &tbRLI},
+        {"tbUsers", &tbUsers},             {"tbVendors", &tbVendors},
+        {"tbZips", &tbZips},               {"tbSingleOrder", &tbSingleOrder},
+        {"tbSingleRLIs", &tbSingleRLIs},   {"tbUpdates", &tbUpdates},
+        {"tbESheets", &tbESheets},
+    };
+    if (!MyDataModule) MyDataModule = this;
+    GetPath();
+    pointDatasets();
+    OpenDatabases();
+}
+
+TMyDataModule::~TMyDataModule() {
+    if (MyDataModule == this) MyDataModule = nullptr;
+    // The datasets close themselves as they go; nothing is reported on the way out.
+}
+
+void TMyDataModule::GetPath() {
+    const DataPathSettings s = ::GetPath(settingsFile_);
+    DataDrive = s.DataDrive;
+    DataPath = s.DataPath;
+    IniOrder = s.IniOrder;
+    AckMode = s.AckMode;
+}
+
+void TMyDataModule::PutPath() {
+    DataPathSettings s;
+    s.DataDrive = DataDrive;
+    s.DataPath = DataPath;
+    s.IniOrder = IniOrder;
+    ::PutPath(s, settingsFile_);
+}
+
+std::string TMyDataModule::GetTempFolder() { return ::GetTempFolder(); }
+
+std::string TMyDataModule::LocalDataFolder() const {
+    return paths::mapWindowsPath(DataFolder());
+}
+
+TXbDataSet* TMyDataModule::Dataset(const std::string& name) {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+void TMyDataModule::pointDatasets() {
+    for (const datadict::DatasetDef& def : datadict::allDatasets()) {
+        TXbDataSet& ds = *Dataset(def.name);
+        // The data folder as this machine names it (drive roots applied).
+        ds.SetDatabaseName(def.folder == datadict::TableFolder::Temp ? GetTempFolder()
+                                                                     : LocalDataFolder());
+        ds.SetTableName(def.tableName);
+        // No persistent fields: the fields come from the table file, so a width declared
+        // otherwise (DMV2 of tbInvOrders) can never cut or misplace the file's column.
+        if (!def.indexFile.empty()) ds.SetIndexFiles({def.indexFile});
+        ds.SetIndexName(def.startTag);
+        ds.SetTranslateASCII(datadict::DatasetCommon::kTranslateASCII);
+        ds.SetAutoFlush(datadict::DatasetCommon::kAutoFlush);
+        ds.SetUserID(datadict::DatasetCommon::kUserID);
+        ds.SetUseDeleted(def.useDeleted);
+        ds.SetLockProtocol(def.lockProtocol);
+        ds.SetExactCount(def.exactCount);
+        // The quick-entry sheet is stored exclusive; every dataset opens shared.
+        ds.SetExclusive(datadict::DatasetCommon::kExclusive);
+    }
+}
+
+std::string TMyDataModule::esheetsFile() const {
+    return paths::resolveCaseInsensitive(GetTempFolder() + tbESheets.TableName());
+}
+
+void TMyDataModule::openStep(TXbDataSet& dataset) {
+    if (&dataset == &tbESheets && !std::filesystem::exists(esheetsFile()))
+        datadict::CreateTableFile(*datadict::findTable(tbESheets.TableName()), GetTempFolder());
+    dataset.Open();
+}
+
+void TMyDataModule::OpenDatabases() {
+    for (const datadict::OpenStep& step : datadict::openOrder()) {
+        try {
+            openStep(*Dataset(step.dataset));
+        } catch (const std::exception&) {
+            DisplayMessage(withWord(kOpenFailed, step.word));
+        }
+    }
+}
+
+void TMyDataModule::CloseDatabases() {
+    // A quick-entry sheet that fails to close is reported like every other table: making it
+    // anew would throw away the rows the user typed.
+    for (const datadict::OpenStep& step : datadict::openOrder()) {
+        try {
+            Dataset(step.dataset)->Close();
+        } catch (const std::exception&) {
+            DisplayMessage(withWord(kCloseFailed, step.word));
+        }
+    }
+}
+
+void TMyDataModule::DisplayMessage(const std::string& text) {
+    ui::information(ui::fromAnsi(text));
+}
