@@ -9,16 +9,16 @@
 #include <stdexcept>
 
 #include "engine/xb_indx.h"
-#include "engine/xb_keycode.h"
 
 std::string DumpFormOf(GSobjIndexTag& tag) {
-    const GSobjIndexKeyData& k = tag.currentKey_;
+    TxbVariant v;
+    tag.DecodeKey(tag.currentKey_, v);
     if (tag.keyType_ == 'C') {
-        std::string s = k.AsText();
+        std::string s = v.AsText();
         s.resize(static_cast<size_t>(tag.keyLength_), ' ');
         return s;
     }
-    const double x = xbkey::DecodeDouble(k.Data(), k.IsEmpty() ? 0 : k.Length());
+    const double x = tag.keyType_ == 'D' ? v.AsDay() : v.AsNumber();
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", x);
     return buf;

@@ -3,6 +3,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/xb_ndx.h"
 #include "engine/xb_table_indexes.h"
 #include "support/cdx_walk.h"
 #include "support/run_tool.h"
@@ -158,4 +159,26 @@ TEST(XbtoolNtx, RandomWritesThroughTheHandlerStaySound) {
             }
         }
     }
+}
+
+// A dBase III index file made on the table is walked, sought, checked and rebuilt by the tool
+// like any other index file.
+TEST(XbtoolNdx, WalkSeekCheckAndReindex) {
+    const std::string dir = ToolTempFolder("ndx");
+    const std::string dbf = copyClip(dir);
+    const std::string index = dir + "/ids.ndx";
+    {
+        TableWithIndexes table(dbf, false, true);
+        GSobjNDXFile file(table.IndexLink(), index, true, true, false, true);
+        ASSERT_TRUE(file.AddTag("", "ID", "", true, false));
+    }
+    const std::string expected = dumpKeyLines(kFixtures + "/clip1000.dump.txt").at("CID");
+    EXPECT_EQ(RunXbtool({"walk", dbf, "IDS", "--index", index}).out, expected);
+    EXPECT_EQ(RunXbtool({"seek", dbf, "IDS", "500", "--index", index}).out, "500\n");
+    ToolRun run = RunXbtool({"check", dbf, "--index", index});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_EQ(RunXbtool({"set", dbf, "7", "ID=-7"}).status, 0);
+    ASSERT_EQ(RunXbtool({"reindex", dbf, "--index", index}).status, 0);
+    run = RunXbtool({"walk", dbf, "IDS", "--index", index});
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "K 1 7 -7");
 }
