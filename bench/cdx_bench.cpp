@@ -1,14 +1,22 @@
 // Compound index workload: appends with and without an index, building and rebuilding a tag,
 // seeking every key, walking the tag and filtering, first on a table opened exclusive, then
-// shared with the lock protocol. Prints "<operation> <milliseconds>" per line.
+// shared with the lock protocol. Then the office's load: the filter record set with one of the
+// program's filters, a key found through a tag against a scan, posts in shared mode on a table
+// with 8 tags, a pack with memos and deleted rows, and 1, 2, 4 and 8 processes appending at
+// once. Prints "<operation> <milliseconds>" per line (and rates where they say more).
 // Usage: cdx_bench [N] [folder]
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/xb_dbf_build.h"
 #include "engine/xb_expr_handler.h"
@@ -60,6 +68,184 @@ void appendRows(TableWithIndexes& table, int n) {
         table.PutDateAt(4, first + static_cast<int32_t>(i % 10000));
         table.AppendRecord();
     }
+}
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A table shaped like the orders: a lien class, a sale date, a name and a memo.
+void makeOrders(const std::string& path, int n, const std::vector<std::string>& tags) {
+    std::filesystem::remove(path);
+    std::filesystem::path side(path);
+    for (const char* ext : {".cdx", ".fpt"}) std::filesystem::remove(side.replace_extension(ext));
+    {
+        GSO_DBFoxBuild build(path);
+        build.AddFieldDesc("ID", 'N', 8, 0);
+        build.AddFieldDesc("HOLD", 'C', 2, 0);
+        build.AddFieldDesc("SALE", 'D', 8, 0);
+        build.AddFieldDesc("NAME", 'C', 30, 0);
+        build.AddFieldDesc("AMT", 'N', 12, 2);
+        build.AddFieldDesc("NOTES", 'M', 10, 0);
+        build.WriteNewTable();
+    }
+    TableWithIndexes table(path, false, true);
+    const char* holds[] = {"SV", "CB", "LX", "AK", "NL", "VB"};
+    for (int64_t i = 1; i <= n; ++i) {
+        table.BlankRecord();
+        table.PutNumberAt(1, static_cast<double>(i));
+        table.PutTextAt(2, holds[i % 6]);
+        if (i % 3 == 0) table.PutDateAt(3, 2451545 + static_cast<int32_t>(i % 5000));
+        table.PutTextAt(4, nameOf(i));
+        table.PutNumberAt(5, static_cast<double>(i % 1000));
+        if (i % 4 == 0) table.PutTextAt(6, "Order note " + std::to_string(i));
+        table.AppendRecord();
+    }
+    if (!tags.empty()) {
+        GSobjCDXFile* cdx = table.ProductionIndex();
+        for (size_t k = 0; k < tags.size(); ++k)
+            cdx->AddTag("T" + std::to_string(k), tags[k], "", true, false);
+        table.CloseIndexes();
+    }
+}
+
+// Each of `processes` children appends `each` records to one shared indexed table; prints the
+// records per second of all together and the slowest single append.
+void appendAtOnce(const std::string& path, int processes, int each) {
+    makeOrders(path, 0, {"NAME", "ID"});
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+    const auto start = Clock::now();
+    for (int p = 0; p < processes; ++p) {
+        if (::fork() != 0) continue;
+        ::close(fds[0]);
+        double slowest = -1;
+        try {
+            TableWithIndexes table(path, true, true);
+            table.OpenProductionIndex();
+            slowest = 0;
+            for (int i = 1; i <= each; ++i) {
+                const auto one = Clock::now();
+                table.BlankRecord();
+                table.PutNumberAt(1, p * 1000000.0 + i);
+                table.PutTextAt(4, nameOf(p * 1000000 + i));
+                table.AppendRecord();
+                slowest = std::max(slowest, msSince(one));
+            }
+            table.CloseIndexes();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "append process: %s\n", e.what());
+            slowest = -1;
+        }
+        if (::write(fds[1], &slowest, sizeof slowest) != sizeof slowest) ::_exit(1);
+        ::_exit(slowest < 0 ? 1 : 0);
+    }
+    ::close(fds[1]);
+    double slowest = 0, one = 0;
+    bool failed = false;
+    while (::read(fds[0], &one, sizeof one) == sizeof one) {
+        failed |= one < 0;
+        slowest = std::max(slowest, one);
+    }
+    ::close(fds[0]);
+    while (::wait(nullptr) > 0) {
+    }
+    const double ms = msSince(start);
+    if (failed) throw std::runtime_error("an append process failed");
+    TableWithIndexes check(path, true, false);
+    if (check.RecordCount() != processes * each) throw std::runtime_error("appends were lost");
+    std::printf("append_%dproc %.1f (%.0f records/s, slowest append %.1f ms)\n", processes, ms,
+                processes * each * 1000.0 / ms, slowest);
+    std::fflush(stdout);
+}
+
+int runLoad(int n, const std::string& folder) {
+    int failures = 0;
+    const std::string orders = folder + "/orders.dbf";
+    makeOrders(orders, n, {"NAME"});
+    {
+        TableWithIndexes table(orders, true, true);
+        table.OpenProductionIndex();
+        {
+            Timer t{"filter_set", ""};
+            table.SetFilter("((EMPTY(SALE) OR LEFT(DTOS(SALE),4) = '1899') AND "
+                            "(LEFT(HOLD,1) <> 'C') AND (LEFT(HOLD,1) <> 'A'))",
+                            false, true);
+            table.EnableFilter(true);
+        }
+        int64_t passed = 0;
+        for (int32_t r = 1; r <= n; ++r) passed += table.FilterSet()->TestBit(r);
+        // HOLD C and A are 2 of 6 classes; a sale date on every third row.
+        int64_t expected = 0;
+        for (int64_t i = 1; i <= n; ++i) expected += (i % 3 != 0) && i % 6 != 1 && i % 6 != 3;
+        if (passed != expected) ++failures;
+        table.SetFilter("", false, true);
+
+        const int kLocates = 1000;
+        {
+            Timer t{"locate_tag_1000", ""};
+            for (int k = 1; k <= kLocates; ++k) {
+                const int64_t i = static_cast<int64_t>(k) * n / kLocates;
+                const int32_t r = table.SeekInTag("T0", nameOf(i));
+                if (r == 0) ++failures;
+            }
+        }
+        {
+            Timer t{"locate_scan_100", ""};
+            for (int k = 1; k <= kLocates / 10; ++k) {
+                const std::string want = nameOf(static_cast<int64_t>(k) * 10 * n / kLocates);
+                int32_t found = 0;
+                for (int32_t r = 1; r <= table.RecordCount() && found == 0; ++r) {
+                    table.GotoRecord(r);
+                    if (table.GetTextAt(4) == want) found = r;
+                }
+                if (found == 0) ++failures;
+            }
+        }
+        table.CloseIndexes();
+    }
+
+    makeOrders(orders, n, {"NAME", "ID", "HOLD", "DTOS(SALE)", "AMT", "UPPER(NAME)",
+                           "HOLD+DTOS(SALE)", "STR(AMT,12,2)+NAME"});
+    {
+        TableWithIndexes table(orders, true, true);
+        table.OpenProductionIndex();
+        const int kPosts = 2000;
+        Timer t{"post_shared_8tags_2000", ""};
+        for (int k = 1; k <= kPosts; ++k) {
+            const int32_t r = static_cast<int32_t>(static_cast<int64_t>(k) * 7919 % n + 1);
+            table.GotoRecord(r);
+            if (!table.LockRecord()) {
+                ++failures;
+                continue;
+            }
+            table.GotoRecord(xbgo::kCurrent);
+            table.PutNumberAt(5, static_cast<double>(k));
+            table.PutTextAt(4, nameOf(n + k));
+            table.UpdateRecord(r);
+            table.ReleaseTableLock();
+        }
+        table.CloseIndexes();
+    }
+
+    makeOrders(orders, n, {"NAME", "ID"});
+    {
+        TableWithIndexes table(orders, false, true);
+        table.OpenProductionIndex();
+        for (int32_t r = 10; r <= n; r += 10) {
+            table.GotoRecord(r);
+            table.MarkDeleted();
+        }
+        {
+            Timer t{"pack_10pct_deleted_memos", ""};
+            table.Pack();
+        }
+        if (table.RecordCount() != n - n / 10) ++failures;
+        table.CloseIndexes();
+    }
+
+    for (int processes : {1, 2, 4, 8}) appendAtOnce(folder + "/append.dbf", processes, 2000);
+    return failures;
 }
 
 int run(int n, const std::string& folder, bool shared) {
@@ -150,6 +336,7 @@ int main(int argc, char** argv) {
     try {
         failures += run(n, folder, false);
         failures += run(n, folder, true);
+        failures += runLoad(n, folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cdx_bench: %s\n", e.what());
         return 1;
