@@ -4,11 +4,27 @@
 #include <vector>
 
 #include "engine/xb_system.h"
+#include "platform/ini/ini_file.h"
+#include "platform/paths/windows_path.h"
 
 namespace {
+using Lines = std::vector<std::pair<std::string, std::string>>;
+
+// Every key of the section "Alias" as a line; a missing file or section gives none.
+Lines aliasFileLines(const std::string& cfgFile) {
+    Lines lines;
+    for (const std::string& line : TIniFile(cfgFile).ReadSectionValues("Alias")) {
+        const size_t eq = line.find('=');
+        lines.emplace_back(line.substr(0, eq), eq == std::string::npos ? "" : line.substr(eq + 1));
+    }
+    return lines;
+}
+
+// The list is read from the Windows folder's "xbase.cfg" once, before its first use; later
+// changes to the file have no effect.
 struct AliasList {
     std::mutex lock;
-    std::vector<std::pair<std::string, std::string>> lines{{"Default Directory", ""}};
+    Lines lines = aliasFileLines(paths::windowsFolder() + "/xbase.cfg");
 };
 
 AliasList& aliases() {
@@ -16,6 +32,13 @@ AliasList& aliases() {
     return list;
 }
 }  // namespace
+
+void xbAliasLoad(const std::string& cfgFile) {
+    Lines lines = aliasFileLines(cfgFile);
+    AliasList& a = aliases();
+    std::lock_guard<std::mutex> guard(a.lock);
+    a.lines = std::move(lines);
+}
 
 bool xbAliasFolder(const std::string& name, std::string& folder) {
     AliasList& a = aliases();

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/xb_alias.h"
+#include "engine/xb_create_dataset.h"
+#include "engine/xb_dataset.h"
+#include "platform/dataset/tests/error_text.h"
+#include "support/child_process.h"
+#include "support/dataset_table.h"
+#include "support/xb_tables.h"
+#include "support/xbase_dump.h"
+
+// The table creator over a dataset, and the alias file that names dataset folders.
+
+namespace {
+
+const std::vector<std::string> kSheetLines = {
+    "RECNO;N;6;0",   "LIC;C;7;0",      "STATE;C;2;0",     "VIN;C;17;0",    "YEAR;C;2;0",
+    "MAKE;C;5;0",    "MODEL;C;7;0",    "REFER;C;10;0",    "TYPE;C;2;0",    "NAMES;L;1;0",
+    "DATEIN;D;8;0",  "CUSCODE;C;10;0", "TOWING;N;8;2",    "RATE;N;5;2",    "EXP;C;2;0",
+    "FACTS;C;50;0",  "COMMENTS;C;50;0", "PDAGENCY;C;5;0"};
+
+struct Creator {
+    TXbDataSet table;
+    TCreateXbDataSet creator;
+    std::vector<std::string> asked;
+    bool answer = false;
+
+    Creator(const std::string& dir, const std::string& name) {
+        table.SetDatabaseName(dir);
+        table.SetTableName(name);
+        creator.SetDBFTable(&table);
+        creator.SetDBFType(TxbDBFTypes::FoxPro2);
+        creator.SetCreateFields(kSheetLines);
+        creator.OnQuestion = [this](const std::string& q) {
+            asked.push_back(q);
+            return answer;
+        };
+    }
+};
+
+TEST(DataSetCreator, ReplacesWithoutAskingWhenAutomaticAndOpensTheTable) {
+    const std::string dir = MakeTempFolder("creator-ds");
+    WriteBytes(dir + "/esheets.DBF", "old");
+    Creator c(dir, "esheets.DBF");
+    c.creator.SetAutoOverwrite(true);
+    EXPECT_TRUE(c.creator.CreateTable());
+    EXPECT_TRUE(c.asked.empty());
+    ASSERT_TRUE(c.table.Active());
+    EXPECT_EQ(c.table.RecordCount(), 0);
+    ASSERT_EQ(c.table.FieldCount(), 18);
+    EXPECT_EQ(c.table.Fields(12).FieldName(), "TOWING");
+    EXPECT_EQ(static_cast<uint8_t>(ReadBytes(dir + "/esheets.DBF")[0]), 0x03);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/esheets.fpt"));
+
+    // Appending into the new table works at once.
+    c.table.Append();
+    c.table.FieldByName("LIC").SetAsString("ABC123");
+    c.table.Post();
+    EXPECT_EQ(c.table.RecordCount(), 1);
+}
+
+TEST(DataSetCreator, AnExistingTableIsReplacedOnlyWhenTheProgramAgrees) {
+    const std::string dir = MakeTempFolder("creator-ask");
+    // The name without extension still finds the table the writer would replace.
+    for (const char* name : {"esheets.DBF", "esheets"}) {
+        SCOPED_TRACE(name);
+        WriteBytes(dir + "/esheets.DBF", "old");
+        Creator c(dir, name);
+        EXPECT_FALSE(c.creator.CreateTable());
+        EXPECT_EQ(c.asked, std::vector<std::string>{"Table exists.  Do you want to overwrite?"});
+        EXPECT_EQ(ReadBytes(dir + "/esheets.DBF"), "old");
+        EXPECT_FALSE(c.table.Active());
+
+        c.creator.OnQuestion = nullptr;  // nobody to ask: keep the table
+        EXPECT_FALSE(c.creator.CreateTable());
+        EXPECT_EQ(ReadBytes(dir + "/esheets.DBF"), "old");
+
+        c.creator.OnQuestion = [](const std::string&) { return true; };
+        EXPECT_TRUE(c.creator.CreateTable());
+        EXPECT_TRUE(c.table.Active());
+        EXPECT_EQ(c.table.FieldCount(), 18);
+    }
+}
+
+TEST(DataSetCreator, RefusesWithoutWritingAnything) {
+    const std::string dir = MakeTempFolder("creator-bad");
+    TCreateXbDataSet lone;
+    EXPECT_EQ(ErrorText([&] { lone.CreateTable(); }), "A table is not assigned to this object");
+
+    Creator c(dir, "NEW.DBF");
+    c.creator.SetCreateFields({"LIC;C;7;0", "lic;C;3;0"});
+    EXPECT_EQ(ErrorText([&] { c.creator.CreateTable(); }), "Field list is invalid");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/NEW.DBF"));
+    c.creator.SetCreateFields({});
+    EXPECT_EQ(ErrorText([&] { c.creator.CreateTable(); }), "Field list is invalid");
+
+    c.creator.SetCreateFields({"LIC;C;7;0"});
+    EXPECT_TRUE(c.creator.CreateTable());
+    EXPECT_EQ(ErrorText([&] { c.creator.CreateTable(); }),
+              "Cannot perform this operation on an open table");
+
+    Creator nowhere(dir + "/missing", "NEW.DBF");
+    nowhere.creator.SetAutoOverwrite(true);
+    EXPECT_NE(ErrorText([&] { nowhere.creator.CreateTable(); }), "");
+    EXPECT_FALSE(nowhere.table.Active());
+}
+
+TEST(DataSetCreator, AliasFileNamesTheFolderOfADatabaseName) {
+    const std::string config = MakeTempFolder("creator-cfg");
+    const std::string data = MakeTempFolder("creator-data");
+    std::filesystem::create_directories(config + "/claimdesk");
+    WriteBytes(config + "/claimdesk/xbase.cfg",
+               "[Other]\nclaims=/nowhere\n[Alias]\nClaims=" + data + "\nSpare = /spare \n");
+    MakeDataSetTable(data, "JOB.DBF", 3);
+
+    // Read once at start from the Windows folder: a fresh process (this program again, running
+    // only the check below) sees the file.
+    const int code = RunInChild([&] {
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        setenv("ALIAS_CHECK_FOLDER", data.c_str(), 1);
+        execl("/proc/self/exe", "creator", "--gtest_filter=DataSetCreator.AliasListAtStart",
+              static_cast<char*>(nullptr));
+        return 97;
+    });
+    EXPECT_EQ(code, 0);
+
+    // A missing file empties the list: names are folders of their own.
+    xbAliasLoad(config + "/none.cfg");
+    std::string folder;
+    EXPECT_FALSE(xbAliasFolder("Claims", folder));
+    xbAliasLoad(config + "/claimdesk/xbase.cfg");
+    EXPECT_TRUE(xbAliasFolder("CLAIMS", folder));
+    EXPECT_EQ(folder, data);
+}
+
+// Runs only as the child of the test above, in a process whose alias list is still unread.
+TEST(DataSetCreator, AliasListAtStart) {
+    const char* data = std::getenv("ALIAS_CHECK_FOLDER");
+    if (!data) GTEST_SKIP() << "run by AliasFileNamesTheFolderOfADatabaseName";
+    std::string folder;
+    EXPECT_TRUE(xbAliasFolder("spare", folder));
+    EXPECT_EQ(folder, "/spare");
+    TXbDataSet ds;
+    ds.SetDatabaseName("cLaImS");
+    ds.SetTableName("JOB");
+    EXPECT_EQ(ds.ResolveFolder(), std::string(data) + "/");
+    ds.Open();
+    EXPECT_EQ(ds.RecordCount(), 3);
+}
+
+}  // namespace
