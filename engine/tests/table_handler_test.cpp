@@ -166,7 +166,7 @@ TEST(TableHandler, ReadAheadNeverShowsStaleBytesAfterOwnWrites) {
         t->GotoRecord(target);
         t->PutText("NAME", "CHANGED");
         t->UpdateRecord(target);
-        for (int n = 1; n <= rows; n += 97) t->GotoRecord(n);
+        // Record 1 and the target are served from the buffer filled before the write.
         t->GotoRecord(1);
         t->GotoRecord(target);
         EXPECT_EQ(t->GetText("NAME"), "CHANGED");
