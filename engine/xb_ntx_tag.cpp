@@ -230,7 +230,8 @@ void GSobjNTXTag::LayoutPage(uint8_t* page, const Entry* entries, int count,
         putLE32(e, static_cast<uint32_t>(entries[i].child));
         putLE32(e + 4, static_cast<uint32_t>(entries[i].record));
         std::memset(e + 8, ' ', static_cast<size_t>(keyLength_));
-        std::memcpy(e + 8, entries[i].key, static_cast<size_t>(std::min<int>(entries[i].length, keyLength_)));
+        const int copied = std::min<int>(entries[i].length, keyLength_);
+        if (copied > 0) std::memcpy(e + 8, entries[i].key, static_cast<size_t>(copied));
     }
     if (lastChild != 0)
         putLE32(page + EntryOffset(maxKeys_, entrySize_, count), static_cast<uint32_t>(lastChild));

@@ -127,7 +127,7 @@ TEST(DataSetClass, NavigationSkipsDeletedRecordsUnlessTheyAreWanted) {
     EXPECT_TRUE(ds->BookmarkValid(ten));
     for (const char* bad : {"        99", "       abc", ""}) {
         EXPECT_FALSE(ds->BookmarkValid(std::string(bad)));
-        EXPECT_EQ(ErrorText([&] { ds->GotoBookmark(std::string(bad, 10) + '\0'); }),
+        EXPECT_EQ(ErrorText([&] { ds->GotoBookmark((std::string(bad) + std::string(10, ' ')).substr(0, 10) + '\0'); }),
                   "Bookmark is invalid for table T.DBF")
             << bad;
     }
