@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// One public agency, a row of public.dbf (dataset tbAgencies).
+class TAgency {
+public:
+    std::string Agency, PName, PAdd, PCity, PState, PZip, PPhone, PFax, PAttn, PCC;
+
+    void LoadByRecNo(int recNo);
+    // Writes the row under the dataset's cursor.
+    void Save();
+    void InsertNew();
+};

@@ -1,0 +1,107 @@
+#include "data/company.h"
+
+#include "data/data_module.h"
+#include "data/record_fields.h"
+
+namespace {
+
+template <class T>
+struct Column {
+    const char* name;
+    T TCompany::*member;
+};
+
+const Column<std::string> kTexts[] = {
+    {"CNAME", &TCompany::CName},   {"ADDRESS", &TCompany::Address}, {"CITY", &TCompany::City},
+    {"ZIP", &TCompany::Zip},       {"ADDRESS2", &TCompany::Address2}, {"MCITY", &TCompany::MCity},
+    {"MZIP", &TCompany::MZip},     {"CST", &TCompany::Cst},         {"REGNO", &TCompany::RegNo},
+    {"PHONE1", &TCompany::Phone1}, {"PHONE2", &TCompany::Phone2},   {"CONTACT", &TCompany::Contact},
+};
+
+const Column<bool> kCompanyFlags[] = {
+    {"LASER", &TCompany::Laser}, {"PAUSE", &TCompany::Pause}, {"CATS", &TCompany::Cats}};
+
+const Column<bool> kDefaultFlags[] = {
+    {"TRANSFER", &TCompany::Transfer},     {"NOSOF", &TCompany::NoSOF},
+    {"FMULTIPLE", &TCompany::FMultiple},   {"BILLINGS", &TCompany::Billings},
+    {"FDOJ", &TCompany::FDOJ},             {"FHOLIDAY", &TCompany::FHoliday},
+    {"NOAPP", &TCompany::NoApp},           {"NOBILL", &TCompany::NoBill},
+    {"SUPRESS", &TCompany::Supress},       {"COVER", &TCompany::Cover},
+    {"STORAGELTR", &TCompany::StorageLtr}, {"EXTRACT", &TCompany::Extract},
+    {"NONOP", &TCompany::NonOp},           {"WARRSINGLE", &TCompany::WarrSingle},
+    {"TROUBLE", &TCompany::Trouble},
+};
+
+// The option characters in the order of their place in IDBLOCK and SERIAL.
+bool TCompany::*const kIdBlockOptions[] = {
+    &TCompany::IncludeLongApp, &TCompany::CustomerLegal, &TCompany::NoInvoiceAddress,
+    &TCompany::AutoCancelBill, &TCompany::FirstIPFree,   &TCompany::BillDMV};
+bool TCompany::*const kSerialOptions[] = {&TCompany::Contrast, &TCompany::SerialOption2,
+                                          &TCompany::PortraitInvoice, &TCompany::NoBoatIPCertified,
+                                          &TCompany::SerialOption5};
+constexpr const char* kSerialFill = "00000";
+
+template <size_t N>
+void readOptions(TCompany& c, bool TCompany::*const (&options)[N], const std::string& chars) {
+    for (size_t i = 0; i < N; ++i) c.*options[i] = i < chars.size() && chars[i] == '1';
+}
+
+template <size_t N>
+std::string optionChars(const TCompany& c, bool TCompany::*const (&options)[N]) {
+    std::string chars;
+    for (auto option : options) chars += c.*option ? '1' : '0';
+    return chars;
+}
+
+}  // namespace
+
+void TCompany::Load() {
+    TMyDataModule& dm = dataModule();
+    RecNo = 1;
+    dm.tbCompany.SetRecNo(1);
+    for (const auto& c : kTexts) this->*c.member = rec::trimmed(dm.tbCompany, c.name);
+    for (const auto& c : kCompanyFlags) this->*c.member = rec::flag(dm.tbCompany, c.name);
+
+    dm.tbDefaults.SetRecNo(RecNo);
+    Warrenty = rec::integer(dm.tbDefaults, "WARRENTY");
+    Notice = rec::integer(dm.tbDefaults, "NOTICE");
+    for (const auto& c : kDefaultFlags) this->*c.member = rec::flag(dm.tbDefaults, c.name);
+    Time = rec::trimmed(dm.tbDefaults, "TIME");
+    Cert = rec::money(dm.tbDefaults, "CERT");
+    MFee = rec::money(dm.tbDefaults, "MFEE");
+
+    IDBlock = rec::text(dm.tbCompany, "IDBLOCK");
+    Serial = rec::text(dm.tbCompany, "SERIAL");
+
+    dm.tbRates.SetRecNo(1);
+    Postage = rec::money(dm.tbRates, "POSTAGE");
+    Cert_Fee = rec::money(dm.tbRates, "CERT_FEE");
+    Add_Fee = rec::money(dm.tbRates, "ADD_FEE");
+
+    readOptions(*this, kIdBlockOptions, IDBlock);
+    readOptions(*this, kSerialOptions, Serial);
+}
+
+void TCompany::Save() {
+    TMyDataModule& dm = dataModule();
+    rec::editAndPost(dm.tbCompany, false, [&] {
+        for (const auto& c : kTexts) rec::putText(dm.tbCompany, c.name, this->*c.member);
+        for (const auto& c : kCompanyFlags) rec::putFlag(dm.tbCompany, c.name, this->*c.member);
+        IDBlock = optionChars(*this, kIdBlockOptions);
+        Serial = optionChars(*this, kSerialOptions) + kSerialFill;
+        rec::putText(dm.tbCompany, "IDBLOCK", IDBlock);
+        rec::putText(dm.tbCompany, "SERIAL", Serial);
+    });
+    rec::editAndPost(dm.tbDefaults, false, [&] {
+        rec::putInteger(dm.tbDefaults, "WARRENTY", Warrenty);
+        rec::putInteger(dm.tbDefaults, "NOTICE", Notice);
+        rec::putText(dm.tbDefaults, "TIME", Time);
+        for (const auto& c : kDefaultFlags) rec::putFlag(dm.tbDefaults, c.name, this->*c.member);
+        rec::putMoney(dm.tbDefaults, "CERT", Cert);
+        rec::putMoney(dm.tbDefaults, "MFEE", MFee);
+    });
+    rec::editAndPost(dm.tbRates, false, [&] {
+        rec::putMoney(dm.tbRates, "POSTAGE", Postage);
+        rec::putMoney(dm.tbRates, "CERT_FEE", Cert_Fee);
+    });
+}

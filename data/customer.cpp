@@ -1,0 +1,131 @@
+#include "data/customer.h"
+
+#include <exception>
+
+#include "data/coded_values.h"
+#include "data/data_module.h"
+#include "data/record_fields.h"
+
+namespace {
+
+constexpr const char* kNotInstalled = "Not Installed";
+constexpr const char* kNoBlockStr = "0000000000";
+
+template <class T>
+struct Column {
+    const char* name;
+    T TCustomer::*member;
+};
+
+const Column<std::string> kTexts[] = {
+    {"CUSCODE", &TCustomer::CusCode},     {"CNAME", &TCustomer::CName},
+    {"ADDRESS", &TCustomer::Address},     {"CITY", &TCustomer::City},
+    {"ZIP", &TCustomer::Zip},             {"STATE", &TCustomer::State},
+    {"PHONE1", &TCustomer::Phone1},       {"PHONE2", &TCustomer::Phone2},
+    {"REP", &TCustomer::Rep},             {"ATTN", &TCustomer::Attn},
+    {"COMMENTS", &TCustomer::Comments},   {"NEWSPAPER", &TCustomer::Newspaper},
+    {"NEWSPHONE", &TCustomer::Newsphone}, {"ADDRESS2", &TCustomer::Address2},
+    {"MCITY", &TCustomer::MCity},         {"MZIP", &TCustomer::MZip},
+    {"BAR", &TCustomer::Bar},
+};
+
+// Read each in a guard of its own; the word names the column in the message.
+struct Guarded {
+    const char* name;
+    const char* word;
+    Currency TCustomer::*money;
+    int TCustomer::*integer;
+};
+const Guarded kGuarded[] = {
+    {"SHORT", "SHORT", &TCustomer::Short, nullptr},
+    {"LONG", "LONG", &TCustomer::Long, nullptr},
+    {"DISPOSAL", "DISPOSAL", &TCustomer::Disposal, nullptr},
+    {"ACKFEE", "ACKFEE", &TCustomer::AckFee, nullptr},
+    {"TOWING", "TOWING", &TCustomer::Towing, nullptr},
+    {"RATE", "RATE", &TCustomer::Rate, nullptr},
+    {"ACK1", "ACKSTART", nullptr, &TCustomer::Ack1},
+    {"ACK2", "ACKSTOP", nullptr, &TCustomer::Ack2},
+    {"OTHER", "OTHER", &TCustomer::Other, nullptr},
+    {"COUNT", "COUNTS", nullptr, &TCustomer::Count},
+    {"COUNTS", "COUNTS", nullptr, &TCustomer::Counts},
+};
+
+const Column<Currency> kMoneyWritten[] = {
+    {"SHORT", &TCustomer::Short},   {"LONG", &TCustomer::Long}, {"DISPOSAL", &TCustomer::Disposal},
+    {"TOWING", &TCustomer::Towing}, {"RATE", &TCustomer::Rate}, {"OTHER", &TCustomer::Other},
+};
+
+void issueWith(const char* word, int recNo) {
+    TMyDataModule::DisplayMessage(std::string("(") + word +
+                                  ") Issues with Record: " + std::to_string(recNo));
+}
+
+}  // namespace
+
+void TCustomer::LoadByRecNo(int recNo) {
+    TXbDataSet& ds = dataModule().tbCustomers;
+    Ack1 = 0;
+    ds.SetRecNo(recNo);
+    RecNo = ds.RecNo();
+    for (const auto& c : kTexts) this->*c.member = rec::trimmed(ds, c.name);
+    NewsNo = rec::integer(ds, "NEWSNO");
+    SaleDay = rec::integer(ds, "SALEDAY");
+    for (const Guarded& g : kGuarded) {
+        try {
+            if (g.money)
+                this->*g.money = rec::money(ds, g.name);
+            else
+                this->*g.integer = rec::integer(ds, g.name);
+        } catch (const std::exception&) {
+            if (g.money)
+                this->*g.money = Currency();
+            else
+                this->*g.integer = 0;
+            issueWith(g.word, recNo);
+        }
+        // SALETIME sits between OTHER and COUNT, without a guard of its own.
+        if (g.money == &TCustomer::Other) SaleTime = rec::trimmed(ds, "SALETIME");
+    }
+    Dismantler = rec::has(ds, "DISMANTLER") ? rec::text(ds, "DISMANTLER") : kNotInstalled;
+    UseNewBS = rec::has(ds, "USENEWBS") && rec::flag(ds, "USENEWBS");
+    UseNotice = rec::has(ds, "USENOTICE") && rec::flag(ds, "USENOTICE");
+    BlockStr = rec::text(ds, "BLOCKSTR");
+    if (BlockStr.empty()) BlockStr = kNoBlockStr;
+    // A first character that is no terms digit gives the first terms, never the terms of the
+    // customer loaded before.
+    const char first = BlockStr[0];
+    BlockType = first >= '0' && first <= '4' ? first - '0' : 0;
+}
+
+void TCustomer::writeColumns() {
+    TXbDataSet& ds = dataModule().tbCustomers;
+    for (const auto& c : kTexts) rec::putText(ds, c.name, this->*c.member);
+    rec::putInteger(ds, "SALEDAY", SaleDay);
+    for (const auto& c : kMoneyWritten) rec::putMoney(ds, c.name, this->*c.member);
+    rec::putInteger(ds, "ACK1", Ack1);
+    rec::putInteger(ds, "ACK2", Ack2);
+    rec::putText(ds, "SALETIME", SaleTime);
+    rec::putInteger(ds, "COUNT", Count);
+    rec::putInteger(ds, "COUNTS", Counts);
+    // Columns that older data folders lack.
+    if (rec::has(ds, "DISMANTLER")) rec::putText(ds, "DISMANTLER", Dismantler);
+    if (rec::has(ds, "ACKFEE")) rec::putMoney(ds, "ACKFEE", AckFee);
+    if (rec::has(ds, "USENEWBS")) rec::putFlag(ds, "USENEWBS", UseNewBS);
+    if (rec::has(ds, "USENOTICE")) rec::putFlag(ds, "USENOTICE", UseNotice);
+    BlockStr = datadict::blockStrOf(BlockType);
+    rec::putText(ds, "BLOCKSTR", BlockStr);
+}
+
+bool TCustomer::Save() {
+    TXbDataSet& ds = dataModule().tbCustomers;
+    if (ds.RecNo() != RecNo) return false;
+    rec::editAndPost(ds, false, [&] { writeColumns(); });
+    dataModule().WriteUpdateRecord("Customer");
+    return true;
+}
+
+void TCustomer::InsertNew() {
+    TXbDataSet& ds = dataModule().tbCustomers;
+    rec::editAndPost(ds, true, [&] { writeColumns(); });
+    dataModule().WriteUpdateRecord("Customer");
+}

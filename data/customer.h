@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/currency.h"
+
+// One customer, a row of CUSTOMER.DBF (dataset tbCustomers), in memory.
+class TCustomer {
+public:
+    int RecNo = 0;
+    std::string CusCode, CName, Address, City, Zip, State, Phone1, Phone2, Rep, Attn, Comments,
+        Newspaper, Newsphone, Address2, MCity, MZip, Bar, SaleTime, Dismantler, BlockStr;
+    int NewsNo = 0, SaleDay = 0, Ack1 = 0, Ack2 = 0, Count = 0, Counts = 0;
+    Currency Short, Long, Disposal, Towing, Rate, Other, AckFee;
+    bool UseNewBS = false, UseNotice = false;
+    // Billing terms, 0 to 4: the first digit of BlockStr.
+    int BlockType = 0;
+
+    // Positions the dataset on record `recNo` and reads the row. A fee or counter that does
+    // not read is 0 and shown as "(LONG) Issues with Record: <n>" (its column's word), and the
+    // load goes on; a missing optional column reads as "Not Installed" or false.
+    void LoadByRecNo(int recNo);
+    // Writes the row under the dataset's cursor when it is still record RecNo; false, with
+    // nothing written, when the cursor has moved to another row.
+    [[nodiscard]] bool Save();
+    void InsertNew();
+
+private:
+    void writeColumns();
+};

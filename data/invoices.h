@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/currency.h"
+#include "platform/core/date_format.h"
+
+// One invoice detail line (a row of detail.DBF), copied by value.
+struct TDetailLine {
+    int RecNo = 0, InvNo = 0, Lien_No = 0;
+    std::string CusCode;
+    TDateTime Date = 0, Mailed = 0;
+    Currency Lien_Fee, Postage, Cert_Fee, Add_Fee, OS_Mvr, Add_Ksr, Cancel;
+    bool Posted = false, Long = false;
+    std::string Control;
+    TDateTime PD_Date = 0;
+    Currency Payment;
+    int Rep = 0;
+    std::string Code;
+};
+
+// A detail line as a record object on the data module's tbDetail.
+class TDetail : public TDetailLine {
+public:
+    // Everything 0, empty or false; Date, Mailed and PD_Date day -1.0 (not set).
+    void Clear();
+    // Loads record `recNo`; RecNo from the RECNO column, or the record number when that is 0.
+    void LoadByRecNo(int recNo);
+    // Goes to record RecNo and writes the line there.
+    void Save();
+    // Appends the line; RecNo and RECNO := the record number of the new row.
+    void InsertNew();
+
+private:
+    friend class TInvoice;
+    // Reads the row under the dataset's cursor.
+    void readRow();
+    void writeColumns();
+};
+
+// One invoice, a row of STATMENT.DBF (dataset tbInvoices), with its customer's address and its
+// detail lines.
+class TInvoice {
+public:
+    int RecNo = 0, InvNo = 0, Receipt = 0, CustNo = 0, Com = 0;
+    TDateTime IDate = 0, PDate = 0;
+    std::string CusCode, CusRefer, Notes;
+    Currency Amount;
+    std::string CustName, CustAddress, CustCity, CustZip, CustPhone1, CustPhone2, CustAttn,
+        CustRep;
+    int LineCount = 0;
+    std::vector<TDetailLine> Lines;
+
+    // Numbers 0 but Com 1, IDate and PDate day -1.0, texts empty, no lines.
+    void Clear();
+    // Loads record `recNo`, its customer's copies (empty when no customer has its code) and
+    // its lines; tbDetail is left filtered to the invoice.
+    void LoadByRecNo(int recNo);
+    // Appends the invoice row, then each of the first LineCount lines as a new detail line.
+    void InsertNew();
+    // Copies line `index` (from 0).
+    void GetLine(int index, TDetailLine& line) const;
+};

@@ -1,0 +1,46 @@
+#include "data/mail_log.h"
+
+#include <cstdio>
+
+#include "data/data_module.h"
+#include "data/record_fields.h"
+#include "platform/dataset/field_classes.h"
+#include "platform/paths/windows_path.h"
+
+namespace {
+
+TBlobField& imageField(TXbDataSet& ds) {
+    return dynamic_cast<TBlobField&>(ds.FieldByName("IMAGE"));
+}
+
+}  // namespace
+
+std::string TMailLog::ScratchFile() { return paths::mapWindowsPath("C:\\Temp\\Temp.tif"); }
+
+void TMailLog::LoadByRecNo(int recNo) {
+    TXbDataSet& ds = dataModule().tbMailLog;
+    ds.SetRecNo(recNo);
+    RecNo = recNo;
+    CertNo = rec::text(ds, "CERTNO");
+    Page = rec::text(ds, "PAGE");
+    MailDate = rec::date(ds, "MAILDATE");
+    std::remove(ScratchFile().c_str());
+    imageField(ds).SaveToFile(ScratchFile());
+}
+
+bool TMailLog::store(bool append) {
+    TXbDataSet& ds = dataModule().tbMailLog;
+    rec::editAndPost(ds, append, [&] {
+        rec::putText(ds, "CERTNO", CertNo);
+        rec::putText(ds, "PAGE", Page);
+        rec::putDate(ds, "MAILDATE", MailDate);
+        imageField(ds).LoadFromFile(ScratchFile());
+    });
+    // Removed only once the page is stored, so a failed post keeps the scanned image.
+    std::remove(ScratchFile().c_str());
+    return true;
+}
+
+bool TMailLog::Save() { return store(false); }
+
+bool TMailLog::InsertNew() { return store(true); }

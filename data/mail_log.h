@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/date_format.h"
+
+// One scanned certified-mail log page, a row of MAILLOGS.DBF (dataset tbMailLog). The page
+// image lives in the scratch file ScratchFile() between a load and a save.
+class TMailLog {
+public:
+    int RecNo = 0;
+    std::string CertNo, Page;
+    TDateTime MailDate = 0;
+
+    // "C:\Temp\Temp.tif", inside the user's private temporary folder.
+    static std::string ScratchFile();
+
+    // Loads record `recNo` and writes its image into the scratch file (replacing it).
+    void LoadByRecNo(int recNo);
+    // Writes the row under the dataset's cursor with the scratch file's bytes as its image,
+    // then removes the scratch file. A missing scratch file fails with the field's error and
+    // writes nothing. True when the row was written.
+    bool Save();
+    // The same with an appended row.
+    bool InsertNew();
+
+private:
+    bool store(bool append);
+};

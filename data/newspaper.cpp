@@ -1,0 +1,45 @@
+#include "data/newspaper.h"
+
+#include "data/data_module.h"
+#include "data/record_fields.h"
+
+namespace {
+
+struct Column {
+    const char* name;
+    std::string TNewspaper::*member;
+};
+const Column kTexts[] = {
+    {"NEWSPAPER", &TNewspaper::Newspaper}, {"ADDRESS1", &TNewspaper::Address1},
+    {"ADDRESS2", &TNewspaper::Address2},   {"CITY", &TNewspaper::City},
+    {"STATE", &TNewspaper::State},         {"ZIP_CODE", &TNewspaper::Zip_Code},
+    {"CC", &TNewspaper::CC},               {"OWNER", &TNewspaper::Owner},
+    {"PHONE", &TNewspaper::Phone},         {"FAX", &TNewspaper::Fax},
+    {"TERMS", &TNewspaper::Terms},         {"OTHER", &TNewspaper::Other},
+    {"CONTACT", &TNewspaper::Contact},
+};
+
+}  // namespace
+
+void TNewspaper::LoadByRecNo(int recNo) {
+    TXbDataSet& ds = dataModule().tbNewspapers;
+    ds.SetRecNo(recNo);
+    for (const Column& c : kTexts) this->*c.member = rec::trimmed(ds, c.name);
+    Add_Fee = rec::money(ds, "ADD_FEE");
+    Cur = rec::money(ds, "CUR");
+}
+
+void TNewspaper::writeColumns() {
+    TXbDataSet& ds = dataModule().tbNewspapers;
+    for (const Column& c : kTexts) rec::putText(ds, c.name, this->*c.member);
+    rec::putMoney(ds, "ADD_FEE", Add_Fee);
+    rec::putMoney(ds, "CUR", Cur);
+}
+
+void TNewspaper::Save() {
+    rec::editAndPost(dataModule().tbNewspapers, false, [&] { writeColumns(); });
+}
+
+void TNewspaper::InsertNew() {
+    rec::editAndPost(dataModule().tbNewspapers, true, [&] { writeColumns(); });
+}

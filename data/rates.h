@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/core/currency.h"
+
+// The billing price list, record 1 of RATES.DBF (dataset tbRates).
+class TRates {
+public:
+    int RecNo = 1;
+    Currency Lien_Fee, Add_Fee, OS_Mvr, Cancel, Add_Ksr, Postage, Cert_Fee, Reprint, SReport;
+
+    void Load();
+    // Writes the prices into the first row.
+    void Save();
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/currency.h"
+#include "platform/core/date_format.h"
+#include "engine/xb_dataset.h"
+#include "engine/xb_dbfobject.h"
+#include "platform/dataset/dataset.h"
+
+// How the record classes read and write the columns of the row under a dataset's cursor, by
+// column name in any letter case. Texts are table text; reads drop trailing blanks (the
+// dataset already does), `trimmed` also leading blanks and control characters.
+namespace rec {
+
+std::string text(TDataSet& ds, const std::string& column);
+std::string trimmed(TDataSet& ds, const std::string& column);
+int integer(TDataSet& ds, const std::string& column);
+TDateTime date(TDataSet& ds, const std::string& column);  // a blank date is day 0
+Currency money(TDataSet& ds, const std::string& column);
+bool flag(TDataSet& ds, const std::string& column);
+// Whether the table has the column (optional columns of older data folders).
+bool has(TDataSet& ds, const std::string& column);
+
+void putText(TDataSet& ds, const std::string& column, const std::string& value);
+void putInteger(TDataSet& ds, const std::string& column, int value);
+void putDate(TDataSet& ds, const std::string& column, TDateTime value);
+// The date written as text in the short date format, so that day 0 is stored as the date
+// 30 December 1899 and not as a blank column.
+void putDateText(TDataSet& ds, const std::string& column, TDateTime value);
+void putMoney(TDataSet& ds, const std::string& column, Currency value);
+void putFlag(TDataSet& ds, const std::string& column, bool value);
+
+// Runs `write` between Edit (or Append) and Post; a failing write or post cancels the
+// pending change, so the dataset is back in browse state before the error goes on.
+template <class Write>
+void editAndPost(TDataSet& ds, bool append, Write&& write) {
+    if (append)
+        ds.Append();
+    else
+        ds.Edit();
+    try {
+        write();
+        ds.Post();
+    } catch (...) {
+        ds.Cancel();
+        throw;
+    }
+}
+
+// Appends a row whose RECNO column takes the record number that the append itself produces,
+// under the append's lock (never a count read beforehand, which another workstation's append
+// could take first); returns that number.
+template <class Write>
+int appendNumbered(TXbDataSet& ds, Write&& write) {
+    ds.CheckActive();
+    DBFObject& handler = *ds.Handler();
+    handler.SetRecordNumberField(handler.FieldNumberOf("RECNO"));
+    try {
+        editAndPost(ds, true, write);
+    } catch (...) {
+        handler.SetRecordNumberField(0);
+        throw;
+    }
+    handler.SetRecordNumberField(0);
+    return ds.RecNo();
+}
+
+}  // namespace rec

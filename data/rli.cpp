@@ -1,0 +1,60 @@
+#include "data/rli.h"
+
+#include <exception>
+
+#include "data/data_module.h"
+#include "data/record_fields.h"
+
+namespace {
+
+struct Column {
+    const char* name;
+    std::string TRli::*member;
+};
+const Column kTexts[] = {
+    {"CERTNO", &TRli::CertNo}, {"CONTROL", &TRli::Control}, {"TYPE", &TRli::Type},
+    {"NAME", &TRli::Name},     {"NAME2", &TRli::Name2},     {"ADDRESS", &TRli::Address},
+    {"CITY", &TRli::City},     {"STATE", &TRli::State},
+};
+
+}  // namespace
+
+void TRli::LoadByRecNo(int recNo) {
+    RecNo = recNo;
+    try {
+        TXbDataSet& ds = dataModule().tbRLI;
+        ds.SetRecNo(recNo);
+        Order = rec::integer(ds, "ORDER");
+        for (const Column& c : kTexts) this->*c.member = rec::text(ds, c.name);
+        const std::string zip = rec::text(ds, "ZIP");
+        Zip5 = zip.substr(0, 5);
+        Zip4 = zip.size() > 5 ? zip.substr(5, 4) : "";
+        while (!Zip4.empty() && Zip4.back() == ' ') Zip4.pop_back();
+    } catch (const std::exception&) {
+        TMyDataModule::DisplayMessage("Cannot Load RLI Record " + std::to_string(recNo) + ".");
+    }
+}
+
+void TRli::writeColumns() {
+    TXbDataSet& ds = dataModule().tbRLI;
+    rec::putInteger(ds, "ORDER", Order);
+    for (const Column& c : kTexts) rec::putText(ds, c.name, this->*c.member);
+    rec::putText(ds, "ZIP", Zip5 + Zip4);
+}
+
+void TRli::Save() {
+    TXbDataSet& ds = dataModule().tbRLI;
+    RecNo = ds.RecNo();
+    rec::editAndPost(ds, false, [&] {
+        rec::putInteger(ds, "RECNO", RecNo);
+        writeColumns();
+    });
+    dataModule().WriteUpdateRecord("Rli");
+}
+
+void TRli::InsertNew() {
+    RecNo = rec::appendNumbered(dataModule().tbRLI, [&] { writeColumns(); });
+    dataModule().WriteUpdateRecord("Rli");
+}
+
+void TRli::SetIndex(const std::string& tag) { dataModule().tbRLI.SetIndexName(tag); }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// One interested party of an order, a row of RPI.DBF (dataset tbRLI).
+class TRli {
+public:
+    int RecNo = 0, Order = 0;
+    std::string CertNo, Control, Type, Name, Name2, Address, City, State;
+    std::string Zip5;  // the first five characters of ZIP
+    std::string Zip4;  // characters six to nine
+
+    // Loads record `recNo`; any error shows "Cannot Load RLI Record <n>." and leaves the
+    // fields read so far.
+    void LoadByRecNo(int recNo);
+    // Writes the row under the dataset's cursor; RecNo and RECNO := that row's number.
+    void Save();
+    // Appends a row; RecNo and RECNO := the record number of the new row.
+    void InsertNew();
+    void SetIndex(const std::string& tag);
+
+private:
+    void writeColumns();
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// One seller, a row of VENDORS.DBF (dataset tbVendors).
+class TSeller {
+public:
+    int RecNo = 0;
+    std::string VName, VAdd, VCity, VState, VZip, VPhone;
+
+    void LoadByRecNo(int recNo);
+    // Writes the row under the dataset's cursor, RECNO := RecNo.
+    void Save();
+    // Appends a row; RECNO := RecNo as the caller set it.
+    void InsertNew();
+
+private:
+    void writeColumns();
+};
