@@ -81,6 +81,13 @@ public:
     // The folder (with a trailing "\") in which the table and its index files without a
     // folder of their own are looked for; empty for the current directory.
     std::string ResolveFolder() const;
+    // Key range on the active tag: keys from low up to high; an empty text is no bound, two
+    // empty texts remove the range. ApplyKeyRange goes to the first record when the range
+    // changed (low inclusive, high checked, not partial); WithOptions always does.
+    void ApplyKeyRange(const std::string& low, const std::string& high);
+    void ApplyKeyRangeWithOptions(const std::string& low, const std::string& high,
+                                  bool lowInclusive, bool highCheck, bool highPartial);
+
     // True when the active buffer holds a record marked deleted.
     bool IsRecordDeleted();
 
@@ -183,6 +190,8 @@ private:
     void applyFilter();
     void refilter();
     static int32_t bookmarkNumber(const TBookmark& bookmark, bool& ok);
+    bool setKeyRange(const std::string& low, const std::string& high, bool lowInclusive,
+                     bool highCheck, bool highPartial);
 
     std::unique_ptr<DBFObject> handler_;
     TMasterDataLink masterLink_;
