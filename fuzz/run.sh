@@ -16,7 +16,7 @@ cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 fixtures="$(cmake -L -N "$build" | sed -n 's/^CLAIMDESK_SHARED_DIR:PATH=//p')/fixtures/xbase"
 rm -rf "$build/seeds"
-python3 fuzz/seeds.py "$fixtures" fuzz/expressions.txt "$build/seeds"
+python3 fuzz/seeds.py "$fixtures" fuzz/expressions.txt "$build/seeds" engine/tests/fixtures
 
 declare -A pids
 for t in "${targets[@]}"; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the start corpus of each fuzz target from the shared xBase reference files.
 
-usage: seeds.py FIXTURES EXPRESSIONS OUT
+usage: seeds.py FIXTURES EXPRESSIONS OUT OWN_FIXTURES
 Table inputs are a 4-byte little-endian table length, the table, then its memo file; the
 1000-row tables are cut to their first rows and the memo blocks those use, so that each run
 stays short. Index inputs are a format letter and the index file."""
@@ -9,7 +9,7 @@ import os
 import struct
 import sys
 
-fixtures, expressions, out = sys.argv[1:4]
+fixtures, expressions, out, own = sys.argv[1:5]
 
 
 def read(name):
@@ -39,6 +39,12 @@ for index in sorted(os.listdir(fixtures)):
     kind = {".cdx": b"C", ".ntx": b"N"}.get(os.path.splitext(index)[1])
     if kind:
         put("index", index, kind + read(index))
+
+# The shared files hold no dBase III index; the engine's own test file stands in.
+for index in sorted(os.listdir(own)):
+    if index.endswith(".ndx"):
+        with open(os.path.join(own, index), "rb") as f:
+            put("index", index, b"D" + f.read())
 
 with open(expressions, "rb") as f:
     for n, line in enumerate(f.read().splitlines()):

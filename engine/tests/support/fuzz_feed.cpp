@@ -10,6 +10,7 @@
 #include "engine/xb_error.h"
 #include "engine/xb_expr_handler.h"
 #include "engine/xb_field.h"
+#include "engine/xb_ndx.h"
 #include "engine/xb_ntx.h"
 
 namespace {
@@ -136,6 +137,9 @@ bool FeedIndexBytes(const uint8_t* data, size_t size, const std::string& folder)
             break;
         case 'N':
             refused = open(static_cast<GSobjNTXFile*>(nullptr), "T.NTX");
+            break;
+        case 'D':
+            refused = open(static_cast<GSobjNDXFile*>(nullptr), "T.NDX");
             break;
         default:
             return false;

@@ -16,8 +16,8 @@ class GSO_dBaseFld;
 // reads every record, every field in its type's form and every memo.
 bool FeedTableBytes(const uint8_t* data, size_t size, const std::string& folder);
 
-// An index file: a selector byte ('C' compound, 'N' single-order of 1024-byte pages; others
-// refused), then the file's bytes.
+// An index file: a selector byte ('C' compound, 'N' single-order of 1024-byte pages, 'D'
+// dBase III single-order; others refused), then the file's bytes.
 // Opens it without a table and walks every tag forward and backward and seeks its keys.
 bool FeedIndexBytes(const uint8_t* data, size_t size, const std::string& folder);
 
