@@ -7,6 +7,7 @@
 #include "data/customer.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
+#include "data/ksr.h"
 #include "data/mail_log.h"
 #include "data/newspaper.h"
 #include "data/rates.h"
@@ -217,6 +218,33 @@ TEST_F(RecordClassesTest, PartiesSplitTheZipAndMirrorTheirRecordNumber) {
 
     user_.expectMessage(MessageKind::Information, "Cannot Load RLI Record 9.");
     q.LoadByRecNo(9);
+}
+
+TEST_F(RecordClassesTest, DmvRecordsRangeOnTheirOrder) {
+    for (int order : {1001, 1002, 1001}) {
+        TKsr k;
+        k.Order = order;
+        k.Control = "C" + std::to_string(order);
+        k.Data = "REG OWNER: JANE DOE\r\n";
+        k.D_Lines = -1;
+        k.InsertNew();
+    }
+    TKsr k;
+    k.Order = 1001;
+    k.SetIndex("ORDER");
+    k.RangeOnOrder();
+    std::vector<int> rows;
+    for (dm_->tbKSRs.First(); !dm_->tbKSRs.Eof(); dm_->tbKSRs.Next())
+        rows.push_back(dm_->tbKSRs.RecNo());
+    EXPECT_EQ(rows, (std::vector<int>{1, 3}));
+
+    TKsr loaded;
+    loaded.LoadByRecNo(3);
+    EXPECT_EQ(loaded.RecNo, 3);
+    EXPECT_EQ(loaded.Data, "REG OWNER: JANE DOE\r\n");
+    EXPECT_EQ(loaded.D_Lines, -1);
+    EXPECT_EQ(loaded.IndexName, "ORDER");
+    EXPECT_GT(loaded.K_Date, 1.0);
 }
 
 TEST_F(RecordClassesTest, InvoicesWithTheirLines) {
