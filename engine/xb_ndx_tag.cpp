@@ -237,7 +237,7 @@ void GSobjNDXTag::PutKey(uint8_t* at, const GSobjIndexKeyData& key) const {
     if (keyType_ == 'C') {
         std::memset(at, ' ', static_cast<size_t>(keyLength_));
         const int n = key.IsEmpty() ? 0 : std::min<int>(key.Length(), keyLength_);
-        if (key.ValueType() == TxbVariant::Character || key.ValueType() == TxbVariant::Raw)
+        if (n > 0 && (key.ValueType() == TxbVariant::Character || key.ValueType() == TxbVariant::Raw))
             std::memcpy(at, key.Data(), static_cast<size_t>(n));
         return;
     }
