@@ -162,7 +162,7 @@ bool GSobjNDXTag::ReadTagHeader() {
     if (!file_->ReadPage(0, h, kPageSize)) return false;
     const int keyLength = getLE16(h + 12), maxKeys = getLE16(h + 14), entrySize = getLE16(h + 18);
     if (keyLength < 1 || keyLength > kMaxKeyLength || entrySize < keyLength + 8) return false;
-    if (maxKeys < 2 || kEntriesAt + maxKeys * entrySize > kPageSize) return false;
+    if (maxKeys < 2 || kEntriesAt + int64_t{maxKeys} * entrySize > kPageSize) return false;
     const void* end = std::memchr(h + kKeyExprAt, 0, kPageSize - kKeyExprAt);
     if (end == nullptr || end == h + kKeyExprAt) return false;
     rootPage_ = static_cast<int32_t>(getLE32(h));
