@@ -14,14 +14,14 @@ namespace xbtool {
 
 namespace {
 
-struct FieldSpec {
+struct FieldDefinition {
     std::string name;
     char type;
     int width;
     int decimals;
 };
 
-int numberPart(const std::string& text, const std::string& spec) {
+int numberPart(const std::string& text, const std::string& definition) {
     size_t used = 0;
     int v = -1;
     try {
@@ -29,23 +29,23 @@ int numberPart(const std::string& text, const std::string& spec) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (text.empty() || used != text.size() || v < 0) throw UsageError{"bad field " + spec};
+    if (text.empty() || used != text.size() || v < 0) throw UsageError{"bad field " + definition};
     return v;
 }
 
-FieldSpec parseSpec(const std::string& spec) {
+FieldDefinition parseDefinition(const std::string& definition) {
     std::vector<std::string> parts;
     size_t start = 0;
-    for (size_t semi; (semi = spec.find(';', start)) != std::string::npos; start = semi + 1)
-        parts.push_back(spec.substr(start, semi - start));
-    parts.push_back(spec.substr(start));
+    for (size_t semi; (semi = definition.find(';', start)) != std::string::npos; start = semi + 1)
+        parts.push_back(definition.substr(start, semi - start));
+    parts.push_back(definition.substr(start));
     if (parts.size() < 3 || parts.size() > 4 || parts[0].empty() || parts[1].size() != 1)
-        throw UsageError{"bad field " + spec + " (NAME;TYPE;LEN;DEC)"};
-    FieldSpec f{parts[0], xbUpperChar(parts[1][0]), numberPart(parts[2], spec),
-                parts.size() == 4 ? numberPart(parts[3], spec) : 0};
+        throw UsageError{"bad field " + definition + " (NAME;TYPE;LEN;DEC)"};
+    FieldDefinition f{parts[0], xbUpperChar(parts[1][0]), numberPart(parts[2], definition),
+                parts.size() == 4 ? numberPart(parts[3], definition) : 0};
     const bool wide = f.type == 'C';
     if (f.width < 1 || f.width > (wide ? 65535 : 255) || f.decimals > 255)
-        throw UsageError{"bad width in " + spec};
+        throw UsageError{"bad width in " + definition};
     return f;
 }
 
@@ -60,7 +60,7 @@ std::unique_ptr<GSO_DBFBuild> writerFor(const std::string& type, const std::stri
 
 int cmdCreate(const Args& args) {
     std::string table, type;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldDefinition> fields;
     std::set<std::string> names;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--type") {
@@ -69,7 +69,7 @@ int cmdCreate(const Args& args) {
         } else if (table.empty()) {
             table = args[i];
         } else {
-            fields.push_back(parseSpec(args[i]));
+            fields.push_back(parseDefinition(args[i]));
             if (!names.insert(xbUpperCase(fields.back().name).substr(0, 10)).second)
                 throw UsageError{"field named twice: " + fields.back().name};
         }
@@ -81,7 +81,7 @@ int cmdCreate(const Args& args) {
     struct stat st;
     if (::stat(xbExpandFileName(writer->FileName()).c_str(), &st) == 0)
         throw std::runtime_error("table " + writer->FileName() + " already exists");
-    for (const FieldSpec& f : fields) writer->AddFieldDesc(f.name, f.type, f.width, f.decimals);
+    for (const FieldDefinition& f : fields) writer->AddFieldDesc(f.name, f.type, f.width, f.decimals);
     writer->WriteNewTable();
     return 0;
 }
