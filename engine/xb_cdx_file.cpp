@@ -2,6 +2,7 @@
 // deleting tags, rebuilding the whole file and the change counter.
 #include <filesystem>
 
+#include "engine/xb_indx_lock.h"
 #include "engine/xb_cdx.h"
 #include "engine/xb_error.h"
 #include "engine/xb_system.h"
@@ -19,41 +20,6 @@ std::string upperName(const std::string& name) {
         if (c != ' ') s += xbUpperChar(c);
     return s;
 }
-
-// Gives the lock back on every way out.
-class IndexLockGuard {
-public:
-    explicit IndexLockGuard(GSobjIndexFile& file) : file_(file) { file_.LockIndexFile(); }
-    ~IndexLockGuard() {
-        try {
-            file_.UnlockIndexFile();
-        } catch (...) {
-        }
-    }
-    IndexLockGuard(const IndexLockGuard&) = delete;
-    IndexLockGuard& operator=(const IndexLockGuard&) = delete;
-
-private:
-    GSobjIndexFile& file_;
-};
-
-class WholeFileLock {
-public:
-    explicit WholeFileLock(GSO_DiskFile& disk) : disk_(disk) {
-        if (!disk_.LockWholeFile()) throw EXbError(XbMsg::CanNotLock, {disk_.FileName()});
-    }
-    ~WholeFileLock() {
-        try {
-            disk_.ReleaseLock();
-        } catch (...) {
-        }
-    }
-    WholeFileLock(const WholeFileLock&) = delete;
-    WholeFileLock& operator=(const WholeFileLock&) = delete;
-
-private:
-    GSO_DiskFile& disk_;
-};
 
 }  // namespace
 
