@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/index_tags.h"
+#include "engine/xb_cdx.h"
 #include "engine/xb_dbf_build.h"
+#include "engine/xb_dbsy.h"
 #include "engine/xb_field.h"
 #include "engine/xb_filename.h"
 #include "platform/core/exception.h"
@@ -46,6 +49,16 @@ void CreateTableFile(const TableDef& table, const std::string& folder) {
     for (const ColumnDef& c : table.columns)
         writer.AddFieldDesc(c.name, c.typeLetter(), c.width, c.decimals);
     writer.WriteNewTable();
+}
+
+void CreateIndexFile(const TableDef& table, const std::string& folder) {
+    GSO_dBHandler dbf(pathIn(folder, table.fileName), false, true);
+    GSobjCDXFile cdx(dbf.IndexLink(), pathIn(folder, table.indexFile), true, true, false, true);
+    for (const IndexTagDef& tag : tagsOf(table.tagSet))
+        if (!cdx.AddTag(tag.name, tag.key, tag.forExpr, true, false))
+            throw Exception("Cannot build the tag " + tag.name + " of " + table.indexFile + " on " +
+                            tag.key);
+    cdx.Close();
 }
 
 void MakeDataFolder(const std::string& folder) {

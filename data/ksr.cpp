@@ -54,13 +54,8 @@ void TKsr::InsertNew() {
 }
 
 void TKsr::RangeOnOrder() {
-    // Stands in for the dataset's key range until the dataset offers one: the same bounds
-    // and options on the handler's active tag, then the first record within them.
-    TXbDataSet& ds = dataModule().tbKSRs;
-    ds.CheckActive();
     const std::string key = std::to_string(Order);
-    ds.Handler()->SetRange(key, key, true, true, false);
-    ds.First();
+    dataModule().tbKSRs.ApplyKeyRange(key, key);
 }
 
 void TKsr::SetIndex(const std::string& tag) { dataModule().tbKSRs.SetIndexName(tag); }

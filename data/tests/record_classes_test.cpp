@@ -245,6 +245,13 @@ TEST_F(RecordClassesTest, DmvRecordsRangeOnTheirOrder) {
     EXPECT_EQ(loaded.D_Lines, -1);
     EXPECT_EQ(loaded.IndexName, "ORDER");
     EXPECT_GT(loaded.K_Date, 1.0);
+
+    // Another order moves the range and the cursor to that order's first row.
+    k.Order = 1002;
+    k.RangeOnOrder();
+    EXPECT_EQ(dm_->tbKSRs.RecNo(), 2);
+    dm_->tbKSRs.Next();
+    EXPECT_TRUE(dm_->tbKSRs.Eof());
 }
 
 TEST_F(RecordClassesTest, InvoicesWithTheirLines) {

@@ -18,7 +18,7 @@ namespace {
 
 using Row = std::map<std::string, std::string>;  // column, value as text
 
-class IndexFileMakerTest : public ::testing::Test {
+class IndexFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("idxmaker-" + std::to_string(::getpid()));
@@ -56,7 +56,7 @@ class IndexFileMakerTest : public ::testing::Test {
     fs::path dir_;
 };
 
-TEST_F(IndexFileMakerTest, TagsOrderRowsAsTheirSearchesNeed) {
+TEST_F(IndexFileTest, TagsOrderRowsAsTheirSearchesNeed) {
     makeTable("JOB.DBF",
               {{{"ORDER", "1001"}, {"CUSTOMER", "BAY"}, {"DMV2", "9407"}, {"LIEN", "20240115"}},
                {{"ORDER", "999"}, {"CUSTOMER", "ACE"}, {"DMV2", "9407"}, {"LIEN", "20240110"}},
@@ -82,7 +82,7 @@ TEST_F(IndexFileMakerTest, TagsOrderRowsAsTheirSearchesNeed) {
     EXPECT_EQ(inTagOrder("DETAIL.CDX", "INUM"), (std::vector<int32_t>{1, 3, 4, 2}));
 }
 
-TEST_F(IndexFileMakerTest, EveryTagOfTheDictionaryBuilds) {
+TEST_F(IndexFileTest, EveryTagOfTheDictionaryBuilds) {
     for (const TableDef& t : allTables()) {
         if (t.indexFile.empty()) continue;
         SCOPED_TRACE(t.fileName);
