@@ -5,11 +5,7 @@
 
 namespace {
 
-struct Column {
-    const char* name;
-    std::string TAgency::*member;
-};
-const Column kColumns[] = {
+const rec::Column<TAgency, std::string> kColumns[] = {
     {"AGENCY", &TAgency::Agency}, {"PNAME", &TAgency::PName},   {"PADD", &TAgency::PAdd},
     {"PCITY", &TAgency::PCity},   {"PSTATE", &TAgency::PState}, {"PZIP", &TAgency::PZip},
     {"PPHONE", &TAgency::PPhone}, {"PFAX", &TAgency::PFax},     {"PATTN", &TAgency::PAttn},
@@ -21,19 +17,15 @@ const Column kColumns[] = {
 void TAgency::LoadByRecNo(int recNo) {
     TXbDataSet& ds = dataModule().tbAgencies;
     ds.SetRecNo(recNo);
-    for (const Column& c : kColumns) this->*c.member = rec::trimmed(ds, c.name);
+    rec::readTrimmed(ds, *this, kColumns);
 }
 
 void TAgency::Save() {
     TXbDataSet& ds = dataModule().tbAgencies;
-    rec::editAndPost(ds, false, [&] {
-        for (const Column& c : kColumns) rec::putText(ds, c.name, this->*c.member);
-    });
+    rec::editAndPost(ds, false, [&] { rec::writeColumns(ds, *this, kColumns); });
 }
 
 void TAgency::InsertNew() {
     TXbDataSet& ds = dataModule().tbAgencies;
-    rec::editAndPost(ds, true, [&] {
-        for (const Column& c : kColumns) rec::putText(ds, c.name, this->*c.member);
-    });
+    rec::editAndPost(ds, true, [&] { rec::writeColumns(ds, *this, kColumns); });
 }

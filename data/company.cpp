@@ -6,10 +6,7 @@
 namespace {
 
 template <class T>
-struct Column {
-    const char* name;
-    T TCompany::*member;
-};
+using Column = rec::Column<TCompany, T>;
 
 const Column<std::string> kTexts[] = {
     {"CNAME", &TCompany::CName},   {"ADDRESS", &TCompany::Address}, {"CITY", &TCompany::City},
@@ -59,13 +56,13 @@ void TCompany::Load() {
     TMyDataModule& dm = dataModule();
     RecNo = 1;
     dm.tbCompany.SetRecNo(1);
-    for (const auto& c : kTexts) this->*c.member = rec::trimmed(dm.tbCompany, c.name);
-    for (const auto& c : kCompanyFlags) this->*c.member = rec::flag(dm.tbCompany, c.name);
+    rec::readTrimmed(dm.tbCompany, *this, kTexts);
+    rec::readColumns(dm.tbCompany, *this, kCompanyFlags);
 
     dm.tbDefaults.SetRecNo(RecNo);
     Warrenty = rec::integer(dm.tbDefaults, "WARRENTY");
     Notice = rec::integer(dm.tbDefaults, "NOTICE");
-    for (const auto& c : kDefaultFlags) this->*c.member = rec::flag(dm.tbDefaults, c.name);
+    rec::readColumns(dm.tbDefaults, *this, kDefaultFlags);
     Time = rec::trimmed(dm.tbDefaults, "TIME");
     Cert = rec::money(dm.tbDefaults, "CERT");
     MFee = rec::money(dm.tbDefaults, "MFEE");
@@ -85,8 +82,8 @@ void TCompany::Load() {
 void TCompany::Save() {
     TMyDataModule& dm = dataModule();
     rec::editAndPost(dm.tbCompany, false, [&] {
-        for (const auto& c : kTexts) rec::putText(dm.tbCompany, c.name, this->*c.member);
-        for (const auto& c : kCompanyFlags) rec::putFlag(dm.tbCompany, c.name, this->*c.member);
+        rec::writeColumns(dm.tbCompany, *this, kTexts);
+        rec::writeColumns(dm.tbCompany, *this, kCompanyFlags);
         IDBlock = optionChars(*this, kIdBlockOptions);
         Serial = optionChars(*this, kSerialOptions) + kSerialFill;
         rec::putText(dm.tbCompany, "IDBLOCK", IDBlock);
@@ -96,7 +93,7 @@ void TCompany::Save() {
         rec::putInteger(dm.tbDefaults, "WARRENTY", Warrenty);
         rec::putInteger(dm.tbDefaults, "NOTICE", Notice);
         rec::putText(dm.tbDefaults, "TIME", Time);
-        for (const auto& c : kDefaultFlags) rec::putFlag(dm.tbDefaults, c.name, this->*c.member);
+        rec::writeColumns(dm.tbDefaults, *this, kDefaultFlags);
         rec::putMoney(dm.tbDefaults, "CERT", Cert);
         rec::putMoney(dm.tbDefaults, "MFEE", MFee);
     });

@@ -12,10 +12,7 @@ constexpr const char* kNotInstalled = "Not Installed";
 constexpr const char* kNoBlockStr = "0000000000";
 
 template <class T>
-struct Column {
-    const char* name;
-    T TCustomer::*member;
-};
+using Column = rec::Column<TCustomer, T>;
 
 const Column<std::string> kTexts[] = {
     {"CUSCODE", &TCustomer::CusCode},     {"CNAME", &TCustomer::CName},
@@ -67,7 +64,7 @@ void TCustomer::LoadByRecNo(int recNo) {
     Ack1 = 0;
     ds.SetRecNo(recNo);
     RecNo = ds.RecNo();
-    for (const auto& c : kTexts) this->*c.member = rec::trimmed(ds, c.name);
+    rec::readTrimmed(ds, *this, kTexts);
     NewsNo = rec::integer(ds, "NEWSNO");
     SaleDay = rec::integer(ds, "SALEDAY");
     for (const Guarded& g : kGuarded) {
@@ -99,9 +96,9 @@ void TCustomer::LoadByRecNo(int recNo) {
 
 void TCustomer::writeColumns() {
     TXbDataSet& ds = dataModule().tbCustomers;
-    for (const auto& c : kTexts) rec::putText(ds, c.name, this->*c.member);
+    rec::writeColumns(ds, *this, kTexts);
     rec::putInteger(ds, "SALEDAY", SaleDay);
-    for (const auto& c : kMoneyWritten) rec::putMoney(ds, c.name, this->*c.member);
+    rec::writeColumns(ds, *this, kMoneyWritten);
     rec::putInteger(ds, "ACK1", Ack1);
     rec::putInteger(ds, "ACK2", Ack2);
     rec::putText(ds, "SALETIME", SaleTime);

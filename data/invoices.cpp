@@ -7,15 +7,39 @@
 
 namespace {
 
-struct MoneyColumn {
-    const char* name;
-    Currency TDetailLine::*member;
-};
-const MoneyColumn kCharges[] = {
+template <class T>
+using LineColumn = rec::Column<TDetailLine, T>;
+const LineColumn<Currency> kCharges[] = {
     {"LIEN_FEE", &TDetailLine::Lien_Fee}, {"POSTAGE", &TDetailLine::Postage},
     {"CERT_FEE", &TDetailLine::Cert_Fee}, {"ADD_FEE", &TDetailLine::Add_Fee},
     {"OS_MVR", &TDetailLine::OS_Mvr},     {"ADD_KSR", &TDetailLine::Add_Ksr},
     {"CANCEL", &TDetailLine::Cancel},     {"PAYMENT", &TDetailLine::Payment},
+};
+const LineColumn<int> kLineNumbers[] = {
+    {"LIEN_NO", &TDetailLine::Lien_No}, {"INVNO", &TDetailLine::InvNo}, {"REP", &TDetailLine::Rep}};
+const LineColumn<TDateTime> kLineDates[] = {{"DATE", &TDetailLine::Date},
+                                            {"MAILED", &TDetailLine::Mailed},
+                                            {"PD_DATE", &TDetailLine::PD_Date}};
+const LineColumn<std::string> kLineTexts[] = {{"CUSCODE", &TDetailLine::CusCode},
+                                              {"CONTROL", &TDetailLine::Control},
+                                              {"CODE", &TDetailLine::Code}};
+
+template <class T>
+using InvoiceColumn = rec::Column<TInvoice, T>;
+const InvoiceColumn<int> kInvoiceNumbers[] = {{"INVNO", &TInvoice::InvNo},
+                                              {"RECEIPT", &TInvoice::Receipt},
+                                              {"CUSTNO", &TInvoice::CustNo},
+                                              {"COM", &TInvoice::Com}};
+const InvoiceColumn<TDateTime> kInvoiceDates[] = {{"IDATE", &TInvoice::IDate},
+                                                  {"PDATE", &TInvoice::PDate}};
+const InvoiceColumn<std::string> kInvoiceTexts[] = {{"CUSCODE", &TInvoice::CusCode},
+                                                    {"CUSREFER", &TInvoice::CusRefer}};
+// The customer's columns copied onto the invoice.
+const InvoiceColumn<std::string> kCustomerCopies[] = {
+    {"CNAME", &TInvoice::CustName},    {"ADDRESS", &TInvoice::CustAddress},
+    {"CITY", &TInvoice::CustCity},     {"ZIP", &TInvoice::CustZip},
+    {"ATTN", &TInvoice::CustAttn},     {"PHONE1", &TInvoice::CustPhone1},
+    {"PHONE2", &TInvoice::CustPhone2}, {"REP", &TInvoice::CustRep},
 };
 
 }  // namespace
@@ -27,20 +51,15 @@ void TDetail::Clear() {
 
 void TDetail::readRow() {
     TXbDataSet& ds = dataModule().tbDetail;
+    TDetailLine& line = *this;
     RecNo = rec::integer(ds, "RECNO");
     if (RecNo == 0) RecNo = ds.RecNo();
-    CusCode = rec::text(ds, "CUSCODE");
-    Date = rec::date(ds, "DATE");
-    Lien_No = rec::integer(ds, "LIEN_NO");
-    Mailed = rec::date(ds, "MAILED");
-    for (const auto& c : kCharges) this->*c.member = rec::money(ds, c.name);
-    PD_Date = rec::date(ds, "PD_DATE");
-    InvNo = rec::integer(ds, "INVNO");
+    rec::readColumns(ds, line, kLineNumbers);
+    rec::readColumns(ds, line, kLineDates);
+    rec::readColumns(ds, line, kLineTexts);
+    rec::readColumns(ds, line, kCharges);
     Posted = rec::flag(ds, "POSTED");
     Long = rec::integer(ds, "LONG") == 1;
-    Control = rec::text(ds, "CONTROL");
-    Rep = rec::integer(ds, "REP");
-    Code = rec::text(ds, "CODE");
 }
 
 void TDetail::LoadByRecNo(int recNo) {
@@ -50,18 +69,13 @@ void TDetail::LoadByRecNo(int recNo) {
 
 void TDetail::writeColumns() {
     TXbDataSet& ds = dataModule().tbDetail;
-    rec::putText(ds, "CUSCODE", CusCode);
-    rec::putDate(ds, "DATE", Date);
-    rec::putInteger(ds, "LIEN_NO", Lien_No);
-    rec::putDate(ds, "MAILED", Mailed);
-    for (const auto& c : kCharges) rec::putMoney(ds, c.name, this->*c.member);
-    rec::putDate(ds, "PD_DATE", PD_Date);
-    rec::putInteger(ds, "INVNO", InvNo);
+    const TDetailLine& line = *this;
+    rec::writeColumns(ds, line, kLineNumbers);
+    rec::writeColumns(ds, line, kLineDates);
+    rec::writeColumns(ds, line, kLineTexts);
+    rec::writeColumns(ds, line, kCharges);
     rec::putFlag(ds, "POSTED", Posted);
     rec::putInteger(ds, "LONG", Long ? 1 : 0);
-    rec::putText(ds, "CONTROL", Control);
-    rec::putInteger(ds, "REP", Rep);
-    rec::putText(ds, "CODE", Code);
 }
 
 void TDetail::Save() {
@@ -90,32 +104,18 @@ void TInvoice::LoadByRecNo(int recNo) {
     TXbDataSet& ds = dm.tbInvoices;
     ds.SetRecNo(recNo);
     RecNo = ds.RecNo();
-    InvNo = rec::integer(ds, "INVNO");
-    Receipt = rec::integer(ds, "RECEIPT");
-    IDate = rec::date(ds, "IDATE");
-    CustNo = rec::integer(ds, "CUSTNO");
-    CusCode = rec::text(ds, "CUSCODE");
+    rec::readColumns(ds, *this, kInvoiceNumbers);
+    rec::readColumns(ds, *this, kInvoiceDates);
+    rec::readColumns(ds, *this, kInvoiceTexts);
     Amount = rec::money(ds, "AMOUNT");
-    CusRefer = rec::text(ds, "CUSREFER");
-    PDate = rec::date(ds, "PDATE");
-    Com = rec::integer(ds, "COM");
     Notes = rec::has(ds, "NOTES") ? rec::text(ds, "NOTES") : "";
 
     TXbDataSet& customers = dm.tbCustomers;
     if (customers.Locate("CUSCODE", Variant(CusCode), 0)) {
-        CustName = rec::text(customers, "CNAME");
-        CustAddress = rec::text(customers, "ADDRESS");
-        CustCity = rec::text(customers, "CITY");
-        CustZip = rec::text(customers, "ZIP");
-        CustAttn = rec::text(customers, "ATTN");
-        CustPhone1 = rec::text(customers, "PHONE1");
-        CustPhone2 = rec::text(customers, "PHONE2");
-        CustRep = rec::text(customers, "REP");
+        rec::readColumns(customers, *this, kCustomerCopies);
     } else {
         // Another customer's address must never be printed on this invoice.
-        for (std::string* s : {&CustName, &CustAddress, &CustCity, &CustZip, &CustAttn,
-                               &CustPhone1, &CustPhone2, &CustRep})
-            s->clear();
+        for (const auto& c : kCustomerCopies) (this->*c.member).clear();
     }
 
     TXbDataSet& detail = dm.tbDetail;
@@ -138,15 +138,10 @@ void TInvoice::LoadByRecNo(int recNo) {
 void TInvoice::InsertNew() {
     TXbDataSet& ds = dataModule().tbInvoices;
     rec::editAndPost(ds, true, [&] {
-        rec::putInteger(ds, "INVNO", InvNo);
-        rec::putInteger(ds, "RECEIPT", Receipt);
-        rec::putDate(ds, "IDATE", IDate);
-        rec::putInteger(ds, "CUSTNO", CustNo);
-        rec::putText(ds, "CUSCODE", CusCode);
+        rec::writeColumns(ds, *this, kInvoiceNumbers);
+        rec::writeColumns(ds, *this, kInvoiceDates);
+        rec::writeColumns(ds, *this, kInvoiceTexts);
         rec::putMoney(ds, "AMOUNT", Amount);
-        rec::putText(ds, "CUSREFER", CusRefer);
-        rec::putDate(ds, "PDATE", PDate);
-        rec::putInteger(ds, "COM", Com);
         if (rec::has(ds, "NOTES")) rec::putText(ds, "NOTES", Notes);
     });
     for (int i = 0; i < LineCount && i < static_cast<int>(Lines.size()); ++i) {

@@ -3,6 +3,15 @@
 #include "data/data_module.h"
 #include "data/record_fields.h"
 
+namespace {
+
+const rec::Column<TKsr, int> kNumbers[] = {
+    {"ORDER", &TKsr::Order}, {"D_LINES", &TKsr::D_Lines}, {"NUMB", &TKsr::Numb}};
+const rec::Column<TKsr, std::string> kTexts[] = {
+    {"CERTNO", &TKsr::CertNo}, {"CONTROL", &TKsr::Control}, {"DATA", &TKsr::Data}};
+
+}  // namespace
+
 void TKsr::Clear() {
     RecNo = Order = D_Lines = Numb = 0;
     CertNo.clear(), Control.clear(), Data.clear();
@@ -15,13 +24,9 @@ void TKsr::LoadByRecNo(int recNo) {
     TXbDataSet& ds = dataModule().tbKSRs;
     ds.SetRecNo(recNo);
     RecNo = rec::integer(ds, "RECNO");
-    Order = rec::integer(ds, "ORDER");
-    CertNo = rec::text(ds, "CERTNO");
-    Control = rec::text(ds, "CONTROL");
-    Data = rec::text(ds, "DATA");
-    D_Lines = rec::integer(ds, "D_LINES");
+    rec::readColumns(ds, *this, kNumbers);
+    rec::readColumns(ds, *this, kTexts);
     First = rec::flag(ds, "FIRST");
-    Numb = rec::integer(ds, "NUMB");
     K_Date = rec::date(ds, "K_DATE");
     IndexName = ds.IndexName();
     FilterText = ds.Filter();
@@ -29,13 +34,9 @@ void TKsr::LoadByRecNo(int recNo) {
 
 void TKsr::writeColumns() {
     TXbDataSet& ds = dataModule().tbKSRs;
-    rec::putInteger(ds, "ORDER", Order);
-    rec::putText(ds, "CERTNO", CertNo);
-    rec::putText(ds, "CONTROL", Control);
-    rec::putText(ds, "DATA", Data);
-    rec::putInteger(ds, "D_LINES", D_Lines);
+    rec::writeColumns(ds, *this, kNumbers);
+    rec::writeColumns(ds, *this, kTexts);
     rec::putFlag(ds, "FIRST", First);
-    rec::putInteger(ds, "NUMB", Numb);
     rec::putDate(ds, "K_DATE", K_Date);
 }
 

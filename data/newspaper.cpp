@@ -5,11 +5,7 @@
 
 namespace {
 
-struct Column {
-    const char* name;
-    std::string TNewspaper::*member;
-};
-const Column kTexts[] = {
+const rec::Column<TNewspaper, std::string> kTexts[] = {
     {"NEWSPAPER", &TNewspaper::Newspaper}, {"ADDRESS1", &TNewspaper::Address1},
     {"ADDRESS2", &TNewspaper::Address2},   {"CITY", &TNewspaper::City},
     {"STATE", &TNewspaper::State},         {"ZIP_CODE", &TNewspaper::Zip_Code},
@@ -24,14 +20,14 @@ const Column kTexts[] = {
 void TNewspaper::LoadByRecNo(int recNo) {
     TXbDataSet& ds = dataModule().tbNewspapers;
     ds.SetRecNo(recNo);
-    for (const Column& c : kTexts) this->*c.member = rec::trimmed(ds, c.name);
+    rec::readTrimmed(ds, *this, kTexts);
     Add_Fee = rec::money(ds, "ADD_FEE");
     Cur = rec::money(ds, "CUR");
 }
 
 void TNewspaper::writeColumns() {
     TXbDataSet& ds = dataModule().tbNewspapers;
-    for (const Column& c : kTexts) rec::putText(ds, c.name, this->*c.member);
+    rec::writeColumns(ds, *this, kTexts);
     rec::putMoney(ds, "ADD_FEE", Add_Fee);
     rec::putMoney(ds, "CUR", Cur);
 }

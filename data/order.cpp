@@ -11,10 +11,7 @@
 namespace {
 
 template <class T>
-struct Column {
-    const char* name;
-    T TOrder::*member;
-};
+using Column = rec::Column<TOrder, T>;
 
 // ORDER is written only by the insert.
 const Column<int> kIntegers[] = {
@@ -115,12 +112,12 @@ void TOrder::LoadByOrderNo(int orderNo) {
         findOrder(ds, orderNo);  // no row: the row under the cursor is loaded
         RecNo = ds.RecNo();
         Order = rec::integer(ds, "ORDER");
-        for (const auto& c : kIntegers) this->*c.member = rec::integer(ds, c.name);
-        for (const auto& c : kDates) this->*c.member = rec::date(ds, c.name);
-        for (const auto& c : kTexts) this->*c.member = rec::trimmed(ds, c.name);
+        rec::readColumns(ds, *this, kIntegers);
+        rec::readColumns(ds, *this, kDates);
+        rec::readTrimmed(ds, *this, kTexts);
         Reg42 = rec::trimmed(ds, "REG42");
-        for (const auto& c : kMoney) this->*c.member = rec::money(ds, c.name);
-        for (const auto& c : kFlags) this->*c.member = rec::flag(ds, c.name);
+        rec::readColumns(ds, *this, kMoney);
+        rec::readColumns(ds, *this, kFlags);
         if (FDT < DateIn) FDT = DateIn;
         loadSecondUnit();
         loadCustomer();
@@ -206,11 +203,11 @@ void TOrder::loadAgency() {
 void TOrder::writeColumns(bool withOrderNumber) {
     TXbDataSet& ds = dataModule().tbSingleOrder;
     if (withOrderNumber) rec::putInteger(ds, "ORDER", Order);
-    for (const auto& c : kIntegers) rec::putInteger(ds, c.name, this->*c.member);
+    rec::writeColumns(ds, *this, kIntegers);
     for (const auto& c : kDates) rec::putDateText(ds, c.name, this->*c.member);
-    for (const auto& c : kTexts) rec::putText(ds, c.name, this->*c.member);
-    for (const auto& c : kMoney) rec::putMoney(ds, c.name, this->*c.member);
-    for (const auto& c : kFlags) rec::putFlag(ds, c.name, this->*c.member);
+    rec::writeColumns(ds, *this, kTexts);
+    rec::writeColumns(ds, *this, kMoney);
+    rec::writeColumns(ds, *this, kFlags);
 }
 
 bool TOrder::Save(int orderNo) {

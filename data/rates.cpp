@@ -5,11 +5,7 @@
 
 namespace {
 
-struct Column {
-    const char* name;
-    Currency TRates::*member;
-};
-const Column kPrices[] = {
+const rec::Column<TRates, Currency> kPrices[] = {
     {"LIEN_FEE", &TRates::Lien_Fee}, {"ADD_FEE", &TRates::Add_Fee}, {"OS_MVR", &TRates::OS_Mvr},
     {"CANCEL", &TRates::Cancel},     {"ADD_KSR", &TRates::Add_Ksr}, {"POSTAGE", &TRates::Postage},
     {"CERT_FEE", &TRates::Cert_Fee}, {"REPRINT", &TRates::Reprint}, {"SREPORT", &TRates::SReport},
@@ -21,13 +17,11 @@ void TRates::Load() {
     TXbDataSet& ds = dataModule().tbRates;
     ds.SetRecNo(1);
     RecNo = 1;
-    for (const Column& c : kPrices) this->*c.member = rec::money(ds, c.name);
+    rec::readColumns(ds, *this, kPrices);
 }
 
 void TRates::Save() {
     TXbDataSet& ds = dataModule().tbRates;
     ds.First();
-    rec::editAndPost(ds, false, [&] {
-        for (const Column& c : kPrices) rec::putMoney(ds, c.name, this->*c.member);
-    });
+    rec::editAndPost(ds, false, [&] { rec::writeColumns(ds, *this, kPrices); });
 }

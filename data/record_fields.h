@@ -1,11 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-#include "platform/core/currency.h"
-#include "platform/core/date_format.h"
 #include "engine/xb_dataset.h"
 #include "engine/xb_dbfobject.h"
+#include "platform/core/currency.h"
+#include "platform/core/date_format.h"
 #include "platform/dataset/dataset.h"
 
 // How the record classes read and write the columns of the row under a dataset's cursor, by
@@ -22,6 +23,30 @@ bool flag(TDataSet& ds, const std::string& column);
 // Whether the table has the column (optional columns of older data folders).
 bool has(TDataSet& ds, const std::string& column);
 
+// The column's value as the type of the member that holds it.
+template <class T>
+T valueOf(TDataSet& ds, const std::string& column);
+template <>
+inline std::string valueOf<std::string>(TDataSet& ds, const std::string& column) {
+    return text(ds, column);
+}
+template <>
+inline int valueOf<int>(TDataSet& ds, const std::string& column) {
+    return integer(ds, column);
+}
+template <>
+inline TDateTime valueOf<TDateTime>(TDataSet& ds, const std::string& column) {
+    return date(ds, column);
+}
+template <>
+inline Currency valueOf<Currency>(TDataSet& ds, const std::string& column) {
+    return money(ds, column);
+}
+template <>
+inline bool valueOf<bool>(TDataSet& ds, const std::string& column) {
+    return flag(ds, column);
+}
+
 void putText(TDataSet& ds, const std::string& column, const std::string& value);
 void putInteger(TDataSet& ds, const std::string& column, int value);
 void putDate(TDataSet& ds, const std::string& column, TDateTime value);
@@ -30,6 +55,46 @@ void putDate(TDataSet& ds, const std::string& column, TDateTime value);
 void putDateText(TDataSet& ds, const std::string& column, TDateTime value);
 void putMoney(TDataSet& ds, const std::string& column, Currency value);
 void putFlag(TDataSet& ds, const std::string& column, bool value);
+// The same by the type of the value.
+inline void put(TDataSet& ds, const std::string& column, const std::string& value) {
+    putText(ds, column, value);
+}
+inline void put(TDataSet& ds, const std::string& column, int value) {
+    putInteger(ds, column, value);
+}
+inline void put(TDataSet& ds, const std::string& column, TDateTime value) {
+    putDate(ds, column, value);
+}
+inline void put(TDataSet& ds, const std::string& column, Currency value) {
+    putMoney(ds, column, value);
+}
+inline void put(TDataSet& ds, const std::string& column, bool value) { putFlag(ds, column, value); }
+
+// A column of a table and the member of a record class that holds it; record classes keep
+// tables of these and read or write them in one loop.
+template <class Owner, class T>
+struct Column {
+    const char* name;
+    T Owner::*member;
+};
+
+// Reads each column into its member: texts as stored (leading blanks kept).
+template <class Owner, class T, size_t N>
+void readColumns(TDataSet& ds, Owner& owner, const Column<Owner, T> (&columns)[N]) {
+    for (const auto& c : columns) owner.*c.member = valueOf<T>(ds, c.name);
+}
+
+// Reads each text column into its member, trimmed at both ends.
+template <class Owner, size_t N>
+void readTrimmed(TDataSet& ds, Owner& owner, const Column<Owner, std::string> (&columns)[N]) {
+    for (const auto& c : columns) owner.*c.member = trimmed(ds, c.name);
+}
+
+// Writes each member into its column.
+template <class Owner, class T, size_t N>
+void writeColumns(TDataSet& ds, const Owner& owner, const Column<Owner, T> (&columns)[N]) {
+    for (const auto& c : columns) put(ds, c.name, owner.*c.member);
+}
 
 // Runs `write` between Edit (or Append) and Post; a failing write or post cancels the
 // pending change, so the dataset is back in browse state before the error goes on.

@@ -7,11 +7,7 @@
 
 namespace {
 
-struct Column {
-    const char* name;
-    std::string TRli::*member;
-};
-const Column kTexts[] = {
+const rec::Column<TRli, std::string> kTexts[] = {
     {"CERTNO", &TRli::CertNo}, {"CONTROL", &TRli::Control}, {"TYPE", &TRli::Type},
     {"NAME", &TRli::Name},     {"NAME2", &TRli::Name2},     {"ADDRESS", &TRli::Address},
     {"CITY", &TRli::City},     {"STATE", &TRli::State},
@@ -25,7 +21,7 @@ void TRli::LoadByRecNo(int recNo) {
         TXbDataSet& ds = dataModule().tbRLI;
         ds.SetRecNo(recNo);
         Order = rec::integer(ds, "ORDER");
-        for (const Column& c : kTexts) this->*c.member = rec::text(ds, c.name);
+        rec::readColumns(ds, *this, kTexts);
         const std::string zip = rec::text(ds, "ZIP");
         Zip5 = zip.substr(0, 5);
         Zip4 = zip.size() > 5 ? zip.substr(5, 4) : "";
@@ -38,7 +34,7 @@ void TRli::LoadByRecNo(int recNo) {
 void TRli::writeColumns() {
     TXbDataSet& ds = dataModule().tbRLI;
     rec::putInteger(ds, "ORDER", Order);
-    for (const Column& c : kTexts) rec::putText(ds, c.name, this->*c.member);
+    rec::writeColumns(ds, *this, kTexts);
     rec::putText(ds, "ZIP", Zip5 + Zip4);
 }
 

@@ -5,11 +5,7 @@
 
 namespace {
 
-struct Column {
-    const char* name;
-    std::string TSeller::*member;
-};
-const Column kTexts[] = {
+const rec::Column<TSeller, std::string> kTexts[] = {
     {"VNAME", &TSeller::VName},   {"VADD", &TSeller::VAdd}, {"VCITY", &TSeller::VCity},
     {"VSTATE", &TSeller::VState}, {"VZIP", &TSeller::VZip}, {"VPHONE", &TSeller::VPhone},
 };
@@ -20,13 +16,13 @@ void TSeller::LoadByRecNo(int recNo) {
     TXbDataSet& ds = dataModule().tbVendors;
     ds.SetRecNo(recNo);
     RecNo = ds.RecNo();
-    for (const Column& c : kTexts) this->*c.member = rec::text(ds, c.name);
+    rec::readColumns(ds, *this, kTexts);
 }
 
 void TSeller::writeColumns() {
     TXbDataSet& ds = dataModule().tbVendors;
     rec::putInteger(ds, "RECNO", RecNo);
-    for (const Column& c : kTexts) rec::putText(ds, c.name, this->*c.member);
+    rec::writeColumns(ds, *this, kTexts);
 }
 
 void TSeller::Save() { rec::editAndPost(dataModule().tbVendors, false, [&] { writeColumns(); }); }
