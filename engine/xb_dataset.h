@@ -88,6 +88,22 @@ public:
     void ApplyKeyRangeWithOptions(const std::string& low, const std::string& high,
                                   bool lowInclusive, bool highCheck, bool highPartial);
 
+    // Searches by field values: names separated by ";", one value or an array of values in
+    // their order (Null stands for an empty text). A tag whose key begins with exactly these
+    // fields is used when one fits, else the table is scanned in physical order. Found: the
+    // dataset moves to the record; not found: it stays where it was.
+    using TDataSet::Locate;
+    bool Locate(const std::string& keyFields, const std::vector<Variant>& keyValues,
+                TLocateOptions options) override;
+    // From `start`: -1 after the current record, 0 from the first (through a tag when one
+    // fits), n after record n (always a scan).
+    bool FindByFields(const std::string& keyFields, const std::vector<Variant>& keyValues,
+                      int32_t start, TLocateOptions options);
+    // The result fields' values (an array for several) of the first match, else Null; the
+    // current record never changes.
+    Variant Lookup(const std::string& keyFields, const std::vector<Variant>& keyValues,
+                   const std::string& resultFields) override;
+
     // True when the active buffer holds a record marked deleted.
     bool IsRecordDeleted();
 

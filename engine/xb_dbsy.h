@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,16 @@ public:
     bool SetRange(const std::string& low, const std::string& high, bool lowInclusive,
                   bool highCheck, bool highPartial);
     void ClearRange();
+    // The fields a tag's key refers to, in order, each followed by ";" (";" for none).
+    std::string KeyFieldNames(const GSobjIndexTag& tag);
+
+    // Finds the first record whose named fields (";"-separated) show the given values: a seek
+    // in a tag whose key begins with exactly these fields when one fits and `start` is 0, else
+    // a physical scan over the visible records after `start`. Values only ever go into a
+    // scratch record, never into an expression. When found the table stands on the record.
+    bool FindByFields(const std::string& fields,
+                      const std::vector<std::optional<std::string>>& values, int32_t start,
+                      bool partial, bool caseInsensitive);
 
     // Maintenance.
     void Reindex();
@@ -144,6 +155,8 @@ private:
     };
 
     void readPhysical(int32_t number);
+    bool seekKey(GSobjIndexKeyData& sought);
+    bool soughtAtCursor(const GSobjIndexKeyData& sought);
     bool stepTag(int32_t& n, int32_t stepCode, int32_t& tagRecord);
     bool stepFilterSet(int32_t& n);
     void markOutOfOrder(int32_t tagRecord, int32_t foundRecord);

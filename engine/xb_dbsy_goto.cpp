@@ -174,6 +174,20 @@ void GSO_dBHandler::Skip(int32_t count) {
 }
 
 bool GSO_dBHandler::Seek(const std::string& key) {
+    GSobjIndexKeyData sought;
+    sought.SetText(key);
+    return seekKey(sought);
+}
+
+// Whether the active tag's current key is the sought one (or begins with it, unless exact).
+bool GSO_dBHandler::soughtAtCursor(const GSobjIndexKeyData& sought) {
+    GSobjIndexKeyData form;
+    form.CloneFrom(sought);
+    activeTag_->EncodeKey(form, true);
+    return activeTag_->CompareKeys(form, activeTag_->currentKey_, exact_ ? -1 : 0) == 0;
+}
+
+bool GSO_dBHandler::seekKey(GSobjIndexKeyData& sought) {
     found_ = false;
     if (RecordCount() == 0) RefreshHeader();
     if (RecordCount() == 0) return false;
@@ -185,20 +199,13 @@ bool GSO_dBHandler::Seek(const std::string& key) {
         setEndFlags(true, IsBOF());
         return false;
     }
-    GSobjIndexKeyData sought;
-    sought.SetText(key);
     sought.recordNumber_ = 0;
     sought.link_ = -1;
     const int32_t r = activeTag_->SeekKey(sought);
     if (r > 0) {
         readPhysical(r);
         while (!RecordVisible() && !IsEOF()) Skip(1);
-        if (!IsEOF()) {
-            GSobjIndexKeyData form;
-            form.CloneFrom(sought);
-            activeTag_->EncodeKey(form, true);
-            found_ = activeTag_->CompareKeys(form, activeTag_->currentKey_, exact_ ? -1 : 0) == 0;
-        }
+        if (!IsEOF()) found_ = soughtAtCursor(sought);
     }
     if (!found_) {
         GotoRecord(xbgo::kLast);
