@@ -1,9 +1,9 @@
 // Compound index workload: appends with and without an index, building and rebuilding a tag,
 // seeking every key, walking the tag and filtering, first on a table opened exclusive, then
 // shared with the lock protocol. Then the office's load: the filter record set with one of the
-// program's filters, a key found through a tag against a scan, posts in shared mode on a table
-// with 8 tags, a pack with memos and deleted rows, and 1, 2, 4 and 8 processes appending at
-// once. Prints "<operation> <milliseconds>" per line (and rates where they say more).
+// program's filters, the dataset's Locate through a tag against a scan, posts in shared mode on a
+// table with 8 tags, a pack with memos and deleted rows, and 1, 2, 4 and 8 processes appending
+// at once. Prints "<operation> <milliseconds>" per line (and rates where they say more).
 // Usage: cdx_bench [N] [folder]
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/xb_dataset.h"
 #include "engine/xb_dbf_build.h"
 #include "engine/xb_expr_handler.h"
 #include "engine/xb_table_indexes.h"
@@ -159,6 +160,37 @@ void appendAtOnce(const std::string& path, int processes, int each) {
     std::fflush(stdout);
 }
 
+// The dataset's Locate on NAME: through the tag on NAME, then on the same table opened
+// without its index, where Locate has to scan.
+int locateThroughDataSet(const std::string& folder, int n) {
+    int failures = 0;
+    const int kLocates = 1000;
+    TXbDataSet ds;
+    ds.SetDatabaseName(folder);
+    ds.SetTableName("orders.dbf");
+    ds.SetIndexFiles({"orders.cdx"});
+    ds.Open();
+    {
+        Timer t{"locate_tag_1000", ""};
+        for (int k = 1; k <= kLocates; ++k) {
+            const int64_t i = static_cast<int64_t>(k) * n / kLocates;
+            if (!ds.Locate("NAME", nameOf(i), 0) || ds.RecNo() != i) ++failures;
+        }
+    }
+    ds.Close();
+    ds.SetIndexFiles({});
+    ds.Open();
+    {
+        Timer t{"locate_scan_100", ""};
+        for (int k = 1; k <= kLocates / 10; ++k) {
+            const int64_t i = static_cast<int64_t>(k) * 10 * n / kLocates;
+            if (!ds.Locate("NAME", nameOf(i), 0) || ds.RecNo() != i) ++failures;
+        }
+    }
+    ds.Close();
+    return failures;
+}
+
 int runLoad(int n, const std::string& folder) {
     int failures = 0;
     const std::string orders = folder + "/orders.dbf";
@@ -181,29 +213,9 @@ int runLoad(int n, const std::string& folder) {
         if (passed != expected) ++failures;
         table.SetFilter("", false, true);
 
-        const int kLocates = 1000;
-        {
-            Timer t{"locate_tag_1000", ""};
-            for (int k = 1; k <= kLocates; ++k) {
-                const int64_t i = static_cast<int64_t>(k) * n / kLocates;
-                const int32_t r = table.SeekInTag("T0", nameOf(i));
-                if (r == 0) ++failures;
-            }
-        }
-        {
-            Timer t{"locate_scan_100", ""};
-            for (int k = 1; k <= kLocates / 10; ++k) {
-                const std::string want = nameOf(static_cast<int64_t>(k) * 10 * n / kLocates);
-                int32_t found = 0;
-                for (int32_t r = 1; r <= table.RecordCount() && found == 0; ++r) {
-                    table.GotoRecord(r);
-                    if (table.GetTextAt(4) == want) found = r;
-                }
-                if (found == 0) ++failures;
-            }
-        }
         table.CloseIndexes();
     }
+    failures += locateThroughDataSet(folder, n);
 
     makeOrders(orders, n, {"NAME", "ID", "HOLD", "DTOS(SALE)", "AMT", "UPPER(NAME)",
                            "HOLD+DTOS(SALE)", "STR(AMT,12,2)+NAME"});

@@ -36,6 +36,7 @@ const JobRow kRows[] = {
     {"ACE", 104, "BAKER", "Honda", "2", false, ""},
     {"MAX", 105, "ADAMS", "FORD", "1", false, ""},
     {"ACME", 106, "SAGE", "CHEVY", "2", false, ""},
+    {"ZED", 107, "NOBODY", "", "", false, ""},
 };
 
 void putRow(GSO_dBHandler& h, const JobRow& r) {
@@ -51,7 +52,7 @@ void putRow(GSO_dBHandler& h, const JobRow& r) {
 }
 
 // JOB.DBF with JOB.CDX. Tags in the file's (name) order: ACTIVE (CUSCODE, only unpaid),
-// BYNAME (NAME+CUSCODE), CUSCODE, CUSNAME (CUSCODE+NAME).
+// BYNAME (NAME+CUSCODE), CUSCODE, CUSNAME (CUSCODE+NAME), ORDNO (a number).
 std::string makeJobTable(const std::string& dir) {
     const std::string path = dir + "/JOB.DBF";
     GSO_DBFoxBuild build(path);
@@ -70,11 +71,15 @@ std::string makeJobTable(const std::string& dir) {
     EXPECT_TRUE(cdx.AddTag("CUSNAME", "CUSCODE+NAME", "", true, false));
     EXPECT_TRUE(cdx.AddTag("BYNAME", "NAME+CUSCODE", "", true, false));
     EXPECT_TRUE(cdx.AddTag("ACTIVE", "CUSCODE", "!PAID", true, false));
+    EXPECT_TRUE(cdx.AddTag("ORDNO", "ORDNO", "", true, false));
     return path;
 }
 
-std::unique_ptr<TXbDataSet> openJob(const std::string& dir, const std::string& tag = "") {
+std::unique_ptr<TXbDataSet> openJob(const std::string& dir, const std::string& tag = "",
+                                    const std::string& filter = "") {
     auto ds = std::make_unique<TXbDataSet>();
+    ds->SetFilter(filter);
+    ds->SetFiltered(!filter.empty());
     ds->SetDatabaseName(dir);
     ds->SetTableName("JOB.DBF");
     ds->SetIndexFiles({"JOB.CDX"});
@@ -84,7 +89,7 @@ std::unique_ptr<TXbDataSet> openJob(const std::string& dir, const std::string& t
 }
 
 class DataSetLocate : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = MakeTempFolder("ds-locate");
         makeJobTable(dir_);
@@ -94,7 +99,8 @@ protected:
 
 TEST_F(DataSetLocate, FindsTheRecordThroughATagOrByScan) {
     struct Case {
-        const char* order;  // active tag
+        const char* order;   // active tag
+        const char* filter;  // xBase filter
         const char* fields;
         std::vector<Variant> values;
         TLocateOptions options;
@@ -102,33 +108,47 @@ TEST_F(DataSetLocate, FindsTheRecordThroughATagOrByScan) {
         const char* why;
     };
     const Case cases[] = {
-        {"", "CUSCODE", {"ACME"}, 0, 2, "exact through the tag"},
-        {"", "CusCode", {"AC"}, 0, 0, "a key's beginning is no exact match"},
+        {"", "", "CUSCODE", {"ACME"}, 0, 2, "exact through the tag"},
+        {"", "", "CusCode", {"AC"}, 0, 0, "a key's beginning is no exact match"},
         // A scan would give record 2; the tag's order puts ACE first.
-        {"", "CUSCODE", {"AC"}, loPartialKey, 4, "partial through the tag"},
-        {"", " cuscode ", {"BOLT"}, 0, 1, "the FOR tag, which lacks BOLT, is passed over"},
-        {"", "CUSCODE;NAME", {"ACME", "S"}, loPartialKey, 6,
+        {"", "", "CUSCODE", {"AC"}, loPartialKey, 4, "partial through the tag"},
+        {"", "", " cuscode ", {"BOLT"}, 0, 1, "the FOR tag, which lacks BOLT, is passed over"},
+        {"",
+         "",
+         "CUSCODE;NAME",
+         {"ACME", "S"},
+         loPartialKey,
+         6,
          "two fields through CUSCODE+NAME, not NAME+CUSCODE"},
-        {"", "CUSCODE;NAME", {Variant(std::vector<Variant>{"ACME", "SMITH"})}, 0, 2,
+        {"",
+         "",
+         "CUSCODE;NAME",
+         {Variant(std::vector<Variant>{"ACME", "SMITH"})},
+         0,
+         2,
          "values as one array"},
-        {"", "NAME;CUSCODE", {"SAGE", "ACME"}, 0, 6, "the other order through BYNAME"},
-        {"CUSNAME", "CUSCODE", {"ACME"}, 0, 6, "a compound active tag sought by its beginning"},
+        {"", "", "NAME;CUSCODE", {"SAGE", "ACME"}, 0, 6, "the other order through BYNAME"},
+        {"CUSNAME", "", "CUSCODE", {"ACME"}, 0, 6, "a compound active tag sought by its beginning"},
         // In BYNAME order ADAMS (5) comes first; the scan gives the lowest record number.
-        {"BYNAME", "MAKE", {"FORD"}, 0, 3, "no fitting tag: physical order"},
-        {"", "MAKE", {"honda"}, loCaseInsensitive, 4, "case ignored by scan"},
-        {"", "MAKE", {"honda"}, 0, 0, "case kept by scan"},
-        {"", "MAKE", {"Hon"}, loPartialKey, 4, "partial by scan"},
-        {"", "CUSCODE;X", {"ACME", "2"}, 0, 6, "a one-character last field name is used whole"},
-        {"", "ORDNO", {105}, 0, 5, "a number"},
-        {"", "PAID;CUSCODE", {true, "BOLT"}, 0, 1, "a logical"},
-        {"", "NOTES", {"keys in office"}, 0, 1, "a memo's text"},
-        {"", "MAKE", {"TESLA"}, 0, 0, "nothing matches"},
+        {"BYNAME", "", "MAKE", {"FORD"}, 0, 3, "no fitting tag: physical order"},
+        {"", "", "MAKE", {"honda"}, loCaseInsensitive, 4, "case ignored by scan"},
+        {"", "", "MAKE", {"honda"}, 0, 0, "case kept by scan"},
+        {"", "", "MAKE", {"Hon"}, loPartialKey, 4, "partial by scan"},
+        {"", "", "CUSCODE;X", {"ACME", "2"}, 0, 6, "a one-character last field name is used whole"},
+        {"", "", "ORDNO", {105}, 0, 5, "a number through a numeric tag"},
+        {"", "", "MAKE", {Variant()}, 0, 7, "Null stands for an empty text"},
+        {"", "!PAID", "CUSCODE", {"BOLT"}, 0, 0, "through a tag, past the filter"},
+        {"", "!PAID", "MAKE", {"DODGE"}, 0, 0, "by scan, past the filter"},
+        {"BYNAME", "!PAID", "MAKE", {"CHEVY"}, 0, 2, "filter and order"},
+        {"", "", "PAID;CUSCODE", {true, "BOLT"}, 0, 1, "a logical"},
+        {"", "", "NOTES", {"keys in office"}, 0, 1, "a memo's text"},
+        {"", "", "MAKE", {"TESLA"}, 0, 0, "nothing matches"},
         // Record 1 is paid, so the ACTIVE order cannot show it.
-        {"ACTIVE", "MAKE", {"DODGE"}, 0, 0, "a match outside the active order"},
+        {"ACTIVE", "", "MAKE", {"DODGE"}, 0, 0, "a match outside the active order"},
     };
     const auto memoSize = std::filesystem::file_size(dir_ + "/JOB.FPT");
     for (const Case& c : cases) {
-        auto ds = openJob(dir_, c.order);
+        auto ds = openJob(dir_, c.order, c.filter);
         ds->Last();
         const int before = ds->RecNo();
         const bool found = ds->Locate(c.fields, c.values, c.options);
@@ -192,10 +212,10 @@ TEST_F(DataSetLocate, SeesAnotherProcessesAppend) {
     });
     ASSERT_EQ(code, 0);
     ASSERT_TRUE(ds->Locate("CUSCODE", "NEWCO", 0));
-    EXPECT_EQ(ds->RecNo(), 7);
+    EXPECT_EQ(ds->RecNo(), 8);
     ds->First();
     ASSERT_TRUE(ds->Locate("MAKE", "TESLA", 0));
-    EXPECT_EQ(ds->RecNo(), 7);
+    EXPECT_EQ(ds->RecNo(), 8);
 }
 
 }  // namespace
