@@ -150,6 +150,11 @@ protected:
     void setRecordNumber(int32_t n) { currentRecord_ = n; }
     void reloadHeader();
     void dropMemoFile();
+    // After the file was replaced by one enciphered under `key` (empty: a plain file).
+    void adoptKey(const std::string& key) {
+        enciphered_ = !key.empty();
+        readPassword_ = writePassword_ = key;
+    }
 
     void setFieldChanged(int n, bool on) { fieldChanged_[static_cast<size_t>(n)] = on; }
     bool fieldChanged(int n) const { return fieldChanged_[static_cast<size_t>(n)] != 0; }

@@ -18,7 +18,8 @@ class TxbExpUserLink;
 // that follows the active tag past filtered and deleted records, the filter record set, key
 // seeks and ranges, a read-ahead buffer for sequential reads, and the index locks around every
 // append and rewrite with the upkeep of every tag and of the filter record set afterwards.
-// The maintenance operations (reindex, pack, zap, copy, rename) work on the open table.
+// The maintenance operations (reindex, pack, zap, copy, rename, a new key) work on the open
+// table.
 class GSO_dBHandler : public GSO_dBaseFld {
 public:
     static constexpr int kMaxIndexFiles = 63;
@@ -103,6 +104,10 @@ public:
     void CopyTable(const std::string& target, const std::string& key);
     void CopyMemos(GSO_dBHandler& target);
     void CreateEmptyCopy(const std::string& target);
+    // Re-enciphers table, memo file and every open index file under `key` (empty: plain).
+    // Needs the table for itself; everything is written under new names first and swapped in
+    // at the end, so a failure leaves the files as they were.
+    void ChangePassword(const std::string& key);
 
     bool Found() const { return found_; }
     bool Landed() const { return landed_; }
@@ -166,8 +171,16 @@ private:
     void restoreReadAhead(bool on);
     void closeIndexSlot(int slot);
     void writeAfterIndexLocks(bool append, int32_t number);
-    void writeEmptyLikeThis(const std::string& target);
+    void writeEmptyLikeThis(const std::string& target, const std::string& key);
     void copyRecordsInto(GSO_dBHandler& target);
+    void appendCurrentTo(GSO_dBHandler& target);
+    // A name in `folder` that no file has yet, with `extension`.
+    static std::string freshFileName(const std::string& folder, const std::string& extension);
+    static void removeFilesQuietly(const std::vector<std::string>& names) noexcept;
+    // Puts the staged files (new file, original) in place, the table's own last, then opens
+    // table, memo and index files again, enciphered under `key`.
+    void swapInStaged(const std::vector<std::pair<std::string, std::string>>& swaps,
+                      const std::string& stagedTable, const std::string& key);
 
     TableLink indexLink_;
     std::array<std::unique_ptr<GSobjIndexFile>, kMaxIndexFiles> indexes_;

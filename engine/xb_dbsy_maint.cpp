@@ -1,9 +1,12 @@
 // Table maintenance on an open table: reindex, pack, zap, copy and rename.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "engine/xb_bytes.h"
 #include "engine/xb_cdx.h"
+#include "engine/xb_cipher.h"
 #include "engine/xb_constants.h"
 #include "engine/xb_dbf_build.h"
 #include "engine/xb_dbsy.h"
@@ -21,16 +24,41 @@ constexpr int kCopyOperation = 6;
 
 bool isFoxMemoVersion(uint8_t v) { return v == xbver::kFoxMemo || v == xbver::kVisual; }
 
-void removeQuietly(const std::string& name) {
-    std::error_code ec;
-    fs::remove(name, ec);
-}
-
 // Replaces `to` by `from` in one step (the swap of a pack).
 void replaceFile(const std::string& from, const std::string& to) {
     std::error_code ec;
     fs::rename(from, to, ec);
     if (ec) throw EXbError(XbMsg::RenameError, {from});
+}
+
+void writeNewFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    GSO_DiskFile file(name, false, true);
+    file.CreateNew();
+    file.WriteAt(0, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    file.FlushFile();
+    file.CloseFile();
+}
+
+// The whole of an emptied memo file: the header of `memo` (its block size and the rest kept)
+// with the next free block set just behind the header.
+std::vector<uint8_t> emptiedMemo(GSobjMemo& memo, uint8_t version) {
+    uint8_t head[512] = {};
+    memo.ReadAt(0, head, sizeof head);
+    const uint32_t block = memo.BlockSize() > 0 ? memo.BlockSize() : 512;
+    uint32_t keep;
+    if (isFoxMemoVersion(version)) {
+        // The next free block lies just past the 512-byte file header, in this file's block
+        // size.
+        const uint32_t next = (512 + block - 1) / block;
+        xbbytes::putBE32(head, next);
+        keep = next * block;
+    } else {
+        xbbytes::putLE32(head, 1);
+        keep = block;
+    }
+    std::vector<uint8_t> bytes(keep, 0);
+    std::memcpy(bytes.data(), head, std::min<uint32_t>(sizeof head, keep));
+    return bytes;
 }
 
 }  // namespace
@@ -57,22 +85,9 @@ void GSO_dBHandler::Reindex() {
 void GSO_dBHandler::Zap() {
     if (IsShared()) throw EXbError(XbMsg::RequiresFullAccess, {"Zap", FileName()});
     if (GSobjMemo* memo = MemoFile()) {
-        uint8_t head[512] = {};
-        memo->ReadAt(0, head, sizeof head);
-        const uint32_t block = memo->BlockSize() > 0 ? memo->BlockSize() : 512;
-        uint32_t keep;
-        if (isFoxMemoVersion(Version())) {
-            // The next free block lies just past the 512-byte file header, in this file's
-            // block size.
-            const uint32_t next = (512 + block - 1) / block;
-            xbbytes::putBE32(head, next);
-            keep = next * block;
-        } else {
-            xbbytes::putLE32(head, 1);
-            keep = block;
-        }
-        memo->WriteAt(0, head, std::min<uint32_t>(sizeof head, keep));
-        memo->TruncateAt(keep);
+        const std::vector<uint8_t> emptied = emptiedMemo(*memo, Version());
+        memo->WriteAt(0, emptied.data(), static_cast<uint32_t>(emptied.size()));
+        memo->TruncateAt(static_cast<uint32_t>(emptied.size()));
     }
     SetReadAhead(false);
     const uint8_t endMark = xb::kRecordEndMark;
@@ -100,26 +115,27 @@ void GSO_dBHandler::CreateEmptyCopy(const std::string& target) {
     writer->WriteNewTable();
 }
 
-// An empty table with this table's own header (version, flags, code page, field list, key)
-// and an empty memo file of this table's kind.
-void GSO_dBHandler::writeEmptyLikeThis(const std::string& target) {
+// An empty table with this table's own header (version, flags, code page, field list), its
+// field list enciphered under `key` (empty: plain), and an empty memo file with the header of
+// this table's memo file.
+void GSO_dBHandler::writeEmptyLikeThis(const std::string& target, const std::string& key) {
     std::vector<uint8_t> bytes(HeaderLength() + 1, 0);
     if (GSO_DiskFile::ReadAt(0, bytes.data(), HeaderLength()) < HeaderLength())
         throw EXbError(XbMsg::ReadError, {FileName()});
     xbbytes::putLE32(bytes.data() + 4, 0);
+    // The descriptor area as the open deciphers it: every whole descriptor behind the 32
+    // header bytes, up to the fixed part at the end of the header.
+    constexpr uint32_t kHead = 32, kVisualExtra = 263;
+    const uint32_t fixed = kHead + 1 + (Version() == xbver::kVisual ? kVisualExtra : 0);
+    const uint32_t area = (HeaderLength() - fixed) / 32 * 32;
+    char* descriptors = reinterpret_cast<char*>(bytes.data() + kHead);
+    xbCipher(ReadPassword(), descriptors, area);
+    xbCipher(key, descriptors, area);
+    bytes[15] = key.empty() ? 0 : 1;
     bytes[HeaderLength()] = xb::kRecordEndMark;
-    GSO_DiskFile file(target, false, true);
-    file.CreateNew();
-    file.WriteAt(0, bytes.data(), static_cast<uint32_t>(bytes.size()));
-    file.FlushFile();
-    file.CloseFile();
-    if (!HasMemo()) return;
-    if (isFoxMemoVersion(Version()))
-        GSO_DBFoxBuild(target).WriteMemoFile();
-    else if (Version() == xbver::kDb4Memo)
-        GSO_DB4Build(target).WriteMemoFile();
-    else
-        GSO_DBFBuild(target).WriteMemoFile();
+    writeNewFile(target, bytes);
+    if (GSobjMemo* memo = MemoFile())
+        writeNewFile(xbMemoFileName(target, memo->Extension()), emptiedMemo(*memo, Version()));
 }
 
 void GSO_dBHandler::CopyMemos(GSO_dBHandler& target) {
@@ -145,16 +161,20 @@ void GSO_dBHandler::copyRecordsInto(GSO_dBHandler& target) {
     GotoRecord(xbgo::kFirst);
     while (!IsEOF() && !IsBOF()) {
         ReportProgress(kCopyOperation, RecordNumber(), 0);
-        std::memcpy(target.RecordBuffer(), CurrentRecord(), RecordLength() + 1);
-        if (HasMemo()) CopyMemos(target);
-        const bool deleted = RecordMarkedDeleted();
-        target.AppendRecord();
-        // The append writes a live record; a visible deleted one stays deleted in the copy.
-        if (deleted) target.MarkDeleted();
+        appendCurrentTo(target);
         GotoRecord(xbgo::kNext);
     }
     ReportProgress(0, 0, 0);
     if (remembered > 0 && remembered <= RecordCount()) GotoRecord(remembered);
+}
+
+void GSO_dBHandler::appendCurrentTo(GSO_dBHandler& target) {
+    std::memcpy(target.RecordBuffer(), CurrentRecord(), RecordLength() + 1);
+    if (HasMemo()) CopyMemos(target);
+    const bool deleted = RecordMarkedDeleted();
+    target.AppendRecord();
+    // The append writes a live record; a deleted one stays deleted in the copy.
+    if (deleted) target.MarkDeleted();
 }
 
 void GSO_dBHandler::CopyTable(const std::string& target, const std::string& key) {
@@ -168,17 +188,47 @@ void GSO_dBHandler::CopyTable(const std::string& target, const std::string& key)
     RefreshHeader();
     // The writers of new tables know no binary fields: such a table is copied with its own
     // header.
-    if (Version() == xbver::kVisual)
-        writeEmptyLikeThis(target);
+    const bool ownHeader = Version() == xbver::kVisual;
+    if (ownHeader)
+        writeEmptyLikeThis(target, ReadPassword());
     else
         CreateEmptyCopy(target);
-    GSO_dBHandler out(target, false, true, IsEnciphered() && Version() == xbver::kVisual
-                                               ? ReadPassword()
-                                               : std::string());
-    if (!key.empty() && key != out.ReadPassword())
-        throw EXbError(XbMsg::PlainText, {"A copy under a new key is not supported"});
+    GSO_dBHandler out(target, false, true, ownHeader ? ReadPassword() : std::string());
+    out.ChangePassword(key);
     copyRecordsInto(out);
     out.FlushFile();
+}
+
+std::string GSO_dBHandler::freshFileName(const std::string& folder, const std::string& extension) {
+    std::string name;
+    do {
+        name = (fs::path(folder) / (xbLowerCase(UniqueName()) + extension)).string();
+    } while (fs::exists(name));
+    return name;
+}
+
+void GSO_dBHandler::removeFilesQuietly(const std::vector<std::string>& names) noexcept {
+    for (const std::string& name : names) {
+        std::error_code ec;
+        fs::remove(name, ec);
+    }
+}
+
+void GSO_dBHandler::swapInStaged(const std::vector<std::pair<std::string, std::string>>& swaps,
+                                 const std::string& stagedTable, const std::string& key) {
+    std::vector<std::string> indexNames;
+    for (auto& f : indexes_)
+        if (f) indexNames.push_back(f->FilePath());
+    CloseAllIndexFiles();
+    dropMemoFile();
+    for (const auto& s : swaps) replaceFile(s.first, s.second);
+    replaceFile(stagedTable, FileName());
+    CloseFile();
+    OpenExisting();
+    adoptKey(key);
+    reloadHeader();
+    setRecordNumber(0);
+    for (const std::string& name : indexNames) OpenIndexFile(name);
 }
 
 void GSO_dBHandler::RenameTo(const std::string& newName) {
@@ -206,19 +256,15 @@ void GSO_dBHandler::Pack() {
     SetReadAhead(false);
     SetReadAhead(true);
 
-    const fs::path folder = fs::path(FileName()).parent_path();
-    std::string base, tempTable;
-    do {
-        base = xbLowerCase(UniqueName());
-        tempTable = (folder / (base + ".dbf")).string();
-    } while (fs::exists(tempTable));
+    const std::string folder = fs::path(FileName()).parent_path().string();
+    const std::string tempTable = freshFileName(folder, ".dbf");
 
     // Everything is written under new names first; the originals change only by the renames
     // at the end, so a failure or a kill before them leaves table, memo and indexes whole.
     std::vector<std::pair<std::string, std::string>> swaps;  // new file, original
     std::vector<std::string> made{tempTable};
     try {
-        writeEmptyLikeThis(tempTable);
+        writeEmptyLikeThis(tempTable, ReadPassword());
         GSO_dBHandler out(tempTable, false, true, ReadPassword());
         if (GSobjMemo* memo = out.MemoFile()) {
             made.push_back(memo->FileName());
@@ -227,10 +273,7 @@ void GSO_dBHandler::Pack() {
         copyRecordsInto(out);
         for (auto& f : indexes_) {
             if (!f) continue;
-            std::string tempIndex;
-            do {
-                tempIndex = (folder / (xbLowerCase(UniqueName()) + ".cdx")).string();
-            } while (fs::exists(tempIndex));
+            const std::string tempIndex = freshFileName(folder, ".cdx");
             made.push_back(tempIndex);
             GSobjCDXFile packed(out.IndexLink(), tempIndex, true, true, false, true);
             for (int i = 0; i < f->TagCount(); ++i) {
@@ -245,24 +288,13 @@ void GSO_dBHandler::Pack() {
         out.FlushFile();
         if (GSobjMemo* memo = out.MemoFile()) memo->FlushFile();
     } catch (...) {
-        for (const std::string& name : made) removeQuietly(name);
+        removeFilesQuietly(made);
         activeTag_ = tag;
         restoreState();
         throw;
     }
-    std::vector<std::string> indexNames;
-    for (auto& f : indexes_)
-        if (f) indexNames.push_back(f->FilePath());
     activeTag_ = tag;
-    CloseAllIndexFiles();
-    dropMemoFile();
-    for (const auto& s : swaps) replaceFile(s.first, s.second);
-    replaceFile(tempTable, FileName());
-    CloseFile();
-    OpenExisting();
-    reloadHeader();
-    setRecordNumber(0);
-    for (const std::string& name : indexNames) OpenIndexFile(name);
+    swapInStaged(swaps, tempTable, ReadPassword());
     SetReadAhead(false);
     SetReadAhead(true);
     ReportProgress(0, 0, 0);

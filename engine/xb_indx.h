@@ -253,7 +253,10 @@ public:
     virtual bool UpdateTags(int32_t recordNumber, bool appended);
     virtual bool ChangedOnDisk();
     virtual void SetLockProtocol(LockProtocol protocol);
-    virtual void Reencipher();
+    // Writes this file re-enciphered into the new file `target`: every 512-byte block (the
+    // last one shorter) deciphered with the table's read key and enciphered with its write
+    // key, the blocks in which every page is read and written. This file stays as it is.
+    virtual void Reencipher(const std::string& target);
 
     // Opens (or creates) the disk file; see the rules of the table's folder and extension.
     void OpenIndexDisk(const std::string& name, bool replace, bool create, bool shared,

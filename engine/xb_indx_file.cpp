@@ -222,17 +222,27 @@ void GSobjIndexFile::SetLockProtocol(LockProtocol protocol) {
     }
 }
 
-void GSobjIndexFile::Reencipher() {
-    if (!disk_ || table_ == nullptr || !table_->IsEnciphered()) return;
-    forgetCache();
+void GSobjIndexFile::Reencipher(const std::string& target) {
+    if (!disk_) return;
+    GSO_DiskFile out(target, false, true);
+    out.CreateNew();
     const uint32_t size = disk_->SizeOfFile();
-    uint8_t block[kCipherBlock];
-    for (uint32_t at = 0; at + kCipherBlock <= size; at += kCipherBlock) {
-        if (disk_->ReadAt(at, block, kCipherBlock) != kCipherBlock) Corrupted();
-        table_->DecipherBlock(block, kCipherBlock);
-        table_->EncipherBlock(block, kCipherBlock);
-        disk_->WriteAt(at, block, kCipherBlock);
+    constexpr uint32_t kChunk = 128 * kCipherBlock;
+    std::vector<uint8_t> bytes(kChunk);
+    for (uint32_t at = 0; at < size; at += kChunk) {
+        const uint32_t n = std::min(kChunk, size - at);
+        if (disk_->ReadAt(at, bytes.data(), n) != n) Corrupted();
+        // Keys are applied whatever the table is now: a plain file has the empty read key and
+        // a file made plain the empty write key, under which the cipher changes nothing.
+        for (uint32_t b = 0; table_ != nullptr && b < n; b += kCipherBlock) {
+            const int length = static_cast<int>(std::min<uint32_t>(kCipherBlock, n - b));
+            table_->DecipherBlock(bytes.data() + b, length);
+            table_->EncipherBlock(bytes.data() + b, length);
+        }
+        out.WriteAt(at, bytes.data(), n);
     }
+    out.FlushFile();
+    out.CloseFile();
 }
 
 void GSobjIndexFile::OpenIndexDisk(const std::string& name, bool replace, bool create,
