@@ -18,10 +18,6 @@ TDateTime day(int y, int m, int d) { return dates::EncodeDate(y, m, d); }
 class OrderRecordTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // The order record finds its rows through the dataset's search by field values
-        // (Locate), which the dataset class does not offer yet; these tests have never run
-        // against it, so they wait rather than block every landing when it arrives.
-        GTEST_SKIP() << "waits for the dataset's Locate";
         dm_ = ws_.openModule();
     }
 
@@ -185,6 +181,10 @@ TEST_F(OrderRecordTest, SecondUnitOfATwoUnitTow) {
     TOrder first = newOrder(1001);
     first.TowType = "T";
     ASSERT_TRUE(first.InsertNew());
+    // Entered before the trailer: the second unit is the next order by number, not by entry.
+    TOrder later = newOrder(1003);
+    later.Lic = "9LATER9";
+    ASSERT_TRUE(later.InsertNew());
     TOrder trailer = newOrder(1002);
     trailer.Lic = "4TRL921";
     trailer.Make = " UTILITY";
@@ -204,10 +204,26 @@ TEST_F(OrderRecordTest, SecondUnitOfATwoUnitTow) {
     EXPECT_EQ(dm_->tbSingleOrder.FieldByName("ORDER").AsInteger(), 1001);
 
     // The last order has no next row: no second unit, and the cursor stays on the order.
-    o.LoadByOrderNo(1002);
+    later.TowType = "T";
+    ASSERT_TRUE(later.Save(1003));
+    o.LoadByOrderNo(1003);
     EXPECT_EQ(o.Lic2, "");
     EXPECT_EQ(o.Year2, 0);
-    EXPECT_EQ(dm_->tbSingleOrder.FieldByName("ORDER").AsInteger(), 1002);
+    EXPECT_EQ(dm_->tbSingleOrder.FieldByName("ORDER").AsInteger(), 1003);
+}
+
+TEST_F(OrderRecordTest, ARowHeldElsewhereFailsTheSaveAndWritesNothing) {
+    ASSERT_TRUE(newOrder(1001).InsertNew());
+    // The browse dataset is another open of JOB.DBF, as another workstation's would be.
+    dm_->tbOrders.Refresh();
+    dm_->tbOrders.First();
+    dm_->tbOrders.Edit();
+    TOrder o = newOrder(1001);
+    o.Make = "TOYOTA";
+    EXPECT_ANY_THROW((void)o.Save(1001));
+    dm_->tbOrders.Cancel();
+    EXPECT_EQ(stored(1, "MAKE").substr(0, 5), "HONDA");
+    EXPECT_EQ(dm_->tbSingleOrder.State(), dsBrowse);
 }
 
 TEST_F(OrderRecordTest, ALoadThatFailsSaysSoAndKeepsWhatItRead) {

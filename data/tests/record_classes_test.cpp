@@ -294,6 +294,7 @@ TEST_F(RecordClassesTest, InvoicesWithTheirLines) {
 
     TInvoice loaded;
     loaded.LoadByRecNo(1);
+    EXPECT_EQ(loaded.CustName, "Acme Towing");
     ASSERT_EQ(loaded.LineCount, 2);
     TDetailLine first;
     loaded.GetLine(0, first);
