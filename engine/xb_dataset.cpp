@@ -8,26 +8,15 @@
 
 #include "engine/xb_alias.h"
 #include "engine/xb_dataset_blob.h"
+#include "engine/xb_dataset_error.h"
 #include "engine/xb_dbfobject.h"
 #include "engine/xb_disk.h"
 #include "engine/xb_error.h"
+#include "engine/xb_filename.h"
 #include "engine/xb_messages.h"
 #include "engine/xb_system.h"
 #include "platform/paths/settings_location.h"
 
-namespace {
-[[noreturn]] void datasetError(XbMsg msg, std::initializer_list<std::string> args = {}) {
-    throw EDatabaseError(xbFormat(msg, args));
-}
-
-bool hasExtension(const std::string& name) {
-    size_t slash = name.find_last_of("\\/");
-    size_t dot = name.find_last_of('.');
-    return dot != std::string::npos && (slash == std::string::npos || dot > slash);
-}
-
-bool hasFolder(const std::string& name) { return name.find_first_of("\\/:") != std::string::npos; }
-}  // namespace
 
 // Binding.
 
@@ -42,7 +31,11 @@ TXbDataSet::Binding::~Binding() {
 
 // Construction and properties.
 
-TXbDataSet::TXbDataSet() : masterLink_(this) {}
+TXbDataSet::TXbDataSet() : masterLink_(this) {
+    indexFiles_.OnChange = [this] { indexFilesChanged(); };
+    masterLink_.OnMasterChange = [this] { masterChanged(); };
+    masterLink_.OnMasterDisable = [this] { masterDisabled(); };
+}
 
 TXbDataSet::~TXbDataSet() {
     try {
@@ -65,12 +58,12 @@ void TXbDataSet::SetDatabaseName(const std::string& name) {
         std::string folder;
         if (!xbAliasFolder(value, folder)) xbAliasAdd(value, value);
     }
-    if (Active()) datasetError(XbMsg::DatasetOpen);
+    if (Active()) xbDatasetError(XbMsg::DatasetOpen);
     databaseName_ = value;
 }
 
 void TXbDataSet::SetEncryptionKey(const std::string& key) {
-    if (Active()) datasetError(XbMsg::DatasetOpen);
+    if (Active()) xbDatasetError(XbMsg::DatasetOpen);
     encryptionKey_ = key;
 }
 
@@ -80,7 +73,7 @@ void TXbDataSet::SetLockProtocol(TxbLokProtocol p) {
 }
 
 void TXbDataSet::SetMasterSource(TDataSource* source) {
-    if (source && IsLinkedTo(source)) datasetError(XbMsg::CircularDatalinks);
+    if (source && IsLinkedTo(source)) xbDatasetError(XbMsg::CircularDatalinks);
     masterLink_.SetDataSource(source);
 }
 
@@ -90,29 +83,9 @@ void TXbDataSet::SetReadOnly(bool b) {
 }
 
 void TXbDataSet::SetTableName(const std::string& name) {
-    if (Active()) datasetError(XbMsg::DatasetOpen);
-    if (name != tableName_) indexFiles_.clear();
+    if (Active()) xbDatasetError(XbMsg::DatasetOpen);
+    if (name != tableName_) indexFiles_.Clear();
     tableName_ = name;
-}
-
-void TXbDataSet::SetIndexName(const std::string& name) {
-    indexName_ = name;
-    if (!handler_) return;
-    CheckBrowseMode();
-    const int32_t current = IsEmpty() ? 0 : static_cast<int32_t>(recNoOf(ActiveBuffer()));
-    handler_->SelectTag(name, false);
-    bool stays = false;
-    if (!handler_->ActiveTagName().empty() && current > 0) {
-        handler_->GotoRecord(current);
-        stays = !handler_->OutOfOrder();
-    }
-    firstPending_ = lastPending_ = false;
-    if (stays) {
-        Resync(rmExact | rmCenter);
-    } else {
-        First();
-    }
-    DoAfterScroll();
 }
 
 void TXbDataSet::SetUseDeleted(bool b) {
@@ -141,7 +114,7 @@ std::string TXbDataSet::ResolveFolder() const {
 
 void TXbDataSet::CheckActive() {
     if (rebuildingIndexDefs_) return;
-    if (!Active()) datasetError(XbMsg::DatasetClosed);
+    if (!Active()) xbDatasetError(XbMsg::DatasetClosed);
 }
 
 // Buffers.
@@ -196,10 +169,8 @@ void TXbDataSet::giveRecord(const TRecordBuffer buffer) {
 // Open and close.
 
 std::unique_ptr<DBFObject> TXbDataSet::createHandler(bool forDefinitions) const {
-    if (tableName_.empty()) datasetError(XbMsg::TableNameMissing);
-    std::string table = tableName_;
-    if (!hasExtension(table)) table += ".DBF";
-    const std::string full = ResolveFolder() + table;
+    if (tableName_.empty()) xbDatasetError(XbMsg::TableNameMissing);
+    const std::string full = ResolveFolder() + WithDefaultExtension(tableName_, ".DBF");
     if (!GSO_DiskFile(full, true, false).Exists()) {
         throw EXbError(XbMsg::CannotFindFile, {full});
     }
@@ -211,7 +182,7 @@ std::unique_ptr<DBFObject> TXbDataSet::createHandler(bool forDefinitions) const 
 }
 
 void TXbDataSet::InternalOpen() {
-    if (!tableName_.empty() && !hasExtension(tableName_)) tableName_ += ".DBF";
+    if (!tableName_.empty()) tableName_ = WithDefaultExtension(tableName_, ".DBF");
     handler_ = createHandler(false);
     try {
         openedWritable_ = !readOnly_;
@@ -233,20 +204,9 @@ void TXbDataSet::InternalOpen() {
 
         if (Filtered()) applyFilter();
         InternalFirst();
-        if (!indexFiles_.empty()) {
-            handler_->OpenIndexList("", "");
-            for (const std::string& entry : indexFiles_) {
-                std::string name = entry;
-                if (!hasExtension(name)) name += ".ndx";
-                if (!hasFolder(name)) name = ResolveFolder() + name;
-                if (!GSO_DiskFile(name, true, false).Exists()) {
-                    throw EXbError(XbMsg::CannotFindFile, {name});
-                }
-                handler_->OpenIndexFile(name);
-            }
-            handler_->SelectTag(indexName_, false);
-        }
+        SetIndexFiles(indexFiles_.Items());
         editInProgress_ = false;
+        if (MasterSource()) applyMasterRange();
     } catch (...) {
         BindFields(false);
         if (DefaultFields()) DestroyFields();
@@ -358,7 +318,7 @@ void TXbDataSet::InternalEdit() {
     handler_->GotoRecordFromFile(n);
     if (!handler_->LockRecord()) {
         takeRecord(ActiveBuffer());
-        datasetError(XbMsg::RecordLockedByOther);
+        xbDatasetError(XbMsg::RecordLockedByOther);
     }
     try {
         handler_->GotoRecordFromFile(n);
@@ -393,7 +353,7 @@ void TXbDataSet::InternalDelete() {
     // Like an edit, the mark is set under the record lock on the record as the file holds it.
     const int32_t n = static_cast<int32_t>(recNoOf(ActiveBuffer()));
     handler_->GotoRecordFromFile(n);
-    if (!handler_->LockRecord()) datasetError(XbMsg::RecordLockedByOther);
+    if (!handler_->LockRecord()) xbDatasetError(XbMsg::RecordLockedByOther);
     handler_->SetDeletedVisible(true);
     bool marked = false;
     try {
@@ -405,7 +365,7 @@ void TXbDataSet::InternalDelete() {
     handler_->ReleaseLock();
     releaseRecordLock();  // an edit of the record ends with its deletion
     handler_->SetDeletedVisible(useDeleted_);
-    if (!marked) datasetError(XbMsg::CannotDeleteRecord);
+    if (!marked) xbDatasetError(XbMsg::CannotDeleteRecord);
     handler_->GotoRecord(xbgo::kCurrent);
     if (handler_->IsEOF()) {
         handler_->GotoRecord(xbgo::kPrior);
@@ -424,7 +384,7 @@ void TXbDataSet::InternalRefresh() {
 // Counts, numbers and bookmarks.
 
 int TXbDataSet::GetRecordCount() {
-    if (!handler_) datasetError(XbMsg::DatasetClosed);
+    if (!handler_) xbDatasetError(XbMsg::DatasetClosed);
     if (!exactCount_) return handler_->RecordCount();
     const int32_t here = handler_->RecordNumber();
     int count = 0;
@@ -437,7 +397,7 @@ int TXbDataSet::GetRecordCount() {
 }
 
 int TXbDataSet::GetRecNo() {
-    if (!handler_) datasetError(XbMsg::DatasetClosed);
+    if (!handler_) xbDatasetError(XbMsg::DatasetClosed);
     if (State() == dsCalcFields) return static_cast<int>(recNoOf(CalcBuffer()));
     if (IsEmpty()) return 0;
     return static_cast<int>(recNoOf(ActiveBuffer()));
@@ -473,7 +433,7 @@ void TXbDataSet::InternalGotoBookmark(const TBookmark& bookmark) {
         if (n > handler_->RecordCount()) handler_->RefreshHeader();
         ok = n <= handler_->RecordCount();
     }
-    if (!ok || n < 1) datasetError(XbMsg::BookmarkInvalid, {tableName_});
+    if (!ok || n < 1) xbDatasetError(XbMsg::BookmarkInvalid, {tableName_});
     handler_->GotoRecord(n);
     firstPending_ = lastPending_ = false;
 }

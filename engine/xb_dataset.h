@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/xb_dbf.h"
+#include "engine/xb_index_file_list.h"
 #include "platform/dataset/data_source.h"
 #include "platform/dataset/dataset.h"
 
@@ -51,8 +52,12 @@ public:
     bool Exclusive() const { return exclusive_; }
     void SetExclusive(bool b) { exclusive_ = b; }
     // Index files opened with the table, and the tag selected at open (empty: physical order).
-    const std::vector<std::string>& IndexFiles() const { return indexFiles_; }
-    void SetIndexFiles(std::vector<std::string> files) { indexFiles_ = std::move(files); }
+    // An entry without extension is an ".ndx" file; one without folder lies in ResolveFolder().
+    // Setting the list on an open dataset opens its files afresh ("Cannot find file %s") and
+    // selects IndexName on the first record; Add and Clear reopen them keeping the record.
+    const TxbIndexFileList& IndexFiles() const { return indexFiles_; }
+    TxbIndexFileList& IndexFiles() { return indexFiles_; }
+    void SetIndexFiles(const std::vector<std::string>& files);
     // The active tag's name as last set. On an open dataset setting it selects the tag ("Cannot
     // find index tag %s" when no open index file has it; the order stays) and keeps the
     // current record when it belongs to the new order, else goes to the first record.
@@ -63,6 +68,7 @@ public:
     TxbLokProtocol LockProtocol() const { return lockProtocol_; }
     void SetLockProtocol(TxbLokProtocol p);
     const std::string& MasterFields() const { return masterLink_.FieldNames(); }
+    void SetMasterFields(const std::string& names) { masterLink_.SetFieldNames(names); }
     TDataSource* MasterSource() const { return masterLink_.DataSource(); }
     // "Circular datalinks are not allowed" when source's dataset is linked to this one.
     void SetMasterSource(TDataSource* source);
@@ -106,6 +112,30 @@ public:
 
     // True when the active buffer holds a record marked deleted.
     bool IsRecordDeleted();
+
+    // Index files besides IndexFiles: 0 when opened, -1 when one of that name is already open.
+    // Neither selects a tag; closing the file of the active tag keeps the record in natural
+    // order.
+    int OpenIndexFile(const std::string& name);
+    void CloseIndexFile(const std::string& name);
+    // The tags of all open index files in slot order, counted from 1; empty past the last.
+    int IndexTagCount();
+    std::string IndexTagName(int n);
+    std::string IndexTagKey(int n);
+    // One definition per tag, rebuilt by UpdateIndexDefs.
+    TIndexDefs& IndexDefs() { return indexDefs_; }
+    void UpdateIndexDefs() override;
+    // True when the field takes part in the active tag's key.
+    bool GetIsIndexField(TField* field) override;
+
+    // Maintenance; Pack and Zap need the dataset opened Exclusive ("%s requires full access to
+    // file %s"). Pack keeps the order and the filter, whose record set it builds again.
+    void Pack();
+    void Zap();
+    // Rebuilds every tag; the handler stands on the first record while the buffers stay.
+    void RebuildIndexes();
+    // Removes the deleted mark of the current record ("Cannot recall the record").
+    void RecallRecord();
 
     // Platform operations.
     void CheckActive() override;
@@ -158,6 +188,7 @@ protected:
     TDataSource* GetDataSource() override { return MasterSource(); }
     void SetFilterText(const std::string& text) override;
     void DoAfterInsert() override;
+    virtual void InternalRecall();
 
 private:
     friend class DBFObject;
@@ -204,6 +235,15 @@ private:
     // Runs OnFilterRecord for the handler's current record in the filter state.
     bool filterAccepts();
     void applyFilter();
+    // Opens each IndexFiles entry; an entry already open fails, or is passed over.
+    void openIndexEntries(const char* extension, bool refuseOpen);
+    void indexFilesChanged();
+    // The key of the master's current record for the active tag; kMasterInserting while the
+    // master inserts (the range stays as it is).
+    std::string masterKey();
+    void applyMasterRange();
+    void masterChanged();
+    void masterDisabled();
     void refilter();
     static int32_t bookmarkNumber(const TBookmark& bookmark, bool& ok);
     bool setKeyRange(const std::string& low, const std::string& high, bool lowInclusive,
@@ -220,7 +260,8 @@ private:
     std::string encryptionKey_;
     bool exactCount_ = false;
     bool exclusive_ = false;
-    std::vector<std::string> indexFiles_;
+    TxbIndexFileList indexFiles_;
+    TIndexDefs indexDefs_;
     std::string indexName_;
     TxbIntFields largeIntegerAs_ = TxbIntFields::asInteger;
     TxbLokProtocol lockProtocol_ = TxbLokProtocol::Default;

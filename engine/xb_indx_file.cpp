@@ -248,7 +248,11 @@ void GSobjIndexFile::Reencipher(const std::string& target) {
 void GSobjIndexFile::OpenIndexDisk(const std::string& name, bool replace, bool create,
                                    bool shared, bool readWrite,
                                    const std::string& defaultExtension) {
-    std::filesystem::path path(trimmed(name));
+    // A name with a folder of its own ("Q:\\Data\\JOB.CDX") is mapped to a local path as the
+    // A name with a folder of its own ("Q:\Data\JOB.CDX") is mapped to a local path as the
+    const std::string given = trimmed(name);
+    const bool ownFolder = given.find_first_of("\\/:") != std::string::npos;
+    std::filesystem::path path(ownFolder ? xbExpandFileName(given) : given);
     if (!path.has_extension()) path += defaultExtension;
     fileName_ = path.filename().string();
     if (!path.has_parent_path() && table_ != nullptr)

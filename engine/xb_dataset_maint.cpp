@@ -1,0 +1,85 @@
+// Table maintenance through the dataset: pack, zap, reindex and the recall of deleted records.
+#include "engine/xb_dataset.h"
+#include "engine/xb_dataset_error.h"
+#include "engine/xb_dbfobject.h"
+#include "engine/xb_error.h"
+
+void TXbDataSet::Pack() {
+    CheckBrowseMode();
+    const std::string tagName = indexName_;
+    const bool wasFiltered = Filtered();
+    SetIndexName("");
+    handler_->AllowReadAhead(false);
+    SetFiltered(false);
+    // Order and filter come back also when the pack is refused (a shared open) or fails.
+    auto restore = [&] {
+        if (wasFiltered) {
+            TDataSet::SetFiltered(true);
+            applyFilter();
+            // Record numbers have changed: the set is built afresh, not kept.
+            handler_->RebuildFilter();
+        }
+        SetIndexName(tagName);
+        First();
+    };
+    try {
+        handler_->Pack();
+    } catch (...) {
+        try {
+            restore();
+        } catch (...) {
+        }
+        throw;
+    }
+    restore();
+}
+
+void TXbDataSet::Zap() {
+    CheckBrowseMode();
+    handler_->Zap();
+    // The old bits stand for records that are gone.
+    handler_->RebuildFilter();
+    First();
+}
+
+void TXbDataSet::RebuildIndexes() {
+    CheckBrowseMode();
+    handler_->Reindex();
+}
+
+void TXbDataSet::RecallRecord() {
+    CheckActive();
+    if (State() == dsInsert || State() == dsSetKey) {
+        Cancel();
+        return;
+    }
+    if (RecordCount() == 0) xbDatasetError(XbMsg::DatasetEmpty);
+    // A pending edit is posted (or dropped when nothing changed) so that its lock ends.
+    CheckBrowseMode();
+    DoBeforeScroll();
+    UpdateCursorPos();
+    InternalRecall();
+    SetState(dsBrowse);
+    Resync(0);
+    DoAfterScroll();
+}
+
+void TXbDataSet::InternalRecall() {
+    // As with a delete, the mark is changed under the record lock on the record as the file
+    // holds it.
+    const int32_t n = static_cast<int32_t>(recNoOf(ActiveBuffer()));
+    handler_->GotoRecordFromFile(n);
+    if (!handler_->LockRecord()) xbDatasetError(XbMsg::RecordLockedByOther);
+    handler_->SetDeletedVisible(true);
+    bool recalled = false;
+    try {
+        handler_->GotoRecordFromFile(n);
+        handler_->UnmarkDeleted();
+        recalled = true;
+    } catch (const EXbError&) {
+    }
+    handler_->ReleaseLock();
+    handler_->SetDeletedVisible(useDeleted_);
+    if (!recalled) xbDatasetError(XbMsg::CannotRecallRecord);
+    takeRecord(ActiveBuffer());
+}
