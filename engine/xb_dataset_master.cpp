@@ -42,6 +42,7 @@ std::string TXbDataSet::masterKey() {
     // The key is the tag's own expression over a record that holds the master's values.
     ScratchRecord scratch(*handler_);
     handler_->FillFromValues(scratch.bytes.data(), names, values);
+    handler_->PointRecordAt(scratch.bytes.data());  // the fill points back at the own record
     TxbExpHandler key(handler_->ExpressionLink(), tag->KeyExprText());
     key.Evaluate();
     return key.Value().AsText();
