@@ -6,6 +6,7 @@
 #include "engine/xb_dbsy.h"
 #include "engine/xb_error.h"
 #include "engine/xb_expr_handler.h"
+#include "engine/xb_fctn.h"
 #include "engine/xb_scope.h"
 #include "engine/xb_system.h"
 
@@ -67,6 +68,7 @@ bool GSO_dBHandler::FindByFields(const std::string& fieldList,
     std::string fillNames;
     std::vector<std::optional<std::string>> fillValues;
     std::vector<std::optional<std::string>> memoTexts;
+    bool tooWide = false;
     size_t pos = 1;
     for (size_t i = 0; pos <= fieldList.size(); ++i) {
         const std::string name = NextListItem(fieldList, pos);
@@ -81,8 +83,12 @@ bool GSO_dBHandler::FindByFields(const std::string& fieldList,
             fillNames += name + ";";
             fillValues.push_back(value);
         }
+        // The field would cut such a text, and the cut text must not be what is found.
+        if (value && FieldTypeAt(n) == 'C' &&
+            xbTrimRight(*value).size() > static_cast<size_t>(FieldWidthAt(n)))
+            tooWide = true;
     }
-    if (search.fields.empty()) return false;
+    if (search.fields.empty() || tooWide) return false;
 
     std::vector<char> scratch(RecordLength(), ' ');
     char* const own = CurrentRecord();

@@ -143,6 +143,9 @@ TEST_F(DataSetLocate, FindsTheRecordThroughATagOrByScan) {
         {"", "", "PAID;CUSCODE", {true, "BOLT"}, 0, 1, "a logical"},
         {"", "", "NOTES", {"keys in office"}, 0, 1, "a memo's text"},
         {"", "", "MAKE", {"TESLA"}, 0, 0, "nothing matches"},
+        // Cut to the field's width these would be BOLT and FORD.
+        {"", "", "CUSCODE", {"BOLT    X"}, 0, 0, "a text wider than the field, tag"},
+        {"", "", "MAKE", {"FORD      Z"}, loPartialKey, 0, "a text wider than the field, scan"},
         // Record 1 is paid, so the ACTIVE order cannot show it.
         {"ACTIVE", "", "MAKE", {"DODGE"}, 0, 0, "a match outside the active order"},
     };
