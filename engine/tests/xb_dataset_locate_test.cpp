@@ -8,6 +8,7 @@
 #include "engine/xb_dataset.h"
 #include "engine/xb_dbf_build.h"
 #include "engine/xb_dbsy.h"
+#include "platform/core/date_format.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/child_process.h"
 #include "support/dataset_table.h"
@@ -47,6 +48,7 @@ void putRow(GSO_dBHandler& h, const JobRow& r) {
     h.PutText("MAKE", r.make);
     h.PutText("X", r.x);
     h.PutLogical("PAID", r.paid);
+    h.PutText("SALE", r.ordno == 103 ? "20260315" : "");
     if (*r.notes) h.PutText("NOTES", r.notes);
     h.AppendRecord();
 }
@@ -62,6 +64,7 @@ std::string makeJobTable(const std::string& dir) {
     build.AddFieldDesc("MAKE", 'C', 10, 0);
     build.AddFieldDesc("X", 'C', 2, 0);
     build.AddFieldDesc("PAID", 'L', 1, 0);
+    build.AddFieldDesc("SALE", 'D', 8, 0);
     build.AddFieldDesc("NOTES", 'M', 10, 0);
     build.WriteNewTable();
     GSO_dBHandler h(path, false, true);
@@ -142,6 +145,7 @@ TEST_F(DataSetLocate, FindsTheRecordThroughATagOrByScan) {
         {"BYNAME", "!PAID", "MAKE", {"CHEVY"}, 0, 2, "filter and order"},
         {"", "", "PAID;CUSCODE", {true, "BOLT"}, 0, 1, "a logical"},
         {"", "", "NOTES", {"keys in office"}, 0, 1, "a memo's text"},
+        {"", "", "SALE", {Variant::fromDateTime(dates::EncodeDate(2026, 3, 15))}, 0, 3, "a date"},
         {"", "", "MAKE", {"TESLA"}, 0, 0, "nothing matches"},
         // Cut to the field's width these would be BOLT and FORD.
         {"", "", "CUSCODE", {"BOLT    X"}, 0, 0, "a text wider than the field, tag"},
