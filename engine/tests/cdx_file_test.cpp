@@ -6,28 +6,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "engine/xb_cdx.h"
 #include "engine/xb_error.h"
 #include "support/cdx_walk.h"
 #include "support/fake_table.h"
+#include "support/xb_tables.h"
 #include "support/xbase_dump.h"
 
 namespace {
 
 const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // A dump key in the form WalkTag gives.
 std::string expectedForm(const DumpOrder& o, const DumpKey& k) {
@@ -250,7 +240,7 @@ TEST(CdxFile, RandomUpkeepKeepsTheOrder) {
 
 TEST(CdxFile, DamagedFilesAreReportedAsCorrupted) {
     const std::string dir = MakeTempFolder("damaged");
-    const std::string good = bytesOf(kFixtures + "/fox5.cdx");
+    const std::string good = ReadBytes(kFixtures + "/fox5.cdx");
     // fox5: the directory root leaf at 1024, the header of tag NAME at 1536, its root leaf at 2560.
     struct Damage {
         const char* what;
@@ -275,7 +265,7 @@ TEST(CdxFile, DamagedFilesAreReportedAsCorrupted) {
         std::string bytes = good;
         d.apply(bytes);
         const std::string path = dir + "/fox5.cdx";
-        writeBytes(path, bytes);
+        WriteBytes(path, bytes);
         try {
             GSobjCDXFile file(&table, path, false, false, false, true);
             bool bad = !file.opened_;
@@ -286,7 +276,7 @@ TEST(CdxFile, DamagedFilesAreReportedAsCorrupted) {
         } catch (const EXbError& e) {
             EXPECT_EQ(e.Code(), XbMsg::IndexCorrupted) << e.what();
         }
-        EXPECT_EQ(bytesOf(path), bytes) << "a damaged file must not be rewritten";
+        EXPECT_EQ(ReadBytes(path), bytes) << "a damaged file must not be rewritten";
     }
 }
 
@@ -296,7 +286,7 @@ TEST(CdxFile, RefusedDefinitionsLeaveTheFileAsItWas) {
     table.DefineFoxExpressions();
     table.LoadDumpRecords(kFixtures + "/fox5.dump.txt");
     const std::string path = CopyFixture("fox5.cdx", dir);
-    const std::string before = bytesOf(path);
+    const std::string before = ReadBytes(path);
     {
         GSobjCDXFile file(&table, path, false, false, false, true);
         EXPECT_THROW(file.AddTag("NAME", "NOSUCH(NAME)", "", true, false), EXbError);
@@ -307,7 +297,7 @@ TEST(CdxFile, RefusedDefinitionsLeaveTheFileAsItWas) {
                      EXbError);
         file.Close();
     }
-    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_EQ(ReadBytes(path), before);
 }
 
 TEST(CdxFile, ReplacingDeletingAndReindexingTags) {
@@ -485,7 +475,7 @@ TEST(CdxFile, EncipheredTablesEncipherTheirIndexPages) {
         ASSERT_TRUE(file.AddTag("NAME", "UPPER(NAME)", "", true, false));
         file.Close();
     }
-    const std::string bytes = bytesOf(path);
+    const std::string bytes = ReadBytes(path);
     EXPECT_EQ(bytes.find("UPPER(NAME)"), std::string::npos);  // no page is plain
     {
         GSobjCDXFile file(&table, path, false, false, true, false);
@@ -590,7 +580,7 @@ TEST(CdxFile, GeneralCollationTags) {
 // never in a crash, a hang or another failure.
 TEST(CdxFile, RandomDamageNeverCrashes) {
     const std::string dir = MakeTempFolder("fuzz");
-    const std::string good = bytesOf(kFixtures + "/fox1000.cdx");
+    const std::string good = ReadBytes(kFixtures + "/fox1000.cdx");
     FakeTable table(dir + "/fox.dbf");
     table.DefineFoxExpressions();
     table.LoadDumpRecords(kFixtures + "/fox1000.dump.txt");
@@ -600,7 +590,7 @@ TEST(CdxFile, RandomDamageNeverCrashes) {
         std::string bytes = good;
         for (int flips = 1 + static_cast<int>(rng() % 8); flips > 0; --flips)
             bytes[rng() % bytes.size()] = static_cast<char>(rng());
-        writeBytes(path, bytes);
+        WriteBytes(path, bytes);
         try {
             GSobjCDXFile file(&table, path, false, false, false, true);
             for (int i = 0; file.opened_ && i < file.TagCount(); ++i) {

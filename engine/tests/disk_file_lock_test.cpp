@@ -18,6 +18,7 @@
 #include "engine/xb_constants.h"
 #include "engine/xb_disk.h"
 #include "engine/xb_error.h"
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -45,26 +46,9 @@ class DiskFileLockTest : public ::testing::Test {
     std::string dir_;
 };
 
-// Runs `body` in a forked child (a second workstation) and returns its exit code.
-int inChild(const std::function<int()>& body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = 99;
-        try {
-            code = body();
-        } catch (...) {
-            code = 98;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // 1 when another process can lock the range of the file, 0 when it is refused.
 int childCanLock(const std::string& path, uint64_t offset, uint64_t length) {
-    return inChild([&] {
+    return RunInChild([&] {
         GSO_DiskFile f(path, true, true);
         f.OpenExisting();
         return f.LockRange(offset, length) ? 1 : 0;
@@ -209,7 +193,7 @@ TEST_F(DiskFileLockTest, ExclusiveAndSharedOpensExcludeEachOtherBothWays) {
         EXPECT_EQ(messageOf([&] { exclusive.OpenExisting(); }), denied);
         EXPECT_TRUE(exclusive.IsClosed());
         // Another workstation is refused an exclusive open too, but may share.
-        EXPECT_EQ(inChild([&] {
+        EXPECT_EQ(RunInChild([&] {
                       GSO_DiskFile other(path, false, true);
                       return messageOf([&] { other.OpenExisting(); }) == denied ? 1 : 0;
                   }),
@@ -222,7 +206,7 @@ TEST_F(DiskFileLockTest, ExclusiveAndSharedOpensExcludeEachOtherBothWays) {
         GSO_DiskFile other(path, shared, true);
         EXPECT_EQ(messageOf([&] { other.OpenExisting(); }), denied);
     }
-    EXPECT_EQ(inChild([&] {
+    EXPECT_EQ(RunInChild([&] {
                   GSO_DiskFile other(path, true, false);
                   return messageOf([&] { other.OpenExisting(); }) == denied ? 1 : 0;
               }),
@@ -409,7 +393,7 @@ TEST_F(DiskFileLockTest, ReadsAndWritesKeepPositionAndCounts) {
 TEST_F(DiskFileLockTest, AWriteThatCannotCompleteIsAnError) {
     // A file-size limit makes the system write fewer bytes than asked.
     const std::string path = makeFile("big.dbf", 0);
-    EXPECT_EQ(inChild([&] {
+    EXPECT_EQ(RunInChild([&] {
                   ::signal(SIGXFSZ, SIG_IGN);
                   struct rlimit lim {
                       100, 100

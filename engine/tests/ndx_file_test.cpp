@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 #include <set>
 
@@ -12,21 +10,13 @@
 #include "engine/xb_ndx.h"
 #include "support/cdx_walk.h"
 #include "support/fake_table.h"
+#include "support/xb_tables.h"
 #include "support/xbase_dump.h"
 
 namespace {
 
 const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
 const std::string kOwnFixtures = CLAIMDESK_TEST_FIXTURES;
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 using Walk = std::vector<std::pair<int32_t, std::string>>;
 
@@ -104,10 +94,10 @@ TEST(NdxFile, WriterMatchesTheHandDerivedSplit) {
     {
         GSobjNDXFile file(&table, path, true, true, false, true);
         ASSERT_TRUE(file.AddTag("ID", "ID", "", true, false));
-        EXPECT_EQ(bytesOf(path).size(), 1024u);  // the header and an empty leaf as root
+        EXPECT_EQ(ReadBytes(path).size(), 1024u);  // the header and an empty leaf as root
         for (int i = 1; i <= 26; ++i) table.Append(FoxRow(i, "x", 1, 1, 0), {&file});
     }
-    EXPECT_EQ(bytesOf(path), bytesOf(kOwnFixtures + "/ndx_split.ndx"));
+    EXPECT_EQ(ReadBytes(path), ReadBytes(kOwnFixtures + "/ndx_split.ndx"));
     GSobjNDXFile file(&table, path, false, false, false, false);
     ASSERT_TRUE(file.opened_);
     Walk expected;
@@ -188,7 +178,7 @@ TEST(NdxFile, NumericHeaderSaysEightBytes) {
             GSobjNDXFile file(&table, path, true, true, false, true);
             ASSERT_TRUE(file.AddTag("", key, "", true, false));
         }
-        const std::string b = bytesOf(path);
+        const std::string b = ReadBytes(path);
         const auto* p = reinterpret_cast<const uint8_t*>(b.data());
         EXPECT_EQ(xbbytes::getLE32(p), 1u) << key;
         EXPECT_EQ(xbbytes::getLE32(p + 4), 2u) << key;
@@ -205,7 +195,7 @@ TEST(NdxFile, DamagedFilesAreReportedAsCorrupted) {
     const std::string dir = MakeTempFolder("ndxbad");
     FakeTable table(dir + "/t.dbf");
     table.DefineFoxExpressions();
-    const std::string good = bytesOf(kOwnFixtures + "/ndx_split.ndx");
+    const std::string good = ReadBytes(kOwnFixtures + "/ndx_split.ndx");
     struct Damage {
         const char* what;
         std::function<void(std::string&)> apply;
@@ -225,7 +215,7 @@ TEST(NdxFile, DamagedFilesAreReportedAsCorrupted) {
         std::string bytes = good;
         d.apply(bytes);
         const std::string path = dir + "/bad.ndx";
-        writeBytes(path, bytes);
+        WriteBytes(path, bytes);
         try {
             GSobjNDXFile file(&table, path, false, false, false, false);
             if (!file.opened_) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -15,20 +13,12 @@
 #include "engine/xb_ntx.h"
 #include "support/cdx_walk.h"
 #include "support/fake_table.h"
+#include "support/xb_tables.h"
 #include "support/xbase_dump.h"
 
 namespace {
 
 const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // The current key as the reference dumps print it.
 std::string keyForm(const GSobjIndexTag& tag) {
@@ -177,8 +167,8 @@ TEST(NtxFile, BuiltTagsMatchTheReference) {
         expectEveryKeySeeks(tag, o);
         // The header says what the reference's does (which keeps the descending flag only
         // at 280).
-        std::string ours = bytesOf(path);
-        const std::string theirs = bytesOf(kFixtures + "/" + o.bag);
+        std::string ours = ReadBytes(path);
+        const std::string theirs = ReadBytes(kFixtures + "/" + o.bag);
         EXPECT_EQ(ours[ntx::kDescendingAt], o.descending ? 1 : 0);
         ours[ntx::kDescendingAt] = 0;
         EXPECT_EQ(ours.substr(0, 2), theirs.substr(0, 2)) << o.bag;
@@ -213,7 +203,7 @@ TEST(NtxFile, EmptyTableGivesHeaderAndEmptyRoot) {
         GSobjNTXFile file(&table, path, true, true, false, true);
         ASSERT_TRUE(file.AddTag("ID", "ID", "", false, true));
     }
-    const std::string b = bytesOf(path);
+    const std::string b = ReadBytes(path);
     ASSERT_EQ(b.size(), 2048u);
     const auto* p = reinterpret_cast<const uint8_t*>(b.data());
     EXPECT_EQ(xbbytes::getLE16(p), 6);
@@ -351,7 +341,7 @@ TEST(NtxFile, ChangeCounterCountsEveryUpdateAndWraps) {
     table.DefineFoxExpressions();
     const std::string path = dir + "/id.ntx";
     auto counter = [&] {
-        const std::string b = bytesOf(path);
+        const std::string b = ReadBytes(path);
         return xbbytes::getLE16(reinterpret_cast<const uint8_t*>(b.data()) + 2);
     };
     {
@@ -361,9 +351,9 @@ TEST(NtxFile, ChangeCounterCountsEveryUpdateAndWraps) {
         EXPECT_EQ(counter(), 2);
         EXPECT_FALSE(file.ChangedOnDisk());  // not shared: no one else writes
     }
-    std::string b = bytesOf(path);
+    std::string b = ReadBytes(path);
     xbbytes::putLE16(reinterpret_cast<uint8_t*>(b.data()) + 2, 32767);
-    writeBytes(path, b);
+    WriteBytes(path, b);
     GSobjNTXFile file(&table, path, false, false, false, true);
     table.Append(FoxRow(2, "b", 1, 1, 0), {&file});
     EXPECT_EQ(counter(), 1);
@@ -373,7 +363,7 @@ TEST(NtxFile, ChangeCounterCountsEveryUpdateAndWraps) {
 TEST(NtxFile, DamagedFilesAreReportedAsCorrupted) {
     const std::string dir = MakeTempFolder("ntxbad");
     Clip clip(dir + "/clip.dbf");
-    const std::string good = bytesOf(kFixtures + "/cname.ntx");
+    const std::string good = ReadBytes(kFixtures + "/cname.ntx");
     const auto root = xbbytes::getLE32(reinterpret_cast<const uint8_t*>(good.data()) + 4);
     struct Damage {
         const char* what;
@@ -402,7 +392,7 @@ TEST(NtxFile, DamagedFilesAreReportedAsCorrupted) {
         std::string bytes = good;
         d.apply(bytes);
         const std::string path = dir + "/bad.ntx";
-        writeBytes(path, bytes);
+        WriteBytes(path, bytes);
         try {
             GSobjNTXFile file(&clip.table, path, false, false, false, false);
             if (!file.opened_) {

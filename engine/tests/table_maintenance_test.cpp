@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/xb_dbsy.h"
 #include "engine/xb_error.h"
 #include "support/handler_table.h"
+#include "support/xb_tables.h"
 #include "support/xbase_dump.h"
 
 // Pack, zap, copy, rename and reindex of an open table with its memo and index files.
@@ -14,16 +14,6 @@ namespace {
 
 using Records = std::vector<int>;
 namespace fs = std::filesystem;
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string copyFox(const std::string& set, const std::string& dir) {
-    for (const char* ext : {".dbf", ".fpt", ".cdx"}) CopyFixture(set + ext, dir);
-    return dir + "/" + set + ".dbf";
-}
 
 std::vector<std::string> names(GSO_dBHandler& t) {
     std::vector<std::string> out;
@@ -34,8 +24,8 @@ std::vector<std::string> names(GSO_dBHandler& t) {
 
 TEST(TableMaintenance, PackKeepsLiveRecordsMemosAndTagsAndKeepsTheHeaderBytes) {
     const std::string dir = MakeTempFolder("pack");
-    const std::string dbf = copyFox("fox1000", dir);
-    const std::string before = fileBytes(dbf);
+    const std::string dbf = CopyFoxFixture("fox1000", dir);
+    const std::string before = ReadBytes(dbf);
     std::vector<std::string> live;
     {
         auto t = OpenHandler(dbf);
@@ -66,7 +56,7 @@ TEST(TableMaintenance, PackKeepsLiveRecordsMemosAndTagsAndKeepsTheHeaderBytes) {
         last = t->GetNumber("ID");
     }
     t.reset();
-    const std::string after = fileBytes(dbf);
+    const std::string after = ReadBytes(dbf);
     EXPECT_EQ(after[0], before[0]);    // version
     EXPECT_EQ(after[28], before[28]);  // flags
     EXPECT_EQ(after[29], before[29]);  // code page
@@ -78,7 +68,7 @@ TEST(TableMaintenance, PackKeepsLiveRecordsMemosAndTagsAndKeepsTheHeaderBytes) {
 
 TEST(TableMaintenance, PackOfOnlyDeletedRecordsLeavesAnEmptyTableWithEmptyTags) {
     const std::string dir = MakeTempFolder("pack-empty");
-    const std::string dbf = copyFox("fox5", dir);
+    const std::string dbf = CopyFoxFixture("fox5", dir);
     auto t = OpenHandler(dbf, false);
     t->OpenIndexFile(dir + "/fox5.cdx");
     for (int n = 1; n <= 5; ++n) {
@@ -95,7 +85,7 @@ TEST(TableMaintenance, PackOfOnlyDeletedRecordsLeavesAnEmptyTableWithEmptyTags) 
 
 TEST(TableMaintenance, PackAndZapNeedTheTableForThemselves) {
     const std::string dir = MakeTempFolder("pack-shared");
-    const std::string dbf = copyFox("fox5", dir);
+    const std::string dbf = CopyFoxFixture("fox5", dir);
     auto t = OpenHandler(dbf, true);
     for (const char* op : {"Pack", "Zap"}) {
         try {
@@ -115,8 +105,8 @@ TEST(TableMaintenance, PackAndZapNeedTheTableForThemselves) {
 
 TEST(TableMaintenance, ZapEmptiesTableMemoAndTags) {
     const std::string dir = MakeTempFolder("zap");
-    const std::string dbf = copyFox("fox5", dir);
-    const std::string before = fileBytes(dbf);
+    const std::string dbf = CopyFoxFixture("fox5", dir);
+    const std::string before = ReadBytes(dbf);
     auto t = OpenHandler(dbf, false);
     t->OpenIndexFile(dir + "/fox5.cdx");
     t->SelectTag("NAME", false);
@@ -126,8 +116,8 @@ TEST(TableMaintenance, ZapEmptiesTableMemoAndTags) {
     EXPECT_EQ(t->ActiveTagName(), "NAME");
     EXPECT_TRUE(WalkRecords(*t).empty());
     t.reset();
-    const std::string table = fileBytes(dbf);
-    const std::string memo = fileBytes(dir + "/fox5.fpt");
+    const std::string table = ReadBytes(dbf);
+    const std::string memo = ReadBytes(dir + "/fox5.fpt");
     ASSERT_EQ(memo.size(), 512u);
     EXPECT_EQ(memo.substr(0, 4), std::string("\0\0\0\x08", 4));
     EXPECT_EQ(static_cast<uint8_t>(table.back()), 0x1A);
@@ -148,7 +138,7 @@ TEST(TableMaintenance, ZapEmptiesTableMemoAndTags) {
 
 TEST(TableMaintenance, CopyWritesTheVisibleRecordsWithTheirMemosIntoANewTable) {
     const std::string dir = MakeTempFolder("copy");
-    const std::string dbf = copyFox("fox5", dir);
+    const std::string dbf = CopyFoxFixture("fox5", dir);
     auto t = OpenHandler(dbf);
     t->OpenIndexFile(dir + "/fox5.cdx");
     t->SelectTag("NAME", false);
@@ -171,7 +161,7 @@ TEST(TableMaintenance, CopyWritesTheVisibleRecordsWithTheirMemosIntoANewTable) {
 
 TEST(TableMaintenance, RenameTakesMemoAndTheTablesOwnIndexAlong) {
     const std::string dir = MakeTempFolder("rename");
-    const std::string dbf = copyFox("fox5", dir);
+    const std::string dbf = CopyFoxFixture("fox5", dir);
     auto t = OpenHandler(dbf, false);
     t->OpenIndexFile(dir + "/fox5.cdx");
     t->SelectTag("ID", false);
@@ -189,7 +179,7 @@ TEST(TableMaintenance, RenameTakesMemoAndTheTablesOwnIndexAlong) {
 
 TEST(TableMaintenance, ReindexKeepsTheActiveOrderAndGoesToItsFirstRecord) {
     const std::string dir = MakeTempFolder("reindex");
-    const std::string dbf = copyFox("fox5", dir);
+    const std::string dbf = CopyFoxFixture("fox5", dir);
     auto t = OpenHandler(dbf, false);
     t->OpenIndexFile(dir + "/fox5.cdx");
     t->SelectTag("NAME", false);

@@ -139,8 +139,7 @@ TEST(TablePassword, BackToPlainGivesTheOriginalRecordBytes) {
 
 TEST(TablePassword, ASharedTableIsRefusedAndTheSameKeyChangesNoByte) {
     const std::string dir = MakeTempFolder("password-refused");
-    for (const char* f : {"fox5.dbf", "fox5.fpt", "fox5.cdx"}) CopyFixture(f, dir);
-    const std::string dbf = dir + "/fox5.dbf";
+    const std::string dbf = CopyFoxFixture("fox5", dir);
     const auto original = folderBytes(dir);
     {
         GSO_dBHandler t(dbf, true, true);
@@ -172,9 +171,8 @@ TEST(TablePassword, ASharedTableIsRefusedAndTheSameKeyChangesNoByte) {
 
 TEST(TablePassword, ACopyUnderAKeyOpensOnlyWithThatKey) {
     const std::string dir = MakeTempFolder("password-copy");
-    for (const char* f : {"fox5.dbf", "fox5.fpt"}) CopyFixture(f, dir);
     const std::string copy = dir + "/copy.dbf";
-    GSO_dBHandler t(dir + "/fox5.dbf", true, true);
+    GSO_dBHandler t(CopyFoxFixture("fox5", dir), true, true);
     t.CopyTable(copy, "copy key");
     EXPECT_EQ(ReadBytes(dir + "/copy.fpt").find("Hello memo"), std::string::npos);
     for (const char* wrong : {"", "other key"}) {
@@ -214,8 +212,7 @@ TEST(TablePassword, AKeyChangeStoppedMidwayLeavesTheFilesAsTheyWere) {
     for (const bool kill : {true, false}) {
         SCOPED_TRACE(kill ? "killed" : "failed");
         const std::string dir = MakeTempFolder("password-stopped");
-        for (const char* f : {"fox1000.dbf", "fox1000.fpt", "fox1000.cdx"}) CopyFixture(f, dir);
-        const std::string dbf = dir + "/fox1000.dbf", cdx = dir + "/fox1000.cdx";
+        const std::string dbf = CopyFoxFixture("fox1000", dir), cdx = dir + "/fox1000.cdx";
         const auto before = folderBytes(dir);
         std::vector<std::string> rows;
         if (kill) {

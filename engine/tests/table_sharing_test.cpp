@@ -5,12 +5,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "engine/xb_dbsy.h"
 #include "engine/xb_error.h"
 #include "support/handler_table.h"
+#include "support/xb_tables.h"
 #include "support/xbase_dump.h"
 
 // The handler between real processes: appends of another workstation, index locks held
@@ -21,16 +21,6 @@ namespace {
 using Records = std::vector<int>;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string copyFox(const std::string& set, const std::string& dir) {
-    for (const char* ext : {".dbf", ".fpt", ".cdx"}) CopyFixture(set + ext, dir);
-    return dir + "/" + set + ".dbf";
-}
 
 // Runs `work` in a child process that opens its own files; the child's exit status, or the
 // signal that ended it (negated).
@@ -93,7 +83,7 @@ TEST(TableSharing, AnotherProcesssAppendsShowPastTheKnownEndAndInTheFilterAfterA
 
 TEST(TableSharing, AnotherProcesssAppendsShowInTagOrder) {
     const std::string dir = MakeTempFolder("share-tag");
-    const std::string dbf = copyFox("fox5", dir);
+    const std::string dbf = CopyFoxFixture("fox5", dir);
     auto t = OpenHandler(dbf);
     t->OpenIndexFile(dir + "/fox5.cdx");
     t->SelectTag("ID", false);
@@ -148,7 +138,7 @@ void appendOne(GSO_dBHandler& t) {
 
 TEST(TableSharing, AWriteWaitsForAnIndexLockHeldElsewhere) {
     const std::string dir = MakeTempFolder("share-lock-wait");
-    const std::string dbf = copyFox("fox5", dir);
+    const std::string dbf = CopyFoxFixture("fox5", dir);
     const std::string cdx = dir + "/fox5.cdx";
     auto t = OpenHandler(dbf);
     t->OpenIndexFile(cdx);
@@ -163,12 +153,12 @@ TEST(TableSharing, AWriteWaitsForAnIndexLockHeldElsewhere) {
 
 TEST(TableSharing, AWriteFailsAfterTheRetryTimeAndChangesNothing) {
     const std::string dir = MakeTempFolder("share-lock-fail");
-    const std::string dbf = copyFox("fox5", dir);
+    const std::string dbf = CopyFoxFixture("fox5", dir);
     const std::string cdx = dir + "/fox5.cdx";
     auto t = OpenHandler(dbf);
     t->OpenIndexFile(cdx);
     LockHolder holder(dbf, cdx, 20000);
-    const std::string tableBefore = fileBytes(dbf), indexBefore = fileBytes(cdx);
+    const std::string tableBefore = ReadBytes(dbf), indexBefore = ReadBytes(cdx);
     const auto start = Clock::now();
     try {
         appendOne(*t);
@@ -177,14 +167,14 @@ TEST(TableSharing, AWriteFailsAfterTheRetryTimeAndChangesNothing) {
         EXPECT_EQ(std::string(e.what()), "Could not lock indexes for Table " + dbf);
     }
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(4500));
-    EXPECT_EQ(fileBytes(dbf), tableBefore);
-    EXPECT_EQ(fileBytes(cdx), indexBefore);
+    EXPECT_EQ(ReadBytes(dbf), tableBefore);
+    EXPECT_EQ(ReadBytes(cdx), indexBefore);
     // A rewrite fails the same way.
     t->GotoRecord(2);
     t->PutText("NAME", "Changed");
     EXPECT_THROW(t->UpdateRecord(2), EXbError);
-    EXPECT_EQ(fileBytes(dbf), tableBefore);
-    EXPECT_EQ(fileBytes(cdx), indexBefore);
+    EXPECT_EQ(ReadBytes(dbf), tableBefore);
+    EXPECT_EQ(ReadBytes(cdx), indexBefore);
     holder.kill();
     holder.wait();
 }
@@ -207,19 +197,19 @@ TEST(TableSharing, APackKilledHalfwayLeavesTheOriginalsWhole) {
     for (int32_t at : {500, 0}) {
         SCOPED_TRACE(at);
         const std::string dir = MakeTempFolder("share-pack-kill");
-        const std::string dbf = copyFox("fox1000", dir);
+        const std::string dbf = CopyFoxFixture("fox1000", dir);
         const std::string fpt = dir + "/fox1000.fpt", cdx = dir + "/fox1000.cdx";
-        const std::string dbfBefore = fileBytes(dbf), fptBefore = fileBytes(fpt),
-                          cdxBefore = fileBytes(cdx);
+        const std::string dbfBefore = ReadBytes(dbf), fptBefore = ReadBytes(fpt),
+                          cdxBefore = ReadBytes(cdx);
         const int result = runChild([&] {
             KilledPack t(dbf, at);
             t.OpenIndexFile(cdx);
             t.Pack();
         });
         EXPECT_EQ(result, -SIGKILL);
-        EXPECT_EQ(fileBytes(dbf), dbfBefore);
-        EXPECT_EQ(fileBytes(fpt), fptBefore);
-        EXPECT_EQ(fileBytes(cdx), cdxBefore);
+        EXPECT_EQ(ReadBytes(dbf), dbfBefore);
+        EXPECT_EQ(ReadBytes(fpt), fptBefore);
+        EXPECT_EQ(ReadBytes(cdx), cdxBefore);
         auto t = OpenHandler(dbf);
         t->OpenIndexFile(cdx);
         t->SelectTag("ID", false);
@@ -229,7 +219,7 @@ TEST(TableSharing, APackKilledHalfwayLeavesTheOriginalsWhole) {
 
 TEST(TableSharing, PackIsRefusedWhileAnotherProcessHasTheTableOpen) {
     const std::string dir = MakeTempFolder("share-pack-open");
-    const std::string dbf = copyFox("fox5", dir);
+    const std::string dbf = CopyFoxFixture("fox5", dir);
     auto reader = OpenHandler(dbf);
     const int result = runChild([&] {
         try {

@@ -87,3 +87,8 @@ std::string CopyFixture(const std::string& name, const std::string& folder) {
                                  std::filesystem::perm_options::add);
     return to.string();
 }
+
+std::string CopyFoxFixture(const std::string& set, const std::string& folder) {
+    for (const char* ext : {".dbf", ".fpt", ".cdx"}) CopyFixture(set + ext, folder);
+    return (std::filesystem::path(folder) / (set + ".dbf")).string();
+}

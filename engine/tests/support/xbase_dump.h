@@ -28,3 +28,5 @@ int32_t DumpDateToDay(const std::string& text);
 std::string MakeTempFolder(const std::string& name);
 // Copies a shared fixture into `folder`, writable.
 std::string CopyFixture(const std::string& name, const std::string& folder);
+// Copies a FoxPro fixture set (`set`.dbf with its .fpt and .cdx) into `folder`; the table's path.
+std::string CopyFoxFixture(const std::string& set, const std::string& folder);
