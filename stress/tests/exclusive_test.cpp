@@ -136,6 +136,8 @@ TEST(StressExclusive, ExclusiveAndSharedOpensRefuseEachOtherAcrossProcesses) {
     };
     EXPECT_EQ(childOpen(false), 1);
     EXPECT_EQ(childOpen(true), 1);
+    EXPECT_EQ(RunXbtool({"check", path}, out), 1);
+    EXPECT_NE(out.find(denied), std::string::npos) << out;
     for (int r = 1; r <= kRows; ++r) {
         mine->SetRecNo(r);
         if (r % 5 == 0) {
