@@ -90,9 +90,10 @@ TXbDataSet* TMyDataModule::Dataset(const std::string& name) {
 void TMyDataModule::pointDatasets() {
     for (const datadict::DatasetDef& def : datadict::allDatasets()) {
         TXbDataSet& ds = *Dataset(def.name);
-        // The data folder as this machine names it (drive roots applied).
+        // The data folder in the user's form ("C:\Voskard"); the engine maps it to this
+        // machine's drive roots for the tables and their index files alike.
         ds.SetDatabaseName(def.folder == datadict::TableFolder::Temp ? GetTempFolder()
-                                                                     : LocalDataFolder());
+                                                                     : DataFolder());
         ds.SetTableName(def.tableName);
         // No persistent fields: the fields come from the table file, so a width declared
         // otherwise (DMV2 of tbInvOrders) can never cut or misplace the file's column.

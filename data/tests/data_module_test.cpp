@@ -24,6 +24,8 @@ TEST(DataModule, AFreshDataFolderOpensEveryTableWithoutAMessage) {
     auto dm = ws.openModule();
 
     EXPECT_EQ(dm->DataFolder(), "Q:\\Voskard");
+    EXPECT_EQ(dm->tbOrders.DatabaseName(), "Q:\\Voskard");
+    EXPECT_EQ(dm->tbESheets.DatabaseName(), ws.tempFolder());
     EXPECT_EQ(dm->IniOrder, 1234);
     EXPECT_EQ(dm->AckMode, "Disbled");
     for (const datadict::OpenStep& step : datadict::openOrder())
