@@ -132,7 +132,7 @@ public:
     // file %s"). Pack keeps the order and the filter, whose record set it builds again.
     void Pack();
     void Zap();
-    // Rebuilds every tag; the handler stands on the first record while the buffers stay.
+    // Rebuilds every tag and goes to the first record.
     void RebuildIndexes();
     // Removes the deleted mark of the current record ("Cannot recall the record").
     void RecallRecord();

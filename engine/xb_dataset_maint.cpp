@@ -7,6 +7,7 @@
 void TXbDataSet::Pack() {
     CheckBrowseMode();
     const std::string tagName = indexName_;
+    const std::string activeTag = handler_->ActiveTagName();
     const bool wasFiltered = Filtered();
     SetIndexName("");
     handler_->AllowReadAhead(false);
@@ -19,7 +20,10 @@ void TXbDataSet::Pack() {
             // Record numbers have changed: the set is built afresh, not kept.
             handler_->RebuildFilter();
         }
-        SetIndexName(tagName);
+        // The order in force comes back, and the text as it was set (even one that names no
+        // open tag).
+        SetIndexName(activeTag);
+        indexName_ = tagName;
         First();
     };
     try {
@@ -45,6 +49,8 @@ void TXbDataSet::Zap() {
 void TXbDataSet::RebuildIndexes() {
     CheckBrowseMode();
     handler_->Reindex();
+    // The handler stands on the first record now; the buffers follow it.
+    First();
 }
 
 void TXbDataSet::RecallRecord() {

@@ -62,6 +62,16 @@ TEST(DataSetMaintenance, PackKeepsOrderAndFilterOverThePackedRecords) {
     ds->SetIndexName("");
     ds->Last();
     EXPECT_EQ(ds->RecNo(), 4);
+
+    // A tag name without index files orders nothing, and a pack keeps it as text.
+    ds->Close();
+    ds->IndexFiles().Clear();
+    ds->SetIndexName("Jb");
+    ds->Open();
+    deleteOrders(*ds, {1});
+    ds->Pack();
+    EXPECT_EQ(ds->IndexName(), "Jb");
+    EXPECT_EQ(VisibleOrders(*ds), (std::vector<int>{3, 4, 6}));
 }
 
 TEST(DataSetMaintenance, PackAndZapNeedAnExclusiveOpenAndZapEmptiesTheTable) {
@@ -122,8 +132,9 @@ TEST(DataSetMaintenance, RecallRemovesTheMarkInTheFile) {
     EXPECT_EQ(ds->State(), dsBrowse);
     EXPECT_EQ(ds->RecordCount(), 6);
 
+    ds->Last();
     ds->RebuildIndexes();
-    ds->First();
+    EXPECT_EQ(ds->FieldByName("ORDER").AsInteger(), 1);
     EXPECT_EQ(VisibleOrders(*ds), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     ds->Close();
     EXPECT_FALSE(ds->IsRecordDeleted());
