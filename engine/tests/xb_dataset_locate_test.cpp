@@ -209,20 +209,23 @@ TEST_F(DataSetLocate, Errors) {
     EXPECT_EQ(ErrorText([&] { ds->Lookup("CUSCODE", {"ACME"}, "NAME"); }), closed);
 }
 
+// Each search meets an append that this dataset has not seen yet.
 TEST_F(DataSetLocate, SeesAnotherProcessesAppend) {
     auto ds = openJob(dir_, "BYNAME");
-    const int code = RunInChild([&] {
-        GSO_dBHandler h(dir_ + "/JOB.DBF", true, true);
-        h.OpenIndexFile(dir_ + "/JOB.CDX");
-        putRow(h, {"NEWCO", 107, "ZIMMER", "TESLA", "3", false, ""});
-        return 0;
-    });
-    ASSERT_EQ(code, 0);
-    ASSERT_TRUE(ds->Locate("CUSCODE", "NEWCO", 0));
+    auto appendInChild = [&](const JobRow& row) {
+        return RunInChild([&] {
+            GSO_dBHandler h(dir_ + "/JOB.DBF", true, true);
+            h.OpenIndexFile(dir_ + "/JOB.CDX");
+            putRow(h, row);
+            return 0;
+        });
+    };
+    ASSERT_EQ(appendInChild({"NEWCO", 108, "ZIMMER", "TESLA", "3", false, ""}), 0);
+    ASSERT_TRUE(ds->Locate("CUSCODE", "NEWCO", 0));  // through the tag
     EXPECT_EQ(ds->RecNo(), 8);
-    ds->First();
-    ASSERT_TRUE(ds->Locate("MAKE", "TESLA", 0));
-    EXPECT_EQ(ds->RecNo(), 8);
+    ASSERT_EQ(appendInChild({"NEWER", 109, "YATES", "SAAB", "3", false, ""}), 0);
+    ASSERT_TRUE(ds->Locate("MAKE", "SAAB", 0));  // by scan
+    EXPECT_EQ(ds->RecNo(), 9);
 }
 
 }  // namespace
