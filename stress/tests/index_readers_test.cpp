@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/xb_dataset.h"
 #include "engine/xb_scope.h"
 #include "engine/xb_table_indexes.h"
 #include "support/stress.h"
@@ -143,9 +144,16 @@ public:
         table_.SetExact(true);
         scan_.AllowReadAhead(false);
         scan_.SetDeletedVisible(true);
+        const std::filesystem::path file(path);
+        dataSet_.SetDatabaseName(file.parent_path().string());
+        dataSet_.SetTableName(file.filename().string());
+        dataSet_.SetIndexFiles({table_.ProductionIndexName()});
+        dataSet_.SetReadOnly(true);
+        dataSet_.Open();
     }
 
-    // One seek or range walk under the index lock, on a tag and deleted-record rule by turns.
+    // One seek or range walk (of the handler or the dataset) under the index lock, on a tag and
+    // deleted-record rule by turns.
     void Round(std::mt19937& random) {
         const bool evens = random() % 2 == 0;
         hideDeleted_ = random() % 2 == 0;
@@ -156,13 +164,15 @@ public:
         tag_ = table_.ActiveTag();
         if (!tag_) throw std::runtime_error("no tag");
         const int low = static_cast<int>(random() % kCodes);
-        if (random() % 2 == 0)
-            seek(code(low), evens);
-        else
-            walk(code(low), code(low + static_cast<int>(random() % 12)), evens);
+        const std::string high = code(low + static_cast<int>(random() % 12));
+        switch (random() % 3) {
+            case 0: seek(code(low), evens); break;
+            case 1: walk(code(low), high, evens); break;
+            default: walkDataSet(code(low), high, evens); break;
+        }
     }
 
-    int seeks_ = 0, found_ = 0, walks_ = 0, keys_ = 0;
+    int seeks_ = 0, found_ = 0, walks_ = 0, dataSetWalks_ = 0, keys_ = 0;
 
 private:
     void fail(const std::string& what) {
@@ -236,8 +246,35 @@ private:
                  " records, the table holds another set");
     }
 
+    // The dataset gives records, not keys: each one's CODE must lie in the range, and the range
+    // must hold exactly the records of the scan.
+    void walkDataSet(const std::string& low, const std::string& high, bool evens) {
+        ++dataSetWalks_;
+        dataSet_.SetUseDeleted(!hideDeleted_);
+        dataSet_.SetIndexName(table_.ActiveTagName());
+        dataSet_.ApplyKeyRangeWithOptions(low, high, true, true, false);
+        XbOnExit clear([this] { dataSet_.ApplyKeyRange("", ""); });
+        std::set<int32_t> walked;
+        std::string previous;
+        for (; !dataSet_.Eof(); dataSet_.Next()) {
+            const int32_t n = dataSet_.RecNo();
+            const std::string key = dataSet_.FieldByName("CODE").AsString();
+            const std::string where = "dataset record " + std::to_string(n);
+            if (key < low || key > high) fail(where + ": key " + key + " outside " + low + ".." + high);
+            if (key < previous) fail(where + ": key " + key + " after " + previous);
+            if (hideDeleted_ && dataSet_.IsRecordDeleted()) fail(where + " is deleted");
+            if (!walked.insert(n).second) fail(where + " came twice");
+            previous = key;
+            ++keys_;
+        }
+        if (walked != scanRange(low, high, evens))
+            fail("the dataset's range " + low + ".." + high + " gave " +
+                 std::to_string(walked.size()) + " records, the table holds another set");
+    }
+
     TableWithIndexes table_;
     TableWithIndexes scan_;  // the same table without indexes, for the scans
+    TXbDataSet dataSet_;  // reads through its own handler; table_'s lock keeps writers out
     GSobjIndexTag* tag_ = nullptr;
     bool hideDeleted_ = false;
 };
@@ -251,7 +288,9 @@ void readKeys(const std::string& path, int r, int rounds, const std::string& rep
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     WriteBytes(report, std::to_string(reader.seeks_) + " " + std::to_string(reader.found_) + " " +
-                           std::to_string(reader.walks_) + " " + std::to_string(reader.keys_));
+                           std::to_string(reader.walks_) + " " +
+                           std::to_string(reader.dataSetWalks_) + " " +
+                           std::to_string(reader.keys_));
 }
 
 TEST(StressIndexReaders, EveryKeyAReaderGetsBelongsToARecordThatHasIt) {
@@ -274,12 +313,13 @@ TEST(StressIndexReaders, EveryKeyAReaderGetsBelongsToARecordThatHasIt) {
 
     for (int r = 0; r < kReaders; ++r) {
         std::istringstream in(ReadBytes(folder + "/read" + std::to_string(r)));
-        int seeks = 0, found = 0, walks = 0, keys = 0;
-        in >> seeks >> found >> walks >> keys;
+        int seeks = 0, found = 0, walks = 0, dataSetWalks = 0, keys = 0;
+        in >> seeks >> found >> walks >> dataSetWalks >> keys;
         EXPECT_GT(found, 0) << "reader " << r;
         EXPECT_GT(walks, 0) << "reader " << r;
-        std::printf("reader %d: %d seeks (%d found), %d walks, %d keys checked\n", r, seeks,
-                    found, walks, keys);
+        EXPECT_GT(dataSetWalks, 0) << "reader " << r;
+        std::printf("reader %d: %d seeks (%d found), %d walks, %d through the dataset, %d keys "
+                    "checked\n", r, seeks, found, walks, dataSetWalks, keys);
     }
 
     std::string out;
