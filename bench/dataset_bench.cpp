@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_common.h"
 #include "engine/xb_dataset.h"
 #include "engine/xb_dbf_build.h"
 #include "engine/xb_dbfobject.h"
@@ -17,17 +18,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Timer {
-    const char* name;
-    Clock::time_point start = Clock::now();
-    ~Timer() {
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        std::printf("%s %.1f\n", name, ms);
-        std::fflush(stdout);
-    }
-};
 
 void makeTable(const std::string& path) {
     std::filesystem::remove(path);
@@ -43,12 +33,7 @@ void makeTable(const std::string& path) {
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 200000;
-    const std::string folder =
-        argc > 2 ? argv[2]
-                 : (std::filesystem::temp_directory_path() /
-                    ("dataset_bench_" + std::to_string(::getpid())))
-                       .string();
-    std::filesystem::create_directories(folder);
+    const std::string folder = BenchFolder(argc, argv, "dataset_bench_");
     makeTable(folder + "/JOB.DBF");
 
     TXbDataSet ds;
@@ -57,7 +42,7 @@ int main(int argc, char** argv) {
     ds.SetExclusive(true);
     ds.Open();
     {
-        Timer t{"append"};
+        BenchTimer t{"append"};
         for (int i = 1; i <= n; ++i) {
             ds.Append();
             ds.FieldByName("ORDER").SetAsInteger(i);
@@ -68,14 +53,14 @@ int main(int argc, char** argv) {
     }
     double sum = 0;
     {
-        Timer t{"walk-dataset"};
+        BenchTimer t{"walk-dataset"};
         for (ds.First(); !ds.Eof(); ds.Next()) {
             sum += ds.FieldByName("ORDER").AsInteger() + ds.FieldByName("AMOUNT").AsFloat();
             sum += static_cast<double>(ds.FieldByName("NAME").AsString().size());
         }
     }
     {
-        Timer t{"walk-handler"};
+        BenchTimer t{"walk-handler"};
         DBFObject& h = *ds.Handler();
         for (h.GotoRecord(xbgo::kFirst); !h.IsEOF(); h.GotoRecord(xbgo::kNext)) {
             sum -= h.GetNumber("ORDER") + h.GetNumber("AMOUNT");
@@ -83,7 +68,7 @@ int main(int argc, char** argv) {
         }
     }
     {
-        Timer t{"filter-walk"};
+        BenchTimer t{"filter-walk"};
         ds.SetFilter("AMOUNT > 90");
         ds.SetFiltered(true);
         int seen = 0;
@@ -92,7 +77,7 @@ int main(int argc, char** argv) {
         sum += seen;
     }
     {
-        Timer t{"edit-post-1000"};
+        BenchTimer t{"edit-post-1000"};
         for (int i = 1; i <= 1000 && i <= n; ++i) {
             ds.SetRecNo(i * (n / 1000 > 0 ? n / 1000 : 1));
             ds.Edit();
@@ -107,7 +92,7 @@ int main(int argc, char** argv) {
     mem.FieldDefs().Add("NAME", ftString, 30);
     mem.Open();
     {
-        Timer t{"memory-append"};
+        BenchTimer t{"memory-append"};
         for (int i = 1; i <= n; ++i) {
             mem.Append();
             mem.FieldByName("ORDER").SetAsInteger(i);
@@ -116,11 +101,11 @@ int main(int argc, char** argv) {
         }
     }
     {
-        Timer t{"memory-walk"};
+        BenchTimer t{"memory-walk"};
         for (mem.First(); !mem.Eof(); mem.Next()) sum += mem.FieldByName("ORDER").AsInteger();
     }
     {
-        Timer t{"memory-sort"};
+        BenchTimer t{"memory-sort"};
         mem.SetSortedField("NAME");
     }
     std::fprintf(stderr, "checksum %.2f\n", sum);

@@ -9,22 +9,12 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_common.h"
 #include "engine/xb_dbf_build.h"
 #include "engine/xb_field.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Timer {
-    std::string name;
-    Clock::time_point start = Clock::now();
-    ~Timer() {
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        std::printf("%s %.1f\n", name.c_str(), ms);
-        std::fflush(stdout);
-    }
-};
 
 std::string makeTable(const std::string& folder, const std::string& name) {
     GSO_DBFoxBuild writer(folder + "/" + name);
@@ -53,35 +43,31 @@ void appendRows(GSO_dBaseFld& t, int n) {
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 200000;
-    const std::string folder = argc > 2 ? argv[2]
-                                        : (std::filesystem::temp_directory_path() /
-                                           ("dbf_bench-" + std::to_string(::getpid())))
-                                              .string();
-    std::filesystem::create_directories(folder);
+    const std::string folder = BenchFolder(argc, argv, "dbf_bench-");
     std::printf("records %d\n", n);
     const std::string exclusive = makeTable(folder, "EXCL.DBF");
     const std::string shared = makeTable(folder, "SHARED.DBF");
     {
         GSO_dBaseFld t(exclusive, false, true);
-        Timer timer{"append_exclusive"};
+        BenchTimer timer{"append_exclusive"};
         appendRows(t, n);
     }
     {
         GSO_dBaseFld t(shared, true, true);
-        Timer timer{"append_shared"};
+        BenchTimer timer{"append_shared"};
         appendRows(t, n);
     }
     GSO_dBaseFld t(shared, true, true);
     double sum = 0;
     {
-        Timer timer{"scan_all_fields"};
+        BenchTimer timer{"scan_all_fields"};
         for (t.GotoRecord(xbgo::kFirst); !t.IsEOF(); t.GotoRecord(xbgo::kNext)) {
             sum += t.GetNumberAt(1) + t.GetNumberAt(3) + t.GetDateAt(4);
             sum += static_cast<double>(t.GetTextAt(2).size());
         }
     }
     {
-        Timer timer{"random_reads"};
+        BenchTimer timer{"random_reads"};
         uint64_t x = 88172645463325252ULL;
         for (int i = 0; i < n; ++i) {
             x ^= x << 13;
@@ -92,7 +78,7 @@ int main(int argc, char** argv) {
         }
     }
     {
-        Timer timer{"rewrite_every_tenth"};
+        BenchTimer timer{"rewrite_every_tenth"};
         for (int r = 1; r <= n; r += 10) {
             t.GotoRecord(r);
             t.PutNumberAt(3, 1.25);
@@ -100,7 +86,7 @@ int main(int argc, char** argv) {
         }
     }
     {
-        Timer timer{"read_memos"};
+        BenchTimer timer{"read_memos"};
         for (int r = 10; r <= n; r += 10) {
             t.GotoRecord(r);
             sum += static_cast<double>(t.MemoTextAt(5).size());

@@ -1,42 +1,20 @@
 // A new key for a whole table: N records (every tenth with a memo) and a compound index of two
 // tags, enciphered, given another key and made plain again.
 // Prints "<operation> <milliseconds>" per line. Usage: password_bench [N] [folder]
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/bench_common.h"
 #include "engine/xb_cdx.h"
 #include "engine/xb_dbf_build.h"
 #include "engine/xb_dbsy.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-struct Timer {
-    std::string name;
-    Clock::time_point start = Clock::now();
-    ~Timer() {
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        std::printf("%s %.1f\n", name.c_str(), ms);
-        std::fflush(stdout);
-    }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 200000;
-    const std::string folder = argc > 2 ? argv[2]
-                                        : (std::filesystem::temp_directory_path() /
-                                           ("password_bench-" + std::to_string(::getpid())))
-                                              .string();
-    std::filesystem::create_directories(folder);
+    const std::string folder = BenchFolder(argc, argv, "password_bench-");
     std::printf("records %d\n", n);
     GSO_DBFoxBuild writer(folder + "/KEYED.DBF");
     writer.AddFieldDesc("ID", 'N', 8, 0);
@@ -63,9 +41,10 @@ int main(int argc, char** argv) {
     for (const auto& [from, to] : changes) {
         GSO_dBHandler t(dbf, false, true, from);
         t.OpenIndexFile(cdx);
-        Timer timer{std::string("change_key_to_") + (*to ? "key" : "plain")};
+        BenchTimer timer{std::string("change_key_to_") + (*to ? "key" : "plain")};
         t.ChangePassword(to);
     }
-    std::filesystem::remove_all(folder);
+    for (const char* made : {"/KEYED.DBF", "/KEYED.FPT", "/KEYED.CDX"})
+        std::filesystem::remove(folder + made);
     return 0;
 }
