@@ -3,13 +3,13 @@
 //
 // The rule the readers check. A reader that holds no lock may get a key whose record a writer
 // changes a moment later, so comparing afterwards could fail without a fault, and accepting any
-// key the record ever had would let a wrong key through. Every append and rewrite, though,
-// writes the record and updates every tag while it holds the index lock. So a reader takes that
-// lock for each seek or walk and, still under it, reads each record it gets from the file: then
-// the tag and the table must agree exactly. Each returned key must be the key its record
-// evaluates to (and the record must pass the tag's FOR condition and be visible), and a table
-// scan under the same lock must find exactly the records a range walk returned and nothing for
-// a key the seek did not find.
+// key the record ever had could not tell a walk that missed records. Every append and rewrite,
+// though, writes the record and updates every tag while it holds the index lock. So a reader
+// takes that lock for each seek or walk and, still under it, reads each record it gets from the
+// file: then the tag and the table must agree exactly. Each returned key must be the key its
+// record evaluates to (and the record must pass the tag's FOR condition and be visible), and a
+// table scan under the same lock must find exactly the records a range walk returned and nothing
+// for a key the seek did not find.
 #include <gtest/gtest.h>
 
 #include <chrono>
