@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ private:
     uint32_t highestRecord(const GSobjIndexKey& node) const;
     void writeLeafNode(GSobjIndexKey& node, uint8_t* page);
     void writeInteriorNode(GSobjIndexKey& node, uint8_t* page);
+    // Lays out a node page (its header, then `keys` puts the keys) and writes it at `at`.
+    void writeNodePage(int32_t at, uint8_t attributes, int32_t left, int32_t right, uint8_t* page,
+                       const std::function<void(uint8_t*)>& keys);
+    // The keys up to entry `last` (laid out by `keys`) go to a new page on the node's left.
+    void splitOffLeft(GSobjIndexKey& node, int last, uint8_t attributes, uint8_t* page,
+                      const std::function<void(uint8_t*)>& keys);
     // Points the right link of the node at `left` to `page`.
     void relinkRight(int32_t left, int32_t page);
 };

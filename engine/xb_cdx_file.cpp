@@ -42,13 +42,7 @@ GSobjCDXFile::GSobjCDXFile(IndexedTable* table, const std::string& fileName, boo
         if (e.Code() != XbMsg::IndexCorrupted) throw;
         corrupted_ = true;
     }
-    if (!corrupted_ && table_ != nullptr && !table_->HasProductionIndexFlag()) {
-        std::filesystem::path mine(disk_->FileName());
-        const std::filesystem::path tablePath(table_->TablePath());
-        mine.replace_extension(tablePath.extension());
-        if (upperName(mine.string()) == upperName(tablePath.string()))
-            table_->SetProductionIndexFlag();
-    }
+    if (!corrupted_) MarkProductionIndex();
     opened_ = !corrupted_;
     opening_ = false;
 }

@@ -149,32 +149,13 @@ bool GSobjCDXTag::DefineTag(const std::string& name, const std::string& keyExpr,
 
 std::unique_ptr<GSobjSortCDX> GSobjCDXTag::CollectKeys() {
     IndexedTable* t = file_->Table();
-    const int32_t count = t != nullptr ? t->RecordCount() : 0;
-    auto sorter = std::make_unique<GSobjSortCDX>(this, count);
-    if (t == nullptr) return sorter;
-    t->ReportProgress(-1, 1, count);
-    struct ScanEnd {
-        IndexedTable* t;
-        ~ScanEnd() {
-            try {
-                t->FinishBuildScan();
-            } catch (...) {
-            }
-        }
-    } scanEnd{t};
-    GSobjIndexKeyData key;
-    for (int32_t n = 1; n <= count; ++n) {
-        t->LoadRecordForBuild(n);
-        if (hasFor_ && !EvaluateFor()) continue;
-        if (!EvaluateKey(key)) continue;
-        EncodeKey(key, keyType_ == 'C');
+    auto sorter = std::make_unique<GSobjSortCDX>(this, t != nullptr ? t->RecordCount() : 0);
+    ScanTableKeys([&](const GSobjIndexKeyData& key, int32_t n) {
         if (keyType_ == 'C')
             sorter->AddSortKey(key, n);
         else
             sorter->AddEncoded(TxbSort::kRawCode, key.Data(), key.Length(), n);
-        t->ReportProgress(1, n, 0);
-    }
-    t->ReportProgress(0, 0, 0);
+    });
     return sorter;
 }
 
@@ -263,15 +244,7 @@ bool GSobjCDXTag::ReadTagHeader() {
     keyExpr_ = h.keyExpression;
     forExpr_ = hasFor_ ? h.forExpression : std::string();
     keyType_ = 'C';
-    if (!keyExpr_.empty()) {
-        CompileKeyExpr();
-        if (hasFor_) CompileForExpr();
-        GSobjIndexKeyData v;
-        if (EvaluateKey(v)) {
-            if (v.ValueType() == TxbVariant::Numeric) keyType_ = 'N';
-            if (v.ValueType() == TxbVariant::Date) keyType_ = 'D';
-        }
-    }
+    CompileReadExpressions();
     return true;
 }
 
@@ -380,31 +353,14 @@ void GSobjCDXTag::writeLeafNode(GSobjIndexKey& node, uint8_t* page) {
             total += add;
             ++n;
         }
-        const int32_t left = file_->AllocatePage();
-        GSobjIndexKeyData separator;
-        separator.CloneFrom(node.At(start + n - 1));
-        separator.link_ = left;
-        InsertSeparator(&node, separator);
-        NodeHeader h;
-        h.attributes = kAttrLeaf;
-        h.left = node.left_;
-        h.right = node.page_;
-        std::memset(page, 0, kPageSize);
-        EncodeNodeHeader(h, page);
-        EncodeLeaf(page, layout, form, refs.data() + start, n);
-        file_->WritePage(left, page, kPageSize);
-        relinkRight(node.left_, left);
-        node.left_ = left;
+        splitOffLeft(node, start + n - 1, kAttrLeaf, page,
+                     [&](uint8_t* p) { EncodeLeaf(p, layout, form, refs.data() + start, n); });
         start += n;
     }
-    NodeHeader h;
-    h.attributes = kAttrLeaf | (node.parent_ == nullptr ? kAttrRoot : 0);
-    h.left = node.left_;
-    h.right = node.right_;
-    std::memset(page, 0, kPageSize);
-    EncodeNodeHeader(h, page);
-    EncodeLeaf(page, layout, form, refs.data() + start, count - start);
-    file_->WritePage(node.page_, page, kPageSize);
+    writeNodePage(node.page_, kAttrLeaf | (node.parent_ == nullptr ? kAttrRoot : 0), node.left_,
+                  node.right_, page, [&](uint8_t* p) {
+                      EncodeLeaf(p, layout, form, refs.data() + start, count - start);
+                  });
 }
 
 void GSobjCDXTag::writeInteriorNode(GSobjIndexKey& node, uint8_t* page) {
@@ -416,29 +372,37 @@ void GSobjCDXTag::writeInteriorNode(GSobjIndexKey& node, uint8_t* page) {
     while (count - start > capacity) {
         const int rest = count - start;
         const int n = std::min(capacity, rest - rest / 2);
-        const int32_t left = file_->AllocatePage();
-        GSobjIndexKeyData separator;
-        separator.CloneFrom(node.At(start + n - 1));
-        separator.link_ = left;
-        InsertSeparator(&node, separator);
-        NodeHeader h;
-        h.attributes = kAttrInterior;
-        h.left = node.left_;
-        h.right = node.page_;
-        std::memset(page, 0, kPageSize);
-        EncodeNodeHeader(h, page);
-        EncodeInterior(page, form, refs.data() + start, n);
-        file_->WritePage(left, page, kPageSize);
-        relinkRight(node.left_, left);
-        node.left_ = left;
+        splitOffLeft(node, start + n - 1, kAttrInterior, page,
+                     [&](uint8_t* p) { EncodeInterior(p, form, refs.data() + start, n); });
         start += n;
     }
+    writeNodePage(node.page_, kAttrInterior | (node.parent_ == nullptr ? kAttrRoot : 0),
+                  node.left_, node.right_, page, [&](uint8_t* p) {
+                      if (count - start > 0)
+                          EncodeInterior(p, form, refs.data() + start, count - start);
+                  });
+}
+
+void GSobjCDXTag::writeNodePage(int32_t at, uint8_t attributes, int32_t left, int32_t right,
+                                uint8_t* page, const std::function<void(uint8_t*)>& keys) {
     NodeHeader h;
-    h.attributes = kAttrInterior | (node.parent_ == nullptr ? kAttrRoot : 0);
-    h.left = node.left_;
-    h.right = node.right_;
+    h.attributes = attributes;
+    h.left = left;
+    h.right = right;
     std::memset(page, 0, kPageSize);
     EncodeNodeHeader(h, page);
-    if (count - start > 0) EncodeInterior(page, form, refs.data() + start, count - start);
-    file_->WritePage(node.page_, page, kPageSize);
+    keys(page);
+    file_->WritePage(at, page, kPageSize);
+}
+
+void GSobjCDXTag::splitOffLeft(GSobjIndexKey& node, int last, uint8_t attributes, uint8_t* page,
+                               const std::function<void(uint8_t*)>& keys) {
+    const int32_t left = file_->AllocatePage();
+    GSobjIndexKeyData separator;
+    separator.CloneFrom(node.At(last));
+    separator.link_ = left;
+    InsertSeparator(&node, separator);
+    writeNodePage(left, attributes, node.left_, node.page_, page, keys);
+    relinkRight(node.left_, left);
+    node.left_ = left;
 }

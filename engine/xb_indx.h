@@ -61,6 +61,10 @@ public:
     virtual void EncipherBlock(uint8_t* /*bytes*/, int /*count*/) {}
 };
 
+// The text a key value stands for: characters as they are, a logical as "T" or "F", anything
+// else its text form.
+std::string IndexKeyText(const TxbVariant& v);
+
 // One key of an index with its numbers: in leaves `link` is the record number again, in
 // interior entries the page of the child whose last key this is.
 class GSobjIndexKeyData : public TxbVariant {
@@ -153,6 +157,12 @@ public:
     // The value a stored key stands for: its text, number or day number (a date tag's empty
     // date gives 0). The base reads the sortable double form of numeric and date keys.
     virtual void DecodeKey(const GSobjIndexKeyData& key, TxbVariant& value) const;
+    // Key forms of formats that keep texts as they are and numbers and dates as numbers (a date
+    // as its day number, an empty one as kEmptyDayKey so that it sorts after every other):
+    // texts lose trailing blanks with `trim` and are cut to the key length.
+    void EncodePlainKey(GSobjIndexKeyData& key, bool trim);
+    void DecodePlainKey(const GSobjIndexKeyData& key, TxbVariant& value) const;
+    static constexpr double kEmptyDayKey = 1.0E100;
     // Called when an interior node lost its last entry and still has entries, before its new
     // last key becomes the separator above it.
     virtual void LastEntryRemoved(GSobjIndexKey& /*node*/) {}
@@ -175,6 +185,12 @@ public:
     // Writes every changed node and the changed header and drops the path.
     void ReleaseNodes();
     const std::string& KeyExprText() const { return keyExpr_; }
+    // Walks the table in physical order, deleted records included, and hands every record that
+    // passes the FOR expression to `add` with its encoded key; reports a build's scan progress.
+    void ScanTableKeys(const std::function<void(const GSobjIndexKeyData&, int32_t)>& add);
+    // Compiles the expressions of a tag read from a file; the key's value on the current record
+    // tells a numeric or date key (any other key keeps its type).
+    void CompileReadExpressions();
     bool HasChain() const { return root_ != nullptr; }
 
     // Node operations used by formats and by the tag itself.
@@ -231,6 +247,32 @@ private:
     GSobjIndexKeyData resumeKey_;
 };
 
+// Builds a tree bottom-up from keys given in order (links: record numbers), for formats whose
+// interior entries are copies of their child's last key: each level fills one node at a time;
+// a full node is written and its last key goes up with the node's page.
+class GSobjLevelBuilder {
+public:
+    // Writes a node of `level` (0: leaves) holding `keys`; gives its page.
+    using WriteLevel =
+        std::function<int32_t(size_t level, const std::vector<GSobjIndexKeyData>& keys)>;
+    GSobjLevelBuilder(GSobjIndexTag* tag, int capacity, WriteLevel write);
+    void Add(const GSobjIndexKeyData& key) { add(0, key); }
+    // Writes the last node of every level; gives the root page, or 0 when no key came.
+    int32_t Finish();
+    // Adds every key of `sorted` in its order (`numbers` sets a key's numbers from its record
+    // number), reporting a build's second phase, and finishes.
+    int32_t BuildFrom(class TxbSort& sorted,
+                      const std::function<void(GSobjIndexKeyData&, int32_t)>& numbers);
+
+private:
+    void add(size_t level, const GSobjIndexKeyData& key);
+
+    GSobjIndexTag* tag_;
+    int capacity_;
+    WriteLevel write_;
+    std::vector<std::vector<GSobjIndexKeyData>> levels_;
+};
+
 // One index file: its tags, page input and output, its lock and lock protocol.
 class GSobjIndexFile {
 public:
@@ -267,6 +309,9 @@ public:
     void UnlockIndexFile();
     // Writes every tag's changed nodes and header.
     virtual void FlushChanges();
+    // An index file named like its table is the table's production index: sets the table's
+    // flag for it when it is not set yet.
+    void MarkProductionIndex();
     bool SameIndexFile(const std::string& path) const;
     int TagCount() const { return static_cast<int>(tags_.size()); }
     GSobjIndexTag* TagByName(const std::string& name) const;

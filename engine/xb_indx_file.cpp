@@ -312,6 +312,14 @@ void GSobjIndexFile::FlushChanges() {
         if (tag->HasChain() || tag->headerChanged_) tag->ReleaseNodes();
 }
 
+void GSobjIndexFile::MarkProductionIndex() {
+    if (table_ == nullptr || !disk_ || table_->HasProductionIndexFlag()) return;
+    std::filesystem::path mine(disk_->FileName());
+    const std::filesystem::path tablePath(table_->TablePath());
+    mine.replace_extension(tablePath.extension());
+    if (upper(mine.string()) == upper(tablePath.string())) table_->SetProductionIndexFlag();
+}
+
 bool GSobjIndexFile::SameIndexFile(const std::string& path) const {
     return upper(std::filesystem::path(path).filename().string()) == upper(fileName_);
 }

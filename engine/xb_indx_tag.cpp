@@ -17,6 +17,14 @@ bool hasNonBlank(const TxbVariant& v) {
 
 }  // namespace
 
+std::string IndexKeyText(const TxbVariant& v) {
+    if (v.ValueType() == TxbVariant::Character || v.ValueType() == TxbVariant::Raw)
+        return std::string(reinterpret_cast<const char*>(v.Data()),
+                           v.IsEmpty() ? 0 : static_cast<size_t>(v.Length()));
+    if (v.ValueType() == TxbVariant::Logical) return v.AsLogical() ? "T" : "F";
+    return v.AsText();
+}
+
 GSobjIndexTag::GSobjIndexTag(GSobjIndexFile* file, int32_t headerOffset, const std::string& name)
     : name_(name), file_(file), headerOffset_(headerOffset) {}
 
@@ -75,6 +83,43 @@ bool GSobjIndexTag::EvaluateKey(GSobjIndexKeyData& key) {
     return keyHandler_->Evaluate(key);
 }
 
+void GSobjIndexTag::ScanTableKeys(
+    const std::function<void(const GSobjIndexKeyData&, int32_t)>& add) {
+    IndexedTable* t = file_->Table();
+    if (t == nullptr) return;
+    const int32_t count = t->RecordCount();
+    t->ReportProgress(-1, 1, count);
+    struct ScanEnd {
+        IndexedTable* t;
+        ~ScanEnd() {
+            try {
+                t->FinishBuildScan();
+            } catch (...) {
+            }
+        }
+    } scanEnd{t};
+    GSobjIndexKeyData key;
+    for (int32_t n = 1; n <= count; ++n) {
+        t->LoadRecordForBuild(n);
+        t->ReportProgress(1, n, 0);
+        if (hasFor_ && !EvaluateFor()) continue;
+        if (!EvaluateKey(key)) continue;
+        EncodeKey(key, keyType_ == 'C');
+        add(key, n);
+    }
+    t->ReportProgress(0, 0, 0);
+}
+
+void GSobjIndexTag::CompileReadExpressions() {
+    CompileKeyExpr();
+    if (hasFor_) CompileForExpr();
+    GSobjIndexKeyData v;
+    if (EvaluateKey(v)) {
+        if (v.ValueType() == TxbVariant::Numeric) keyType_ = 'N';
+        if (v.ValueType() == TxbVariant::Date) keyType_ = 'D';
+    }
+}
+
 void GSobjIndexTag::DecodeKey(const GSobjIndexKeyData& key, TxbVariant& value) const {
     const int n = key.IsEmpty() ? 0 : key.Length();
     if (keyType_ == 'C') {
@@ -86,6 +131,33 @@ void GSobjIndexTag::DecodeKey(const GSobjIndexKeyData& key, TxbVariant& value) c
         value.SetDay(x > 0 ? static_cast<int32_t>(x) : 0);
     else
         value.SetNumber(x);
+}
+
+void GSobjIndexTag::EncodePlainKey(GSobjIndexKeyData& key, bool trim) {
+    if (keyType_ == 'C') {
+        std::string text = IndexKeyText(key);
+        if (trim) text.erase(text.find_last_not_of(' ') + 1);
+        if (text.size() > static_cast<size_t>(keyLength_)) text.resize(static_cast<size_t>(keyLength_));
+        key.SetText(text);
+        return;
+    }
+    // A number stands for itself (on a date tag: a day number or the empty date's value).
+    double x = key.ValueType() == TxbVariant::Numeric ? key.AsNumber()
+               : keyType_ == 'D'                      ? key.AsDay()
+                                                      : key.AsNumber();
+    if (keyType_ == 'D' && x < 1) x = kEmptyDayKey;
+    key.SetNumber(x);
+}
+
+void GSobjIndexTag::DecodePlainKey(const GSobjIndexKeyData& key, TxbVariant& value) const {
+    if (keyType_ == 'C') {
+        value.SetText(IndexKeyText(key));
+    } else if (keyType_ == 'D') {
+        const double x = key.AsNumber();
+        value.SetDay(x >= kEmptyDayKey || x < 1 ? 0 : static_cast<int32_t>(x));
+    } else {
+        value.SetNumber(key.AsNumber());
+    }
 }
 
 bool GSobjIndexTag::EvaluateFor() {

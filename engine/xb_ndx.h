@@ -23,7 +23,7 @@ inline constexpr int kNumericLayoutLength = 12;
 inline constexpr int kDoubleLength = 8;
 inline constexpr int kMaxKeyLength = 239;
 // Stands for an empty date, so that empty dates sort after all others.
-inline constexpr double kEmptyDate = 1.0E100;
+inline constexpr double kEmptyDate = GSobjIndexTag::kEmptyDayKey;
 
 // Entry size for a key length: the smallest multiple of 4 not below length + 8.
 inline int EntrySize(int keyLength) { return (keyLength + 8 + 3) / 4 * 4; }
@@ -76,14 +76,7 @@ public:
     int32_t BuildFromSorter();
 
 private:
-    struct Level {
-        std::vector<GSobjIndexKeyData> keys;  // link: record number (leaves) or child page
-    };
-    void addKeyToLevel(size_t level, const GSobjIndexKeyData& key);
-    int32_t writeLevel(size_t level);
-
     GSobjNDXTag* tag_;
-    std::vector<Level> levels_;
 };
 
 // A dBase III single-order index file (.ndx).

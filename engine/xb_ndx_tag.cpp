@@ -17,14 +17,6 @@ namespace {
 constexpr int kStrWidth = 1;
 constexpr double kHighestNumber = 1.7E308;
 
-std::string textOf(const TxbVariant& v) {
-    if (v.ValueType() == TxbVariant::Character || v.ValueType() == TxbVariant::Raw)
-        return std::string(reinterpret_cast<const char*>(v.Data()),
-                           v.IsEmpty() ? 0 : static_cast<size_t>(v.Length()));
-    if (v.ValueType() == TxbVariant::Logical) return v.AsLogical() ? "T" : "F";
-    return v.AsText();
-}
-
 double doubleAt(const uint8_t* p) {
     double x;
     std::memcpy(&x, p, sizeof x);  // little-endian IEEE 754, as on every machine we build for
@@ -42,19 +34,7 @@ GSobjNDXTag::GSobjNDXTag(GSobjNDXFile* file, const std::string& name)
 GSobjNDXFile* GSobjNDXTag::ndxFile() const { return static_cast<GSobjNDXFile*>(file_); }
 
 void GSobjNDXTag::EncodeKey(GSobjIndexKeyData& key, bool trim) {
-    if (keyType_ == 'C') {
-        std::string text = textOf(key);
-        if (trim) text.erase(text.find_last_not_of(' ') + 1);
-        if (text.size() > static_cast<size_t>(keyLength_)) text.resize(static_cast<size_t>(keyLength_));
-        key.SetText(text);
-        return;
-    }
-    // A number stands for itself (on a date tag: a day number or the empty date's value).
-    double x = key.ValueType() == TxbVariant::Numeric ? key.AsNumber()
-               : keyType_ == 'D'                      ? key.AsDay()
-                                                      : key.AsNumber();
-    if (keyType_ == 'D' && x < 1) x = kEmptyDate;
-    key.SetNumber(x);
+    EncodePlainKey(key, trim);
 }
 
 bool GSobjNDXTag::InsertKey(const GSobjIndexKeyData& key) {
@@ -65,14 +45,7 @@ bool GSobjNDXTag::InsertKey(const GSobjIndexKeyData& key) {
 }
 
 void GSobjNDXTag::DecodeKey(const GSobjIndexKeyData& key, TxbVariant& value) const {
-    if (keyType_ == 'C') {
-        value.SetText(textOf(key));
-    } else if (keyType_ == 'D') {
-        const double x = key.AsNumber();
-        value.SetDay(x >= kEmptyDate || x < 1 ? 0 : static_cast<int32_t>(x));
-    } else {
-        value.SetNumber(key.AsNumber());
-    }
+    DecodePlainKey(key, value);
 }
 
 bool GSobjNDXTag::PrepareDefinition(const std::string& name, const std::string& keyExpr,
@@ -94,7 +67,7 @@ bool GSobjNDXTag::PrepareDefinition(const std::string& name, const std::string& 
             break;
         default:
             keyType_ = 'C';
-            length = static_cast<int>(textOf(v).size());
+            length = static_cast<int>(IndexKeyText(v).size());
             break;
     }
     if (length < 1 || length > kMaxKeyLength)
@@ -116,20 +89,7 @@ bool GSobjNDXTag::DefineTag(const std::string& name, const std::string& keyExpr,
 
 std::unique_ptr<GSobjSortNdx> GSobjNDXTag::CollectKeys() {
     auto sorter = std::make_unique<GSobjSortNdx>(this);
-    IndexedTable* t = file_->Table();
-    if (t == nullptr) return sorter;
-    const int32_t count = t->RecordCount();
-    t->ReportProgress(-1, 1, count);
-    GSobjIndexKeyData key;
-    for (int32_t n = 1; n <= count; ++n) {
-        t->LoadRecordForBuild(n);
-        t->ReportProgress(1, n, 0);
-        if (!EvaluateKey(key)) continue;
-        EncodeKey(key, true);
-        sorter->AddSortKey(key, n);
-    }
-    t->FinishBuildScan();
-    t->ReportProgress(0, 0, 0);
+    ScanTableKeys([&](const GSobjIndexKeyData& key, int32_t n) { sorter->AddSortKey(key, n); });
     return sorter;
 }
 
@@ -173,12 +133,7 @@ bool GSobjNDXTag::ReadTagHeader() {
     ascending_ = true;
     keyExpr_.assign(reinterpret_cast<const char*>(h + kKeyExprAt),
                     static_cast<size_t>(static_cast<const uint8_t*>(end) - (h + kKeyExprAt)));
-    CompileKeyExpr();
-    GSobjIndexKeyData v;
-    if (EvaluateKey(v)) {
-        if (v.ValueType() == TxbVariant::Numeric) keyType_ = 'N';
-        if (v.ValueType() == TxbVariant::Date) keyType_ = 'D';
-    }
+    CompileReadExpressions();
     // Numbers and dates are 8-byte doubles whatever their layout.
     if (keyType_ != 'C' && keyLength_ < kDoubleLength) return false;
     return true;

@@ -25,14 +25,6 @@ constexpr int kStrWidth = -1;
 constexpr int kComputedLength = 18;
 constexpr int kComputedDecimals = 4;
 
-std::string textOf(const TxbVariant& v) {
-    if (v.ValueType() == TxbVariant::Character || v.ValueType() == TxbVariant::Raw)
-        return std::string(reinterpret_cast<const char*>(v.Data()),
-                           v.IsEmpty() ? 0 : static_cast<size_t>(v.Length()));
-    if (v.ValueType() == TxbVariant::Logical) return v.AsLogical() ? "T" : "F";
-    return v.AsText();
-}
-
 void trimBlanks(std::string& s) {
     const size_t end = s.find_last_not_of(' ');
     s.resize(end == std::string::npos ? 0 : end + 1);
@@ -97,7 +89,7 @@ bool GSobjNTXTag::readBlock(int32_t offset, uint8_t* bytes) {
 void GSobjNTXTag::EncodeKey(GSobjIndexKeyData& key, bool trim) {
     std::string text;
     if (keyType_ == 'C') {
-        text = textOf(key);
+        text = IndexKeyText(key);
         if (trim) trimBlanks(text);
         if (keyLength_ > 0 && text.size() > static_cast<size_t>(keyLength_))
             text.resize(static_cast<size_t>(keyLength_));
@@ -106,13 +98,13 @@ void GSobjNTXTag::EncodeKey(GSobjIndexKeyData& key, bool trim) {
     }
     if (key.ValueType() == TxbVariant::Raw) return;  // already in key form
     if (keyType_ == 'N') {
-        const double x = key.ValueType() == TxbVariant::Character ? std::stod(textOf(key))
+        const double x = key.ValueType() == TxbVariant::Character ? std::stod(IndexKeyText(key))
                                                                    : key.AsNumber();
         text = NumberKeyText(x, keyLength_, decimals_);
     } else {
         int32_t day = 0;
         if (key.ValueType() == TxbVariant::Character) {
-            std::string t = textOf(key);
+            std::string t = IndexKeyText(key);
             trimBlanks(t);
             day = t.empty() ? 0 : xbDate().TextToDay(t);
         } else {
@@ -156,7 +148,7 @@ bool GSobjNTXTag::PrepareDefinition(const std::string& name, const std::string& 
             break;
         default:
             keyType_ = 'C';
-            length = static_cast<int>(textOf(v).size());
+            length = static_cast<int>(IndexKeyText(v).size());
             break;
     }
     if (length < 1 || length > kMaxKeyLength)
@@ -182,20 +174,7 @@ bool GSobjNTXTag::DefineTag(const std::string& name, const std::string& keyExpr,
 
 std::unique_ptr<GSobjSortNTX> GSobjNTXTag::CollectKeys() {
     auto sorter = std::make_unique<GSobjSortNTX>(this);
-    IndexedTable* t = file_->Table();
-    if (t == nullptr) return sorter;
-    const int32_t count = t->RecordCount();
-    t->ReportProgress(-1, 1, count);
-    GSobjIndexKeyData key;
-    for (int32_t n = 1; n <= count; ++n) {
-        t->LoadRecordForBuild(n);
-        t->ReportProgress(1, n, 0);
-        if (hasFor_ && !forExpr_.empty() && !EvaluateFor()) continue;
-        if (!EvaluateKey(key)) continue;
-        EncodeKey(key, true);
-        sorter->Add(key, n);
-    }
-    t->ReportProgress(0, 0, 0);
+    ScanTableKeys([&](const GSobjIndexKeyData& key, int32_t n) { sorter->Add(key, n); });
     return sorter;
 }
 
@@ -275,13 +254,7 @@ bool GSobjNTXTag::ReadTagHeader() {
     keyExpr_ = keyExpr;
     forExpr_ = forExpr;
     hasFor_ = !forExpr.empty();
-    CompileKeyExpr();
-    if (hasFor_) CompileForExpr();
-    GSobjIndexKeyData v;
-    if (EvaluateKey(v)) {
-        if (v.ValueType() == TxbVariant::Numeric) keyType_ = 'N';
-        if (v.ValueType() == TxbVariant::Date) keyType_ = 'D';
-    }
+    CompileReadExpressions();
     return true;
 }
 
