@@ -4,6 +4,7 @@
 #include "engine/xb_cdx.h"
 #include "engine/xb_dbsy.h"
 #include "engine/xb_error.h"
+#include "engine/xb_mdx.h"
 #include "engine/xb_ndx.h"
 #include "engine/xb_ntx.h"
 #include "engine/xb_system.h"
@@ -77,6 +78,9 @@ int GSO_dBHandler::OpenIndexFile(const std::string& name) {
                                               IsReadWrite());
     else if (ext == ".NDX")
         file = std::make_unique<GSobjNDXFile>(IndexLink(), full, false, false, IsShared(),
+                                              IsReadWrite());
+    else if (ext == ".MDX")
+        file = std::make_unique<GSobjMDXFile>(IndexLink(), full, false, false, IsShared(),
                                               IsReadWrite());
     else if (ext == ".NTX")
         file = std::make_unique<GSobjNTXFile>(IndexLink(), full, false, false, IsShared(),

@@ -359,6 +359,9 @@ protected:
     bool cacheable() const { return disk_ && !disk_->IsShared(); }
     // A node's keys depend only on its page, not on the path that reached it.
     bool nodesStandAlone_ = true;
+    // Where a node's page lies in the file (formats that number their pages say so), so that a
+    // write there forgets the node's decoded keys.
+    virtual int32_t ByteOffsetOf(int32_t page) const { return page; }
     void forgetCache() {
         cache_.clear();
         decoded_.clear();

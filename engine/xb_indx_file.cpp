@@ -144,7 +144,7 @@ void GSobjIndexFile::EndWriteBatch() {
 
 bool GSobjIndexFile::TakeDecoded(int32_t page, GSobjIndexKey& node) {
     if (!cacheable() || !nodesStandAlone_) return false;
-    auto it = decoded_.find(page);
+    auto it = decoded_.find(ByteOffsetOf(page));
     if (it == decoded_.end()) return false;
     DecodedNode& d = it->second;
     node.keys_ = std::move(d.keys);
@@ -160,7 +160,7 @@ void GSobjIndexFile::KeepDecoded(GSobjIndexKey& node) {
     if (!cacheable() || !nodesStandAlone_ || node.page_ <= 0) return;
     constexpr size_t kMostNodes = 65536;
     if (decoded_.size() >= kMostNodes) decoded_.clear();
-    DecodedNode& d = decoded_[node.page_];
+    DecodedNode& d = decoded_[ByteOffsetOf(node.page_)];
     d.keys = std::move(node.keys_);
     d.left = node.left_;
     d.right = node.right_;

@@ -88,6 +88,7 @@ enum class XbMsg : int {
     TagNameLength,           // "Tag name %s must be 1-10 characters"
     TagExpressionsTooLong,   // "Key and FOR expressions of tag %s are too long"
     TooManyIndexFiles,       // "No more index files can be opened for table %s"
+    TooManyTags,             // "No more tags fit in index file %s"
     Count_
 };
 

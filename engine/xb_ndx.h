@@ -97,4 +97,7 @@ public:
     void ClearIndexFile();
 
     GSobjNDXTag* Tag() const;
+
+protected:
+    int32_t ByteOffsetOf(int32_t page) const override { return page * ndx::kPageSize; }
 };

@@ -33,9 +33,10 @@ std::vector<std::pair<int32_t, std::string>> WalkTag(GSobjIndexTag& tag, bool ba
     return out;
 }
 
-std::vector<std::pair<int32_t, std::string>> IndependentReaderWalk(const std::string& cdxPath,
-                                                                   const std::string& tag,
-                                                                   char keyType) {
+namespace {
+
+// The independent reader's output for one tag.
+std::string runIndependentReader(const std::string& path, const std::string& tag, char keyType) {
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe");
     const pid_t pid = ::fork();
@@ -45,8 +46,8 @@ std::vector<std::pair<int32_t, std::string>> IndependentReaderWalk(const std::st
         ::close(fds[1]);
         // Dates are Julian day numbers in the file; the reader shows them as numbers.
         const char* type = keyType == 'C' ? "char" : "num";
-        ::execlp("index_dump", "index_dump", "--type", type, "--tag", tag.c_str(),
-                 cdxPath.c_str(), static_cast<char*>(nullptr));
+        ::execlp("index_dump", "index_dump", "--type", type, "--tag", tag.c_str(), path.c_str(),
+                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -58,13 +59,41 @@ std::vector<std::pair<int32_t, std::string>> IndependentReaderWalk(const std::st
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("index_dump failed on " + cdxPath + " tag " + tag);
+        throw std::runtime_error("index_dump failed on " + path + " tag " + tag);
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::pair<int32_t, std::string>> IndependentReaderWalk(const std::string& cdxPath,
+                                                                   const std::string& tag,
+                                                                   char keyType) {
+    const std::string text = runIndependentReader(cdxPath, tag, keyType);
     std::vector<std::pair<int32_t, std::string>> out;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         const size_t sp = line.rfind(' ');
         out.emplace_back(std::stoi(line.substr(sp + 1)), line.substr(0, sp));
+    }
+    return out;
+}
+
+std::vector<std::pair<int32_t, std::string>> IndependentReaderRawWalk(const std::string& path,
+                                                                      const std::string& tag,
+                                                                      int keyLength) {
+    // Each line is the key's bytes (which may hold any byte), a blank and the record number.
+    const std::string text = runIndependentReader(path, tag, 'C');
+    std::vector<std::pair<int32_t, std::string>> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find('\n', at + static_cast<size_t>(keyLength) + 1);
+        if (end == std::string::npos || text[at + static_cast<size_t>(keyLength)] != ' ')
+            throw std::runtime_error("index_dump printed an unexpected line for " + tag);
+        const size_t number = at + static_cast<size_t>(keyLength) + 1;
+        out.emplace_back(std::stoi(text.substr(number, end - number)),
+                         text.substr(at, static_cast<size_t>(keyLength)));
+        at = end + 1;
     }
     return out;
 }

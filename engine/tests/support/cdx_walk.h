@@ -16,3 +16,8 @@ std::string DumpFormOf(GSobjIndexTag& tag);
 std::vector<std::pair<int32_t, std::string>> IndependentReaderWalk(const std::string& cdxPath,
                                                                    const std::string& tag,
                                                                    char keyType);
+// The same for a reader that prints every key as its raw `keyLength` bytes (multiple-index
+// files): (record number, key bytes).
+std::vector<std::pair<int32_t, std::string>> IndependentReaderRawWalk(const std::string& path,
+                                                                      const std::string& tag,
+                                                                      int keyLength);
