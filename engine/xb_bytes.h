@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 // Little- and big-endian integers inside file buffers. Tables and dBase memo files store
 // numbers little-endian, FoxPro memo files big-endian.
@@ -30,6 +32,15 @@ inline void putBE32(uint8_t* p, uint32_t v) {
 inline void putBE16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v >> 8);
     p[1] = static_cast<uint8_t>(v);
+}
+
+// A zero-terminated text of at most `area` bytes at `p`; false when no terminator is there.
+inline bool ReadZeroTerminated(const uint8_t* p, int area, std::string& out) {
+    const void* end = std::memchr(p, 0, static_cast<size_t>(area > 0 ? area : 0));
+    if (end == nullptr) return false;
+    out.assign(reinterpret_cast<const char*>(p),
+               static_cast<size_t>(static_cast<const uint8_t*>(end) - p));
+    return true;
 }
 
 }  // namespace xbbytes

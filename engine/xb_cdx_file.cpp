@@ -143,11 +143,7 @@ bool GSobjCDXFile::AddTag(const std::string& name, const std::string& keyExpr,
     FlushChanges();
     if (GSobjIndexTag* old = TagByName(tagName)) {
         removeDirectoryEntry(old);
-        for (auto it = tags_.begin(); it != tags_.end(); ++it)
-            if (it->get() == old) {
-                tags_.erase(it);
-                break;
-            }
+        RemoveTag(old);
     }
     GSobjCDXTag* added = tag.get();
     tags_.push_back(std::move(tag));
@@ -164,11 +160,7 @@ bool GSobjCDXFile::DeleteTag(const std::string& name) {
         IndexLockGuard lock(*this);
         FlushChanges();
         removeDirectoryEntry(tag);
-        for (auto it = tags_.begin(); it != tags_.end(); ++it)
-            if (it->get() == tag) {
-                tags_.erase(it);
-                break;
-            }
+        RemoveTag(tag);
         FlushChanges();
     }
     if (tags_.empty()) Reindex();

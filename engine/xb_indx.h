@@ -185,6 +185,12 @@ public:
     // Writes every changed node and the changed header and drops the path.
     void ReleaseNodes();
     const std::string& KeyExprText() const { return keyExpr_; }
+    // The key type and length from the key's value: 'N' with `numericLength`, 'D' with
+    // `dateLength`, else 'C' with the length of its text. Raises the key sorter's message for a
+    // length outside 1 to `maxLength`.
+    int TypeKeyFrom(const TxbVariant& v, int numericLength, int dateLength, int maxLength);
+    // Raises unless the FOR expression, when there is one, gives a logical value.
+    void RequireLogicalFor();
     // Walks the table in physical order, deleted records included, and hands every record that
     // passes the FOR expression to `add` with its encoded key; reports a build's scan progress.
     void ScanTableKeys(const std::function<void(const GSobjIndexKeyData&, int32_t)>& add);
@@ -316,6 +322,8 @@ public:
     int TagCount() const { return static_cast<int>(tags_.size()); }
     GSobjIndexTag* TagByName(const std::string& name) const;
     GSobjIndexTag* TagByIndex(int n) const;
+    // Takes the tag out of the file's list and frees it.
+    void RemoveTag(GSobjIndexTag* tag);
     const std::string& FileName() const { return fileName_; }
     std::string FilePath() const { return disk_ ? disk_->FileName() : fileName_; }
     GSO_DiskFile* Disk() const { return disk_.get(); }

@@ -157,7 +157,8 @@ bool GSobjIndexFile::TakeDecoded(int32_t page, GSobjIndexKey& node) {
 }
 
 void GSobjIndexFile::KeepDecoded(GSobjIndexKey& node) {
-    if (!cacheable() || !nodesStandAlone_ || node.page_ <= 0) return;
+    if (!cacheable() || !nodesStandAlone_ || node.page_ <= 0 || ByteOffsetOf(node.page_) < 0)
+        return;
     constexpr size_t kMostNodes = 65536;
     if (decoded_.size() >= kMostNodes) decoded_.clear();
     DecodedNode& d = decoded_[ByteOffsetOf(node.page_)];
@@ -334,4 +335,12 @@ GSobjIndexTag* GSobjIndexFile::TagByName(const std::string& name) const {
 GSobjIndexTag* GSobjIndexFile::TagByIndex(int n) const {
     if (n < 0 || n >= TagCount()) return nullptr;
     return tags_[static_cast<size_t>(n)].get();
+}
+
+void GSobjIndexFile::RemoveTag(GSobjIndexTag* tag) {
+    for (auto it = tags_.begin(); it != tags_.end(); ++it)
+        if (it->get() == tag) {
+            tags_.erase(it);
+            return;
+        }
 }

@@ -122,8 +122,10 @@ int GSobjIndexTag::SearchKey(GSobjIndexKey* node, int32_t r, const GSobjIndexKey
             result = r > e.recordNumber_ ? 1 : (r < e.recordNumber_ ? -1 : 0);
         return result;
     };
-    // Entries are in order, so the first entry the key does not pass is found by halving.
-    int low = 0, high = count;
+    // Entries are in order, so the first entry the key does not pass is found by halving. An
+    // interior node's last entry leads to its last child whatever its key (a format may keep a
+    // bound there that orders after no key at all), so it is not halved over.
+    int low = 0, high = node->IsLeaf() ? count : count - 1;
     while (low < high) {
         const int mid = (low + high) / 2;
         if (resultAt(mid) <= 0)

@@ -3,6 +3,7 @@
 #include "engine/xb_error.h"
 #include "engine/xb_indx.h"
 #include "engine/xb_keycode.h"
+#include "engine/xb_sort.h"
 
 namespace {
 
@@ -108,6 +109,37 @@ void GSobjIndexTag::ScanTableKeys(
         add(key, n);
     }
     t->ReportProgress(0, 0, 0);
+}
+
+int GSobjIndexTag::TypeKeyFrom(const TxbVariant& v, int numericLength, int dateLength,
+                               int maxLength) {
+    int length;
+    switch (v.ValueType()) {
+        case TxbVariant::Numeric:
+            keyType_ = 'N';
+            length = numericLength;
+            break;
+        case TxbVariant::Date:
+            keyType_ = 'D';
+            length = dateLength;
+            break;
+        default:
+            keyType_ = 'C';
+            length = static_cast<int>(IndexKeyText(v).size());
+            break;
+    }
+    if (length < 1 || length > maxLength)
+        throw EXbError(XbMsg::SortKeyLength,
+                       {std::to_string(TxbSort::kMaxKeyLimit), std::to_string(length + 1)});
+    return length;
+}
+
+void GSobjIndexTag::RequireLogicalFor() {
+    if (!hasFor_ || !forHandler_) return;
+    TxbVariant f;
+    if (!forHandler_->Evaluate(f) || f.ValueType() != TxbVariant::Logical)
+        throw EXbError(XbMsg::PlainText,
+                       {"FOR expression of tag " + name_ + " must give a logical value"});
 }
 
 void GSobjIndexTag::CompileReadExpressions() {

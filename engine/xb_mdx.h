@@ -158,7 +158,10 @@ public:
     int32_t FirstBlockPage() const { return headerSize_ / mdx::kUnit; }
 
 protected:
-    int32_t ByteOffsetOf(int32_t page) const override { return page * mdx::kUnit; }
+    int32_t ByteOffsetOf(int32_t page) const override {
+        // A page read from a damaged file may lie past any offset; it has no decoded node.
+        return page >= 0 && page <= INT32_MAX / mdx::kUnit ? page * mdx::kUnit : -1;
+    }
 
 private:
     void openExisting();
@@ -166,7 +169,6 @@ private:
     // Writes the tag table (names, header pages, links, key types) and the tag count.
     // `clearedEntry`, when past the new count, is an entry that fell out of the table.
     void rewriteTagTable(int clearedEntry);
-    void removeTag(GSobjIndexTag* tag);
     GSobjIndexTag* lastTagNamed(const std::string& name) const;
     // Writes the date of the last change, the tag count and the next free page.
     void writeFileHeader();

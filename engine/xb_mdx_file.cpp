@@ -13,10 +13,7 @@
 #include "engine/xb_system.h"
 
 using namespace mdx;
-using xbbytes::getLE16;
-using xbbytes::getLE32;
-using xbbytes::putLE16;
-using xbbytes::putLE32;
+using namespace xbbytes;
 
 namespace {
 
@@ -213,14 +210,6 @@ void GSobjMDXFile::rewriteTagTable(int clearedEntry) {
     WritePage(0, h.data(), headerSize_);
 }
 
-void GSobjMDXFile::removeTag(GSobjIndexTag* tag) {
-    for (auto it = tags_.begin(); it != tags_.end(); ++it)
-        if (it->get() == tag) {
-            tags_.erase(it);
-            return;
-        }
-}
-
 GSobjIndexTag* GSobjMDXFile::lastTagNamed(const std::string& name) const {
     const std::string want = upper(name);
     GSobjIndexTag* found = nullptr;
@@ -244,7 +233,7 @@ bool GSobjMDXFile::AddTag(const std::string& name, const std::string& keyExpr,
     if (!tag->PrepareDefinition(name, keyExpr, forExpr, ascending, unique)) return false;
     auto keys = tag->CollectKeys();
     FlushChanges();
-    if (old != nullptr) removeTag(old);
+    if (old != nullptr) RemoveTag(old);
     tag->headerOffset_ = AllocatePage();
     const std::string key = upper(name);
     auto at = std::find_if(tags_.begin(), tags_.end(),
@@ -264,7 +253,7 @@ bool GSobjMDXFile::DeleteTag(const std::string& name) {
         IndexLockGuard lock(*this);
         FlushChanges();
         const int lastEntry = TagCount();
-        removeTag(tag);
+        RemoveTag(tag);
         rewriteTagTable(lastEntry);
         FlushChanges();
     }

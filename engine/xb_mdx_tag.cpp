@@ -7,25 +7,12 @@
 #include "engine/xb_mdx.h"
 
 using namespace mdx;
-using xbbytes::getLE16;
-using xbbytes::getLE32;
-using xbbytes::putLE16;
-using xbbytes::putLE32;
+using namespace xbbytes;
 
 namespace {
 
 constexpr int kStrWidth = 10;
 constexpr double kHighestNumber = 1.7E308;
-constexpr double kLowestBound = 1.7E-308;
-
-// A zero-terminated text of at most `area` bytes; false when it has no terminator there.
-bool readText(const uint8_t* p, int area, std::string& out) {
-    const void* end = std::memchr(p, 0, static_cast<size_t>(std::max(area, 0)));
-    if (end == nullptr) return false;
-    out.assign(reinterpret_cast<const char*>(p),
-               static_cast<size_t>(static_cast<const uint8_t*>(end) - p));
-    return true;
-}
 
 }  // namespace
 
@@ -62,30 +49,8 @@ bool GSobjMDXTag::PrepareDefinition(const std::string& name, const std::string& 
         throw EXbError(XbMsg::TagExpressionsTooLong, {name_});
     GSobjIndexKeyData v;
     if (!EvaluateKey(v)) return false;
-    int length;
-    switch (v.ValueType()) {
-        case TxbVariant::Numeric:
-            keyType_ = 'N';
-            length = kNumericLength;
-            break;
-        case TxbVariant::Date:
-            keyType_ = 'D';
-            length = kDateLength;
-            break;
-        default:
-            keyType_ = 'C';
-            length = static_cast<int>(IndexKeyText(v).size());
-            break;
-    }
-    if (length < 1 || length > kMaxKeyLength)
-        throw EXbError(XbMsg::SortKeyLength,
-                       {std::to_string(TxbSort::kMaxKeyLimit), std::to_string(length + 1)});
-    if (hasFor_ && forHandler_) {
-        TxbVariant f;
-        if (!forHandler_->Evaluate(f) || f.ValueType() != TxbVariant::Logical)
-            throw EXbError(XbMsg::PlainText,
-                           {"FOR expression of tag " + name_ + " must give a logical value"});
-    }
+    const int length = TypeKeyFrom(v, kNumericLength, kDateLength, kMaxKeyLength);
+    RequireLogicalFor();
     keyLength_ = static_cast<int16_t>(length);
     entrySize_ = static_cast<int16_t>(EntrySize(length));
     maxKeys_ = static_cast<int16_t>(MaxKeys(mdxFile()->BlockSize(), entrySize_));
@@ -161,9 +126,9 @@ bool GSobjMDXTag::ReadTagHeader() {
     if (type == 'D' && keyLength != kDateLength) return false;
     if (maxKeys < 2 || kEntriesAt + int64_t{maxKeys + 1} * entrySize > block) return false;
     std::string keyExpr, forExpr;
-    if (!readText(h + kKeyExprAt, kKeyExprArea, keyExpr) || keyExpr.empty()) return false;
+    if (!ReadZeroTerminated(h + kKeyExprAt, kKeyExprArea, keyExpr) || keyExpr.empty()) return false;
     const bool hasFor = h[kHasForAt] != 0;
-    if (hasFor && !readText(h + kForExprAt, block - kForExprAt, forExpr)) return false;
+    if (hasFor && !ReadZeroTerminated(h + kForExprAt, block - kForExprAt, forExpr)) return false;
     rootPage_ = static_cast<int32_t>(getLE32(h));
     keyType_ = type;
     keyLength_ = static_cast<int16_t>(keyLength);
@@ -210,10 +175,11 @@ bool GSobjMDXTag::WriteTagHeader() {
 }
 
 void GSobjMDXTag::setBound(GSobjIndexKeyData& key) const {
+    // It stands after every key in the tag's order: on a descending tag the lowest number.
     if (keyType_ == 'C')
         key.SetText(ascending_ ? std::string(1, '\xFF') : std::string());
     else
-        key.SetNumber(ascending_ ? kHighestNumber : kLowestBound);
+        key.SetNumber(ascending_ ? kHighestNumber : -kHighestNumber);
 }
 
 bool GSobjMDXTag::ReadNode(int32_t page, GSobjIndexKey& node) {

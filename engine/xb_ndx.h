@@ -99,5 +99,8 @@ public:
     GSobjNDXTag* Tag() const;
 
 protected:
-    int32_t ByteOffsetOf(int32_t page) const override { return page * ndx::kPageSize; }
+    int32_t ByteOffsetOf(int32_t page) const override {
+        // A page read from a damaged file may lie past any offset; it has no decoded node.
+        return page >= 0 && page <= INT32_MAX / ndx::kPageSize ? page * ndx::kPageSize : -1;
+    }
 };

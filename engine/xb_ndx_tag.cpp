@@ -55,24 +55,7 @@ bool GSobjNDXTag::PrepareDefinition(const std::string& name, const std::string& 
         throw EXbError(XbMsg::TagExpressionsTooLong, {name_});
     GSobjIndexKeyData v;
     if (!EvaluateKey(v)) return false;
-    int length;
-    switch (v.ValueType()) {
-        case TxbVariant::Numeric:
-            keyType_ = 'N';
-            length = kNumericLayoutLength;
-            break;
-        case TxbVariant::Date:
-            keyType_ = 'D';
-            length = kDoubleLength;
-            break;
-        default:
-            keyType_ = 'C';
-            length = static_cast<int>(IndexKeyText(v).size());
-            break;
-    }
-    if (length < 1 || length > kMaxKeyLength)
-        throw EXbError(XbMsg::SortKeyLength,
-                       {std::to_string(TxbSort::kMaxKeyLimit), std::to_string(length + 1)});
+    const int length = TypeKeyFrom(v, kNumericLayoutLength, kDoubleLength, kMaxKeyLength);
     keyLength_ = static_cast<int16_t>(length);
     entrySize_ = static_cast<int16_t>(EntrySize(length));
     maxKeys_ = static_cast<int16_t>(kNodeArea / entrySize_);

@@ -30,15 +30,6 @@ void trimBlanks(std::string& s) {
     s.resize(end == std::string::npos ? 0 : end + 1);
 }
 
-// A zero-terminated text of at most `area` bytes; false when it has no terminator there.
-bool readText(const uint8_t* p, int area, std::string& out) {
-    const void* end = std::memchr(p, 0, static_cast<size_t>(area));
-    if (end == nullptr) return false;
-    out.assign(reinterpret_cast<const char*>(p),
-               static_cast<size_t>(static_cast<const uint8_t*>(end) - p));
-    return true;
-}
-
 }  // namespace
 
 std::string ntx::NumberKeyText(double x, int length, int decimals) {
@@ -126,41 +117,19 @@ bool GSobjNTXTag::PrepareDefinition(const std::string& name, const std::string& 
         throw EXbError(XbMsg::TagExpressionsTooLong, {name_});
     GSobjIndexKeyData v;
     if (!EvaluateKey(v)) return false;
-    int length = 0;
-    decimals_ = 0;
-    switch (v.ValueType()) {
-        case TxbVariant::Numeric: {
-            keyType_ = 'N';
-            int width = kComputedLength, decimals = kComputedDecimals;
-            const std::string field = keyExpr.substr(0, keyExpr.find(' '));
-            IndexedTable* t = file_->Table();
-            if (t == nullptr || !t->FieldLayout(field, width, decimals)) {
-                width = kComputedLength;
-                decimals = kComputedDecimals;
-            }
-            length = width;
-            decimals_ = static_cast<int16_t>(decimals);
-            break;
+    int width = kComputedLength, decimals = kComputedDecimals;
+    if (v.ValueType() == TxbVariant::Numeric) {
+        const std::string field = keyExpr.substr(0, keyExpr.find(' '));
+        IndexedTable* t = file_->Table();
+        if (t == nullptr || !t->FieldLayout(field, width, decimals)) {
+            width = kComputedLength;
+            decimals = kComputedDecimals;
         }
-        case TxbVariant::Date:
-            keyType_ = 'D';
-            length = 8;
-            break;
-        default:
-            keyType_ = 'C';
-            length = static_cast<int>(IndexKeyText(v).size());
-            break;
     }
-    if (length < 1 || length > kMaxKeyLength)
-        throw EXbError(XbMsg::SortKeyLength,
-                       {std::to_string(TxbSort::kMaxKeyLimit), std::to_string(length + 1)});
+    const int length = TypeKeyFrom(v, width, 8, kMaxKeyLength);
+    decimals_ = static_cast<int16_t>(keyType_ == 'N' ? decimals : 0);
     setLayout(length);
-    if (hasFor_ && forHandler_) {
-        TxbVariant f;
-        if (!forHandler_->Evaluate(f) || f.ValueType() != TxbVariant::Logical)
-            throw EXbError(XbMsg::PlainText,
-                           {"FOR expression of tag " + name_ + " must give a logical value"});
-    }
+    RequireLogicalFor();
     return true;
 }
 
@@ -237,9 +206,9 @@ bool GSobjNTXTag::ReadTagHeader() {
     if (maxKeys < 2 || 2 * (maxKeys + 2) + (maxKeys + 1) * entrySize > kPageSize) return false;
     if (decimals > keyLength) return false;
     std::string keyExpr, forExpr;
-    if (!readText(h + kKeyExprAt, kKeyExprArea, keyExpr) || keyExpr.empty()) return false;
+    if (!xbbytes::ReadZeroTerminated(h + kKeyExprAt, kKeyExprArea, keyExpr) || keyExpr.empty()) return false;
     const bool hasFor = (signature & 1) != 0;
-    if (hasFor && !readText(h + kForExprAt, kForExprArea, forExpr)) return false;
+    if (hasFor && !xbbytes::ReadZeroTerminated(h + kForExprAt, kForExprArea, forExpr)) return false;
     ntxFile()->changeCounter_ = static_cast<int16_t>(getLE16(h + 2));
     rootPage_ = static_cast<int32_t>(getLE32(h + 4));
     keyLength_ = static_cast<int16_t>(keyLength);

@@ -5,10 +5,26 @@
 #include "engine/xb_error.h"
 #include "engine/xb_filename.h"
 
-std::string TableWithIndexes::ProductionIndexName() const {
-    std::filesystem::path p(FileName());
-    p.replace_extension(".cdx");
+namespace {
+
+std::string withExtension(const std::string& path, const char* extension) {
+    std::filesystem::path p(path);
+    p.replace_extension(extension);
     return p.string();
+}
+
+bool exists(const std::string& path) { return GSO_DiskFile(path, true, false).Exists(); }
+
+}  // namespace
+
+std::string TableWithIndexes::ProductionIndexName() const {
+    const std::string cdx = withExtension(FileName(), ".cdx");
+    // A dBase IV table says in its header that it has one; it is the .mdx of the table's name.
+    if ((FlagBits() & 1) != 0 && !exists(cdx)) {
+        const std::string mdx = withExtension(FileName(), ".mdx");
+        if (exists(mdx)) return mdx;
+    }
+    return cdx;
 }
 
 GSobjIndexFile* TableWithIndexes::OpenIndex(const std::string& name) {
@@ -19,14 +35,14 @@ GSobjIndexFile* TableWithIndexes::OpenIndex(const std::string& name) {
 
 bool TableWithIndexes::OpenProductionIndex() {
     const std::string name = ProductionIndexName();
-    if (!GSO_DiskFile(name, true, false).Exists()) return false;
+    if (!exists(name)) return false;
     OpenIndex(name);
     return true;
 }
 
 GSobjCDXFile* TableWithIndexes::ProductionIndex() {
-    const std::string name = ProductionIndexName();
-    if (!GSO_DiskFile(name, true, false).Exists()) {
+    const std::string name = withExtension(FileName(), ".cdx");
+    if (!exists(name)) {
         GSobjCDXFile made(IndexLink(), name, false, true, false, true);
         if (!made.opened_) throw EXbError(XbMsg::CouldNotCreate, {name});
         // Created exclusively; used from here on with the table's own sharing.

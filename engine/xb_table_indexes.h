@@ -15,14 +15,15 @@ class TableWithIndexes : public GSO_dBHandler {
 public:
     using GSO_dBHandler::GSO_dBHandler;
 
-    // The production index: the table's name with ".cdx".
+    // The production index: the table's name with ".cdx", or with ".mdx" when there is no such
+    // compound index and the table's header says it has a production index.
     std::string ProductionIndexName() const;
     // Opens an index file ("Index file %s is corrupted" for a damaged one, "File %s could not
     // be found" when there is none); an index file that is open already is given back.
     GSobjIndexFile* OpenIndex(const std::string& name);
     // Opens the production index when it exists; false when there is none.
     bool OpenProductionIndex();
-    // The production index, created (empty) when it does not exist yet.
+    // The compound production index, created (empty) when it does not exist yet.
     GSobjCDXFile* ProductionIndex();
     // The first open tag of that name, or nullptr.
     GSobjIndexTag* FindTag(const std::string& name) const;

@@ -40,11 +40,12 @@ for index in sorted(os.listdir(fixtures)):
     if kind:
         put("index", index, kind + read(index))
 
-# The shared files hold no dBase III index; the engine's own test file stands in.
+# The shared files hold no dBase III or IV index; the engine's own test files stand in.
 for index in sorted(os.listdir(own)):
-    if index.endswith(".ndx"):
+    kind = {".ndx": b"D", ".mdx": b"M"}.get(os.path.splitext(index)[1])
+    if kind:
         with open(os.path.join(own, index), "rb") as f:
-            put("index", index, b"D" + f.read())
+            put("index", index, kind + f.read())
 
 with open(expressions, "rb") as f:
     for n, line in enumerate(f.read().splitlines()):

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 #include <set>
 
@@ -14,21 +12,13 @@
 #include "engine/xb_mdx.h"
 #include "support/cdx_walk.h"
 #include "support/fake_table.h"
+#include "support/xb_tables.h"
 #include "support/xbase_dump.h"
 
 namespace {
 
 const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
 const std::string kOwnFixtures = CLAIMDESK_TEST_FIXTURES;
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 uint8_t* raw(std::string& b) { return reinterpret_cast<uint8_t*>(b.data()); }
 
@@ -145,8 +135,8 @@ TEST(MdxFile, WriterMatchesTheHandDerivedFiles) {
             ASSERT_TRUE(file.AddTag("AMOUNT", "AMOUNT", "QTY>50", true, true));
             ASSERT_TRUE(file.AddTag("DT", "DT", "", false, false));
         }
-        const std::string golden = bytesOf(kOwnFixtures + "/mdx_people.mdx");
-        const std::string ours = withoutDates(bytesOf(path));
+        const std::string golden = ReadBytes(kOwnFixtures + "/mdx_people.mdx");
+        const std::string ours = withoutDates(ReadBytes(path));
         EXPECT_TRUE(ours == golden) << firstDifference(ours, golden);
         // Named like its table: the table's production-index flag is set.
         EXPECT_TRUE(table.productionFlag);
@@ -166,8 +156,8 @@ TEST(MdxFile, WriterMatchesTheHandDerivedFiles) {
             table.Append(longRow(letter), {&file});
     }
     EXPECT_FALSE(table.productionFlag);
-    const std::string golden = bytesOf(kOwnFixtures + "/mdx_split.mdx");
-    const std::string ours = withoutDates(bytesOf(path));
+    const std::string golden = ReadBytes(kOwnFixtures + "/mdx_split.mdx");
+    const std::string ours = withoutDates(ReadBytes(path));
     EXPECT_TRUE(ours == golden) << firstDifference(ours, golden);
     GSobjMDXFile file(&table, path, false, false, false, false);
     ASSERT_TRUE(file.opened_);
@@ -191,6 +181,7 @@ TEST(MdxFile, BuiltAndUpdatedTagsKeepTheirOrder) {
     } defs[] = {{"NAME", "UPPER(NAME)", "", true, false},  {"ID", "ID", "", true, false},
                 {"AMOUNT", "AMOUNT", "", true, false},     {"DT", "DT", "", true, false},
                 {"DTDESC", "DT", "", false, false},        {"QTYU", "QTY", "", true, true},
+                {"IDDESC", "ID", "", false, false},
                 {"NAMEDESC", "UPPER(NAME)", "", false, false},
                 {"BIGQTY", "STR(QTY,6)+NAME", "QTY>50", true, false}};
     GSobjMDXFile file(&table, path, true, true, false, true);
@@ -269,12 +260,12 @@ TEST(MdxFile, TagTableStaysInNameOrder) {
     const std::string path = dir + "/t.mdx";
     GSobjMDXFile file(&table, path, true, true, false, true);
     file.Close();
-    std::string b = bytesOf(path);
+    std::string b = ReadBytes(path);
     ASSERT_EQ(b.size(), 2048u);
     EXPECT_EQ(xbbytes::getLE16(raw(b) + 28), 0);
     EXPECT_EQ(xbbytes::getLE32(raw(b) + 32), 4u);
     auto entries = [&] {
-        const std::string h = bytesOf(path);
+        const std::string h = ReadBytes(path);
         const auto* p = reinterpret_cast<const uint8_t*>(h.data());
         std::vector<std::string> out;
         int link = p[529];
@@ -294,7 +285,7 @@ TEST(MdxFile, TagTableStaysInNameOrder) {
     ASSERT_TRUE(open.AddTag("ZIP", "ID", "", true, false));
     ASSERT_TRUE(open.AddTag("CITY", "UPPER(NAME)", "", true, false));
     EXPECT_EQ(entries(), (std::vector<std::string>{"CITY:C", "ZIP:N"}));
-    b = bytesOf(path);
+    b = ReadBytes(path);
     EXPECT_EQ(b[529], 1);
     EXPECT_EQ(b[512 + 32 + 17], 2);
     EXPECT_EQ(b[512 + 64 + 17], 0);
@@ -303,10 +294,10 @@ TEST(MdxFile, TagTableStaysInNameOrder) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"AMT:N", "CITY:C", "zip:D"}));
     EXPECT_EQ(open.TagByName("ZIP")->keyType_, 'D');
     EXPECT_THROW(open.AddTag("ELEVENCHARS", "ID", "", true, false), EXbError);
-    const std::string before = bytesOf(path);
+    const std::string before = ReadBytes(path);
     // A key expression that does not compile changes nothing.
     EXPECT_ANY_THROW(open.AddTag("BAD", "NOSUCH(", "", true, false));
-    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_EQ(ReadBytes(path), before);
     EXPECT_TRUE(open.DeleteTag("CITY"));
     EXPECT_FALSE(open.DeleteTag("CITY"));
     EXPECT_EQ(entries(), (std::vector<std::string>{"AMT:N", "zip:D"}));
@@ -322,7 +313,7 @@ TEST(MdxFile, TagTableStaysInNameOrder) {
     ASSERT_TRUE(reread.DeleteTag("AMT"));
     ASSERT_TRUE(reread.DeleteTag("ZIP"));
     reread.Close();
-    b = bytesOf(path);
+    b = ReadBytes(path);
     ASSERT_EQ(b.size(), 2048u);
     EXPECT_EQ(xbbytes::getLE16(raw(b) + 28), 0);
     EXPECT_EQ(xbbytes::getLE32(raw(b) + 32), 4u);
@@ -335,7 +326,7 @@ TEST(MdxFile, DamagedFilesAreReportedAsCorrupted) {
     FakeTable table(dir + "/t.dbf");
     table.DefineFoxExpressions();
     defineLong(table);
-    const std::string good = bytesOf(kOwnFixtures + "/mdx_split.mdx");
+    const std::string good = ReadBytes(kOwnFixtures + "/mdx_split.mdx");
     auto put32 = [](std::string& b, size_t at, uint32_t v) { xbbytes::putLE32(raw(b) + at, v); };
     auto put16 = [](std::string& b, size_t at, uint16_t v) { xbbytes::putLE16(raw(b) + at, v); };
     struct Damage {
@@ -370,7 +361,7 @@ TEST(MdxFile, DamagedFilesAreReportedAsCorrupted) {
         std::string bytes = good;
         d.apply(bytes);
         const std::string path = dir + "/bad.mdx";
-        writeBytes(path, bytes);
+        WriteBytes(path, bytes);
         try {
             GSobjMDXFile file(&table, path, false, false, false, false);
             if (!file.opened_) {

@@ -23,7 +23,8 @@ int cmdIndex(const Args& args) {
     }
     if (positional.size() != 3) throw UsageError{"a table, a tag and a key expression are needed"};
     auto table = openIndexedTable(positional[0], false, {});
-    GSobjCDXFile* file = table->ProductionIndex();
+    // The production index the table has (a dBase IV table's may be an .mdx), else a new one.
+    GSobjIndexFile* file = table->Indexes().empty() ? table->ProductionIndex() : table->Indexes().front();
     if (!file->AddTag(positional[1], positional[2], forExpr, !descending, unique))
         throw EXbError(XbMsg::IndexCorrupted, {file->FilePath()});
     table->CloseIndexes();

@@ -8,6 +8,7 @@
 
 #include "engine/xb_cdx.h"
 #include "engine/xb_error.h"
+#include "engine/xb_mdx.h"
 #include "engine/xb_expr_handler.h"
 #include "engine/xb_field.h"
 #include "engine/xb_ndx.h"
@@ -140,6 +141,9 @@ bool FeedIndexBytes(const uint8_t* data, size_t size, const std::string& folder)
             break;
         case 'D':
             refused = open(static_cast<GSobjNDXFile*>(nullptr), "T.NDX");
+            break;
+        case 'M':
+            refused = open(static_cast<GSobjMDXFile*>(nullptr), "T.MDX");
             break;
         default:
             return false;

@@ -17,7 +17,7 @@ class GSO_dBaseFld;
 bool FeedTableBytes(const uint8_t* data, size_t size, const std::string& folder);
 
 // An index file: a selector byte ('C' compound, 'N' single-order of 1024-byte pages, 'D'
-// dBase III single-order; others refused), then the file's bytes.
+// dBase III single-order, 'M' dBase IV multiple; others refused), then the file's bytes.
 // Opens it without a table and walks every tag forward and backward and seeks its keys.
 bool FeedIndexBytes(const uint8_t* data, size_t size, const std::string& folder);
 
