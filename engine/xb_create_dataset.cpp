@@ -1,14 +1,14 @@
 #include "engine/xb_create_dataset.h"
 
 #include "engine/xb_dataset.h"
+#include "engine/xb_dataset_error.h"
 #include "engine/xb_disk.h"
 #include "engine/xb_filename.h"
 #include "engine/xb_messages.h"
-#include "platform/dataset/db_error.h"
 
 bool TCreateXbDataSet::CreateTable() {
-    if (!dbfTable_) throw EDatabaseError(xbMessageText(XbMsg::TableNotAssigned));
-    if (dbfTable_->Active()) throw EDatabaseError(xbMessageText(XbMsg::TableOpen));
+    if (!dbfTable_) xbDatasetError(XbMsg::TableNotAssigned);
+    if (dbfTable_->Active()) xbDatasetError(XbMsg::TableOpen);
     // The existence test looks at the file the writer will write (".DBF" added when the name
     // has no extension), so that a table is never replaced without the question.
     const std::string fileName =

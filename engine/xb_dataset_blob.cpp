@@ -3,26 +3,21 @@
 #include <cstring>
 
 #include "engine/xb_dataset.h"
+#include "engine/xb_dataset_error.h"
 #include "engine/xb_dbfobject.h"
 #include "engine/xb_messages.h"
 #include "platform/dataset/field_classes.h"
 
-namespace {
-[[noreturn]] void datasetError(XbMsg msg, std::initializer_list<std::string> args = {}) {
-    throw EDatabaseError(xbFormat(msg, args));
-}
-}  // namespace
-
 THCBlobStream::THCBlobStream(TField& field, TBlobStreamMode mode)
     : field_(field), dataSet_(dynamic_cast<TXbDataSet*>(field.DataSet())) {
-    if (!dataSet_ || !dataSet_->handler_) datasetError(XbMsg::DatasetClosed);
+    if (!dataSet_ || !dataSet_->handler_) xbDatasetError(XbMsg::DatasetClosed);
     fieldNumber_ = dataSet_->dbfFieldOf(&field);
     record_ = reinterpret_cast<TRecordBuffer>(dataSet_->recordOfState());
     if (!record_) return;
     if (mode != bmRead) {
-        if (field.ReadOnly()) datasetError(XbMsg::FieldCannotBeModified, {field.DisplayName()});
+        if (field.ReadOnly()) xbDatasetError(XbMsg::FieldCannotBeModified, {field.DisplayName()});
         const TDataSetState state = dataSet_->State();
-        if (state != dsEdit && state != dsInsert) datasetError(XbMsg::NotInEditMode);
+        if (state != dsEdit && state != dsInsert) xbDatasetError(XbMsg::NotInEditMode);
     }
     if (mode == bmWrite) {
         SetModified();
@@ -42,7 +37,7 @@ THCBlobStream::THCBlobStream(TField& field, TBlobStreamMode mode)
 void THCBlobStream::WriteBack(const std::string& contents) {
     if (!record_) return;
     const TDataSetState state = dataSet_->State();
-    if (state != dsEdit && state != dsInsert) datasetError(XbMsg::NotInEditMode);
+    if (state != dsEdit && state != dsInsert) xbDatasetError(XbMsg::NotInEditMode);
     std::string bytes = contents;
     if (field_.Transliterate() && !bytes.empty()) {
         dataSet_->Translate(bytes.c_str(), bytes.data(), true);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/xb_dataset.h"
+#include "engine/xb_dataset_error.h"
 #include "engine/xb_dbfobject.h"
 #include "engine/xb_error.h"
 #include "engine/xb_messages.h"
@@ -12,10 +13,6 @@
 #include "platform/dataset/date_native.h"
 
 namespace {
-[[noreturn]] void datasetError(XbMsg msg, std::initializer_list<std::string> args = {}) {
-    throw EDatabaseError(xbFormat(msg, args));
-}
-
 std::string trimRight(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -190,14 +187,14 @@ void TXbDataSet::SetFieldData(TField* field, const void* buffer) {
     const bool writable = state == dsEdit || state == dsInsert || state == dsSetKey ||
                           state == dsCalcFields || state == dsFilter || state == dsNewValue ||
                           state == dsInternalCalc;
-    if (!writable || !handler_) datasetError(XbMsg::NotInEditMode);
+    if (!writable || !handler_) xbDatasetError(XbMsg::NotInEditMode);
     auto* record = reinterpret_cast<TRecordBuffer>(recordOfState());
     if (field->FieldNo() < 1) {
         SetCalcFieldData(record + layout_.calcOffset, field, buffer);
     } else {
-        if (state == dsCalcFields) datasetError(XbMsg::NotInEditMode);
+        if (state == dsCalcFields) xbDatasetError(XbMsg::NotInEditMode);
         if (field->ReadOnly() && state != dsSetKey && state != dsFilter) {
-            datasetError(XbMsg::FieldCannotBeModified, {field->DisplayName()});
+            xbDatasetError(XbMsg::FieldCannotBeModified, {field->DisplayName()});
         }
         field->Validate(buffer);
         if (field->FieldKind() != fkInternalCalc) {

@@ -86,8 +86,6 @@ public:
     bool SetRange(const std::string& low, const std::string& high, bool lowInclusive,
                   bool highCheck, bool highPartial);
     void ClearRange();
-    // The fields a tag's key refers to, in order, each followed by ";" (";" for none).
-    std::string KeyFieldNames(const GSobjIndexTag& tag);
 
     // Finds the first record whose named fields (";"-separated) show the given values: a seek
     // in a tag whose key begins with exactly these fields when one fits and `start` is 0, else

@@ -1,12 +1,10 @@
 // Finding records by field values: a seek through a tag whose key begins with the given
 // fields, else a physical scan comparing display texts. The values go into a scratch record
 // through the field layer; no expression text is ever built from them.
-#include <algorithm>
-
 #include "engine/xb_dbsy.h"
 #include "engine/xb_error.h"
-#include "engine/xb_expr_handler.h"
 #include "engine/xb_fctn.h"
+#include "engine/xb_key_fields.h"
 #include "engine/xb_scope.h"
 #include "engine/xb_system.h"
 
@@ -22,15 +20,12 @@ std::string normalFieldList(const std::string& fields) {
     return list;
 }
 
-}  // namespace
-
-std::string GSO_dBHandler::KeyFieldNames(const GSobjIndexTag& tag) {
-    TxbExpHandler key(expressionLink(), tag.KeyExprText());
-    const std::string names = key.NamesOfKind(17);
-    return names.empty() ? ";" : names;
+// The fields a tag's key reads, in the form of normalFieldList.
+std::string keyFieldList(GSO_dBaseFld& table, const GSobjIndexTag& tag) {
+    std::string list;
+    for (const std::string& name : xbKeyFieldNames(table, tag.KeyExprText())) list += name + ';';
+    return list;
 }
-
-namespace {
 
 // One search: the named fields with the texts a matching record shows.
 struct FieldSearch {
@@ -119,9 +114,7 @@ bool GSO_dBHandler::FindByFields(const std::string& fieldList,
     if (start == 0 && (!active || !active->RangeActive())) {
         const std::string list = normalFieldList(fieldList);
         auto fits = [&](GSobjIndexTag* tag) {
-            std::string names = KeyFieldNames(*tag);
-            std::replace(names.begin(), names.end(), '+', ';');
-            std::replace(names.begin(), names.end(), '-', ';');
+            const std::string names = keyFieldList(*this, *tag);
             if (names.substr(0, list.size()) != list) return false;
             chosen = tag;
             keyHasMoreFields = names.size() > list.size();
