@@ -349,22 +349,28 @@ void TXbDataSet::InternalAddRecord(const TRecordBuffer buffer, bool) {
 
 void TXbDataSet::InternalCancel() { releaseRecordLock(); }
 
-void TXbDataSet::InternalDelete() {
-    // Like an edit, the mark is set under the record lock on the record as the file holds it.
+bool TXbDataSet::changeDeletionMark(bool deleted) {
+    // Like an edit, the mark is changed under the record lock on the record as the file holds it.
     const int32_t n = static_cast<int32_t>(recNoOf(ActiveBuffer()));
     handler_->GotoRecordFromFile(n);
     if (!handler_->LockRecord()) xbDatasetError(XbMsg::RecordLockedByOther);
     handler_->SetDeletedVisible(true);
-    bool marked = false;
+    bool changed = false;
     try {
         handler_->GotoRecordFromFile(n);
-        handler_->MarkDeleted();
-        marked = true;
+        if (deleted) handler_->MarkDeleted();
+        else handler_->UnmarkDeleted();
+        changed = true;
     } catch (const EXbError&) {
     }
     handler_->ReleaseLock();
-    releaseRecordLock();  // an edit of the record ends with its deletion
     handler_->SetDeletedVisible(useDeleted_);
+    return changed;
+}
+
+void TXbDataSet::InternalDelete() {
+    const bool marked = changeDeletionMark(true);
+    releaseRecordLock();  // an edit of the record ends with its deletion
     if (!marked) xbDatasetError(XbMsg::CannotDeleteRecord);
     handler_->GotoRecord(xbgo::kCurrent);
     if (handler_->IsEOF()) {

@@ -229,6 +229,9 @@ private:
     void takeRecord(TRecordBuffer buffer);
     void giveRecord(const TRecordBuffer buffer);
     void releaseRecordLock();
+    // Sets (or clears) the current record's deletion mark under a record lock; false when the
+    // file refuses the change. Raises RecordLockedByOther when the lock is not had.
+    bool changeDeletionMark(bool deleted);
     int dbfFieldOf(const TField* field) const;
     bool readField(TField* field, int n, void* buffer);
     void writeField(TField* field, int n, const void* buffer);

@@ -3,6 +3,7 @@
 #include "engine/xb_dataset_error.h"
 #include "engine/xb_dbfobject.h"
 #include "engine/xb_error.h"
+#include "engine/xb_scope.h"
 
 void TXbDataSet::Pack() {
     CheckBrowseMode();
@@ -26,16 +27,7 @@ void TXbDataSet::Pack() {
         indexName_ = tagName;
         First();
     };
-    try {
-        handler_->Pack();
-    } catch (...) {
-        try {
-            restore();
-        } catch (...) {
-        }
-        throw;
-    }
-    restore();
+    xbRunThenRestore([&] { handler_->Pack(); }, restore);
 }
 
 void TXbDataSet::Zap() {
@@ -71,21 +63,6 @@ void TXbDataSet::RecallRecord() {
 }
 
 void TXbDataSet::InternalRecall() {
-    // As with a delete, the mark is changed under the record lock on the record as the file
-    // holds it.
-    const int32_t n = static_cast<int32_t>(recNoOf(ActiveBuffer()));
-    handler_->GotoRecordFromFile(n);
-    if (!handler_->LockRecord()) xbDatasetError(XbMsg::RecordLockedByOther);
-    handler_->SetDeletedVisible(true);
-    bool recalled = false;
-    try {
-        handler_->GotoRecordFromFile(n);
-        handler_->UnmarkDeleted();
-        recalled = true;
-    } catch (const EXbError&) {
-    }
-    handler_->ReleaseLock();
-    handler_->SetDeletedVisible(useDeleted_);
-    if (!recalled) xbDatasetError(XbMsg::CannotRecallRecord);
+    if (!changeDeletionMark(false)) xbDatasetError(XbMsg::CannotRecallRecord);
     takeRecord(ActiveBuffer());
 }

@@ -2,6 +2,7 @@
 #include "engine/xb_dbsy.h"
 #include "engine/xb_error.h"
 #include "engine/xb_expr_handler.h"
+#include "engine/xb_scope.h"
 
 void GSO_dBHandler::SetFilter(const std::string& text, bool caseInsensitive, bool partialCompare) {
     const bool wanted = filterWanted_;
@@ -67,19 +68,15 @@ void GSO_dBHandler::buildFilterSet(bool keepTag) {
         restoreReadAhead(ahead);
         if (record > 0 && record <= RecordCount()) GotoRecord(record);
     };
-    try {
-        GotoRecord(xbgo::kFirst);
-        while (!IsEOF() && !IsBOF()) {
-            filter_->Evaluate();
-            if (filter_->Value().Logical()) filterSet_->ChangeBit(RecordNumber(), TxbHugeSet::SetOp);
-            GotoRecord(xbgo::kNext);
-        }
-    } catch (...) {
-        try {
-            restore();
-        } catch (...) {
-        }
-        throw;
-    }
-    restore();
+    xbRunThenRestore(
+        [&] {
+            GotoRecord(xbgo::kFirst);
+            while (!IsEOF() && !IsBOF()) {
+                filter_->Evaluate();
+                if (filter_->Value().Logical())
+                    filterSet_->ChangeBit(RecordNumber(), TxbHugeSet::SetOp);
+                GotoRecord(xbgo::kNext);
+            }
+        },
+        restore);
 }

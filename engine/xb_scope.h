@@ -23,3 +23,19 @@ private:
     Action action_;
     bool active_;
 };
+
+// Runs `work`, then `restore` on every way out. When `work` fails, its error goes up and a
+// failure of `restore` is passed over; after a clean run an error of `restore` goes up.
+template <typename Work, typename Restore>
+void xbRunThenRestore(Work&& work, Restore&& restore) {
+    try {
+        work();
+    } catch (...) {
+        try {
+            restore();
+        } catch (...) {
+        }
+        throw;
+    }
+    restore();
+}

@@ -142,10 +142,8 @@ TEST(DataSetClass, NavigationSkipsDeletedRecordsUnlessTheyAreWanted) {
 TEST(DataSetClass, ChangingTheTagKeepsTheRecordWhenItBelongsToTheNewOrder) {
     const std::string dir = MakeTempFolder("ds-tags");
     for (const char* f : {"fox5.dbf", "fox5.fpt", "fox5.cdx"}) CopyFixture(f, dir);
-    TXbDataSet ds;
-    ds.SetDatabaseName(dir);
-    ds.SetTableName("fox5.dbf");
-    ds.SetIndexFiles({"fox5.cdx"});
+    auto owned = IndexedDataSet(dir, "fox5.dbf", "fox5.cdx", "");
+    TXbDataSet& ds = *owned;
     ds.Open();
     auto order = [&] {
         Orders seen;

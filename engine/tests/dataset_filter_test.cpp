@@ -7,6 +7,7 @@
 #include "engine/xb_expr_literal.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/child_process.h"
+#include "support/dataset_table.h"
 #include "support/job_table.h"
 #include "support/xbase_dump.h"
 
@@ -27,12 +28,7 @@ const std::vector<JobRow> kJobs = {
 const char* const kNoSaleDate = "EMPTY(SALE) OR LEFT(DTOS(SALE),4) = '1899'";
 
 std::unique_ptr<TXbDataSet> jobDataSet(const std::string& dir, const std::string& tag) {
-    auto ds = std::make_unique<TXbDataSet>();
-    ds->SetDatabaseName(dir);
-    ds->SetTableName("JOB");
-    ds->SetIndexFiles({"JOB.CDX"});
-    ds->SetIndexName(tag);
-    return ds;
+    return IndexedDataSet(dir, "JOB", "JOB.CDX", tag);
 }
 
 TEST(DataSetFilter, OrderScreenFiltersShowExactlyTheirRecords) {

@@ -10,6 +10,7 @@
 #include "engine/xb_ntx.h"
 #include "platform/dataset/tests/error_text.h"
 #include "platform/paths/windows_path.h"
+#include "support/dataset_table.h"
 #include "support/job_table.h"
 #include "support/xbase_dump.h"
 
@@ -26,11 +27,7 @@ const std::vector<JobRow> kJobs = {
 struct JobFolder {
     JobFolder() : dir(MakeTempFolder("ds-index")) { MakeJobTable(dir, kJobs); }
     std::unique_ptr<TXbDataSet> open(const std::string& tag) {
-        auto ds = std::make_unique<TXbDataSet>();
-        ds->SetDatabaseName(dir);
-        ds->SetTableName("JOB");
-        ds->SetIndexFiles({"JOB.CDX"});
-        ds->SetIndexName(tag);
+        auto ds = IndexedDataSet(dir, "JOB", "JOB.CDX", tag);
         ds->Open();
         return ds;
     }

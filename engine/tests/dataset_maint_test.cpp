@@ -6,6 +6,7 @@
 #include "engine/xb_dataset.h"
 #include "engine/xb_dbsy.h"
 #include "platform/dataset/tests/error_text.h"
+#include "support/dataset_table.h"
 #include "support/job_table.h"
 #include "support/xbase_dump.h"
 
@@ -23,11 +24,7 @@ const std::vector<JobRow> kJobs = {
 };
 
 std::unique_ptr<TXbDataSet> jobDataSet(const std::string& dir, bool exclusive) {
-    auto ds = std::make_unique<TXbDataSet>();
-    ds->SetDatabaseName(dir);
-    ds->SetTableName("JOB.DBF");
-    ds->SetIndexFiles({"JOB.CDX"});
-    ds->SetIndexName("Jb");
+    auto ds = IndexedDataSet(dir, "JOB.DBF", "JOB.CDX", "Jb");
     ds->SetExclusive(exclusive);
     ds->Open();
     return ds;

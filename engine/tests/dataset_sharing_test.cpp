@@ -133,11 +133,8 @@ TEST(DataSetSharing, ConcurrentIncrementsLoseNoUpdate) {
 TEST(DataSetSharing, APostThatCannotLockTheIndexesStaysInEditAndWritesNothing) {
     const std::string dir = MakeTempFolder("ds-index-lock");
     for (const char* f : {"fox5.dbf", "fox5.fpt", "fox5.cdx"}) CopyFixture(f, dir);
-    TXbDataSet ds;
-    ds.SetDatabaseName(dir);
-    ds.SetTableName("fox5.dbf");
-    ds.SetIndexFiles({"fox5.cdx"});
-    ds.SetIndexName("NAME");
+    auto owned = IndexedDataSet(dir, "fox5.dbf", "fox5.cdx", "NAME");
+    TXbDataSet& ds = *owned;
     ds.Open();
     std::vector<int> order;
     for (ds.First(); !ds.Eof(); ds.Next()) order.push_back(ds.RecNo());

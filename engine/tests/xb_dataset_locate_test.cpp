@@ -80,13 +80,9 @@ std::string makeJobTable(const std::string& dir) {
 
 std::unique_ptr<TXbDataSet> openJob(const std::string& dir, const std::string& tag = "",
                                     const std::string& filter = "") {
-    auto ds = std::make_unique<TXbDataSet>();
+    auto ds = IndexedDataSet(dir, "JOB.DBF", "JOB.CDX", tag);
     ds->SetFilter(filter);
     ds->SetFiltered(!filter.empty());
-    ds->SetDatabaseName(dir);
-    ds->SetTableName("JOB.DBF");
-    ds->SetIndexFiles({"JOB.CDX"});
-    ds->SetIndexName(tag);
     ds->Open();
     return ds;
 }

@@ -44,3 +44,13 @@ std::unique_ptr<TXbDataSet> OpenDataSet(const std::string& folder, const std::st
     ds->Open();
     return ds;
 }
+
+std::unique_ptr<TXbDataSet> IndexedDataSet(const std::string& folder, const std::string& table,
+                                           const std::string& indexFile, const std::string& tag) {
+    auto ds = std::make_unique<TXbDataSet>();
+    ds->SetDatabaseName(folder);
+    ds->SetTableName(table);
+    ds->SetIndexFiles({indexFile});
+    ds->SetIndexName(tag);
+    return ds;
+}

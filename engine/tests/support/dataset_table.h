@@ -13,3 +13,7 @@ std::string MakeDataSetTable(const std::string& folder, const std::string& name,
 
 // A dataset on folder/table, opened.
 std::unique_ptr<TXbDataSet> OpenDataSet(const std::string& folder, const std::string& table);
+
+// A dataset on folder/table with one index file and `tag` in force, not yet opened.
+std::unique_ptr<TXbDataSet> IndexedDataSet(const std::string& folder, const std::string& table,
+                                           const std::string& indexFile, const std::string& tag);
