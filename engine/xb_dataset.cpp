@@ -14,6 +14,7 @@
 #include "engine/xb_error.h"
 #include "engine/xb_filename.h"
 #include "engine/xb_messages.h"
+#include "engine/xb_scope.h"
 #include "engine/xb_system.h"
 #include "platform/paths/settings_location.h"
 
@@ -518,14 +519,9 @@ void TXbDataSet::SetFiltered(bool value) {
 bool TXbDataSet::filterAccepts() {
     if (!handler_ || !Filtered() || !OnFilterRecord) return true;
     bool accept = true;
-    TDataSetState saved = SetTempState(dsFilter);
-    try {
-        OnFilterRecord(*this, accept);
-    } catch (...) {
-        RestoreState(saved);
-        throw;
-    }
-    RestoreState(saved);
+    const TDataSetState saved = SetTempState(dsFilter);
+    XbOnExit back([this, saved] { RestoreState(saved); });
+    OnFilterRecord(*this, accept);
     return accept;
 }
 

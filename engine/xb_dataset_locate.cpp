@@ -3,6 +3,7 @@
 
 #include "engine/xb_dataset.h"
 #include "engine/xb_dbfobject.h"
+#include "engine/xb_scope.h"
 
 namespace {
 
@@ -75,15 +76,10 @@ Variant TXbDataSet::Lookup(const std::string& keyFields, const std::vector<Varia
             GetCalcFields(temp);
             Binding bind(*this, temp);
             const TDataSetState saved = SetTempState(dsFilter);
-            try {
-                std::vector<Variant> items;
-                for (TField* f : results) items.push_back(f->Value());
-                result = items.size() == 1 ? items[0] : Variant(std::move(items));
-            } catch (...) {
-                RestoreState(saved);
-                throw;
-            }
-            RestoreState(saved);
+            XbOnExit back([this, saved] { RestoreState(saved); });
+            std::vector<Variant> items;
+            for (TField* f : results) items.push_back(f->Value());
+            result = items.size() == 1 ? items[0] : Variant(std::move(items));
         }
     } catch (...) {
         if (current > 0) handler_->GotoRecord(current);
