@@ -377,3 +377,51 @@ TEST(MdxFile, DamagedFilesAreReportedAsCorrupted) {
         }
     }
 }
+
+// Two opens of one file, shared, take turns at appending: each sees the other's keys and
+// blocks, the header's next free page and the tag's last page follow the file, and a rename
+// puts the new name into the header.
+TEST(MdxFile, SharedOpensKeepTheHeaderConsistent) {
+    const std::string dir = MakeTempFolder("mdxshared");
+    FakeTable table(dir + "/t.dbf");
+    table.DefineFoxExpressions();
+    defineLong(table);
+    const std::string path = dir + "/t.mdx";
+    {
+        GSobjMDXFile made(&table, path, true, true, false, true);
+        ASSERT_TRUE(made.AddTag("LONG", "NAME+NAME+NAME+NAME+NAME", "", true, false));
+        ASSERT_TRUE(made.AddTag("ID", "ID", "", false, false));
+    }
+    GSobjMDXFile a(&table, path, false, false, true, true), b(&table, path, false, false, true, true);
+    ASSERT_TRUE(a.opened_ && b.opened_);
+    std::mt19937 rng(3);
+    for (int i = 0; i < 200; ++i) {
+        FakeRow row = FoxRow(static_cast<int>(rng() % 500) - 250, std::to_string(rng() % 1000), 0, 0, 0);
+        table.Append(row, {i % 2 ? &a : &b});
+    }
+    for (GSobjMDXFile* f : {&a, &b}) {
+        for (const char* name : {"LONG", "ID"}) {
+            GSobjIndexTag& tag = *f->TagByName(name);
+            EXPECT_EQ(WalkTag(tag).size(), 200u) << name;
+            expectIndependentReaderAgrees(path, tag);
+        }
+    }
+    a.Close();
+    b.Close();
+    std::string bytes = ReadBytes(path);
+    const uint8_t* h = raw(bytes);
+    EXPECT_EQ(xbbytes::getLE32(h + 32) * 512, bytes.size());
+    uint32_t lastTaken = 0;
+    for (int i = 1; i <= 2; ++i) {
+        const uint32_t header = xbbytes::getLE32(h + 512 + 32 * i);
+        lastTaken = std::max(lastTaken, xbbytes::getLE32(h + header * 512 + 252));
+    }
+    // The block taken last belongs to one of the tags (the file's last block, or the one
+    // before it when a root grew).
+    EXPECT_GE((lastTaken + 4) * 512, bytes.size());
+    GSobjMDXFile c(&table, path, false, false, false, true);
+    c.RenameIndexFile("renamed");
+    c.Close();
+    bytes = ReadBytes(dir + "/renamed.mdx");
+    EXPECT_EQ(std::string(bytes.data() + 4), "RENAMED");
+}

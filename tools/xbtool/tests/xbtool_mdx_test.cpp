@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/xb_date.h"
@@ -99,6 +101,12 @@ TEST(XbtoolMdx, WalkSeekCheckAndReindex) {
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_EQ(RunXbtool({"reindex", dbf, "--index", index}).status, 0);
     walkAll(false);
+    // A new tag goes into the production index the table has, not into a new compound one.
+    ASSERT_EQ(RunXbtool({"index", dbf, "CQTY", "QTY"}).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/clip1000.cdx"));
+    run = RunXbtool({"walk", dbf, "CQTY"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1000);
 }
 
 // Appends, key-changing rewrites and deletions through the table handler keep the file sound
