@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -29,4 +30,13 @@ inline std::string BenchFolder(int argc, char** argv, const std::string& prefix)
                        .string();
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+// A key text of record i: 11 characters, in an order unrelated to i.
+inline std::string BenchKeyName(int64_t i) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "K%010llu",
+                  static_cast<unsigned long long>((static_cast<uint64_t>(i) * 2654435761ULL) %
+                                                  4294967296ULL));
+    return buf;
 }

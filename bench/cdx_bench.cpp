@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "engine/xb_dataset.h"
 #include "engine/xb_dbf_build.h"
 #include "engine/xb_expr_handler.h"
@@ -38,14 +39,6 @@ struct Timer {
     }
 };
 
-std::string nameOf(int64_t i) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "K%010llu",
-                  static_cast<unsigned long long>((static_cast<uint64_t>(i) * 2654435761ULL) %
-                                                  4294967296ULL));
-    return buf;
-}
-
 void makeTable(const std::string& path) {
     std::filesystem::remove(path);
     std::filesystem::path cdx(path);
@@ -64,7 +57,7 @@ void appendRows(TableWithIndexes& table, int n) {
     for (int64_t i = 1; i <= n; ++i) {
         table.BlankRecord();
         table.PutNumberAt(1, static_cast<double>(i));
-        table.PutTextAt(2, nameOf(i));
+        table.PutTextAt(2, BenchKeyName(i));
         table.PutNumberAt(3, static_cast<double>((i * 7919) % 200001 - 100000) / 100.0);
         table.PutDateAt(4, first + static_cast<int32_t>(i % 10000));
         table.AppendRecord();
@@ -97,7 +90,7 @@ void makeOrders(const std::string& path, int n, const std::vector<std::string>& 
         table.PutNumberAt(1, static_cast<double>(i));
         table.PutTextAt(2, holds[i % 6]);
         if (i % 3 == 0) table.PutDateAt(3, 2451545 + static_cast<int32_t>(i % 5000));
-        table.PutTextAt(4, nameOf(i));
+        table.PutTextAt(4, BenchKeyName(i));
         table.PutNumberAt(5, static_cast<double>(i % 1000));
         if (i % 4 == 0) table.PutTextAt(6, "Order note " + std::to_string(i));
         table.AppendRecord();
@@ -129,7 +122,7 @@ void appendAtOnce(const std::string& path, int processes, int each) {
                 const auto one = Clock::now();
                 table.BlankRecord();
                 table.PutNumberAt(1, p * 1000000.0 + i);
-                table.PutTextAt(4, nameOf(p * 1000000 + i));
+                table.PutTextAt(4, BenchKeyName(p * 1000000 + i));
                 table.AppendRecord();
                 slowest = std::max(slowest, msSince(one));
             }
@@ -174,7 +167,7 @@ int locateThroughDataSet(const std::string& folder, int n) {
         Timer t{"locate_tag_1000", ""};
         for (int k = 1; k <= kLocates; ++k) {
             const int64_t i = static_cast<int64_t>(k) * n / kLocates;
-            if (!ds.Locate("NAME", nameOf(i), 0) || ds.RecNo() != i) ++failures;
+            if (!ds.Locate("NAME", BenchKeyName(i), 0) || ds.RecNo() != i) ++failures;
         }
     }
     ds.Close();
@@ -184,7 +177,7 @@ int locateThroughDataSet(const std::string& folder, int n) {
         Timer t{"locate_scan_100", ""};
         for (int k = 1; k <= kLocates / 10; ++k) {
             const int64_t i = static_cast<int64_t>(k) * 10 * n / kLocates;
-            if (!ds.Locate("NAME", nameOf(i), 0) || ds.RecNo() != i) ++failures;
+            if (!ds.Locate("NAME", BenchKeyName(i), 0) || ds.RecNo() != i) ++failures;
         }
     }
     ds.Close();
@@ -233,7 +226,7 @@ int runLoad(int n, const std::string& folder) {
             }
             table.GotoRecord(xbgo::kCurrent);
             table.PutNumberAt(5, static_cast<double>(k));
-            table.PutTextAt(4, nameOf(n + k));
+            table.PutTextAt(4, BenchKeyName(n + k));
             table.UpdateRecord(r);
             table.ReleaseTableLock();
         }
@@ -282,7 +275,7 @@ int run(int n, const std::string& folder, bool shared) {
             Timer t{"seek_all", mode};
             GSobjIndexKeyData key;
             for (int64_t i = 1; i <= n; ++i) {
-                key.SetText(nameOf(i));
+                key.SetText(BenchKeyName(i));
                 key.link_ = -1;
                 const int32_t r = tag.SeekKey(key);
                 table.GotoRecord(r);

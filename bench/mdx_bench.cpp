@@ -14,17 +14,9 @@
 
 namespace {
 
-std::string nameOf(int64_t i) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "K%010llu",
-                  static_cast<unsigned long long>((static_cast<uint64_t>(i) * 2654435761ULL) %
-                                                  4294967296ULL));
-    return buf;
-}
-
 void fillRow(TableWithIndexes& table, int64_t i) {
     table.PutNumberAt(1, static_cast<double>(i));
-    table.PutTextAt(2, nameOf(i));
+    table.PutTextAt(2, BenchKeyName(i));
     table.PutNumberAt(3, static_cast<double>((i * 7919) % 200001 - 100000) / 100.0);
     table.PutDateAt(4, 2451545 + static_cast<int32_t>(i % 10000));
 }
@@ -71,7 +63,7 @@ int main(int argc, char** argv) {
         GSobjIndexTag& tag = *file->TagByName("NAME");
         for (int64_t i = 1; i <= 10000; ++i) {
             GSobjIndexKeyData key;
-            key.SetText(nameOf(i * (n / 10000 > 0 ? n / 10000 : 1)));
+            key.SetText(BenchKeyName(i * (n / 10000 > 0 ? n / 10000 : 1)));
             key.link_ = -1;
             tag.SeekKey(key);
         }
