@@ -88,7 +88,7 @@ Currency halfToEven(Currency amount) {
 
 void TOrder::Clear() {
     for (const auto& c : kIntegers) this->*c.member = 0;
-    Order = 0;
+    RecNo = Order = 0;
     Company = 1;
     for (const auto& c : kDates) this->*c.member = 0;
     for (const auto& c : kTexts) (this->*c.member).clear();

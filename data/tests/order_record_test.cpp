@@ -110,6 +110,17 @@ TEST_F(OrderRecordTest, NumbersThatAreTakenOrMissingWriteNothingAndSaySo) {
     TOrder shown;
     shown.LoadByOrderNo(4040);
     EXPECT_EQ(shown.Order, 1001);
+    ASSERT_TRUE(newOrder(1002).InsertNew());
+    shown.LoadByOrderNo(1002);
+    shown.LoadByOrderNo(4040);
+    EXPECT_EQ(shown.Order, 1002);
+    EXPECT_EQ(shown.RecNo, 2);
+
+    // A cleared order is a new one: it names no row.
+    shown.Clear();
+    EXPECT_EQ(shown.RecNo, 0);
+    EXPECT_EQ(shown.Order, 0);
+    EXPECT_EQ(shown.Company, 1);
 }
 
 TEST_F(OrderRecordTest, CustomerAndAgencyCopies) {
