@@ -43,7 +43,7 @@ bool TXbDataSet::FindByFields(const std::string& keyFields, const std::vector<Va
     try {
         found = handler_->FindByFields(keyFields, searchTexts(keyValues), start,
                                        (options & loPartialKey) != 0,
-                                       (options & loCaseInsensitive) != 0);
+                                       (options & loCaseInsensitive) != 0, true);
     } catch (...) {
         if (current > 0) handler_->GotoRecord(current);
         throw;
@@ -68,7 +68,8 @@ Variant TXbDataSet::Lookup(const std::string& keyFields, const std::vector<Varia
     lastPending_ = false;
     Variant result;
     try {
-        if (handler_->FindByFields(keyFields, searchTexts(keyValues), 0, false, false)) {
+        // The record is only read, never shown: a match outside the active order counts.
+        if (handler_->FindByFields(keyFields, searchTexts(keyValues), 0, false, false, false)) {
             // The found record is read in the temporary buffer, with its calculated fields.
             TRecordBuffer temp = TempBuffer();
             takeRecord(temp);

@@ -91,9 +91,11 @@ public:
     // in a tag whose key begins with exactly these fields when one fits and `start` is 0, else
     // a physical scan over the visible records after `start`. Values only ever go into a
     // scratch record, never into an expression. When found the table stands on the record.
+    // With `inOrder` a match that the active tag's FOR condition or range leaves out is passed
+    // over, for a caller that must show the record in that order.
     bool FindByFields(const std::string& fields,
                       const std::vector<std::optional<std::string>>& values, int32_t start,
-                      bool partial, bool caseInsensitive);
+                      bool partial, bool caseInsensitive, bool inOrder);
 
     // Maintenance.
     void Reindex();

@@ -51,7 +51,8 @@ struct FieldSearch {
 
 bool GSO_dBHandler::FindByFields(const std::string& fieldList,
                                  const std::vector<std::optional<std::string>>& values,
-                                 int32_t start, bool partial, bool caseInsensitive) {
+                                 int32_t start, bool partial, bool caseInsensitive,
+                                 bool inOrder) {
     GotoRecord(xbgo::kFirst);
     if (IsBOF() || IsEOF()) return false;
 
@@ -170,14 +171,14 @@ bool GSO_dBHandler::FindByFields(const std::string& fieldList,
         found = scanFrom(start);
     }
 
-    // The dataset can only show a record of the active order: a match that the active tag's
+    // A dataset can only show a record of the active order: a match that the active tag's
     // FOR condition or range leaves out is passed over.
     bool scanned = !chosen;
     while (found > 0) {
         activeTag_ = active;
         restoreReadAhead(readAhead);
         GotoRecord(found);
-        if (!active || !outOfOrder_) break;
+        if (!inOrder || !active || !outOfOrder_) break;
         found = scanFrom(scanned ? found : start);
         scanned = true;
     }

@@ -191,6 +191,16 @@ TEST_F(DataSetLocate, LookupGivesValuesAndLeavesTheRecord) {
     EXPECT_EQ(ds->FieldByName("NAME").AsString(), "ADAMS");
     ds->Next();
     EXPECT_EQ(ds->RecNo(), 3);  // ZED follows MAX in the tag
+
+    // Lookup only reads the record: one the active order leaves out (paid BOLT, a range)
+    // still gives its values, and the dataset stays where it was.
+    auto active = openJob(dir_, "ACTIVE");
+    active->ApplyKeyRange("ZED", "ZED");
+    const int before = active->RecNo();
+    EXPECT_EQ(active->Lookup("MAKE", {"DODGE"}, "CUSCODE").AsString(), "BOLT");
+    EXPECT_EQ(active->Lookup("NAME", {"BAKER"}, "ORDNO").AsInteger(), 104);
+    EXPECT_EQ(active->RecNo(), before);
+    EXPECT_FALSE(active->Locate("MAKE", "DODGE", 0));
 }
 
 TEST_F(DataSetLocate, Errors) {
