@@ -57,6 +57,15 @@ void issueWith(const char* word, int recNo) {
                                   ") Issues with Record: " + std::to_string(recNo));
 }
 
+template <class T>
+void optionalWrite(TDataSet& ds, const char* column, const T& value) {
+    if (!rec::has(ds, column)) return;
+    try {
+        rec::put(ds, column, value);
+    } catch (const std::exception&) {
+    }
+}
+
 }  // namespace
 
 void TCustomer::LoadByRecNo(int recNo) {
@@ -104,11 +113,12 @@ void TCustomer::writeColumns() {
     rec::putText(ds, "SALETIME", SaleTime);
     rec::putInteger(ds, "COUNT", Count);
     rec::putInteger(ds, "COUNTS", Counts);
-    // Columns that older data folders lack.
-    if (rec::has(ds, "DISMANTLER")) rec::putText(ds, "DISMANTLER", Dismantler);
-    if (rec::has(ds, "ACKFEE")) rec::putMoney(ds, "ACKFEE", AckFee);
-    if (rec::has(ds, "USENEWBS")) rec::putFlag(ds, "USENEWBS", UseNewBS);
-    if (rec::has(ds, "USENOTICE")) rec::putFlag(ds, "USENOTICE", UseNotice);
+    // Columns that older data folders lack; a value that one of them cannot take is passed
+    // over so that the rest of the customer is still stored.
+    optionalWrite(ds, "DISMANTLER", Dismantler);
+    optionalWrite(ds, "ACKFEE", AckFee);
+    optionalWrite(ds, "USENEWBS", UseNewBS);
+    optionalWrite(ds, "USENOTICE", UseNotice);
     BlockStr = datadict::blockStrOf(BlockType);
     rec::putText(ds, "BLOCKSTR", BlockStr);
 }

@@ -5,6 +5,7 @@
 #include "data/agency.h"
 #include "data/company.h"
 #include "data/customer.h"
+#include "data/data_folder_maker.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
 #include "data/ksr.h"
@@ -95,6 +96,14 @@ TEST_F(RecordClassesTest, CustomerRoundTripAndBillingTerms) {
     reused.CName = "Changed";
     EXPECT_FALSE(reused.Save());
     EXPECT_EQ(stored("CUSTOMER.DBF", 1, "CNAME").substr(0, 11), "Acme Towing");
+
+    // A dismantler number longer than its column is passed over; the rest is stored.
+    reused.LoadByRecNo(1);
+    reused.Dismantler = std::string(40, 'D');
+    reused.CName = "Changed";
+    ASSERT_TRUE(reused.Save());
+    EXPECT_EQ(stored("CUSTOMER.DBF", 1, "CNAME").substr(0, 8), "Changed ");
+    EXPECT_EQ(stored("CUSTOMER.DBF", 1, "DISMANTLER"), std::string(15, ' '));
 }
 
 TEST_F(RecordClassesTest, CustomerFeeThatDoesNotReadIsZeroWithOneMessage) {
@@ -114,6 +123,39 @@ TEST_F(RecordClassesTest, CustomerFeeThatDoesNotReadIsZeroWithOneMessage) {
     EXPECT_EQ(c.Short, Currency::fromInt(40));
     EXPECT_EQ(c.Disposal, Currency::fromInt(30));
     EXPECT_EQ(c.Ack1, 100);
+}
+
+TEST_F(RecordClassesTest, CustomerTableOfAnOlderFolderWithoutTheOptionalColumns) {
+    dm_->CloseDatabases();
+    datadict::TableDef older;
+    for (const datadict::TableDef& t : datadict::allTables())
+        if (t.fileName == "CUSTOMER.DBF") older = t;
+    std::erase_if(older.columns, [](const datadict::ColumnDef& c) {
+        return c.name == "DISMANTLER" || c.name == "ACKFEE" || c.name == "USENEWBS" ||
+               c.name == "USENOTICE";
+    });
+    ASSERT_EQ(older.columns.size(), 32u);
+    datadict::CreateTableFile(older, ws_.dataFolder());
+    datadict::CreateIndexFile(older, ws_.dataFolder());
+    dm_->OpenDatabases();
+
+    TCustomer c = customer("ACME");
+    c.Dismantler = "D-1234";
+    c.AckFee = Currency::fromInt(5);
+    c.InsertNew();
+    // ACKFEE is read in a guard of its own, which names it; the others are passed over.
+    user_.expectMessage(MessageKind::Information, "(ACKFEE) Issues with Record: 1");
+    TCustomer loaded;
+    loaded.UseNewBS = true;
+    loaded.LoadByRecNo(1);
+    EXPECT_EQ(loaded.AckFee, Currency());
+    EXPECT_EQ(loaded.Dismantler, "Not Installed");
+    EXPECT_FALSE(loaded.UseNewBS);
+    EXPECT_FALSE(loaded.UseNotice);
+    EXPECT_EQ(loaded.Long, Currency::fromInt(125));
+    loaded.CName = "Acme Towing West";
+    EXPECT_TRUE(loaded.Save());
+    EXPECT_EQ(stored("CUSTOMER.DBF", 1, "CNAME").substr(0, 16), "Acme Towing West");
 }
 
 TEST_F(RecordClassesTest, CompanyOptionsAndSettingsRoundTrip) {
