@@ -174,6 +174,9 @@ private:
     void writeEmptyLikeThis(const std::string& target, const std::string& key);
     void copyRecordsInto(GSO_dBHandler& target);
     void appendCurrentTo(GSO_dBHandler& target);
+    // Rebuilds the tags of the open index files (with `packStagedToo` false, only the files
+    // that a pack does not write anew) in the reindexing state.
+    void rebuildIndexFiles(bool packStagedToo);
     // A name in `folder` that no file has yet, with `extension`.
     static std::string freshFileName(const std::string& folder, const std::string& extension);
     static void removeFilesQuietly(const std::vector<std::string>& names) noexcept;

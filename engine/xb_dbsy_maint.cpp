@@ -61,17 +61,19 @@ std::vector<uint8_t> emptiedMemo(GSobjMemo& memo, uint8_t version) {
     return bytes;
 }
 
+// A pack writes compound index files anew beside the table; files of the other formats are
+// rebuilt in place once the packed table stands.
+bool stagedByPack(GSobjIndexFile& file) { return dynamic_cast<GSobjCDXFile*>(&file) != nullptr; }
+
 }  // namespace
 
-void GSO_dBHandler::Reindex() {
-    const std::string name = activeTagName_;
-    SelectTag("", true);
+void GSO_dBHandler::rebuildIndexFiles(bool packStagedToo) {
     const bool ahead = readAheadOn_;
     SetTableState(xbstate::kReindexing);
     SetReadAhead(true);
     try {
         for (auto& f : indexes_)
-            if (f) f->Reindex();
+            if (f && (packStagedToo || !stagedByPack(*f))) f->Reindex();
     } catch (...) {
         SetTableState(xbstate::kNormal);
         restoreReadAhead(ahead);
@@ -79,6 +81,12 @@ void GSO_dBHandler::Reindex() {
     }
     SetTableState(xbstate::kNormal);
     restoreReadAhead(ahead);
+}
+
+void GSO_dBHandler::Reindex() {
+    const std::string name = activeTagName_;
+    SelectTag("", true);
+    rebuildIndexFiles(true);
     SelectTag(name, false);
 }
 
@@ -272,7 +280,7 @@ void GSO_dBHandler::Pack() {
         }
         copyRecordsInto(out);
         for (auto& f : indexes_) {
-            if (!f) continue;
+            if (!f || !stagedByPack(*f)) continue;
             const std::string tempIndex = freshFileName(folder, ".cdx");
             made.push_back(tempIndex);
             GSobjCDXFile packed(out.IndexLink(), tempIndex, true, true, false, true);
@@ -295,6 +303,7 @@ void GSO_dBHandler::Pack() {
     }
     activeTag_ = tag;
     swapInStaged(swaps, tempTable, ReadPassword());
+    rebuildIndexFiles(false);
     SetReadAhead(false);
     SetReadAhead(true);
     ReportProgress(0, 0, 0);

@@ -4,6 +4,9 @@
 
 #include "engine/xb_dbsy.h"
 #include "engine/xb_error.h"
+#include "engine/xb_mdx.h"
+#include "engine/xb_ndx.h"
+#include "engine/xb_ntx.h"
 #include "support/handler_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
@@ -193,6 +196,47 @@ TEST(TableMaintenance, ReindexKeepsTheActiveOrderAndGoesToItsFirstRecord) {
     t->Reindex();
     EXPECT_EQ(t->ActiveTagName(), "");
     EXPECT_EQ(t->RecordNumber(), 1);
+}
+
+// Each index file keeps its own format through a pack, with its tags rebuilt over the packed
+// records.
+TEST(TableMaintenance, PackKeepsEveryIndexFormat) {
+    const std::string dir = MakeTempFolder("pack-formats");
+    const std::string dbf = CopyFoxFixture("fox5", dir);
+    {
+        GSO_dBHandler t(dbf, false, true);
+        GSobjNDXFile(t.IndexLink(), dir + "/names.ndx", true, true, false, true)
+            .AddTag("X", "NAME", "", true, false);
+        GSobjNTXFile(t.IndexLink(), dir + "/qtys.ntx", true, true, false, true)
+            .AddTag("X", "QTY", "", true, false);
+        GSobjMDXFile(t.IndexLink(), dir + "/other.mdx", true, true, false, true)
+            .AddTag("BYID", "ID", "", false, false);
+    }
+    auto t = OpenHandler(dbf, false);
+    for (const char* name : {"names.ndx", "qtys.ntx", "other.mdx"})
+        ASSERT_EQ(t->OpenIndexFile(dir + "/" + name), 0) << name;
+    for (int n : {1, 3}) {
+        t->GotoRecord(n);
+        t->MarkDeleted();
+    }
+    t->Pack();
+    ASSERT_EQ(t->RecordCount(), 3);
+    std::vector<Records> orders;
+    for (const char* tag : {"NAMES", "QTYS", "BYID"}) {
+        t->SelectTag(tag, false);
+        orders.push_back(WalkRecords(*t));
+    }
+    t.reset();
+    auto again = OpenHandler(dbf, false);
+    for (const char* name : {"names.ndx", "qtys.ntx", "other.mdx"})
+        ASSERT_EQ(again->OpenIndexFile(dir + "/" + name), 0) << name;
+    size_t i = 0;
+    for (const char* tag : {"NAMES", "QTYS", "BYID"}) {
+        again->SelectTag(tag, false);
+        const Records walk = WalkRecords(*again);
+        EXPECT_EQ(walk.size(), 3u) << tag;
+        EXPECT_EQ(walk, orders[i++]) << tag;
+    }
 }
 
 }  // namespace
