@@ -20,12 +20,6 @@
 
 namespace {
 
-const std::vector<std::string> kSheetLines = {
-    "RECNO;N;6;0",   "LIC;C;7;0",      "STATE;C;2;0",     "VIN;C;17;0",    "YEAR;C;2;0",
-    "MAKE;C;5;0",    "MODEL;C;7;0",    "REFER;C;10;0",    "TYPE;C;2;0",    "NAMES;L;1;0",
-    "DATEIN;D;8;0",  "CUSCODE;C;10;0", "TOWING;N;8;2",    "RATE;N;5;2",    "EXP;C;2;0",
-    "FACTS;C;50;0",  "COMMENTS;C;50;0", "PDAGENCY;C;5;0"};
-
 struct Creator {
     TXbDataSet table;
     TCreateXbDataSet creator;
@@ -112,6 +106,33 @@ TEST(DataSetCreator, RefusesWithoutWritingAnything) {
     EXPECT_FALSE(nowhere.table.Active());
 }
 
+// The alias list is read once, at its first use, so only a fresh process shows what it read at
+// start: the test below starts this program again with ALIAS_CHECK_FOLDER set, and then this
+// check runs before any test and ends the process with its result (0 when every step holds).
+int AliasListAtStart(const std::string& data) {
+    try {
+        std::string folder;
+        if (!xbAliasFolder("spare", folder) || folder != "/spare") return 1;
+        TXbDataSet ds;
+        ds.SetDatabaseName("cLaImS");
+        ds.SetTableName("JOB");
+        if (ds.ResolveFolder() != data + "/") return 2;
+        ds.Open();
+        return ds.RecordCount() == 3 ? 0 : 3;
+    } catch (...) {
+        return 4;
+    }
+}
+
+class AliasCheckInFreshProcess : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        if (const char* data = std::getenv("ALIAS_CHECK_FOLDER")) _exit(AliasListAtStart(data));
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kAliasCheck =
+    ::testing::AddGlobalTestEnvironment(new AliasCheckInFreshProcess);
+
 TEST(DataSetCreator, AliasFileNamesTheFolderOfADatabaseName) {
     const std::string config = MakeTempFolder("creator-cfg");
     const std::string data = MakeTempFolder("creator-data");
@@ -120,13 +141,12 @@ TEST(DataSetCreator, AliasFileNamesTheFolderOfADatabaseName) {
                "[Other]\nclaims=/nowhere\n[Alias]\nClaims=" + data + "\nSpare = /spare \n");
     MakeDataSetTable(data, "JOB.DBF", 3);
 
-    // Read once at start from the Windows folder: a fresh process (this program again, running
-    // only the check below) sees the file.
+    // Read once at start from the Windows folder: a fresh process (this program again, which
+    // runs the check above before any test) sees the file.
     const int code = RunInChild([&] {
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         setenv("ALIAS_CHECK_FOLDER", data.c_str(), 1);
-        execl("/proc/self/exe", "creator", "--gtest_filter=DataSetCreator.AliasListAtStart",
-              static_cast<char*>(nullptr));
+        execl("/proc/self/exe", "creator", static_cast<char*>(nullptr));
         return 97;
     });
     EXPECT_EQ(code, 0);
@@ -138,21 +158,6 @@ TEST(DataSetCreator, AliasFileNamesTheFolderOfADatabaseName) {
     xbAliasLoad(config + "/claimdesk/xbase.cfg");
     EXPECT_TRUE(xbAliasFolder("CLAIMS", folder));
     EXPECT_EQ(folder, data);
-}
-
-// Runs only as the child of the test above, in a process whose alias list is still unread.
-TEST(DataSetCreator, AliasListAtStart) {
-    const char* data = std::getenv("ALIAS_CHECK_FOLDER");
-    if (!data) GTEST_SKIP() << "run by AliasFileNamesTheFolderOfADatabaseName";
-    std::string folder;
-    EXPECT_TRUE(xbAliasFolder("spare", folder));
-    EXPECT_EQ(folder, "/spare");
-    TXbDataSet ds;
-    ds.SetDatabaseName("cLaImS");
-    ds.SetTableName("JOB");
-    EXPECT_EQ(ds.ResolveFolder(), std::string(data) + "/");
-    ds.Open();
-    EXPECT_EQ(ds.RecordCount(), 3);
 }
 
 }  // namespace

@@ -19,6 +19,12 @@ std::string NewTable(const std::string& folder, const std::string& file, char ki
     return writer->FileName();
 }
 
+const std::vector<std::string> kSheetLines = {
+    "RECNO;N;6;0",   "LIC;C;7;0",      "STATE;C;2;0",     "VIN;C;17;0",    "YEAR;C;2;0",
+    "MAKE;C;5;0",    "MODEL;C;7;0",    "REFER;C;10;0",    "TYPE;C;2;0",    "NAMES;L;1;0",
+    "DATEIN;D;8;0",  "CUSCODE;C;10;0", "TOWING;N;8;2",    "RATE;N;5;2",    "EXP;C;2;0",
+    "FACTS;C;50;0",  "COMMENTS;C;50;0", "PDAGENCY;C;5;0"};
+
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);

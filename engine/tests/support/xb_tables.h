@@ -16,6 +16,9 @@ struct FieldDef {
 std::string NewTable(const std::string& folder, const std::string& file, char kind,
                      const std::vector<FieldDef>& fields);
 
+// The field lines of a quick-entry sheet, as the table creator takes them.
+extern const std::vector<std::string> kSheetLines;
+
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 // Overwrites `bytes` at `offset` of an existing file.
