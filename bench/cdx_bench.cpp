@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "bench_common.h"
-#include "engine/xb_dataset.h"
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_expr_handler.h"
-#include "engine/xb_table_indexes.h"
+#include "xb_dataset.h"
+#include "xb_dbf_build.h"
+#include "xb_expr_handler.h"
+#include "xb_table_indexes.h"
 
 namespace {
 

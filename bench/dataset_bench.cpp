@@ -11,9 +11,9 @@
 #include <string>
 
 #include "bench/bench_common.h"
-#include "engine/xb_dataset.h"
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_dbfobject.h"
+#include "xb_dataset.h"
+#include "xb_dbf_build.h"
+#include "xb_dbfobject.h"
 #include "platform/dataset/mem_dataset.h"
 
 namespace {

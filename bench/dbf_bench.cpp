@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bench/bench_common.h"
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_field.h"
+#include "xb_dbf_build.h"
+#include "xb_field.h"
 
 namespace {
 

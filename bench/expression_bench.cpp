@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/xb_date.h"
-#include "engine/xb_expr_handler.h"
+#include "xb_date.h"
+#include "xb_expr_handler.h"
 
 namespace {
 

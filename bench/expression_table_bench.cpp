@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_expr_handler.h"
-#include "engine/xb_field.h"
+#include "xb_dbf_build.h"
+#include "xb_expr_handler.h"
+#include "xb_field.h"
 
 int main() {
     namespace fs = std::filesystem;

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bench_common.h"
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_mdx.h"
-#include "engine/xb_table_indexes.h"
+#include "xb_dbf_build.h"
+#include "xb_mdx.h"
+#include "xb_table_indexes.h"
 
 namespace {
 

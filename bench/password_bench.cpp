@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bench/bench_common.h"
-#include "engine/xb_cdx.h"
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_dbsy.h"
+#include "xb_cdx.h"
+#include "xb_dbf_build.h"
+#include "xb_dbsy.h"
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 200000;

@@ -4,11 +4,11 @@
 #include <system_error>
 
 #include "data/index_tags.h"
-#include "engine/xb_cdx.h"
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_dbsy.h"
-#include "engine/xb_field.h"
-#include "engine/xb_filename.h"
+#include "xb_cdx.h"
+#include "xb_dbf_build.h"
+#include "xb_dbsy.h"
+#include "xb_field.h"
+#include "xb_filename.h"
 #include "platform/core/exception.h"
 
 namespace fs = std::filesystem;

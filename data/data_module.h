@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/data_paths.h"
-#include "engine/xb_dataset.h"
+#include "xb_dataset.h"
 
 // The one holder of the program's datasets (one instance for the run, MyDataModule). Its
 // creation reads the data folder from the settings file, points every dataset at its table

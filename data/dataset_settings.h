@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/table_dictionary.h"
-#include "engine/xb_dbf.h"
+#include "xb_dbf.h"
 
 // The stored settings of the data module's datasets, data sources and table creator: which
 // table each dataset reaches, through which index file and tag, and how it differs from the

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/xb_system.h"
+#include "xb_system.h"
 
 namespace datadict {
 namespace {

@@ -3,7 +3,7 @@
 #include "data/coded_values.h"
 #include "data/data_module.h"
 #include "data/record_fields.h"
-#include "engine/xb_expr_literal.h"
+#include "xb_expr_literal.h"
 
 namespace {
 

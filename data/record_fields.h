@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_dbfobject.h"
+#include "xb_dataset.h"
+#include "xb_dbfobject.h"
 #include "platform/core/currency.h"
 #include "platform/core/date_format.h"
 #include "platform/dataset/dataset.h"

@@ -1,6 +1,6 @@
 #include "data/table_dictionary.h"
 
-#include "engine/xb_system.h"
+#include "xb_system.h"
 
 namespace datadict {
 namespace {

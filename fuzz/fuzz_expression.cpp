@@ -1,7 +1,7 @@
 // An expression compiled with a table's link and evaluated on its records.
 #include <memory>
 
-#include "engine/xb_field.h"
+#include "xb_field.h"
 #include "fuzz_common.h"
 
 namespace {

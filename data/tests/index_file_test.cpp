@@ -8,8 +8,8 @@
 
 #include "data/data_folder_maker.h"
 #include "data/index_tags.h"
-#include "engine/xb_cdx.h"
-#include "engine/xb_field.h"
+#include "xb_cdx.h"
+#include "xb_field.h"
 
 namespace fs = std::filesystem;
 using namespace datadict;

@@ -1,4 +1,4 @@
-#include "engine/xb_cipher.h"
+#include "xb_cipher.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "engine/xb_date.h"
+#include "xb_date.h"
 
 #include <cctype>
 
-#include "engine/xb_system.h"
+#include "xb_system.h"
 #include "platform/core/date_format.h"
 
 namespace {

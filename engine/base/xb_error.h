@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/xb_messages.h"
+#include "xb_messages.h"
 #include "platform/core/exception.h"
 
 // Every file, table, field, memo and index failure of the engine.

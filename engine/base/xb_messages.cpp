@@ -1,4 +1,4 @@
-#include "engine/xb_messages.h"
+#include "xb_messages.h"
 
 namespace {
 

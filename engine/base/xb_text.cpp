@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/xb_system.h"
+#include "xb_system.h"
 
 // Text comparison and case conversion for code page 1252, fixed here so that the order of texts
 // never depends on the machine's locale. The collation follows the usual rules of a Western

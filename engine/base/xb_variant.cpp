@@ -1,14 +1,14 @@
-#include "engine/xb_variant.h"
+#include "xb_variant.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "engine/xb_constants.h"
-#include "engine/xb_date.h"
-#include "engine/xb_error.h"
-#include "engine/xb_system.h"
+#include "xb_constants.h"
+#include "xb_date.h"
+#include "xb_error.h"
+#include "xb_system.h"
 #include "platform/core/number_format.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/xb_alias.h"
+#include "xb_alias.h"
 
 #include <mutex>
 #include <vector>
 
-#include "engine/xb_system.h"
+#include "xb_system.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/windows_path.h"
 

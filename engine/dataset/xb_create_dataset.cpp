@@ -1,10 +1,10 @@
-#include "engine/xb_create_dataset.h"
+#include "xb_create_dataset.h"
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_dataset_error.h"
-#include "engine/xb_disk.h"
-#include "engine/xb_filename.h"
-#include "engine/xb_messages.h"
+#include "xb_dataset.h"
+#include "xb_dataset_error.h"
+#include "xb_disk.h"
+#include "xb_filename.h"
+#include "xb_messages.h"
 
 bool TCreateXbDataSet::CreateTable() {
     if (!dbfTable_) xbDatasetError(XbMsg::TableNotAssigned);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_create_table.h"
+#include "xb_create_table.h"
 
 class TXbDataSet;
 

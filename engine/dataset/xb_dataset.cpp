@@ -1,21 +1,21 @@
 // The dataset class: properties, open and close, the record buffers and their protocol,
 // navigation, edit, post, insert and delete, record counts, numbers and bookmarks.
-#include "engine/xb_dataset.h"
+#include "xb_dataset.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
-#include "engine/xb_alias.h"
-#include "engine/xb_dataset_blob.h"
-#include "engine/xb_dataset_error.h"
-#include "engine/xb_dbfobject.h"
-#include "engine/xb_disk.h"
-#include "engine/xb_error.h"
-#include "engine/xb_filename.h"
-#include "engine/xb_messages.h"
-#include "engine/xb_scope.h"
-#include "engine/xb_system.h"
+#include "xb_alias.h"
+#include "xb_dataset_blob.h"
+#include "xb_dataset_error.h"
+#include "xb_dbfobject.h"
+#include "xb_disk.h"
+#include "xb_error.h"
+#include "xb_filename.h"
+#include "xb_messages.h"
+#include "xb_scope.h"
+#include "xb_system.h"
 #include "platform/paths/settings_location.h"
 
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_dbf.h"
-#include "engine/xb_index_file_list.h"
+#include "xb_dbf.h"
+#include "xb_index_file_list.h"
 #include "platform/dataset/data_source.h"
 #include "platform/dataset/dataset.h"
 

@@ -1,11 +1,11 @@
-#include "engine/xb_dataset_blob.h"
+#include "xb_dataset_blob.h"
 
 #include <cstring>
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_dataset_error.h"
-#include "engine/xb_dbfobject.h"
-#include "engine/xb_messages.h"
+#include "xb_dataset.h"
+#include "xb_dataset_error.h"
+#include "xb_dbfobject.h"
+#include "xb_messages.h"
 #include "platform/dataset/field_classes.h"
 
 THCBlobStream::THCBlobStream(TField& field, TBlobStreamMode mode)

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/xb_messages.h"
+#include "xb_messages.h"
 #include "platform/dataset/db_error.h"
 
 // Raises one of the dataset's own errors (the platform's EDatabaseError) with a text of the

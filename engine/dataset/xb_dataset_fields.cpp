@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_dataset_error.h"
-#include "engine/xb_dbfobject.h"
-#include "engine/xb_error.h"
-#include "engine/xb_messages.h"
-#include "engine/xb_system.h"
+#include "xb_dataset.h"
+#include "xb_dataset_error.h"
+#include "xb_dbfobject.h"
+#include "xb_error.h"
+#include "xb_messages.h"
+#include "xb_system.h"
 #include "platform/core/date_format.h"
 #include "platform/dataset/date_native.h"
 

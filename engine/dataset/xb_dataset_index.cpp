@@ -2,14 +2,14 @@
 // files, the tag numbering over all open files, the index definitions and IndexName.
 #include <algorithm>
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_dataset_error.h"
-#include "engine/xb_dbfobject.h"
-#include "engine/xb_disk.h"
-#include "engine/xb_error.h"
-#include "engine/xb_filename.h"
-#include "engine/xb_key_fields.h"
-#include "engine/xb_system.h"
+#include "xb_dataset.h"
+#include "xb_dataset_error.h"
+#include "xb_dbfobject.h"
+#include "xb_disk.h"
+#include "xb_error.h"
+#include "xb_filename.h"
+#include "xb_key_fields.h"
+#include "xb_system.h"
 
 void TXbDataSet::SetIndexFiles(const std::vector<std::string>& files) {
     indexDefs_.Clear();

@@ -1,9 +1,9 @@
 // Finding records by field values: Locate, FindByFields and Lookup over the handler's search.
 #include <optional>
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_dbfobject.h"
-#include "engine/xb_scope.h"
+#include "xb_dataset.h"
+#include "xb_dbfobject.h"
+#include "xb_scope.h"
 
 namespace {
 

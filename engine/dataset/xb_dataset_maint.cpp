@@ -1,9 +1,9 @@
 // Table maintenance through the dataset: pack, zap, reindex and the recall of deleted records.
-#include "engine/xb_dataset.h"
-#include "engine/xb_dataset_error.h"
-#include "engine/xb_dbfobject.h"
-#include "engine/xb_error.h"
-#include "engine/xb_scope.h"
+#include "xb_dataset.h"
+#include "xb_dataset_error.h"
+#include "xb_dbfobject.h"
+#include "xb_error.h"
+#include "xb_scope.h"
 
 void TXbDataSet::Pack() {
     CheckBrowseMode();

@@ -2,11 +2,11 @@
 // whose key begins with the master record's values of MasterFields.
 #include <optional>
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_dataset_error.h"
-#include "engine/xb_dbfobject.h"
-#include "engine/xb_expr_handler.h"
-#include "engine/xb_key_fields.h"
+#include "xb_dataset.h"
+#include "xb_dataset_error.h"
+#include "xb_dbfobject.h"
+#include "xb_expr_handler.h"
+#include "xb_key_fields.h"
 
 namespace {
 // While the master inserts it has no key yet: the range stays as it is.

@@ -1,5 +1,5 @@
-#include "engine/xb_dataset.h"
-#include "engine/xb_dbfobject.h"
+#include "xb_dataset.h"
+#include "xb_dbfobject.h"
 
 void TXbDataSet::ApplyKeyRange(const std::string& low, const std::string& high) {
     CheckActive();

@@ -1,6 +1,6 @@
-#include "engine/xb_dbfobject.h"
+#include "xb_dbfobject.h"
 
-#include "engine/xb_dataset.h"
+#include "xb_dataset.h"
 
 DBFObject::DBFObject(const std::string& fileName, TXbDataSet* dataSet, bool shared,
                      bool readWrite, const std::string& key)

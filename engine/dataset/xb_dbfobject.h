@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/xb_dbsy.h"
+#include "xb_dbsy.h"
 
 class TXbDataSet;
 

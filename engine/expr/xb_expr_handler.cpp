@@ -1,11 +1,11 @@
-#include "engine/xb_expr_handler.h"
+#include "xb_expr_handler.h"
 
-#include "engine/xb_date.h"
-#include "engine/xb_error.h"
-#include "engine/xb_expr_scan.h"
-#include "engine/xb_fctn.h"
-#include "engine/xb_system.h"
-#include "engine/xb_variant.h"
+#include "xb_date.h"
+#include "xb_error.h"
+#include "xb_expr_scan.h"
+#include "xb_fctn.h"
+#include "xb_system.h"
+#include "xb_variant.h"
 
 TxbExpHandler::TxbExpHandler(TxbExpUserLink* link, const std::string& text) : link_(link) {
     if (!text.empty()) Compile(text);

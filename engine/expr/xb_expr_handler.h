@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_expr_nodes.h"
-#include "engine/xb_expr_registry.h"
-#include "engine/xb_expr_value.h"
+#include "xb_expr_nodes.h"
+#include "xb_expr_registry.h"
+#include "xb_expr_value.h"
 
 class TxbVariant;
 

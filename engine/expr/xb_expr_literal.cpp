@@ -1,4 +1,4 @@
-#include "engine/xb_expr_literal.h"
+#include "xb_expr_literal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/xb_date.h"
-#include "engine/xb_error.h"
-#include "engine/xb_expr_value.h"
-#include "engine/xb_fctn.h"
+#include "xb_date.h"
+#include "xb_error.h"
+#include "xb_expr_value.h"
+#include "xb_fctn.h"
 #include "platform/core/exception.h"
 #include "platform/core/number_format.h"
 

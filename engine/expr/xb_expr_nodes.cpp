@@ -1,13 +1,13 @@
-#include "engine/xb_expr_nodes.h"
+#include "xb_expr_nodes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/xb_date.h"
-#include "engine/xb_error.h"
-#include "engine/xb_expr_handler.h"
-#include "engine/xb_expr_literal.h"
+#include "xb_date.h"
+#include "xb_error.h"
+#include "xb_expr_handler.h"
+#include "xb_expr_literal.h"
 
 void TxbExpBaseObject::CollectNames(int kind, std::string& out) const {
     if (left_) left_->CollectNames(kind, out);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_expr_registry.h"
-#include "engine/xb_expr_value.h"
+#include "xb_expr_registry.h"
+#include "xb_expr_value.h"
 
 class TxbExpHandler;
 

@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "engine/xb_error.h"
-#include "engine/xb_expr_nodes.h"
-#include "engine/xb_fctn.h"
-#include "engine/xb_system.h"
+#include "xb_error.h"
+#include "xb_expr_nodes.h"
+#include "xb_fctn.h"
+#include "xb_system.h"
 
 // Evaluation of the operators: type rules, arithmetic, and the exact and partial text
 // comparison.

@@ -1,8 +1,8 @@
-#include "engine/xb_expr_registry.h"
+#include "xb_expr_registry.h"
 
-#include "engine/xb_error.h"
-#include "engine/xb_fctn.h"
-#include "engine/xb_system.h"
+#include "xb_error.h"
+#include "xb_fctn.h"
+#include "xb_system.h"
 
 TxbValueType TxbUserDefFunction::Execute(TxbExpFunction&, TxbExpValue& slot) {
     slot.Clear();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_expr_value.h"
+#include "xb_expr_value.h"
 
 class TxbExpFunction;
 

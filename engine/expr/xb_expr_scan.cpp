@@ -1,4 +1,4 @@
-#include "engine/xb_expr_scan.h"
+#include "xb_expr_scan.h"
 
 namespace {
 

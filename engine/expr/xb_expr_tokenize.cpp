@@ -1,10 +1,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "engine/xb_error.h"
-#include "engine/xb_expr_handler.h"
-#include "engine/xb_expr_scan.h"
-#include "engine/xb_system.h"
+#include "xb_error.h"
+#include "xb_expr_handler.h"
+#include "xb_expr_scan.h"
+#include "xb_system.h"
 
 // The compiler's first step: the text becomes a row of tokens, operands and operators in
 // turn. Names of named values are resolved here.

@@ -1,4 +1,4 @@
-#include "engine/xb_expr_value.h"
+#include "xb_expr_value.h"
 
 #include "platform/core/number_format.h"
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/xb_expr_nodes.h"
-#include "engine/xb_expr_registry.h"
-#include "engine/xb_expr_value.h"
+#include "xb_expr_nodes.h"
+#include "xb_expr_registry.h"
+#include "xb_expr_value.h"
 
 // Shared pieces of the function library: argument reading, safe number conversions and the
 // registration of each group of functions.

@@ -1,5 +1,5 @@
-#include "engine/xb_date.h"
-#include "engine/xb_fctn.h"
+#include "xb_date.h"
+#include "xb_fctn.h"
 
 // Date functions. Dates are Julian day numbers; CTOD of a text of length 0 gives the
 // empty-date marker, which every function here treats as no date.

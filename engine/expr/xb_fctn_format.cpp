@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "engine/xb_error.h"
-#include "engine/xb_fctn.h"
+#include "xb_error.h"
+#include "xb_fctn.h"
 
 // Number-to-text and padding functions.
 

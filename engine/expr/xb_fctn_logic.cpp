@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "engine/xb_error.h"
-#include "engine/xb_fctn.h"
+#include "xb_error.h"
+#include "xb_fctn.h"
 
 // Functions over values of any type: EMPTY, DESCEND, IIF, INLIST, BETWEEN, MAX and MIN.
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/xb_error.h"
-#include "engine/xb_fctn.h"
+#include "xb_error.h"
+#include "xb_fctn.h"
 
 // Numeric functions: one number in, one number out, plus the two-argument ones and the
 // financial functions.

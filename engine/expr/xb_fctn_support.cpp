@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/xb_error.h"
-#include "engine/xb_fctn.h"
+#include "xb_error.h"
+#include "xb_fctn.h"
 
 double xbNumberArg(TxbExpFunction& call, int index, TxbExpValue& slot) {
     call.Argument(index, TxbValueType::Number, slot);

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/xb_error.h"
-#include "engine/xb_fctn.h"
-#include "engine/xb_system.h"
+#include "xb_error.h"
+#include "xb_fctn.h"
+#include "xb_system.h"
 #include "platform/core/number_format.h"
 
 // Text functions: trimming, case, cutting, searching and replacing.

@@ -1,4 +1,4 @@
-#include "engine/xb_disk.h"
+#include "xb_disk.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/xb_constants.h"
-#include "engine/xb_error.h"
-#include "engine/xb_system.h"
+#include "xb_constants.h"
+#include "xb_error.h"
+#include "xb_system.h"
 #include "platform/paths/windows_path.h"
 
 namespace {

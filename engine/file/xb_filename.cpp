@@ -1,4 +1,4 @@
-#include "engine/xb_filename.h"
+#include "xb_filename.h"
 
 #include <chrono>
 #include <ctime>

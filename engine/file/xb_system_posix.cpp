@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/xb_system.h"
+#include "xb_system.h"
 #include "platform/paths/windows_path.h"
 
 namespace {

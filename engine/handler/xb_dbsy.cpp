@@ -1,14 +1,14 @@
 // The table handler: construction, the read-ahead buffer, writes under the index locks and
 // the upkeep after each write, and the handler as its index files see it.
-#include "engine/xb_dbsy.h"
+#include "xb_dbsy.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/xb_cipher.h"
-#include "engine/xb_error.h"
-#include "engine/xb_expr_handler.h"
-#include "engine/xb_scope.h"
+#include "xb_cipher.h"
+#include "xb_error.h"
+#include "xb_expr_handler.h"
+#include "xb_scope.h"
 
 GSO_dBHandler::GSO_dBHandler(const std::string& fileName, bool shared, bool readWrite,
                              const std::string& password)

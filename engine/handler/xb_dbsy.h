@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_field.h"
-#include "engine/xb_hugeset.h"
-#include "engine/xb_indx.h"
+#include "xb_field.h"
+#include "xb_hugeset.h"
+#include "xb_indx.h"
 
 class TxbExpHandler;
 class TxbExpUserLink;

@@ -1,8 +1,8 @@
 // The table handler's filter: the compiled expression and the record set it builds.
-#include "engine/xb_dbsy.h"
-#include "engine/xb_error.h"
-#include "engine/xb_expr_handler.h"
-#include "engine/xb_scope.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
+#include "xb_expr_handler.h"
+#include "xb_scope.h"
 
 void GSO_dBHandler::SetFilter(const std::string& text, bool caseInsensitive, bool partialCompare) {
     const bool wanted = filterWanted_;

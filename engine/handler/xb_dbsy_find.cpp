@@ -1,12 +1,12 @@
 // Finding records by field values: a seek through a tag whose key begins with the given
 // fields, else a physical scan comparing display texts. The values go into a scratch record
 // through the field layer; no expression text is ever built from them.
-#include "engine/xb_dbsy.h"
-#include "engine/xb_error.h"
-#include "engine/xb_fctn.h"
-#include "engine/xb_key_fields.h"
-#include "engine/xb_scope.h"
-#include "engine/xb_system.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
+#include "xb_fctn.h"
+#include "xb_key_fields.h"
+#include "xb_scope.h"
+#include "xb_system.h"
 
 namespace {
 

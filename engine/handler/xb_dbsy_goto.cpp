@@ -2,9 +2,9 @@
 // deleted-record rule; skips and key seeks.
 #include <cstdlib>
 
-#include "engine/xb_dbsy.h"
-#include "engine/xb_error.h"
-#include "engine/xb_scope.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
+#include "xb_scope.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The table handler's index files: opening and closing them, tag selection and ranges.
 #include <filesystem>
 
-#include "engine/xb_cdx.h"
-#include "engine/xb_dbsy.h"
-#include "engine/xb_error.h"
-#include "engine/xb_mdx.h"
-#include "engine/xb_ndx.h"
-#include "engine/xb_ntx.h"
-#include "engine/xb_system.h"
+#include "xb_cdx.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
+#include "xb_mdx.h"
+#include "xb_ndx.h"
+#include "xb_ntx.h"
+#include "xb_system.h"
 
 namespace {
 

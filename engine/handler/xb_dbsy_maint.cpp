@@ -4,17 +4,17 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/xb_bytes.h"
-#include "engine/xb_cdx.h"
-#include "engine/xb_cipher.h"
-#include "engine/xb_constants.h"
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_dbsy.h"
-#include "engine/xb_error.h"
-#include "engine/xb_filename.h"
-#include "engine/xb_memo.h"
-#include "engine/xb_scope.h"
-#include "engine/xb_system.h"
+#include "xb_bytes.h"
+#include "xb_cdx.h"
+#include "xb_cipher.h"
+#include "xb_constants.h"
+#include "xb_dbf_build.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
+#include "xb_filename.h"
+#include "xb_memo.h"
+#include "xb_scope.h"
+#include "xb_system.h"
 
 namespace fs = std::filesystem;
 

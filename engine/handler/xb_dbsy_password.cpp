@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/xb_dbsy.h"
-#include "engine/xb_error.h"
-#include "engine/xb_memo.h"
-#include "engine/xb_scope.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
+#include "xb_memo.h"
+#include "xb_scope.h"
 
 namespace fs = std::filesystem;
 

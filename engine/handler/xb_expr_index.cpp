@@ -1,6 +1,6 @@
-#include "engine/xb_expr_index.h"
+#include "xb_expr_index.h"
 
-#include "engine/xb_expr_handler.h"
+#include "xb_expr_handler.h"
 
 namespace {
 

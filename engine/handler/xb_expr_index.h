@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/xb_indx.h"
+#include "xb_indx.h"
 
 class TxbExpUserLink;
 

@@ -1,4 +1,4 @@
-#include "engine/xb_hugeset.h"
+#include "xb_hugeset.h"
 
 void TxbHugeSet::ClearAll() {
     for (auto& chunk : chunks_) chunk->fill(0);

@@ -1,9 +1,9 @@
-#include "engine/xb_table_indexes.h"
+#include "xb_table_indexes.h"
 
 #include <filesystem>
 
-#include "engine/xb_error.h"
-#include "engine/xb_filename.h"
+#include "xb_error.h"
+#include "xb_filename.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_cdx.h"
-#include "engine/xb_dbsy.h"
+#include "xb_cdx.h"
+#include "xb_dbsy.h"
 
 // A table handler with the conveniences of the index tools: the production index by name,
 // created when missing, tags found by name and the open compound index files as a list. Index

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/xb_disk.h"
-#include "engine/xb_variant.h"
+#include "xb_disk.h"
+#include "xb_variant.h"
 
 class GSobjIndexTag;
 class GSobjIndexFile;

@@ -1,6 +1,6 @@
 // Bottom-up building of a tree whose interior entries are copies of their child's last key.
-#include "engine/xb_indx.h"
-#include "engine/xb_sort.h"
+#include "xb_indx.h"
+#include "xb_sort.h"
 
 namespace {
 

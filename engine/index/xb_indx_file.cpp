@@ -3,10 +3,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/xb_constants.h"
-#include "engine/xb_error.h"
-#include "engine/xb_indx.h"
-#include "engine/xb_system.h"
+#include "xb_constants.h"
+#include "xb_error.h"
+#include "xb_indx.h"
+#include "xb_system.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/xb_disk.h"
-#include "engine/xb_error.h"
-#include "engine/xb_indx.h"
+#include "xb_disk.h"
+#include "xb_error.h"
+#include "xb_indx.h"
 
 // Holds an index file's lock for a scope and gives it back on every way out.
 class IndexLockGuard {

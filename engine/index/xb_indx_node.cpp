@@ -2,7 +2,7 @@
 // deletion and the upkeep of separators when nodes change or split.
 #include <algorithm>
 
-#include "engine/xb_indx.h"
+#include "xb_indx.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // An index order: positioning, seeking, ranges, insertion and the upkeep of its keys when a
 // record is written.
-#include "engine/xb_error.h"
-#include "engine/xb_indx.h"
-#include "engine/xb_keycode.h"
-#include "engine/xb_sort.h"
+#include "xb_error.h"
+#include "xb_indx.h"
+#include "xb_keycode.h"
+#include "xb_sort.h"
 
 namespace {
 

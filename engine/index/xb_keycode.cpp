@@ -1,4 +1,4 @@
-#include "engine/xb_keycode.h"
+#include "xb_keycode.h"
 
 #include <cstring>
 

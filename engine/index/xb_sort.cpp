@@ -1,10 +1,10 @@
-#include "engine/xb_sort.h"
+#include "xb_sort.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/xb_error.h"
-#include "engine/xb_keycode.h"
+#include "xb_error.h"
+#include "xb_keycode.h"
 
 namespace {
 

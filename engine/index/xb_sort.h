@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_variant.h"
+#include "xb_variant.h"
 
 // One sorted run of keys, front-compressed, in 16 KB pages held in memory. An entry is the key's
 // type code, its full length (record number included), the number of tail bytes that follow and

@@ -1,16 +1,16 @@
-#include "engine/xb_memo.h"
+#include "xb_memo.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "engine/xb_bytes.h"
-#include "engine/xb_cipher.h"
-#include "engine/xb_constants.h"
-#include "engine/xb_error.h"
-#include "engine/xb_filename.h"
-#include "engine/xb_scope.h"
-#include "engine/xb_system.h"
+#include "xb_bytes.h"
+#include "xb_cipher.h"
+#include "xb_constants.h"
+#include "xb_error.h"
+#include "xb_filename.h"
+#include "xb_scope.h"
+#include "xb_system.h"
 
 std::string xbMemoFileName(const std::string& tableName, const std::string& extension) {
     const size_t slash = tableName.find_last_of("/\\");

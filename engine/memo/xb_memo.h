@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/xb_dbf.h"
-#include "engine/xb_disk.h"
+#include "xb_dbf.h"
+#include "xb_disk.h"
 
 // The memo file beside a table: memo, general and binary field contents in chains of
 // fixed-size blocks; the field holds the number of the first block. This class handles

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/xb_bytes.h"
-#include "engine/xb_error.h"
-#include "engine/xb_memo.h"
+#include "xb_bytes.h"
+#include "xb_error.h"
+#include "xb_memo.h"
 
 namespace {
 constexpr uint32_t kMaxBlockSize = 0x10000;

@@ -1,8 +1,8 @@
 #include <cstring>
 
-#include "engine/xb_bytes.h"
-#include "engine/xb_error.h"
-#include "engine/xb_memo.h"
+#include "xb_bytes.h"
+#include "xb_error.h"
+#include "xb_memo.h"
 
 namespace {
 constexpr uint32_t kTextMemo = 1;

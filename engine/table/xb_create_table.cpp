@@ -1,12 +1,12 @@
-#include "engine/xb_create_table.h"
+#include "xb_create_table.h"
 
 #include <charconv>
 #include <memory>
 #include <set>
 
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_error.h"
-#include "engine/xb_system.h"
+#include "xb_dbf_build.h"
+#include "xb_error.h"
+#include "xb_system.h"
 
 namespace {
 

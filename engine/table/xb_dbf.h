@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_disk.h"
+#include "xb_disk.h"
 
 class GSobjMemo;
 

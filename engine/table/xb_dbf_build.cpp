@@ -1,15 +1,15 @@
-#include "engine/xb_dbf_build.h"
+#include "xb_dbf_build.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/xb_bytes.h"
-#include "engine/xb_constants.h"
-#include "engine/xb_dbf.h"
-#include "engine/xb_error.h"
-#include "engine/xb_filename.h"
-#include "engine/xb_memo.h"
-#include "engine/xb_system.h"
+#include "xb_bytes.h"
+#include "xb_constants.h"
+#include "xb_dbf.h"
+#include "xb_error.h"
+#include "xb_filename.h"
+#include "xb_memo.h"
+#include "xb_system.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_disk.h"
+#include "xb_disk.h"
 
 // Writers of new, empty tables (always plain, never enciphered). Add the fields in order with
 // AddFieldDesc, then call WriteNewTable: it writes the table file and, when a memo field was

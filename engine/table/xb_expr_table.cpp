@@ -1,9 +1,9 @@
-#include "engine/xb_expr_table.h"
+#include "xb_expr_table.h"
 
-#include "engine/xb_expr_nodes.h"
-#include "engine/xb_fctn.h"
-#include "engine/xb_field.h"
-#include "engine/xb_system.h"
+#include "xb_expr_nodes.h"
+#include "xb_fctn.h"
+#include "xb_field.h"
+#include "xb_system.h"
 
 TxblDBFFieldVars::TxblDBFFieldVars(GSO_dBaseFld& table, int fieldNumber, const std::string& names)
     : TxbUserDefFieldVar(names, table.FieldWidthAt(fieldNumber)),

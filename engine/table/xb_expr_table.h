@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/xb_expr_registry.h"
+#include "xb_expr_registry.h"
 
 class GSO_dBaseFld;
 

@@ -1,14 +1,14 @@
-#include "engine/xb_field.h"
+#include "xb_field.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/xb_bytes.h"
-#include "engine/xb_error.h"
-#include "engine/xb_expr_table.h"
-#include "engine/xb_filename.h"
-#include "engine/xb_memo.h"
-#include "engine/xb_system.h"
+#include "xb_bytes.h"
+#include "xb_error.h"
+#include "xb_expr_table.h"
+#include "xb_filename.h"
+#include "xb_memo.h"
+#include "xb_system.h"
 
 namespace {
 

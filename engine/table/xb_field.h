@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/xb_dbf.h"
-#include "engine/xb_messages.h"
+#include "xb_dbf.h"
+#include "xb_messages.h"
 
 class GSO_dBaseFld;
 class GSobjMemo;

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/xb_bytes.h"
-#include "engine/xb_constants.h"
-#include "engine/xb_date.h"
-#include "engine/xb_error.h"
-#include "engine/xb_field.h"
+#include "xb_bytes.h"
+#include "xb_constants.h"
+#include "xb_date.h"
+#include "xb_error.h"
+#include "xb_field.h"
 #include "platform/core/number_format.h"
 
 namespace {

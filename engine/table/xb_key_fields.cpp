@@ -1,8 +1,8 @@
-#include "engine/xb_key_fields.h"
+#include "xb_key_fields.h"
 
-#include "engine/xb_expr_handler.h"
-#include "engine/xb_field.h"
-#include "engine/xb_system.h"
+#include "xb_expr_handler.h"
+#include "xb_field.h"
+#include "xb_system.h"
 
 namespace {
 constexpr int kFieldNode = 17;  // node kind of a table field

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/xb_cdx.h"
-#include "engine/xb_error.h"
+#include "xb_cdx.h"
+#include "xb_error.h"
 #include "support/cdx_walk.h"
 #include "support/fake_table.h"
 #include "support/xb_tables.h"

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <map>
 
-#include "engine/xb_cdx_format.h"
-#include "engine/xb_cdx_node.h"
-#include "engine/xb_keycode.h"
+#include "xb_cdx_format.h"
+#include "xb_cdx_node.h"
+#include "xb_keycode.h"
 #include "support/xbase_dump.h"
 
 using namespace cdx;

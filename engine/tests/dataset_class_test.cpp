@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "engine/xb_alias.h"
-#include "engine/xb_dataset.h"
-#include "engine/xb_dbfobject.h"
-#include "engine/xb_dbsy.h"
+#include "xb_alias.h"
+#include "xb_dataset.h"
+#include "xb_dbfobject.h"
+#include "xb_dbsy.h"
 #include "support/dataset_table.h"
 #include "support/xbase_dump.h"
 #include "platform/dataset/tests/error_text.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_alias.h"
-#include "engine/xb_create_dataset.h"
-#include "engine/xb_dataset.h"
+#include "xb_alias.h"
+#include "xb_create_dataset.h"
+#include "xb_dataset.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/child_process.h"
 #include "support/dataset_table.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_expr_literal.h"
+#include "xb_dataset.h"
+#include "xb_expr_literal.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/child_process.h"
 #include "support/dataset_table.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_dbfobject.h"
-#include "engine/xb_ndx.h"
-#include "engine/xb_ntx.h"
+#include "xb_dataset.h"
+#include "xb_dbfobject.h"
+#include "xb_ndx.h"
+#include "xb_ntx.h"
 #include "platform/dataset/tests/error_text.h"
 #include "platform/paths/windows_path.h"
 #include "support/dataset_table.h"

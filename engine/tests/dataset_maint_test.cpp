@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_dbsy.h"
+#include "xb_dataset.h"
+#include "xb_dbsy.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/dataset_table.h"
 #include "support/job_table.h"

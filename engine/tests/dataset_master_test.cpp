@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_cdx.h"
-#include "engine/xb_dataset.h"
-#include "engine/xb_dbsy.h"
+#include "xb_cdx.h"
+#include "xb_dataset.h"
+#include "xb_dbsy.h"
 #include "platform/dataset/data_source.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/dataset_table.h"

@@ -6,10 +6,10 @@
 #include <functional>
 #include <thread>
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_dbfobject.h"
-#include "engine/xb_dbsy.h"
-#include "engine/xb_disk.h"
+#include "xb_dataset.h"
+#include "xb_dbfobject.h"
+#include "xb_dbsy.h"
+#include "xb_disk.h"
 #include "support/child_process.h"
 #include "support/dataset_table.h"
 #include "support/xbase_dump.h"

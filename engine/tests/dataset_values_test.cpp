@@ -3,9 +3,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_dbfobject.h"
-#include "engine/xb_dbsy.h"
+#include "xb_dataset.h"
+#include "xb_dbfobject.h"
+#include "xb_dbsy.h"
 #include "platform/dataset/field_classes.h"
 #include "support/dataset_table.h"
 #include "support/xbase_dump.h"

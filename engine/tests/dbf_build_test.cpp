@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_field.h"
+#include "xb_dbf_build.h"
+#include "xb_field.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
 

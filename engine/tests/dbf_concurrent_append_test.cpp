@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_field.h"
+#include "xb_field.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/xb_bytes.h"
-#include "engine/xb_error.h"
-#include "engine/xb_field.h"
+#include "xb_bytes.h"
+#include "xb_error.h"
+#include "xb_field.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
 

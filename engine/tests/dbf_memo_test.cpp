@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "engine/xb_cipher.h"
-#include "engine/xb_error.h"
-#include "engine/xb_field.h"
-#include "engine/xb_memo.h"
+#include "xb_cipher.h"
+#include "xb_error.h"
+#include "xb_field.h"
+#include "xb_memo.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
 

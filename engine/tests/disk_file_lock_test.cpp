@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_constants.h"
-#include "engine/xb_disk.h"
-#include "engine/xb_error.h"
+#include "xb_constants.h"
+#include "xb_disk.h"
+#include "xb_error.h"
 #include "support/child_process.h"
 
 namespace fs = std::filesystem;

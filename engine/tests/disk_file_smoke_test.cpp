@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/xb_disk.h"
-#include "engine/xb_error.h"
+#include "xb_disk.h"
+#include "xb_error.h"
 
 namespace {
 

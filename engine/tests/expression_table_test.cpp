@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_date.h"
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_error.h"
-#include "engine/xb_expr_handler.h"
-#include "engine/xb_expr_index.h"
-#include "engine/xb_field.h"
+#include "xb_date.h"
+#include "xb_dbf_build.h"
+#include "xb_error.h"
+#include "xb_expr_handler.h"
+#include "xb_expr_index.h"
+#include "xb_field.h"
 #include "platform/core/number_format.h"
 #include "support/xbase_dump.h"
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/xb_date.h"
-#include "engine/xb_error.h"
-#include "engine/xb_expr_handler.h"
-#include "engine/xb_expr_literal.h"
-#include "engine/xb_variant.h"
+#include "xb_date.h"
+#include "xb_error.h"
+#include "xb_expr_handler.h"
+#include "xb_expr_literal.h"
+#include "xb_variant.h"
 #include "platform/core/number_format.h"
 
 // The expression language and its function library against a link whose fields are held in

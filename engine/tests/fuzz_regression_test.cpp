@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/xb_field.h"
+#include "xb_field.h"
 #include "support/fuzz_feed.h"
 #include "support/xbase_dump.h"
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/xb_error.h"
-#include "engine/xb_sort.h"
+#include "xb_error.h"
+#include "xb_sort.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <random>
 #include <set>
 
-#include "engine/xb_bytes.h"
-#include "engine/xb_date.h"
-#include "engine/xb_error.h"
-#include "engine/xb_mdx.h"
+#include "xb_bytes.h"
+#include "xb_date.h"
+#include "xb_error.h"
+#include "xb_mdx.h"
 #include "support/cdx_walk.h"
 #include "support/fake_table.h"
 #include "support/xb_tables.h"

@@ -5,9 +5,9 @@
 #include <random>
 #include <set>
 
-#include "engine/xb_bytes.h"
-#include "engine/xb_error.h"
-#include "engine/xb_ndx.h"
+#include "xb_bytes.h"
+#include "xb_error.h"
+#include "xb_ndx.h"
 #include "support/cdx_walk.h"
 #include "support/fake_table.h"
 #include "support/xb_tables.h"

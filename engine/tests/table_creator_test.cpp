@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_create_table.h"
-#include "engine/xb_error.h"
-#include "engine/xb_field.h"
+#include "xb_create_table.h"
+#include "xb_error.h"
+#include "xb_field.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/xb_dbsy.h"
-#include "engine/xb_error.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
 #include "support/handler_table.h"
 #include "support/xbase_dump.h"
 

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "engine/xb_dbsy.h"
-#include "engine/xb_error.h"
-#include "engine/xb_mdx.h"
-#include "engine/xb_ndx.h"
-#include "engine/xb_ntx.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
+#include "xb_mdx.h"
+#include "xb_ndx.h"
+#include "xb_ntx.h"
 #include "support/handler_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"

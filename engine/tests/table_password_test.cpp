@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/xb_dbsy.h"
-#include "engine/xb_error.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
 #include "support/child_process.h"
 #include "support/handler_table.h"
 #include "support/xb_tables.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/xb_dbsy.h"
-#include "engine/xb_error.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
 #include "support/handler_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"

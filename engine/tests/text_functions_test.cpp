@@ -3,7 +3,7 @@
 #include <clocale>
 #include <string>
 
-#include "engine/xb_system.h"
+#include "xb_system.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <set>
 #include <string>
 
-#include "engine/xb_date.h"
-#include "engine/xb_error.h"
-#include "engine/xb_filename.h"
-#include "engine/xb_hugeset.h"
-#include "engine/xb_variant.h"
+#include "xb_date.h"
+#include "xb_error.h"
+#include "xb_filename.h"
+#include "xb_hugeset.h"
+#include "xb_variant.h"
 #include "platform/core/date_format.h"
 #include "platform/tests/support/short_date_format_guard.h"
 

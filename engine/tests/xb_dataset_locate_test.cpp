@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_cdx.h"
-#include "engine/xb_dataset.h"
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_dbsy.h"
+#include "xb_cdx.h"
+#include "xb_dataset.h"
+#include "xb_dbf_build.h"
+#include "xb_dbsy.h"
 #include "platform/core/date_format.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/child_process.h"

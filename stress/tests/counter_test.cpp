@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_table_indexes.h"
+#include "xb_dataset.h"
+#include "xb_table_indexes.h"
 #include "support/dataset_table.h"
 #include "support/stress.h"
 #include "support/xb_tables.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_table_indexes.h"
+#include "xb_table_indexes.h"
 #include "support/stress.h"
 #include "support/xbase_dump.h"
 

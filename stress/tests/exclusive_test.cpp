@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_dbsy.h"
-#include "engine/xb_disk.h"
-#include "engine/xb_table_indexes.h"
+#include "xb_dataset.h"
+#include "xb_dbsy.h"
+#include "xb_disk.h"
+#include "xb_table_indexes.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/child_process.h"
 #include "support/dataset_table.h"

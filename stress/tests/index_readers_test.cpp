@@ -24,9 +24,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_scope.h"
-#include "engine/xb_table_indexes.h"
+#include "xb_dataset.h"
+#include "xb_scope.h"
+#include "xb_table_indexes.h"
 #include "support/stress.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"

@@ -1,7 +1,7 @@
 // xbtool append: a new record from FIELD=VALUE assignments; prints its record number.
 #include <cstdio>
 
-#include "engine/xb_table_indexes.h"
+#include "xb_table_indexes.h"
 #include "xbtool.h"
 
 namespace xbtool {

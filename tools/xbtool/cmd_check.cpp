@@ -8,8 +8,8 @@
 #include <map>
 #include <set>
 
-#include "engine/xb_scope.h"
-#include "engine/xb_table_indexes.h"
+#include "xb_scope.h"
+#include "xb_table_indexes.h"
 #include "xbtool.h"
 
 namespace xbtool {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <set>
 
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_disk.h"
-#include "engine/xb_filename.h"
-#include "engine/xb_system.h"
+#include "xb_dbf_build.h"
+#include "xb_disk.h"
+#include "xb_filename.h"
+#include "xb_system.h"
 #include "xbtool.h"
 
 namespace xbtool {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/xb_date.h"
-#include "engine/xb_table_indexes.h"
+#include "xb_date.h"
+#include "xb_table_indexes.h"
 #include "xbtool.h"
 
 namespace xbtool {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/xb_date.h"
-#include "engine/xb_expr_handler.h"
-#include "engine/xb_fctn.h"
-#include "engine/xb_table_indexes.h"
+#include "xb_date.h"
+#include "xb_expr_handler.h"
+#include "xb_fctn.h"
+#include "xb_table_indexes.h"
 #include "platform/core/number_format.h"
 #include "xbtool.h"
 

@@ -1,9 +1,9 @@
 // xbtool header: the facts of a table's header, its fields and its memo file.
 #include <cstdio>
 
-#include "engine/xb_bytes.h"
-#include "engine/xb_table_indexes.h"
-#include "engine/xb_memo.h"
+#include "xb_bytes.h"
+#include "xb_table_indexes.h"
+#include "xb_memo.h"
 #include "xbtool.h"
 
 namespace xbtool {

@@ -1,6 +1,6 @@
 // xbtool index and reindex: add (or replace) a tag of the production index; rebuild it whole.
-#include "engine/xb_error.h"
-#include "engine/xb_table_indexes.h"
+#include "xb_error.h"
+#include "xb_table_indexes.h"
 #include "xbtool.h"
 
 namespace xbtool {

@@ -3,10 +3,10 @@
 // production index, which they rebuild.
 #include <cstdio>
 
-#include "engine/xb_disk.h"
-#include "engine/xb_error.h"
-#include "engine/xb_filename.h"
-#include "engine/xb_table_indexes.h"
+#include "xb_disk.h"
+#include "xb_error.h"
+#include "xb_filename.h"
+#include "xb_table_indexes.h"
 #include "xbtool.h"
 
 namespace xbtool {

@@ -1,7 +1,7 @@
 // xbtool seek: the record number of the first key that matches, or "not found" (status 1).
 #include <cstdio>
 
-#include "engine/xb_table_indexes.h"
+#include "xb_table_indexes.h"
 #include "xbtool.h"
 
 namespace xbtool {

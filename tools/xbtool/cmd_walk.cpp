@@ -1,7 +1,7 @@
 // xbtool walk: every key of a tag in its order, one "K <position> <recno> <key>" line each.
 #include <cstdio>
 
-#include "engine/xb_table_indexes.h"
+#include "xb_table_indexes.h"
 #include "xbtool.h"
 
 namespace xbtool {

@@ -3,10 +3,10 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "engine/xb_error.h"
-#include "engine/xb_field.h"
-#include "engine/xb_table_indexes.h"
-#include "engine/xb_scope.h"
+#include "xb_error.h"
+#include "xb_field.h"
+#include "xb_table_indexes.h"
+#include "xb_scope.h"
 #include "xbtool.h"
 
 namespace xbtool {

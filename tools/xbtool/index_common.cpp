@@ -2,9 +2,9 @@
 // a tag's current key.
 #include <cstdio>
 
-#include "engine/xb_date.h"
-#include "engine/xb_error.h"
-#include "engine/xb_table_indexes.h"
+#include "xb_date.h"
+#include "xb_error.h"
+#include "xb_table_indexes.h"
 #include "xbtool.h"
 
 namespace xbtool {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <exception>
 
-#include "engine/xb_disk.h"
+#include "xb_disk.h"
 #include "platform/core/exception.h"
 #include "xbtool.h"
 

@@ -4,7 +4,7 @@
 
 #include "data/data_folder_maker.h"
 #include "data/data_module.h"
-#include "engine/xb_field.h"
+#include "xb_field.h"
 #include "platform/paths/temp_folder.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/scripted/test_application.h"

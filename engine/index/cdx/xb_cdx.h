@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_cdx_node.h"
-#include "engine/xb_indx.h"
-#include "engine/xb_sort.h"
+#include "xb_cdx_node.h"
+#include "xb_indx.h"
+#include "xb_sort.h"
 
 class GSobjCDXFile;
 

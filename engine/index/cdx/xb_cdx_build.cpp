@@ -1,9 +1,9 @@
 // Bottom-up building of a compound index tag from its sorted keys.
 #include <cstring>
 
-#include "engine/xb_cdx.h"
-#include "engine/xb_error.h"
-#include "engine/xb_keycode.h"
+#include "xb_cdx.h"
+#include "xb_error.h"
+#include "xb_keycode.h"
 
 using namespace cdx;
 

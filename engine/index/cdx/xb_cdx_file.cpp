@@ -2,10 +2,10 @@
 // deleting tags, rebuilding the whole file and the change counter.
 #include <filesystem>
 
-#include "engine/xb_indx_lock.h"
-#include "engine/xb_cdx.h"
-#include "engine/xb_error.h"
-#include "engine/xb_system.h"
+#include "xb_indx_lock.h"
+#include "xb_cdx.h"
+#include "xb_error.h"
+#include "xb_system.h"
 
 using namespace cdx;
 

@@ -1,4 +1,4 @@
-#include "engine/xb_cdx_format.h"
+#include "xb_cdx_format.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "engine/xb_cdx_node.h"
+#include "xb_cdx_node.h"
 
 #include <bit>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_cdx_format.h"
+#include "xb_cdx_format.h"
 
 // Encoding and decoding of the two node kinds of compound index files. Keys are handled in their
 // in-memory form: character keys without trailing blanks, numeric and date keys without

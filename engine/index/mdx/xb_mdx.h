@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_indx.h"
-#include "engine/xb_sort.h"
+#include "xb_indx.h"
+#include "xb_sort.h"
 
 // Byte layout of multiple-index files: a file header that lists up to 47 tags by name, then tag
 // headers and nodes of fixed-size entries (child page or record number, key bytes), one block

@@ -1,5 +1,5 @@
 // Bottom-up building of a multiple-index tag from its sorted keys.
-#include "engine/xb_mdx.h"
+#include "xb_mdx.h"
 
 namespace {
 

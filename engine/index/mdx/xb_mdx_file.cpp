@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <limits>
 
-#include "engine/xb_bytes.h"
-#include "engine/xb_date.h"
-#include "engine/xb_error.h"
-#include "engine/xb_indx_lock.h"
-#include "engine/xb_mdx.h"
-#include "engine/xb_system.h"
+#include "xb_bytes.h"
+#include "xb_date.h"
+#include "xb_error.h"
+#include "xb_indx_lock.h"
+#include "xb_mdx.h"
+#include "xb_system.h"
 
 using namespace mdx;
 using namespace xbbytes;

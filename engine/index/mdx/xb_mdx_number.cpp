@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/xb_mdx.h"
+#include "xb_mdx.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_indx.h"
-#include "engine/xb_sort.h"
+#include "xb_indx.h"
+#include "xb_sort.h"
 
 // Byte layout of single-order index files of 512-byte pages addressed by page number: the
 // header at page 0, then nodes of fixed-size entries (child page, record number, key bytes).

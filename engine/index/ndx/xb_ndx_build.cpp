@@ -1,5 +1,5 @@
 // Bottom-up building of a dBase III index tag from its sorted keys.
-#include "engine/xb_ndx.h"
+#include "xb_ndx.h"
 
 GSobjSortNdx::GSobjSortNdx(GSobjNDXTag* tag)
     : TxbSort(std::min<int>(tag->keyLength_ + 1, TxbSort::kMaxKeyLimit), nullptr, true,

@@ -2,9 +2,9 @@
 // rebuilding it. Pages are addressed by number.
 #include <filesystem>
 
-#include "engine/xb_indx_lock.h"
-#include "engine/xb_ndx.h"
-#include "engine/xb_system.h"
+#include "xb_indx_lock.h"
+#include "xb_ndx.h"
+#include "xb_system.h"
 
 using namespace ndx;
 

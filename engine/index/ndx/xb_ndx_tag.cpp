@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/xb_bytes.h"
-#include "engine/xb_error.h"
-#include "engine/xb_ndx.h"
+#include "xb_bytes.h"
+#include "xb_error.h"
+#include "xb_ndx.h"
 
 using namespace ndx;
 using xbbytes::getLE16;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_indx.h"
-#include "engine/xb_sort.h"
+#include "xb_indx.h"
+#include "xb_sort.h"
 
 // Byte layout of single-order index files of 1024-byte pages: a header page at offset 0, then
 // nodes whose entries (child offset, record number, blank-padded key text) are reached through

@@ -1,6 +1,6 @@
 // Bottom-up building of a single-order index tag from its sorted keys.
-#include "engine/xb_error.h"
-#include "engine/xb_ntx.h"
+#include "xb_error.h"
+#include "xb_ntx.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // it, and the change counter that shows other workstations' updates.
 #include <filesystem>
 
-#include "engine/xb_bytes.h"
-#include "engine/xb_indx_lock.h"
-#include "engine/xb_ntx.h"
-#include "engine/xb_system.h"
+#include "xb_bytes.h"
+#include "xb_indx_lock.h"
+#include "xb_ntx.h"
+#include "xb_system.h"
 
 using namespace ntx;
 

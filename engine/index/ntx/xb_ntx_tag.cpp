@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/xb_bytes.h"
-#include "engine/xb_date.h"
-#include "engine/xb_error.h"
-#include "engine/xb_ntx.h"
+#include "xb_bytes.h"
+#include "xb_date.h"
+#include "xb_error.h"
+#include "xb_ntx.h"
 
 using namespace ntx;
 using xbbytes::getLE16;

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/xb_indx.h"
+#include "xb_indx.h"
 
 std::string DumpFormOf(GSobjIndexTag& tag) {
     TxbVariant v;

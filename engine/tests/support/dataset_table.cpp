@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "engine/xb_dataset.h"
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_dbsy.h"
+#include "xb_dataset.h"
+#include "xb_dbf_build.h"
+#include "xb_dbsy.h"
 
 std::string MakeDataSetTable(const std::string& folder, const std::string& name, int rows,
                              std::initializer_list<int> deleted) {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/xb_date.h"
-#include "engine/xb_error.h"
+#include "xb_date.h"
+#include "xb_error.h"
 #include "support/xbase_dump.h"
 
 namespace {

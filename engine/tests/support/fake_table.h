@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/xb_indx.h"
+#include "xb_indx.h"
 
 // A table held in memory for index tests: rows of named values and a fixed set of expressions
 // (each a function of the current row). Appends and rewrites follow the table core's order:

@@ -6,13 +6,13 @@
 #include <memory>
 #include <type_traits>
 
-#include "engine/xb_cdx.h"
-#include "engine/xb_error.h"
-#include "engine/xb_mdx.h"
-#include "engine/xb_expr_handler.h"
-#include "engine/xb_field.h"
-#include "engine/xb_ndx.h"
-#include "engine/xb_ntx.h"
+#include "xb_cdx.h"
+#include "xb_error.h"
+#include "xb_mdx.h"
+#include "xb_expr_handler.h"
+#include "xb_field.h"
+#include "xb_ndx.h"
+#include "xb_ntx.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_dbsy.h"
+#include "xb_dbf_build.h"
+#include "xb_dbsy.h"
 
 std::string MakeHandlerTable(const std::string& folder, const std::string& name,
                              const std::vector<HandlerRow>& rows, const std::vector<int>& deleted) {

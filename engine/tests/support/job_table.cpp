@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/xb_cdx.h"
-#include "engine/xb_dbf_build.h"
-#include "engine/xb_dbsy.h"
+#include "xb_cdx.h"
+#include "xb_dbf_build.h"
+#include "xb_dbsy.h"
 #include "platform/dataset/dataset.h"
 
 void MakeJobTable(const std::string& folder, const std::vector<JobRow>& rows) {

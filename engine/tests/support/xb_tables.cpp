@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/xb_dbf_build.h"
+#include "xb_dbf_build.h"
 
 std::string NewTable(const std::string& folder, const std::string& file, char kind,
                      const std::vector<FieldDef>& fields) {

@@ -1,6 +1,6 @@
 #include "support/xbase_dump.h"
 
-#include "engine/xb_date.h"
+#include "xb_date.h"
 
 #include <unistd.h>
 

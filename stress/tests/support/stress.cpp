@@ -12,8 +12,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/xb_disk.h"
-#include "engine/xb_table_indexes.h"
+#include "xb_disk.h"
+#include "xb_table_indexes.h"
 #include "support/xb_tables.h"
 
 int StressScale() {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/xb_field.h"
+#include "xb_field.h"
 #include "support/run_tool.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/xb_table_indexes.h"
+#include "xb_table_indexes.h"
 #include "support/cdx_walk.h"
 #include "support/run_tool.h"
 #include "support/xbase_dump.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "engine/xb_dbsy.h"
+#include "xb_dbsy.h"
 #include "support/run_tool.h"
 
 // xbtool dump in tag order and past a filter, and pack, zap and copy, as real processes.

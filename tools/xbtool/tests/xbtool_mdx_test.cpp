@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "engine/xb_date.h"
-#include "engine/xb_mdx.h"
-#include "engine/xb_table_indexes.h"
+#include "xb_date.h"
+#include "xb_mdx.h"
+#include "xb_table_indexes.h"
 #include "support/cdx_walk.h"
 #include "support/random_writes.h"
 #include "support/run_tool.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 
-#include "engine/xb_ndx.h"
-#include "engine/xb_table_indexes.h"
+#include "xb_ndx.h"
+#include "xb_table_indexes.h"
 #include "support/cdx_walk.h"
 #include "support/random_writes.h"
 #include "support/run_tool.h"

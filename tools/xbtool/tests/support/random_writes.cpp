@@ -3,7 +3,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/xb_table_indexes.h"
+#include "xb_table_indexes.h"
 
 void RandomClipWrites(TableWithIndexes& table, unsigned seed, int operations) {
     std::mt19937 rng(seed);
