@@ -197,7 +197,7 @@ bool GSO_dBHandler::RecordEvent(int code, int32_t value) {
 void GSO_dBHandler::SetLockProtocol(TxbLokProtocol protocol) {
     GSO_dBaseFld::SetLockProtocol(protocol);
     for (auto& f : indexes_)
-        if (f) f->SetLockProtocol(static_cast<GSobjIndexFile::LockProtocol>(protocol));
+        if (f) f->SetLockProtocol(protocol);
 }
 
 // The handler as its index files see it.

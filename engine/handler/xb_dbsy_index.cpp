@@ -87,7 +87,7 @@ int GSO_dBHandler::OpenIndexFile(const std::string& name) {
                                               IsReadWrite());
     if (!file || !file->Disk()) throw EXbError(XbMsg::FileNotFound, {full});
     if (file->corrupted_) throw EXbError(XbMsg::IndexCorrupted, {file->FilePath()});
-    file->SetLockProtocol(static_cast<GSobjIndexFile::LockProtocol>(LockProtocol()));
+    file->SetLockProtocol(LockProtocol());
     AddIndexFile(std::move(file));
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "xb_disk.h"
+#include "xb_lock_layout.h"
 #include "xb_variant.h"
 
 class GSobjIndexTag;
@@ -282,8 +283,6 @@ private:
 // One index file: its tags, page input and output, its lock and lock protocol.
 class GSobjIndexFile {
 public:
-    enum LockProtocol : uint8_t { Default = 0, DB4Lock = 1, ClipLock = 2, FoxLock = 3 };
-
     GSobjIndexFile(IndexedTable* table);
     GSobjIndexFile(const GSobjIndexFile&) = delete;
     GSobjIndexFile& operator=(const GSobjIndexFile&) = delete;
@@ -300,7 +299,7 @@ public:
     virtual void RenameIndexFile(const std::string& newName);
     virtual bool UpdateTags(int32_t recordNumber, bool appended);
     virtual bool ChangedOnDisk();
-    virtual void SetLockProtocol(LockProtocol protocol);
+    virtual void SetLockProtocol(TxbLokProtocol protocol);
     // Writes this file re-enciphered into the new file `target`: every 512-byte block (the
     // last one shorter) deciphered with the table's read key and enciphered with its write
     // key, the blocks in which every page is read and written. This file stays as it is.
@@ -354,9 +353,7 @@ public:
     bool exact_ = false;
     bool opened_ = false;
     bool corrupted_ = false;
-    uint8_t lockProtocol_ = Default;
-    uint32_t headerLockOffset_ = 0x7FFFFFFE, recordLockBase_ = 0x40000000,
-             fileLockLength_ = 0x3FFFFFFF;
+    XbLockLayout lockLayout_ = xbLockLayoutOf(TxbLokProtocol::Default);
 
     // Writes what is pending and closes the disk file; errors go up (the destructor only
     // tries the same quietly).

@@ -204,23 +204,10 @@ bool GSobjIndexFile::UpdateTags(int32_t recordNumber, bool appended) {
     return any;
 }
 
-void GSobjIndexFile::SetLockProtocol(LockProtocol protocol) {
-    lockProtocol_ = protocol;
-    switch (protocol) {
-        case DB4Lock:
-            recordLockBase_ = 0x40000000;
-            headerLockOffset_ = 0xEFFFFFFF;
-            fileLockLength_ = 0xB0000000;
-            break;
-        case ClipLock:
-            recordLockBase_ = headerLockOffset_ = fileLockLength_ = 1000000000;
-            break;
-        default:
-            recordLockBase_ = 0x40000000;
-            headerLockOffset_ = 0x7FFFFFFE;
-            fileLockLength_ = 0x3FFFFFFF;
-            break;
-    }
+void GSobjIndexFile::SetLockProtocol(TxbLokProtocol protocol) {
+    lockLayout_ = xbLockLayoutOf(protocol);
+    // A value that names no protocol locks as the default one does.
+    if (!lockLayout_.valid) lockLayout_ = xbLockLayoutOf(TxbLokProtocol::Default);
 }
 
 void GSobjIndexFile::Reencipher(const std::string& target) {
@@ -278,9 +265,7 @@ bool GSobjIndexFile::LockIndexFile() {
         ++lockDepth_;
         return true;
     }
-    uint64_t offset = headerLockOffset_ - 1, length = 1;
-    if (lockProtocol_ == DB4Lock) length = 2;
-    if (lockProtocol_ == ClipLock) offset = recordLockBase_;
+    const uint64_t offset = lockLayout_.fileLockOffset, length = lockLayout_.fileLockLength;
     for (int attempt = 0; attempt < xb::kLockAttempts; ++attempt) {
         if (disk_->LockRange(offset, length)) {
             lockDepth_ = 1;

@@ -28,7 +28,7 @@ std::string xbMemoFileName(const std::string& tableName, const std::string& exte
     return tableName.substr(0, dot) + ext;
 }
 
-std::unique_ptr<GSobjMemo> xbOpenMemoFile(GSO_dBaseDBF& table) {
+std::unique_ptr<GSobjMemo> xbOpenMemoFile(MemoOwner& table) {
     const std::string& name = table.FileName();
     switch (table.Version()) {
         case xbver::kDb3Memo:
@@ -46,13 +46,13 @@ std::unique_ptr<GSobjMemo> xbOpenMemoFile(GSO_dBaseDBF& table) {
     }
 }
 
-GSobjMemo::GSobjMemo(GSO_dBaseDBF& table, const std::string& fileName)
+GSobjMemo::GSobjMemo(MemoOwner& table, const std::string& fileName)
     // An enciphered dBase III memo keeps its length in 4 bytes before the data.
     : GSobjMemo(table, fileName, ".dbt", table.IsEnciphered() ? 4 : 0) {
     openFile();
 }
 
-GSobjMemo::GSobjMemo(GSO_dBaseDBF& table, const std::string& fileName, const char* extension,
+GSobjMemo::GSobjMemo(MemoOwner& table, const std::string& fileName, const char* extension,
                      uint32_t headerSize)
     : GSO_DiskFile(fileName, table.IsShared(), table.IsReadWrite()),
       table_(table),
@@ -102,7 +102,7 @@ void GSobjMemo::LockMemoFile() {
         return;
     }
     for (int attempt = 0; attempt < xb::kLockAttempts; ++attempt) {
-        if (layout_.valid && LockRange(layout_.memoLockOffset, layout_.memoLockLength)) return;
+        if (layout_.valid && LockRange(layout_.fileLockOffset, layout_.fileLockLength)) return;
         xbPause(xb::kLockWaitStepMs);
     }
     throw EXbError(XbMsg::CanNotLock, {FileName()});

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "xb_dbf.h"
+#include "xb_memo_owner.h"
 #include "xb_disk.h"
 
 // The memo file beside a table: memo, general and binary field contents in chains of
@@ -16,7 +16,7 @@
 class GSobjMemo : public GSO_DiskFile {
 public:
     // Opens the memo file with the table's sharing, access, lock protocol and passwords.
-    GSobjMemo(GSO_dBaseDBF& table, const std::string& fileName);
+    GSobjMemo(MemoOwner& table, const std::string& fileName);
     ~GSobjMemo() override = default;
 
     // Decides where a memo of `dataLength` bytes goes (current block) and prepares its block
@@ -51,7 +51,7 @@ public:
     const char* Extension() const { return extension_; }
 
 protected:
-    GSobjMemo(GSO_dBaseDBF& table, const std::string& fileName, const char* extension,
+    GSobjMemo(MemoOwner& table, const std::string& fileName, const char* extension,
               uint32_t headerSize);
     void openFile();
     virtual void readFileHeader();
@@ -68,7 +68,7 @@ protected:
     int32_t takeAtEnd(uint32_t needed, bool bigEndian);
     void readWork(int32_t block);
 
-    GSO_dBaseDBF& table_;
+    MemoOwner& table_;
     uint8_t version_;
     int32_t currentBlock_ = 0;
     uint32_t occupied_ = 0;
@@ -85,7 +85,7 @@ protected:
 // of block runs that later memos reuse.
 class GSobjMemo4 : public GSobjMemo {
 public:
-    GSobjMemo4(GSO_dBaseDBF& table, const std::string& fileName);
+    GSobjMemo4(MemoOwner& table, const std::string& fileName);
     void AllocateBlocks(uint32_t dataLength) override;
     void FreeBlocks(int32_t firstBlock) override;
     void PutEndMark(uint8_t* block, uint32_t position) override;
@@ -100,7 +100,7 @@ protected:
 // block size from the file header.
 class GSobjFXMemo20 : public GSobjMemo {
 public:
-    GSobjFXMemo20(GSO_dBaseDBF& table, const std::string& fileName);
+    GSobjFXMemo20(MemoOwner& table, const std::string& fileName);
     void AllocateBlocks(uint32_t dataLength) override;
     void PutEndMark(uint8_t* block, uint32_t position) override;
     uint32_t BlockDataLength() override;
@@ -116,7 +116,7 @@ protected:
 std::string xbMemoFileName(const std::string& tableName, const std::string& extension);
 
 // Makes the memo file object of a table by its version byte; nullptr when it has none.
-std::unique_ptr<GSobjMemo> xbOpenMemoFile(GSO_dBaseDBF& table);
+std::unique_ptr<GSobjMemo> xbOpenMemoFile(MemoOwner& table);
 
 namespace xbmemo {
 // The longest dBase III memo that reads back whole: reading stops there.

@@ -10,7 +10,7 @@ namespace {
 constexpr uint32_t kMaxBlockSize = 0x10000;
 }  // namespace
 
-GSobjMemo4::GSobjMemo4(GSO_dBaseDBF& table, const std::string& fileName)
+GSobjMemo4::GSobjMemo4(MemoOwner& table, const std::string& fileName)
     : GSobjMemo(table, fileName, ".dbt", 8) {
     openFile();
 }

@@ -9,7 +9,7 @@ constexpr uint32_t kTextMemo = 1;
 constexpr uint32_t kPictureMemo = 0;
 }  // namespace
 
-GSobjFXMemo20::GSobjFXMemo20(GSO_dBaseDBF& table, const std::string& fileName)
+GSobjFXMemo20::GSobjFXMemo20(MemoOwner& table, const std::string& fileName)
     : GSobjMemo(table, fileName, ".fpt", 8) {
     openFile();
 }

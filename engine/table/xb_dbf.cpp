@@ -61,23 +61,6 @@ void xbPutHeaderDate(uint8_t* header, const struct tm& when) {
     header[3] = static_cast<uint8_t>(when.tm_mday);
 }
 
-XbLockLayout xbLockLayoutOf(TxbLokProtocol protocol) {
-    XbLockLayout l;
-    switch (protocol) {
-        case TxbLokProtocol::Default:
-        case TxbLokProtocol::FoxLock:
-            l = {true, 0x40000000u, 0x7FFFFFFEu, 0x3FFFFFFFu, 0x7FFFFFFDu, 1};
-            break;
-        case TxbLokProtocol::DB4Lock:
-            l = {true, 0x40000000u, 0xEFFFFFFFu, 0xB0000000u, 0xEFFFFFFFu - 1, 2};
-            break;
-        case TxbLokProtocol::ClipLock:
-            l = {true, 1000000000u, 1000000000u, 1000000000u, 1000000000u, 1};
-            break;
-    }
-    return l;
-}
-
 GSO_dBaseDBF::GSO_dBaseDBF(const std::string& fileName, bool shared, bool readWrite,
                            const std::string& password)
     : GSO_DiskFile(WithDefaultExtension(fileName, ".DBF"), shared, readWrite),
@@ -395,17 +378,8 @@ void GSO_dBaseDBF::ReleaseTableLock() {
 }
 
 uint64_t GSO_dBaseDBF::RecordLockOffset(int32_t n) {
-    switch (lockProtocol_) {
-        case TxbLokProtocol::Default:
-        case TxbLokProtocol::FoxLock:
-            if (HasIndexFiles()) return 0x7FFFFFFEULL - static_cast<uint64_t>(n);
-            return 0x40000000ULL + headerLength_ + static_cast<uint64_t>(n - 1) * recordLength_;
-        case TxbLokProtocol::DB4Lock:
-            return 0xEFFFFFFFULL - static_cast<uint64_t>(n) - 1;
-        case TxbLokProtocol::ClipLock:
-            return 1000000000ULL + static_cast<uint64_t>(n);
-    }
-    return 0;
+    return layout_.RecordLockOffset(lockProtocol_, n, HasIndexFiles(), headerLength_,
+                                    recordLength_);
 }
 
 bool GSO_dBaseDBF::LockRecord() {
@@ -432,7 +406,7 @@ void GSO_dBaseDBF::setAllFieldsChanged(bool on) {
 
 GSobjMemo* GSO_dBaseDBF::MemoFile() {
     if (!hasMemo_) return nullptr;
-    if (!memo_) memo_ = xbOpenMemoFile(*this);
+    if (!memo_) memo_ = xbOpenMemoFile(memoLink_);
     return memo_.get();
 }
 

@@ -8,23 +8,10 @@
 #include <vector>
 
 #include "xb_disk.h"
+#include "xb_lock_layout.h"
+#include "xb_memo_owner.h"
 
 class GSobjMemo;
-
-// The byte-range lock layouts a table can follow; each fixes where record, header and table
-// locks sit, so that every program on the table agrees on them.
-enum class TxbLokProtocol : int { Default = 0, DB4Lock = 1, ClipLock = 2, FoxLock = 3 };
-
-// The byte offsets of one lock protocol.
-struct XbLockLayout {
-    bool valid = false;
-    uint32_t recordLockBase = 0;
-    uint32_t headerLockOffset = 0;
-    uint32_t tableLockLength = 0;
-    uint32_t memoLockOffset = 0;
-    uint32_t memoLockLength = 0;
-};
-XbLockLayout xbLockLayoutOf(TxbLokProtocol protocol);
 
 // The local time now, and the header's date of last write (bytes 1 to 3) from it.
 struct tm xbLocalNow(int& milliseconds);
@@ -171,6 +158,24 @@ private:
     void validateFieldList();
     void closeTable() noexcept;
 
+    // The table as its memo file sees it.
+    class MemoLink : public MemoOwner {
+    public:
+        explicit MemoLink(const GSO_dBaseDBF& table) : table_(table) {}
+        const std::string& FileName() const override { return table_.FileName(); }
+        uint8_t Version() const override { return table_.Version(); }
+        bool HasMemo() const override { return table_.HasMemo(); }
+        bool IsShared() const override { return table_.IsShared(); }
+        bool IsReadWrite() const override { return table_.IsReadWrite(); }
+        TxbLokProtocol LockProtocol() const override { return table_.LockProtocol(); }
+        bool IsEnciphered() const override { return table_.IsEnciphered(); }
+        const std::string& ReadPassword() const override { return table_.ReadPassword(); }
+        const std::string& WritePassword() const override { return table_.WritePassword(); }
+
+    private:
+        const GSO_dBaseDBF& table_;
+    };
+
     uint8_t header_[32] = {};
     std::string alias_;
     bool headerChanged_ = false;
@@ -201,15 +206,6 @@ private:
     bool hasMemo_ = false;
     TxbLokProtocol lockProtocol_ = TxbLokProtocol::Default;
     XbLockLayout layout_;
+    MemoLink memoLink_{*this};
     std::unique_ptr<GSobjMemo> memo_;
 };
-
-// Versions of the table header's first byte.
-namespace xbver {
-inline constexpr uint8_t kPlain3 = 0x03;
-inline constexpr uint8_t kPlain4 = 0x04;
-inline constexpr uint8_t kVisual = 0x30;
-inline constexpr uint8_t kDb3Memo = 0x83;
-inline constexpr uint8_t kDb4Memo = 0x8B;
-inline constexpr uint8_t kFoxMemo = 0xF5;
-}  // namespace xbver
