@@ -86,6 +86,32 @@ TEST(DataSetMaster, TheDetailFollowsTheMastersKey) {
               "Circular datalinks are not allowed");
 }
 
+// The detail's tag key goes on past the master's field: the range is the part of the key that
+// field makes, so records whose later key part is not blank belong to the order too.
+TEST(DataSetMaster, AKeyThatGoesOnPastTheMasterFieldIsCutToIt) {
+    Folder f;
+    {
+        GSO_dBHandler h(f.dir + "/PARTY.DBF", false, true);
+        h.GotoRecord(5);  // OWNER of order 3
+        h.PutNumber("COUNTER", 5);
+        h.UpdateRecord(5);
+        GSobjCDXFile cdx(h.IndexLink(), f.dir + "/PARTY.CDX", false, false, false, true);
+        ASSERT_TRUE(cdx.AddTag("ORDCNT", "STR(ORDER,6)+STR(COUNTER,8)", "", true, false));
+    }
+    TXbDataSet orders, parties;
+    f.point(orders, "JOB.DBF", "JOB.CDX", "JB");
+    f.point(parties, "PARTY.DBF", "PARTY.CDX", "ORDCNT");
+    TDataSource source(&orders);
+    parties.SetMasterSource(&source);
+    parties.SetMasterFields("ORDER");
+    orders.Open();
+    parties.Open();
+    orders.Next();
+    EXPECT_EQ(names(parties), (std::vector<std::string>{"N3", "AGENT", "OWNER"}));
+    orders.Last();
+    EXPECT_EQ(names(parties), (std::vector<std::string>{"N4"}));
+}
+
 TEST(DataSetMaster, ALinkNeedsATagWithEnoughKeyFields) {
     Folder f;
     TXbDataSet orders;
