@@ -1,9 +1,9 @@
 // Finding records by field values: a seek through a tag whose key begins with the given
 // fields, else a physical scan comparing display texts. The values go into a scratch record
 // through the field layer; no expression text is ever built from them.
-#include "engine/xb_dbsy.h"
 #include <cstring>
 
+#include "engine/xb_dbsy.h"
 #include "engine/xb_error.h"
 #include "engine/xb_expr_handler.h"
 #include "engine/xb_fctn.h"
