@@ -31,8 +31,8 @@ constexpr Columns kCode{7, 8};
 
 // Record codes.
 constexpr std::string_view kHeader = "IR", kVehicle = "A1", kRegOwner = "A2", kWeight = "B1",
-                           kEngine = "C1", kLegalOwner = "D1", kLegalAddress = "D2",
-                           kStatus = "E1", kRelease = "J1", kMessage = "XX";
+                           kEngine = "C1", kLegalOwner = "D1", kLegalAddress = "D2", kStatus = "E1",
+                           kRelease = "J1", kMessage = "XX";
 
 // "IR" header of an answer.
 namespace ir {
@@ -108,19 +108,19 @@ constexpr int SubKey = 108;  // the one-character key of "78", "80" and "81"
 constexpr Columns Sub2{109, 110};
 constexpr Columns Date2{111, 116};  // YYMMDD
 // Fields inside the status text, by status code.
-constexpr Columns Plate{28, 34};             // "02", "07", "31"
-constexpr Columns NoticeReport{29, 68};      // "19", as the report text reads it
-constexpr Columns NoticeDecoded{55, 94};     // "19", as the decoder reads it
-constexpr Columns NoticeKind{27, 28};        // "20"
-constexpr Columns NoticeDate{29, 34};        // "20", YYMMDD
-constexpr Columns Generic{28, 29};           // "46": "00" is generic
-constexpr Columns Value{26, 33};             // "55"
-constexpr Columns ConfFirst{27, 56};         // "64"
-constexpr Columns ConfMergeName2{27, 53};    // "64", the merge's second name line
-constexpr Columns ConfStreet{55, 79};        // "64", read by the merge only
-constexpr Columns ConfCity{81, 93};          // "64"
-constexpr Columns ConfMergeCity{81, 92};     // "64", as the merge takes it
-constexpr Columns ConfZip{96, 100};          // "64"
+constexpr Columns Plate{28, 34};           // "02", "07", "31"
+constexpr Columns NoticeReport{29, 68};    // "19", as the report text reads it
+constexpr Columns NoticeDecoded{55, 94};   // "19", as the decoder reads it
+constexpr Columns NoticeKind{27, 28};      // "20"
+constexpr Columns NoticeDate{29, 34};      // "20", YYMMDD
+constexpr Columns Generic{28, 29};         // "46": "00" is generic
+constexpr Columns Value{26, 33};           // "55"
+constexpr Columns ConfFirst{27, 56};       // "64"
+constexpr Columns ConfMergeName2{27, 53};  // "64", the merge's second name line
+constexpr Columns ConfStreet{55, 79};      // "64", read by the merge only
+constexpr Columns ConfCity{81, 93};        // "64"
+constexpr Columns ConfMergeCity{81, 92};   // "64", as the merge takes it
+constexpr Columns ConfZip{96, 100};        // "64"
 }  // namespace e1
 
 // "J1" one release of interest on file.

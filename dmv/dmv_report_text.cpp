@@ -32,7 +32,7 @@ struct ReportOwner {
 };
 
 class ReportBuilder {
-public:
+  public:
     std::string build(const std::string& data) {
         for (const std::string& line : splitLines(data)) addLine(line);
         add("");
@@ -42,7 +42,7 @@ public:
         return text;
     }
 
-private:
+  private:
     void add(std::string line) { lines_.push_back(std::move(line)); }
 
     void addLine(const std::string& l) {
@@ -59,9 +59,8 @@ private:
             add("YR: " + take(l, a1::Year) + " MAKE: " + take(l, a1::Make) +
                 " BTM: " + take(l, a1::BodyType) + " LIC#: " + take(l, a1::Plate) +
                 " VIN#: " + take(l, a1::Vin));
-            add("EXP: " + YymmddToText(take(l, a1::Expiry)) +
-                " OCID: " + YymmddToText(take(l, a1::Ocid)) +
-                " RCID: " + YymmddToText(take(l, a1::Rcid)) +
+            add("EXP: " + YymmddToText(take(l, a1::Expiry)) + " OCID: " +
+                YymmddToText(take(l, a1::Ocid)) + " RCID: " + YymmddToText(take(l, a1::Rcid)) +
                 " SOLD: " + YymmddToText(take(l, a1::Sold)) + " CLAS: " + take(l, a1::VehClass));
             add("TYPE: " + take(l, a1::RegType) + " FEE : " + take(l, a1::Fee) +
                 " BODY: " + take(l, a1::Body));
@@ -101,8 +100,8 @@ private:
                 releaseHeading_ = false;
             }
             add("DMV DT: " + YymmddToText(take(l, j1::DmvDate)) +
-                " SOLD: " + YymmddToText(take(l, j1::Sold)) + " " + trim(take(l, j1::Name)) +
-                ", " + trim(take(l, j1::Address)) + ", " + trim(take(l, j1::City)));
+                " SOLD: " + YymmddToText(take(l, j1::Sold)) + " " + trim(take(l, j1::Name)) + ", " +
+                trim(take(l, j1::Address)) + ", " + trim(take(l, j1::City)));
         } else if (code == kMessage) {
             add(take(l, xx::Text) + " " + MmddyyToText(take(l, xx::Date)));
         }

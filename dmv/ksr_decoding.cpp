@@ -30,12 +30,12 @@ bool startsWith(const std::string& s, std::string_view prefix) {
 // Parties and lines numbered from 1 as the decoders count them. Number 0 (a line or a party
 // before the record's first heading) lands in a slot of its own that is never shown.
 class Slots {
-public:
+  public:
     MyRli& party(int p) { return p < 1 ? strayParty_ : grow(result_.KsrParties, p); }
     std::string& line(int n) { return n < 1 ? strayLine_ : grow(result_.KsrLines, n); }
     KsrDecoded take() { return std::move(result_); }
 
-private:
+  private:
     template <class T>
     static T& grow(std::vector<T>& items, int number) {
         if (items.size() < static_cast<size_t>(number)) items.resize(static_cast<size_t>(number));
@@ -250,8 +250,7 @@ KsrPartiesText partiesText(const KsrDecoded& decoded) {
     return text;
 }
 
-KsrPartiesText ShowKsrParties(TMyDataModule& dm, TKsr& ksr, const std::string& control,
-                              int order) {
+KsrPartiesText ShowKsrParties(TMyDataModule& dm, TKsr& ksr, const std::string& control, int order) {
     KsrDecoded decoded;
     if (loadKsrRow(dm, ksr, control, order))
         decoded = ksr.D_Lines < 0 ? DecodeKsrReport(ksr)

@@ -4,7 +4,6 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QToolButton>
-
 #include <cmath>
 
 #include "dmv/ksr_decoding.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-
 #include <functional>
 #include <string>
 
@@ -16,7 +15,7 @@ class TMyDataModule;
 // first toggle; the decoded view is laid out from it.
 class KsrPartiesView : public QWidget {
     Q_OBJECT
-public:
+  public:
     // The control number shown on the tab and the number of the order on screen.
     using ControlNumber = std::function<std::string()>;
     using OrderNumber = std::function<int()>;
@@ -32,14 +31,14 @@ public:
     // Memo2's top when the decoded view is shown.
     static constexpr int kPartiesTop = 309;
 
-public slots:
+  public slots:
     // Toggles between the report text and the decoded view, then decodes.
     void btnCheckKSRIPsClick();
     // Decodes the row of the tab's control number and order into Memo2 and Memo3; the tab's
     // research calls it while the decoded view is shown.
     void ShowKsrParties();
 
-private:
+  private:
     TMyDataModule& dm_;
     TKsr& ksr_;
     ControlNumber controlNumber_;

@@ -7,7 +7,8 @@
 
 namespace {
 
-const std::string kRegOwner = "RO: JANE Q DOE, 123 MAIN ST, APT 4, BLDG C,  FRESNO CC: 10 ZIP: 93721";
+const std::string kRegOwner =
+    "RO: JANE Q DOE, 123 MAIN ST, APT 4, BLDG C,  FRESNO CC: 10 ZIP: 93721";
 
 TEST(DmvReportText, GoldenRecordByteForByte) {
     TKsr ksr;
@@ -90,16 +91,20 @@ TEST(DmvReportText, SmallRecordsBreaksAndShortLines) {
         {"a second header adds nothing", ir + "\r\n" + ir, header + end},
         {"no D2: no owner lines", crlf({ir, a2, d1}), header + end},
         {"CR LF", crlf({ir, a2, d2}),
-         header + "\r\n\r\nRO: SAM ROE,  OAKLAND CC:  ZIP: \r\n\r\nLEGAL OWNER SAME AS REG OWNER" + end},
+         header + "\r\n\r\nRO: SAM ROE,  OAKLAND CC:  ZIP: \r\n\r\nLEGAL OWNER SAME AS REG OWNER" +
+             end},
         {"CR", ir + "\r" + a2 + "\r" + d2,
-         header + "\r\n\r\nRO: SAM ROE,  OAKLAND CC:  ZIP: \r\n\r\nLEGAL OWNER SAME AS REG OWNER" + end},
+         header + "\r\n\r\nRO: SAM ROE,  OAKLAND CC:  ZIP: \r\n\r\nLEGAL OWNER SAME AS REG OWNER" +
+             end},
         {"LF", ir + "\n" + a2 + "\n" + d2 + "\n",
-         header + "\r\n\r\nRO: SAM ROE,  OAKLAND CC:  ZIP: \r\n\r\nLEGAL OWNER SAME AS REG OWNER" + end},
+         header + "\r\n\r\nRO: SAM ROE,  OAKLAND CC:  ZIP: \r\n\r\nLEGAL OWNER SAME AS REG OWNER" +
+             end},
         {"short header", ir.substr(0, 28) + "123",
          "CNTL#: C00001 ASOF: 01/02/24 LIC#: 5XYZ789 VIN#: 123 MAKE:  YR:  REFR:" + end},
-        {"short dates", "C00001IR      0102",          "CNTL#: C00001 ASOF: 01/02/ LIC#:  VIN#:  MAKE:  YR:  REFR:" + end},
-        {"vessel and engine columns beyond the line", b1.substr(0, 99) + "\r\n" +
-             recordLine("C00001", "C1", {{30, "X"}}),
+        {"short dates", "C00001IR      0102",
+         "CNTL#: C00001 ASOF: 01/02/ LIC#:  VIN#:  MAKE:  YR:  REFR:" + end},
+        {"vessel and engine columns beyond the line",
+         b1.substr(0, 99) + "\r\n" + recordLine("C00001", "C1", {{30, "X"}}),
          " POWR:  D AXLE: 3 WGHT: 01000" + end},
         {"short status line", "C00001E1        05240101",
          "\r\nRECORD STATUS:\r\n05 01/01/24 VLT-STOP " + end},
@@ -121,41 +126,86 @@ TEST(DmvReportText, StatusContinuations) {
     const std::string date = "01/15/24 ";
     const StatusCase cases[] = {
         {"02", "", {{28, "7XYZ999"}}, Report, "02 " + date + "SUBPLATE: 7XYZ999"},
-        {"31", "", {{28, "7XYZ999"}}, Report, "31 " + date + "UPDATED SUBPLATE/REREG RECORD: 7XYZ999"},
+        {"31",
+         "",
+         {{28, "7XYZ999"}},
+         Report,
+         "31 " + date + "UPDATED SUBPLATE/REREG RECORD: 7XYZ999"},
         {"03", "AB", {}, Report, "03 " + date + "SURRENDER OF TITLE: AB"},
         {"05", "62", {}, Report, "05 " + date + "VLT-STOP REG REVOKED.  2ND DC LETTER"},
         {"05", "86", {}, Report, "05 " + date + "VLT-STOP REGISTARTION COMPLIANCE STOP"},
         {"05", "99", {}, Report, "05 " + date + "VLT-STOP "},
         {"06", "A ", {}, Report, "06 " + date + "DOJ-STOP: ARMED/DANGEROUS"},
         {"06", "X ", {}, Report, "06 " + date + "DOJ-STOP: "},
-        {"19", "02", {{29, "NEW ADDRESS ON FILE"}}, Report,
-         "19 " + date + "POTENTIAL RENEWAL EXTRACTED: ADDRESS CHANGE - " + pad("NEW ADDRESS ON FILE", 40)},
-        {"20", "", {{27, "RD"}, {29, "231231"}}, Report,
+        {"19",
+         "02",
+         {{29, "NEW ADDRESS ON FILE"}},
+         Report,
+         "19 " + date + "POTENTIAL RENEWAL EXTRACTED: ADDRESS CHANGE - " +
+             pad("NEW ADDRESS ON FILE", 40)},
+        {"20",
+         "",
+         {{27, "RD"}, {29, "231231"}},
+         Report,
          "20 " + date + "UNCLAIMED REGISTRATION ITEM: RC LETTER OWNER DECEASED 12/31/23"},
-        {"20", "", {{27, "ZZ"}, {29, "231231"}}, Report, "20 " + date + "UNCLAIMED REGISTRATION ITEM:  12/31/23"},
+        {"20",
+         "",
+         {{27, "ZZ"}, {29, "231231"}},
+         Report,
+         "20 " + date + "UNCLAIMED REGISTRATION ITEM:  12/31/23"},
         {"46", "01", {{28, "00"}}, Report, "46 " + date + "VEHICLE INPECTION EXEMPTION: GENERIC"},
         {"46", "00", {}, Report, "46 " + date + "VEHICLE INPECTION EXEMPTION: "},
-        {"46", "04", {{111, "250101"}}, Report, "46 " + date + "VEHICLE INPECTION EXEMPTION: SMOG DUE 01/01/25"},
-        {"46", "09", {}, Report, "46 " + date + "VEHICLE INPECTION EXEMPTION: EXPIRED ELECTRONIC SMOG CERTIFICATE"},
+        {"46",
+         "04",
+         {{111, "250101"}},
+         Report,
+         "46 " + date + "VEHICLE INPECTION EXEMPTION: SMOG DUE 01/01/25"},
+        {"46",
+         "09",
+         {},
+         Report,
+         "46 " + date + "VEHICLE INPECTION EXEMPTION: EXPIRED ELECTRONIC SMOG CERTIFICATE"},
         {"49", "07", {}, Report, "49 " + date + "VEHICLE PRIOR HISTORY: ORIGANAL POLICE"},
         {"49", "11", {}, Report, "49 " + date + "VEHICLE PRIOR HISTORY: "},
         {"55", "", {{26, "00012500"}}, Report, "55 " + date + "VEHICLE VALUE: 00012500"},
-        {"60", "02", {}, Report, "60 " + date + "EMPLOYER FINANCIAL RESPONSIBILITY: FR PROOF ON FILE"},
+        {"60",
+         "02",
+         {},
+         Report,
+         "60 " + date + "EMPLOYER FINANCIAL RESPONSIBILITY: FR PROOF ON FILE"},
         {"61", "02", {}, Report, "61 " + date + "LIEN SALES: LIEN SALE AUTORIZED"},
-        {"62", "06", {}, Report, "62 " + date + "REGISTRATION DEFERRED: UNRECOVERED STOLEN VEHICLE"},
-        {"64", "", {{27, "C/O CONFIDENTIAL"}, {81, "SACRAMENTO"}, {96, "95814"}}, Report,
-         "64 " + date + "CONFIDENTIAL ADDRESS: " + pad("C/O CONFIDENTIAL", 30) + "SACRAMENTO    95814"},
+        {"62",
+         "06",
+         {},
+         Report,
+         "62 " + date + "REGISTRATION DEFERRED: UNRECOVERED STOLEN VEHICLE"},
+        {"64",
+         "",
+         {{27, "C/O CONFIDENTIAL"}, {81, "SACRAMENTO"}, {96, "95814"}},
+         Report,
+         "64 " + date + "CONFIDENTIAL ADDRESS: " + pad("C/O CONFIDENTIAL", 30) +
+             "SACRAMENTO    95814"},
         {"78", " 1", {}, Report, "78 " + date + ": EXPORTED PERMANENTLY"},
         {"78", "1 ", {}, Report, "78 " + date + ": "},
         {"81", " 4", {}, Report, "81 " + date + ": NONREPAIRABLE VEHICLE RETENTION"},
         {"80", " 2", {}, Report, "80 " + date + ": RANDOM SELECTION"},
-        {"77", "AB", {{27, " SOME TEXT "}, {109, "CD"}}, Report,
+        {"77",
+         "AB",
+         {{27, " SOME TEXT "}, {109, "CD"}},
+         Report,
          "77 " + date + "NON RESIDENT SERVICE FEE DUE 01/15/24 SOME TEXT AB CD"},
         {"93", "", {{27, "TEXT"}}, Report, "93 " + date + " 01/15/24 TEXT  "},
         // The decoder's own forms.
-        {"19", "03", {{29, "IGNORED"}, {55, "DELINQUENT"}}, Decoder,
+        {"19",
+         "03",
+         {{29, "IGNORED"}, {55, "DELINQUENT"}},
+         Decoder,
          "19 " + date + "D: NOTICE OF DELINQUENT REGISTRATION - " + pad("DELINQUENT", 40)},
-        {"19", "77", {{55, "LATE"}}, Decoder, "19 " + date + "D: UNDINED CODE  - " + pad("LATE", 40)},
+        {"19",
+         "77",
+         {{55, "LATE"}},
+         Decoder,
+         "19 " + date + "D: UNDINED CODE  - " + pad("LATE", 40)},
         {"46", "00", {{28, "11"}}, Decoder, "46 " + date + "D: GENERIC"},
         {"46", "01", {{28, "00"}}, Decoder, "46 " + date + "D: PERMANENTLY EXEMPT"},
         {"77", "AB", {{27, "TEXT"}, {109, "CD"}}, Decoder, "77 " + date + "D AB TEXT AB CD"},
@@ -172,9 +222,11 @@ TEST(DmvReportText, StatusContinuations) {
     }
 
     // The notice of an unknown kind shows the whole line.
-    std::string line = recordLine("S00001", "E1", {{17, "19"}, {19, "240115"}, {29, "X"}, {107, "42"}});
-    EXPECT_EQ(statusLine(line, StatusCodeText("19"), Report),
-              "19 " + date + "POTENTIAL RENEWAL EXTRACTED: UNDINED CODE " + line + " - " + pad("X", 40));
+    std::string line =
+        recordLine("S00001", "E1", {{17, "19"}, {19, "240115"}, {29, "X"}, {107, "42"}});
+    EXPECT_EQ(
+        statusLine(line, StatusCodeText("19"), Report),
+        "19 " + date + "POTENTIAL RENEWAL EXTRACTED: UNDINED CODE " + line + " - " + pad("X", 40));
 }
 
 TEST(DmvReportText, StatusCodesAndDates) {
