@@ -47,6 +47,13 @@ class Slots {
     std::string strayLine_;
 };
 
+// An owner's names and city from their columns.
+void readNames(MyRli& owner, const std::string& l, Columns name, Columns name2, Columns city) {
+    owner.Name = take(l, name);
+    owner.Name2 = take(l, name2);
+    owner.City = take(l, city);
+}
+
 // An interested party: every text but the county code set anew.
 void setInterested(MyRli& slot, std::string name, std::string address, std::string city) {
     MyRli party;
@@ -139,10 +146,7 @@ KsrDecoded DecodeDmvRecord(const TKsr& row, const ConditionText& conditions) {
             owner.Type = "R";
             owner.Zip = take(l, a1::Zip);
         } else if (code == kRegOwner) {
-            MyRli& owner = slots.party(p);
-            owner.Name = take(l, a2::Name);
-            owner.Name2 = take(l, a2::Name2);
-            owner.City = take(l, a2::City);
+            readNames(slots.party(p), l, a2::Name, a2::Name2, a2::City);
         } else if (code == kWeight) {
             slots.party(p).Address1 = take(l, b1::Address1);
             slots.party(p).Address2 = take(l, b1::Address2);
@@ -151,9 +155,7 @@ KsrDecoded DecodeDmvRecord(const TKsr& row, const ConditionText& conditions) {
         } else if (code == kLegalOwner) {
             MyRli& owner = slots.party(++p);
             owner.Type = "L";
-            owner.Name = take(l, d1::Name);
-            owner.Name2 = take(l, d1::Name2);
-            owner.City = take(l, d1::City);
+            readNames(owner, l, d1::Name, d1::Name2, d1::City);
         } else if (code == kLegalAddress) {
             MyRli& owner = slots.party(p);
             owner.Address1 = take(l, d2::Address1);
@@ -250,8 +252,9 @@ KsrPartiesText partiesText(const KsrDecoded& decoded) {
     return text;
 }
 
-KsrPartiesText ShowKsrParties(TMyDataModule& dm, TKsr& ksr, const std::string& control, int order) {
-    KsrDecoded decoded;
+KsrPartiesText ShowKsrParties(TMyDataModule& dm, TKsr& ksr, const std::string& control, int order,
+                              KsrDecoded& decoded) {
+    ClearKsrSlots(decoded);
     if (loadKsrRow(dm, ksr, control, order))
         decoded = ksr.D_Lines < 0 ? DecodeKsrReport(ksr)
                                   : DecodeDmvRecord(ksr, conditionsOf(dm.tbCondition));

@@ -57,8 +57,9 @@ struct KsrPartiesText {
 };
 
 // Decodes the row of this control number and order number (loaded into `ksr`) by the layout
-// that row holds and gives the view's lines; a row that is not found gives the frame lines
-// alone.
-KsrPartiesText ShowKsrParties(TMyDataModule& dm, TKsr& ksr, const std::string& control, int order);
+// that row holds into `decoded` (emptied first) and gives the view's lines; a row that is not
+// found gives the frame lines alone.
+KsrPartiesText ShowKsrParties(TMyDataModule& dm, TKsr& ksr, const std::string& control, int order,
+                              KsrDecoded& decoded);
 // The view's lines of a decoding.
 KsrPartiesText partiesText(const KsrDecoded& decoded);

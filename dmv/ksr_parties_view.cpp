@@ -6,7 +6,6 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "dmv/ksr_decoding.h"
 #include "platform/ui/ansi_text.h"
 
 namespace {
@@ -68,7 +67,8 @@ void KsrPartiesView::btnCheckKSRIPsClick() {
 void KsrPartiesView::ShowKsrParties() {
     Memo2->clear();
     Memo3->clear();
-    const KsrPartiesText text = ::ShowKsrParties(dm_, ksr_, controlNumber_(), orderNumber_());
+    const KsrPartiesText text =
+        ::ShowKsrParties(dm_, ksr_, controlNumber_(), orderNumber_(), decoded_);
     Memo2->setPlainText(joined(text.parties));
     Memo3->setPlainText(joined(text.lines));
 }

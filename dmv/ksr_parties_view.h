@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "dmv/ksr_decoding.h"
+
 class QPlainTextEdit;
 class QToolButton;
-class TKsr;
-class TMyDataModule;
 
 // The review tab's report area: Memo1 shows the report text of the DMV record (the tab fills
 // it), and the button "Check KSR IPs" switches to the decoded view: Memo3 (report lines) over
@@ -27,6 +27,8 @@ class KsrPartiesView : public QWidget {
     QPlainTextEdit* memo2() const { return Memo2; }
     QPlainTextEdit* memo3() const { return Memo3; }
     QToolButton* checkButton() const { return btnCheckKSRIPs; }
+    // The parties and lines of the last decoding, kept until the next.
+    const KsrDecoded& lastDecoded() const { return decoded_; }
 
     // Memo2's top when the decoded view is shown.
     static constexpr int kPartiesTop = 309;
@@ -43,6 +45,7 @@ class KsrPartiesView : public QWidget {
     TKsr& ksr_;
     ControlNumber controlNumber_;
     OrderNumber orderNumber_;
+    KsrDecoded decoded_;
     QPlainTextEdit* Memo1;
     QPlainTextEdit* Memo2;
     QPlainTextEdit* Memo3;

@@ -212,19 +212,21 @@ TEST_F(KsrDecodingTest, RowFoundByControlAndOrderWhateverTheFilter) {
     ksrs.SetFiltered(true);
 
     TKsr current;
+    KsrDecoded decoded;
     // D_LINES 0 is the DMV record layout; the row of the other order is the KSR layout.
-    KsrPartiesText text = ShowKsrParties(*dm_, current, "A12345", 1002);
+    KsrPartiesText text = ShowKsrParties(*dm_, current, "A12345", 1002, decoded);
     EXPECT_EQ(shownParties(text), kGoldenParties);
     EXPECT_EQ(text.lines, kGoldenLines);
     EXPECT_EQ(current.Order, 1002);
     EXPECT_EQ(current.RecNo, 2);
 
-    text = ShowKsrParties(*dm_, current, "A12345 ", 1001);
+    text = ShowKsrParties(*dm_, current, "A12345 ", 1001, decoded);
     EXPECT_EQ(shownParties(text), kKsrParties);
     EXPECT_EQ(current.Order, 1001);
 
-    text = ShowKsrParties(*dm_, current, "A12345", 1003);
+    text = ShowKsrParties(*dm_, current, "A12345", 1003, decoded);
     EXPECT_EQ(text.parties, (std::vector<std::string>{kFrame, kFrame}));
+    EXPECT_TRUE(decoded.KsrParties.empty());
     EXPECT_TRUE(text.lines.empty());
     EXPECT_EQ(current.Order, 1001);
 
@@ -257,6 +259,7 @@ TEST_F(KsrDecodingTest, TogglePressedTwice) {
     EXPECT_EQ(view.memo3()->toPlainText().split('\n')[3].toStdString(), kGoldenLines[3]);
     EXPECT_TRUE(view.memo2()->isReadOnly());
     EXPECT_EQ(view.memo3()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(view.lastDecoded().KsrParties.size(), 6u);
 
     QTest::mouseClick(view.checkButton(), Qt::LeftButton);
     EXPECT_FALSE(view.memo1()->isHidden());
