@@ -357,12 +357,10 @@ void GSobjCDXTag::writeLeafNode(GSobjIndexKey& node, uint8_t* page) {
                      [&](uint8_t* p) { EncodeLeaf(p, layout, form, refs.data() + start, n); });
         start += n;
     }
-    writeNodePage(node.page_,
-                  node.foreignAttributes_ | kAttrLeaf | (node.parent_ == nullptr ? kAttrRoot : 0),
-                  node.left_,
-                  node.right_, page, [&](uint8_t* p) {
-                      EncodeLeaf(p, layout, form, refs.data() + start, count - start);
-                  });
+    writeNodePage(
+        node.page_, node.foreignAttributes_ | kAttrLeaf | (node.parent_ == nullptr ? kAttrRoot : 0),
+        node.left_, node.right_, page,
+        [&](uint8_t* p) { EncodeLeaf(p, layout, form, refs.data() + start, count - start); });
 }
 
 void GSobjCDXTag::writeInteriorNode(GSobjIndexKey& node, uint8_t* page) {
@@ -378,12 +376,12 @@ void GSobjCDXTag::writeInteriorNode(GSobjIndexKey& node, uint8_t* page) {
                      [&](uint8_t* p) { EncodeInterior(p, form, refs.data() + start, n); });
         start += n;
     }
-    writeNodePage(node.page_,
-                  node.foreignAttributes_ | kAttrInterior | (node.parent_ == nullptr ? kAttrRoot : 0),
-                  node.left_, node.right_, page, [&](uint8_t* p) {
-                      if (count - start > 0)
-                          EncodeInterior(p, form, refs.data() + start, count - start);
-                  });
+    writeNodePage(
+        node.page_,
+        node.foreignAttributes_ | kAttrInterior | (node.parent_ == nullptr ? kAttrRoot : 0),
+        node.left_, node.right_, page, [&](uint8_t* p) {
+            if (count - start > 0) EncodeInterior(p, form, refs.data() + start, count - start);
+        });
 }
 
 void GSobjCDXTag::writeNodePage(int32_t at, uint16_t attributes, int32_t left, int32_t right,

@@ -43,8 +43,8 @@ std::string TXbDataSet::masterKey() {
     // key that goes on past those fields, only the part they make.
     std::string expression = tag->KeyExprText();
     if (keyNames.size() > masterNames.size() && tag->keyType_ == 'C') {
-        const std::vector<std::string> own(keyNames.begin(),
-                                           keyNames.begin() + static_cast<long>(masterNames.size()));
+        const std::vector<std::string> own(
+            keyNames.begin(), keyNames.begin() + static_cast<long>(masterNames.size()));
         const std::string prefix = xbKeyPrefixExpression(*handler_, expression, own);
         if (!prefix.empty()) expression = prefix;
     }

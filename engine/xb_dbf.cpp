@@ -130,8 +130,7 @@ GSO_dBaseDBF::GSO_dBaseDBF(const std::string& fileName, bool shared, bool readWr
         // must follow them.
         uint8_t end = 0x0D;
         if (!marked && (headerLength_ - kHeaderSize - extra) % kDescriptorSize != 0 &&
-            !enciphered_ &&
-            (ReadAt(kHeaderSize + area, &end, 1) < 1 || end != 0x0D))
+            !enciphered_ && (ReadAt(kHeaderSize + area, &end, 1) < 1 || end != 0x0D))
             throw EXbError(XbMsg::HeaderInvalid, {FileName()});
     }
     validateFieldList();

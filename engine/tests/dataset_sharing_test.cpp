@@ -11,10 +11,10 @@
 #include "engine/xb_dbfobject.h"
 #include "engine/xb_dbsy.h"
 #include "engine/xb_disk.h"
+#include "platform/dataset/tests/error_text.h"
 #include "support/child_process.h"
 #include "support/dataset_table.h"
 #include "support/xbase_dump.h"
-#include "platform/dataset/tests/error_text.h"
 
 // Datasets sharing one table as workstations do: record locks between datasets of one process
 // and between processes, no lost update under concurrent edits, and a post that cannot lock

@@ -23,9 +23,8 @@ namespace {
 constexpr uint32_t kHeader = 129, kRecord = 24;
 
 std::string smallTable(const std::string& dir) {
-    const std::string path = NewTable(dir, "T.DBF", '3', {{"NAME", 'C', 10, 0},
-                                                         {"DT", 'D', 8, 0},
-                                                         {"QTY", 'N', 5, 0}});
+    const std::string path =
+        NewTable(dir, "T.DBF", '3', {{"NAME", 'C', 10, 0}, {"DT", 'D', 8, 0}, {"QTY", 'N', 5, 0}});
     GSO_dBaseFld t(path, false, true);
     for (const char* name : {"ALPHA", "BRAVO", "CHARLIE"}) {
         t.BlankRecord();
@@ -52,8 +51,8 @@ TEST(ForeignFiles, TableHeaderFormsOfOtherWriters) {
     const Case cases[] = {
         {"a date of zero bytes is an empty date",
          [](std::string& b) { b.replace(kHeader + 1 + 10, 8, std::string(8, '\0')); }, true, ""},
-        {"a stray width high byte on a character field",
-         [](std::string& b) { b[32 + 17] = 1; }, true, "02/29/2024"},
+        {"a stray width high byte on a character field", [](std::string& b) { b[32 + 17] = 1; },
+         true, "02/29/2024"},
         {"a field list without its mark ends with the header",
          [](std::string& b) {
              b.erase(128, 1);

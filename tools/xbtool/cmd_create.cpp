@@ -57,11 +57,17 @@ void checkLayout(const FieldDefinition& f, const std::string& definition) {
                 throw UsageError{"bad width in " + definition +
                                  " (N, F: 1-20, decimals at most width - 2)"};
             return;
-        case 'D': fixedWidth = 8; break;
-        case 'L': fixedWidth = 1; break;
+        case 'D':
+            fixedWidth = 8;
+            break;
+        case 'L':
+            fixedWidth = 1;
+            break;
         case 'M':
         case 'G':
-        case 'B': fixedWidth = 10; break;
+        case 'B':
+            fixedWidth = 10;
+            break;
         default:
             throw UsageError{"unknown field type in " + definition + " (C, N, F, D, L, M, G, B)"};
     }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/xb_date.h"
-#include "engine/xb_table_indexes.h"
 #include "engine/xb_error.h"
+#include "engine/xb_table_indexes.h"
 #include "platform/core/exception.h"
 #include "xbtool.h"
 
@@ -104,7 +104,8 @@ int cmdDump(const Args& args) {
         bool bad = false;
         for (int n = 1; n <= table->FieldCount(); ++n)
             line += " " + table->FieldNameAt(n) + "=" + shownValue(*table, n, memoMd5, bad);
-        if (bad) unreadable += (unreadable.empty() ? "" : ", ") + std::to_string(table->RecordNumber());
+        if (bad)
+            unreadable += (unreadable.empty() ? "" : ", ") + std::to_string(table->RecordNumber());
         line += "\n";
         std::fwrite(line.data(), 1, line.size(), stdout);
     }

@@ -1,4 +1,5 @@
-// xbtool index and reindex: add a tag (or replace one, when asked) of the production index; rebuild it whole.
+// xbtool index and reindex: add a tag (or replace one, when asked) of the production index; rebuild
+// it whole.
 #include <stdexcept>
 
 #include "engine/xb_error.h"

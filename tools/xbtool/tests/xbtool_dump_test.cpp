@@ -38,10 +38,10 @@ TEST(XbtoolDump, EveryFixtureDumpsExactlyAsItsReferenceRecords) {
 TEST(XbtoolDump, UnreadableValuesAreShownRawAndNamed) {
     const std::string dir = ToolTempFolder("dump-raw");
     const std::string table = dir + "/T.DBF";
-    ASSERT_EQ(RunXbtool({"create", table, "--type", "foxpro", "NAME;C;8;0", "QTY;N;5;1",
-                         "DT;D;8;0"})
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunXbtool({"create", table, "--type", "foxpro", "NAME;C;8;0", "QTY;N;5;1", "DT;D;8;0"})
+            .status,
+        0);
     for (const char* name : {"NAME=one", "NAME=two", "NAME=three"})
         ASSERT_EQ(RunXbtool({"append", table, name, "QTY=2", "DT=20240115"}).status, 0);
     // Header 129 bytes, records of 22: QTY at 9, DT at 14 of each record.
