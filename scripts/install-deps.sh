@@ -11,7 +11,7 @@ packages=(
   fonts-liberation2 fonts-liberation
   libdbd-xbase-perl python3-dbf
   poppler-utils
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
 )
 
 missing=()
