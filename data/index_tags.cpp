@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "xb_system.h"
+#include "xb_text.h"
 
 namespace datadict {
 namespace {

@@ -6,7 +6,7 @@
 #include "data/data_module.h"
 #include "data/record_fields.h"
 #include "data/text_helpers.h"
-#include "xb_fctn.h"
+#include "xb_text.h"
 
 namespace {
 

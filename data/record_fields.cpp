@@ -1,6 +1,6 @@
 #include "data/record_fields.h"
 
-#include "xb_fctn.h"
+#include "xb_text.h"
 #include "platform/dataset/dataset.h"
 
 namespace rec {

@@ -1,6 +1,6 @@
 #include "data/table_dictionary.h"
 
-#include "xb_system.h"
+#include "xb_text.h"
 
 namespace datadict {
 namespace {

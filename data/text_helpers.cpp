@@ -1,6 +1,6 @@
 #include "data/text_helpers.h"
 
-#include "xb_fctn.h"
+#include "xb_text.h"
 
 bool IsBlank(const std::string& text) { return xbTrimRight(text).empty(); }
 

@@ -6,7 +6,7 @@
 #include "data/text_helpers.h"
 #include "dmv/dmv_record_layout.h"
 #include "dmv/ksr_status.h"
-#include "xb_fctn.h"
+#include "xb_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "dmv/dmv_record_layout.h"
 #include "dmv/dmv_report_text.h"
-#include "xb_fctn.h"
+#include "xb_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "xb_system.h"
+#include "xb_text.h"
 #include "platform/core/date_format.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "xb_system.h"
+#include "xb_text.h"
 
 // Text comparison and case conversion for code page 1252, fixed here so that the order of texts
 // never depends on the machine's locale. The collation follows the usual rules of a Western
@@ -238,4 +238,39 @@ int WildcardMatch(const std::string& pattern, const std::string& text) {
         for (size_t i = 0; i < p.size(); ++i)
             if (p[i] == '?') copy[i] = '?';
     return xbPositionOf(p, copy);
+}
+
+namespace {
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+}  // namespace
+
+std::string xbTrimRight(const std::string& text) {
+    size_t end = text.size();
+    while (end > 0 && isBlank(text[end - 1])) --end;
+    return text.substr(0, end);
+}
+
+std::string xbTrimLeft(const std::string& text) {
+    size_t start = 0;
+    while (start < text.size() && isBlank(text[start])) ++start;
+    return text.substr(start);
+}
+
+std::string xbTrimBoth(const std::string& text) { return xbTrimLeft(xbTrimRight(text)); }
+
+std::string xbUpperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string xbTrimSpacesRight(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string xbTrimSpaces(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }

@@ -8,7 +8,7 @@
 #include "xb_constants.h"
 #include "xb_date.h"
 #include "xb_error.h"
-#include "xb_system.h"
+#include "xb_text.h"
 #include "platform/core/number_format.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <vector>
 
-#include "xb_system.h"
+#include "xb_text.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/windows_path.h"
 

@@ -15,7 +15,7 @@
 #include "xb_filename.h"
 #include "xb_messages.h"
 #include "xb_scope.h"
-#include "xb_system.h"
+#include "xb_text.h"
 #include "platform/paths/settings_location.h"
 
 

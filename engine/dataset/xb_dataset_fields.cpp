@@ -8,7 +8,7 @@
 #include "xb_dbfobject.h"
 #include "xb_error.h"
 #include "xb_messages.h"
-#include "xb_system.h"
+#include "xb_codepage.h"
 #include "platform/core/date_format.h"
 #include "platform/dataset/date_native.h"
 

@@ -9,7 +9,7 @@
 #include "xb_error.h"
 #include "xb_filename.h"
 #include "xb_key_fields.h"
-#include "xb_system.h"
+#include "xb_text.h"
 
 void TXbDataSet::SetIndexFiles(const std::vector<std::string>& files) {
     indexDefs_.Clear();

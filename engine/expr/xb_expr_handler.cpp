@@ -4,7 +4,7 @@
 #include "xb_error.h"
 #include "xb_expr_scan.h"
 #include "xb_fctn.h"
-#include "xb_system.h"
+#include "xb_text.h"
 #include "xb_variant.h"
 
 TxbExpHandler::TxbExpHandler(TxbExpUserLink* link, const std::string& text) : link_(link) {

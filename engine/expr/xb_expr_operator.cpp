@@ -3,7 +3,7 @@
 #include "xb_error.h"
 #include "xb_expr_nodes.h"
 #include "xb_fctn.h"
-#include "xb_system.h"
+#include "xb_text.h"
 
 // Evaluation of the operators: type rules, arithmetic, and the exact and partial text
 // comparison.

@@ -2,7 +2,7 @@
 
 #include "xb_error.h"
 #include "xb_fctn.h"
-#include "xb_system.h"
+#include "xb_text.h"
 
 TxbValueType TxbUserDefFunction::Execute(TxbExpFunction&, TxbExpValue& slot) {
     slot.Clear();

@@ -4,7 +4,7 @@
 #include "xb_error.h"
 #include "xb_expr_handler.h"
 #include "xb_expr_scan.h"
-#include "xb_system.h"
+#include "xb_text.h"
 
 // The compiler's first step: the text becomes a row of tokens, operands and operators in
 // turn. Names of named values are resolved here.

@@ -6,6 +6,7 @@
 #include "xb_expr_nodes.h"
 #include "xb_expr_registry.h"
 #include "xb_expr_value.h"
+#include "xb_text.h"
 
 // Shared pieces of the function library: argument reading, safe number conversions and the
 // registration of each group of functions.
@@ -42,13 +43,6 @@ int32_t xbDayOf(double x);
 bool xbIsEmptyDateMarker(double x);
 // Refuses a text length above kXbMaxTextLength for the named function.
 void xbCheckTextLength(double length, const std::string& function);
-
-// Characters of codes 0 to 32 removed at the end, the start, or both.
-std::string xbTrimRight(const std::string& text);
-std::string xbTrimLeft(const std::string& text);
-std::string xbTrimBoth(const std::string& text);
-// Upper case for the letters a to z only.
-std::string xbUpperAscii(std::string text);
 
 // x written with `decimals` places, rounded half away from zero on its 15 significant digits,
 // so 2.675 gives 2.68; "-" only for a nonzero result.

@@ -54,8 +54,6 @@ int clampToInt(double x) {
     return static_cast<int>(x);
 }
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
 }  // namespace
 
 int xbTruncated(double x) { return clampToInt(std::trunc(x)); }
@@ -72,26 +70,6 @@ int32_t xbDayOf(double x) {
 void xbCheckTextLength(double length, const std::string& function) {
     if (length > kXbMaxTextLength)
         throw EXbExpression(XbMsg::TextTooLong, {function, std::to_string(kXbMaxTextLength)});
-}
-
-std::string xbTrimRight(const std::string& text) {
-    size_t end = text.size();
-    while (end > 0 && isBlank(text[end - 1])) --end;
-    return text.substr(0, end);
-}
-
-std::string xbTrimLeft(const std::string& text) {
-    size_t start = 0;
-    while (start < text.size() && isBlank(text[start])) ++start;
-    return text.substr(start);
-}
-
-std::string xbTrimBoth(const std::string& text) { return xbTrimLeft(xbTrimRight(text)); }
-
-std::string xbUpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 std::string xbFixedText(double x, int decimals) {

@@ -4,7 +4,7 @@
 
 #include "xb_error.h"
 #include "xb_fctn.h"
-#include "xb_system.h"
+#include "xb_text.h"
 #include "platform/core/number_format.h"
 
 // Text functions: trimming, case, cutting, searching and replacing.

@@ -14,7 +14,7 @@
 
 #include "xb_constants.h"
 #include "xb_error.h"
-#include "xb_system.h"
+#include "xb_file_calls.h"
 #include "platform/paths/windows_path.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "xb_system.h"
+#include "xb_file_calls.h"
 #include "platform/paths/windows_path.h"
 
 namespace {

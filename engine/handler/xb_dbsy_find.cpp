@@ -9,7 +9,7 @@
 #include "xb_fctn.h"
 #include "xb_key_fields.h"
 #include "xb_scope.h"
-#include "xb_system.h"
+#include "xb_text.h"
 
 namespace {
 

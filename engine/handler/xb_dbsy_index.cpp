@@ -7,15 +7,9 @@
 #include "xb_mdx.h"
 #include "xb_ndx.h"
 #include "xb_ntx.h"
-#include "xb_system.h"
+#include "xb_text.h"
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 // The name without its folder part.
 std::string namePart(const std::string& name) {
@@ -32,7 +26,7 @@ std::string extensionOf(const std::string& name) {
 }  // namespace
 
 std::string GSO_dBHandler::IndexFileName(const std::string& name) const {
-    std::string full = trimmed(name);
+    std::string full = xbTrimSpaces(name);
     if (namePart(full) == full)
         full = std::filesystem::path(FileName()).parent_path().string() + "/" + full;
     if (extensionOf(full).empty()) full += ".ndx";
@@ -40,7 +34,7 @@ std::string GSO_dBHandler::IndexFileName(const std::string& name) const {
 }
 
 int GSO_dBHandler::FindIndexFile(const std::string& name) const {
-    const std::string want = xbUpperCase(namePart(trimmed(name)));
+    const std::string want = xbUpperCase(namePart(xbTrimSpaces(name)));
     int found = 0;
     for (size_t i = 0; i < indexes_.size(); ++i)
         if (indexes_[i] && xbUpperCase(namePart(indexes_[i]->FilePath())) == want)
@@ -63,7 +57,7 @@ GSobjIndexFile* GSO_dBHandler::IndexFile(int slot) const {
 }
 
 int GSO_dBHandler::OpenIndexFile(const std::string& name) {
-    if (trimmed(name).empty()) return -1;
+    if (xbTrimSpaces(name).empty()) return -1;
     const std::string full = IndexFileName(name);
     if (FindIndexFile(full) > 0) return -1;
     bool freeSlot = false;
@@ -138,13 +132,13 @@ int GSO_dBHandler::OpenIndexList(const std::string& list, const std::string& tag
         if (c == '"') {
             quoted = !quoted;
         } else if (!quoted && (c == ',' || c == ';')) {
-            names.push_back(trimmed(current));
+            names.push_back(xbTrimSpaces(current));
             current.clear();
         } else {
             current += c;
         }
     }
-    names.push_back(trimmed(current));
+    names.push_back(xbTrimSpaces(current));
     int result = 0;
     for (const std::string& name : names) {
         result = OpenIndexFile(name);
@@ -165,7 +159,7 @@ GSobjIndexTag* GSO_dBHandler::TagByNumber(int n) const {
 }
 
 int GSO_dBHandler::SelectTag(const std::string& name, bool keep) {
-    const std::string want = xbUpperCase(trimmed(name));
+    const std::string want = xbUpperCase(xbTrimSpaces(name));
     if (want.empty()) {
         ClearRange();
         if (activeTag_) activeTag_->ReleaseNodes();

@@ -6,18 +6,13 @@
 #include "xb_constants.h"
 #include "xb_error.h"
 #include "xb_indx.h"
-#include "xb_system.h"
+#include "xb_text.h"
+#include "xb_file_calls.h"
 
 namespace {
 
 constexpr int kCipherBlock = 512;
 constexpr int kCachedPage = 512;
-
-std::string trimmed(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 std::string upper(std::string s) {
     for (char& c : s) c = xbUpperChar(c);
@@ -238,7 +233,7 @@ void GSobjIndexFile::OpenIndexDisk(const std::string& name, bool replace, bool c
                                    const std::string& defaultExtension) {
     // A name with a folder of its own ("Q:\\Data\\JOB.CDX") is mapped to a local path as the
     // A name with a folder of its own ("Q:\Data\JOB.CDX") is mapped to a local path as the
-    const std::string given = trimmed(name);
+    const std::string given = xbTrimSpaces(name);
     const bool ownFolder = given.find_first_of("\\/:") != std::string::npos;
     std::filesystem::path path(ownFolder ? xbExpandFileName(given) : given);
     if (!path.has_extension()) path += defaultExtension;
@@ -311,7 +306,7 @@ bool GSobjIndexFile::SameIndexFile(const std::string& path) const {
 }
 
 GSobjIndexTag* GSobjIndexFile::TagByName(const std::string& name) const {
-    const std::string want = upper(trimmed(name));
+    const std::string want = upper(xbTrimSpaces(name));
     for (const auto& tag : tags_)
         if (upper(tag->name_) == want) return tag.get();
     return nullptr;

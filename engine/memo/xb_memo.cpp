@@ -10,7 +10,8 @@
 #include "xb_error.h"
 #include "xb_filename.h"
 #include "xb_scope.h"
-#include "xb_system.h"
+#include "xb_text.h"
+#include "xb_file_calls.h"
 
 std::string xbMemoFileName(const std::string& tableName, const std::string& extension) {
     const size_t slash = tableName.find_last_of("/\\");

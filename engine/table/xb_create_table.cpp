@@ -6,7 +6,7 @@
 
 #include "xb_dbf_build.h"
 #include "xb_error.h"
-#include "xb_system.h"
+#include "xb_text.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include "xb_filename.h"
 #include "xb_memo.h"
 #include "xb_scope.h"
-#include "xb_system.h"
+#include "xb_text.h"
+#include "xb_file_calls.h"
 
 namespace {
 

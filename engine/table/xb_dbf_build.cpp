@@ -9,23 +9,13 @@
 #include "xb_error.h"
 #include "xb_filename.h"
 #include "xb_memo.h"
-#include "xb_system.h"
-
-namespace {
-
-std::string trimmed(const std::string& s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
+#include "xb_text.h"
 
 GSO_DBFBuild::GSO_DBFBuild(const std::string& fileName) : GSO_DBFBuild(fileName, 0x83) {}
 
 GSO_DBFBuild::GSO_DBFBuild(const std::string& fileName, uint8_t memoVersion)
     : memoVersion_(memoVersion),
-      fileName_(WithDefaultExtension(trimmed(fileName), ".DBF")),
+      fileName_(WithDefaultExtension(xbTrimSpaces(fileName), ".DBF")),
       tableName_(BareFileName(fileName_)) {}
 
 // The table is written only by an explicit WriteNewTable: a write that can fail never

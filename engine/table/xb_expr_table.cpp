@@ -3,7 +3,7 @@
 #include "xb_expr_nodes.h"
 #include "xb_fctn.h"
 #include "xb_field.h"
-#include "xb_system.h"
+#include "xb_text.h"
 
 TxblDBFFieldVars::TxblDBFFieldVars(GSO_dBaseFld& table, int fieldNumber, const std::string& names)
     : TxbUserDefFieldVar(names, table.FieldWidthAt(fieldNumber)),

@@ -8,16 +8,7 @@
 #include "xb_expr_table.h"
 #include "xb_filename.h"
 #include "xb_memo.h"
-#include "xb_system.h"
-
-namespace {
-
-std::string trimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-}  // namespace
+#include "xb_text.h"
 
 GSO_dBaseFld::GSO_dBaseFld(const std::string& fileName, bool shared, bool readWrite,
                            const std::string& password)
@@ -59,7 +50,7 @@ void GSO_dBaseFld::StampAppendNumber(int32_t number) {
 }
 
 int GSO_dBaseFld::LocateFieldDesc(const std::string& name) const {
-    auto it = byName_.find(xbUpperCase(trimRight(name)));
+    auto it = byName_.find(xbUpperCase(xbTrimSpacesRight(name)));
     return it == byName_.end() ? 0 : it->second;
 }
 

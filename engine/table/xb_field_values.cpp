@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "xb_bytes.h"
+#include "xb_text.h"
 #include "xb_constants.h"
 #include "xb_date.h"
 #include "xb_error.h"
@@ -15,17 +16,6 @@ namespace {
 // Julian day number of 1 January of year 1 minus one: T fields count days from there.
 constexpr double kTimeDayBase = 1721425;
 constexpr double kMsPerDay = 86400000;
-
-std::string trimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-std::string trimBoth(const std::string& s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 // The value as fixed-point text with `decimals` places; no "-" in front of a zero.
 std::string fixedText(double value, int decimals) {
@@ -114,7 +104,7 @@ double GSO_dBaseFld::GetNumberAt(int n) {
                 return getInt32(p);
         }
     }
-    const std::string text = trimBoth(GetRawAt(n));
+    const std::string text = xbTrimSpaces(GetRawAt(n));
     if (text.empty()) return 0;
     double value;
     if (!numbers::TryStrToFloat(text, value)) invalidStored(XbMsg::InvalidNumericInField, n, text);
@@ -184,7 +174,7 @@ std::string GSO_dBaseFld::GetTextAt(int n) {
     if (IsMemoField(n)) {
         if (t == 'M') return MemoTextAt(n);
         const bool attached = isBinary(t) ? MemoBlockAt(n) > 0
-                                          : trimBoth(GetRawAt(n)).compare("0") > 0;
+                                          : xbTrimSpaces(GetRawAt(n)).compare("0") > 0;
         if (t == 'G') return attached ? "-GENERAL--" : "-general--";
         return attached ? "--BINARY--" : "--binary--";
     }
@@ -193,17 +183,17 @@ std::string GSO_dBaseFld::GetTextAt(int n) {
     switch (t) {
         case 'D': {
             const std::string raw = GetRawAt(n);
-            return trimRight(xbDate().DayToLocal(xbDate().TextToDay(raw)));
+            return xbTrimSpacesRight(xbDate().DayToLocal(xbDate().TextToDay(raw)));
         }
         case 'N':
         case 'F': {
-            const std::string text = trimBoth(GetRawAt(n));
+            const std::string text = xbTrimSpaces(GetRawAt(n));
             return text.empty() ? fixedText(0, f.Decimals()) : text;
         }
         case 'L':
             return GetLogicalAt(n) ? "T" : "F";
         default:
-            return trimRight(GetRawAt(n));
+            return xbTrimSpacesRight(GetRawAt(n));
     }
 }
 
@@ -212,7 +202,7 @@ void GSO_dBaseFld::PutText(const std::string& name, const std::string& text) {
 }
 
 void GSO_dBaseFld::putNumberText(int n, const std::string& text) {
-    const std::string t = trimRight(text);
+    const std::string t = xbTrimSpacesRight(text);
     double value = 0;
     if (!t.empty() && !numbers::TryStrToFloat(t, value))
         throw EXbError(XbMsg::InvalidFieldValue, {"Number", at(n).Name()});
@@ -234,7 +224,7 @@ void GSO_dBaseFld::PutTextAt(int n, const std::string& text) {
     switch (t) {
         case 'D': {
             // An impossible date is refused, never stored as another day.
-            const std::string t = trimRight(text);
+            const std::string t = xbTrimSpacesRight(text);
             int32_t day = 0;
             try {
                 if (xbDate().ImpossibleDigits(t)) invalidStored(XbMsg::InvalidDateInField, n, t);

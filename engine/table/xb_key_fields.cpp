@@ -6,7 +6,7 @@
 #include "xb_expr_handler.h"
 #include "xb_expr_scan.h"
 #include "xb_field.h"
-#include "xb_system.h"
+#include "xb_text.h"
 
 namespace {
 constexpr int kFieldNode = 17;  // node kind of a table field

@@ -3,7 +3,8 @@
 #include <clocale>
 #include <string>
 
-#include "xb_system.h"
+#include "xb_text.h"
+#include "xb_codepage.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "xb_dbf_build.h"
 #include "xb_disk.h"
 #include "xb_filename.h"
-#include "xb_system.h"
+#include "xb_text.h"
 #include "xbtool.h"
 
 namespace xbtool {

@@ -5,7 +5,7 @@
 #include "xb_indx_lock.h"
 #include "xb_cdx.h"
 #include "xb_error.h"
-#include "xb_system.h"
+#include "xb_text.h"
 
 using namespace cdx;
 

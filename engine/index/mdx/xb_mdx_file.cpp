@@ -10,7 +10,7 @@
 #include "xb_error.h"
 #include "xb_indx_lock.h"
 #include "xb_mdx.h"
-#include "xb_system.h"
+#include "xb_text.h"
 
 using namespace mdx;
 using namespace xbbytes;

@@ -4,7 +4,7 @@
 
 #include "xb_indx_lock.h"
 #include "xb_ndx.h"
-#include "xb_system.h"
+#include "xb_text.h"
 
 using namespace ndx;
 

@@ -5,7 +5,7 @@
 #include "xb_bytes.h"
 #include "xb_indx_lock.h"
 #include "xb_ntx.h"
-#include "xb_system.h"
+#include "xb_text.h"
 
 using namespace ntx;
 
