@@ -167,6 +167,7 @@ void RrMerge::exp(const std::string& l) {
     p.Make = cols(l, 41, 50);
     p.Body = cols(l, 58, 59);
     if (p.Body == "VE") p.VesselLength = cols(l, 65, 66) + " " + cols(l, 68, 69);
+    vehicle_ = {p.Make, p.Plate, p.Body, p.ModelYear, true};
     if (orderNoText_.empty()) {
         fail("Unable to Post Order.");
         return;
@@ -307,6 +308,7 @@ void RrMerge::ClearVars(bool all) {
     orderFound_ = false;
     orderNo_ = 0;
     dojMark_ = false;
+    vehicle_ = Vehicle{};
     party_ = RLIDataType{};
     parties_.clear();
     reportLines_.clear();
@@ -335,11 +337,11 @@ void RrMerge::PostKsr() {
                 company.Load();
                 order_.Hold = company.AutoCancelBill ? "CB" : "HH";
             }
-            if (options_.MergeDmvData) {
-                order_.Make = dmvmerge::fitted(page_.Make, 10);
-                order_.Lic = dmvmerge::fitted(page_.Plate, 7);
-                order_.Body = dmvmerge::fitted(page_.Body, 5);
-                if (const auto yy = dmvx::twoDigits(page_.ModelYear))
+            if (options_.MergeDmvData && vehicle_.read) {
+                order_.Make = dmvmerge::fitted(vehicle_.Make, 10);
+                order_.Lic = dmvmerge::fitted(vehicle_.Plate, 7);
+                order_.Body = dmvmerge::fitted(vehicle_.Body, 5);
+                if (const auto yy = dmvx::twoDigits(vehicle_.ModelYear))
                     order_.Year = dmvx::fullModelYear(*yy, now_);
             }
             if (!order_.Save(orderNo_)) throw std::runtime_error("order not saved");

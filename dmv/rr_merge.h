@@ -76,6 +76,11 @@ private:
     bool dojMark_ = false;
     bool pending_ = false;
     RLIDataType party_;
+    // The vehicle of the answer's last "EXP:" line, kept over its pages for "Merge DMV Data".
+    struct Vehicle {
+        std::string Make, Plate, Body, ModelYear;
+        bool read = false;
+    } vehicle_;
     std::vector<dmvmerge::MergedParty> parties_;
     std::vector<std::string> reportLines_;
     int stored_ = 0;
