@@ -61,6 +61,11 @@ void MergeDialogBase::showProgress() {
     Label2->show();
 }
 
+MergeProgress MergeDialogBase::progress() {
+    return {[this](const std::string& t) { showText(Label1, t); },
+            [this](const std::string& t) { showText(Label2, t); }};
+}
+
 void MergeDialogBase::showText(QLabel* label, const std::string& text) {
     label->setText(ui::fromAnsi(text));
     // Painted, but no click reaches the dialog while the merge runs.
@@ -91,9 +96,7 @@ void TfrmMerge::btnOkClick() {
     o.MergeDmvData = cbMerge->isChecked();
     o.ReplaceKsrs = cbKSRs->isChecked();
     o.Clock = clock_;
-    MergeProgress progress{[this](const std::string& t) { showText(Label1, t); },
-                           [this](const std::string& t) { showText(Label2, t); }};
-    SrsMerge(dm_, std::move(o), std::move(progress)).Run();
+    SrsMerge(dm_, std::move(o), progress()).Run();
     accept();
 }
 
@@ -114,8 +117,6 @@ void TfrmMergeRR::btnOkClick() {
     o.ArchiveFolder = vendor_.localArchive();
     o.MergeDmvData = cbMerge->isChecked();
     o.Clock = clock_;
-    MergeProgress progress{[this](const std::string& t) { showText(Label1, t); },
-                           [this](const std::string& t) { showText(Label2, t); }};
-    RrMerge(dm_, std::move(o), std::move(progress)).Run();
+    RrMerge(dm_, std::move(o), progress()).Run();
     accept();
 }

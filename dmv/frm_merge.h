@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dmv/merge_tables.h"
 #include "dmv/vendor_exchange.h"
 
 class QCheckBox;
@@ -32,6 +33,8 @@ public:
 protected:
     // Hides the options while the merge runs and shows the progress labels.
     void showProgress();
+    // The merge's progress texts shown in Label1 and Label2.
+    MergeProgress progress();
     // Sets a label and paints it without taking user input.
     static void showText(QLabel* label, const std::string& text);
 };

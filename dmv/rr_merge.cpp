@@ -185,14 +185,21 @@ void RrMerge::ownerLine(const std::string& l) {
     OwnerLines& ro = page_.Registered;
     OwnerLines& lo = page_.Legal;
     RLIDataType& r = party_;
+    // The first line names the party; the first further line is its address until more follow.
+    auto first = [&](OwnerLines& o, RLIDataType::Kind kind) {
+        o.First = cols(l, 5, 34);
+        r.kind = kind;
+        r.Name = o.First;
+    };
+    auto further1 = [&](OwnerLines& o) {
+        o.Further1 = cols(l, 6, 35);
+        r.Address = o.Further1;
+    };
     if (startsWith(l, "R/O:")) {
         pending_ = true;
-        ro.First = cols(l, 5, 34);
-        r.kind = RLIDataType::Registered;
-        r.Name = ro.First;
+        first(ro, RLIDataType::Registered);
     } else if (startsWith(l, "R/O1:")) {
-        ro.Further1 = cols(l, 6, 35);
-        r.Address = ro.Further1;
+        further1(ro);
     } else if (startsWith(l, "R/O2:")) {
         ro.Further2 = trim(cols(l, 6, 35));
         r.Name2 = ro.Further1;
@@ -219,12 +226,9 @@ void RrMerge::ownerLine(const std::string& l) {
         UpdateRLI();
     } else if (startsWith(l, "L/O:")) {
         writePending();
-        lo.First = cols(l, 5, 34);
-        r.kind = RLIDataType::Legal;
-        r.Name = lo.First;
+        first(lo, RLIDataType::Legal);
     } else if (startsWith(l, "L/O1:")) {
-        lo.Further1 = cols(l, 6, 35);
-        r.Address = lo.Further1;
+        further1(lo);
     } else if (startsWith(l, "L/O2:")) {
         lo.Further2 = cols(l, 6, 35);
         r.Name2 = lo.Further1;

@@ -49,6 +49,8 @@ public:
     // Clears the page state (and with `all` the order and control numbers too).
     void ClearVars(bool all);
     static bool Empty(const std::string& text);
+    // Empties the report line list.
+    void ClearKsr() { reportLines_.clear(); }
 
     const std::vector<std::string>& reportLines() const { return reportLines_; }
 

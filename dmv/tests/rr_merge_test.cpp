@@ -36,11 +36,12 @@ std::string seq(const std::string& control, const std::string& order) {
     return at("SEQ:", {{5, control}, {17, order}});
 }
 
-// Two pages with the stop on page 1 and a legal owner without further lines; a vessel whose
-// expiry is "00/00/00"; an answer whose order number is no number; one the file cuts off.
+// Two pages with the stop on page 1 and a legal owner without further lines (a "J0:" before any
+// owner writes no empty party); a vessel whose expiry is "00/00/00"; an answer whose order
+// number is no number; one the file cuts off.
 std::string response() {
     return lines({
-               kDate, seq("R000001", "2001"),
+               "J0:", kDate, seq("R000001", "2001"),
                at("EXP:", {{5, "00/00/26"}, {19, "ABC1234"}, {33, "26"}, {41, "TOYOTA"}, {58, "SD"}}),
                at("VIN:", {{5, "JT2BG22K1Y0123456"}}), "R/O:JOHN SMITH", "R/O1:123 MAIN ST",
                "R/OCITY:FRESNO, CA 93721", "L/O:FIRST BANK", "L/OCITY:SACRAMENTO, CA 95814",
@@ -127,9 +128,15 @@ struct RrCase {
 };
 
 TEST_F(RrMergeTest, ResponseMergedTwice) {
-    for (const RrCase& c : {RrCase{"plain", false, false}, RrCase{"merge data, auto cancel", true, true}}) {
+    for (const RrCase& c : {RrCase{"plain", false, false},
+                            RrCase{"merge data, auto cancel, orders tab on short liens", true, true}}) {
         SCOPED_TRACE(c.what);
         fresh(c.autoCancel);
+        if (c.mergeData)
+            for (TXbDataSet* ds : {&dm_->tbOrders, &dm_->tbSingleOrder}) {
+                ds->SetFilter("LEFT(HOLD,1) = 'S'");
+                ds->SetFiltered(true);
+            }
         EXPECT_EQ(merge(c.mergeData), 2);
         EXPECT_EQ(folderEntries(archive_), std::vector<std::string>{"20261215103000.qor"});
         EXPECT_EQ(folderEntries(vendor_), std::vector<std::string>{});
