@@ -3,11 +3,10 @@
 // answer file and one RR response of `answers` answers (three parties each) are merged.
 // Prints "<op> <ms>" and the milliseconds per answer.
 
+#include <QString>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
-#include <QString>
 
 #include "bench_common.h"
 #include "data/data_folder_maker.h"
@@ -26,7 +25,7 @@ constexpr int kParties = 250000;
 
 // Answers every message without a window.
 class SilentUser final : public ui::UserDialogs {
-public:
+  public:
     void showMessage(ui::MessageKind, const QString&, const QString&) override { ++messages; }
     bool askYesNo(const QString&, const QString&) override { return false; }
     int runDialog(QDialog&) override { return 0; }
@@ -84,8 +83,14 @@ std::string srsFile(int answers) {
         std::snprintf(control, sizeof control, "%06d", i);
         const std::string c = control, order = std::to_string(orderOf(i, 11));
         text += line132(c, "IR", {{15, "121526"}, {67, order}});
-        text += line132(c, "A1", {{9, "7ABC123"}, {24, "270630"}, {34, "93721"}, {49, "03"},
-                                  {79, "1HGCM82633A004352"}, {109, "SD"}, {121, "HONDA"}});
+        text += line132(c, "A1",
+                        {{9, "7ABC123"},
+                         {24, "270630"},
+                         {34, "93721"},
+                         {49, "03"},
+                         {79, "1HGCM82633A004352"},
+                         {109, "SD"},
+                         {121, "HONDA"}});
         text += line132(c, "A2", {{9, "JANE DOE"}, {69, "FRESNO"}});
         text += line132(c, "B1", {{33, "123 MAIN ST"}});
         text += line132(c, "D1", {{17, "FIRST BANK"}, {77, "SACRAMENTO"}});
@@ -102,10 +107,11 @@ std::string rrFile(int answers) {
         std::snprintf(seq, sizeof seq, "SEQ:R%06d     %d", i, orderOf(i, 5003));
         text += std::string("DATE OF RESPONSE:12/10/26         INQ00000000000001\n") + seq + "\n";
         text += "EXP:06/30/27      ABC1234       26      TOYOTA           SD\n";
-        text += "VIN:JT2BG22K1Y0123456\nR/O:JOHN SMITH\nR/O1:123 MAIN ST\n"
-                "R/OCITY:FRESNO, CA 93721\nL/O:FIRST BANK\nL/O1:PO BOX 1\n"
-                "L/OCITY:SACRAMENTO, CA 95814\nJ1:BUYER:ACME AUTO                     77 FIRST ST\n"
-                "J5:     MADERA CA\nE1: NO STOPS\nDONE\n";
+        text +=
+            "VIN:JT2BG22K1Y0123456\nR/O:JOHN SMITH\nR/O1:123 MAIN ST\n"
+            "R/OCITY:FRESNO, CA 93721\nL/O:FIRST BANK\nL/O1:PO BOX 1\n"
+            "L/OCITY:SACRAMENTO, CA 95814\nJ1:BUYER:ACME AUTO                     77 FIRST ST\n"
+            "J5:     MADERA CA\nE1: NO STOPS\nDONE\n";
     }
     return text;
 }
@@ -138,7 +144,8 @@ int main(int argc, char** argv) {
         o.MergeDmvData = true;
         const auto start = std::chrono::steady_clock::now();
         const int stored = SrsMerge(dm, o).Run();
-        srsMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        srsMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
         if (stored != answers) std::fprintf(stderr, "merge_srs stored %d\n", stored);
     }
     const std::string response = folder + "/RESPONSE.MVR";
@@ -150,11 +157,13 @@ int main(int argc, char** argv) {
         o.MergeDmvData = true;
         const auto start = std::chrono::steady_clock::now();
         const int stored = RrMerge(dm, o).Run();
-        rrMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        rrMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                   .count();
         if (stored != answers) std::fprintf(stderr, "merge_rr stored %d\n", stored);
     }
-    std::printf("merge_srs %.1f\nmerge_rr %.1f\nmerge_srs_per_answer %.2f\nmerge_rr_per_answer %.2f\n",
-                srsMs, rrMs, srsMs / answers, rrMs / answers);
+    std::printf(
+        "merge_srs %.1f\nmerge_rr %.1f\nmerge_srs_per_answer %.2f\nmerge_rr_per_answer %.2f\n",
+        srsMs, rrMs, srsMs / answers, rrMs / answers);
     ui::setUserDialogs(nullptr);
     return 0;
 }

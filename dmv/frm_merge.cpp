@@ -23,8 +23,8 @@ W* named(W* widget, const char* name) {
 
 }  // namespace
 
-MergeDialogBase::MergeDialogBase(QWidget* parent, const QString& objectName,
-                                 const QString& label1, const QString& version)
+MergeDialogBase::MergeDialogBase(QWidget* parent, const QString& objectName, const QString& label1,
+                                 const QString& version)
     : QDialog(parent) {
     setObjectName(objectName);
     setWindowTitle("Merge Incomming Data");

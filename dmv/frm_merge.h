@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-
 #include <string>
 
 #include "dmv/merge_tables.h"
@@ -16,7 +15,7 @@ class TMyDataModule;
 // The controls both answer merge dialogs show.
 class MergeDialogBase : public QDialog {
     Q_OBJECT
-public:
+  public:
     MergeDialogBase(QWidget* parent, const QString& objectName, const QString& label1,
                     const QString& version);
 
@@ -30,7 +29,7 @@ public:
     QPushButton* btnOk;
     QPushButton* btnCancel;
 
-protected:
+  protected:
     // Hides the options while the merge runs and shows the progress labels.
     void showProgress();
     // The merge's progress texts shown in Label1 and Label2.
@@ -43,17 +42,17 @@ protected:
 // code in the data folder, its three options, and the merge on OK.
 class TfrmMerge : public MergeDialogBase {
     Q_OBJECT
-public:
+  public:
     TfrmMerge(QWidget* parent, TMyDataModule& dm, std::string cst,
               dmvx::Clock clock = dmvx::systemClock());
 
     // The file choice; false when the user cancelled it (the dialog is then not shown).
     bool FormCreate();
 
-public slots:
+  public slots:
     void btnOkClick();
 
-private:
+  private:
     TMyDataModule& dm_;
     std::string cst_;
     dmvx::Clock clock_;
@@ -62,14 +61,14 @@ private:
 // "Merge Incomming Data" for the RR response file of the vendor folder.
 class TfrmMergeRR : public MergeDialogBase {
     Q_OBJECT
-public:
+  public:
     TfrmMergeRR(QWidget* parent, TMyDataModule& dm, dmvx::VendorSettings vendor,
                 dmvx::Clock clock = dmvx::systemClock());
 
-public slots:
+  public slots:
     void btnOkClick();
 
-private:
+  private:
     TMyDataModule& dm_;
     dmvx::VendorSettings vendor_;
     dmvx::Clock clock_;

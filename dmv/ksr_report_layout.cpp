@@ -41,8 +41,8 @@ std::vector<std::string> ksrReportBlock(const KsrReportPage& p) {
     }
     if (!IsBlank(p.Message)) b.push_back(p.Message);
     b.push_back("");
-    b.push_back("YR: " + p.ModelYear + " MAKE: " + p.Make + " BTM: " + p.Body + " LIC: " +
-                p.Plate + " VIN: " + p.Vin);
+    b.push_back("YR: " + p.ModelYear + " MAKE: " + p.Make + " BTM: " + p.Body + " LIC: " + p.Plate +
+                " VIN: " + p.Vin);
     if (!IsBlank(p.VesselLength)) b.push_back("LEN: " + p.VesselLength);
     if (!IsBlank(p.Engine)) b.push_back("ENG: " + p.Engine);
     std::string exp = "EXP: " + p.Expiry + " OCID: " + p.Ocid + " RCID: " + p.Rcid +

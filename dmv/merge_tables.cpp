@@ -36,8 +36,7 @@ bool MergeTables::orderExists(int orderNo) {
 
 int MergeTables::findKsr(const std::string& control, int orderNo) {
     TXbDataSet& ds = dm.tbKSRs;
-    if (!ds.Locate("CONTROL;ORDER", {Variant(xbTrimBoth(control)), Variant(orderNo)}, 0))
-        return 0;
+    if (!ds.Locate("CONTROL;ORDER", {Variant(xbTrimBoth(control)), Variant(orderNo)}, 0)) return 0;
     return ds.RecNo();
 }
 

@@ -20,13 +20,13 @@ namespace dmvmerge {
 
 // Holds a dataset on `tag`, without filter or key range, while it lives.
 class DatasetHold {
-public:
+  public:
     DatasetHold(TXbDataSet& ds, const std::string& tag);
     ~DatasetHold();
     DatasetHold(const DatasetHold&) = delete;
     DatasetHold& operator=(const DatasetHold&) = delete;
 
-private:
+  private:
     TXbDataSet& ds_;
     std::string tag_;
     bool filtered_;
@@ -36,7 +36,7 @@ private:
 // and saves through) by order number, DMV records by control number, parties by order, DMV
 // offices by state.
 class MergeTables {
-public:
+  public:
     explicit MergeTables(TMyDataModule& dm);
 
     TMyDataModule& dm;
@@ -45,7 +45,7 @@ public:
     // The record number of the DMV record of this control number and order; 0 when none.
     int findKsr(const std::string& control, int orderNo);
 
-private:
+  private:
     DatasetHold orders_, ksrs_, parties_, offices_;
 };
 

@@ -32,7 +32,7 @@ struct RLIDataType {
 // is reported. Once the file was read it moves into the archive folder under a time-stamped
 // name ending ".qor".
 class RrMerge {
-public:
+  public:
     RrMerge(TMyDataModule& dm, RrMergeOptions options, MergeProgress progress = {});
 
     // The whole merge; the number of answers stored.
@@ -54,7 +54,7 @@ public:
 
     const std::vector<std::string>& reportLines() const { return reportLines_; }
 
-private:
+  private:
     void seq(const std::string& line);
     void exp(const std::string& line);
     void ownerLine(const std::string& line);

@@ -79,8 +79,8 @@ int SrsMerge::Run() {
     mergeAnswer(text, previousKey, ordinal);
     in.close();
 
-    ui::information(ui::fromAnsi("Merge Complete: \r\r" + std::to_string(stored_) +
-                                 " Records Merged."));
+    ui::information(
+        ui::fromAnsi("Merge Complete: \r\r" + std::to_string(stored_) + " Records Merged."));
     moveMergedFile();
     return stored_;
 }
@@ -124,8 +124,7 @@ bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordin
         return false;
     }
     if (!tables_.orderExists(*orderNo)) {
-        fail("Order Number: " + std::to_string(*orderNo) +
-             " not found.  Unable to Merge Record");
+        fail("Order Number: " + std::to_string(*orderNo) + " not found.  Unable to Merge Record");
         return false;
     }
     if (!UpdateOrder(*orderNo, key, *answerDate)) return false;

@@ -12,10 +12,10 @@ class TMyDataModule;
 
 // The options of the SRS answer merge, as its dialog offers them.
 struct SrsMergeOptions {
-    std::string MergeDate;       // the answer file (a local path); its name gives the keys
-    bool NotifyOsDmvs = false;   // "Notify OS DMVs"
-    bool MergeDmvData = false;   // "Merge DMV Data"
-    bool ReplaceKsrs = false;    // "Replace KSR Records"
+    std::string MergeDate;      // the answer file (a local path); its name gives the keys
+    bool NotifyOsDmvs = false;  // "Notify OS DMVs"
+    bool MergeDmvData = false;  // "Merge DMV Data"
+    bool ReplaceKsrs = false;   // "Replace KSR Records"
     dmvx::Clock Clock = dmvx::systemClock();
 };
 
@@ -38,7 +38,7 @@ struct SrsVehicle {
 // fails is reported and the merge goes on with the next. After the whole file was read it
 // moves, under its own name, into "Merged\YYYYMMDDhhmmss" of the data folder.
 class SrsMerge {
-public:
+  public:
     SrsMerge(TMyDataModule& dm, SrsMergeOptions options, MergeProgress progress = {});
 
     // The whole merge; shows the closing message and gives the number of answers stored.
@@ -59,7 +59,7 @@ public:
     const std::vector<SrsParty>& parties() const { return parties_; }
     const SrsVehicle& vehicle() const { return vehicle_; }
 
-private:
+  private:
     void mergeAnswer(const std::string& text, const std::string& key, int ordinal);
     void complete(const std::string& key);
     void stamp(const std::string& key, TDateTime answerDate);

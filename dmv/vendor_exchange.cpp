@@ -94,8 +94,8 @@ bool companyCodeNamesFiles(const std::string& cst) {
     if (cst.empty() || cst.size() > 10) return false;
     for (char c : cst)
         if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    static const std::array<const char*, 12> kReserved = {
-        "DBF", "CDX", "FPT", "DBT", "NDX", "NTX", "MDX", "TXT", "TRN", "MVR", "QOR", "ZIP"};
+    static const std::array<const char*, 12> kReserved = {"DBF", "CDX", "FPT", "DBT", "NDX", "NTX",
+                                                          "MDX", "TXT", "TRN", "MVR", "QOR", "ZIP"};
     const std::string u = upper(cst);
     for (const char* r : kReserved)
         if (u == r) return false;
@@ -117,14 +117,12 @@ VendorSettings readVendorSettings(const std::string& settingsFile) {
     s.Folder = ini.ReadString("Vendor", "Folder", "C:\\RR");
     s.Program = ini.ReadString("Vendor", "Program", "C:\\RR\\mvrweb.exe");
     // The settings file's folder stands for the program's folder.
-    s.Archive = ini.ReadString("Vendor", "Archive",
-                               fs::absolute(settingsFile).parent_path().string());
+    s.Archive =
+        ini.ReadString("Vendor", "Archive", fs::absolute(settingsFile).parent_path().string());
     return s;
 }
 
-std::string timeStamp(TDateTime moment) {
-    return dates::FormatDateTime("yyyymmddhhnnss", moment);
-}
+std::string timeStamp(TDateTime moment) { return dates::FormatDateTime("yyyymmddhhnnss", moment); }
 
 std::string peerFile(const std::string& folder, const std::string& name) {
     return paths::resolveCaseInsensitive((fs::path(folder) / name).string());

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
 #include <filesystem>
 #include <fstream>
 
@@ -38,8 +37,12 @@ TEST(MergeDmvData, TheVendorsMergeByTheSettings) {
         {"SRS", "MVRVendor=SRS\r\n", "ABC", true, "TfrmMerge", {"1001|13000001|1|20261215|F"}},
         {"SRS, file choice cancelled", "MVRVendor=SRS\r\n", "ABC", false, "", {}},
         {"SRS, a company code that names tables", "MVRVendor=SRS\r\n", "DBF", false, "", {}},
-        {"RR by default, the response in any letter case", "[Vendor]\r\nFolder=Q:\\RR\r\n", "ABC",
-         false, "TfrmMergeRR", {"1001|R000001|-1|20261210|T"}},
+        {"RR by default, the response in any letter case",
+         "[Vendor]\r\nFolder=Q:\\RR\r\n",
+         "ABC",
+         false,
+         "TfrmMergeRR",
+         {"1001|R000001|-1|20261210|T"}},
         {"another vendor", "MVRVendor=srs\r\n", "ABC", false, "", {}},
         {"vendor left empty", "MVRVendor=\r\n", "ABC", false, "", {}},
     };
@@ -62,12 +65,14 @@ TEST(MergeDmvData, TheVendorsMergeByTheSettings) {
                                 recordLine("000001", "A2", {{9, "JANE DOE"}}) + "\r\n");
         const std::string rr = paths::driveRoot('Q') + "/RR";
         std::filesystem::create_directories(rr);
-        writeBytes(rr + "/response.mvr", "DATE OF RESPONSE:12/10/26\nSEQ:R000001     1001\n"
-                                         "R/O:JANE DOE\nR/OCITY:FRESNO, CA 93721\nDONE\n");
+        writeBytes(rr + "/response.mvr",
+                   "DATE OF RESPONSE:12/10/26\nSEQ:R000001     1001\n"
+                   "R/O:JANE DOE\nR/OCITY:FRESNO, CA 93721\nDONE\n");
 
         std::string dialogText;
         if (std::string(c.cst) == "DBF")
-            user.expectMessage(MessageKind::Error, "Company Code DBF cannot be used as a file name.");
+            user.expectMessage(MessageKind::Error,
+                               "Company Code DBF cannot be used as a file name.");
         if (std::string(c.settings).find("SRS") != std::string::npos && c.cst != std::string("DBF"))
             user.expectOpenFile(c.chooseFile ? QString::fromStdString(answers) : QString());
         if (*c.dialog) {
@@ -80,7 +85,8 @@ TEST(MergeDmvData, TheVendorsMergeByTheSettings) {
                 return d.result();
             });
             if (std::string(c.dialog) == "TfrmMerge")
-                user.expectMessage(MessageKind::Information, "Merge Complete: \r\r1 Records Merged.");
+                user.expectMessage(MessageKind::Information,
+                                   "Merge Complete: \r\r1 Records Merged.");
         }
         MergeDMVData1Click(nullptr, *dm, ws.settingsFile(), [] { return kNow; });
         EXPECT_EQ(user.pending(), 0);

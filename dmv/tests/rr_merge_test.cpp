@@ -40,40 +40,66 @@ std::string seq(const std::string& control, const std::string& order) {
 // owner writes no empty party); a vessel whose expiry is "00/00/00"; an answer whose order
 // number is no number; one the file cuts off.
 std::string response() {
-    return lines({
-               "J0:", kDate, seq("R000001", "2001"),
-               at("EXP:", {{5, "00/00/26"}, {19, "ABC1234"}, {33, "26"}, {41, "TOYOTA"}, {58, "SD"}}),
-               at("VIN:", {{5, "JT2BG22K1Y0123456"}}), "R/O:JOHN SMITH", "R/O1:123 MAIN ST",
-               "R/OCITY:FRESNO, CA 93721", "L/O:FIRST BANK", "L/OCITY:SACRAMENTO, CA 95814",
-               "E1: DOJ STOP - STOLEN VEHICLE", "MORE", kDate, seq("R000001", "2001"),
-               "B1:SECOND PAGE NOTE", "DONE",
-               kDate, seq("R000002", "2002"),
-               at("EXP:", {{5, "00/00/00"}, {19, "CF1234A"}, {33, "98"}, {41, "BAYLINER"},
-                           {58, "VE"}, {65, "26"}, {68, "04"}}),
-               at("VIN:", {{5, "BL123456789012345"}}), "R/O:ANN LEE", "R/O1:C/O MARINA",
-               "R/O2:5 DOCK RD", "R/OCITY:SANTA CRUZ, CA 95060", "DONE",
-               kDate, seq("R000004", "20X4"), "R/O:BAD SEQ OWNER", "R/OCITY:FRESNO, CA 93701",
-               "DONE",
-               kDate, seq("R000003", "2003"), "R/O:CUT OFF", "R/OCITY:FRESNO, CA 93701",
-           },
-           "\n") +
+    return lines(
+               {
+                   "J0:",
+                   kDate,
+                   seq("R000001", "2001"),
+                   at("EXP:",
+                      {{5, "00/00/26"}, {19, "ABC1234"}, {33, "26"}, {41, "TOYOTA"}, {58, "SD"}}),
+                   at("VIN:", {{5, "JT2BG22K1Y0123456"}}),
+                   "R/O:JOHN SMITH",
+                   "R/O1:123 MAIN ST",
+                   "R/OCITY:FRESNO, CA 93721",
+                   "L/O:FIRST BANK",
+                   "L/OCITY:SACRAMENTO, CA 95814",
+                   "E1: DOJ STOP - STOLEN VEHICLE",
+                   "MORE",
+                   kDate,
+                   seq("R000001", "2001"),
+                   "B1:SECOND PAGE NOTE",
+                   "DONE",
+                   kDate,
+                   seq("R000002", "2002"),
+                   at("EXP:", {{5, "00/00/00"},
+                               {19, "CF1234A"},
+                               {33, "98"},
+                               {41, "BAYLINER"},
+                               {58, "VE"},
+                               {65, "26"},
+                               {68, "04"}}),
+                   at("VIN:", {{5, "BL123456789012345"}}),
+                   "R/O:ANN LEE",
+                   "R/O1:C/O MARINA",
+                   "R/O2:5 DOCK RD",
+                   "R/OCITY:SANTA CRUZ, CA 95060",
+                   "DONE",
+                   kDate,
+                   seq("R000004", "20X4"),
+                   "R/O:BAD SEQ OWNER",
+                   "R/OCITY:FRESNO, CA 93701",
+                   "DONE",
+                   kDate,
+                   seq("R000003", "2003"),
+                   "R/O:CUT OFF",
+                   "R/OCITY:FRESNO, CA 93701",
+               },
+               "\n") +
            "\n";
 }
 
 const std::string kControl1 = "CTRL: R000001 ASOF: 12/10/26 INQ: INQ00000000000001 REFR: 2001";
-const std::string kReport1 = lines({
-    kControl1, "",
-    "YR: 26 MAKE: TOYOTA     BTM: SD LIC: ABC1234 VIN: JT2BG22K1Y0123456",
-    "EXP: 01/01/26 OCID:  RCID:  SOLD:  CLAS: ", "TYP:  VEH:  BODY:  LOCD:  PWR:  CC: ", "",
-    "RO: JOHN SMITH, 123 MAIN ST, FRESNO, CA 93721", "LEGAL OWNER SAME AS REG OWNER", "",
-    "DOJ STOP - STOLEN VEHICLE\r\n", "", "MORE",
-    kControl1, "SECOND PAGE NOTE", "", "END"});
-const std::string kReport2 = lines({
-    "CTRL: R000002 ASOF: 12/10/26 INQ: INQ00000000000001 REFR: 2002", "",
-    "YR: 98 MAKE: BAYLINER   BTM: VE LIC: CF1234A VIN: BL123456789012345", "LEN: 26 04",
-    "EXP: 00/00/00 OCID:  RCID:  SOLD:  CLAS: ", "TYP:  VEH:  BODY:  LOCD:  PWR:  CC: ", "",
-    "RO: ANN LEE, C/O MARINA, 5 DOCK RD, SANTA CRUZ, CA 95060", "LEGAL OWNER SAME AS REG OWNER",
-    "", "END"});
+const std::string kReport1 =
+    lines({kControl1, "", "YR: 26 MAKE: TOYOTA     BTM: SD LIC: ABC1234 VIN: JT2BG22K1Y0123456",
+           "EXP: 01/01/26 OCID:  RCID:  SOLD:  CLAS: ", "TYP:  VEH:  BODY:  LOCD:  PWR:  CC: ", "",
+           "RO: JOHN SMITH, 123 MAIN ST, FRESNO, CA 93721", "LEGAL OWNER SAME AS REG OWNER", "",
+           "DOJ STOP - STOLEN VEHICLE\r\n", "", "MORE", kControl1, "SECOND PAGE NOTE", "", "END"});
+const std::string kReport2 =
+    lines({"CTRL: R000002 ASOF: 12/10/26 INQ: INQ00000000000001 REFR: 2002", "",
+           "YR: 98 MAKE: BAYLINER   BTM: VE LIC: CF1234A VIN: BL123456789012345", "LEN: 26 04",
+           "EXP: 00/00/00 OCID:  RCID:  SOLD:  CLAS: ", "TYP:  VEH:  BODY:  LOCD:  PWR:  CC: ", "",
+           "RO: ANN LEE, C/O MARINA, 5 DOCK RD, SANTA CRUZ, CA 95060",
+           "LEGAL OWNER SAME AS REG OWNER", "", "END"});
 
 std::string row(const std::vector<std::string>& f) {
     std::string out;
@@ -128,8 +154,9 @@ struct RrCase {
 };
 
 TEST_F(RrMergeTest, ResponseMergedTwice) {
-    for (const RrCase& c : {RrCase{"plain", false, false},
-                            RrCase{"merge data, auto cancel, orders tab on short liens", true, true}}) {
+    for (const RrCase& c :
+         {RrCase{"plain", false, false},
+          RrCase{"merge data, auto cancel, orders tab on short liens", true, true}}) {
         SCOPED_TRACE(c.what);
         fresh(c.autoCancel);
         if (c.mergeData)

@@ -32,8 +32,14 @@ std::string answerFile(const std::string& asOfFirst) {
     std::vector<std::string> l = {
         recordLine("000001", "IR", {{15, asOfFirst}, {67, "1001"}}),
         recordLine("000001", "A1",
-                   {{9, "7ABC123"}, {24, "270630"}, {32, "60"}, {34, "89501"}, {49, "03"},
-                    {79, kGoldenVin}, {109, "SD"}, {121, "HONDA"}}),
+                   {{9, "7ABC123"},
+                    {24, "270630"},
+                    {32, "60"},
+                    {34, "89501"},
+                    {49, "03"},
+                    {79, kGoldenVin},
+                    {109, "SD"},
+                    {121, "HONDA"}}),
         recordLine("000001", "A2", {{9, "JANE DOE"}, {39, "C/O BOB"}, {69, "NV"}}),
         recordLine("000001", "B1", {{33, "RENO"}, {63, "APT 2"}}),
         recordLine("000001", "C1", {{23, "ENG1"}}),
@@ -44,13 +50,19 @@ std::string answerFile(const std::string& asOfFirst) {
         recordLine("000002", "E1", {{17, "06"}}),
         recordLine("000003", "IR", {{15, "121526"}, {67, "1003"}}),
         recordLine("000003", "A1",
-                   {{9, "OLDPLT1"}, {24, "251231"}, {32, "10"}, {34, "93721"}, {49, "99"},
-                    {79, kVin3}, {109, "PK"}, {121, "FORD"}}),
+                   {{9, "OLDPLT1"},
+                    {24, "251231"},
+                    {32, "10"},
+                    {34, "93721"},
+                    {49, "99"},
+                    {79, kVin3},
+                    {109, "PK"},
+                    {121, "FORD"}}),
         recordLine("000003", "A2", {{9, "JOHN ROE"}, {69, "FRESNO"}}),
         recordLine("000003", "B1", {{33, "12 ELM ST"}}),
-        recordLine("000003", "E1",
-                   {{17, "64"}, {27, "C/O CONF"}, {55, "PO BOX 9"}, {81, "SACRAMENTO"},
-                    {96, "95814"}}),
+        recordLine(
+            "000003", "E1",
+            {{17, "64"}, {27, "C/O CONF"}, {55, "PO BOX 9"}, {81, "SACRAMENTO"}, {96, "95814"}}),
         recordLine("000003", "J1", {{29, "ACME AUTO"}, {59, "77 FIRST ST"}, {89, "MADERA"}}),
         recordLine("000004", "IR", {{15, "121526"}, {67, "1004"}}),
         recordLine("000004", "A1",
@@ -65,11 +77,10 @@ std::string answerFile(const std::string& asOfFirst) {
         const std::string name = "BUYER " + std::string(i < 10 ? "0" : "") + std::to_string(i);
         l.push_back(recordLine("000005", "J1", {{29, name}, {89, "CLOVIS"}}));
     }
-    for (const std::string& s :
-         {recordLine("000006", "IR", {{15, "121526"}, {67, "9999"}}),
-          recordLine("000006", "A2", {{9, "NOBODY"}}),
-          recordLine("000007", "IR", {{15, "121526"}, {67, "12AB"}}),
-          recordLine("000007", "A2", {{9, "NOBODY"}})})
+    for (const std::string& s : {recordLine("000006", "IR", {{15, "121526"}, {67, "9999"}}),
+                                 recordLine("000006", "A2", {{9, "NOBODY"}}),
+                                 recordLine("000007", "IR", {{15, "121526"}, {67, "12AB"}}),
+                                 recordLine("000007", "A2", {{9, "NOBODY"}})})
         l.push_back(s);
     std::string text;
     for (const std::string& s : l) text += s + "\r\n";
@@ -126,9 +137,12 @@ class SrsMergeTest : public ::testing::Test {
         insertPartyRow(1003, "", "I", "HAND ENTERED");
         TXbDataSet& dmv = dm_->tbDMV;
         dmv.Append();
-        for (auto [c, v] : {std::pair{"TITLE", "NEVADA DMV"}, {"ADDRESS1", "MOTOR CARRIER"},
-                            {"ADDRESS2", "555 WRIGHT WAY"}, {"CITY", "CARSON CITY"},
-                            {"STATE", "NV"}, {"ZIP", "89711"}})
+        for (auto [c, v] : {std::pair{"TITLE", "NEVADA DMV"},
+                            {"ADDRESS1", "MOTOR CARRIER"},
+                            {"ADDRESS2", "555 WRIGHT WAY"},
+                            {"CITY", "CARSON CITY"},
+                            {"STATE", "NV"},
+                            {"ZIP", "89711"}})
             dmv.FieldByName(c).SetAsString(v);
         dmv.Post();
         file_ = ws_->dataFolder() + "ANS0613.ABC";
@@ -146,7 +160,9 @@ class SrsMergeTest : public ::testing::Test {
     }
 
     void expectRefusals(int stored) {
-        user_.expectMessage(MessageKind::Error, "Order Number: 9999 not found.  Unable to Merge Record")
+        user_
+            .expectMessage(MessageKind::Error,
+                           "Order Number: 9999 not found.  Unable to Merge Record")
             .expectMessage(MessageKind::Error, "Error Adding KSR Record with: 13000007")
             .expectMessage(MessageKind::Information,
                            "Merge Complete: \r\r" + QString::number(stored) + " Records Merged.");
@@ -216,8 +232,8 @@ TEST_F(SrsMergeTest, AnswersStoredTwiceByTheOptions) {
             return std::vector<std::string>{
                 row({"SV", "", "0", "", "", "", "", "", "0", "", "CA", "", ""}),
                 row({"HH", "13000001", "1", expDate1001, "20270630", "SD", m ? "7ABC123" : "",
-                     m ? std::string(kGoldenVin) : "", m ? "2003" : "0", m ? "HONDA" : "", "CA",
-                     "", kDoj + oldHold}),
+                     m ? std::string(kGoldenVin) : "", m ? "2003" : "0", m ? "HONDA" : "", "CA", "",
+                     kDoj + oldHold}),
                 row({"HH", "13000002", "1", "20261215", "", "", "", "", "0", "", "CA", "",
                      kDoj + (oldHold == "LL" ? "SL" : "HH")}),
                 row({"LL", "13000003", "1", "20261215", "20200101", "PK", m ? "OLDPLT1" : "",

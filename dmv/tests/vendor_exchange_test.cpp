@@ -30,7 +30,8 @@ TEST(VendorExchange, TwoDigitYearsAroundBothPivots) {
     for (const YearCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.year) + " " + std::to_string(c.yy));
         // The last moment of the year and the first give the same century.
-        for (TDateTime now : {dates::EncodeDate(c.year, 1, 1), dates::EncodeDate(c.year, 12, 31) + 0.99}) {
+        for (TDateTime now :
+             {dates::EncodeDate(c.year, 1, 1), dates::EncodeDate(c.year, 12, 31) + 0.99}) {
             EXPECT_EQ(dmvx::fullModelYear(c.yy, now), c.model);
             EXPECT_EQ(dmvx::fullAnswerYear(c.yy, now), c.answer);
         }
@@ -42,14 +43,15 @@ TEST(VendorExchange, TwoDigitYearsAroundBothPivots) {
     }
     const TDateTime now = dates::EncodeDate(2026, 12, 15);
     EXPECT_EQ(*dmvx::readAnswerDate("02/29/28", now), dates::EncodeDate(2028, 2, 29));
-    for (const char* bad : {"02/29/27", "13/01/26", "00/00/26", "1/1/26", "01-01-26", "01/01/2026",
-                            "", "AB/01/26"})
+    for (const char* bad :
+         {"02/29/27", "13/01/26", "00/00/26", "1/1/26", "01-01-26", "01/01/2026", "", "AB/01/26"})
         EXPECT_FALSE(dmvx::readAnswerDate(bad, now)) << bad;
 }
 
 TEST(VendorExchange, CompanyCodesThatMayNameFiles) {
     ui::testApplication();
-    for (const char* good : {"ABC", "abc1", "Q", "ABCDEFGHIJ"}) EXPECT_TRUE(dmvx::companyCodeNamesFiles(good)) << good;
+    for (const char* good : {"ABC", "abc1", "Q", "ABCDEFGHIJ"})
+        EXPECT_TRUE(dmvx::companyCodeNamesFiles(good)) << good;
     for (const char* bad : {"", "ABCDEFGHIJK", "DBF", "cdx", "Fpt", "DBT", "NDX", "NTX", "MDX",
                             "TXT", "TRN", "mvr", "QOR", "ZIP", "A.B", "../X", "A B", "A\\B"})
         EXPECT_FALSE(dmvx::companyCodeNamesFiles(bad)) << bad;
@@ -72,9 +74,9 @@ TEST(VendorExchange, MovesNeverReplaceAFile) {
         EXPECT_EQ(fs::path(peer).filename(), "response.mvr");
         ASSERT_TRUE(dmvx::moveUnique(peer, to, "20240203090507", ".qor"));
     }
-    EXPECT_EQ(folderEntries(to), (std::vector<std::string>{"20240203090507-2.qor",
-                                                          "20240203090507-3.qor",
-                                                          "20240203090507.qor"}));
+    EXPECT_EQ(folderEntries(to),
+              (std::vector<std::string>{"20240203090507-2.qor", "20240203090507-3.qor",
+                                        "20240203090507.qor"}));
     EXPECT_EQ(folderEntries(from), std::vector<std::string>{});
     // A name taken in another letter case is taken too.
     fs::rename(to + "/20240203090507.qor", to + "/20240203090507.QOR");

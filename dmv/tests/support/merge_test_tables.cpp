@@ -65,7 +65,8 @@ std::vector<std::string> partyRows(TMyDataModule& dm) {
     TXbDataSet& ds = dm.tbRLI;
     inRecordOrder(ds, [&] {
         std::vector<std::string> f{std::to_string(rec::integer(ds, "ORDER"))};
-        for (const char* c : {"CONTROL", "TYPE", "NAME", "NAME2", "ADDRESS", "CITY", "STATE", "ZIP"})
+        for (const char* c :
+             {"CONTROL", "TYPE", "NAME", "NAME2", "ADDRESS", "CITY", "STATE", "ZIP"})
             f.push_back(rec::trimmed(ds, c));
         rows.push_back(joined(f));
     });
@@ -76,10 +77,10 @@ std::vector<std::string> ksrRows(TMyDataModule& dm, std::vector<std::string>* da
     std::vector<std::string> rows;
     TXbDataSet& ds = dm.tbKSRs;
     inRecordOrder(ds, [&] {
-        rows.push_back(joined({std::to_string(rec::integer(ds, "ORDER")),
-                               rec::trimmed(ds, "CONTROL"),
-                               std::to_string(rec::integer(ds, "D_LINES")),
-                               dateKey(ds, "K_DATE"), rec::flag(ds, "FIRST") ? "T" : "F"}));
+        rows.push_back(
+            joined({std::to_string(rec::integer(ds, "ORDER")), rec::trimmed(ds, "CONTROL"),
+                    std::to_string(rec::integer(ds, "D_LINES")), dateKey(ds, "K_DATE"),
+                    rec::flag(ds, "FIRST") ? "T" : "F"}));
         if (data) data->push_back(rec::text(ds, "DATA"));
     });
     return rows;

@@ -40,7 +40,7 @@ std::vector<std::string> folderEntries(const std::string& folder);
 // Another workstation: a child process holding the record lock of an order's JOB.DBF row
 // until release() (or destruction).
 class OrderLockHolder {
-public:
+  public:
     OrderLockHolder(const std::string& folder, int order);
     ~OrderLockHolder();
     OrderLockHolder(const OrderLockHolder&) = delete;
@@ -48,7 +48,7 @@ public:
     bool holding() const { return holding_; }
     void release();
 
-private:
+  private:
     pid_t child_ = -1;
     int release_ = -1;
     bool holding_ = false;
