@@ -16,6 +16,8 @@
 namespace backup {
 namespace {
 
+constexpr zip_uint32_t kDeflateLevel = 6;
+
 // One member's data as libzip pulls it while the archive is written.
 struct MemberSource {
     GSO_DiskFile* file = nullptr;
@@ -130,9 +132,16 @@ void writeBackupArchive(ExclusiveFiles& files, const std::string& archive,
         zip_source_t* source = zip_source_function(zip, readMember, &s);
         if (!source) {
             added = false;
-        } else if (zip_file_add(zip, s.name.c_str(), source, ZIP_FL_ENC_GUESS) < 0) {
+            continue;
+        }
+        const zip_int64_t index = zip_file_add(zip, s.name.c_str(), source, ZIP_FL_ENC_GUESS);
+        if (index < 0) {
             zip_source_free(source);
             added = false;
+        } else {
+            // libzip's own default is the slowest level; tables compress well at the usual one.
+            zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                     kDeflateLevel);
         }
     }
     if (!added) {
