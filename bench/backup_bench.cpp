@@ -46,8 +46,8 @@ void fillOrders(const std::string& folder, int n) {
         ds.FieldByName("COLOR").SetAsString(colors[i % 6]);
         ds.FieldByName("INSTR").SetAsString("Stored at lot " + std::to_string(i % 97) +
                                             ", release on payment " + BenchKeyName(i));
-        ds.FieldByName("COMMENTS").SetAsString("Owner notified " + std::to_string(i % 28 + 1) +
-                                               " days after tow");
+        ds.FieldByName("COMMENTS")
+            .SetAsString("Owner notified " + std::to_string(i % 28 + 1) + " days after tow");
         ds.FieldByName("REG42").SetAsString(BenchKeyName(i * 3).substr(1));
         ds.Post();
     }
@@ -104,25 +104,28 @@ int main(int argc, char** argv) {
 
     double backupMs = 1e300, zipMs = 1e300, restoreMs = 1e300, unzipMs = 1e300;
     for (int round = 0; round < 3; ++round) {
-        backupMs = std::min(backupMs, millis([&] {
-            backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
-            backup::writeBackupArchive(files, ours, {});
-        }));
+        backupMs =
+            std::min(backupMs, millis([&] {
+                         backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
+                         backup::writeBackupArchive(files, ours, {});
+                     }));
         fs::remove(theirs);
         zipMs = std::min(zipMs, millis([&] {
-            if (!runIn(folder, {"zip", "-q", "-r", theirs, "."})) std::exit(2);
-        }));
-        restoreMs = std::min(restoreMs, millis([&] {
-            backup::RestoreArchive archive(ours);
-            backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
-            archive.restoreInto(folder, {});
-        }));
+                             if (!runIn(folder, {"zip", "-q", "-r", theirs, "."})) std::exit(2);
+                         }));
+        restoreMs =
+            std::min(restoreMs, millis([&] {
+                         backup::RestoreArchive archive(ours);
+                         backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
+                         archive.restoreInto(folder, {});
+                     }));
         unzipMs = std::min(unzipMs, millis([&] {
-            if (!runIn(folder, {"unzip", "-q", "-o", theirs, "-d", folder})) std::exit(2);
-        }));
+                               if (!runIn(folder, {"unzip", "-q", "-o", theirs, "-d", folder}))
+                                   std::exit(2);
+                           }));
     }
-    std::printf("backup %.1f\nzip-r %.1f\nrestore %.1f\nunzip %.1f\n", backupMs, zipMs,
-                restoreMs, unzipMs);
+    std::printf("backup %.1f\nzip-r %.1f\nrestore %.1f\nunzip %.1f\n", backupMs, zipMs, restoreMs,
+                unzipMs);
     fs::remove_all(root);
     return 0;
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <initializer_list>
-#include <string>
-
-// The texts the backup dialog shows; "%s" stands for a file or folder name.
+// The texts the backup dialog shows; "%s" stands for a file or folder name (filled with
+// FillPlaceholders).
 namespace backup::msg {
 
 inline constexpr const char* kInUse =
@@ -24,8 +22,5 @@ inline constexpr const char* kCannotWrite = "The backup %s could not be written.
 inline constexpr const char* kNothingToBackUp = "%s holds no tables to back up.";
 inline constexpr const char* kOverTable =
     "A backup cannot be written over a table, index or memo file (%s).";
-
-// `format` with each "%s" replaced by the next of `args`, in order.
-std::string fill(const char* format, std::initializer_list<std::string> args);
 
 }  // namespace backup::msg

@@ -12,6 +12,7 @@
 #include "app/backup/exclusive_files.h"
 #include "app/backup/table_files.h"
 #include "engine/xb_disk.h"
+#include "platform/core/text_fill.h"
 
 namespace backup {
 namespace {
@@ -28,6 +29,11 @@ struct MemberSource {
     int lastPercent = -1;
     const ArchiveProgress* progress = nullptr;
     zip_error_t error;
+
+    MemberSource() { zip_error_init(&error); }
+    ~MemberSource() { zip_error_fini(&error); }
+    MemberSource(const MemberSource&) = delete;
+    MemberSource& operator=(const MemberSource&) = delete;
 };
 
 void reportItem(MemberSource& s) {
@@ -106,8 +112,11 @@ void writeBackupArchive(ExclusiveFiles& files, const std::string& archive,
                         const ArchiveProgress& progress) {
     const std::string archiveName = archive.substr(archive.find_last_of('/') + 1);
     // The user may type any name: a table file must never become the archive.
-    if (isTableFileName(archiveName)) throw BackupError(msg::fill(msg::kOverTable, {archiveName}));
-    const auto cannotWrite = [&] { return BackupError(msg::fill(msg::kCannotWrite, {archive})); };
+    if (isTableFileName(archiveName))
+        throw BackupError(FillPlaceholders(msg::kOverTable, {archiveName}));
+    const auto cannotWrite = [&] {
+        return BackupError(FillPlaceholders(msg::kCannotWrite, {archive}));
+    };
 
     int openError = 0;
     zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
@@ -121,7 +130,6 @@ void writeBackupArchive(ExclusiveFiles& files, const std::string& archive,
         s.file = &files.file(i);
         s.name = files.name(i);
         s.progress = &progress;
-        zip_error_init(&s.error);
         try {
             s.size = s.file->SizeOfFile();
         } catch (const std::exception&) {
@@ -152,7 +160,6 @@ void writeBackupArchive(ExclusiveFiles& files, const std::string& archive,
                                               const_cast<ArchiveProgress*>(&progress));
     const bool written = zip_close(zip) == 0;
     if (!written) zip_discard(zip);  // removes the unfinished temporary file
-    for (MemberSource& s : sources) zip_error_fini(&s.error);
     if (!written) throw cannotWrite();
 }
 

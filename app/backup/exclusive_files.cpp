@@ -4,6 +4,7 @@
 #include "app/backup/backup_messages.h"
 #include "engine/xb_disk.h"
 #include "engine/xb_error.h"
+#include "platform/core/text_fill.h"
 
 namespace backup {
 
@@ -16,7 +17,8 @@ ExclusiveFiles::ExclusiveFiles(const std::string& folder, const std::vector<std:
         try {
             file->OpenExisting();
         } catch (const EXbError& e) {
-            if (e.Code() == XbMsg::AccessDenied) throw BackupError(msg::fill(msg::kInUse, {name}));
+            if (e.Code() == XbMsg::AccessDenied)
+                throw BackupError(FillPlaceholders(msg::kInUse, {name}));
             throw BackupError(e.Message());
         }
         files_.push_back(std::move(file));

@@ -19,6 +19,7 @@
 #include "app/backup/restore_archive.h"
 #include "app/backup/table_files.h"
 #include "data/data_module.h"
+#include "platform/core/text_fill.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/user_dialogs.h"
 
@@ -179,7 +180,7 @@ void TfrmQorBackup::runBackup(const std::string& folder, const backup::ArchivePr
     showWork(true);
     const std::vector<std::string> names = backup::listTableFiles(folder);
     if (names.empty())
-        throw BackupError(backup::msg::fill(backup::msg::kNothingToBackUp, {drive_ + ":" + path_}));
+        throw BackupError(FillPlaceholders(backup::msg::kNothingToBackUp, {drive_ + ":" + path_}));
     backup::ExclusiveFiles files(folder, names);
     backup::writeBackupArchive(files, archive.toStdString(), progress);
 }
@@ -189,8 +190,8 @@ void TfrmQorBackup::runRestore(const std::string& folder, const backup::ArchiveP
         ui::userDialogs().openFileName({}, QString::fromStdString(folder), kArchiveFilter);
     if (archive.isEmpty()) return;
     backup::RestoreArchive members(archive.toStdString());
-    const std::string question = backup::msg::fill(backup::msg::kRestoreQuestion,
-                                                   {drive_ + ":" + path_, archive.toStdString()});
+    const std::string question = FillPlaceholders(backup::msg::kRestoreQuestion,
+                                                  {drive_ + ":" + path_, archive.toStdString()});
     if (!ui::askYesNo(QString::fromStdString(question))) return;
     showWork(true);
     backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));

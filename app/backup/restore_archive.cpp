@@ -11,6 +11,7 @@
 #include "app/backup/backup_messages.h"
 #include "app/backup/table_files.h"
 #include "engine/xb_disk.h"
+#include "platform/core/text_fill.h"
 #include "platform/paths/windows_path.h"
 
 namespace fs = std::filesystem;
@@ -45,7 +46,7 @@ RestoreArchive::RestoreArchive(const std::string& archive) : path_(archive) {
     const std::string shown = archive.substr(archive.find_last_of('/') + 1);
     int error = 0;
     zip_ = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!zip_) throw BackupError(msg::fill(msg::kNotAnArchive, {shown}));
+    if (!zip_) throw BackupError(FillPlaceholders(msg::kNotAnArchive, {shown}));
     try {
         const zip_int64_t count = zip_get_num_entries(zip_, 0);
         std::set<std::string> seen;
@@ -53,17 +54,18 @@ RestoreArchive::RestoreArchive(const std::string& archive) : path_(archive) {
             zip_stat_t st;
             if (zip_stat_index(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 ||
                 !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
-                throw BackupError(msg::fill(msg::kNotAnArchive, {shown}));
+                throw BackupError(FillPlaceholders(msg::kNotAnArchive, {shown}));
             const std::string name = st.name;
-            if (!isTableFileName(name)) throw BackupError(msg::fill(msg::kBadMember, {name}));
+            if (!isTableFileName(name))
+                throw BackupError(FillPlaceholders(msg::kBadMember, {name}));
             if (!seen.insert(upper(name)).second)
-                throw BackupError(msg::fill(msg::kTwiceMember, {name}));
+                throw BackupError(FillPlaceholders(msg::kTwiceMember, {name}));
             // Enciphered members and methods libzip cannot undo would only fail half-way.
             if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-                throw BackupError(msg::fill(msg::kDamagedMember, {name}));
+                throw BackupError(FillPlaceholders(msg::kDamagedMember, {name}));
             if ((st.valid & ZIP_STAT_COMP_METHOD) &&
                 !zip_compression_method_supported(static_cast<zip_int32_t>(st.comp_method), 0))
-                throw BackupError(msg::fill(msg::kDamagedMember, {name}));
+                throw BackupError(FillPlaceholders(msg::kDamagedMember, {name}));
             members_.push_back(name);
             sizes_.push_back(st.size);
             mtimes_.push_back((st.valid & ZIP_STAT_MTIME) ? st.mtime : 0);
@@ -85,7 +87,7 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
     if (progress.itemStarted) progress.itemStarted(name);
     if (progress.itemPercent) progress.itemPercent(0);
     zip_file_t* in = zip_fopen_index(zip_, i, 0);
-    if (!in) throw BackupError(msg::fill(msg::kDamagedMember, {name}));
+    if (!in) throw BackupError(FillPlaceholders(msg::kDamagedMember, {name}));
     struct Closer {
         zip_file_t* f;
         ~Closer() { zip_fclose(f); }
@@ -95,7 +97,7 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
     try {
         out.CreateNew();
     } catch (const std::exception&) {
-        throw BackupError(msg::fill(msg::kCannotStage, {name}));
+        throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
     }
     std::vector<char> buffer(kChunk);
     uint64_t written = 0;
@@ -104,14 +106,14 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
         // libzip checks the member's CRC when its last byte has been read; a mismatch, a
         // broken stream or a short member all end in -1 here.
         const zip_int64_t n = zip_fread(in, buffer.data(), buffer.size());
-        if (n < 0) throw BackupError(msg::fill(msg::kDamagedMember, {name}));
+        if (n < 0) throw BackupError(FillPlaceholders(msg::kDamagedMember, {name}));
         if (n == 0) break;
         if (written + static_cast<uint64_t>(n) > sizes_[i] || written + n > UINT32_MAX)
-            throw BackupError(msg::fill(msg::kDamagedMember, {name}));
+            throw BackupError(FillPlaceholders(msg::kDamagedMember, {name}));
         try {
             out.WriteAt(static_cast<uint32_t>(written), buffer.data(), static_cast<uint32_t>(n));
         } catch (const std::exception&) {
-            throw BackupError(msg::fill(msg::kCannotStage, {name}));
+            throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
         }
         written += static_cast<uint64_t>(n);
         done += static_cast<uint64_t>(n);
@@ -121,12 +123,12 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
         if (archive != lastArchive && progress.archivePercent)
             progress.archivePercent(lastArchive = archive);
     }
-    if (written != sizes_[i]) throw BackupError(msg::fill(msg::kDamagedMember, {name}));
+    if (written != sizes_[i]) throw BackupError(FillPlaceholders(msg::kDamagedMember, {name}));
     try {
         out.FlushFile();
         out.CloseFile();
     } catch (const std::exception&) {
-        throw BackupError(msg::fill(msg::kCannotStage, {name}));
+        throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
     }
     if (mtimes_[i] > 0) {
         std::error_code ec;
@@ -140,7 +142,7 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
 
 void RestoreArchive::restoreInto(const std::string& folder, const ArchiveProgress& progress) {
     QTemporaryDir staging(QString::fromStdString(folder + ".restore-XXXXXX"));
-    if (!staging.isValid()) throw BackupError(msg::fill(msg::kCannotStage, {folder}));
+    if (!staging.isValid()) throw BackupError(FillPlaceholders(msg::kCannotStage, {folder}));
     const fs::path stage = staging.path().toStdString();
     fs::create_directory(stage / "new");
     fs::create_directory(stage / "old");
@@ -168,7 +170,7 @@ void RestoreArchive::restoreInto(const std::string& folder, const ArchiveProgres
         }
     } catch (const fs::filesystem_error& e) {
         undo(moves);
-        throw BackupError(msg::fill(msg::kCannotReplace, {e.path1().filename().string()}));
+        throw BackupError(FillPlaceholders(msg::kCannotReplace, {e.path1().filename().string()}));
     }
     if (progress.archivePercent) progress.archivePercent(100);
 }

@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QString>
 #include <filesystem>
@@ -144,8 +146,20 @@ TEST(BackupRestore, ABackupHoldsEveryTableIndexAndMemoFileOfTheFolderByItsName) 
     auto module = fx.openModule();
     ScratchDir out;
     const std::string archive = out.file("monday.qor");
+    QString lastShown;
     ScriptedUserDialogs user;
-    user.expectDialog("TfrmQorBackup", runTask(kBackup))
+    user.expectDialog("TfrmQorBackup",
+                      [&](QDialog& dialog) {
+                          const int result = runTask(kBackup)(dialog);
+                          // The meters ran to the end and are hidden again.
+                          for (const char* name : {"AbFileMeter", "AbArchiveMeter"}) {
+                              auto* meter = dialog.findChild<QProgressBar*>(name);
+                              EXPECT_EQ(meter->value(), 100) << name;
+                              EXPECT_TRUE(meter->isHidden()) << name;
+                          }
+                          lastShown = dialog.findChild<QLabel*>("rzlFileName")->text();
+                          return result;
+                      })
         .expectSaveFile(kProposed, QString::fromStdString(archive));
     runDialog(*module);
 
@@ -161,6 +175,7 @@ TEST(BackupRestore, ABackupHoldsEveryTableIndexAndMemoFileOfTheFolderByItsName) 
         lastRank = rank;
     }
     EXPECT_EQ(names, expected);
+    EXPECT_EQ(lastShown.toStdString(), readZip(archive).back().name);
     expectTablesOpen(*module);
 }
 
