@@ -1,5 +1,7 @@
 #include "xb_messages.h"
 
+#include "platform/core/text_fill.h"
+
 namespace {
 
 const char* const kTexts[] = {
@@ -99,16 +101,5 @@ const char* xbMessageText(XbMsg msg) {
 }
 
 std::string xbFormat(XbMsg msg, std::initializer_list<std::string> args) {
-    const std::string text = xbMessageText(msg);
-    std::string out;
-    auto arg = args.begin();
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 's' || text[i + 1] == 'd')) {
-            if (arg != args.end()) out += *arg++;
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    return FillPlaceholders(xbMessageText(msg), args);
 }
