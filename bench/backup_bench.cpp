@@ -20,7 +20,7 @@
 #include "app/backup/table_files.h"
 #include "bench/bench_common.h"
 #include "data/data_folder_maker.h"
-#include "engine/xb_dataset.h"
+#include "xb_dataset.h"
 
 namespace {
 

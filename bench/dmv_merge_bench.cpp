@@ -14,7 +14,7 @@
 #include "data/table_dictionary.h"
 #include "dmv/rr_merge.h"
 #include "dmv/srs_merge.h"
-#include "engine/xb_field.h"
+#include "xb_field.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/user_dialogs.h"
 

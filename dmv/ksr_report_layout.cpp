@@ -1,7 +1,7 @@
 #include "dmv/ksr_report_layout.h"
 
 #include "data/text_helpers.h"
-#include "engine/xb_fctn.h"
+#include "xb_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "data/record_fields.h"
 #include "data/rli.h"
 #include "data/text_helpers.h"
-#include "engine/xb_fctn.h"
+#include "xb_text.h"
 
 namespace dmvmerge {
 

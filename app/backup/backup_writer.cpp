@@ -11,7 +11,7 @@
 #include "app/backup/backup_messages.h"
 #include "app/backup/exclusive_files.h"
 #include "app/backup/table_files.h"
-#include "engine/xb_disk.h"
+#include "xb_disk.h"
 #include "platform/core/text_fill.h"
 
 namespace backup {

@@ -2,8 +2,8 @@
 
 #include "app/backup/backup_error.h"
 #include "app/backup/backup_messages.h"
-#include "engine/xb_disk.h"
-#include "engine/xb_error.h"
+#include "xb_disk.h"
+#include "xb_error.h"
 #include "platform/core/text_fill.h"
 
 namespace backup {

@@ -10,7 +10,7 @@
 #include "app/backup/backup_error.h"
 #include "app/backup/backup_messages.h"
 #include "app/backup/table_files.h"
-#include "engine/xb_disk.h"
+#include "xb_disk.h"
 #include "platform/core/text_fill.h"
 #include "platform/paths/windows_path.h"
 

@@ -6,7 +6,6 @@
 #include "xb_dbsy.h"
 #include "xb_error.h"
 #include "xb_expr_handler.h"
-#include "xb_fctn.h"
 #include "xb_key_fields.h"
 #include "xb_scope.h"
 #include "xb_text.h"

@@ -18,7 +18,7 @@
 
 #include "data/data_module.h"
 #include "data/dataset_settings.h"
-#include "engine/xb_disk.h"
+#include "xb_disk.h"
 #include "platform/tests/support/scratch_dir.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
