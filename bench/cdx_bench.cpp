@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -193,9 +192,10 @@ int runLoad(int n, const std::string& folder) {
         table.OpenProductionIndex();
         {
             Timer t{"filter_set", ""};
-            table.SetFilter("((EMPTY(SALE) OR LEFT(DTOS(SALE),4) = '1899') AND "
-                            "(LEFT(HOLD,1) <> 'C') AND (LEFT(HOLD,1) <> 'A'))",
-                            false, true);
+            table.SetFilter(
+                "((EMPTY(SALE) OR LEFT(DTOS(SALE),4) = '1899') AND "
+                "(LEFT(HOLD,1) <> 'C') AND (LEFT(HOLD,1) <> 'A'))",
+                false, true);
             table.EnableFilter(true);
         }
         int64_t passed = 0;
@@ -210,8 +210,9 @@ int runLoad(int n, const std::string& folder) {
     }
     failures += locateThroughDataSet(folder, n);
 
-    makeOrders(orders, n, {"NAME", "ID", "HOLD", "DTOS(SALE)", "AMT", "UPPER(NAME)",
-                           "HOLD+DTOS(SALE)", "STR(AMT,12,2)+NAME"});
+    makeOrders(orders, n,
+               {"NAME", "ID", "HOLD", "DTOS(SALE)", "AMT", "UPPER(NAME)", "HOLD+DTOS(SALE)",
+                "STR(AMT,12,2)+NAME"});
     {
         TableWithIndexes table(orders, true, true);
         table.OpenProductionIndex();
@@ -332,10 +333,11 @@ int run(int n, const std::string& folder, bool shared) {
 
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
-    std::string folder = argc > 2 ? argv[2]
-                                  : (std::filesystem::temp_directory_path() /
-                                     ("cdx_bench-" + std::to_string(::getpid())))
-                                        .string();
+    std::string folder =
+        argc > 2
+            ? argv[2]
+            : (std::filesystem::temp_directory_path() / ("cdx_bench-" + std::to_string(::getpid())))
+                  .string();
     std::filesystem::create_directories(folder);
     int failures = 0;
     try {

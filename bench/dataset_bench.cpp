@@ -11,13 +11,12 @@
 #include <string>
 
 #include "bench/bench_common.h"
+#include "platform/dataset/mem_dataset.h"
 #include "xb_dataset.h"
 #include "xb_dbf_build.h"
 #include "xb_dbfobject.h"
-#include "platform/dataset/mem_dataset.h"
 
 namespace {
-
 
 void makeTable(const std::string& path) {
     std::filesystem::remove(path);

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 std::string makeTable(const std::string& folder, const std::string& name) {
     GSO_DBFoxBuild writer(folder + "/" + name);
     writer.AddFieldDesc("ID", 'N', 8, 0);

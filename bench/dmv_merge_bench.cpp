@@ -14,9 +14,9 @@
 #include "data/table_dictionary.h"
 #include "dmv/rr_merge.h"
 #include "dmv/srs_merge.h"
-#include "xb_field.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_field.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 namespace {
 
 class MemoryVar : public TxbUserDefFieldVar {
-public:
+  public:
     MemoryVar(const std::string& name, TxbValueType type, TxbExpValue value, int width)
         : TxbUserDefFieldVar(name, width), type_(type), value_(std::move(value)) {}
     int VarKind() const override { return 17; }
@@ -20,7 +20,7 @@ public:
         return type_;
     }
 
-private:
+  private:
     TxbValueType type_;
     TxbExpValue value_;
 };

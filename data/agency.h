@@ -4,7 +4,7 @@
 
 // One public agency, a row of public.dbf (dataset tbAgencies).
 class TAgency {
-public:
+  public:
     std::string Agency, PName, PAdd, PCity, PState, PZip, PPhone, PFax, PAttn, PCC;
 
     void LoadByRecNo(int recNo);

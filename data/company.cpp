@@ -9,30 +9,39 @@ template <class T>
 using Column = rec::Column<TCompany, T>;
 
 const Column<std::string> kTexts[] = {
-    {"CNAME", &TCompany::CName},   {"ADDRESS", &TCompany::Address}, {"CITY", &TCompany::City},
-    {"ZIP", &TCompany::Zip},       {"ADDRESS2", &TCompany::Address2}, {"MCITY", &TCompany::MCity},
-    {"MZIP", &TCompany::MZip},     {"CST", &TCompany::Cst},         {"REGNO", &TCompany::RegNo},
-    {"PHONE1", &TCompany::Phone1}, {"PHONE2", &TCompany::Phone2},   {"CONTACT", &TCompany::Contact},
+    {"CNAME", &TCompany::CName},       {"ADDRESS", &TCompany::Address},
+    {"CITY", &TCompany::City},         {"ZIP", &TCompany::Zip},
+    {"ADDRESS2", &TCompany::Address2}, {"MCITY", &TCompany::MCity},
+    {"MZIP", &TCompany::MZip},         {"CST", &TCompany::Cst},
+    {"REGNO", &TCompany::RegNo},       {"PHONE1", &TCompany::Phone1},
+    {"PHONE2", &TCompany::Phone2},     {"CONTACT", &TCompany::Contact},
 };
 
 const Column<bool> kCompanyFlags[] = {
     {"LASER", &TCompany::Laser}, {"PAUSE", &TCompany::Pause}, {"CATS", &TCompany::Cats}};
 
 const Column<bool> kDefaultFlags[] = {
-    {"TRANSFER", &TCompany::Transfer},     {"NOSOF", &TCompany::NoSOF},
-    {"FMULTIPLE", &TCompany::FMultiple},   {"BILLINGS", &TCompany::Billings},
-    {"FDOJ", &TCompany::FDOJ},             {"FHOLIDAY", &TCompany::FHoliday},
-    {"NOAPP", &TCompany::NoApp},           {"NOBILL", &TCompany::NoBill},
-    {"SUPRESS", &TCompany::Supress},       {"COVER", &TCompany::Cover},
-    {"STORAGELTR", &TCompany::StorageLtr}, {"EXTRACT", &TCompany::Extract},
-    {"NONOP", &TCompany::NonOp},           {"WARRSINGLE", &TCompany::WarrSingle},
+    {"TRANSFER", &TCompany::Transfer},
+    {"NOSOF", &TCompany::NoSOF},
+    {"FMULTIPLE", &TCompany::FMultiple},
+    {"BILLINGS", &TCompany::Billings},
+    {"FDOJ", &TCompany::FDOJ},
+    {"FHOLIDAY", &TCompany::FHoliday},
+    {"NOAPP", &TCompany::NoApp},
+    {"NOBILL", &TCompany::NoBill},
+    {"SUPRESS", &TCompany::Supress},
+    {"COVER", &TCompany::Cover},
+    {"STORAGELTR", &TCompany::StorageLtr},
+    {"EXTRACT", &TCompany::Extract},
+    {"NONOP", &TCompany::NonOp},
+    {"WARRSINGLE", &TCompany::WarrSingle},
     {"TROUBLE", &TCompany::Trouble},
 };
 
 // The option characters in the order of their place in IDBLOCK and SERIAL.
-bool TCompany::*const kIdBlockOptions[] = {
-    &TCompany::IncludeLongApp, &TCompany::CustomerLegal, &TCompany::NoInvoiceAddress,
-    &TCompany::AutoCancelBill, &TCompany::FirstIPFree,   &TCompany::BillDMV};
+bool TCompany::*const kIdBlockOptions[] = {&TCompany::IncludeLongApp,   &TCompany::CustomerLegal,
+                                           &TCompany::NoInvoiceAddress, &TCompany::AutoCancelBill,
+                                           &TCompany::FirstIPFree,      &TCompany::BillDMV};
 bool TCompany::*const kSerialOptions[] = {&TCompany::Contrast, &TCompany::SerialOption2,
                                           &TCompany::PortraitInvoice, &TCompany::NoBoatIPCertified,
                                           &TCompany::SerialOption5};

@@ -7,7 +7,7 @@
 // The company settings: record 1 of COMPANY.DBF, DEFAULTS.DBF and RATES.DBF (datasets
 // tbCompany, tbDefaults, tbRates), with the option characters of IDBLOCK and SERIAL as flags.
 class TCompany {
-public:
+  public:
     int RecNo = 1;
     // COMPANY.DBF
     std::string CName, Address, City, Zip, Address2, MCity, MZip, Cst, RegNo, Phone1, Phone2,

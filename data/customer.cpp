@@ -15,14 +15,22 @@ template <class T>
 using Column = rec::Column<TCustomer, T>;
 
 const Column<std::string> kTexts[] = {
-    {"CUSCODE", &TCustomer::CusCode},     {"CNAME", &TCustomer::CName},
-    {"ADDRESS", &TCustomer::Address},     {"CITY", &TCustomer::City},
-    {"ZIP", &TCustomer::Zip},             {"STATE", &TCustomer::State},
-    {"PHONE1", &TCustomer::Phone1},       {"PHONE2", &TCustomer::Phone2},
-    {"REP", &TCustomer::Rep},             {"ATTN", &TCustomer::Attn},
-    {"COMMENTS", &TCustomer::Comments},   {"NEWSPAPER", &TCustomer::Newspaper},
-    {"NEWSPHONE", &TCustomer::Newsphone}, {"ADDRESS2", &TCustomer::Address2},
-    {"MCITY", &TCustomer::MCity},         {"MZIP", &TCustomer::MZip},
+    {"CUSCODE", &TCustomer::CusCode},
+    {"CNAME", &TCustomer::CName},
+    {"ADDRESS", &TCustomer::Address},
+    {"CITY", &TCustomer::City},
+    {"ZIP", &TCustomer::Zip},
+    {"STATE", &TCustomer::State},
+    {"PHONE1", &TCustomer::Phone1},
+    {"PHONE2", &TCustomer::Phone2},
+    {"REP", &TCustomer::Rep},
+    {"ATTN", &TCustomer::Attn},
+    {"COMMENTS", &TCustomer::Comments},
+    {"NEWSPAPER", &TCustomer::Newspaper},
+    {"NEWSPHONE", &TCustomer::Newsphone},
+    {"ADDRESS2", &TCustomer::Address2},
+    {"MCITY", &TCustomer::MCity},
+    {"MZIP", &TCustomer::MZip},
     {"BAR", &TCustomer::Bar},
 };
 

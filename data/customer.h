@@ -6,7 +6,7 @@
 
 // One customer, a row of CUSTOMER.DBF (dataset tbCustomers), in memory.
 class TCustomer {
-public:
+  public:
     int RecNo = 0;
     std::string CusCode, CName, Address, City, Zip, State, Phone1, Phone2, Rep, Attn, Comments,
         Newspaper, Newsphone, Address2, MCity, MZip, Bar, SaleTime, Dismantler, BlockStr;
@@ -25,6 +25,6 @@ public:
     [[nodiscard]] bool Save();
     void InsertNew();
 
-private:
+  private:
     void writeColumns();
 };

@@ -4,12 +4,12 @@
 #include <system_error>
 
 #include "data/index_tags.h"
+#include "platform/core/exception.h"
 #include "xb_cdx.h"
 #include "xb_dbf_build.h"
 #include "xb_dbsy.h"
 #include "xb_field.h"
 #include "xb_filename.h"
-#include "platform/core/exception.h"
 
 namespace fs = std::filesystem;
 
@@ -72,8 +72,8 @@ void MakeDataFolder(const std::string& folder) {
 
     // The tables are made beside the target and moved in whole, so a failure never leaves a
     // half-made data folder that a later start would take for a finished one.
-    const fs::path work = target.parent_path() /
-                          ("." + target.filename().string() + ".new-" + UniqueName());
+    const fs::path work =
+        target.parent_path() / ("." + target.filename().string() + ".new-" + UniqueName());
     if (!fs::create_directory(work, ec))
         throw Exception("Cannot make the data folder " + folder + ": " + ec.message());
     try {

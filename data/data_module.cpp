@@ -32,21 +32,35 @@ TMyDataModule& dataModule() {
 
 TMyDataModule::TMyDataModule(const std::string& settingsFile) : settingsFile_(settingsFile) {
     byName_ = {
-        {"tbAgencies", &tbAgencies},       {"tbControl", &tbControl},
-        {"tbCondition", &tbCondition},     {"tbCustomers", &tbCustomers},
-        {"tbCompany", &tbCompany},         {"tbCCZips", &tbCCZips},
+        {"tbAgencies", &tbAgencies},
+        {"tbControl", &tbControl},
+        {"tbCondition", &tbCondition},
+        {"tbCustomers", &tbCustomers},
+        {"tbCompany", &tbCompany},
+        {"tbCCZips", &tbCCZips},
         {"tbCustomerInvoices", &tbCustomerInvoices},
-        {"tbDefaults", &tbDefaults},       {"tbDetail", &tbDetail},
-        {"tbDMV", &tbDMV},                 {"tbDMVForms", &tbDMVForms},
-        {"tbForms", &tbForms},             {"tbFData", &tbFData},
-        {"tbInvoices", &tbInvoices},       {"tbInvDetail", &tbInvDetail},
-        {"tbInvOrders", &tbInvOrders},     {"tbKSRs", &tbKSRs},
-        {"tbModem", &tbModem},             {"tbMailLog", &tbMailLog},
-        {"tbNewspapers", &tbNewspapers},   {"tbOrders", &tbOrders},
-        {"tbRates", &tbRates},             {"tbRLI", &tbRLI},
-        {"tbUsers", &tbUsers},             {"tbVendors", &tbVendors},
-        {"tbZips", &tbZips},               {"tbSingleOrder", &tbSingleOrder},
-        {"tbSingleRLIs", &tbSingleRLIs},   {"tbUpdates", &tbUpdates},
+        {"tbDefaults", &tbDefaults},
+        {"tbDetail", &tbDetail},
+        {"tbDMV", &tbDMV},
+        {"tbDMVForms", &tbDMVForms},
+        {"tbForms", &tbForms},
+        {"tbFData", &tbFData},
+        {"tbInvoices", &tbInvoices},
+        {"tbInvDetail", &tbInvDetail},
+        {"tbInvOrders", &tbInvOrders},
+        {"tbKSRs", &tbKSRs},
+        {"tbModem", &tbModem},
+        {"tbMailLog", &tbMailLog},
+        {"tbNewspapers", &tbNewspapers},
+        {"tbOrders", &tbOrders},
+        {"tbRates", &tbRates},
+        {"tbRLI", &tbRLI},
+        {"tbUsers", &tbUsers},
+        {"tbVendors", &tbVendors},
+        {"tbZips", &tbZips},
+        {"tbSingleOrder", &tbSingleOrder},
+        {"tbSingleRLIs", &tbSingleRLIs},
+        {"tbUpdates", &tbUpdates},
         {"tbESheets", &tbESheets},
     };
     if (!MyDataModule) MyDataModule = this;
@@ -78,9 +92,7 @@ void TMyDataModule::PutPath() {
 
 std::string TMyDataModule::GetTempFolder() { return ::GetTempFolder(); }
 
-std::string TMyDataModule::LocalDataFolder() const {
-    return paths::mapWindowsPath(DataFolder());
-}
+std::string TMyDataModule::LocalDataFolder() const { return paths::mapWindowsPath(DataFolder()); }
 
 TXbDataSet* TMyDataModule::Dataset(const std::string& name) {
     auto it = byName_.find(name);
@@ -142,6 +154,4 @@ void TMyDataModule::CloseDatabases() {
     }
 }
 
-void TMyDataModule::DisplayMessage(const std::string& text) {
-    ui::information(ui::fromAnsi(text));
-}
+void TMyDataModule::DisplayMessage(const std::string& text) { ui::information(ui::fromAnsi(text)); }

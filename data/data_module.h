@@ -13,7 +13,7 @@
 // order; every table that fails is reported by its word and the next one is tried. The record
 // classes, the screens and the documents reach the tables through it.
 class TMyDataModule {
-public:
+  public:
     // Creation: GetPath, every dataset pointed at its folder, OpenDatabases. Becomes
     // MyDataModule when no other module is.
     explicit TMyDataModule(const std::string& settingsFile = paths::settingsFile());
@@ -56,7 +56,7 @@ public:
         tbInvDetail, tbInvOrders, tbKSRs, tbModem, tbMailLog, tbNewspapers, tbOrders, tbRates,
         tbRLI, tbUsers, tbVendors, tbZips, tbSingleOrder, tbSingleRLIs, tbUpdates, tbESheets;
 
-private:
+  private:
     void pointDatasets();
     void openStep(TXbDataSet& dataset);
     std::string esheetsFile() const;

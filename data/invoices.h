@@ -22,7 +22,7 @@ struct TDetailLine {
 
 // A detail line as a record object on the data module's tbDetail.
 class TDetail : public TDetailLine {
-public:
+  public:
     // Everything 0, empty or false; Date, Mailed and PD_Date day -1.0 (not set).
     void Clear();
     // Loads record `recNo`; RecNo from the RECNO column, or the record number when that is 0.
@@ -32,7 +32,7 @@ public:
     // Appends the line; RecNo and RECNO := the record number of the new row.
     void InsertNew();
 
-private:
+  private:
     friend class TInvoice;
     // Reads the row under the dataset's cursor.
     void readRow();
@@ -42,13 +42,12 @@ private:
 // One invoice, a row of STATMENT.DBF (dataset tbInvoices), with its customer's address and its
 // detail lines.
 class TInvoice {
-public:
+  public:
     int RecNo = 0, InvNo = 0, Receipt = 0, CustNo = 0, Com = 0;
     TDateTime IDate = 0, PDate = 0;
     std::string CusCode, CusRefer, Notes;
     Currency Amount;
-    std::string CustName, CustAddress, CustCity, CustZip, CustPhone1, CustPhone2, CustAttn,
-        CustRep;
+    std::string CustName, CustAddress, CustCity, CustZip, CustPhone1, CustPhone2, CustAttn, CustRep;
     int LineCount = 0;
     std::vector<TDetailLine> Lines;
 

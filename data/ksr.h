@@ -6,7 +6,7 @@
 
 // One DMV registration record, a row of KSR.DBF (dataset tbKSRs).
 class TKsr {
-public:
+  public:
     TKsr() { Clear(); }
 
     int RecNo = 0, Order = 0, D_Lines = 0, Numb = 0;
@@ -33,6 +33,6 @@ public:
     void FilterOn() {}
     void FilterOff() {}
 
-private:
+  private:
     void writeColumns();
 };

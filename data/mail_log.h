@@ -7,7 +7,7 @@
 // One scanned certified-mail log page, a row of MAILLOGS.DBF (dataset tbMailLog). The page
 // image lives in the scratch file ScratchFile() between a load and a save.
 class TMailLog {
-public:
+  public:
     int RecNo = 0;
     std::string CertNo, Page;
     TDateTime MailDate = 0;
@@ -24,6 +24,6 @@ public:
     // The same with an appended row.
     bool InsertNew();
 
-private:
+  private:
     bool store(bool append);
 };

@@ -6,12 +6,18 @@
 namespace {
 
 const rec::Column<TNewspaper, std::string> kTexts[] = {
-    {"NEWSPAPER", &TNewspaper::Newspaper}, {"ADDRESS1", &TNewspaper::Address1},
-    {"ADDRESS2", &TNewspaper::Address2},   {"CITY", &TNewspaper::City},
-    {"STATE", &TNewspaper::State},         {"ZIP_CODE", &TNewspaper::Zip_Code},
-    {"CC", &TNewspaper::CC},               {"OWNER", &TNewspaper::Owner},
-    {"PHONE", &TNewspaper::Phone},         {"FAX", &TNewspaper::Fax},
-    {"TERMS", &TNewspaper::Terms},         {"OTHER", &TNewspaper::Other},
+    {"NEWSPAPER", &TNewspaper::Newspaper},
+    {"ADDRESS1", &TNewspaper::Address1},
+    {"ADDRESS2", &TNewspaper::Address2},
+    {"CITY", &TNewspaper::City},
+    {"STATE", &TNewspaper::State},
+    {"ZIP_CODE", &TNewspaper::Zip_Code},
+    {"CC", &TNewspaper::CC},
+    {"OWNER", &TNewspaper::Owner},
+    {"PHONE", &TNewspaper::Phone},
+    {"FAX", &TNewspaper::Fax},
+    {"TERMS", &TNewspaper::Terms},
+    {"OTHER", &TNewspaper::Other},
     {"CONTACT", &TNewspaper::Contact},
 };
 

@@ -6,9 +6,9 @@
 
 // One newspaper, a row of NEWSPAPE.DBF (dataset tbNewspapers).
 class TNewspaper {
-public:
-    std::string Newspaper, Address1, Address2, City, State, Zip_Code, CC, Owner, Phone, Fax,
-        Terms, Other, Contact;
+  public:
+    std::string Newspaper, Address1, Address2, City, State, Zip_Code, CC, Owner, Phone, Fax, Terms,
+        Other, Contact;
     Currency Add_Fee, Cur;
 
     void LoadByRecNo(int recNo);
@@ -16,6 +16,6 @@ public:
     void Save();
     void InsertNew();
 
-private:
+  private:
     void writeColumns();
 };

@@ -15,10 +15,10 @@ using Column = rec::Column<TOrder, T>;
 
 // ORDER is written only by the insert.
 const Column<int> kIntegers[] = {
-    {"YEAR", &TOrder::Year},       {"MILE", &TOrder::Mile},         {"MILEAGE", &TOrder::Mileage},
-    {"DAYS", &TOrder::Days},       {"COMPANY", &TOrder::Company},   {"RLI", &TOrder::Rli},
-    {"RERUN", &TOrder::ReRun},     {"KSROFFSET", &TOrder::KsrOffSet},
-    {"AQKNO", &TOrder::AqkNo},     {"REP", &TOrder::Rep},           {"CONDITON", &TOrder::Conditon},
+    {"YEAR", &TOrder::Year},   {"MILE", &TOrder::Mile},           {"MILEAGE", &TOrder::Mileage},
+    {"DAYS", &TOrder::Days},   {"COMPANY", &TOrder::Company},     {"RLI", &TOrder::Rli},
+    {"RERUN", &TOrder::ReRun}, {"KSROFFSET", &TOrder::KsrOffSet}, {"AQKNO", &TOrder::AqkNo},
+    {"REP", &TOrder::Rep},     {"CONDITON", &TOrder::Conditon},
 };
 
 const Column<TDateTime> kDates[] = {
@@ -45,8 +45,8 @@ const Column<std::string> kTexts[] = {
 };
 
 const Column<Currency> kMoney[] = {
-    {"RECON", &TOrder::ReCon}, {"STORERATE", &TOrder::StoreRate}, {"RATE", &TOrder::Rate},
-    {"TOWING", &TOrder::Towing}, {"LABOR", &TOrder::Labor},      {"OTHER1", &TOrder::Other1},
+    {"RECON", &TOrder::ReCon},   {"STORERATE", &TOrder::StoreRate}, {"RATE", &TOrder::Rate},
+    {"TOWING", &TOrder::Towing}, {"LABOR", &TOrder::Labor},         {"OTHER1", &TOrder::Other1},
     {"OTHER2", &TOrder::Other2}, {"OTHER3", &TOrder::Other3},
 };
 
@@ -186,8 +186,8 @@ void TOrder::loadCustomer() {
     CustNo = CustSaleDay = CustCount = 0;
     CustUseNotice = false;
     for (std::string* s : {&CustName, &CustAddress, &CustCity, &CustZip, &CustState, &CustAddress2,
-                           &CustMCity, &CustMZip, &CustPhone1, &CustPhone2, &CustBar,
-                           &CustSaleTime, &CustRep, &CustBlockStr, &CustAttn})
+                           &CustMCity, &CustMZip, &CustPhone1, &CustPhone2, &CustBar, &CustSaleTime,
+                           &CustRep, &CustBlockStr, &CustAttn})
         s->clear();
 }
 

@@ -11,15 +11,15 @@
 // works on the data module's datasets: tbSingleOrder for the row, tbCustomers, tbAgencies and
 // tbDefaults for the copies, tbOrders for the browse filter and tag.
 class TOrder {
-public:
+  public:
     int RecNo = 0;
     int Order = 0, Year = 0, Mileage = 0, Mile = 0, Days = 0, Company = 0, Rli = 0, ReRun = 0,
         KsrOffSet = 0, AqkNo = 0, Rep = 0, Conditon = 0;
     TDateTime FDT = 0, StatusD = 0, Date = 0, DateIn = 0, Exp = 0, Billed = 0, Release = 0,
               ExpDate = 0, RepoD = 0, Lien = 0, Request = 0, Sale = 0, Lein = 0, AppDate = 0,
               Bundled = 0, ClearDate = 0;
-    std::string ReqNo, Type, Hold, TStatus, Lic, State, Make, Model, Body, Vin, Engno, Color,
-        Instr, Instr1, Instr2, Instr3, RepoT, Agency, CaseNo, Customer, DMV1, DMV2, DMV3, TowType,
+    std::string ReqNo, Type, Hold, TStatus, Lic, State, Make, Model, Body, Vin, Engno, Color, Instr,
+        Instr1, Instr2, Instr3, RepoT, Agency, CaseNo, Customer, DMV1, DMV2, DMV3, TowType,
         Comments, Facts, ReqTime, Reg42, Acct;
     Currency ReCon, StoreRate, Rate, Towing, Labor, Other1, Other2, Other3;
     bool Lttr = false, Form1 = false, Public = false, Title = false, RegCard = false,
@@ -69,7 +69,7 @@ public:
 
     static std::string RightStr(const std::string& text, int count);
 
-private:
+  private:
     void writeColumns(bool withOrderNumber);
     void loadCustomer();
     void loadAgency();

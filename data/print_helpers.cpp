@@ -6,8 +6,8 @@ namespace {
 constexpr double kLetterWidthInches = 8.5;
 }
 
-void PrintTextAt(TReportPrinter& printer, int rotation, const std::string& text, double x,
-                 double y, const PrintFont& font) {
+void PrintTextAt(TReportPrinter& printer, int rotation, const std::string& text, double x, double y,
+                 const PrintFont& font) {
     printer.GotoXY(x, y);
     printer.SetFontRotation(rotation);
     printer.SetFont(font);

@@ -13,8 +13,8 @@ class TReportPrinter;
 // the font, rotation or pen it uses, so no call depends on what an earlier one left behind.
 
 // Prints `text` with the left end of its baseline at (x, y), in `font`, turned by `rotation`.
-void PrintTextAt(TReportPrinter& printer, int rotation, const std::string& text, double x,
-                 double y, const PrintFont& font);
+void PrintTextAt(TReportPrinter& printer, int rotation, const std::string& text, double x, double y,
+                 const PrintFont& font);
 
 // Prints `text` centred on the vertical line at `centre`, on the line y, in `font`, turned by
 // `rotation`.

@@ -4,7 +4,7 @@
 
 // The billing price list, record 1 of RATES.DBF (dataset tbRates).
 class TRates {
-public:
+  public:
     int RecNo = 1;
     Currency Lien_Fee, Add_Fee, OS_Mvr, Cancel, Add_Ksr, Postage, Cert_Fee, Reprint, SReport;
 

@@ -1,7 +1,7 @@
 #include "data/record_fields.h"
 
-#include "xb_text.h"
 #include "platform/dataset/dataset.h"
+#include "xb_text.h"
 
 namespace rec {
 
@@ -13,9 +13,7 @@ std::string trimmed(TDataSet& ds, const std::string& column) {
     return xbTrimBoth(text(ds, column));
 }
 
-int integer(TDataSet& ds, const std::string& column) {
-    return ds.FieldByName(column).AsInteger();
-}
+int integer(TDataSet& ds, const std::string& column) { return ds.FieldByName(column).AsInteger(); }
 
 TDateTime date(TDataSet& ds, const std::string& column) {
     return ds.FieldByName(column).AsDateTime();
@@ -25,9 +23,7 @@ Currency money(TDataSet& ds, const std::string& column) {
     return ds.FieldByName(column).AsCurrency();
 }
 
-bool flag(TDataSet& ds, const std::string& column) {
-    return ds.FieldByName(column).AsBoolean();
-}
+bool flag(TDataSet& ds, const std::string& column) { return ds.FieldByName(column).AsBoolean(); }
 
 bool has(TDataSet& ds, const std::string& column) { return ds.FindField(column) != nullptr; }
 

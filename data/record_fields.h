@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <string>
 
-#include "xb_dataset.h"
-#include "xb_dbfobject.h"
 #include "platform/core/currency.h"
 #include "platform/core/date_format.h"
 #include "platform/dataset/dataset.h"
+#include "xb_dataset.h"
+#include "xb_dbfobject.h"
 
 // How the record classes read and write the columns of the row under a dataset's cursor, by
 // column name in any letter case. Texts are table text; reads drop trailing blanks (the

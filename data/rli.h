@@ -4,7 +4,7 @@
 
 // One interested party of an order, a row of RPI.DBF (dataset tbRLI).
 class TRli {
-public:
+  public:
     int RecNo = 0, Order = 0;
     std::string CertNo, Control, Type, Name, Name2, Address, City, State;
     std::string Zip5;  // the first five characters of ZIP
@@ -19,6 +19,6 @@ public:
     void InsertNew();
     void SetIndex(const std::string& tag);
 
-private:
+  private:
     void writeColumns();
 };

@@ -25,7 +25,9 @@ void TSeller::writeColumns() {
     rec::writeColumns(ds, *this, kTexts);
 }
 
-void TSeller::Save() { rec::editAndPost(dataModule().tbVendors, false, [&] { writeColumns(); }); }
+void TSeller::Save() {
+    rec::editAndPost(dataModule().tbVendors, false, [&] { writeColumns(); });
+}
 
 void TSeller::InsertNew() {
     RecNo = rec::appendNumbered(dataModule().tbVendors, [&] { writeColumns(); });

@@ -4,7 +4,7 @@
 
 // One seller, a row of VENDORS.DBF (dataset tbVendors).
 class TSeller {
-public:
+  public:
     int RecNo = 0;
     std::string VName, VAdd, VCity, VState, VZip, VPhone;
 
@@ -14,6 +14,6 @@ public:
     // Appends a row; RECNO and RecNo take the record number of the append itself.
     void InsertNew();
 
-private:
+  private:
     void writeColumns();
 };

@@ -9,9 +9,9 @@
 #include "data/record_fields.h"
 #include "data/text_helpers.h"
 #include "dmv/dmv_record_layout.h"
-#include "xb_text.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_text.h"
 
 namespace {
 

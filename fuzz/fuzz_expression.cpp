@@ -1,8 +1,8 @@
 // An expression compiled with a table's link and evaluated on its records.
 #include <memory>
 
-#include "xb_field.h"
 #include "fuzz_common.h"
+#include "xb_field.h"
 
 namespace {
 

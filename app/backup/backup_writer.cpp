@@ -11,8 +11,8 @@
 #include "app/backup/backup_messages.h"
 #include "app/backup/exclusive_files.h"
 #include "app/backup/table_files.h"
-#include "xb_disk.h"
 #include "platform/core/text_fill.h"
+#include "xb_disk.h"
 
 namespace backup {
 namespace {

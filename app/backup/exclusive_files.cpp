@@ -2,9 +2,9 @@
 
 #include "app/backup/backup_error.h"
 #include "app/backup/backup_messages.h"
+#include "platform/core/text_fill.h"
 #include "xb_disk.h"
 #include "xb_error.h"
-#include "platform/core/text_fill.h"
 
 namespace backup {
 

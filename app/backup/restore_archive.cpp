@@ -10,9 +10,9 @@
 #include "app/backup/backup_error.h"
 #include "app/backup/backup_messages.h"
 #include "app/backup/table_files.h"
-#include "xb_disk.h"
 #include "platform/core/text_fill.h"
 #include "platform/paths/windows_path.h"
+#include "xb_disk.h"
 
 namespace fs = std::filesystem;
 

@@ -14,32 +14,58 @@ Currency dollars(int64_t n) { return Currency::fromInt(n); }
 
 Currency cents(int64_t n) { return Currency::fromUnits(n * 100); }
 
-TEST(LienHolidays, TenHolidaysWithWeekendMoves)
-{
+TEST(LienHolidays, TenHolidaysWithWeekendMoves) {
     struct Case {
         const char* date;
         bool holiday;
     };
     const Case cases[] = {
         // 2023: New Year's Day on a Sunday, Veterans Day on a Saturday.
-        {"01/01/2023", false}, {"01/02/2023", true},  {"01/16/2023", true},
-        {"02/20/2023", true},  {"05/29/2023", true},  {"05/22/2023", false},
-        {"07/04/2023", true},  {"09/04/2023", true},  {"10/09/2023", true},
-        {"10/02/2023", false}, {"11/10/2023", true},  {"11/11/2023", false},
-        {"11/23/2023", true},  {"11/24/2023", false}, {"12/25/2023", true},
+        {"01/01/2023", false},
+        {"01/02/2023", true},
+        {"01/16/2023", true},
+        {"02/20/2023", true},
+        {"05/29/2023", true},
+        {"05/22/2023", false},
+        {"07/04/2023", true},
+        {"09/04/2023", true},
+        {"10/09/2023", true},
+        {"10/02/2023", false},
+        {"11/10/2023", true},
+        {"11/11/2023", false},
+        {"11/23/2023", true},
+        {"11/24/2023", false},
+        {"12/25/2023", true},
         // 2024: leap year, every fixed date on a weekday.
-        {"01/01/2024", true},  {"01/15/2024", true},  {"02/19/2024", true},
-        {"05/27/2024", true},  {"07/04/2024", true},  {"09/02/2024", true},
-        {"10/14/2024", true},  {"11/11/2024", true},  {"11/28/2024", true},
-        {"12/25/2024", true},  {"02/29/2024", false},
+        {"01/01/2024", true},
+        {"01/15/2024", true},
+        {"02/19/2024", true},
+        {"05/27/2024", true},
+        {"07/04/2024", true},
+        {"09/02/2024", true},
+        {"10/14/2024", true},
+        {"11/11/2024", true},
+        {"11/28/2024", true},
+        {"12/25/2024", true},
+        {"02/29/2024", false},
         // Saturday moves forward to Monday, except Veterans Day.
-        {"07/04/2026", false}, {"07/06/2026", true},  {"07/03/2026", false},
-        {"01/01/2022", false}, {"01/03/2022", true},  {"12/31/2021", false},
-        {"12/25/2021", false}, {"12/27/2021", true},  {"12/26/2022", true},
+        {"07/04/2026", false},
+        {"07/06/2026", true},
+        {"07/03/2026", false},
+        {"01/01/2022", false},
+        {"01/03/2022", true},
+        {"12/31/2021", false},
+        {"12/25/2021", false},
+        {"12/27/2021", true},
+        {"12/26/2022", true},
         {"11/12/2018", true},
         // The first and last years of the calendar.
-        {"01/01/0001", true},  {"11/12/0001", true},  {"07/05/9999", true},
-        {"12/25/9999", false}, {"12/27/9999", true},  {"11/11/9999", true},
+        {"01/01/0001", true},
+        {"11/12/0001", true},
+        {"07/05/9999", true},
+        {"12/25/9999", false},
+        {"12/27/9999", true},
+        {"11/11/9999", true},
         // Short forms of month and day read as the same date.
         {"1/2/2023", true},
     };
@@ -49,8 +75,7 @@ TEST(LienHolidays, TenHolidaysWithWeekendMoves)
     }
 }
 
-TEST(LienHolidays, TextThatIsNoDateRaises)
-{
+TEST(LienHolidays, TextThatIsNoDateRaises) {
     for (const char* text : {"", "13/01/2023", "02/29/2023", "00/10/2023", "2023-01-02",
                              "a1/02/2023", "01//2023", "01/02/20231", "12/31/10000"}) {
         EXPECT_THROW(isLienHoliday(text, true), EConvertError) << text;
@@ -58,8 +83,7 @@ TEST(LienHolidays, TextThatIsNoDateRaises)
     }
 }
 
-TEST(LienSaleDate, DaysFromMailingPerClass)
-{
+TEST(LienSaleDate, DaysFromMailingPerClass) {
     struct Case {
         const char* what;
         const char* hold;
@@ -119,8 +143,7 @@ TEST(LienSaleDate, DaysFromMailingPerClass)
     }
 }
 
-TEST(LienSaleDate, StoredSaleDateWithinItsWindowWins)
-{
+TEST(LienSaleDate, StoredSaleDateWithinItsWindowWins) {
     const TDateTime mail = day(2023, 3, 6) + 0.6;  // + 31 is a Thursday
     const TDateTime lien = day(2023, 3, 4);        // + 31 is a Tuesday
     struct Case {
@@ -129,10 +152,9 @@ TEST(LienSaleDate, StoredSaleDateWithinItsWindowWins)
         int fromMail, fromLien;
     };
     const Case cases[] = {
-        {"SV", 35, 35, 35}, {"SL", 31, 31, 31}, {"SL", 41, 41, 41}, {"SV", 30, 31, 31},
-        {"SV", 42, 31, 31}, {"SV", -99, 31, 31},
-        {"SB", 35, 36, 37},  // not for boats
-        {"VV", 35, 15, 16},  // nor for other classes
+        {"SV", 35, 35, 35}, {"SL", 31, 31, 31},  {"SL", 41, 41, 41}, {"SV", 30, 31, 31},
+        {"SV", 42, 31, 31}, {"SV", -99, 31, 31}, {"SB", 35, 36, 37},  // not for boats
+        {"VV", 35, 15, 16},                                           // nor for other classes
     };
     for (const Case& c : cases) {
         LienOrderValues order;
@@ -155,8 +177,7 @@ TEST(LienSaleDate, StoredSaleDateWithinItsWindowWins)
     EXPECT_EQ(daysToLienSale(order, LienSettings{true, 0.0}, false), 31);
 }
 
-TEST(LienStorage, DaysTimesRateWithCapsAndStd)
-{
+TEST(LienStorage, DaysTimesRateWithCapsAndStd) {
     const TDateTime jan1 = day(2023, 1, 1);
     struct Case {
         const char* what;
@@ -195,13 +216,11 @@ TEST(LienStorage, DaysTimesRateWithCapsAndStd)
         order.saleDate = c.sale;
         order.rate = cents(c.rateCents);
         order.std = cents(c.stdCents);
-        EXPECT_EQ(lienStorageCharge(order, LienSettings{}, true), cents(c.cents))
-            << c.what;
+        EXPECT_EQ(lienStorageCharge(order, LienSettings{}, true), cents(c.cents)) << c.what;
     }
 }
 
-TEST(LienStorage, ToMailingEndsAtLienOrTheMailDate)
-{
+TEST(LienStorage, ToMailingEndsAtLienOrTheMailDate) {
     LienOrderValues order;
     order.hold = "SV";
     order.dateIn = day(2023, 1, 1);

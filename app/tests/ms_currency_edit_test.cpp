@@ -15,11 +15,10 @@ namespace {
 
 // A form with two money boxes, so that focus can move from one to the other.
 class MoneyEdit : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { qtApp(); }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         auto* layout = new QVBoxLayout(&form);
         edit = new TmsCurrencyEdit(&form);
         other = new TmsCurrencyEdit(&form);
@@ -41,8 +40,7 @@ protected:
     TmsCurrencyEdit* other = nullptr;
 };
 
-TEST_F(MoneyEdit, ShowsTheAmountFormattedAndColoured)
-{
+TEST_F(MoneyEdit, ShowsTheAmountFormattedAndColoured) {
     TmsCurrencyEdit fresh;
     EXPECT_EQ(fresh.text(), "$0.00");
     EXPECT_EQ(fresh.Value(), 0);
@@ -67,8 +65,7 @@ TEST_F(MoneyEdit, ShowsTheAmountFormattedAndColoured)
     EXPECT_EQ(edit->text(), "0.000");
 }
 
-TEST_F(MoneyEdit, KeyFilter)
-{
+TEST_F(MoneyEdit, KeyFilter) {
     struct Case {
         const char* what;
         const char* text;
@@ -123,8 +120,7 @@ TEST_F(MoneyEdit, KeyFilter)
     }
 }
 
-TEST_F(MoneyEdit, EnteringSelectsAllAndLeavingReadsTheAmount)
-{
+TEST_F(MoneyEdit, EnteringSelectsAllAndLeavingReadsTheAmount) {
     edit->setValue(12.34);
     enter(edit);
     EXPECT_EQ(edit->selectedText(), "$12.34");
@@ -146,12 +142,18 @@ TEST_F(MoneyEdit, EnteringSelectsAllAndLeavingReadsTheAmount)
         double value;
     };
     const Case cases[] = {
-        {"$1,234.56", isNormal, 1234.56},  {"($1,234.56)", isNormal, -1234.56},
-        {"", isNormal, 0},                 {"abc", isNormal, 0},
-        {" 1 234 ", isNormal, 1234},       {"-5", isNormal, -5},
-        {"1234", isCombo, 12.34},          {"12.5", isCombo, 12.5},
-        {"1234", isNoDecimal, 12.34},      {"$12.34", isNoDecimal, 12.34},
-        {"1.2.3", isNormal, 8},            {".", isNormal, 8},  // no amount: beep, keep 8
+        {"$1,234.56", isNormal, 1234.56},
+        {"($1,234.56)", isNormal, -1234.56},
+        {"", isNormal, 0},
+        {"abc", isNormal, 0},
+        {" 1 234 ", isNormal, 1234},
+        {"-5", isNormal, -5},
+        {"1234", isCombo, 12.34},
+        {"12.5", isCombo, 12.5},
+        {"1234", isNoDecimal, 12.34},
+        {"$12.34", isNoDecimal, 12.34},
+        {"1.2.3", isNormal, 8},
+        {".", isNormal, 8},  // no amount: beep, keep 8
     };
     for (const Case& c : cases) {
         edit->setInputStyle(c.style);
@@ -166,8 +168,7 @@ TEST_F(MoneyEdit, EnteringSelectsAllAndLeavingReadsTheAmount)
     }
 }
 
-TEST_F(MoneyEdit, CentsTypedWithoutAPointKeepTheirAmountWhenPassedThrough)
-{
+TEST_F(MoneyEdit, CentsTypedWithoutAPointKeepTheirAmountWhenPassedThrough) {
     for (TInputStyle style : {isNoDecimal, isCombo}) {
         edit->setInputStyle(style);
         edit->setValue(0);

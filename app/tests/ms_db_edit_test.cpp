@@ -13,11 +13,10 @@
 namespace {
 
 class DataAwareBoxes : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { qtApp(); }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         table = makeOrders({{1001, "FORD"}, {1002, "MAZDA"}});
         source = std::make_unique<TDataSource>(table.get());
         auto* layout = new QVBoxLayout(&form);
@@ -40,8 +39,7 @@ protected:
     QLineEdit* other = nullptr;
 };
 
-TEST_F(DataAwareBoxes, EditShowsAndWritesItsField)
-{
+TEST_F(DataAwareBoxes, EditShowsAndWritesItsField) {
     EXPECT_TRUE(edit->isReadOnly());  // not bound yet
     edit->setDataSource(source.get());
     edit->setDataField("NAME");
@@ -78,8 +76,7 @@ TEST_F(DataAwareBoxes, EditShowsAndWritesItsField)
     EXPECT_TRUE(edit->isReadOnly());
 }
 
-TEST_F(DataAwareBoxes, MemoShowsAndWritesItsField)
-{
+TEST_F(DataAwareBoxes, MemoShowsAndWritesItsField) {
     table->Edit();
     table->FieldByName("NOTES").SetAsString("towed\r\nfrom Main St");
     table->Post();

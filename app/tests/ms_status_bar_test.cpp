@@ -11,17 +11,15 @@
 namespace {
 
 class StatusBar : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { qtApp(); }
 
-    static std::pair<int, int> span(const QWidget* pane)
-    {
+    static std::pair<int, int> span(const QWidget* pane) {
         return {pane->geometry().left(), pane->geometry().left() + pane->width()};
     }
 };
 
-TEST_F(StatusBar, PanesLineUpFromTheRightEdge)
-{
+TEST_F(StatusBar, PanesLineUpFromTheRightEdge) {
     TmsStatusBar bar;
     bar.show();
     ASSERT_EQ(bar.width(), 632);
@@ -50,8 +48,7 @@ TEST_F(StatusBar, PanesLineUpFromTheRightEdge)
     EXPECT_EQ(span(bar.StatusPanel), Span(-1, 334));
 }
 
-TEST_F(StatusBar, WindowCreationWinsOverTheFormForWhatItSets)
-{
+TEST_F(StatusBar, WindowCreationWinsOverTheFormForWhatItSets) {
     TmsStatusBar bar;
     // The form's settings, as the main window's form gives them, plus some the layout overrides.
     bar.setProperty("CapsLock_Enabled", true);
@@ -83,8 +80,7 @@ TEST_F(StatusBar, WindowCreationWinsOverTheFormForWhatItSets)
     EXPECT_EQ(bar.ClockStatus->Caption().size(), 19);  // mm/dd/yyyy hh:mm:ss
 }
 
-TEST_F(StatusBar, PaneTextsAndSettingsByName)
-{
+TEST_F(StatusBar, PaneTextsAndSettingsByName) {
     TmsStatusBar bar;
     bar.setProperty("StatusPanel_Caption", "Telvora Claimdesk 1.0");
     bar.ModePane->setCaption("C:\\Voskard");
@@ -115,8 +111,7 @@ TEST_F(StatusBar, PaneTextsAndSettingsByName)
     EXPECT_TRUE(bar.StatusPanel->isHidden());
 }
 
-TEST_F(StatusBar, ProgressFollowsThePartsOfLongJobs)
-{
+TEST_F(StatusBar, ProgressFollowsThePartsOfLongJobs) {
     TmsStatusBar bar;
     TmsProgressPane& progress = *bar.ProgressBar;
     progress.setTotalParts(200000);  // more rows than a 16-bit count holds
@@ -138,8 +133,8 @@ TEST_F(StatusBar, ProgressFollowsThePartsOfLongJobs)
 
     // Each style draws without a total or with a full bar.
     bar.show();
-    for (auto style : {TmsProgressPane::bsTraditional, TmsProgressPane::bsLED,
-                       TmsProgressPane::bsGradient}) {
+    for (auto style :
+         {TmsProgressPane::bsTraditional, TmsProgressPane::bsLED, TmsProgressPane::bsGradient}) {
         progress.setBarStyle(style);
         for (int pct : {0, 37, 100}) {
             progress.setPercent(pct);

@@ -1,8 +1,9 @@
+#include "data/data_module.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "data/data_module.h"
 #include "data/dataset_settings.h"
 #include "data/table_dictionary.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"

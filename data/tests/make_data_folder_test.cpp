@@ -12,9 +12,9 @@
 #include "data/data_folder_maker.h"
 #include "data/index_tags.h"
 #include "data/table_dictionary.h"
+#include "platform/paths/windows_path.h"
 #include "xb_cdx.h"
 #include "xb_field.h"
-#include "platform/paths/windows_path.h"
 
 namespace fs = std::filesystem;
 using namespace datadict;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "data/agency.h"
 #include "data/customer.h"
 #include "data/data_module.h"
-#include "data/agency.h"
 #include "data/order.h"
 #include "platform/tests/support/short_date_format_guard.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
@@ -17,9 +17,7 @@ TDateTime day(int y, int m, int d) { return dates::EncodeDate(y, m, d); }
 
 class OrderRecordTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dm_ = ws_.openModule();
-    }
+    void SetUp() override { dm_ = ws_.openModule(); }
 
     // A new order with values in every kind of column; the dates not named stay unset.
     static TOrder newOrder(int number) {
@@ -167,10 +165,16 @@ TEST_F(OrderRecordTest, CustomerAndAgencyCopies) {
         Currency fee;
     };
     const FeeCase fees[] = {
-        {"SL", Currency::fromInt(40)}, {"NV", Currency::fromInt(40)},
-        {"VL", Currency::fromInt(30)}, {"LV", Currency::fromUnits(625000)},
-        {"RB", Currency::fromUnits(625000)}, {"TL", Currency()},
-        {"CB", Currency()}, {"HH", Currency()}, {"AK", Currency()}, {"", Currency()},
+        {"SL", Currency::fromInt(40)},
+        {"NV", Currency::fromInt(40)},
+        {"VL", Currency::fromInt(30)},
+        {"LV", Currency::fromUnits(625000)},
+        {"RB", Currency::fromUnits(625000)},
+        {"TL", Currency()},
+        {"CB", Currency()},
+        {"HH", Currency()},
+        {"AK", Currency()},
+        {"", Currency()},
     };
     for (const FeeCase& f : fees) {
         o.Hold = f.hold;

@@ -1,9 +1,10 @@
+#include "data/print_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 
-#include "data/print_helpers.h"
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/scripted/test_application.h"
@@ -57,8 +58,9 @@ TEST_F(PrintHelpersTest, CentredTextsCentreOnTheGivenLine) {
     printer_->SetFontRotation(0);
     PrintTextCentered(*printer_, "Aging Report", small, 5.5);
 
-    EXPECT_EQ(drawn(), (Lines{text(4.25 - titleWidth / 2, 1.75, 0, "\"Arial\" 14 bold", "COVER SHEET"),
-                              text(5.5 - headWidth / 2, 0.6, 0, "\"Arial Narrow\" 8", "Aging Report")}));
+    EXPECT_EQ(drawn(),
+              (Lines{text(4.25 - titleWidth / 2, 1.75, 0, "\"Arial\" 14 bold", "COVER SHEET"),
+                     text(5.5 - headWidth / 2, 0.6, 0, "\"Arial Narrow\" 8", "Aging Report")}));
 }
 
 TEST_F(PrintHelpersTest, LinesAreNeverTurnedAndBoxesOnlyOntoALandscapeJobOverAPortraitForm) {

@@ -15,10 +15,10 @@
 #include "data/rli.h"
 #include "data/seller.h"
 #include "data/text_helpers.h"
-#include "xb_field.h"
 #include "platform/tests/support/short_date_format_guard.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
+#include "xb_field.h"
 
 namespace fs = std::filesystem;
 using ui::MessageKind;

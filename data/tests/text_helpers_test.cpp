@@ -1,6 +1,7 @@
+#include "data/text_helpers.h"
+
 #include <gtest/gtest.h>
 
-#include "data/text_helpers.h"
 #include "platform/tests/support/short_date_format_guard.h"
 
 namespace {
@@ -20,8 +21,12 @@ TEST(TextHelpers, LeftAndRightClampTheirCount) {
         const char* right;
     };
     const Case cases[] = {
-        {2, "AB", "GH"}, {6, "ABCDEF", "CDEFGH"}, {8, "ABCDEFGH", "ABCDEFGH"},
-        {20, "ABCDEFGH", "ABCDEFGH"}, {0, "", ""}, {-3, "", ""},
+        {2, "AB", "GH"},
+        {6, "ABCDEF", "CDEFGH"},
+        {8, "ABCDEFGH", "ABCDEFGH"},
+        {20, "ABCDEFGH", "ABCDEFGH"},
+        {0, "", ""},
+        {-3, "", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Left("ABCDEFGH", c.count), c.left) << c.count;

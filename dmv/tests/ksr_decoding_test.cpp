@@ -9,10 +9,10 @@
 #include "data/data_module.h"
 #include "data/ksr.h"
 #include "dmv/ksr_parties_view.h"
-#include "xb_text.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
 #include "support/dmv_test_records.h"
+#include "xb_text.h"
 
 namespace {
 

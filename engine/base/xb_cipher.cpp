@@ -12,6 +12,7 @@ void xbCipher(const std::string& key, char* buffer, size_t count) {
         state ^= state << 13;
         state ^= state >> 7;
         state ^= state << 17;
-        buffer[i] = static_cast<char>(static_cast<uint8_t>(buffer[i]) ^ static_cast<uint8_t>(state >> 24));
+        buffer[i] =
+            static_cast<char>(static_cast<uint8_t>(buffer[i]) ^ static_cast<uint8_t>(state >> 24));
     }
 }

@@ -1,7 +1,7 @@
+#include "xb_codepage.h"
+
 #include <cstdint>
 #include <string>
-
-#include "xb_codepage.h"
 
 // OEM (437) <-> ANSI (1252) conversion. Characters that exist in both code pages map to each
 // other; the remaining upper-half bytes of each side are paired in ascending order, so the two

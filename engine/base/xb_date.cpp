@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "xb_text.h"
 #include "platform/core/date_format.h"
+#include "xb_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // Engine dates are Julian day numbers in signed 32-bit integers; 0 (or less) means no date.
 // A platform date-and-time value d is the Julian day d + 2415019.
 class TxbDBFDate {
-public:
+  public:
     static constexpr int32_t kDayOffset = 2415019;  // Julian day of 30 December 1899
 
     // Year, month and day of a Julian day.
@@ -30,4 +30,3 @@ public:
 
 // The engine's one date converter.
 const TxbDBFDate& xbDate();
-

@@ -3,41 +3,41 @@
 #include <initializer_list>
 #include <string>
 
-#include "xb_messages.h"
 #include "platform/core/exception.h"
+#include "xb_messages.h"
 
 // Every file, table, field, memo and index failure of the engine.
 class EXbError : public Exception {
-public:
+  public:
     explicit EXbError(const std::string& message) : Exception(message) {}
     EXbError(XbMsg msg, std::initializer_list<std::string> args)
         : Exception(xbFormat(msg, args)), code_(msg) {}
     XbMsg Code() const { return code_; }
 
-private:
+  private:
     XbMsg code_ = XbMsg::PlainText;
 };
 
 // The password failures of an enciphered table.
 class EXbEncryption : public Exception {
-public:
+  public:
     explicit EXbEncryption(const std::string& message) : Exception(message) {}
     EXbEncryption(XbMsg msg, std::initializer_list<std::string> args)
         : Exception(xbFormat(msg, args)), code_(msg) {}
     XbMsg Code() const { return code_; }
 
-private:
+  private:
     XbMsg code_ = XbMsg::PlainText;
 };
 
 // Compile and evaluation failures of xBase expressions.
 class EXbExpression : public Exception {
-public:
+  public:
     explicit EXbExpression(const std::string& message) : Exception(message) {}
     EXbExpression(XbMsg msg, std::initializer_list<std::string> args)
         : Exception(xbFormat(msg, args)), code_(msg) {}
     XbMsg Code() const { return code_; }
 
-private:
+  private:
     XbMsg code_ = XbMsg::PlainText;
 };

@@ -6,7 +6,7 @@
 // operation takes are released also when it fails (DECISIONS 16).
 template <typename Action>
 class XbOnExit {
-public:
+  public:
     explicit XbOnExit(Action action, bool active = true)
         : action_(std::move(action)), active_(active) {}
     ~XbOnExit() {
@@ -19,7 +19,7 @@ public:
     XbOnExit(const XbOnExit&) = delete;
     XbOnExit& operator=(const XbOnExit&) = delete;
 
-private:
+  private:
     Action action_;
     bool active_;
 };

@@ -1,10 +1,10 @@
+#include "xb_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "xb_text.h"
 
 // Text comparison and case conversion for code page 1252, fixed here so that the order of texts
 // never depends on the machine's locale. The collation follows the usual rules of a Western

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/core/number_format.h"
 #include "xb_constants.h"
 #include "xb_date.h"
 #include "xb_error.h"
 #include "xb_text.h"
-#include "platform/core/number_format.h"
 
 namespace {
 

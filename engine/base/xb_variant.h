@@ -6,7 +6,7 @@
 
 // One typed value of the engine; its Compare is the key comparison that orders every index.
 class TxbVariant {
-public:
+  public:
     enum Type : uint8_t { None = 0, Character = 1, Numeric = 2, Date = 3, Logical = 4, Raw = 5 };
 
     explicit TxbVariant(int initialCapacity = 0);
@@ -47,7 +47,7 @@ public:
     const uint8_t* Data() const { return data_.data(); }
     uint8_t* Data() { return data_.data(); }
 
-private:
+  private:
     int compareAs(Type leftType, const TxbVariant* other, int& position, const uint8_t* table,
                   int prefixResult) const;
 

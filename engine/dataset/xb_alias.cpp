@@ -3,9 +3,9 @@
 #include <mutex>
 #include <vector>
 
-#include "xb_text.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/windows_path.h"
+#include "xb_text.h"
 
 namespace {
 using Lines = std::vector<std::pair<std::string, std::string>>;

@@ -11,7 +11,7 @@ class TXbDataSet;
 // Makes a new, empty table for a dataset from field lines ("NAME;T;width;decimals"), then
 // opens the dataset. The file is the dataset's folder and table name.
 class TCreateXbDataSet {
-public:
+  public:
     // The engine shows no windows: the program answers the overwrite question (true: OK).
     // Without an answer an existing table is never replaced.
     using TxbQuestion = std::function<bool(const std::string& question)>;
@@ -32,7 +32,7 @@ public:
     // fails with "Field list is invalid" before anything is written.
     bool CreateTable();
 
-private:
+  private:
     bool autoOverwrite_ = false;
     std::vector<std::string> createFields_;
     TXbDataSet* dbfTable_ = nullptr;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/paths/settings_location.h"
 #include "xb_alias.h"
 #include "xb_dataset_blob.h"
 #include "xb_dataset_error.h"
@@ -16,8 +17,6 @@
 #include "xb_messages.h"
 #include "xb_scope.h"
 #include "xb_text.h"
-#include "platform/paths/settings_location.h"
-
 
 // Binding.
 
@@ -178,8 +177,8 @@ std::unique_ptr<DBFObject> TXbDataSet::createHandler(bool forDefinitions) const 
     if (forDefinitions) {
         return std::make_unique<DBFObject>(full, nullptr, true, false, encryptionKey_);
     }
-    return std::make_unique<DBFObject>(full, const_cast<TXbDataSet*>(this), !exclusive_,
-                                       !readOnly_, encryptionKey_);
+    return std::make_unique<DBFObject>(full, const_cast<TXbDataSet*>(this), !exclusive_, !readOnly_,
+                                       encryptionKey_);
 }
 
 void TXbDataSet::InternalOpen() {
@@ -360,8 +359,10 @@ bool TXbDataSet::changeDeletionMark(bool deleted) {
     bool changed = false;
     try {
         handler_->GotoRecordFromFile(n);
-        if (deleted) handler_->MarkDeleted();
-        else handler_->UnmarkDeleted();
+        if (deleted)
+            handler_->MarkDeleted();
+        else
+            handler_->UnmarkDeleted();
         changed = true;
     } catch (const EXbError&) {
     }
@@ -470,9 +471,7 @@ bool TXbDataSet::IsSequenced() {
     return handler_ && handler_->ActiveTag() == nullptr && !Filtered();
 }
 
-bool TXbDataSet::IsRecordDeleted() {
-    return Active() && !IsEmpty() && ActiveBuffer()[0] == '*';
-}
+bool TXbDataSet::IsRecordDeleted() { return Active() && !IsEmpty() && ActiveBuffer()[0] == '*'; }
 
 // Filters.
 

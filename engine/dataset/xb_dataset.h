@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "xb_dbf.h"
-#include "xb_index_file_list.h"
 #include "platform/dataset/data_source.h"
 #include "platform/dataset/dataset.h"
+#include "xb_dbf.h"
+#include "xb_index_file_list.h"
 
 class DBFObject;
 
@@ -30,7 +30,7 @@ using TxbStatusReport = std::function<void(int stat1, int stat2, int stat3)>;
 // record number (4 bytes), the bookmark flag (1 byte) and the bookmark (the record number as
 // 10 characters right-aligned and a zero byte).
 class TXbDataSet : public TDataSet {
-public:
+  public:
     static constexpr int kBookmarkSize = 11;
     static constexpr const char* kDefaultDirectory = "Default Directory";
 
@@ -158,7 +158,7 @@ public:
     // The handler while the dataset is open (nullptr when closed).
     DBFObject* Handler() const { return handler_.get(); }
 
-protected:
+  protected:
     std::unique_ptr<uint8_t[]> AllocRecordBuffer() override;
     TGetResult GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck) override;
     int GetRecordSize() override;
@@ -190,7 +190,7 @@ protected:
     void DoAfterInsert() override;
     virtual void InternalRecall();
 
-private:
+  private:
     friend class DBFObject;
     friend class THCBlobStream;
 
@@ -198,13 +198,13 @@ private:
     // at its own buffer when the operation ends; in the filter state the handler keeps the
     // record under test.
     class Binding {
-    public:
+      public:
         Binding(TXbDataSet& ds, TRecordBuffer buffer);
         ~Binding();
         Binding(const Binding&) = delete;
         Binding& operator=(const Binding&) = delete;
 
-    private:
+      private:
         TXbDataSet& ds_;
         bool bound_;
     };
@@ -255,7 +255,7 @@ private:
     std::unique_ptr<DBFObject> handler_;
     TMasterDataLink masterLink_;
     Layout layout_;
-    std::vector<int> dbfFields_;  // DBF field number of each field definition
+    std::vector<int> dbfFields_;   // DBF field number of each field definition
     std::vector<char> oldRecord_;  // scratch copy for old-value reads
 
     bool autoFlush_ = false;

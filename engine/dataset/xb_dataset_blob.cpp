@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "platform/dataset/field_classes.h"
 #include "xb_dataset.h"
 #include "xb_dataset_error.h"
 #include "xb_dbfobject.h"
 #include "xb_messages.h"
-#include "platform/dataset/field_classes.h"
 
 THCBlobStream::THCBlobStream(TField& field, TBlobStreamMode mode)
     : field_(field), dataSet_(dynamic_cast<TXbDataSet*>(field.DataSet())) {

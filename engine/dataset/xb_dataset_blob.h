@@ -11,15 +11,15 @@ class TXbDataSet;
 // transliterates); Commit writes them back as a new memo of the field in the record being
 // edited.
 class THCBlobStream : public TCopiedBlobStream {
-public:
+  public:
     THCBlobStream(TField& field, TBlobStreamMode mode);
 
-protected:
+  protected:
     // Writes the contents as a new memo of the field into the active buffer ("Dataset not in
     // edit or insert mode" outside those states), marks the field modified and announces it.
     void WriteBack(const std::string& contents) override;
 
-private:
+  private:
     TField& field_;
     TXbDataSet* dataSet_;
     TRecordBuffer record_ = nullptr;

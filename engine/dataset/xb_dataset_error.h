@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "xb_messages.h"
 #include "platform/dataset/db_error.h"
+#include "xb_messages.h"
 
 // Raises one of the dataset's own errors (the platform's EDatabaseError) with a text of the
 // engine's message table.

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/date_format.h"
+#include "platform/dataset/date_native.h"
+#include "xb_codepage.h"
 #include "xb_dataset.h"
 #include "xb_dataset_error.h"
 #include "xb_dbfobject.h"
 #include "xb_error.h"
 #include "xb_messages.h"
-#include "xb_codepage.h"
-#include "platform/core/date_format.h"
-#include "platform/dataset/date_native.h"
 
 namespace {
 std::string trimRight(std::string s) {
@@ -21,27 +21,39 @@ std::string trimRight(std::string s) {
 // The platform field type of a DBF field; ftUnknown for a type the dataset does not show.
 TFieldType fieldTypeOf(char type, int width, int decimals, TxbIntFields largeAs) {
     switch (type) {
-        case 'C': return ftString;
-        case 'D': return ftDate;
+        case 'C':
+            return ftString;
+        case 'D':
+            return ftDate;
         case 'N':
         case 'F':
             if (decimals > 0) return ftFloat;
             if (width < 5) return ftSmallint;
             if (width < 10) return ftInteger;
             switch (largeAs) {
-                case TxbIntFields::asLargeInt: return ftLargeint;
-                case TxbIntFields::asFloat: return ftFloat;
-                case TxbIntFields::asInteger: break;
+                case TxbIntFields::asLargeInt:
+                    return ftLargeint;
+                case TxbIntFields::asFloat:
+                    return ftFloat;
+                case TxbIntFields::asInteger:
+                    break;
             }
             return ftInteger;
-        case 'I': return ftInteger;
-        case 'L': return ftBoolean;
-        case 'M': return ftMemo;
+        case 'I':
+            return ftInteger;
+        case 'L':
+            return ftBoolean;
+        case 'M':
+            return ftMemo;
         case 'B':
-        case 'G': return ftBlob;
-        case 'T': return ftDateTime;
-        case 'Y': return ftCurrency;
-        default: return ftUnknown;
+        case 'G':
+            return ftBlob;
+        case 'T':
+            return ftDateTime;
+        case 'Y':
+            return ftCurrency;
+        default:
+            return ftUnknown;
     }
 }
 }  // namespace
@@ -74,10 +86,14 @@ int TXbDataSet::dbfFieldOf(const TField* field) const {
 
 char* TXbDataSet::recordOfState() {
     switch (State()) {
-        case dsInactive: return nullptr;
-        case dsBrowse: return IsEmpty() ? nullptr : reinterpret_cast<char*>(ActiveBuffer());
-        case dsCalcFields: return reinterpret_cast<char*>(CalcBuffer());
-        case dsFilter: return handler_->CurrentRecord();
+        case dsInactive:
+            return nullptr;
+        case dsBrowse:
+            return IsEmpty() ? nullptr : reinterpret_cast<char*>(ActiveBuffer());
+        case dsCalcFields:
+            return reinterpret_cast<char*>(CalcBuffer());
+        case dsFilter:
+            return handler_->CurrentRecord();
         case dsOldValue:
             if (editInProgress_) {
                 const char* saved = handler_->SavedRecord();
@@ -87,7 +103,8 @@ char* TXbDataSet::recordOfState() {
                 return oldRecord_.data();
             }
             return reinterpret_cast<char*>(ActiveBuffer());
-        default: return reinterpret_cast<char*>(ActiveBuffer());
+        default:
+            return reinterpret_cast<char*>(ActiveBuffer());
     }
 }
 
@@ -121,7 +138,7 @@ bool TXbDataSet::readField(TField* field, int n, void* buffer) {
             const double value = std::nearbyint(t.GetNumberAt(n));  // halves to even
             const double limit = field->DataType() == ftSmallint  ? 32767.0
                                  : field->DataType() == ftInteger ? 2147483647.0
-                                                                   : 9.2e18;
+                                                                  : 9.2e18;
             if (value > limit || value < -limit - 1) {
                 // A value the field's class cannot hold is reported, never wrapped around.
                 DatabaseErrorFmt(dbmsg::FieldRangeError,
@@ -176,8 +193,10 @@ bool TXbDataSet::readField(TField* field, int n, void* buffer) {
             return true;
         }
         case ftMemo:
-        case ftBlob: return t.MemoBlockAt(n) != 0;
-        case ftUnknown: break;
+        case ftBlob:
+            return t.MemoBlockAt(n) != 0;
+        case ftUnknown:
+            break;
     }
     return false;
 }
@@ -270,7 +289,8 @@ void TXbDataSet::writeField(TField* field, int n, const void* buffer) {
         }
         case ftMemo:
         case ftBlob:
-        case ftUnknown: return;  // memo contents go through the blob stream
+        case ftUnknown:
+            return;  // memo contents go through the blob stream
     }
     // No value for a number: a blank column, or zero where the file keeps binary numbers.
     const char type = t.FieldTypeAt(n);

@@ -94,8 +94,10 @@ void TXbDataSet::UpdateIndexDefs() {
             // A key of fields joined by "+" (or "-") names those fields.
             std::string fields;
             for (char c : key) {
-                if (c == '+' || c == '-') fields += ';';
-                else if (c != ' ') fields += c;
+                if (c == '+' || c == '-')
+                    fields += ';';
+                else if (c != ' ')
+                    fields += c;
             }
             indexDefs_.Add(IndexTagName(n), fields, 0);
         }

@@ -32,7 +32,8 @@ std::string TXbDataSet::masterKey() {
 
     const std::vector<std::string> masterNames = SplitFieldNames(MasterFields());
     std::vector<std::optional<std::string>> values;
-    for (const std::string& name : masterNames) values.push_back(master->FieldByName(name).AsString());
+    for (const std::string& name : masterNames)
+        values.push_back(master->FieldByName(name).AsString());
     const std::vector<std::string> keyNames = xbKeyFieldNames(*handler_, tag->KeyExprText());
     if (keyNames.size() < masterNames.size())
         xbDatasetError(XbMsg::MasterDetailMismatch, {tableName_});

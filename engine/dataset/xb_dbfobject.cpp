@@ -2,8 +2,8 @@
 
 #include "xb_dataset.h"
 
-DBFObject::DBFObject(const std::string& fileName, TXbDataSet* dataSet, bool shared,
-                     bool readWrite, const std::string& key)
+DBFObject::DBFObject(const std::string& fileName, TXbDataSet* dataSet, bool shared, bool readWrite,
+                     const std::string& key)
     : GSO_dBHandler(fileName, shared, readWrite, key), dataSet_(dataSet) {}
 
 bool DBFObject::PassesFilter() {

@@ -10,7 +10,7 @@ class TXbDataSet;
 // hooks to it, the record filter test (OnFilterRecord) and the progress reports (OnStatus).
 // Without a dataset it behaves as a plain handler.
 class DBFObject : public GSO_dBHandler {
-public:
+  public:
     DBFObject(const std::string& fileName, TXbDataSet* dataSet, bool shared, bool readWrite,
               const std::string& key);
 
@@ -21,6 +21,6 @@ public:
     // After an insert the table stands at its end: EOF on, BOF off.
     void MarkAtEnd() { setEndFlags(true, false); }
 
-private:
+  private:
     TXbDataSet* dataSet_;
 };

@@ -8,7 +8,7 @@
 // The dataset's list of index file names. Every change (Add, Clear, Assign) tells the owner
 // through OnChange, which may refuse it by raising; the change itself stays made.
 class TxbIndexFileList {
-public:
+  public:
     TxbIndexFileList() = default;
     TxbIndexFileList(const TxbIndexFileList&) = delete;
     TxbIndexFileList& operator=(const TxbIndexFileList&) = delete;
@@ -35,7 +35,7 @@ public:
 
     std::function<void()> OnChange;
 
-private:
+  private:
     void changed() {
         if (OnChange) OnChange();
     }

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/exception.h"
+#include "platform/core/number_format.h"
 #include "xb_date.h"
 #include "xb_error.h"
 #include "xb_expr_value.h"
 #include "xb_fctn.h"
-#include "platform/core/exception.h"
-#include "platform/core/number_format.h"
 
 std::string xbTextLiteral(const std::string& text) {
     if (text.find('"') == std::string::npos) return '"' + text + '"';

@@ -2,10 +2,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/number_format.h"
 #include "xb_error.h"
 #include "xb_fctn.h"
 #include "xb_text.h"
-#include "platform/core/number_format.h"
 
 // Text functions: trimming, case, cutting, searching and replacing.
 

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/paths/windows_path.h"
 #include "xb_constants.h"
 #include "xb_error.h"
 #include "xb_file_calls.h"
-#include "platform/paths/windows_path.h"
 
 namespace {
 

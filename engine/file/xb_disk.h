@@ -9,7 +9,7 @@
 // flush, truncate, rename and close. Locks are open-file-description locks that never wait, so
 // two file objects on one file lock against each other as two workstations do.
 class GSO_DiskFile {
-public:
+  public:
     // Expands the name (Windows path mapping, full path, case-insensitive resolution) and
     // records whether the file exists. Does not open it.
     GSO_DiskFile(const std::string& fileName, bool shared, bool readWrite);
@@ -50,7 +50,7 @@ public:
     bool IsClosed() const { return closed_; }
     int Handle() const { return handle_; }
 
-private:
+  private:
     void openHandle();
     void closeHandle();
 
@@ -71,7 +71,7 @@ private:
 
 // The process-wide registry of open file objects. It never frees a file object.
 class GSobjFileColl {
-public:
+  public:
     static GSobjFileColl& Instance();
     void Add(GSO_DiskFile* file);
     void Remove(GSO_DiskFile* file);
@@ -79,7 +79,7 @@ public:
     int Count() const { return static_cast<int>(files_.size()); }
     GSO_DiskFile* At(int i) const { return files_[static_cast<size_t>(i)]; }
 
-private:
+  private:
     std::vector<GSO_DiskFile*> files_;
 };
 

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "xb_file_calls.h"
 #include "platform/paths/windows_path.h"
+#include "xb_file_calls.h"
 
 namespace {
 

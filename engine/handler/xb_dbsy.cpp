@@ -113,13 +113,19 @@ bool GSO_dBHandler::LockIndexes() {
         } catch (const EXbError& e) {
             if (e.Code() != XbMsg::CanNotLock) {
                 for (size_t j = 0; j < i; ++j)
-                    if (indexes_[j]) try { indexes_[j]->UnlockIndexFile(); } catch (...) {}
+                    if (indexes_[j]) try {
+                            indexes_[j]->UnlockIndexFile();
+                        } catch (...) {
+                        }
                 throw;
             }
         }
         if (!locked) {
             for (size_t j = 0; j < i; ++j)
-                if (indexes_[j]) try { indexes_[j]->UnlockIndexFile(); } catch (...) {}
+                if (indexes_[j]) try {
+                        indexes_[j]->UnlockIndexFile();
+                    } catch (...) {
+                    }
             throw EXbError(XbMsg::CouldNotLockIndexes, {FileName()});
         }
     }
@@ -209,14 +215,14 @@ void GSO_dBHandler::SetLockProtocol(TxbLokProtocol protocol) {
 namespace {
 
 class HandlerExpression : public IndexExpression {
-public:
+  public:
     explicit HandlerExpression(std::unique_ptr<TxbExpHandler> e) : e_(std::move(e)) {}
     bool Evaluate(TxbVariant& out) override {
         e_->EvaluateToKey(out);
         return e_->ResultType() != TxbValueType::Unknown;
     }
 
-private:
+  private:
     std::unique_ptr<TxbExpHandler> e_;
 };
 
@@ -258,7 +264,9 @@ void GSO_dBHandler::TableLink::FinishBuildScan() {
     scanReadAhead_ = false;
 }
 
-bool GSO_dBHandler::TableLink::RecordModified() const { return table_.GSO_dBaseDBF::RecordModified(); }
+bool GSO_dBHandler::TableLink::RecordModified() const {
+    return table_.GSO_dBaseDBF::RecordModified();
+}
 
 void GSO_dBHandler::TableLink::WithSavedRecord(const std::function<void()>& work) {
     char* previous = table_.CurrentRecord();
@@ -269,7 +277,9 @@ void GSO_dBHandler::TableLink::WithSavedRecord(const std::function<void()>& work
     work();
 }
 
-bool GSO_dBHandler::TableLink::HasProductionIndexFlag() const { return (table_.FlagBits() & 1) != 0; }
+bool GSO_dBHandler::TableLink::HasProductionIndexFlag() const {
+    return (table_.FlagBits() & 1) != 0;
+}
 
 void GSO_dBHandler::TableLink::SetProductionIndexFlag() {
     if (!table_.IsReadWrite()) return;
@@ -283,7 +293,7 @@ void GSO_dBHandler::TableLink::ReportProgress(int kind, int position, int total)
 }
 
 bool GSO_dBHandler::TableLink::FieldLayout(const std::string& name, int& width,
-                                            int& decimals) const {
+                                           int& decimals) const {
     const int n = table_.LocateFieldDesc(name);
     if (n <= 0) return false;
     width = table_.Field(n)->Width();

@@ -21,7 +21,7 @@ class TxbExpUserLink;
 // The maintenance operations (reindex, pack, zap, copy, rename, a new key) work on the open
 // table.
 class GSO_dBHandler : public GSO_dBaseFld {
-public:
+  public:
     static constexpr int kMaxIndexFiles = 63;
     static constexpr uint32_t kReadAheadBytes = 32768;
 
@@ -123,9 +123,9 @@ public:
     // The handler as the index layer sees its table.
     IndexedTable* IndexLink() { return &indexLink_; }
 
-protected:
+  protected:
     class TableLink : public IndexedTable {
-    public:
+      public:
         explicit TableLink(GSO_dBHandler& table) : table_(table) {}
         std::string TablePath() const override;
         int32_t RecordCount() override;
@@ -147,7 +147,7 @@ protected:
         void DecipherBlock(uint8_t* bytes, int count) override;
         void EncipherBlock(uint8_t* bytes, int count) override;
 
-    private:
+      private:
         GSO_dBHandler& table_;
         bool scanReadAhead_ = false;  // the build scan switched read-ahead on
     };
@@ -155,7 +155,7 @@ protected:
     // The expression link of this table (every open table has one).
     TxbExpUserLink* expressionLink();
 
-private:
+  private:
     struct ReadAheadBuffer {
         std::vector<char> bytes;
         uint32_t size = 0;

@@ -84,8 +84,7 @@ bool GSO_dBHandler::cutToFields(GSobjIndexTag& tag, const std::string& fieldList
 
 bool GSO_dBHandler::FindByFields(const std::string& fieldList,
                                  const std::vector<std::optional<std::string>>& values,
-                                 int32_t start, bool partial, bool caseInsensitive,
-                                 bool inOrder) {
+                                 int32_t start, bool partial, bool caseInsensitive, bool inOrder) {
     GotoRecord(xbgo::kFirst);
     if (IsBOF() || IsEOF()) return false;
 

@@ -51,10 +51,26 @@ bool GSO_dBHandler::stepFilterSet(int32_t& n) {
     }
     int64_t from, to, step;
     switch (n) {
-        case xbgo::kFirst: from = 1; to = highest; step = 1; break;
-        case xbgo::kLast: from = highest; to = 1; step = -1; break;
-        case xbgo::kNext: from = RecordNumber() + 1; to = highest; step = 1; break;
-        default: from = std::min<int64_t>(RecordNumber() - 1, highest); to = 1; step = -1; break;
+        case xbgo::kFirst:
+            from = 1;
+            to = highest;
+            step = 1;
+            break;
+        case xbgo::kLast:
+            from = highest;
+            to = 1;
+            step = -1;
+            break;
+        case xbgo::kNext:
+            from = RecordNumber() + 1;
+            to = highest;
+            step = 1;
+            break;
+        default:
+            from = std::min<int64_t>(RecordNumber() - 1, highest);
+            to = 1;
+            step = -1;
+            break;
     }
     for (int64_t r = from; step > 0 ? r <= to : r >= to; r += step)
         if (filterSet_->TestBit(r)) {

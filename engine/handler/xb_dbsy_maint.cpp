@@ -11,11 +11,11 @@
 #include "xb_dbf_build.h"
 #include "xb_dbsy.h"
 #include "xb_error.h"
+#include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_memo.h"
 #include "xb_scope.h"
 #include "xb_text.h"
-#include "xb_file_calls.h"
 
 namespace fs = std::filesystem;
 
@@ -244,7 +244,8 @@ void GSO_dBHandler::RenameTo(const std::string& newName) {
     const std::string oldBare = xbUpperCase(BareFileName(FileName()));
     GSO_dBaseFld::RenameTo(newName);
     for (auto& f : indexes_)
-        if (f && xbUpperCase(BareFileName(f->FilePath())) == oldBare) f->RenameIndexFile(FileName());
+        if (f && xbUpperCase(BareFileName(f->FilePath())) == oldBare)
+            f->RenameIndexFile(FileName());
 }
 
 void GSO_dBHandler::Pack() {

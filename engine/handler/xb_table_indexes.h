@@ -12,7 +12,7 @@
 // created when missing, tags found by name and the open compound index files as a list. Index
 // locking and the upkeep of every tag on each write are the handler's.
 class TableWithIndexes : public GSO_dBHandler {
-public:
+  public:
     using GSO_dBHandler::GSO_dBHandler;
 
     // The production index: the table's name with ".cdx", or with ".mdx" when there is no such

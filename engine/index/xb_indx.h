@@ -16,7 +16,7 @@ class GSobjIndexFile;
 
 // A compiled key or FOR expression of an index tag, evaluated on the table's current record.
 class IndexExpression {
-public:
+  public:
     virtual ~IndexExpression() = default;
     // The value on the current record: character, numeric, date or logical. False when the
     // expression cannot give a value.
@@ -26,7 +26,7 @@ public:
 // What the index layer needs of the table its files belong to. The table handler provides it;
 // an index file without a table can still be read and walked.
 class IndexedTable {
-public:
+  public:
     virtual ~IndexedTable() = default;
     virtual std::string TablePath() const = 0;
     virtual int32_t RecordCount() = 0;
@@ -55,8 +55,7 @@ public:
     virtual void ReportProgress(int /*kind*/, int /*position*/, int /*total*/) {}
     // Width and decimals of the table's field `name` (any letter case); false when the table
     // has no such field.
-    virtual bool FieldLayout(const std::string& /*name*/, int& /*width*/,
-                             int& /*decimals*/) const {
+    virtual bool FieldLayout(const std::string& /*name*/, int& /*width*/, int& /*decimals*/) const {
         return false;
     }
     // The table cipher, applied to index pages block by block (512 bytes, the last shorter).
@@ -72,7 +71,7 @@ std::string IndexKeyText(const TxbVariant& v);
 // One key of an index with its numbers: in leaves `link` is the record number again, in
 // interior entries the page of the child whose last key this is.
 class GSobjIndexKeyData : public TxbVariant {
-public:
+  public:
     GSobjIndexKeyData() = default;
     int32_t recordNumber_ = 0;
     int32_t link_ = 0;
@@ -91,7 +90,7 @@ struct GSobjLeafPacking {
 
 // One node held in memory on a tag's path from the root to its current key.
 class GSobjIndexKey {
-public:
+  public:
     static constexpr uint8_t kInteriorRoot = 1;
     static constexpr uint8_t kLeaf = 3;
 
@@ -136,7 +135,7 @@ public:
 // One index order: its expressions and flags, its range and current position, search,
 // navigation, insertion, deletion and the upkeep of its keys when a record is written.
 class GSobjIndexTag {
-public:
+  public:
     static constexpr int32_t kPastEqualKeys = 0x7FFFFFFF;
 
     GSobjIndexTag(GSobjIndexFile* file, int32_t headerOffset, const std::string& name);
@@ -255,7 +254,7 @@ public:
     bool working_ = false;
     std::unique_ptr<IndexExpression> keyHandler_, forHandler_;
 
-private:
+  private:
     int32_t rangeStep();
     void dropChain();
     // Puts the path back on the current key after the chain was written out.
@@ -267,7 +266,7 @@ private:
 // interior entries are copies of their child's last key: each level fills one node at a time;
 // a full node is written and its last key goes up with the node's page.
 class GSobjLevelBuilder {
-public:
+  public:
     // Writes a node of `level` (0: leaves) holding `keys`; gives its page.
     using WriteLevel =
         std::function<int32_t(size_t level, const std::vector<GSobjIndexKeyData>& keys)>;
@@ -280,7 +279,7 @@ public:
     int32_t BuildFrom(class TxbSort& sorted,
                       const std::function<void(GSobjIndexKeyData&, int32_t)>& numbers);
 
-private:
+  private:
     void add(size_t level, const GSobjIndexKeyData& key);
 
     GSobjIndexTag* tag_;
@@ -291,7 +290,7 @@ private:
 
 // One index file: its tags, page input and output, its lock and lock protocol.
 class GSobjIndexFile {
-public:
+  public:
     GSobjIndexFile(IndexedTable* table);
     GSobjIndexFile(const GSobjIndexFile&) = delete;
     GSobjIndexFile& operator=(const GSobjIndexFile&) = delete;
@@ -368,7 +367,7 @@ public:
     // tries the same quietly).
     void Close();
 
-protected:
+  protected:
     // Pages of a file that no other object can write are kept after their first read.
     bool cacheable() const { return disk_ && !disk_->IsShared(); }
     // A node's keys depend only on its page, not on the path that reached it.
@@ -382,7 +381,7 @@ protected:
         knownSize_ = -1;
     }
 
-private:
+  private:
     void writeThrough(int32_t offset, const uint8_t* bytes, int length);
 
     bool batching_ = false;

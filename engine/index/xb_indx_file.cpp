@@ -5,9 +5,9 @@
 
 #include "xb_constants.h"
 #include "xb_error.h"
+#include "xb_file_calls.h"
 #include "xb_indx.h"
 #include "xb_text.h"
-#include "xb_file_calls.h"
 
 namespace {
 
@@ -37,9 +37,7 @@ void GSobjIndexFile::Close() {
     }
 }
 
-void GSobjIndexFile::Corrupted() const {
-    throw EXbError(XbMsg::IndexCorrupted, {FilePath()});
-}
+void GSobjIndexFile::Corrupted() const { throw EXbError(XbMsg::IndexCorrupted, {FilePath()}); }
 
 bool GSobjIndexFile::AddTag(const std::string&, const std::string&, const std::string&, bool,
                             bool) {
@@ -228,9 +226,8 @@ void GSobjIndexFile::Reencipher(const std::string& target) {
     out.CloseFile();
 }
 
-void GSobjIndexFile::OpenIndexDisk(const std::string& name, bool replace, bool create,
-                                   bool shared, bool readWrite,
-                                   const std::string& defaultExtension) {
+void GSobjIndexFile::OpenIndexDisk(const std::string& name, bool replace, bool create, bool shared,
+                                   bool readWrite, const std::string& defaultExtension) {
     // A name with a folder of its own ("Q:\\Data\\JOB.CDX") is mapped to a local path as the
     // A name with a folder of its own ("Q:\Data\JOB.CDX") is mapped to a local path as the
     const std::string given = xbTrimSpaces(name);

@@ -6,7 +6,7 @@
 
 // Holds an index file's lock for a scope and gives it back on every way out.
 class IndexLockGuard {
-public:
+  public:
     explicit IndexLockGuard(GSobjIndexFile& file) : file_(file) { file_.LockIndexFile(); }
     ~IndexLockGuard() {
         try {
@@ -17,13 +17,13 @@ public:
     IndexLockGuard(const IndexLockGuard&) = delete;
     IndexLockGuard& operator=(const IndexLockGuard&) = delete;
 
-private:
+  private:
     GSobjIndexFile& file_;
 };
 
 // Holds the lock on a whole file (for rebuilding it) for a scope.
 class WholeFileLock {
-public:
+  public:
     explicit WholeFileLock(GSO_DiskFile& disk) : disk_(disk) {
         if (!disk_.LockWholeFile()) throw EXbError(XbMsg::CanNotLock, {disk_.FileName()});
     }
@@ -36,6 +36,6 @@ public:
     WholeFileLock(const WholeFileLock&) = delete;
     WholeFileLock& operator=(const WholeFileLock&) = delete;
 
-private:
+  private:
     GSO_DiskFile& disk_;
 };

@@ -162,7 +162,8 @@ void GSobjIndexTag::CompileReadExpressions() {
 void GSobjIndexTag::DecodeKey(const GSobjIndexKeyData& key, TxbVariant& value) const {
     const int n = key.IsEmpty() ? 0 : key.Length();
     if (keyType_ == 'C') {
-        value.SetText(std::string(reinterpret_cast<const char*>(key.Data()), static_cast<size_t>(n)));
+        value.SetText(
+            std::string(reinterpret_cast<const char*>(key.Data()), static_cast<size_t>(n)));
         return;
     }
     const double x = xbkey::DecodeDouble(key.Data(), n);
@@ -176,7 +177,8 @@ void GSobjIndexTag::EncodePlainKey(GSobjIndexKeyData& key, bool trim) {
     if (keyType_ == 'C') {
         std::string text = IndexKeyText(key);
         if (trim) text.erase(text.find_last_not_of(' ') + 1);
-        if (text.size() > static_cast<size_t>(keyLength_)) text.resize(static_cast<size_t>(keyLength_));
+        if (text.size() > static_cast<size_t>(keyLength_))
+            text.resize(static_cast<size_t>(keyLength_));
         key.SetText(text);
         return;
     }
@@ -267,11 +269,20 @@ int32_t GSobjIndexTag::SyncToRecord(int32_t recordNumber) {
 int32_t GSobjIndexTag::Navigate(int code) {
     if (descendingView_) {
         switch (code) {
-            case -1: code = -2; break;
-            case -2: code = -1; break;
-            case -3: code = -4; break;
-            case -4: code = -3; break;
-            default: break;
+            case -1:
+                code = -2;
+                break;
+            case -2:
+                code = -1;
+                break;
+            case -3:
+                code = -4;
+                break;
+            case -4:
+                code = -3;
+                break;
+            default:
+                break;
         }
     }
     BOF_ = EOF_ = false;
@@ -405,9 +416,8 @@ bool GSobjIndexTag::SetRange(const GSobjIndexKeyData* low, bool lowInclusive,
         if (isSet(a) != isSet(b)) return false;
         return !isSet(a) || CompareKeys(a, b, -1) == 0;
     };
-    if (same(newLow, rangeLow_) && same(newHigh, rangeHigh_) &&
-        lowInclusive == lowInclusive_ && highCheck == highCheck_ &&
-        (highPartial ? 0 : -1) == rangePartial_)
+    if (same(newLow, rangeLow_) && same(newHigh, rangeHigh_) && lowInclusive == lowInclusive_ &&
+        highCheck == highCheck_ && (highPartial ? 0 : -1) == rangePartial_)
         return false;
     rangeLow_.Clear();
     rangeHigh_.Clear();
@@ -508,9 +518,8 @@ bool GSobjIndexTag::UpdateTagForRecord(int32_t recordNumber, bool appended) {
             oldKey.recordNumber_ = oldKey.link_ = recordNumber;
             const bool found = haveOld && SeekKey(oldKey) > 0;
             int position = 0;
-            const bool keyChanged =
-                !haveOld || newKey.ValueType() != oldKey.ValueType() ||
-                newKey.Compare(&oldKey, position, nullptr, -1) != 0;
+            const bool keyChanged = !haveOld || newKey.ValueType() != oldKey.ValueType() ||
+                                    newKey.Compare(&oldKey, position, nullptr, -1) != 0;
             if (keyChanged || (hasFor_ && !passes)) {
                 if (found) {
                     DeleteCurrent(Deepest());

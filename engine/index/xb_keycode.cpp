@@ -19,8 +19,7 @@ std::string EncodeDouble(double x) {
 
 double DecodeDouble(const uint8_t* bytes, int length) {
     uint64_t bits = 0;
-    for (int i = 0; i < kDoubleKeyBytes; ++i)
-        bits = (bits << 8) | (i < length ? bytes[i] : 0);
+    for (int i = 0; i < kDoubleKeyBytes; ++i) bits = (bits << 8) | (i < length ? bytes[i] : 0);
     if (bits >> 63)
         bits &= ~(uint64_t{1} << 63);
     else

@@ -123,13 +123,12 @@ void TxbSort::AddSortKey(const TxbVariant& key, int32_t recordNumber) {
     }
 }
 
-void TxbSort::AddEncoded(uint8_t typeCode, const uint8_t* key, int length,
-                         int32_t recordNumber) {
+void TxbSort::AddEncoded(uint8_t typeCode, const uint8_t* key, int length, int32_t recordNumber) {
     if (!accepting_) throw EXbError(XbMsg::SortAfterRetrieval, {});
     if (length > keyLimit_)
         throw EXbError(XbMsg::SortKeyLength, {std::to_string(keyLimit_), std::to_string(length)});
-    if (batch_.size() + static_cast<size_t>(length) +
-            (entries_.size() + 1) * sizeof(Entry) > batchBytes_ &&
+    if (batch_.size() + static_cast<size_t>(length) + (entries_.size() + 1) * sizeof(Entry) >
+            batchBytes_ &&
         !entries_.empty())
         flushBatchToRun();
     Entry e;
@@ -170,12 +169,11 @@ bool TxbSort::less(const Entry& a, const Entry& b) const {
     if (a.prefix != b.prefix) {
         c = a.prefix < b.prefix ? -1 : 1;
     } else {
-        c = compareKeys(a.typeCode, batch_.data() + a.offset, a.length,
-                        batch_.data() + b.offset, b.length);
+        c = compareKeys(a.typeCode, batch_.data() + a.offset, a.length, batch_.data() + b.offset,
+                        b.length);
         if (c == 0 && a.recordNumber != b.recordNumber)
-            c = static_cast<uint32_t>(a.recordNumber) < static_cast<uint32_t>(b.recordNumber)
-                    ? -1
-                    : 1;
+            c = static_cast<uint32_t>(a.recordNumber) < static_cast<uint32_t>(b.recordNumber) ? -1
+                                                                                              : 1;
     }
     return ascending_ ? c < 0 : c > 0;
 }

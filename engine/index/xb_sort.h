@@ -11,7 +11,7 @@
 // type code, its full length (record number included), the number of tail bytes that follow and
 // those bytes; the leading bytes are those of the entry before. A zero type code ends a page.
 class TxbPageCollection {
-public:
+  public:
     static constexpr int kPageBytes = 16384;
 
     void Append(uint8_t typeCode, const uint8_t* key, int length);
@@ -22,7 +22,7 @@ public:
     uint8_t CurrentType() const { return currentType_; }
     const std::string& CurrentKey() const { return current_; }
 
-private:
+  private:
     std::vector<std::unique_ptr<uint8_t[]>> pages_;
     int writePos_ = kPageBytes;  // no page yet
     std::string lastWritten_;
@@ -36,7 +36,7 @@ private:
 // equal keys by record number. Keys are collected in bounded batches; each full batch is sorted
 // and kept as a front-compressed run, and retrieval merges the runs.
 class TxbSort {
-public:
+  public:
     static constexpr int kMaxKeyLimit = 240;
     // Memory for one batch of unsorted keys before it is sorted into a run.
     static constexpr size_t kDefaultBatchBytes = size_t{8} << 20;
@@ -67,7 +67,7 @@ public:
     int32_t KeyCount() const { return keyCount_; }
     int RunCount() const { return static_cast<int>(runs_.size()); }
 
-private:
+  private:
     struct Entry {
         uint64_t prefix;  // first 8 key bytes (translated), for a quick first comparison
         uint32_t offset;  // of the key bytes in batch_

@@ -8,10 +8,10 @@
 #include "xb_cipher.h"
 #include "xb_constants.h"
 #include "xb_error.h"
+#include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_scope.h"
 #include "xb_text.h"
-#include "xb_file_calls.h"
 
 std::string xbMemoFileName(const std::string& tableName, const std::string& extension) {
     const size_t slash = tableName.find_last_of("/\\");
@@ -24,7 +24,8 @@ std::string xbMemoFileName(const std::string& tableName, const std::string& exte
     std::string ext = extension;
     if (!tableExt.empty() && tableExt == xbUpperCase(tableExt) && tableExt != xbLowerCase(tableExt))
         ext = xbUpperCase(ext);
-    else if (!tableExt.empty() && tableExt == xbLowerCase(tableExt) && tableExt != xbUpperCase(tableExt))
+    else if (!tableExt.empty() && tableExt == xbLowerCase(tableExt) &&
+             tableExt != xbUpperCase(tableExt))
         ext = xbLowerCase(ext);
     return tableName.substr(0, dot) + ext;
 }
@@ -95,8 +96,10 @@ int32_t GSobjMemo::takeAtEnd(uint32_t needed, bool bigEndian) {
     const uint32_t next =
         std::max({firstBlock_, blocksFor(used), std::min(stored, blocksFor(size))});
     offsetOf(static_cast<uint64_t>(next) + needed);
-    if (bigEndian) xbbytes::putBE32(head, next + needed);
-    else xbbytes::putLE32(head, next + needed);
+    if (bigEndian)
+        xbbytes::putBE32(head, next + needed);
+    else
+        xbbytes::putLE32(head, next + needed);
     WriteAt(0, head, 4);
     return static_cast<int32_t>(next);
 }
@@ -146,7 +149,8 @@ uint32_t GSobjMemo::MemoLength(int32_t block) {
         const uint32_t got = ReadAt(off, buf.data(), blockSize_);
         if (got == 0) bad();  // the end of the file came before the end mark
         const void* mark = std::memchr(buf.data(), xbmemo::kEndMark, got);
-        const uint32_t run = mark ? static_cast<uint32_t>(static_cast<const char*>(mark) - buf.data()) : got;
+        const uint32_t run =
+            mark ? static_cast<uint32_t>(static_cast<const char*>(mark) - buf.data()) : got;
         counted += run;
         if (mark) break;
         off += got;
@@ -174,13 +178,15 @@ uint32_t GSobjMemo::ReadMemo(char* buffer, int32_t block, uint32_t length) {
 
 std::string GSobjMemo::ReadMemoText(int32_t block) {
     std::string text(MemoDataSize(block), '\0');
-    if (!text.empty()) text.resize(ReadMemo(text.data(), block, static_cast<uint32_t>(text.size())));
+    if (!text.empty())
+        text.resize(ReadMemo(text.data(), block, static_cast<uint32_t>(text.size())));
     return text;
 }
 
 bool GSobjMemo::CanHold(const char* data, uint32_t length) const {
     if (headerSize_ == 4) return true;  // the length is stored, nothing is scanned
-    return length <= xbmemo::kDb3MaxLength && std::memchr(data, xbmemo::kEndMark, length) == nullptr;
+    return length <= xbmemo::kDb3MaxLength &&
+           std::memchr(data, xbmemo::kEndMark, length) == nullptr;
 }
 
 int32_t GSobjMemo::WriteMemo(const char* buffer, int32_t block, uint32_t length) {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "xb_memo_owner.h"
 #include "xb_disk.h"
+#include "xb_memo_owner.h"
 
 // The memo file beside a table: memo, general and binary field contents in chains of
 // fixed-size blocks; the field holds the number of the first block. This class handles
@@ -14,7 +14,7 @@
 // lock, and the next free block is read from the file under that lock, so two writers never
 // take the same blocks.
 class GSobjMemo : public GSO_DiskFile {
-public:
+  public:
     // Opens the memo file with the table's sharing, access, lock protocol and passwords.
     GSobjMemo(MemoOwner& table, const std::string& fileName);
     ~GSobjMemo() override = default;
@@ -50,7 +50,7 @@ public:
     int32_t CurrentBlock() const { return currentBlock_; }
     const char* Extension() const { return extension_; }
 
-protected:
+  protected:
     GSobjMemo(MemoOwner& table, const std::string& fileName, const char* extension,
               uint32_t headerSize);
     void openFile();
@@ -84,7 +84,7 @@ protected:
 // dBase IV memo files (.dbt): an 8-byte block header (0xFF 0xFF, 8, length) and a free list
 // of block runs that later memos reuse.
 class GSobjMemo4 : public GSobjMemo {
-public:
+  public:
     GSobjMemo4(MemoOwner& table, const std::string& fileName);
     void AllocateBlocks(uint32_t dataLength) override;
     void FreeBlocks(int32_t firstBlock) override;
@@ -92,14 +92,14 @@ public:
     uint32_t BlockDataLength() override;
     bool CanHold(const char* data, uint32_t length) const override;
 
-protected:
+  protected:
     void readFileHeader() override;
 };
 
 // FoxPro memo files (.fpt): big-endian numbers, an 8-byte block header (type, length),
 // block size from the file header.
 class GSobjFXMemo20 : public GSobjMemo {
-public:
+  public:
     GSobjFXMemo20(MemoOwner& table, const std::string& fileName);
     void AllocateBlocks(uint32_t dataLength) override;
     void PutEndMark(uint8_t* block, uint32_t position) override;
@@ -107,7 +107,7 @@ public:
     void RenameMemo(const std::string& tableNewName) override;
     bool CanHold(const char* data, uint32_t length) const override;
 
-protected:
+  protected:
     void readFileHeader() override;
 };
 

@@ -36,9 +36,7 @@ uint32_t GSobjMemo4::BlockDataLength() {
     return length;
 }
 
-bool GSobjMemo4::CanHold(const char*, uint32_t length) const {
-    return length <= 0xFFFFFFFFu - 8;
-}
+bool GSobjMemo4::CanHold(const char*, uint32_t length) const { return length <= 0xFFFFFFFFu - 8; }
 
 void GSobjMemo4::FreeBlocks(int32_t firstBlock) {
     if (firstBlock <= 0) return;

@@ -10,7 +10,7 @@
 // never sees the table itself. The memo file is opened as the table is (sharing, access, lock
 // protocol) and enciphered with the table's keys, which may change while it is open.
 class MemoOwner {
-public:
+  public:
     virtual ~MemoOwner() = default;
     virtual const std::string& FileName() const = 0;
     // The table header's version byte; whether a Visual table has memo fields.

@@ -63,9 +63,15 @@ std::string xbWriteNewTable(const std::string& fileName, TxbDBFTypes type,
                             const std::vector<TxbFieldLine>& fields) {
     std::unique_ptr<GSO_DBFBuild> writer;
     switch (type) {
-    case TxbDBFTypes::DBaseIV: writer = std::make_unique<GSO_DB4Build>(fileName); break;
-    case TxbDBFTypes::FoxPro2: writer = std::make_unique<GSO_DBFoxBuild>(fileName); break;
-    default: writer = std::make_unique<GSO_DBFBuild>(fileName); break;
+        case TxbDBFTypes::DBaseIV:
+            writer = std::make_unique<GSO_DB4Build>(fileName);
+            break;
+        case TxbDBFTypes::FoxPro2:
+            writer = std::make_unique<GSO_DBFoxBuild>(fileName);
+            break;
+        default:
+            writer = std::make_unique<GSO_DBFBuild>(fileName);
+            break;
     }
     for (const TxbFieldLine& f : fields) writer->AddFieldDesc(f.name, f.type, f.width, f.decimals);
     writer->WriteNewTable();

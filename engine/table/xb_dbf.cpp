@@ -10,11 +10,11 @@
 #include "xb_cipher.h"
 #include "xb_constants.h"
 #include "xb_error.h"
+#include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_memo.h"
 #include "xb_scope.h"
 #include "xb_text.h"
-#include "xb_file_calls.h"
 
 namespace {
 
@@ -30,9 +30,16 @@ bool knownVersion(uint8_t v) {
 // Bytes a binary field of a version 0x30 table needs; 0 for fields stored as text.
 uint32_t binaryWidthNeeded(char type) {
     switch (type) {
-        case 'B': case 'T': case 'Y': return 8;
-        case 'I': case 'M': case 'G': return 4;
-        default: return 0;
+        case 'B':
+        case 'T':
+        case 'Y':
+            return 8;
+        case 'I':
+        case 'M':
+        case 'G':
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -77,8 +84,7 @@ GSO_dBaseDBF::GSO_dBaseDBF(const std::string& fileName, bool shared, bool readWr
     if (!knownVersion(version_)) throw EXbError(XbMsg::HeaderInvalid, {FileName()});
 
     enciphered_ = header_[15] != 0;
-    if (enciphered_ && password.empty())
-        throw EXbEncryption(XbMsg::NoPassword, {FileName()});
+    if (enciphered_ && password.empty()) throw EXbEncryption(XbMsg::NoPassword, {FileName()});
     if (!enciphered_ && !password.empty())
         throw EXbEncryption(XbMsg::PasswordForPlain, {FileName()});
 
@@ -183,7 +189,8 @@ void GSO_dBaseDBF::validateFieldList() {
 
 void GSO_dBaseDBF::recountFromFileSize() {
     const uint32_t size = SizeOfFile();
-    recordCount_ = size > headerLength_ ? static_cast<int32_t>((size - headerLength_) / recordLength_) : 0;
+    recordCount_ =
+        size > headerLength_ ? static_cast<int32_t>((size - headerLength_) / recordLength_) : 0;
 }
 
 void GSO_dBaseDBF::RefreshHeader() {
@@ -215,7 +222,9 @@ void GSO_dBaseDBF::WriteHeader() {
     header_[15] = enciphered_ ? 1 : 0;
     const uint32_t stamp =
         ((static_cast<uint32_t>(lt.tm_hour) * 64 + static_cast<uint32_t>(lt.tm_min)) * 64 +
-         static_cast<uint32_t>(lt.tm_sec)) * 1024 + static_cast<uint32_t>(ms);
+         static_cast<uint32_t>(lt.tm_sec)) *
+            1024 +
+        static_cast<uint32_t>(ms);
     xbbytes::putLE32(header_ + 16, stamp);
     xbbytes::putLE32(header_ + 20, static_cast<uint32_t>(userNumber_));
     header_[28] = flagBits_;
@@ -250,7 +259,9 @@ void GSO_dBaseDBF::GotoRecord(int32_t number) {
     eof_ = bof_ = false;
     int32_t target;
     switch (number) {
-        case xbgo::kNext: target = currentRecord_ + 1; break;
+        case xbgo::kNext:
+            target = currentRecord_ + 1;
+            break;
         case xbgo::kPrior:
             if (currentRecord_ <= 1) {
                 bof_ = true;
@@ -258,8 +269,12 @@ void GSO_dBaseDBF::GotoRecord(int32_t number) {
             }
             target = currentRecord_ - 1;
             break;
-        case xbgo::kFirst: target = 1; break;
-        case xbgo::kLast: target = recordCount_; break;
+        case xbgo::kFirst:
+            target = 1;
+            break;
+        case xbgo::kLast:
+            target = recordCount_;
+            break;
         case xbgo::kCurrent:
             if (currentRecord_ < 1) {
                 bof_ = true;

@@ -49,7 +49,7 @@ inline constexpr int kKeyChange = 5;
 // count always follows the file size, so rows that other workstations append become visible
 // at the next header re-read. Field types are the field layer's business (GSO_dBaseFld).
 class GSO_dBaseDBF : public GSO_DiskFile {
-public:
+  public:
     // Opens the table; a name without an extension gets ".DBF". Raises on any failure.
     GSO_dBaseDBF(const std::string& fileName, bool shared, bool readWrite,
                  const std::string& password = "");
@@ -126,7 +126,7 @@ public:
     uint8_t* Descriptor(int n) { return descriptors_.data() + 32 * (n - 1); }
     const uint8_t* Descriptor(int n) const { return descriptors_.data() + 32 * (n - 1); }
 
-protected:
+  protected:
     // For the table handler: the end flags after a move through an index or the filter, the
     // current record number, a header re-read after the file was replaced (record count from
     // the file size), and dropping the memo object so that its next use opens the file again.
@@ -148,7 +148,7 @@ protected:
     void setAllFieldsChanged(bool on);
     void setHeaderChanged() { headerChanged_ = true; }
 
-private:
+  private:
     bool tryLock(uint64_t offset, uint64_t length);
     bool takeTableLock(uint64_t offset, uint64_t length);
     bool waitForHeaderLock();
@@ -160,7 +160,7 @@ private:
 
     // The table as its memo file sees it.
     class MemoLink : public MemoOwner {
-    public:
+      public:
         explicit MemoLink(const GSO_dBaseDBF& table) : table_(table) {}
         const std::string& FileName() const override { return table_.FileName(); }
         uint8_t Version() const override { return table_.Version(); }
@@ -172,7 +172,7 @@ private:
         const std::string& ReadPassword() const override { return table_.ReadPassword(); }
         const std::string& WritePassword() const override { return table_.WritePassword(); }
 
-    private:
+      private:
         const GSO_dBaseDBF& table_;
     };
 

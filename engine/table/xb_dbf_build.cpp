@@ -31,7 +31,9 @@ void GSO_DBFBuild::AddFieldDesc(const std::string& name, char type, int width, i
     d[11] = static_cast<uint8_t>(type);
     uint32_t fullWidth;
     switch (type) {
-        case 'B': case 'G': case 'M':
+        case 'B':
+        case 'G':
+        case 'M':
             width = 10;
             decimals = 0;
             hasMemo_ = true;
@@ -40,9 +42,16 @@ void GSO_DBFBuild::AddFieldDesc(const std::string& name, char type, int width, i
             decimals = (width / 256) & 0xFF;
             width %= 256;
             break;
-        case 'D': width = 8; decimals = 0; break;
-        case 'L': width = 1; decimals = 0; break;
-        default: break;
+        case 'D':
+            width = 8;
+            decimals = 0;
+            break;
+        case 'L':
+            width = 1;
+            decimals = 0;
+            break;
+        default:
+            break;
     }
     d[16] = static_cast<uint8_t>(width);
     d[17] = static_cast<uint8_t>(decimals);

@@ -13,7 +13,7 @@
 // added, the empty memo file beside it. GSO_DBFBuild writes dBase III tables with .DBT memo
 // files; GSO_DB4Build and GSO_DBFoxBuild differ in the memo version byte and memo file.
 class GSO_DBFBuild {
-public:
+  public:
     explicit GSO_DBFBuild(const std::string& fileName);
     virtual ~GSO_DBFBuild();
     GSO_DBFBuild(const GSO_DBFBuild&) = delete;
@@ -32,7 +32,7 @@ public:
     bool HasMemo() const { return hasMemo_; }
     bool Written() const { return written_; }
 
-protected:
+  protected:
     GSO_DBFBuild(const std::string& fileName, uint8_t memoVersion);
     // Creates `name` empty and writes `bytes` into it.
     static void writeNewFile(const std::string& name, const std::vector<uint8_t>& bytes);
@@ -51,14 +51,14 @@ protected:
 
 // dBase IV tables (0x8B) with a dBase IV memo file.
 class GSO_DB4Build : public GSO_DBFBuild {
-public:
+  public:
     explicit GSO_DB4Build(const std::string& fileName);
     void WriteMemoFile() override;
 };
 
 // FoxPro 2 tables (0xF5) with an .fpt memo file: the form of every table the system creates.
 class GSO_DBFoxBuild : public GSO_DBFBuild {
-public:
+  public:
     explicit GSO_DBFoxBuild(const std::string& fileName);
     void WriteMemoFile() override;
 };

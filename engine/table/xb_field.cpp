@@ -28,7 +28,8 @@ GSO_dBaseFld::GSO_dBaseFld(const std::string& fileName, bool shared, bool readWr
         }
         xbbytes::putLE32(d + 12, offset);
         xbbytes::putLE16(d + 26, static_cast<uint16_t>(n));
-        fields_.push_back(std::make_unique<TxbDBFFields>(this, name, width, decimals, type, n, offset));
+        fields_.push_back(
+            std::make_unique<TxbDBFFields>(this, name, width, decimals, type, n, offset));
         byName_.emplace(xbUpperCase(name), n);  // the first of two equal names wins
         offset += static_cast<uint32_t>(width);
     }
@@ -70,9 +71,14 @@ int GSO_dBaseFld::TypedFieldDesc(const std::string& name, char typeClass) {
     const char t = at(n).Type();
     bool ok;
     switch (typeClass) {
-        case 'N': ok = std::strchr("NFBGIM", t) != nullptr; break;
-        case 'G': ok = t == 'B' || t == 'G' || t == 'M'; break;
-        default: ok = t == typeClass;
+        case 'N':
+            ok = std::strchr("NFBGIM", t) != nullptr;
+            break;
+        case 'G':
+            ok = t == 'B' || t == 'G' || t == 'M';
+            break;
+        default:
+            ok = t == typeClass;
     }
     if (!ok) throw EXbError(XbMsg::FieldIncorrectType, {name});
     return n;
@@ -240,8 +246,10 @@ void GSO_dBaseFld::WriteMemoAt(int n, const char* buffer, uint32_t length) {
     if (length == 0) {
         // No memo: a blank pointer (it reads as 0), which other readers take for "none";
         // binary pointers of version 0x30 hold 0.
-        if (isBinary(at(n).Type())) PutNumberAt(n, 0);
-        else PutRawAt(n, "");
+        if (isBinary(at(n).Type()))
+            PutNumberAt(n, 0);
+        else
+            PutRawAt(n, "");
         return;
     }
     if (!memo->CanHold(buffer, length))

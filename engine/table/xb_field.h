@@ -17,11 +17,16 @@ class TxbUserDefFieldVar;  // the expression layer's field variable
 
 // One field of an open table: where it lies in the record and what it holds.
 class TxbDBFFields {
-public:
+  public:
     TxbDBFFields(GSO_dBaseFld* table, std::string name, int width, int decimals, char type,
                  int number, uint32_t offset)
-        : table_(table), name_(std::move(name)), width_(width), decimals_(decimals),
-          type_(type), number_(number), offset_(offset) {}
+        : table_(table),
+          name_(std::move(name)),
+          width_(width),
+          decimals_(decimals),
+          type_(type),
+          number_(number),
+          offset_(offset) {}
     TxbDBFFields(const TxbDBFFields&) = delete;
     TxbDBFFields& operator=(const TxbDBFFields&) = delete;
 
@@ -36,7 +41,7 @@ public:
     TxbUserDefFieldVar* FieldVar() const { return fieldVar_.get(); }
     void SetFieldVar(std::shared_ptr<TxbUserDefFieldVar> var) { fieldVar_ = std::move(var); }
 
-private:
+  private:
     GSO_dBaseFld* table_;
     std::string name_;
     int width_;
@@ -53,7 +58,7 @@ private:
 // writing one changes only the buffer until the record is appended or updated (except the
 // deletion mark and memo text, which are written at once).
 class GSO_dBaseFld : public GSO_dBaseDBF {
-public:
+  public:
     GSO_dBaseFld(const std::string& fileName, bool shared, bool readWrite,
                  const std::string& password = "");
     ~GSO_dBaseFld() override;
@@ -132,7 +137,7 @@ public:
     // The field that the last field operation addressed (0 when none).
     int LastField() const { return lastField_; }
 
-private:
+  private:
     const TxbDBFFields& at(int n) const { return *fields_[static_cast<size_t>(n - 1)]; }
     bool inRange(int n) const { return n >= 1 && n <= FieldCount(); }
     bool isBinary(char type) const;

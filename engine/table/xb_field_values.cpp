@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/number_format.h"
 #include "xb_bytes.h"
-#include "xb_text.h"
 #include "xb_constants.h"
 #include "xb_date.h"
 #include "xb_error.h"
 #include "xb_field.h"
-#include "platform/core/number_format.h"
+#include "xb_text.h"
 
 namespace {
 
@@ -28,12 +28,18 @@ std::string fixedText(double value, int decimals) {
     return out;
 }
 
-int32_t getInt32(const char* p) { return static_cast<int32_t>(xbbytes::getLE32(reinterpret_cast<const uint8_t*>(p))); }
-void putInt32(char* p, int32_t v) { xbbytes::putLE32(reinterpret_cast<uint8_t*>(p), static_cast<uint32_t>(v)); }
+int32_t getInt32(const char* p) {
+    return static_cast<int32_t>(xbbytes::getLE32(reinterpret_cast<const uint8_t*>(p)));
+}
+void putInt32(char* p, int32_t v) {
+    xbbytes::putLE32(reinterpret_cast<uint8_t*>(p), static_cast<uint32_t>(v));
+}
 
 }  // namespace
 
-int32_t GSO_dBaseFld::GetDate(const std::string& name) { return GetDateAt(TypedFieldDesc(name, 'D')); }
+int32_t GSO_dBaseFld::GetDate(const std::string& name) {
+    return GetDateAt(TypedFieldDesc(name, 'D'));
+}
 
 int32_t GSO_dBaseFld::GetDateAt(int n) {
     if (!inRange(n)) return 0;
@@ -55,7 +61,9 @@ void GSO_dBaseFld::PutDateAt(int n, int32_t day) {
     PutRawAt(n, xbDate().DayToStored(day));
 }
 
-bool GSO_dBaseFld::GetLogical(const std::string& name) { return GetLogicalAt(TypedFieldDesc(name, 'L')); }
+bool GSO_dBaseFld::GetLogical(const std::string& name) {
+    return GetLogicalAt(TypedFieldDesc(name, 'L'));
+}
 
 bool GSO_dBaseFld::GetLogicalAt(int n) {
     if (!inRange(n)) return false;
@@ -74,7 +82,9 @@ void GSO_dBaseFld::PutLogicalAt(int n, bool value) {
     PutRawAt(n, value ? "T" : "F");
 }
 
-double GSO_dBaseFld::GetNumber(const std::string& name) { return GetNumberAt(TypedFieldDesc(name, 'N')); }
+double GSO_dBaseFld::GetNumber(const std::string& name) {
+    return GetNumberAt(TypedFieldDesc(name, 'N'));
+}
 
 double GSO_dBaseFld::GetNumberAt(int n) {
     if (!inRange(n)) return 0;
@@ -165,7 +175,9 @@ void GSO_dBaseFld::PutNumberAt(int n, double value) {
     PutRawAt(n, text);
 }
 
-std::string GSO_dBaseFld::GetText(const std::string& name) { return GetTextAt(numberOrThrow(name)); }
+std::string GSO_dBaseFld::GetText(const std::string& name) {
+    return GetTextAt(numberOrThrow(name));
+}
 
 std::string GSO_dBaseFld::GetTextAt(int n) {
     if (!inRange(n)) return std::string();
@@ -173,8 +185,8 @@ std::string GSO_dBaseFld::GetTextAt(int n) {
     const char t = f.Type();
     if (IsMemoField(n)) {
         if (t == 'M') return MemoTextAt(n);
-        const bool attached = isBinary(t) ? MemoBlockAt(n) > 0
-                                          : xbTrimSpaces(GetRawAt(n)).compare("0") > 0;
+        const bool attached =
+            isBinary(t) ? MemoBlockAt(n) > 0 : xbTrimSpaces(GetRawAt(n)).compare("0") > 0;
         if (t == 'G') return attached ? "-GENERAL--" : "-general--";
         return attached ? "--BINARY--" : "--binary--";
     }

@@ -2,18 +2,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 
-#include "xb_cdx.h"
-#include "xb_error.h"
 #include "support/cdx_walk.h"
 #include "support/fake_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
+#include "xb_cdx.h"
+#include "xb_error.h"
 
 namespace {
 
@@ -293,8 +292,7 @@ TEST(CdxFile, RefusedDefinitionsLeaveTheFileAsItWas) {
         EXPECT_THROW(file.AddTag("NAME", "UPPER(NAME)", "NOSUCH", true, false), EXbError);
         EXPECT_THROW(file.AddTag("NAME", "UPPER(NAME)", "ID", true, false), EXbError);
         EXPECT_THROW(file.AddTag("ELEVENCHARS", "ID", "", true, false), EXbError);
-        EXPECT_THROW(file.AddTag("LONGEXPR", "ID", std::string(600, 'X'), true, false),
-                     EXbError);
+        EXPECT_THROW(file.AddTag("LONGEXPR", "ID", std::string(600, 'X'), true, false), EXbError);
         file.Close();
     }
     EXPECT_EQ(ReadBytes(path), before);
@@ -449,14 +447,14 @@ namespace {
 
 // A table whose index pages pass through the table cipher.
 class EncipheredTable : public FakeTable {
-public:
+  public:
     using FakeTable::FakeTable;
     std::string key = "secret";
     bool IsEnciphered() const override { return true; }
     void DecipherBlock(uint8_t* bytes, int count) override { apply(bytes, count); }
     void EncipherBlock(uint8_t* bytes, int count) override { apply(bytes, count); }
 
-private:
+  private:
     void apply(uint8_t* bytes, int count) {
         for (int i = 0; i < count; ++i) bytes[i] ^= static_cast<uint8_t>(key[i % key.size()] + i);
     }

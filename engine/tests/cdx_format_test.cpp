@@ -6,10 +6,10 @@
 #include <iterator>
 #include <map>
 
+#include "support/xbase_dump.h"
 #include "xb_cdx_format.h"
 #include "xb_cdx_node.h"
 #include "xb_keycode.h"
-#include "support/xbase_dump.h"
 
 using namespace cdx;
 
@@ -77,7 +77,8 @@ std::string padded(const uint8_t* key, int length, int size) {
 TEST(CdxFormat, ReferenceFilesDecodeToTheirDumps) {
     for (const char* base : {"fox5", "fox5s", "fox1000", "fox1000b"}) {
         SCOPED_TRACE(base);
-        const std::string file = readFile(std::string(CLAIMDESK_XBASE_FIXTURES) + "/" + base + ".cdx");
+        const std::string file =
+            readFile(std::string(CLAIMDESK_XBASE_FIXTURES) + "/" + base + ".cdx");
         const auto orders =
             ReadDumpOrders(std::string(CLAIMDESK_XBASE_FIXTURES) + "/" + base + ".dump.txt");
         const auto tags = directory(file);
@@ -210,7 +211,9 @@ TEST(CdxFormat, GeneralCollationWeights) {
     EXPECT_EQ(GeneralWeights("\xDF"), std::string("\x76\x76", 2));
     EXPECT_EQ(GeneralWeights("e"), std::string("\x66"));
     EXPECT_EQ(GeneralWeights("\xE9"), std::string("\x66\xF1"));
-    EXPECT_EQ(GeneralWeights("\xE9" "e"), std::string("\x66\x66\xF1", 3));
+    EXPECT_EQ(GeneralWeights("\xE9"
+                             "e"),
+              std::string("\x66\x66\xF1", 3));
     std::string stored = GeneralWeights("\xE9");
     StripGeneralMarks(reinterpret_cast<uint8_t*>(stored.data()), 2);
     EXPECT_EQ(stored, std::string("\x66\x01", 2));

@@ -2,14 +2,14 @@
 
 #include <filesystem>
 
+#include "platform/dataset/tests/error_text.h"
+#include "platform/paths/settings_location.h"
+#include "support/dataset_table.h"
+#include "support/xbase_dump.h"
 #include "xb_alias.h"
 #include "xb_dataset.h"
 #include "xb_dbfobject.h"
 #include "xb_dbsy.h"
-#include "support/dataset_table.h"
-#include "support/xbase_dump.h"
-#include "platform/dataset/tests/error_text.h"
-#include "platform/paths/settings_location.h"
 
 // The dataset class over a table file in one process: open and close, navigation past deleted
 // records, record numbers and bookmarks, and edit, post, insert and delete as the file sees them.
@@ -17,7 +17,6 @@
 namespace {
 
 using Orders = std::vector<int>;
-
 
 Orders walk(TDataSet& ds) {
     Orders seen;
@@ -127,8 +126,11 @@ TEST(DataSetClass, NavigationSkipsDeletedRecordsUnlessTheyAreWanted) {
     EXPECT_TRUE(ds->BookmarkValid(ten));
     for (const char* bad : {"        99", "       abc", ""}) {
         EXPECT_FALSE(ds->BookmarkValid(std::string(bad)));
-        EXPECT_EQ(ErrorText([&] { ds->GotoBookmark((std::string(bad) + std::string(10, ' ')).substr(0, 10) + '\0'); }),
-                  "Bookmark is invalid for table T.DBF")
+        EXPECT_EQ(
+            ErrorText([&] {
+                ds->GotoBookmark((std::string(bad) + std::string(10, ' ')).substr(0, 10) + '\0');
+            }),
+            "Bookmark is invalid for table T.DBF")
             << bad;
     }
     EXPECT_EQ(ds->FieldByName("ORDER").AsInteger(), 9);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "xb_alias.h"
-#include "xb_create_dataset.h"
-#include "xb_dataset.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/child_process.h"
 #include "support/dataset_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
+#include "xb_alias.h"
+#include "xb_create_dataset.h"
+#include "xb_dataset.h"
 
 // The table creator over a dataset, and the alias file that names dataset folders.
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "xb_dataset.h"
-#include "xb_expr_literal.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/child_process.h"
 #include "support/dataset_table.h"
 #include "support/job_table.h"
 #include "support/xbase_dump.h"
+#include "xb_dataset.h"
+#include "xb_expr_literal.h"
 
 // Filters of a dataset as the order screens write them, and what a filtered dataset sees of
 // its own and other workstations' writes.
@@ -43,7 +43,8 @@ TEST(DataSetFilter, OrderScreenFiltersShowExactlyTheirRecords) {
         {kNoSaleDate, 0, {1, 2, 4, 5}},
         {"((EMPTY(SALE) OR LEFT(DTOS(SALE),4) = '1899') AND (LEFT(HOLD,1) <> 'C') AND "
          "(LEFT(HOLD,1) <> 'A'))",
-         0, {1, 4}},
+         0,
+         {1, 4}},
         {"(Empty(REQUEST)) AND (EMPTY(REQNO)) AND (NOT FORM1) AND (LEFT(HOLD,1) <> \"C\")", 0, {1}},
         {"(Empty(LIEN)) AND (NOT EMPTY(REQNO)) AND (NOT FORM1)", 0, {3, 6}},
         {"FORM1", 0, {4, 5}},
@@ -55,7 +56,8 @@ TEST(DataSetFilter, OrderScreenFiltersShowExactlyTheirRecords) {
         {"(Empty(REQUEST) .or. LEFT(DTOS(REQUEST),4) = '1899') .and. (Left(HOLD,1) = 'S' .or. "
          "Left(HOLD,1) = 'L' .or. Left(HOLD,1) = 'V' .or. Left(HOLD,1) = 'T' .or. "
          "Left(HOLD,1) = 'N')",
-         0, {1, 4}},
+         0,
+         {1, 4}},
         // The two options govern the text comparisons (partial: a "*" pattern).
         {"HOLD = 'S*'", 0, {1, 3}},
         {"HOLD = 'S*'", foNoPartialCompare, {}},

@@ -4,24 +4,24 @@
 #include <string>
 #include <vector>
 
-#include "xb_dataset.h"
-#include "xb_dbfobject.h"
-#include "xb_ndx.h"
-#include "xb_ntx.h"
 #include "platform/dataset/tests/error_text.h"
 #include "platform/paths/windows_path.h"
 #include "support/dataset_table.h"
 #include "support/job_table.h"
 #include "support/xbase_dump.h"
+#include "xb_dataset.h"
+#include "xb_dbfobject.h"
+#include "xb_ndx.h"
+#include "xb_ntx.h"
 
 // The index files of a dataset, its tag order by name and its index definitions.
 
 namespace {
 
 const std::vector<JobRow> kJobs = {
-    {1, "SL", "C1", "", "", "", "", false},  {2, "CV", "C2", "", "", "", "", false},
-    {3, "SV", "A1", "", "", "", "", false},  {4, "LV", "C3", "", "", "", "", true},
-    {5, "AK", "C2", "", "", "", "", true},   {6, "RB", "C1", "", "", "", "", false},
+    {1, "SL", "C1", "", "", "", "", false}, {2, "CV", "C2", "", "", "", "", false},
+    {3, "SV", "A1", "", "", "", "", false}, {4, "LV", "C3", "", "", "", "", true},
+    {5, "AK", "C2", "", "", "", "", true},  {6, "RB", "C1", "", "", "", "", false},
 };
 
 struct JobFolder {
@@ -65,8 +65,9 @@ TEST(DataSetIndex, TagNamesInAnyCaseAndTheRecordKeptWhenItBelongsToTheNewOrder) 
         ds->SetIndexName("JB");
         const std::string setup = c.setup;
         if (setup == "filter") {
-            ds->SetFilter("CUSCODE <> 'C3' .AND. CUSCODE <> 'A1' .AND. HOLD <> 'SL' .AND. "
-                          "HOLD <> 'AK'");
+            ds->SetFilter(
+                "CUSCODE <> 'C3' .AND. CUSCODE <> 'A1' .AND. HOLD <> 'SL' .AND. "
+                "HOLD <> 'AK'");
             ds->SetFiltered(true);
         }
         if (setup == "range") ds->ApplyKeyRange("     2", "     3");

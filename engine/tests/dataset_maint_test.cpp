@@ -3,24 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "xb_dataset.h"
-#include "xb_dbsy.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/dataset_table.h"
 #include "support/job_table.h"
 #include "support/xbase_dump.h"
+#include "xb_dataset.h"
+#include "xb_dbsy.h"
 
 // Pack, zap, reindex and recall through the dataset.
 
 namespace {
 
 const std::vector<JobRow> kJobs = {
-    {1, "SL", "C1", "", "", "", "", false},
-    {2, "CV", "C2", "18991230", "", "", "", false},
-    {3, "SV", "C1", "20260501", "", "", "", false},
-    {4, "LV", "C3", "", "", "", "", true},
-    {5, "AK", "C2", "18991230", "", "", "", true},
-    {6, "RB", "C1", "20250101", "", "", "", false},
+    {1, "SL", "C1", "", "", "", "", false},         {2, "CV", "C2", "18991230", "", "", "", false},
+    {3, "SV", "C1", "20260501", "", "", "", false}, {4, "LV", "C3", "", "", "", "", true},
+    {5, "AK", "C2", "18991230", "", "", "", true},  {6, "RB", "C1", "20250101", "", "", "", false},
 };
 
 std::unique_ptr<TXbDataSet> jobDataSet(const std::string& dir, bool exclusive) {
@@ -79,8 +76,7 @@ TEST(DataSetMaintenance, PackAndZapNeedAnExclusiveOpenAndZapEmptiesTheTable) {
         shared->SetFilter("FORM1");
         shared->SetFiltered(true);
         const std::string file = dir + "/JOB.DBF";
-        EXPECT_EQ(ErrorText([&] { shared->Pack(); }),
-                  "Pack requires full access to file " + file);
+        EXPECT_EQ(ErrorText([&] { shared->Pack(); }), "Pack requires full access to file " + file);
         EXPECT_EQ(ErrorText([&] { shared->Zap(); }), "Zap requires full access to file " + file);
         // A refused pack leaves the order and the filter as they were.
         EXPECT_EQ(shared->IndexName(), "Jb");

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "xb_cdx.h"
-#include "xb_dataset.h"
-#include "xb_dbsy.h"
 #include "platform/dataset/data_source.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/dataset_table.h"
 #include "support/job_table.h"
 #include "support/xbase_dump.h"
+#include "xb_cdx.h"
+#include "xb_dataset.h"
+#include "xb_dbsy.h"
 
 // A detail dataset (the parties of an order) linked to a master (the orders).
 

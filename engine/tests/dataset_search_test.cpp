@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "xb_cdx.h"
-#include "xb_dataset.h"
-#include "xb_dbsy.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/dataset_table.h"
 #include "support/xbase_dump.h"
+#include "xb_cdx.h"
+#include "xb_dataset.h"
+#include "xb_dbsy.h"
 
 // Key ranges of a dataset on its active tag.
 

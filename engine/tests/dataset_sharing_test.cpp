@@ -6,15 +6,15 @@
 #include <functional>
 #include <thread>
 
+#include "platform/dataset/tests/error_text.h"
+#include "support/child_process.h"
+#include "support/dataset_table.h"
+#include "support/xbase_dump.h"
 #include "xb_cdx.h"
 #include "xb_dataset.h"
 #include "xb_dbfobject.h"
 #include "xb_dbsy.h"
 #include "xb_disk.h"
-#include "platform/dataset/tests/error_text.h"
-#include "support/child_process.h"
-#include "support/dataset_table.h"
-#include "support/xbase_dump.h"
 
 // Datasets sharing one table as workstations do: record locks between datasets of one process
 // and between processes, no lost update under concurrent edits, and a post that cannot lock
@@ -23,7 +23,6 @@
 namespace {
 
 const char* const kLocked = "Record is locked by another user";
-
 
 TEST(DataSetSharing, AnEditOfARecordHeldElsewhereFailsAndLeavesBrowseState) {
     const std::string dir = MakeTempFolder("ds-lock");
@@ -150,8 +149,8 @@ TEST(DataSetSharing, APostThatCannotLockTheIndexesStaysInEditAndWritesNothing) {
     ds.Edit();
     ds.FieldByName("NAME").SetAsString("zed");
     EXPECT_EQ(ErrorText([&] { ds.Post(); }),
-              "Could not lock indexes for Table " + GSO_DiskFile(dir + "/fox5.dbf", true, false)
-                                                        .FileName());
+              "Could not lock indexes for Table " +
+                  GSO_DiskFile(dir + "/fox5.dbf", true, false).FileName());
     EXPECT_EQ(ds.State(), dsEdit);
     EXPECT_EQ(ds.FieldByName("NAME").AsString(), "zed");
     {

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/dataset/field_classes.h"
+#include "platform/dataset/tests/error_text.h"
+#include "support/dataset_table.h"
+#include "support/xbase_dump.h"
 #include "xb_dataset.h"
 #include "xb_dbfobject.h"
 #include "xb_dbsy.h"
-#include "platform/dataset/field_classes.h"
-#include "support/dataset_table.h"
-#include "support/xbase_dump.h"
-#include "platform/dataset/tests/error_text.h"
 
 // Field definitions and values of the dataset class: how each column type maps to a field
 // class, how values convert between the record bytes and the field accessors in both
@@ -17,7 +17,6 @@
 // stream.
 
 namespace {
-
 
 // The stored bytes of a column of record n, read past the dataset.
 std::string raw(const std::string& path, int n, const char* field) {
@@ -66,9 +65,9 @@ TEST(DataSetValues, ColumnTypesMapToFieldClasses) {
         ds.SetLargeIntegerAs(c.largeAs);
         ds.Open();
         const std::pair<const char*, TFieldType> expected[] = {
-            {"ORDER", ftInteger}, {"HOLD", ftString},  {"NAME", ftString},  {"SMALL", ftSmallint},
-            {"MID", ftInteger},   {"BIG", c.big},      {"AMOUNT", ftFloat}, {"SALE", ftDate},
-            {"PAID", ftBoolean},  {"FACTS", ftMemo},   {"FORM", ftBlob},    {"COUNTER", ftInteger},
+            {"ORDER", ftInteger}, {"HOLD", ftString}, {"NAME", ftString},  {"SMALL", ftSmallint},
+            {"MID", ftInteger},   {"BIG", c.big},     {"AMOUNT", ftFloat}, {"SALE", ftDate},
+            {"PAID", ftBoolean},  {"FACTS", ftMemo},  {"FORM", ftBlob},    {"COUNTER", ftInteger},
         };
         ASSERT_EQ(ds.FieldCount(), 12);
         for (int i = 0; i < 12; ++i) {
@@ -125,7 +124,7 @@ TEST(DataSetValues, BinaryColumnsOfVersion30Tables) {
     EXPECT_EQ(ds->FieldByName("STAMP").DataType(), ftDateTime);
     EXPECT_EQ(ds->FieldByName("MONEY").DataType(), ftCurrency);
     EXPECT_EQ(ds->FieldByName("RATE").DataType(), ftFloat);  // a double here, not a memo
-    EXPECT_TRUE(ds->FieldByName("STAMP").IsNull());  // a time stamp of 0 is null
+    EXPECT_TRUE(ds->FieldByName("STAMP").IsNull());          // a time stamp of 0 is null
     EXPECT_EQ(ds->FieldByName("MONEY").AsCurrency(), Currency());
 
     const TDateTime when = date(2024, 3, 5) + 0.75;
@@ -218,7 +217,8 @@ TEST(DataSetValues, WritesReachTheFileInItsFormAndReadBack) {
          "numeric value too big in field SMALL - 12345"},
         {"SMALL", [](TField& f) { f.SetAsInteger(40000); },
          "40000 is not a valid value for field 'SMALL'. The allowed range is -32768 to 32767"},
-        {"SALE", [](TField& f) { f.SetAsString("02/30/2024"); }, "'02/30/2024' is not a valid date"},
+        {"SALE", [](TField& f) { f.SetAsString("02/30/2024"); },
+         "'02/30/2024' is not a valid date"},
     };
     for (const auto& b : bad) {
         ds->Edit();
@@ -273,7 +273,9 @@ TEST(DataSetValues, TextIsTranslatedBetweenTheTablesAndTheProgramsCharacterSets)
     const std::string dir = MakeTempFolder("ds-oem");
     const std::string path = MakeDataSetTable(dir, "O.DBF", 1);
     auto ds = OpenDataSet(dir, "O.DBF");
-    const std::string ansi = "Caf\xE9 \xC7" "a";  // e-acute and C-cedilla in code page 1252
+    const std::string ansi =
+        "Caf\xE9 \xC7"
+        "a";  // e-acute and C-cedilla in code page 1252
     ds->Edit();
     ds->FieldByName("NAME").SetAsString(ansi);
     ds->FieldByName("FACTS").SetAsString(ansi + "\r\nline 2");
@@ -283,7 +285,9 @@ TEST(DataSetValues, TextIsTranslatedBetweenTheTablesAndTheProgramsCharacterSets)
     EXPECT_EQ(ds->FieldByName("FACTS").AsString(), ansi + "\r\nline 2");
 
     ds->SetTranslateASCII(false);
-    EXPECT_EQ(ds->FieldByName("NAME").AsString(), "Caf\x82 \x80" "a");
+    EXPECT_EQ(ds->FieldByName("NAME").AsString(),
+              "Caf\x82 \x80"
+              "a");
     char out[16];
     EXPECT_EQ(ds->Translate("abc\xE9", out, true), 4);
     EXPECT_STREQ(out, "abc\xE9");
@@ -353,7 +357,7 @@ TEST(DataSetValues, BlobStreamsFollowTheirRules) {
     auto writer = ds->CreateBlobStream(facts, bmWrite);
     writer->Write("abcdef", 6);
     writer->Seek(3, soBeginning);
-    writer->Write("Z", 1);  // a write inside the contents drops what followed
+    writer->Write("Z", 1);        // a write inside the contents drops what followed
     EXPECT_TRUE(facts.IsNull());  // nothing reaches the record before Commit
     writer->Commit();
     EXPECT_EQ(facts.AsString(), "abcZ");

@@ -3,17 +3,18 @@
 #include <filesystem>
 #include <string>
 
-#include "xb_dbf_build.h"
-#include "xb_field.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
+#include "xb_dbf_build.h"
+#include "xb_field.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 uint16_t le16(const std::string& b, size_t o) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(b[o]) | (static_cast<uint8_t>(b[o + 1]) << 8));
+    return static_cast<uint16_t>(static_cast<uint8_t>(b[o]) |
+                                 (static_cast<uint8_t>(b[o + 1]) << 8));
 }
 
 TEST(DbfBuild, TheThreeWritersWriteTheirTableAndMemoFile) {
@@ -75,8 +76,11 @@ TEST(DbfBuild, TheThreeWritersWriteTheirTableAndMemoFile) {
 TEST(DbfBuild, FieldRulesOfTheWriter) {
     const std::string dir = MakeTempFolder("rules");
     const std::string path = NewTable(dir, "plain", '3',
-                                      {{"customernumber", 'c', 300, 7}, {"DAY", 'D', 10, 2},
-                                       {"OK", 'L', 5, 0}, {"", 'C', 5, 0}, {"AMT", 'N', 8, 2}});
+                                      {{"customernumber", 'c', 300, 7},
+                                       {"DAY", 'D', 10, 2},
+                                       {"OK", 'L', 5, 0},
+                                       {"", 'C', 5, 0},
+                                       {"AMT", 'N', 8, 2}});
     EXPECT_EQ(fs::path(path).filename(), "plain.DBF");
     EXPECT_FALSE(fs::exists(dir + "/plain.DBT")) << "no memo field, no memo file";
     const std::string b = ReadBytes(path);

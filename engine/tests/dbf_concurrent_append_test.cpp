@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "xb_field.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
+#include "xb_field.h"
 
 namespace {
 
@@ -38,8 +38,9 @@ void appendAll(const std::string& path, int p) {
 class DbfConcurrentAppend : public ::testing::TestWithParam<char> {};
 
 TEST_P(DbfConcurrentAppend, EightProcessesAppendFiveHundredRecordsEach) {
-    const std::string path = NewTable(MakeTempFolder("concurrent"), "C.DBF", GetParam(),
-                                      {{"PROC", 'N', 2, 0}, {"SEQ", 'N', 4, 0}, {"NOTES", 'M', 10, 0}});
+    const std::string path =
+        NewTable(MakeTempFolder("concurrent"), "C.DBF", GetParam(),
+                 {{"PROC", 'N', 2, 0}, {"SEQ", 'N', 4, 0}, {"NOTES", 'M', 10, 0}});
     std::vector<pid_t> children;
     for (int p = 1; p <= kProcesses; ++p) {
         const pid_t pid = ::fork();

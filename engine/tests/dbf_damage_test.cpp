@@ -3,19 +3,20 @@
 #include <functional>
 #include <string>
 
+#include "support/xb_tables.h"
+#include "support/xbase_dump.h"
 #include "xb_bytes.h"
 #include "xb_error.h"
 #include "xb_field.h"
 #include "xb_memo.h"
-#include "support/xb_tables.h"
-#include "support/xbase_dump.h"
 
 namespace {
 
 const std::vector<FieldDef> kFields = {{"ID", 'N', 4, 0}, {"NOTES", 'M', 10, 0}};
 
 // A table of the kind with two records whose memos are "first" and 200 x "m".
-std::string damagedTable(char kind, const std::function<void(const std::string&, const std::string&)>& damage) {
+std::string damagedTable(
+    char kind, const std::function<void(const std::string&, const std::string&)>& damage) {
     const std::string path = NewTable(MakeTempFolder("damage"), "D.DBF", kind, kFields);
     std::string memo;
     {
@@ -31,7 +32,9 @@ std::string damagedTable(char kind, const std::function<void(const std::string&,
     return path;
 }
 
-std::string le16(uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+std::string le16(uint16_t v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
 std::string le32(uint32_t v) {
     std::string s(4, '\0');
     xbbytes::putLE32(reinterpret_cast<uint8_t*>(s.data()), v);
@@ -60,30 +63,35 @@ const DamageCase kCases[] = {
      "Table Header for %s is invalid"},
     {"header longer than the file", 'F', [](auto& t, auto&) { PatchBytes(t, 8, le16(60000)); },
      Action::Open, "Table Header for %s is invalid"},
-    {"header without room for a field list", 'F', [](auto& t, auto&) { PatchBytes(t, 8, le16(20)); },
-     Action::Open, "Table Header for %s is invalid"},
+    {"header without room for a field list", 'F',
+     [](auto& t, auto&) { PatchBytes(t, 8, le16(20)); }, Action::Open,
+     "Table Header for %s is invalid"},
     {"record length 0", 'F', [](auto& t, auto&) { PatchBytes(t, 10, le16(0)); }, Action::Open,
      "Table Header for %s is invalid"},
     {"fields not adding up", '3', [](auto& t, auto&) { PatchBytes(t, 32 + 16, "\x07"); },
      Action::Open, "Table Header for %s is invalid"},
     {"memo pointer past the end", 'F', [](auto& t, auto&) { PatchBytes(t, 97 + 5, "      9999"); },
      Action::ReadMemo, "Memo record is bad in %s"},
-    {"memo pointer into the file header", 'F', [](auto& t, auto&) { PatchBytes(t, 97 + 5, "         2"); },
-     Action::ReadMemo, "Memo record is bad in %s"},
+    {"memo pointer into the file header", 'F',
+     [](auto& t, auto&) { PatchBytes(t, 97 + 5, "         2"); }, Action::ReadMemo,
+     "Memo record is bad in %s"},
     {"negative memo pointer", '3', [](auto& t, auto&) { PatchBytes(t, 97 + 5, "        -3"); },
      Action::ReadMemo, "Memo record is bad in %s"},
-    {"memo pointer beyond 32 bits", 'F', [](auto& t, auto&) { PatchBytes(t, 97 + 5, "9999999999"); },
-     Action::ReadMemo, "Memo record is bad in %s"},
+    {"memo pointer beyond 32 bits", 'F',
+     [](auto& t, auto&) { PatchBytes(t, 97 + 5, "9999999999"); }, Action::ReadMemo,
+     "Memo record is bad in %s"},
     {"block of unknown type", 'F', [](auto&, auto& m) { PatchBytes(m, 8 * 64, be32(2)); },
      Action::ReadMemo, "Memo record is bad in %s"},
-    {"block longer than the file", 'F', [](auto&, auto& m) { PatchBytes(m, 8 * 64 + 4, be32(100000)); },
-     Action::ReadMemo, "Memo record is bad in %s"},
+    {"block longer than the file", 'F',
+     [](auto&, auto& m) { PatchBytes(m, 8 * 64 + 4, be32(100000)); }, Action::ReadMemo,
+     "Memo record is bad in %s"},
     {"block size 0", 'F', [](auto&, auto& m) { PatchBytes(m, 6, std::string(2, '\0')); },
      Action::ReadMemo, "Memo record is bad in %s"},
     {"memo file cut short", 'F', [](auto&, auto& m) { WriteBytes(m, ReadBytes(m).substr(0, 5)); },
      Action::ReadMemo, "Memo record is bad in %s"},
-    {"dBase IV block without its mark", '4', [](auto&, auto& m) { PatchBytes(m, 512, std::string(2, '\0')); },
-     Action::ReadMemo, "Memo record is bad in %s"},
+    {"dBase IV block without its mark", '4',
+     [](auto&, auto& m) { PatchBytes(m, 512, std::string(2, '\0')); }, Action::ReadMemo,
+     "Memo record is bad in %s"},
     {"dBase IV block size 0", '4', [](auto&, auto& m) { PatchBytes(m, 20, le32(0)); },
      Action::ReadMemo, "Memo record is bad in %s"},
     {"dBase III memo without end mark", '3',
@@ -107,10 +115,11 @@ TEST(DbfDamage, DamagedFilesRaiseTheirMessageAndNeverCrash) {
     for (const DamageCase& c : kCases) {
         SCOPED_TRACE(c.what);
         std::string memoName;
-        const std::string path = damagedTable(c.kind, [&](const std::string& t, const std::string& m) {
-            memoName = m;
-            c.damage(t, m);
-        });
+        const std::string path =
+            damagedTable(c.kind, [&](const std::string& t, const std::string& m) {
+                memoName = m;
+                c.damage(t, m);
+            });
         std::string got = "(no error)";
         std::string file;
         try {
@@ -133,7 +142,8 @@ TEST(DbfDamage, DamagedFilesRaiseTheirMessageAndNeverCrash) {
 }
 
 TEST(DbfDamage, AStoredNumberThatIsNoNumberIsReported) {
-    const std::string path = damagedTable('F', [](auto& t, auto&) { PatchBytes(t, 97 + 1, "1x2 "); });
+    const std::string path =
+        damagedTable('F', [](auto& t, auto&) { PatchBytes(t, 97 + 1, "1x2 "); });
     GSO_dBaseFld t(path, true, false);
     t.GotoRecord(1);
     try {

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "support/xb_tables.h"
+#include "support/xbase_dump.h"
 #include "xb_bytes.h"
 #include "xb_error.h"
 #include "xb_field.h"
-#include "support/xb_tables.h"
-#include "support/xbase_dump.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ const std::vector<FieldDef> kFields = {
 enum { kName = 1, kAmt, kOk, kDt, kQty, kNotes };
 
 class DbfField : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         path_ = NewTable(MakeTempFolder("field"), "T.DBF", 'F', kFields);
         table_ = std::make_unique<GSO_dBaseFld>(path_, true, true);
@@ -114,8 +114,8 @@ TEST_F(DbfField, StoredFormsReadBackAsValues) {
     struct Case {
         int field;
         std::string raw;
-        std::string text;     // GetTextAt
-        double number;        // GetNumberAt, GetDateAt or GetLogicalAt; -1: the read fails
+        std::string text;  // GetTextAt
+        double number;     // GetNumberAt, GetDateAt or GetLogicalAt; -1: the read fails
     } cases[] = {
         {kAmt, "      ", "0.00", 0},
         {kAmt, " -7.50", "-7.50", -7.5},
@@ -137,8 +137,8 @@ TEST_F(DbfField, StoredFormsReadBackAsValues) {
         if (c.number == -1) {
             const std::string prefix = type == 'D' ? "Invalid date in field T->DT ("
                                                    : "Invalid numeric value in field T->";
-            const std::string msg =
-                message([&] { type == 'D' ? (void)t.GetDateAt(c.field) : (void)t.GetNumberAt(c.field); });
+            const std::string msg = message(
+                [&] { type == 'D' ? (void)t.GetDateAt(c.field) : (void)t.GetNumberAt(c.field); });
             EXPECT_EQ(msg.substr(0, prefix.size()), prefix) << msg;
             continue;
         }
@@ -166,7 +166,7 @@ TEST_F(DbfField, BlankRecordHoldsZerosAndMarksEveryField) {
 
 // Counts rewrites, to show that marking a record twice writes once.
 class CountingTable : public GSO_dBaseFld {
-public:
+  public:
     using GSO_dBaseFld::GSO_dBaseFld;
     void UpdateRecord(int32_t n) override {
         ++updates;
@@ -204,7 +204,8 @@ TEST_F(DbfField, FillFromValuesBuildsAKeyRecordInACallersBuffer) {
     GSO_dBaseFld& t = *table_;
     t.PutTextAt(kName, "own");
     std::vector<char> key(t.RecordLength() + 1, 'z');
-    t.FillFromValues(key.data(), "name;amt;ok", {std::string("Key"), std::nullopt, std::string("T")});
+    t.FillFromValues(key.data(), "name;amt;ok",
+                     {std::string("Key"), std::nullopt, std::string("T")});
     EXPECT_EQ(std::string(key.data() + 1, 3), "Key");
     EXPECT_EQ(std::string(key.data() + t.FieldOffsetAt(kAmt), 6), "  0.00");
     EXPECT_EQ(key[t.FieldOffsetAt(kOk)], 'T');

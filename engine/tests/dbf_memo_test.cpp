@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
-#include <filesystem>
-
+#include "support/xb_tables.h"
+#include "support/xbase_dump.h"
 #include "xb_cipher.h"
 #include "xb_error.h"
 #include "xb_field.h"
 #include "xb_memo.h"
-#include "support/xb_tables.h"
-#include "support/xbase_dump.h"
 
 namespace {
 
@@ -81,9 +80,13 @@ TEST(DbfMemo, DbaseThreeMemosEndWithTwoMarksAndReadUpToTheFirst) {
 }
 
 TEST(DbfMemo, BinaryMemosKeepEveryByteOrAreRefused) {
-    const char bytes[] = "a\0b\x1A\x1A" "c\r\n\xFF";
+    const char bytes[] =
+        "a\0b\x1A\x1A"
+        "c\r\n\xFF";
     std::string binary(bytes, sizeof bytes - 1);
-    binary += std::string(300, '\0') + "\x1A" "end";
+    binary += std::string(300, '\0') +
+              "\x1A"
+              "end";
     for (char kind : {'F', '4'}) {
         SCOPED_TRACE(kind);
         MemoTable m(kind);
@@ -113,7 +116,7 @@ TEST(DbfMemo, BinaryMemosKeepEveryByteOrAreRefused) {
 
 TEST(DbfMemo, ANextFreeBlockPastTheEndLeavesNoGap) {
     MemoTable m('F');
-    m.write(text(100));  // blocks 8-9
+    m.write(text(100));                                               // blocks 8-9
     PatchBytes(m.memoPath(), 0, std::string("\x00\x01\x86\xA0", 4));  // 100000
     m.table->BlankRecord();
     m.table->PutTextAt(2, "after");

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "support/xb_tables.h"
+#include "support/xbase_dump.h"
 #include "xb_cipher.h"
 #include "xb_error.h"
 #include "xb_field.h"
-#include "support/xb_tables.h"
-#include "support/xbase_dump.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::string tableOf(int count, const std::string& name = "T.DBF") {
 
 // A table handler that always has an index file open, which moves the record locks.
 class IndexedTable : public GSO_dBaseFld {
-public:
+  public:
     using GSO_dBaseFld::GSO_dBaseFld;
     bool HasIndexFiles() override { return true; }
 };
@@ -41,9 +41,9 @@ TEST(DbfTable, GotoFollowsTheRecordCodesAndTheEnds) {
         bool eof, bof;
     } cases[] = {
         {0, xbgo::kFirst, 1, false, false},   {0, xbgo::kLast, 10, false, false},
-        {4, xbgo::kNext, 5, false, false},     {4, xbgo::kPrior, 3, false, false},
-        {10, xbgo::kNext, 10, true, false},    {1, xbgo::kPrior, 1, false, true},
-        {7, xbgo::kCurrent, 7, false, false},  {3, 11, 3, true, false},
+        {4, xbgo::kNext, 5, false, false},    {4, xbgo::kPrior, 3, false, false},
+        {10, xbgo::kNext, 10, true, false},   {1, xbgo::kPrior, 1, false, true},
+        {7, xbgo::kCurrent, 7, false, false}, {3, 11, 3, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " " + std::to_string(c.code));
@@ -159,9 +159,9 @@ TEST(DbfTable, RecordLocksSitWhereTheProtocolSays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.protocol));
-        std::unique_ptr<GSO_dBaseFld> t =
-            c.indexed ? std::make_unique<IndexedTable>(path, true, true)
-                      : std::make_unique<GSO_dBaseFld>(path, true, true);
+        std::unique_ptr<GSO_dBaseFld> t = c.indexed
+                                              ? std::make_unique<IndexedTable>(path, true, true)
+                                              : std::make_unique<GSO_dBaseFld>(path, true, true);
         ASSERT_EQ(t->HeaderLength(), 97u);
         ASSERT_EQ(t->RecordLength(), 17u);
         t->SetLockProtocol(c.protocol);
@@ -225,7 +225,8 @@ TEST(DbfTable, EncipheredTablesNeedTheirPassword) {
     std::string bytes = ReadBytes(path);
     bytes[15] = 1;
     xbCipher("secret", bytes.data() + 32, 64);
-    for (size_t off = 97; off + 17 < bytes.size(); off += 17) xbCipher("secret", bytes.data() + off, 17);
+    for (size_t off = 97; off + 17 < bytes.size(); off += 17)
+        xbCipher("secret", bytes.data() + off, 17);
     WriteBytes(path, bytes);
 
     EXPECT_THROW(GSO_dBaseFld(path, true, false), EXbEncryption);

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "xb_constants.h"
 #include "xb_disk.h"
 #include "xb_error.h"
-#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 

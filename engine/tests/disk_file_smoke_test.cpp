@@ -11,8 +11,7 @@
 namespace {
 
 std::string tempFile(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("xbsmoke-" + std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() / ("xbsmoke-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }

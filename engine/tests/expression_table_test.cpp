@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/number_format.h"
+#include "support/xbase_dump.h"
 #include "xb_date.h"
 #include "xb_dbf_build.h"
 #include "xb_error.h"
 #include "xb_expr_handler.h"
 #include "xb_expr_index.h"
 #include "xb_field.h"
-#include "platform/core/number_format.h"
-#include "support/xbase_dump.h"
 
 // Expressions over real tables through the link that every open table carries.
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/number_format.h"
 #include "xb_date.h"
 #include "xb_error.h"
 #include "xb_expr_handler.h"
 #include "xb_expr_literal.h"
 #include "xb_variant.h"
-#include "platform/core/number_format.h"
 
 // The expression language and its function library against a link whose fields are held in
 // memory: each field variable reads the current value of the test's record at evaluation time.

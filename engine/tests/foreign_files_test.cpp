@@ -5,14 +5,14 @@
 #include <set>
 #include <string>
 
-#include "xb_cdx.h"
-#include "xb_dbsy.h"
-#include "xb_error.h"
-#include "xb_field.h"
 #include "support/cdx_walk.h"
 #include "support/handler_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
+#include "xb_cdx.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
+#include "xb_field.h"
 
 // Files as other programs write them: header forms, deletion marks and index nodes that this
 // engine never writes itself, made here by changing bytes of a table the engine wrote.

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "xb_field.h"
 #include "support/fuzz_feed.h"
 #include "support/xbase_dump.h"
+#include "xb_field.h"
 
 namespace {
 

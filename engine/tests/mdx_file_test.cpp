@@ -6,14 +6,14 @@
 #include <random>
 #include <set>
 
-#include "xb_bytes.h"
-#include "xb_date.h"
-#include "xb_error.h"
-#include "xb_mdx.h"
 #include "support/cdx_walk.h"
 #include "support/fake_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
+#include "xb_bytes.h"
+#include "xb_date.h"
+#include "xb_error.h"
+#include "xb_mdx.h"
 
 namespace {
 
@@ -39,8 +39,9 @@ std::string withoutDates(std::string b) {
 std::string firstDifference(const std::string& a, const std::string& b) {
     for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
         if (a[i] != b[i]) return "first difference at byte " + std::to_string(i);
-    return a.size() == b.size() ? "same" : "sizes " + std::to_string(a.size()) + " and " +
-                                               std::to_string(b.size());
+    return a.size() == b.size()
+               ? "same"
+               : "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
 }
 
 using Walk = std::vector<std::pair<int32_t, std::string>>;
@@ -101,9 +102,11 @@ TEST(MdxFile, NumbersInTheirDecimalKeyForm) {
         {0, {52, 1}, 0},
         {1E20, {67, 65, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x90}, 999999999999999.0},
         {0.05, {51, 9, 0x50}, 0.05},
-        {1234567890123456789.0, {67, 65, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x90},
+        {1234567890123456789.0,
+         {67, 65, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x90},
          999999999999999.0},
-        {1.2345678901234567, {53, 65, 0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x60},
+        {1.2345678901234567,
+         {53, 65, 0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x60},
          1.23456789012346},
         {-7, {53, 0x89, 0x70}, -7},
     };
@@ -178,14 +181,18 @@ TEST(MdxFile, BuiltAndUpdatedTagsKeepTheirOrder) {
         const char* key;
         const char* forExpr;
         bool ascending, unique;
-    } defs[] = {{"NAME", "UPPER(NAME)", "", true, false},  {"ID", "ID", "", true, false},
-                {"AMOUNT", "AMOUNT", "", true, false},     {"DT", "DT", "", true, false},
-                {"DTDESC", "DT", "", false, false},        {"QTYU", "QTY", "", true, true},
+    } defs[] = {{"NAME", "UPPER(NAME)", "", true, false},
+                {"ID", "ID", "", true, false},
+                {"AMOUNT", "AMOUNT", "", true, false},
+                {"DT", "DT", "", true, false},
+                {"DTDESC", "DT", "", false, false},
+                {"QTYU", "QTY", "", true, true},
                 {"IDDESC", "ID", "", false, false},
                 {"NAMEDESC", "UPPER(NAME)", "", false, false},
                 {"BIGQTY", "STR(QTY,6)+NAME", "QTY>50", true, false}};
     GSobjMDXFile file(&table, path, true, true, false, true);
-    for (const Def& d : defs) ASSERT_TRUE(file.AddTag(d.tag, d.key, d.forExpr, d.ascending, d.unique));
+    for (const Def& d : defs)
+        ASSERT_TRUE(file.AddTag(d.tag, d.key, d.forExpr, d.ascending, d.unique));
     auto check = [&](GSobjMDXFile& f, bool sameSet) {
         for (const Def& d : defs) {
             SCOPED_TRACE(d.tag);
@@ -201,7 +208,8 @@ TEST(MdxFile, BuiltAndUpdatedTagsKeepTheirOrder) {
                 tag.EvaluateKey(b);
                 tag.EncodeKey(b, true);
                 const int c = tag.CompareKeys(a, b, -1);
-                ASSERT_TRUE(c < 0 || (c == 0 && !tag.unique_ && (!sameSet || w[i - 1].first < w[i].first)))
+                ASSERT_TRUE(c < 0 ||
+                            (c == 0 && !tag.unique_ && (!sameSet || w[i - 1].first < w[i].first)))
                     << "position " << i;
             }
             std::set<int32_t> records;
@@ -232,10 +240,11 @@ TEST(MdxFile, BuiltAndUpdatedTagsKeepTheirOrder) {
     std::mt19937 rng(7);
     const char* words[] = {"alpha", "Bravo", "ZULU", "", "aaa"};
     for (int op = 0; op < 900; ++op) {
-        FakeRow row = FoxRow(static_cast<int>(rng() % 2000) - 500,
-                             std::string(words[rng() % 5]) + std::to_string(rng() % 30),
-                             static_cast<int>(rng() % 101), (static_cast<int>(rng() % 20001) - 10000) / 100.0,
-                             rng() % 6 ? 2447893 + static_cast<int>(rng() % 9000) : 0);
+        FakeRow row =
+            FoxRow(static_cast<int>(rng() % 2000) - 500,
+                   std::string(words[rng() % 5]) + std::to_string(rng() % 30),
+                   static_cast<int>(rng() % 101), (static_cast<int>(rng() % 20001) - 10000) / 100.0,
+                   rng() % 6 ? 2447893 + static_cast<int>(rng() % 9000) : 0);
         if (op % 3 == 0)
             table.Append(row, {&file});
         else
@@ -306,7 +315,8 @@ TEST(MdxFile, TagTableStaysInNameOrder) {
     ASSERT_TRUE(reread.opened_);
     ASSERT_EQ(reread.TagCount(), 2);
     EXPECT_EQ(WalkTag(*reread.TagByName("ZIP")), (Walk{{1, "2450000"}}));
-    for (int i = 3; i <= 47; ++i) ASSERT_TRUE(reread.AddTag("T" + std::to_string(i), "ID", "", true, false));
+    for (int i = 3; i <= 47; ++i)
+        ASSERT_TRUE(reread.AddTag("T" + std::to_string(i), "ID", "", true, false));
     EXPECT_THROW(reread.AddTag("ONEMORE", "ID", "", true, false), EXbError);
     EXPECT_TRUE(reread.AddTag("T3", "QTY", "", true, false));  // a replacement still fits
     for (int i = 3; i <= 47; ++i) ASSERT_TRUE(reread.DeleteTag("T" + std::to_string(i)));
@@ -348,7 +358,8 @@ TEST(MdxFile, DamagedFilesAreReportedAsCorrupted) {
         {"entries past the block", [&](std::string& b) { put16(b, 2048 + 18, 900); }},
         {"too many keys a node", [&](std::string& b) { put16(b, 2048 + 14, 200); }},
         {"key type unknown", [](std::string& b) { b[2048 + 9] = 'X'; }},
-        {"no key expression end", [](std::string& b) { std::fill_n(b.begin() + 2048 + 24, 221, 'A'); }},
+        {"no key expression end",
+         [](std::string& b) { std::fill_n(b.begin() + 2048 + 24, 221, 'A'); }},
         {"count too big", [&](std::string& b) { put32(b, 3072, 500); }},
         {"count negative", [&](std::string& b) { put32(b, 3072, 0xFFFFFFFF); }},
         {"child past the end", [&](std::string& b) { put32(b, 3072 + 8, 77); }},
@@ -392,11 +403,13 @@ TEST(MdxFile, SharedOpensKeepTheHeaderConsistent) {
         ASSERT_TRUE(made.AddTag("LONG", "NAME+NAME+NAME+NAME+NAME", "", true, false));
         ASSERT_TRUE(made.AddTag("ID", "ID", "", false, false));
     }
-    GSobjMDXFile a(&table, path, false, false, true, true), b(&table, path, false, false, true, true);
+    GSobjMDXFile a(&table, path, false, false, true, true),
+        b(&table, path, false, false, true, true);
     ASSERT_TRUE(a.opened_ && b.opened_);
     std::mt19937 rng(3);
     for (int i = 0; i < 200; ++i) {
-        FakeRow row = FoxRow(static_cast<int>(rng() % 500) - 250, std::to_string(rng() % 1000), 0, 0, 0);
+        FakeRow row =
+            FoxRow(static_cast<int>(rng() % 500) - 250, std::to_string(rng() % 1000), 0, 0, 0);
         table.Append(row, {i % 2 ? &a : &b});
     }
     for (GSobjMDXFile* f : {&a, &b}) {

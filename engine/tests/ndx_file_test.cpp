@@ -5,13 +5,13 @@
 #include <random>
 #include <set>
 
-#include "xb_bytes.h"
-#include "xb_error.h"
-#include "xb_ndx.h"
 #include "support/cdx_walk.h"
 #include "support/fake_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
+#include "xb_bytes.h"
+#include "xb_error.h"
+#include "xb_ndx.h"
 
 namespace {
 
@@ -117,8 +117,9 @@ TEST(NdxFile, BuiltAndUpdatedTagsKeepTheirOrder) {
         const char* file;
         const char* key;
         bool unique;
-    } defs[] = {{"name", "UPPER(NAME)", false}, {"id", "ID", false},   {"amount", "AMOUNT", false},
-                {"dt", "DT", false},            {"dstr", "DTOS(DT)", false}, {"qty", "QTY", true}};
+    } defs[] = {{"name", "UPPER(NAME)", false}, {"id", "ID", false},
+                {"amount", "AMOUNT", false},    {"dt", "DT", false},
+                {"dstr", "DTOS(DT)", false},    {"qty", "QTY", true}};
     std::vector<std::unique_ptr<GSobjNDXFile>> files;
     std::vector<GSobjIndexFile*> raw;
     for (const Def& d : defs) {
@@ -134,10 +135,11 @@ TEST(NdxFile, BuiltAndUpdatedTagsKeepTheirOrder) {
     std::mt19937 rng(5);
     const char* words[] = {"alpha", "Bravo", "ZULU", "", "aaa"};
     for (int op = 0; op < 600; ++op) {
-        FakeRow row = FoxRow(static_cast<int>(rng() % 2000) - 500,
-                             std::string(words[rng() % 5]) + std::to_string(rng() % 30),
-                             static_cast<int>(rng() % 101), (static_cast<int>(rng() % 20001) - 10000) / 100.0,
-                             rng() % 6 ? 2447893 + static_cast<int>(rng() % 9000) : 0);
+        FakeRow row =
+            FoxRow(static_cast<int>(rng() % 2000) - 500,
+                   std::string(words[rng() % 5]) + std::to_string(rng() % 30),
+                   static_cast<int>(rng() % 101), (static_cast<int>(rng() % 20001) - 10000) / 100.0,
+                   rng() % 6 ? 2447893 + static_cast<int>(rng() % 9000) : 0);
         if (op % 3 == 0)
             table.Append(row, raw);
         else
@@ -150,7 +152,8 @@ TEST(NdxFile, BuiltAndUpdatedTagsKeepTheirOrder) {
         if (!tag.unique_) {
             // Equal keys keep the order they came in, so only the sets are compared.
             Walk want = expectedOrder(table, tag);
-            std::multiset<std::pair<int32_t, std::string>> a(w.begin(), w.end()), b(want.begin(), want.end());
+            std::multiset<std::pair<int32_t, std::string>> a(w.begin(), w.end()),
+                b(want.begin(), want.end());
             EXPECT_EQ(a, b);
         }
         Walk backward = WalkTag(tag, true);
@@ -202,13 +205,22 @@ TEST(NdxFile, DamagedFilesAreReportedAsCorrupted) {
     } damages[] = {
         {"truncated", [](std::string& b) { b.resize(700); }},
         {"leaf cut off", [](std::string& b) { b.resize(1800); }},
-        {"root past the end", [](std::string& b) { xbbytes::putLE32(reinterpret_cast<uint8_t*>(b.data()), 99); }},
-        {"root zero", [](std::string& b) { xbbytes::putLE32(reinterpret_cast<uint8_t*>(b.data()), 0); }},
-        {"entries past the page", [](std::string& b) { xbbytes::putLE16(reinterpret_cast<uint8_t*>(b.data()) + 18, 400); }},
-        {"count too big", [](std::string& b) { xbbytes::putLE16(reinterpret_cast<uint8_t*>(b.data()) + 1024, 200); }},
-        {"child past the end", [](std::string& b) { xbbytes::putLE32(reinterpret_cast<uint8_t*>(b.data()) + 516, 77); }},
-        {"child loops to the root", [](std::string& b) { xbbytes::putLE32(reinterpret_cast<uint8_t*>(b.data()) + 516, 1); }},
-        {"no key expression end", [](std::string& b) { std::fill(b.begin() + 24, b.begin() + 512, 'A'); }},
+        {"root past the end",
+         [](std::string& b) { xbbytes::putLE32(reinterpret_cast<uint8_t*>(b.data()), 99); }},
+        {"root zero",
+         [](std::string& b) { xbbytes::putLE32(reinterpret_cast<uint8_t*>(b.data()), 0); }},
+        {"entries past the page",
+         [](std::string& b) { xbbytes::putLE16(reinterpret_cast<uint8_t*>(b.data()) + 18, 400); }},
+        {"count too big",
+         [](std::string& b) {
+             xbbytes::putLE16(reinterpret_cast<uint8_t*>(b.data()) + 1024, 200);
+         }},
+        {"child past the end",
+         [](std::string& b) { xbbytes::putLE32(reinterpret_cast<uint8_t*>(b.data()) + 516, 77); }},
+        {"child loops to the root",
+         [](std::string& b) { xbbytes::putLE32(reinterpret_cast<uint8_t*>(b.data()) + 516, 1); }},
+        {"no key expression end",
+         [](std::string& b) { std::fill(b.begin() + 24, b.begin() + 512, 'A'); }},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);

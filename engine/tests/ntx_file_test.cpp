@@ -7,14 +7,14 @@
 #include <random>
 #include <set>
 
-#include "xb_bytes.h"
-#include "xb_date.h"
-#include "xb_error.h"
-#include "xb_ntx.h"
 #include "support/cdx_walk.h"
 #include "support/fake_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
+#include "xb_bytes.h"
+#include "xb_date.h"
+#include "xb_error.h"
+#include "xb_ntx.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ std::string keyForm(const GSobjIndexTag& tag) {
     }
     if (tag.keyType_ == 'D') return text.empty() ? "<empty-date>" : text;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", ntx::NumberOfKeyText(k.Data(), static_cast<int>(text.size())));
+    std::snprintf(buf, sizeof buf, "%.15g",
+                  ntx::NumberOfKeyText(k.Data(), static_cast<int>(text.size())));
     return buf;
 }
 
@@ -122,7 +123,6 @@ struct Clip {
     }
 };
 
-
 }  // namespace
 
 TEST(NtxFile, ReferenceFilesWalkAndSeekAsTheirDumps) {
@@ -184,8 +184,8 @@ TEST(NtxFile, NumberKeyTexts) {
         int length, decimals;
         const char* text;
     } cases[] = {
-        {3.5, 10, 2, "0000003.50"},   {-3.5, 10, 2, ",,,,,,).',"}, {0, 6, 0, "000000"},
-        {-998.24, 10, 2, ",,,,##$.*("}, {123456, 5, 0, "99999"},     {-1e9, 6, 2, "###.##"},
+        {3.5, 10, 2, "0000003.50"},        {-3.5, 10, 2, ",,,,,,).',"}, {0, 6, 0, "000000"},
+        {-998.24, 10, 2, ",,,,##$.*("},    {123456, 5, 0, "99999"},     {-1e9, 6, 2, "###.##"},
         {42, 18, 4, "0000000000042.0000"},
     };
     for (const Case& c : cases)
@@ -231,7 +231,8 @@ TEST(NtxFile, RandomUpdatesKeepEveryTagWhole) {
     std::vector<GSobjIndexFile*> raw;
     for (const DumpOrder& o : clip.orders) {
         const std::string path = CopyFixture(o.bag, dir);
-        files.push_back(std::make_unique<GSobjNTXFile>(&clip.table, path, false, false, false, true));
+        files.push_back(
+            std::make_unique<GSobjNTXFile>(&clip.table, path, false, false, false, true));
         ASSERT_TRUE(files.back()->opened_);
         raw.push_back(files.back().get());
     }
@@ -250,7 +251,8 @@ TEST(NtxFile, RandomUpdatesKeepEveryTagWhole) {
             clip.table.Append(randomRow(n + 1), raw);
         } else {
             // Moving the highest keys below the rest empties the rightmost leaves.
-            const int target = op % 4 == 0 ? n - static_cast<int>(rng() % 20) : 1 + static_cast<int>(rng() % n);
+            const int target =
+                op % 4 == 0 ? n - static_cast<int>(rng() % 20) : 1 + static_cast<int>(rng() % n);
             FakeRow row = randomRow(op % 4 == 0 ? -static_cast<int>(rng() % 1000) : target);
             clip.table.Rewrite(target, row, raw);
         }
@@ -294,7 +296,8 @@ TEST(NtxFile, RandomUpdatesKeepEveryTagWhole) {
         GSobjNTXFile again(&clip.table, files[i]->FilePath(), false, false, false, false);
         ASSERT_TRUE(again.opened_);
         EXPECT_EQ(walk(*again.TagByIndex(0), false, true), w);
-        if (o.forExpr.empty()) expectIndependentReaderAgrees(again.FilePath(), *again.TagByIndex(0));
+        if (o.forExpr.empty())
+            expectIndependentReaderAgrees(again.FilePath(), *again.TagByIndex(0));
     }
 }
 
@@ -316,7 +319,8 @@ TEST(NtxFile, EmptiedRightmostNodesLoseNoKey) {
         auto moves = [&](int i) { return position(i) > 1000 && position(i) % 63 != 0; };
         for (int p = 3000; p >= 1; --p) {
             const int i = ascending ? p : 3001 - p;
-            if (moves(i)) table.Rewrite(i, FoxRow(ascending ? -i : 10000 - i, "x", 1, 1, 0), {&file});
+            if (moves(i))
+                table.Rewrite(i, FoxRow(ascending ? -i : 10000 - i, "x", 1, 1, 0), {&file});
         }
         Walk expected;
         for (int p = 3000; p >= 1; --p) {
@@ -372,18 +376,33 @@ TEST(NtxFile, DamagedFilesAreReportedAsCorrupted) {
     } damages[] = {
         {"truncated header", [](std::string& b) { b.resize(1000); }},
         {"truncated nodes", [](std::string& b) { b.resize(b.size() - 5000); }},
-        {"root past the end", [](std::string& b) { xbbytes::putLE32(reinterpret_cast<uint8_t*>(b.data()) + 4, 1 << 30); }},
-        {"root not on a page", [](std::string& b) { xbbytes::putLE32(reinterpret_cast<uint8_t*>(b.data()) + 4, 1500); }},
-        {"key length zero", [](std::string& b) { xbbytes::putLE16(reinterpret_cast<uint8_t*>(b.data()) + 14, 0); }},
-        {"too many keys per node", [](std::string& b) { xbbytes::putLE16(reinterpret_cast<uint8_t*>(b.data()) + 18, 900); }},
-        {"no key expression end", [](std::string& b) { std::fill(b.begin() + 22, b.begin() + 278, 'A'); }},
-        {"root count too big", [root](std::string& b) { xbbytes::putLE16(reinterpret_cast<uint8_t*>(b.data()) + root, 5000); }},
-        {"entry offset outside", [root](std::string& b) { xbbytes::putLE16(reinterpret_cast<uint8_t*>(b.data()) + root + 2, 1020); }},
-        {"child past the end", [root](std::string& b) {
+        {"root past the end",
+         [](std::string& b) {
+             xbbytes::putLE32(reinterpret_cast<uint8_t*>(b.data()) + 4, 1 << 30);
+         }},
+        {"root not on a page",
+         [](std::string& b) { xbbytes::putLE32(reinterpret_cast<uint8_t*>(b.data()) + 4, 1500); }},
+        {"key length zero",
+         [](std::string& b) { xbbytes::putLE16(reinterpret_cast<uint8_t*>(b.data()) + 14, 0); }},
+        {"too many keys per node",
+         [](std::string& b) { xbbytes::putLE16(reinterpret_cast<uint8_t*>(b.data()) + 18, 900); }},
+        {"no key expression end",
+         [](std::string& b) { std::fill(b.begin() + 22, b.begin() + 278, 'A'); }},
+        {"root count too big",
+         [root](std::string& b) {
+             xbbytes::putLE16(reinterpret_cast<uint8_t*>(b.data()) + root, 5000);
+         }},
+        {"entry offset outside",
+         [root](std::string& b) {
+             xbbytes::putLE16(reinterpret_cast<uint8_t*>(b.data()) + root + 2, 1020);
+         }},
+        {"child past the end",
+         [root](std::string& b) {
              auto* p = reinterpret_cast<uint8_t*>(b.data()) + root;
              xbbytes::putLE32(p + xbbytes::getLE16(p + 2), 1u << 30);
          }},
-        {"child loops to the root", [root](std::string& b) {
+        {"child loops to the root",
+         [root](std::string& b) {
              auto* p = reinterpret_cast<uint8_t*>(b.data()) + root;
              xbbytes::putLE32(p + xbbytes::getLE16(p + 2), root);
          }},

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "support/xb_tables.h"
+#include "support/xbase_dump.h"
 #include "xb_create_table.h"
 #include "xb_error.h"
 #include "xb_field.h"
-#include "support/xb_tables.h"
-#include "support/xbase_dump.h"
 
 namespace {
 
@@ -39,20 +39,20 @@ TEST(TableCreator, FieldLinesGiveExactlyTheirFields) {
 
 TEST(TableCreator, BadFieldListsAreRefusedWhole) {
     const std::vector<std::vector<std::string>> bad = {
-        {},                               // no fields at all
-        {"LIC;C;7"},                      // no decimals part
-        {"LIC;C;7;"},                     // ... also when the line ends in ";"
-        {"LIC;C;7;0", "   ;;"},           // empty after trimming
-        {"LIC"},                          // no ";"
-        {";C;7;0"},                       // no name
-        {"LIC;CC;7;0"},                   // two type letters
-        {"LIC;;7;0"},                     // no type letter
-        {"LIC;C;seven;0"},                // width not a number
-        {"LIC;C; 7;0"},                   // ... nor with a blank
-        {"LIC;C;7;x"},                    // decimals not a number
-        {"LIC;N;-4;0"},                   // a width no descriptor holds
+        {},                      // no fields at all
+        {"LIC;C;7"},             // no decimals part
+        {"LIC;C;7;"},            // ... also when the line ends in ";"
+        {"LIC;C;7;0", "   ;;"},  // empty after trimming
+        {"LIC"},                 // no ";"
+        {";C;7;0"},              // no name
+        {"LIC;CC;7;0"},          // two type letters
+        {"LIC;;7;0"},            // no type letter
+        {"LIC;C;seven;0"},       // width not a number
+        {"LIC;C; 7;0"},          // ... nor with a blank
+        {"LIC;C;7;x"},           // decimals not a number
+        {"LIC;N;-4;0"},          // a width no descriptor holds
         {"LIC;N;300;0"},
-        {"LIC;C;7;0", "lic;N;3;0"},       // names differing only in case
+        {"LIC;C;7;0", "lic;N;3;0"},                         // names differing only in case
         {"CUSTOMERNUMBER;C;7;0", "customernumber2;C;3;0"},  // equal once cut to 10
     };
     for (const auto& lines : bad) {
@@ -76,8 +76,8 @@ TEST(TableCreator, WritersByTableType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
         const std::string sub = MakeTempFolder("creator");
-        const std::string file = xbWriteNewTable(
-            sub + "/a", c.type, xbParseFieldLines({"NO;N;6;0", "NOTES;M;10;0"}));
+        const std::string file =
+            xbWriteNewTable(sub + "/a", c.type, xbParseFieldLines({"NO;N;6;0", "NOTES;M;10;0"}));
         EXPECT_EQ(file, sub + "/a.DBF");
         EXPECT_EQ(static_cast<uint8_t>(ReadBytes(file)[0]), c.version);
         EXPECT_NO_THROW(ReadBytes(sub + "/a" + std::string(c.memo).substr(1)));

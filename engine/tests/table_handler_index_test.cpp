@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "xb_dbsy.h"
-#include "xb_error.h"
 #include "support/handler_table.h"
 #include "support/xbase_dump.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
 
 // The handler over a compound index: navigation in tag order past filtered and deleted
 // records, seeks, ranges, tag selection, upkeep on writes, and damaged index files.
@@ -31,8 +31,7 @@ std::unique_ptr<GSO_dBHandler> openWithIndex(const std::string& dbf, bool shared
 TEST(TableHandlerIndex, EveryTagWalksInTheReferenceOrderBothWays) {
     const std::string dir = MakeTempFolder("handler-walk");
     auto t = openWithIndex(copyFox("fox1000", dir));
-    const auto orders =
-        ReadDumpOrders(std::string(CLAIMDESK_XBASE_FIXTURES) + "/fox1000.dump.txt");
+    const auto orders = ReadDumpOrders(std::string(CLAIMDESK_XBASE_FIXTURES) + "/fox1000.dump.txt");
     ASSERT_FALSE(orders.empty());
     for (const DumpOrder& order : orders) {
         SCOPED_TRACE(order.tag);

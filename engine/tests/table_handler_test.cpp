@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "xb_dbsy.h"
-#include "xb_error.h"
 #include "support/handler_table.h"
 #include "support/xbase_dump.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
 
 // The table handler in one process: visible-record navigation, skips, the filter record set
 // and the read-ahead buffer.

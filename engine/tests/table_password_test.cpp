@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <map>
 
-#include "xb_dbsy.h"
-#include "xb_error.h"
 #include "support/child_process.h"
 #include "support/handler_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
 
 // A new key for a table: records, memos, field list and index files re-enciphered, and the
 // files left whole when the change fails or the process dies midway.
@@ -51,14 +51,20 @@ struct KeyCase {
 
 TEST(TablePassword, ATableKeyedRekeyedAndMadePlainReadsTheSameThroughout) {
     const KeyCase cases[] = {
-        {"fox", {"fox1000.dbf", "fox1000.fpt", "fox1000.cdx"}, {"fox1000.cdx"}, "NAME",
+        {"fox",
+         {"fox1000.dbf", "fox1000.fpt", "fox1000.cdx"},
+         {"fox1000.cdx"},
+         "NAME",
          "DELTA 11",
-         {{"fox1000.dbf", "alpha"}, {"fox1000.fpt", "Note for record"},
+         {{"fox1000.dbf", "alpha"},
+          {"fox1000.fpt", "Note for record"},
           {"fox1000.cdx", "UPPER(NAME)"}}},
-        {"db3", {"db3memo.dbf", "db3memo.dbt", "db3name.ntx", "db3id.ntx"},
-         {"db3name.ntx", "db3id.ntx"}, "DB3NAME", "GEAR",
-         {{"db3memo.dbf", "Sprocket"}, {"db3memo.dbt", "R7:0123"},
-          {"db3name.ntx", "UPPER(NAME)"}}},
+        {"db3",
+         {"db3memo.dbf", "db3memo.dbt", "db3name.ntx", "db3id.ntx"},
+         {"db3name.ntx", "db3id.ntx"},
+         "DB3NAME",
+         "GEAR",
+         {{"db3memo.dbf", "Sprocket"}, {"db3memo.dbt", "R7:0123"}, {"db3name.ntx", "UPPER(NAME)"}}},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.set);
@@ -192,7 +198,7 @@ TEST(TablePassword, ACopyUnderAKeyOpensOnlyWithThatKey) {
 
 // Stops a key change at a chosen record of its copy: killed, or with an error.
 class StoppedKeyChange : public GSO_dBHandler {
-public:
+  public:
     StoppedKeyChange(const std::string& name, int32_t at, bool kill)
         : GSO_dBHandler(name, false, true), at_(at), kill_(kill) {}
     void GotoRecord(int32_t number) override {
@@ -203,7 +209,7 @@ public:
         GSO_dBHandler::GotoRecord(number);
     }
 
-private:
+  private:
     int32_t at_;
     bool kill_;
 };

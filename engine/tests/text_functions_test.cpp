@@ -3,8 +3,8 @@
 #include <clocale>
 #include <string>
 
-#include "xb_text.h"
 #include "xb_codepage.h"
+#include "xb_text.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <set>
 #include <string>
 
+#include "platform/core/date_format.h"
+#include "platform/tests/support/short_date_format_guard.h"
 #include "xb_date.h"
 #include "xb_error.h"
 #include "xb_filename.h"
 #include "xb_hugeset.h"
 #include "xb_variant.h"
-#include "platform/core/date_format.h"
-#include "platform/tests/support/short_date_format_guard.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "xb_cdx.h"
-#include "xb_dataset.h"
-#include "xb_dbf_build.h"
-#include "xb_dbsy.h"
 #include "platform/core/date_format.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/child_process.h"
 #include "support/dataset_table.h"
 #include "support/xbase_dump.h"
+#include "xb_cdx.h"
+#include "xb_dataset.h"
+#include "xb_dbf_build.h"
+#include "xb_dbsy.h"
 
 // Locate, FindByFields and Lookup on a small job table with a compound index.
 

@@ -8,7 +8,7 @@
 // counts times amounts are exact. Conversions from floating point round to the nearest unit,
 // halves to the even neighbour.
 class Currency {
-public:
+  public:
     static constexpr int64_t kScale = 10000;
 
     constexpr Currency() = default;
@@ -43,6 +43,6 @@ public:
     }
     constexpr auto operator<=>(const Currency&) const = default;
 
-private:
+  private:
     int64_t units_ = 0;
 };

@@ -76,7 +76,8 @@ void TDataSource::dataEvent(TDataEvent event, const void* info) {
         case deUpdateRecord:
             if (OnUpdateData) OnUpdateData(*this);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -230,9 +231,14 @@ void TDataLink::dataEvent(TDataEvent event, const void* info) {
             }
             break;
         }
-        case deUpdateRecord: UpdateRecord(); break;
-        case deCheckBrowseMode: CheckBrowseMode(); break;
-        default: break;
+        case deUpdateRecord:
+            UpdateRecord();
+            break;
+        case deCheckBrowseMode:
+            CheckBrowseMode();
+            break;
+        default:
+            break;
     }
 }
 

@@ -17,7 +17,7 @@ using TDataSourceNotifyEvent = std::function<void(TDataSource&)>;
 // Connects a dataset to its data links (grids, edits, detail datasets) and passes the
 // dataset's events on to them.
 class TDataSource {
-public:
+  public:
     TDataSource() = default;
     explicit TDataSource(TDataSet* dataSet) { SetDataSet(dataSet); }
     TDataSource(const TDataSource&) = delete;
@@ -42,7 +42,7 @@ public:
     TDataSourceNotifyEvent OnStateChange;
     TDataSourceNotifyEvent OnUpdateData;
 
-private:
+  private:
     friend class TDataSet;
     friend class TDataLink;
 
@@ -62,7 +62,7 @@ private:
 // One consumer of a data source: sees which records of the dataset's buffer window it shows
 // (BufferCount of them, ActiveRecord the current one among them) and hears of every change.
 class TDataLink {
-public:
+  public:
     TDataLink() = default;
     TDataLink(const TDataLink&) = delete;
     TDataLink& operator=(const TDataLink&) = delete;
@@ -89,7 +89,7 @@ public:
     void UpdateRecord();
     int MoveBy(int distance);
 
-protected:
+  protected:
     virtual void ActiveChanged() {}
     virtual void CheckBrowseMode() {}
     virtual void DataSetChanged() { RecordChanged(nullptr); }
@@ -99,7 +99,7 @@ protected:
     virtual void RecordChanged(TField* field);
     virtual void UpdateData() {}
 
-private:
+  private:
     friend class TDataSource;
 
     void dataEvent(TDataEvent event, const void* info);
@@ -119,7 +119,7 @@ private:
 // The link of a detail dataset to its master: knows the master fields and calls OnMasterChange
 // when the master moves or one of those fields changes, OnMasterDisable when the master closes.
 class TMasterDataLink : public TDataLink {
-public:
+  public:
     explicit TMasterDataLink(TDataSet* detail) : detail_(detail) {}
 
     const std::string& FieldNames() const { return fieldNames_; }
@@ -131,13 +131,13 @@ public:
     std::function<void()> OnMasterChange;
     std::function<void()> OnMasterDisable;
 
-protected:
+  protected:
     void ActiveChanged() override;
     void CheckBrowseMode() override;
     void LayoutChanged() override { ActiveChanged(); }
     void RecordChanged(TField* field) override;
 
-private:
+  private:
     TDataSet* detail_;
     std::string fieldNames_;
     std::vector<TField*> fields_;

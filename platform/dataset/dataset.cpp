@@ -263,9 +263,15 @@ void TDataSet::setCurrentRecord(int index) {
     TRecordBuffer buffer = buffers_[index].get();
     switch (GetBookmarkFlag(buffer)) {
         case bfCurrent:
-        case bfInserted: InternalSetToRecord(buffer); break;
-        case bfBOF: InternalFirst(); break;
-        case bfEOF: InternalLast(); break;
+        case bfInserted:
+            InternalSetToRecord(buffer);
+            break;
+        case bfBOF:
+            InternalFirst();
+            break;
+        case bfEOF:
+            InternalLast();
+            break;
     }
     currentRecord_ = index;
 }
@@ -407,8 +413,8 @@ int TDataSet::MoveBy(int distance) {
         eof_ = false;
         int scrollCount = 0;
         auto finish = [&] {
-            DataEvent(deDataSetScroll, reinterpret_cast<const void*>(
-                                           static_cast<intptr_t>(scrollCount)));
+            DataEvent(deDataSetScroll,
+                      reinterpret_cast<const void*>(static_cast<intptr_t>(scrollCount)));
         };
         try {
             while (distance > 0) {
@@ -490,8 +496,11 @@ void TDataSet::CheckBrowseMode() {
                 Cancel();
             }
             break;
-        case dsSetKey: Post(); break;
-        default: break;
+        case dsSetKey:
+            Post();
+            break;
+        default:
+            break;
     }
 }
 
@@ -713,7 +722,8 @@ void TDataSet::DataEvent(TDataEvent event, const void* info) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (disableCount_ == 0) {
         // A copy: a handler may attach or detach data sources.

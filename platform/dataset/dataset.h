@@ -30,7 +30,7 @@ using TFilterRecordEvent = std::function<void(TDataSet&, bool& accept)>;
 // A derived class must call Close() in its own destructor: the base destructor cannot reach the
 // derived class's InternalClose any more.
 class TDataSet {
-public:
+  public:
     TDataSet();
     TDataSet(const TDataSet&) = delete;
     TDataSet& operator=(const TDataSet&) = delete;
@@ -167,7 +167,7 @@ public:
     // fields and stream classes can announce a field change.
     virtual void DataEvent(TDataEvent event, const void* info);
 
-protected:
+  protected:
     // The record-buffer protocol.
     virtual std::unique_ptr<uint8_t[]> AllocRecordBuffer() = 0;
     virtual void FreeRecordBuffer(std::unique_ptr<uint8_t[]>& buffer) { buffer.reset(); }
@@ -257,7 +257,7 @@ protected:
     // Checks that may throw: closed dataset, read-only dataset.
     void CheckCanModify();
 
-private:
+  private:
     friend class TDataSource;
     friend class TDataLink;
     friend class TField;

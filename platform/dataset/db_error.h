@@ -7,14 +7,14 @@
 
 // The dataset framework's own errors (wrong state, closed dataset, unknown field, ...).
 class EDatabaseError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // Raised by Abort (an OnXxxError handler answering daAbort): a silent stop that callers that
 // show messages pass over.
 class EAbort : public Exception {
-public:
+  public:
     EAbort() : Exception("Operation aborted") {}
 };
 

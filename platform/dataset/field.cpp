@@ -59,14 +59,29 @@ void TField::Clear() { SetData(nullptr); }
 
 void TField::SetValue(const Variant& value) {
     switch (value.kind()) {
-        case Variant::Null: Clear(); break;
-        case Variant::Boolean: SetAsBoolean(value.AsBoolean()); break;
-        case Variant::Integer: SetAsLargeInt(value.AsInteger()); break;
-        case Variant::Float: SetAsFloat(value.AsFloat()); break;
-        case Variant::Money: SetAsCurrency(value.AsCurrency()); break;
-        case Variant::Date: SetAsDateTime(value.AsDateTime()); break;
-        case Variant::String: SetAsString(value.AsString()); break;
-        case Variant::Array: AccessError("Array");
+        case Variant::Null:
+            Clear();
+            break;
+        case Variant::Boolean:
+            SetAsBoolean(value.AsBoolean());
+            break;
+        case Variant::Integer:
+            SetAsLargeInt(value.AsInteger());
+            break;
+        case Variant::Float:
+            SetAsFloat(value.AsFloat());
+            break;
+        case Variant::Money:
+            SetAsCurrency(value.AsCurrency());
+            break;
+        case Variant::Date:
+            SetAsDateTime(value.AsDateTime());
+            break;
+        case Variant::String:
+            SetAsString(value.AsString());
+            break;
+        case Variant::Array:
+            AccessError("Array");
     }
 }
 

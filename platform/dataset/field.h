@@ -19,7 +19,7 @@ using TFieldNotifyEvent = std::function<void(TField&)>;
 // format of its type (see DataSize), and its typed accessors convert from and to that format
 // with the null rules of its class.
 class TField {
-public:
+  public:
     TField(TFieldType type, int size);
     TField(const TField&) = delete;
     TField& operator=(const TField&) = delete;
@@ -95,12 +95,12 @@ public:
     TFieldNotifyEvent OnChange;
     TFieldNotifyEvent OnValidate;
 
-protected:
+  protected:
     [[noreturn]] void AccessError(const char* typeName) const;
     [[noreturn]] void RangeError(const std::string& value, const std::string& min,
                                  const std::string& max) const;
 
-private:
+  private:
     friend class TDataSet;
 
     std::string fieldName_;

@@ -94,9 +94,12 @@ TIntegerField::TIntegerField(TFieldType type, int64_t min, int64_t max)
 
 int TIntegerField::DataSize() const {
     switch (DataType()) {
-        case ftSmallint: return 2;
-        case ftLargeint: return 8;
-        default: return 4;
+        case ftSmallint:
+            return 2;
+        case ftLargeint:
+            return 8;
+        default:
+            return 4;
     }
 }
 
@@ -127,7 +130,9 @@ void TIntegerField::SetAsLargeInt(int64_t value) {
             SetData(&v);
             break;
         }
-        case ftLargeint: SetData(&value); break;
+        case ftLargeint:
+            SetData(&value);
+            break;
         default: {
             int32_t v = static_cast<int32_t>(value);
             SetData(&v);
@@ -190,7 +195,8 @@ void TFloatField::SetAsString(const std::string& value) {
         return;
     }
     double v;
-    if (!numbers::TryStrToFloat(value, v)) throw EConvertError(dbFormat(dbmsg::InvalidFloat, {value}));
+    if (!numbers::TryStrToFloat(value, v))
+        throw EConvertError(dbFormat(dbmsg::InvalidFloat, {value}));
     SetAsFloat(v);
 }
 
@@ -372,36 +378,60 @@ TMemoField::TMemoField() : TBlobField(ftMemo) { SetTransliterate(true); }
 
 std::unique_ptr<TField> CreateFieldOfType(TFieldType type, int size) {
     switch (type) {
-        case ftString: return std::make_unique<TStringField>(size);
-        case ftSmallint: return std::make_unique<TSmallintField>();
-        case ftInteger: return std::make_unique<TIntegerField>();
-        case ftLargeint: return std::make_unique<TLargeintField>();
-        case ftBoolean: return std::make_unique<TBooleanField>();
-        case ftFloat: return std::make_unique<TFloatField>();
-        case ftCurrency: return std::make_unique<TCurrencyField>();
-        case ftDate: return std::make_unique<TDateField>();
-        case ftDateTime: return std::make_unique<TDateTimeField>();
-        case ftMemo: return std::make_unique<TMemoField>();
-        case ftBlob: return std::make_unique<TBlobField>();
-        case ftUnknown: break;
+        case ftString:
+            return std::make_unique<TStringField>(size);
+        case ftSmallint:
+            return std::make_unique<TSmallintField>();
+        case ftInteger:
+            return std::make_unique<TIntegerField>();
+        case ftLargeint:
+            return std::make_unique<TLargeintField>();
+        case ftBoolean:
+            return std::make_unique<TBooleanField>();
+        case ftFloat:
+            return std::make_unique<TFloatField>();
+        case ftCurrency:
+            return std::make_unique<TCurrencyField>();
+        case ftDate:
+            return std::make_unique<TDateField>();
+        case ftDateTime:
+            return std::make_unique<TDateTimeField>();
+        case ftMemo:
+            return std::make_unique<TMemoField>();
+        case ftBlob:
+            return std::make_unique<TBlobField>();
+        case ftUnknown:
+            break;
     }
     return nullptr;
 }
 
 const char* FieldTypeName(TFieldType type) {
     switch (type) {
-        case ftString: return "String";
-        case ftSmallint: return "Smallint";
-        case ftInteger: return "Integer";
-        case ftLargeint: return "Largeint";
-        case ftBoolean: return "Boolean";
-        case ftFloat: return "Float";
-        case ftCurrency: return "Currency";
-        case ftDate: return "Date";
-        case ftDateTime: return "DateTime";
-        case ftMemo: return "Memo";
-        case ftBlob: return "Blob";
-        case ftUnknown: break;
+        case ftString:
+            return "String";
+        case ftSmallint:
+            return "Smallint";
+        case ftInteger:
+            return "Integer";
+        case ftLargeint:
+            return "Largeint";
+        case ftBoolean:
+            return "Boolean";
+        case ftFloat:
+            return "Float";
+        case ftCurrency:
+            return "Currency";
+        case ftDate:
+            return "Date";
+        case ftDateTime:
+            return "DateTime";
+        case ftMemo:
+            return "Memo";
+        case ftBlob:
+            return "Blob";
+        case ftUnknown:
+            break;
     }
     return "Unknown";
 }

@@ -6,14 +6,15 @@
 #include "platform/dataset/stream.h"
 
 // The field classes, one per field type. Native formats: ftString a zero-terminated text, read
-// into Size + 1 bytes (a written text may be longer: the dataset refuses it); ftSmallint, ftInteger, ftLargeint signed integers of 2, 4 and 8 bytes;
-// ftBoolean a 16-bit integer, non-zero for true; ftFloat and ftCurrency a double; ftDate the
-// 32-bit day count of a time stamp; ftDateTime a double of milliseconds (datenative).
+// into Size + 1 bytes (a written text may be longer: the dataset refuses it); ftSmallint,
+// ftInteger, ftLargeint signed integers of 2, 4 and 8 bytes; ftBoolean a 16-bit integer, non-zero
+// for true; ftFloat and ftCurrency a double; ftDate the 32-bit day count of a time stamp;
+// ftDateTime a double of milliseconds (datenative).
 
 // Text. Reads without a value give "". A text longer than Size (blanks beyond it aside) is
 // refused by the dataset, never cut.
 class TStringField : public TField {
-public:
+  public:
     explicit TStringField(int size = 20);
     int DataSize() const override { return Size() + 1; }
     std::string AsString() const override;
@@ -35,7 +36,7 @@ public:
 
 // Whole numbers within [min, max]; a null field reads 0; "" written as text clears it.
 class TIntegerField : public TField {
-public:
+  public:
     TIntegerField() : TIntegerField(ftInteger, -2147483647 - 1, 2147483647) {}
     int DataSize() const override;
     std::string AsString() const override;
@@ -50,26 +51,26 @@ public:
     void SetAsCurrency(Currency value) override { SetAsFloat(value.toDouble()); }
     Variant Value() const override;
 
-protected:
+  protected:
     TIntegerField(TFieldType type, int64_t min, int64_t max);
 
-private:
+  private:
     int64_t min_, max_;
 };
 
 class TSmallintField : public TIntegerField {
-public:
+  public:
     TSmallintField() : TIntegerField(ftSmallint, -32768, 32767) {}
 };
 
 class TLargeintField : public TIntegerField {
-public:
+  public:
     TLargeintField() : TIntegerField(ftLargeint, INT64_MIN, INT64_MAX) {}
 };
 
 // Floating-point numbers; a null field reads 0.
 class TFloatField : public TField {
-public:
+  public:
     TFloatField() : TFloatField(ftFloat) {}
     int DataSize() const override { return sizeof(double); }
     std::string AsString() const override;
@@ -84,20 +85,20 @@ public:
     void SetAsCurrency(Currency value) override { SetAsFloat(value.toDouble()); }
     Variant Value() const override;
 
-protected:
+  protected:
     explicit TFloatField(TFieldType type) : TField(type, 0) {}
 };
 
 // Money held as a double in the record; AsCurrency rounds to the currency's four places.
 class TCurrencyField : public TFloatField {
-public:
+  public:
     TCurrencyField() : TFloatField(ftCurrency) {}
     Variant Value() const override;
 };
 
 // Truth values; a null field reads false and its text is "".
 class TBooleanField : public TField {
-public:
+  public:
     TBooleanField() : TField(ftBoolean, 0) {}
     int DataSize() const override { return sizeof(int16_t); }
     std::string AsString() const override;
@@ -110,7 +111,7 @@ public:
 
 // Date and time; a null field reads 0 (30 December 1899) and its text is "".
 class TDateTimeField : public TField {
-public:
+  public:
     TDateTimeField() : TDateTimeField(ftDateTime) {}
     int DataSize() const override;
     std::string AsString() const override;
@@ -121,20 +122,20 @@ public:
     void SetAsDateTime(TDateTime value) override;
     Variant Value() const override;
 
-protected:
+  protected:
     explicit TDateTimeField(TFieldType type) : TField(type, 0) {}
 };
 
 // A date without time of day.
 class TDateField : public TDateTimeField {
-public:
+  public:
     TDateField() : TDateTimeField(ftDate) {}
 };
 
 // Binary contents of any length, read and written through the dataset's blob stream. A blob
 // without contents is null.
 class TBlobField : public TField {
-public:
+  public:
     TBlobField() : TBlobField(ftBlob) {}
     int DataSize() const override { return 0; }
     std::string AsString() const override;
@@ -153,16 +154,16 @@ public:
     bool Modified() const { return modified_; }
     void SetModified(bool b) { modified_ = b; }
 
-protected:
+  protected:
     explicit TBlobField(TFieldType type) : TField(type, 0) {}
 
-private:
+  private:
     bool modified_ = false;
 };
 
 // Text of any length; transliterated like string fields.
 class TMemoField : public TBlobField {
-public:
+  public:
     TMemoField();
 };
 

@@ -20,7 +20,7 @@ struct TFieldDef {
 };
 
 class TFieldDefs {
-public:
+  public:
     TFieldDef& Add(const std::string& name, TFieldType type, int size = 0, bool required = false);
     void Clear() { items_.clear(); }
     int Count() const { return static_cast<int>(items_.size()); }
@@ -29,7 +29,7 @@ public:
     int IndexOf(const std::string& name) const;
     const TFieldDef* Find(const std::string& name) const;
 
-private:
+  private:
     std::vector<TFieldDef> items_;
 };
 
@@ -42,7 +42,7 @@ struct TIndexDef {
 };
 
 class TIndexDefs {
-public:
+  public:
     TIndexDef& Add(const std::string& name, const std::string& fields, TIndexOptions options);
     void Clear() { items_.clear(); }
     int Count() const { return static_cast<int>(items_.size()); }
@@ -52,7 +52,7 @@ public:
     bool Updated() const { return updated_; }
     void SetUpdated(bool b) { updated_ = b; }
 
-private:
+  private:
     std::vector<TIndexDef> items_;
     bool updated_ = false;
 };

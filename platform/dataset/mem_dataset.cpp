@@ -26,7 +26,7 @@ std::string upper(std::string s) {
 // The blob stream of a memory dataset: a copy of the field's contents, written back into the
 // record buffer of the current state.
 class TMemDataSet::BlobStream : public TCopiedBlobStream {
-public:
+  public:
     BlobStream(TMemDataSet& ds, TField& field, TRecordBuffer record, TBlobStreamMode mode)
         : ds_(ds), field_(field), record_(record) {
         if (mode == bmWrite) {
@@ -37,7 +37,7 @@ public:
         }
     }
 
-protected:
+  protected:
     void WriteBack(const std::string& contents) override {
         if (!record_) return;
         if (ds_.State() != dsEdit && ds_.State() != dsInsert) DatabaseError(dbmsg::NotEditing);
@@ -46,7 +46,7 @@ protected:
         ds_.DataEvent(deFieldChange, &field_);
     }
 
-private:
+  private:
     int blobIndex() const { return ds_.columns_[field_.FieldNo() - 1].blobIndex; }
 
     TMemDataSet& ds_;
@@ -294,7 +294,9 @@ TGetResult TMemDataSet::GetRecord(TRecordBuffer buffer, TGetMode mode, bool) {
             if (i < 0) return grBOF;
             if (i >= n) return grEOF;
             break;  // a hidden current row gives way to the next visible one
-        case gmNext: i = std::max(i, -1) + 1; break;
+        case gmNext:
+            i = std::max(i, -1) + 1;
+            break;
         case gmPrior:
             i = std::min(i, n) - 1;
             step = -1;
@@ -314,11 +316,16 @@ TGetResult TMemDataSet::GetRecord(TRecordBuffer buffer, TGetMode mode, bool) {
 
 TRecordBuffer TMemDataSet::recordOfState() {
     switch (State()) {
-        case dsCalcFields: return CalcBuffer();
-        case dsFilter: return filterBuffer_;
-        case dsBrowse: return IsEmpty() ? nullptr : ActiveBuffer();
-        case dsInactive: return nullptr;
-        default: return ActiveBuffer();
+        case dsCalcFields:
+            return CalcBuffer();
+        case dsFilter:
+            return filterBuffer_;
+        case dsBrowse:
+            return IsEmpty() ? nullptr : ActiveBuffer();
+        case dsInactive:
+            return nullptr;
+        default:
+            return ActiveBuffer();
     }
 }
 
@@ -623,8 +630,7 @@ bool TMemDataSet::fieldsMatch(const std::vector<TField*>& fields,
             if (!f->IsNull()) return false;
             continue;
         }
-        if (f->DataType() == ftString || f->DataType() == ftMemo ||
-            v.kind() == Variant::String) {
+        if (f->DataType() == ftString || f->DataType() == ftMemo || v.kind() == Variant::String) {
             std::string have = f->AsString();
             std::string want = v.AsString();
             if (options & loCaseInsensitive) {

@@ -17,7 +17,7 @@
 // only the rows whose DetailFields equal the master's MasterFields, and new rows take the
 // master's values.
 class TMemDataSet : public TDataSet {
-public:
+  public:
     TMemDataSet();
     ~TMemDataSet() override;
 
@@ -51,7 +51,7 @@ public:
     bool GetFieldData(TField* field, void* buffer) override;
     void SetFieldData(TField* field, const void* buffer) override;
 
-protected:
+  protected:
     std::unique_ptr<uint8_t[]> AllocRecordBuffer() override;
     void FreeRecordBuffer(std::unique_ptr<uint8_t[]>& buffer) override;
     TGetResult GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck) override;
@@ -80,7 +80,7 @@ protected:
     TDataSource* GetDataSource() override { return MasterSource(); }
     void SetFilterText(const std::string& text) override;
 
-private:
+  private:
     class BlobStream;
     struct Row {
         int32_t id = 0;
@@ -88,7 +88,7 @@ private:
         std::vector<std::string> blobs;  // one per blob column
     };
     struct Column {
-        int offset = 0;     // presence byte, then the native value
+        int offset = 0;  // presence byte, then the native value
         int blobIndex = -1;
     };
 

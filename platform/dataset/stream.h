@@ -8,7 +8,7 @@ enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 // A sequence of bytes with a position.
 class TStream {
-public:
+  public:
     TStream() = default;
     TStream(const TStream&) = delete;
     TStream& operator=(const TStream&) = delete;
@@ -33,7 +33,7 @@ public:
 
 // A stream over a block of memory that it owns.
 class TMemoryStream : public TStream {
-public:
+  public:
     TMemoryStream() = default;
     explicit TMemoryStream(std::string bytes) : data_(std::move(bytes)) {}
 
@@ -55,7 +55,7 @@ public:
     // Writes the contents to a file; false when it cannot be written whole.
     bool SaveToFile(const std::string& path) const;
 
-private:
+  private:
     std::string data_;
     int64_t position_ = 0;
 };
@@ -64,7 +64,7 @@ private:
 // created; what is written reaches the record only through Commit, so that a failing write
 // is reported to the caller and never raised from a destructor.
 class TBlobStream : public TStream {
-public:
+  public:
     virtual void Commit() = 0;
 };
 
@@ -72,21 +72,19 @@ public:
 // the written bytes is dropped (bytes between the old end and a write beyond it are zero).
 // Commit hands modified contents to WriteBack once.
 class TCopiedBlobStream : public TBlobStream {
-public:
+  public:
     int64_t Read(void* buffer, int64_t count) override { return data_.Read(buffer, count); }
     int64_t Write(const void* buffer, int64_t count) override;
-    int64_t Seek(int64_t offset, TSeekOrigin origin) override {
-        return data_.Seek(offset, origin);
-    }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override { return data_.Seek(offset, origin); }
     void Commit() override;
 
-protected:
+  protected:
     void SetContents(std::string bytes) { data_.SetBytes(std::move(bytes)); }
     // A stream made for writing only replaces the contents even when nothing is written.
     void SetModified() { modified_ = true; }
     virtual void WriteBack(const std::string& contents) = 0;
 
-private:
+  private:
     TMemoryStream data_;
     bool modified_ = false;
 };

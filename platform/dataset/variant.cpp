@@ -31,10 +31,14 @@ bool TextToInt64(const std::string& text, int64_t& value) {
 
 std::string Variant::AsString() const {
     switch (kind_) {
-        case Null: return "";
-        case Boolean: return std::get<bool>(value_) ? "True" : "False";
-        case Integer: return std::to_string(std::get<int64_t>(value_));
-        case Float: return numbers::FloatToStr(std::get<double>(value_));
+        case Null:
+            return "";
+        case Boolean:
+            return std::get<bool>(value_) ? "True" : "False";
+        case Integer:
+            return std::to_string(std::get<int64_t>(value_));
+        case Float:
+            return numbers::FloatToStr(std::get<double>(value_));
         case Money: {
             // Shortest form: no trailing zero decimals.
             std::string s = std::get<Currency>(value_).toString(4);
@@ -42,46 +46,60 @@ std::string Variant::AsString() const {
             if (s.back() == '.') s.pop_back();
             return s;
         }
-        case Date: return datenative::DateTimeToText(std::get<double>(value_));
-        case String: return std::get<std::string>(value_);
-        case Array: break;
+        case Date:
+            return datenative::DateTimeToText(std::get<double>(value_));
+        case String:
+            return std::get<std::string>(value_);
+        case Array:
+            break;
     }
     throw EConvertError("Could not convert variant array to string");
 }
 
 int64_t Variant::AsInteger() const {
     switch (kind_) {
-        case Null: return 0;
-        case Boolean: return std::get<bool>(value_) ? -1 : 0;
-        case Integer: return std::get<int64_t>(value_);
+        case Null:
+            return 0;
+        case Boolean:
+            return std::get<bool>(value_) ? -1 : 0;
+        case Integer:
+            return std::get<int64_t>(value_);
         case Float:
-        case Date: return static_cast<int64_t>(std::nearbyint(std::get<double>(value_)));
-        case Money: return static_cast<int64_t>(
-            std::nearbyint(std::get<Currency>(value_).toDouble()));
+        case Date:
+            return static_cast<int64_t>(std::nearbyint(std::get<double>(value_)));
+        case Money:
+            return static_cast<int64_t>(std::nearbyint(std::get<Currency>(value_).toDouble()));
         case String: {
             int64_t v;
             if (TextToInt64(std::get<std::string>(value_), v)) return v;
             throw EConvertError(dbFormat(dbmsg::InvalidInteger, {std::get<std::string>(value_)}));
         }
-        case Array: break;
+        case Array:
+            break;
     }
     throw EConvertError("Could not convert variant array to integer");
 }
 
 double Variant::AsFloat() const {
     switch (kind_) {
-        case Null: return 0;
-        case Boolean: return std::get<bool>(value_) ? -1 : 0;
-        case Integer: return static_cast<double>(std::get<int64_t>(value_));
+        case Null:
+            return 0;
+        case Boolean:
+            return std::get<bool>(value_) ? -1 : 0;
+        case Integer:
+            return static_cast<double>(std::get<int64_t>(value_));
         case Float:
-        case Date: return std::get<double>(value_);
-        case Money: return std::get<Currency>(value_).toDouble();
+        case Date:
+            return std::get<double>(value_);
+        case Money:
+            return std::get<Currency>(value_).toDouble();
         case String: {
             double v;
             if (numbers::TryStrToFloat(std::get<std::string>(value_), v)) return v;
             throw EConvertError(dbFormat(dbmsg::InvalidFloat, {std::get<std::string>(value_)}));
         }
-        case Array: break;
+        case Array:
+            break;
     }
     throw EConvertError("Could not convert variant array to number");
 }
@@ -103,8 +121,10 @@ TDateTime Variant::AsDateTime() const {
 
 bool Variant::AsBoolean() const {
     switch (kind_) {
-        case Null: return false;
-        case Boolean: return std::get<bool>(value_);
+        case Null:
+            return false;
+        case Boolean:
+            return std::get<bool>(value_);
         case String: {
             const std::string& s = std::get<std::string>(value_);
             std::string t = trimmed(s);
@@ -115,8 +135,10 @@ bool Variant::AsBoolean() const {
             }
             throw EConvertError(dbFormat(dbmsg::InvalidBoolean, {s}));
         }
-        case Array: throw EConvertError("Could not convert variant array to boolean");
-        default: return AsFloat() != 0;
+        case Array:
+            throw EConvertError("Could not convert variant array to boolean");
+        default:
+            return AsFloat() != 0;
     }
 }
 

@@ -10,7 +10,7 @@
 
 // A field value of any type, or Null; what Field.Value, Locate and Lookup pass around.
 class Variant {
-public:
+  public:
     enum Kind { Null, Boolean, Integer, Float, Money, Date, String, Array };
 
     Variant() = default;
@@ -44,10 +44,9 @@ public:
     // Same kind and value; Null equals only Null.
     bool operator==(const Variant& other) const;
 
-private:
+  private:
     Kind kind_ = Null;
-    std::variant<std::monostate, bool, int64_t, double, Currency, std::string,
-                 std::vector<Variant>>
+    std::variant<std::monostate, bool, int64_t, double, Currency, std::string, std::vector<Variant>>
         value_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ini/ini_file.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <strings.h>
 
 namespace {
 
@@ -129,10 +129,14 @@ int TIniFile::ReadInteger(const std::string& section, const std::string& ident, 
     long long n = 0;
     for (char c : v) {
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return def;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return def;
         n = n * base + digit;
         if (n > static_cast<long long>(INT_MAX) + 1) return def;
     }
@@ -152,8 +156,7 @@ std::vector<std::string> TIniFile::ReadSectionValues(const std::string& section)
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident,
                            const std::string& value) {
-    if (hasLineBreak(section) || hasLineBreak(ident) || hasLineBreak(value) ||
-        trim(ident).empty())
+    if (hasLineBreak(section) || hasLineBreak(ident) || hasLineBreak(value) || trim(ident).empty())
         throw EIniFileException("Unable to write to " + fileName_);
     load();  // the file as it is now: other objects and programs may have written it since
     const std::string name = trim(ident);

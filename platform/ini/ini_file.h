@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/core/exception.h"
-
 #include <string>
 #include <vector>
 
+#include "platform/core/exception.h"
+
 // A settings file could not be written.
 class EIniFileException : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
@@ -18,7 +18,7 @@ public:
 // line of the file as it was. A missing, unreadable or broken file reads as empty, so every
 // read gives its default.
 class TIniFile {
-public:
+  public:
     // Reads the file at once; `fileName` is a local path.
     explicit TIniFile(std::string fileName);
 
@@ -35,13 +35,13 @@ public:
     std::vector<std::string> ReadSectionValues(const std::string& section) const;
 
     // Writes the value into the file as it is at that moment and saves it at once; the file
-    // and the section are made when missing. Throws EIniFileException when the file cannot be written, or for a name or
-    // value with a line break (it would make lines of its own).
+    // and the section are made when missing. Throws EIniFileException when the file cannot be
+    // written, or for a name or value with a line break (it would make lines of its own).
     void WriteString(const std::string& section, const std::string& ident,
                      const std::string& value);
     void WriteInteger(const std::string& section, const std::string& ident, int value);
 
-private:
+  private:
     struct Line {
         std::string text;     // as in the file, without its line end
         std::string section;  // "[...]" lines: the section's name

@@ -1,13 +1,13 @@
 #include "platform/paths/settings_location.h"
 
-#include "platform/ini/ini_file.h"
-#include "platform/paths/windows_path.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <mutex>
+
+#include "platform/ini/ini_file.h"
+#include "platform/paths/windows_path.h"
 
 namespace paths {
 namespace {
@@ -46,8 +46,8 @@ std::string locateSettingsFile(const std::vector<std::string>& args,
     if (auto file = iniOption(args)) return *file;
     size_t slash = programPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".")
-                               : slash == 0                 ? std::string("/")
-                                                            : programPath.substr(0, slash);
+                               : slash == 0               ? std::string("/")
+                                                          : programPath.substr(0, slash);
     std::string name = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
     if (size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
     name += ".INI";

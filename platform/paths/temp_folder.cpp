@@ -1,12 +1,12 @@
 #include "platform/paths/temp_folder.h"
 
-#include "platform/core/exception.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+
+#include "platform/core/exception.h"
 
 namespace paths {
 

@@ -1,7 +1,5 @@
 #include "platform/paths/windows_path.h"
 
-#include "platform/paths/temp_folder.h"
-
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -10,6 +8,8 @@
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include "platform/paths/temp_folder.h"
 
 namespace paths {
 namespace {

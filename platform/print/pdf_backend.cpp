@@ -10,10 +10,10 @@
 namespace {
 
 QPageLayout letter(TOrientation orientation) {
-    return QPageLayout(QPageSize(QPageSize::Letter),
-                       orientation == TOrientation::Landscape ? QPageLayout::Landscape
-                                                              : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0));
+    return QPageLayout(
+        QPageSize(QPageSize::Letter),
+        orientation == TOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QMarginsF(0, 0, 0, 0));
 }
 
 // A job title as a file name: no folder parts, no control characters.
@@ -30,9 +30,7 @@ QString fileNameOf(const QString& title) {
 
 PdfBackend::PdfBackend(std::string target) : target_(std::move(target)) {}
 
-PdfBackend::~PdfBackend() {
-    stopPainting();
-}
+PdfBackend::~PdfBackend() { stopPainting(); }
 
 std::string PdfBackend::defaultFolder() {
     return (QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Claimdesk")
@@ -57,7 +55,8 @@ void PdfBackend::begin(const PrintJob& job) {
     {
         QFile probe(file);  // QPdfWriter gives no reason of its own when it cannot write
         if (!probe.open(QIODevice::WriteOnly))
-            throw EPrintError("Cannot create file " + file_ + ". " + probe.errorString().toStdString());
+            throw EPrintError("Cannot create file " + file_ + ". " +
+                              probe.errorString().toStdString());
     }
     writer_ = std::make_unique<QPdfWriter>(file);
     writer_->setResolution(static_cast<int>(resolution()));

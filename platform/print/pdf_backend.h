@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/print/painter_backend.h"
-
 #include <memory>
 #include <string>
+
+#include "platform/print/painter_backend.h"
 
 class QPdfWriter;
 
@@ -11,7 +11,7 @@ class QPdfWriter;
 // `target` ending in ".pdf" is the file every job writes (replacing it); any other target is a
 // folder that gets one file per job, named after the job's title and never replacing a file.
 class PdfBackend final : public PainterBackend {
-public:
+  public:
     explicit PdfBackend(std::string target);
     ~PdfBackend() override;
 
@@ -29,7 +29,7 @@ public:
     void setDuplex(bool) override {}
     void end() override;
 
-private:
+  private:
     std::string fileFor(const QString& title) const;
 
     std::string target_;

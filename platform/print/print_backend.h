@@ -1,15 +1,15 @@
 #pragma once
 
+#include <QString>
+
 #include "platform/core/exception.h"
 #include "platform/print/print_font.h"
-
-#include <QString>
 
 class QImage;
 
 // A print job could not be started or written.
 class EPrintError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
@@ -28,7 +28,7 @@ struct PrintJob {
 // page, texts are placed by the left end of their baseline, rotations are degrees counter-
 // clockwise, pen widths are device units (1/resolution() inch).
 class PrintBackend {
-public:
+  public:
     virtual ~PrintBackend() = default;
 
     virtual bool supportsDuplex() const = 0;

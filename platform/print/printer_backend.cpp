@@ -14,9 +14,7 @@ QPageLayout::Orientation qtOrientation(TOrientation o) {
 
 PrinterBackend::PrinterBackend(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
 
-PrinterBackend::~PrinterBackend() {
-    stopPainting();
-}
+PrinterBackend::~PrinterBackend() { stopPainting(); }
 
 std::unique_ptr<PrinterBackend> PrinterBackend::systemDefault() {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -45,8 +43,8 @@ void PrinterBackend::begin(const PrintJob& job) {
     if (supportsDuplex())
         printer_->setDuplex(job.duplex ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
     printer_->setFullPage(true);
-    printer_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), qtOrientation(job.orientation),
-                                        QMarginsF(0, 0, 0, 0)));
+    printer_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
+                                        qtOrientation(job.orientation), QMarginsF(0, 0, 0, 0)));
     if (!printer_->isValid() || !startPainting(printer_.get()))
         throw EPrintError("The printer " + printer_->printerName().toStdString() +
                           " cannot start the job");

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/print/painter_backend.h"
-
 #include <memory>
+
+#include "platform/print/painter_backend.h"
 
 class QPrinter;
 
 // Prints on a system printer (CUPS) through QPrinter: letter paper, zero margins, the
 // printer's own resolution.
 class PrinterBackend final : public PainterBackend {
-public:
+  public:
     explicit PrinterBackend(std::unique_ptr<QPrinter> printer);
     ~PrinterBackend() override;
 
@@ -26,6 +26,6 @@ public:
     void setDuplex(bool on) override;
     void end() override;
 
-private:
+  private:
     std::unique_ptr<QPrinter> printer_;
 };

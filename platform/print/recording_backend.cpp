@@ -1,7 +1,6 @@
 #include "platform/print/recording_backend.h"
 
 #include <QImage>
-
 #include <cstdio>
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/print/print_backend.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/print/print_backend.h"
 
 // One operation that reached the recorder, with every value it was given.
 struct PrintOp {
@@ -29,7 +29,7 @@ struct PrintOp {
 // The backend for tests: keeps every operation with its values, draws nothing. It can be told
 // that it prints two-sided and that its printer cannot start.
 class RecordingBackend final : public PrintBackend {
-public:
+  public:
     explicit RecordingBackend(bool duplexCapable = true, bool failsToStart = false)
         : duplexCapable_(duplexCapable), failsToStart_(failsToStart) {}
 
@@ -50,7 +50,7 @@ public:
                   std::uint32_t brushColor) override;
     void drawImage(double x1, double y1, double x2, double y2, const QImage& image) override;
 
-private:
+  private:
     bool duplexCapable_;
     bool failsToStart_;
     std::vector<PrintOp> ops_;

@@ -1,17 +1,16 @@
 #include "platform/print/report_printer.h"
 
+#include <QImage>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "platform/print/pdf_backend.h"
 #include "platform/print/printer_backend.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
-
-#include <QImage>
-#include <QPrintDialog>
-#include <QPrinter>
-
-#include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace {
 

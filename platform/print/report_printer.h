@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/print/print_backend.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/print/print_backend.h"
 
 class QImage;
 
@@ -14,7 +14,7 @@ class QImage;
 // system printer, a PDF file, or a recorder in tests. Drawing while no job is open (a job that
 // could not start) goes nowhere and is no error.
 class TReportPrinter {
-public:
+  public:
     // The system's default printer; a PDF folder (PdfBackend::defaultFolder()) when no printer
     // is set up.
     TReportPrinter();
@@ -95,7 +95,7 @@ public:
     // seam. On OK the chosen printer (or PDF file) becomes the backend; returns true then.
     bool SetupDialog();
 
-private:
+  private:
     double nextTabStop(double x) const;
 
     std::unique_ptr<PrintBackend> backend_;

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(FormatFloat, Pictures)
-{
+TEST(FormatFloat, Pictures) {
     struct Case {
         const char* picture;
         double value;

@@ -1,9 +1,9 @@
 #include "platform/ini/ini_file.h"
-#include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -42,14 +42,14 @@ TEST(IniFile, ReadsWithThePlatformRules) {
         const char* key;
         const char* expected;
     } strings[] = {
-        {"Database", "Drive", "D"},           // the first of two equal keys
-        {"DATABASE", "drive", "D"},           // any letter case
+        {"Database", "Drive", "D"},               // the first of two equal keys
+        {"DATABASE", "drive", "D"},               // any letter case
         {"Database", "Path", "\\Voskard\\Data"},  // blanks dropped, backslashes kept
-        {"Database", "Empty", ""},            // present but blank: empty, not the default
-        {"Database", "MVRVendor", "RRR"},     // commented out
+        {"Database", "Empty", ""},                // present but blank: empty, not the default
+        {"Database", "MVRVendor", "RRR"},         // commented out
         {"Database", "Quoted", "\"a b\""},
-        {"Database", "Broken", "1"},          // "[Database" is no section header
-        {"Database", "Stray", "RRR"},         // keys before the first section belong to none
+        {"Database", "Broken", "1"},   // "[Database" is no section header
+        {"Database", "Stray", "RRR"},  // keys before the first section belong to none
         {"Missing", "Drive", "RRR"},
     };
     for (const auto& s : strings)
@@ -64,8 +64,8 @@ TEST(IniFile, ReadsWithThePlatformRules) {
         EXPECT_EQ(ini.ReadInteger("numbers", n.key, 7), n.expected) << n.key;
 
     EXPECT_EQ(ini.ReadSectionValues("database"),
-              (std::vector<std::string>{"Drive=D", "PATH=\\Voskard\\Data", "Empty=",
-                                        "Drive=E", "Quoted=\"a b\"", "Broken=1"}));
+              (std::vector<std::string>{"Drive=D", "PATH=\\Voskard\\Data", "Empty=", "Drive=E",
+                                        "Quoted=\"a b\"", "Broken=1"}));
 }
 
 TEST(IniFile, MissingEmptyOrUnreadableFilesGiveTheDefaults) {
@@ -88,10 +88,10 @@ TEST(IniFile, WritesChangeOneLineAndKeepTheRest) {
     writeFile(file, kSample);
     {
         TIniFile ini(file);
-        ini.WriteString("DATABASE", "PATH", "\\Voskard");     // existing key, other case
-        ini.WriteInteger("database", "order", 1001);          // present but blank
-        ini.WriteString("Database", "MVRVendor", "SRS");      // new key in a section
-        ini.WriteInteger("JANE", "Order", 1500);              // new section
+        ini.WriteString("DATABASE", "PATH", "\\Voskard");                // existing key, other case
+        ini.WriteInteger("database", "order", 1001);                     // present but blank
+        ini.WriteString("Database", "MVRVendor", "SRS");                 // new key in a section
+        ini.WriteInteger("JANE", "Order", 1500);                         // new section
         EXPECT_EQ(ini.ReadString("Database", "Path", ""), "\\Voskard");  // reads see writes
     }
     EXPECT_EQ(readFile(file),

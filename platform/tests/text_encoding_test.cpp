@@ -11,10 +11,10 @@ TEST(TextEncoding, CodePageCharactersBothWays) {
     };
     const Case cases[] = {
         {"Voskard", "Voskard"},
-        {"\x80", "\xE2\x82\xAC"},              // euro sign
-        {"Caf\xE9", "Caf\xC3\xA9"},            // Latin-1 half
+        {"\x80", "\xE2\x82\xAC"},    // euro sign
+        {"Caf\xE9", "Caf\xC3\xA9"},  // Latin-1 half
         {"\x93quoted\x94", "\xE2\x80\x9Cquoted\xE2\x80\x9D"},
-        {"\x9F", "\xC5\xB8"},                  // last of the 0x80 row
+        {"\x9F", "\xC5\xB8"},  // last of the 0x80 row
         {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // undefined bytes
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
@@ -32,10 +32,12 @@ TEST(TextEncoding, EveryByteSurvivesARoundTrip) {
 
 TEST(TextEncoding, WhatTheCodePageCannotHoldBecomesQuestionMarks) {
     EXPECT_EQ(text::utf8ToAnsi("\xE6\x97\xA5\xE6\x9C\xAC"), "??");  // two CJK characters
-    EXPECT_EQ(text::utf8ToAnsi("\xF0\x9F\x98\x80!"), "?!");          // outside the BMP
-    EXPECT_EQ(text::utf8ToAnsi("a\xFF" "b"), "a?b");                 // not UTF-8
-    EXPECT_EQ(text::utf8ToAnsi("a\xC3"), "a?");                      // cut sequence
-    EXPECT_EQ(text::utf8ToAnsi("\xC3(x"), "?(x");                    // bad continuation
+    EXPECT_EQ(text::utf8ToAnsi("\xF0\x9F\x98\x80!"), "?!");         // outside the BMP
+    EXPECT_EQ(text::utf8ToAnsi("a\xFF"
+                               "b"),
+              "a?b");                              // not UTF-8
+    EXPECT_EQ(text::utf8ToAnsi("a\xC3"), "a?");    // cut sequence
+    EXPECT_EQ(text::utf8ToAnsi("\xC3(x"), "?(x");  // bad continuation
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
+#include "platform/paths/windows_path.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/core/exception.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/settings_location.h"
 #include "platform/paths/temp_folder.h"
-#include "platform/paths/windows_path.h"
 #include "support/scratch_dir.h"
-
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,7 +19,7 @@ mode_t modeOf(const std::string& path) {
 }
 
 class PathsTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { paths::clearDriveRoots(); }
     ScratchDir dir_;
     ScopedEnv runtime_{"XDG_RUNTIME_DIR", dir_.path().c_str()};
@@ -38,17 +38,17 @@ TEST_F(PathsTest, WindowsPathsMapToDriveRootsAndTheTemporaryFolder) {
         {"C:\\Voskard\\JOB.DBF", "/srv/claimdesk/c/Voskard/JOB.DBF"},
         {"c:\\Voskard", "/srv/claimdesk/c/Voskard"},
         {"C:Voskard\\KSR.DBF", "/srv/claimdesk/c/Voskard/KSR.DBF"},
-        {"D:\\Data\\RPI.DBF", d + "/Data/RPI.DBF"},       // default root under XDG_DATA_HOME
+        {"D:\\Data\\RPI.DBF", d + "/Data/RPI.DBF"},  // default root under XDG_DATA_HOME
         {"d:\\", d + "/"},
         {"\\Voskard\\JOB.DBF", "/Voskard/JOB.DBF"},
         {"Forms\\form.bmp", "Forms/form.bmp"},
         {"/already/local\\kept", "/already/local\\kept"},
-        {"C:\\Temp\\Temp.tif", temp + "Temp.tif"},         // fixed scratch names
+        {"C:\\Temp\\Temp.tif", temp + "Temp.tif"},  // fixed scratch names
         {"c:\\temp\\Temp.tif", temp + "Temp.tif"},
         {"C:/TEMP/scan/page1.tif", temp + "scan/page1.tif"},
         {"C:\\Temp", temp},
         {"C:\\Temporary\\x", "/srv/claimdesk/c/Temporary/x"},  // only the folder Temp itself
-        {"D:\\Temp\\Temp.tif", d + "/Temp/Temp.tif"},         // only on drive C
+        {"D:\\Temp\\Temp.tif", d + "/Temp/Temp.tif"},          // only on drive C
     };
     for (const auto& c : cases) EXPECT_EQ(paths::mapWindowsPath(c.windows), c.local) << c.windows;
     EXPECT_EQ(modeOf(dir_.path() + "/claimdesk"), 0700u);
@@ -67,9 +67,9 @@ TEST_F(PathsTest, NamesResolveWithoutRegardToLetterCase) {
     } cases[] = {
         {dir_.file("voskard/job.dbf"), v + "JOB.DBF"},
         {dir_.file("VOSKARD/DETAIL.DBF"), v + "detail.DBF"},
-        {dir_.file("voskard/Twin.dbf"), v + "Twin.dbf"},     // an exact name wins
-        {dir_.file("voskard/twin.dbf"), v + "twin.dbf"},     // two candidates: kept as asked
-        {dir_.file("voskard/new.dbf"), v + "new.dbf"},       // a new file keeps its spelling
+        {dir_.file("voskard/Twin.dbf"), v + "Twin.dbf"},  // an exact name wins
+        {dir_.file("voskard/twin.dbf"), v + "twin.dbf"},  // two candidates: kept as asked
+        {dir_.file("voskard/new.dbf"), v + "new.dbf"},    // a new file keeps its spelling
         {dir_.file("nothere/job.dbf"), dir_.file("nothere/job.dbf")},
     };
     for (const auto& c : cases) EXPECT_EQ(paths::resolveCaseInsensitive(c.asked), c.found);
@@ -115,7 +115,8 @@ TEST_F(PathsTest, TemporaryFolderIsPrivate) {
     {
         ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
         ScopedEnv tmp("TMPDIR", dir_.path().c_str());
-        EXPECT_EQ(paths::tempFolder(), dir_.path() + "/claimdesk-" + std::to_string(getuid()) + "/");
+        EXPECT_EQ(paths::tempFolder(),
+                  dir_.path() + "/claimdesk-" + std::to_string(getuid()) + "/");
     }
 
     // Folders that are not this user's own are refused.

@@ -1,15 +1,16 @@
 #include "platform/ui/ansi_text.h"
 
-#include "platform/core/text_encoding.h"
-
 #include <QList>
+
+#include "platform/core/text_encoding.h"
 
 namespace ui {
 
 QString fromAnsi(std::string_view ansi) {
     QString out;
     out.reserve(static_cast<qsizetype>(ansi.size()));
-    for (char c : ansi) out += QChar(static_cast<char16_t>(text::ansiToUnicode(static_cast<unsigned char>(c))));
+    for (char c : ansi)
+        out += QChar(static_cast<char16_t>(text::ansiToUnicode(static_cast<unsigned char>(c))));
     return out;
 }
 

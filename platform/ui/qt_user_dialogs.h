@@ -11,7 +11,7 @@ QString displayText(const QString& text);
 // The program's own implementation: QMessageBox, QInputDialog, QFileDialog and QDialog::exec,
 // each over the active window.
 class QtUserDialogs final : public UserDialogs {
-public:
+  public:
     void showMessage(MessageKind kind, const QString& text, const QString& caption) override;
     bool askYesNo(const QString& text, const QString& caption) override;
     int runDialog(QDialog& dialog) override;

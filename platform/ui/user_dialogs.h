@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 class QDialog;
@@ -15,7 +14,7 @@ enum class MessageKind { Information, Warning, Error };
 // a script of answers in its place, so nothing in the program calls QMessageBox or
 // QDialog::exec directly. Texts are passed as the program wrote them ("\r\n" included).
 class UserDialogs {
-public:
+  public:
     virtual ~UserDialogs() = default;
 
     // A message box with one OK button; returns when the user has closed it. An empty caption

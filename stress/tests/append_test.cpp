@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "xb_table_indexes.h"
 #include "support/stress.h"
 #include "support/xbase_dump.h"
+#include "xb_table_indexes.h"
 
 namespace {
 

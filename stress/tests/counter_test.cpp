@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "xb_dataset.h"
-#include "xb_table_indexes.h"
 #include "support/dataset_table.h"
 #include "support/stress.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
+#include "xb_dataset.h"
+#include "xb_table_indexes.h"
 
 namespace {
 

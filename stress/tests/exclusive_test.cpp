@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "xb_dataset.h"
-#include "xb_dbsy.h"
-#include "xb_disk.h"
-#include "xb_table_indexes.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/child_process.h"
 #include "support/dataset_table.h"
 #include "support/stress.h"
 #include "support/xbase_dump.h"
+#include "xb_dataset.h"
+#include "xb_dbsy.h"
+#include "xb_disk.h"
+#include "xb_table_indexes.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int kRows = 50;
 
 // Another process that opens something and keeps it open until released.
 class HeldElsewhere {
-public:
+  public:
     // `open` runs in the child; it opens what the child holds and calls hold(), which returns
     // once the parent releases the child.
     explicit HeldElsewhere(const std::function<void(const std::function<void()>& hold)>& open) {
@@ -61,7 +61,7 @@ public:
         return ok;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int release_ = -1;
     bool holding_ = false;

@@ -24,12 +24,12 @@
 #include <thread>
 #include <vector>
 
-#include "xb_dataset.h"
-#include "xb_scope.h"
-#include "xb_table_indexes.h"
 #include "support/stress.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
+#include "xb_dataset.h"
+#include "xb_scope.h"
+#include "xb_table_indexes.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ void writeKeys(const std::string& path, int p, const std::string& stop, const st
 }
 
 class KeyReader {
-public:
+  public:
     explicit KeyReader(const std::string& path)
         : table_(path, true, false), scan_(path, true, false) {
         table_.OpenProductionIndex();
@@ -166,15 +166,21 @@ public:
         const int low = static_cast<int>(random() % kCodes);
         const std::string high = code(low + static_cast<int>(random() % 12));
         switch (random() % 3) {
-            case 0: seek(code(low), evens); break;
-            case 1: walk(code(low), high, evens); break;
-            default: walkDataSet(code(low), high, evens); break;
+            case 0:
+                seek(code(low), evens);
+                break;
+            case 1:
+                walk(code(low), high, evens);
+                break;
+            default:
+                walkDataSet(code(low), high, evens);
+                break;
         }
     }
 
     int seeks_ = 0, found_ = 0, walks_ = 0, dataSetWalks_ = 0, keys_ = 0;
 
-private:
+  private:
     void fail(const std::string& what) {
         throw std::runtime_error(what + " (tag " + table_.ActiveTagName() + ", deleted " +
                                  (hideDeleted_ ? "hidden" : "shown") + ")");
@@ -260,7 +266,8 @@ private:
             const int32_t n = dataSet_.RecNo();
             const std::string key = dataSet_.FieldByName("CODE").AsString();
             const std::string where = "dataset record " + std::to_string(n);
-            if (key < low || key > high) fail(where + ": key " + key + " outside " + low + ".." + high);
+            if (key < low || key > high)
+                fail(where + ": key " + key + " outside " + low + ".." + high);
             if (key < previous) fail(where + ": key " + key + " after " + previous);
             if (hideDeleted_ && dataSet_.IsRecordDeleted()) fail(where + " is deleted");
             if (!walked.insert(n).second) fail(where + " came twice");
@@ -274,7 +281,7 @@ private:
 
     TableWithIndexes table_;
     TableWithIndexes scan_;  // the same table without indexes, for the scans
-    TXbDataSet dataSet_;  // reads through its own handler; table_'s lock keeps writers out
+    TXbDataSet dataSet_;     // reads through its own handler; table_'s lock keeps writers out
     GSobjIndexTag* tag_ = nullptr;
     bool hideDeleted_ = false;
 };
@@ -300,13 +307,11 @@ TEST(StressIndexReaders, EveryKeyAReaderGetsBelongsToARecordThatHasIt) {
     const std::string stop = folder + "/stop";
     std::vector<pid_t> readers, writers;
     for (int r = 0; r < kReaders; ++r)
-        readers.push_back(RunChild([&, r] {
-            readKeys(path, r, rounds, folder + "/read" + std::to_string(r));
-        }));
+        readers.push_back(
+            RunChild([&, r] { readKeys(path, r, rounds, folder + "/read" + std::to_string(r)); }));
     for (int p = 0; p < kWriters; ++p)
-        writers.push_back(RunChild([&, p] {
-            writeKeys(path, p, stop, folder + "/wrote" + std::to_string(p));
-        }));
+        writers.push_back(
+            RunChild([&, p] { writeKeys(path, p, stop, folder + "/wrote" + std::to_string(p)); }));
     for (pid_t pid : readers) EXPECT_TRUE(ChildSucceeded(pid)) << "a reader failed";
     WriteBytes(stop, "");
     for (pid_t pid : writers) EXPECT_TRUE(ChildSucceeded(pid)) << "a writer failed";
@@ -318,8 +323,10 @@ TEST(StressIndexReaders, EveryKeyAReaderGetsBelongsToARecordThatHasIt) {
         EXPECT_GT(found, 0) << "reader " << r;
         EXPECT_GT(walks, 0) << "reader " << r;
         EXPECT_GT(dataSetWalks, 0) << "reader " << r;
-        std::printf("reader %d: %d seeks (%d found), %d walks, %d through the dataset, %d keys "
-                    "checked\n", r, seeks, found, walks, dataSetWalks, keys);
+        std::printf(
+            "reader %d: %d seeks (%d found), %d walks, %d through the dataset, %d keys "
+            "checked\n",
+            r, seeks, found, walks, dataSetWalks, keys);
     }
 
     std::string out;

@@ -64,8 +64,8 @@ std::vector<std::string> checkTag(TableWithIndexes& table, GSobjIndexTag& tag, s
         const int c = tag.CompareKeys(stored[i - 1]->key, stored[i]->key, -1);
         // Formats not ordered by record number keep equal keys in the order they came.
         const bool tieOrdered = tag.file_->recordOrdered_;
-        if (c > 0 || (c == 0 && (tag.unique_ ||
-                                 (tieOrdered && stored[i - 1]->recno >= stored[i]->recno))))
+        if (c > 0 ||
+            (c == 0 && (tag.unique_ || (tieOrdered && stored[i - 1]->recno >= stored[i]->recno))))
             problem("keys out of order at record " + std::to_string(stored[i]->recno));
     }
     // Every record: its key and FOR condition against the tag's entries.
@@ -142,8 +142,8 @@ int cmdCheck(const Args& args) {
                 problems.push_back(e.what());
             }
             if (problems.empty() && missing > 0) {
-                std::printf("%s ok (%zu keys of records are held by no entry)\n",
-                            tag.name_.c_str(), missing);
+                std::printf("%s ok (%zu keys of records are held by no entry)\n", tag.name_.c_str(),
+                            missing);
             } else if (problems.empty()) {
                 std::printf("%s ok\n", tag.name_.c_str());
             } else {

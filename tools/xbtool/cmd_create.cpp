@@ -85,7 +85,7 @@ FieldDefinition parseDefinition(const std::string& definition) {
     if (parts.size() < 3 || parts.size() > 4 || parts[0].empty() || parts[1].size() != 1)
         throw UsageError{"bad field " + definition + " (NAME;TYPE;LEN;DEC)"};
     FieldDefinition f{parts[0], xbUpperChar(parts[1][0]), numberPart(parts[2], definition),
-                parts.size() == 4 ? numberPart(parts[3], definition) : 0};
+                      parts.size() == 4 ? numberPart(parts[3], definition) : 0};
     checkName(f.name, definition);
     checkLayout(f, definition);
     return f;
@@ -123,7 +123,8 @@ int cmdCreate(const Args& args) {
     struct stat st;
     if (::stat(xbExpandFileName(writer->FileName()).c_str(), &st) == 0)
         throw std::runtime_error("table " + writer->FileName() + " already exists");
-    for (const FieldDefinition& f : fields) writer->AddFieldDesc(f.name, f.type, f.width, f.decimals);
+    for (const FieldDefinition& f : fields)
+        writer->AddFieldDesc(f.name, f.type, f.width, f.decimals);
     writer->WriteNewTable();
     return 0;
 }

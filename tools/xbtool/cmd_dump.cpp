@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/exception.h"
 #include "xb_date.h"
 #include "xb_error.h"
 #include "xb_table_indexes.h"
-#include "platform/core/exception.h"
 #include "xbtool.h"
 
 namespace xbtool {
@@ -37,7 +37,8 @@ std::string fieldValue(GSO_dBaseFld& t, int n, bool memoMd5) {
             t.GetNumberAt(n);  // a text that is no number is shown raw
             return t.GetTextAt(n);
         default:
-            if (t.Version() == 0x30 && std::string("BIYT").find(t.FieldTypeAt(n)) != std::string::npos)
+            if (t.Version() == 0x30 &&
+                std::string("BIYT").find(t.FieldTypeAt(n)) != std::string::npos)
                 return t.GetTextAt(n);
             return "\"" + escapeText(t.GetRawAt(n)) + "\"";
     }

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/number_format.h"
 #include "xb_date.h"
 #include "xb_expr_handler.h"
 #include "xb_fctn.h"
 #include "xb_table_indexes.h"
-#include "platform/core/number_format.h"
 #include "xbtool.h"
 
 namespace xbtool {

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "xb_bytes.h"
-#include "xb_table_indexes.h"
 #include "xb_memo.h"
+#include "xb_table_indexes.h"
 #include "xbtool.h"
 
 namespace xbtool {

@@ -29,7 +29,8 @@ int cmdIndex(const Args& args) {
     if (positional.size() != 3) throw UsageError{"a table, a tag and a key expression are needed"};
     auto table = openIndexedTable(positional[0], false, {});
     // The production index the table has (a dBase IV table's may be an .mdx), else a new one.
-    GSobjIndexFile* file = table->Indexes().empty() ? table->ProductionIndex() : table->Indexes().front();
+    GSobjIndexFile* file =
+        table->Indexes().empty() ? table->ProductionIndex() : table->Indexes().front();
     if (!replace && file->TagByName(positional[1]) != nullptr)
         throw std::runtime_error("tag " + positional[1] + " already exists in " + file->FilePath() +
                                  " (--replace replaces it)");

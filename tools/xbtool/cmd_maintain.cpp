@@ -40,8 +40,7 @@ int cmdCopy(const Args& args) {
     auto table = openTable(args[0], true);
     // A copy never replaces a file that is there already.
     const std::string target = WithDefaultExtension(args[1], ".dbf");
-    if (GSO_DiskFile(target, true, false).Exists())
-        throw EXbError(XbMsg::CouldNotCreate, {target});
+    if (GSO_DiskFile(target, true, false).Exists()) throw EXbError(XbMsg::CouldNotCreate, {target});
     table->CopyTable(target, "");
     return 0;
 }

@@ -1,6 +1,6 @@
 // xbtool set: rewrites fields of one record under its record lock.
-#include "xb_table_indexes.h"
 #include "xb_scope.h"
+#include "xb_table_indexes.h"
 #include "xbtool.h"
 
 namespace xbtool {

@@ -5,8 +5,8 @@
 
 #include "xb_error.h"
 #include "xb_field.h"
-#include "xb_table_indexes.h"
 #include "xb_scope.h"
+#include "xb_table_indexes.h"
 #include "xbtool.h"
 
 namespace xbtool {
@@ -86,8 +86,10 @@ int changeDeletionMark(const Args& args, bool deleted) {
     auto table = openTable(args[0], false);
     lockAndReadRecord(*table, number);
     XbOnExit unlock([&] { table->ReleaseTableLock(); });
-    if (deleted) table->MarkDeleted();
-    else table->UnmarkDeleted();
+    if (deleted)
+        table->MarkDeleted();
+    else
+        table->UnmarkDeleted();
     return 0;
 }
 
@@ -96,11 +98,21 @@ std::string escapeText(const std::string& bytes) {
     out.reserve(bytes.size());
     for (unsigned char c : bytes) {
         switch (c) {
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
             default:
                 if (c < 0x20 || c >= 0x7F) {
                     char hex[5];

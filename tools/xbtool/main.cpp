@@ -6,8 +6,8 @@
 #include <cstring>
 #include <exception>
 
-#include "xb_disk.h"
 #include "platform/core/exception.h"
+#include "xb_disk.h"
 #include "xbtool.h"
 
 namespace xbtool {

@@ -18,11 +18,11 @@
 
 #include "data/data_module.h"
 #include "data/dataset_settings.h"
-#include "xb_disk.h"
 #include "platform/tests/support/scratch_dir.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
 #include "support/run_tool.h"
+#include "xb_disk.h"
 
 // The backup dialog end to end: real archives read and written with libzip, the data module's
 // tables closed and opened around the work, the user played by the scripted dialogs.

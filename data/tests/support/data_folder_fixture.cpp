@@ -4,10 +4,10 @@
 
 #include "data/data_folder_maker.h"
 #include "data/data_module.h"
-#include "xb_field.h"
 #include "platform/paths/temp_folder.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/scripted/test_application.h"
+#include "xb_field.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@ class TMyDataModule;
 // Q:\Voskard, made by the data-folder maker unless asked not to), a private temporary folder
 // and a settings file that names the data folder.
 class DataFolderFixture {
-public:
+  public:
     explicit DataFolderFixture(bool makeDataFolder = true);
     ~DataFolderFixture();
     DataFolderFixture(const DataFolderFixture&) = delete;
@@ -26,7 +26,7 @@ public:
     // be expected by the test's scripted dialogs).
     std::unique_ptr<TMyDataModule> openModule() const;
 
-private:
+  private:
     ScratchDir scratch_;
     std::unique_ptr<ScopedEnv> runtimeDir_;
     std::string settingsFile_;

@@ -16,7 +16,7 @@ class GSobjCDXFile;
 // One tag of a compound index file (also its tag directory, the tag at offset 0 whose keys are
 // the other tags' names and whose record numbers are their header offsets).
 class GSobjCDXTag : public GSobjIndexTag {
-public:
+  public:
     // Header offset of a tag whose pages are taken only when it is built.
     static constexpr int32_t kUnplaced = -2;
 
@@ -25,8 +25,8 @@ public:
     GSobjCDXTag(GSobjCDXFile* file, int32_t headerOffset, const std::string& name);
 
     void EncodeKey(GSobjIndexKeyData& key, bool trim) override;
-    bool DefineTag(const std::string& name, const std::string& keyExpr,
-                   const std::string& forExpr, bool ascending, bool unique) override;
+    bool DefineTag(const std::string& name, const std::string& keyExpr, const std::string& forExpr,
+                   bool ascending, bool unique) override;
     bool InsertKey(const GSobjIndexKeyData& key) override;
     int32_t RootPage() override;
     bool ReadNode(int32_t page, GSobjIndexKey& node) override;
@@ -55,7 +55,7 @@ public:
     int collationCode_ = cdx::kCollationMachine;
     int32_t changeCounter_ = 0;
 
-private:
+  private:
     GSobjCDXFile* cdxFile() const;
     uint32_t highestRecord(const GSobjIndexKey& node) const;
     void writeLeafNode(GSobjIndexKey& node, uint8_t* page);
@@ -73,12 +73,12 @@ private:
 // Builds a tag bottom-up from its sorted keys: one node per tree level is filled at a time and
 // written when full; the last node of every level is written when the keys run out.
 class GSobjSortCDX : public TxbSort {
-public:
+  public:
     GSobjSortCDX(GSobjCDXTag* tag, int32_t recordCount);
     // Writes the whole tree; gives the root page, or 0 when there was no key.
     int32_t BuildFromSorter();
 
-private:
+  private:
     struct Level {
         std::vector<std::string> keys;
         std::vector<int32_t> records, children;
@@ -98,7 +98,7 @@ private:
 
 // A compound index file (.cdx): its tag directory and its tags.
 class GSobjCDXFile : public GSobjIndexFile {
-public:
+  public:
     // Opens or creates the file; a damaged file is marked corrupted (see Opened/Corrupt), a
     // missing one leaves no disk file.
     GSobjCDXFile(IndexedTable* table, const std::string& fileName, bool replace, bool create,
@@ -117,7 +117,7 @@ public:
 
     GSobjCDXTag* Directory() const { return directory_.get(); }
 
-private:
+  private:
     void openExisting();
     void makeDirectory();
     void removeDirectoryEntry(GSobjIndexTag* tag);

@@ -19,8 +19,8 @@ GSobjSortCDX::GSobjSortCDX(GSobjCDXTag* tag, int32_t recordCount)
               tag->unique_),
       tag_(tag),
       form_(tag->KeyForm()),
-      layout_(LeafLayout::For(tag->keyLength_, static_cast<uint32_t>(std::max(0, recordCount)),
-                              true)) {
+      layout_(
+          LeafLayout::For(tag->keyLength_, static_cast<uint32_t>(std::max(0, recordCount)), true)) {
     levels_.reserve(kMaxLevels);
     Reserve(static_cast<size_t>(std::max(0, recordCount)), static_cast<size_t>(tag->keyLength_));
 }
@@ -73,20 +73,19 @@ void GSobjSortCDX::addKeyToLevel(size_t index, int32_t child, const std::string&
     }
     if (index == 0) {
         const int length = static_cast<int>(key.size());
-        const int d = level->keys.empty()
-                          ? 0
-                          : CommonPrefixLength(
-                                reinterpret_cast<const uint8_t*>(key.data()), length,
-                                reinterpret_cast<const uint8_t*>(level->keys.back().data()),
-                                static_cast<int>(level->keys.back().size()));
+        const int d =
+            level->keys.empty()
+                ? 0
+                : CommonPrefixLength(reinterpret_cast<const uint8_t*>(key.data()), length,
+                                     reinterpret_cast<const uint8_t*>(level->keys.back().data()),
+                                     static_cast<int>(level->keys.back().size()));
         level->free -= layout_.bytesPerEntry + length - d;
     }
     level->keys.push_back(key);
     level->records.push_back(record);
     level->children.push_back(child);
-    const bool full = index == 0
-                          ? level->free < 2 * (layout_.bytesPerEntry + form_.keyLength + 8)
-                          : static_cast<int>(level->keys.size()) >= tag_->interiorCapacity_;
+    const bool full = index == 0 ? level->free < 2 * (layout_.bytesPerEntry + form_.keyLength + 8)
+                                 : static_cast<int>(level->keys.size()) >= tag_->interiorCapacity_;
     if (full) {
         level->full = true;
         const std::string last = level->keys.back();

@@ -2,9 +2,9 @@
 // deleting tags, rebuilding the whole file and the change counter.
 #include <filesystem>
 
-#include "xb_indx_lock.h"
 #include "xb_cdx.h"
 #include "xb_error.h"
+#include "xb_indx_lock.h"
 #include "xb_text.h"
 
 using namespace cdx;

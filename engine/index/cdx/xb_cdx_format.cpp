@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 namespace cdx {
 
 namespace {
@@ -128,7 +127,8 @@ bool EncodeTagHeader(const TagHeader& h, uint8_t* bytes) {
     Put16(bytes + kForLengthAt, static_cast<uint16_t>(forLen + 1));
     Put16(bytes + kKeyExprLength2At, static_cast<uint16_t>(keyLen + 1));
     std::memcpy(bytes + kExpressionsAt, h.keyExpression.data(), keyLen);
-    if (forLen > 0) std::memcpy(bytes + kExpressionsAt + keyLen + 1, h.forExpression.data(), forLen);
+    if (forLen > 0)
+        std::memcpy(bytes + kExpressionsAt + keyLen + 1, h.forExpression.data(), forLen);
     return true;
 }
 

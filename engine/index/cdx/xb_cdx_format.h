@@ -13,7 +13,7 @@ inline constexpr int kPageSize = 512;
 inline constexpr int kHeaderSize = 1024;
 inline constexpr int kNodeHeaderSize = 12;
 inline constexpr int kLeafHeaderSize = 24;
-inline constexpr int kLeafArea = kPageSize - kLeafHeaderSize;  // 488
+inline constexpr int kLeafArea = kPageSize - kLeafHeaderSize;      // 488
 inline constexpr int kInteriorArea = kPageSize - kNodeHeaderSize;  // 500
 inline constexpr int kMaxKeyLength = 240;
 inline constexpr int kDirectoryKeyLength = 10;
@@ -25,7 +25,7 @@ inline constexpr uint8_t kOptFor = 0x08;
 inline constexpr uint8_t kOptCompact = 0x20;
 inline constexpr uint8_t kOptCompound = 0x40;
 inline constexpr uint8_t kOptDirectory = 0x80;
-inline constexpr uint8_t kTagOptions = kOptCompact | kOptCompound;   // 0x60
+inline constexpr uint8_t kTagOptions = kOptCompact | kOptCompound;         // 0x60
 inline constexpr uint8_t kDirectoryOptions = kTagOptions | kOptDirectory;  // 0xE0
 
 // Node attributes.

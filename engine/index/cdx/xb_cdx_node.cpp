@@ -75,8 +75,7 @@ int CommonPrefixLength(const uint8_t* a, int la, const uint8_t* b, int lb) {
     return i;
 }
 
-bool DecodeLeaf(const uint8_t* page, const NodeHeader& header, const KeyForm& form,
-                NodeKeys& out) {
+bool DecodeLeaf(const uint8_t* page, const NodeHeader& header, const KeyForm& form, NodeKeys& out) {
     out.Clear();
     LeafLayout& l = out.layout;
     l.recnoMask = Get32(page + kRecnoMaskAt);
@@ -147,8 +146,7 @@ bool DecodeInterior(const uint8_t* page, const NodeHeader& header, const KeyForm
     return true;
 }
 
-int LeafBytesNeeded(const LeafLayout& layout, const KeyForm& form, const KeyRef* keys,
-                    int count) {
+int LeafBytesNeeded(const LeafLayout& layout, const KeyForm& form, const KeyRef* keys, int count) {
     int total = 0;
     for (int i = 0; i < count; ++i) {
         const int length = keys[i].length < form.keyLength ? keys[i].length : form.keyLength;
@@ -179,10 +177,10 @@ int EncodeLeaf(uint8_t* page, const LeafLayout& l, const KeyForm& form, const Ke
                              : CommonPrefixLength(keys[i].bytes, length, keys[i - 1].bytes,
                                                   keys[i - 1].length);
         const int t = L - length;
-        const uint64_t entry = (static_cast<uint64_t>(static_cast<uint32_t>(keys[i].recordNumber)) &
-                                l.recnoMask) |
-                               (static_cast<uint64_t>(d) << l.recnoBits) |
-                               (static_cast<uint64_t>(t) << (l.recnoBits + l.dupBits));
+        const uint64_t entry =
+            (static_cast<uint64_t>(static_cast<uint32_t>(keys[i].recordNumber)) & l.recnoMask) |
+            (static_cast<uint64_t>(d) << l.recnoBits) |
+            (static_cast<uint64_t>(t) << (l.recnoBits + l.dupBits));
         for (int k = 0; k < E; ++k) area[i * E + k] = static_cast<uint8_t>(entry >> (8 * k));
         const int stored = length - d;
         p -= stored;

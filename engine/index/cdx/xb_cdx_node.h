@@ -73,8 +73,7 @@ struct KeyForm {
 
 // Decode a whole node (its header already read). False when the node's bytes are inconsistent:
 // counts, bit widths or key positions that do not fit the page.
-bool DecodeLeaf(const uint8_t* page, const NodeHeader& header, const KeyForm& form,
-                NodeKeys& out);
+bool DecodeLeaf(const uint8_t* page, const NodeHeader& header, const KeyForm& form, NodeKeys& out);
 bool DecodeInterior(const uint8_t* page, const NodeHeader& header, const KeyForm& form,
                     NodeKeys& out);
 

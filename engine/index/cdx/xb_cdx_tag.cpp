@@ -20,8 +20,8 @@ std::vector<KeyRef> keyRefs(const GSobjIndexKey& node, bool leaf) {
     std::vector<KeyRef> refs;
     refs.reserve(static_cast<size_t>(node.Count()));
     for (const GSobjIndexKeyData& k : node.keys_)
-        refs.push_back({k.Data(), k.IsEmpty() ? 0 : k.Length(), leaf ? k.link_ : k.recordNumber_,
-                        k.link_});
+        refs.push_back(
+            {k.Data(), k.IsEmpty() ? 0 : k.Length(), leaf ? k.link_ : k.recordNumber_, k.link_});
     return refs;
 }
 
@@ -128,8 +128,8 @@ void GSobjCDXTag::PrepareDefinition(const std::string& name, const std::string& 
         // A FOR expression must give a logical value.
         TxbVariant v;
         if (!forHandler_->Evaluate(v) || v.ValueType() != TxbVariant::Logical)
-            throw EXbError(XbMsg::PlainText, {"FOR expression of tag " + name_ +
-                                                  " must give a logical value"});
+            throw EXbError(XbMsg::PlainText,
+                           {"FOR expression of tag " + name_ + " must give a logical value"});
     }
 }
 
@@ -192,9 +192,9 @@ void GSobjCDXTag::EmptyRootLeaf() {
     NodeHeader h;
     h.attributes = kAttrLeaf | kAttrRoot;
     EncodeNodeHeader(h, page);
-    const uint32_t highest = IsDirectory() ? file_->KnownSize() + 4 * kPageSize
-                                           : static_cast<uint32_t>(
-                                                 file_->Table() ? file_->Table()->RecordCount() : 0);
+    const uint32_t highest =
+        IsDirectory() ? file_->KnownSize() + 4 * kPageSize
+                      : static_cast<uint32_t>(file_->Table() ? file_->Table()->RecordCount() : 0);
     EncodeLeaf(page, LeafLayout::For(keyLength_ > 0 ? keyLength_ : 1, highest, true), KeyForm(),
                nullptr, 0);
     file_->WritePage(rootPage_, page, kPageSize);
@@ -253,8 +253,8 @@ bool GSobjCDXTag::WriteTagHeader() {
     h.root = rootPage_;
     h.counter = changeCounter_;
     h.keyLength = keyLength_;
-    h.options = static_cast<uint8_t>(options_ | (unique_ ? kOptUnique : 0) |
-                                     (hasFor_ ? kOptFor : 0));
+    h.options =
+        static_cast<uint8_t>(options_ | (unique_ ? kOptUnique : 0) | (hasFor_ ? kOptFor : 0));
     if (collationCode_ == kCollationGeneral) h.collationName = "GENERAL";
     h.descending = !ascending_ && !IsDirectory();
     h.keyExpression = keyExpr_;
@@ -278,7 +278,8 @@ bool GSobjCDXTag::ReadNode(int32_t page, GSobjIndexKey& node) {
     node.NodeType_ = h.IsLeaf() ? GSobjIndexKey::kLeaf : 2;
     thread_local NodeKeys decoded;
     const cdx::KeyForm form = KeyForm();
-    if (h.IsLeaf() ? !DecodeLeaf(bytes, h, form, decoded) : !DecodeInterior(bytes, h, form, decoded))
+    if (h.IsLeaf() ? !DecodeLeaf(bytes, h, form, decoded)
+                   : !DecodeInterior(bytes, h, form, decoded))
         return false;
     if (h.IsLeaf() && h.count > 0) {
         const LeafLayout& l = decoded.layout;

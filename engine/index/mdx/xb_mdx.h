@@ -74,7 +74,7 @@ class GSobjSortMDX;
 
 // One tag of a multiple-index file.
 class GSobjMDXTag : public GSobjIndexTag {
-public:
+  public:
     // A tag whose header block the file places when it adds the tag.
     static constexpr int32_t kNewTag = -1;
 
@@ -83,8 +83,8 @@ public:
     GSobjMDXTag(GSobjMDXFile* file, int32_t headerPage, const std::string& name);
 
     void EncodeKey(GSobjIndexKeyData& key, bool trim) override;
-    bool DefineTag(const std::string& name, const std::string& keyExpr,
-                   const std::string& forExpr, bool ascending, bool unique) override;
+    bool DefineTag(const std::string& name, const std::string& keyExpr, const std::string& forExpr,
+                   bool ascending, bool unique) override;
     int32_t RootPage() override;
     bool ReadNode(int32_t page, GSobjIndexKey& node) override;
     bool WriteNode(GSobjIndexKey& node) override;
@@ -112,7 +112,7 @@ public:
     int16_t maxKeys_ = 0, entrySize_ = 0;
     int32_t firstPage_ = 0, lastPage_ = 0;
 
-private:
+  private:
     GSobjMDXFile* mdxFile() const;
     void putKey(uint8_t* at, const GSobjIndexKeyData& key) const;
     // The key that closes an interior node's last entry, whose bytes are never read.
@@ -122,19 +122,19 @@ private:
 // Builds a tag bottom-up from its sorted keys: one block per level fills at a time and is
 // written when full; the last block of every level when the keys run out.
 class GSobjSortMDX : public TxbSort {
-public:
+  public:
     explicit GSobjSortMDX(GSobjMDXTag* tag);
     void Add(const GSobjIndexKeyData& key, int32_t recordNumber);
     // Writes the whole tree; gives the root page, or 0 when there was no key.
     int32_t BuildFromSorter();
 
-private:
+  private:
     GSobjMDXTag* tag_;
 };
 
 // A multiple-index file (.mdx): its header with the tag table and its tags.
 class GSobjMDXFile : public GSobjIndexFile {
-public:
+  public:
     // Opens the file and reads every tag, or creates it without tags. A damaged file is marked
     // corrupted; a missing one leaves no disk file.
     GSobjMDXFile(IndexedTable* table, const std::string& fileName, bool replace, bool create,
@@ -157,13 +157,13 @@ public:
     // The page where the tags' blocks begin.
     int32_t FirstBlockPage() const { return headerSize_ / mdx::kUnit; }
 
-protected:
+  protected:
     int32_t ByteOffsetOf(int32_t page) const override {
         // A page read from a damaged file may lie past any offset; it has no decoded node.
         return page >= 0 && page <= INT32_MAX / mdx::kUnit ? page * mdx::kUnit : -1;
     }
 
-private:
+  private:
     void openExisting();
     void createHeader();
     // Writes the tag table (names, header pages, links, key types) and the tag count.

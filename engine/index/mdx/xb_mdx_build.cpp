@@ -28,8 +28,7 @@ int32_t GSobjSortMDX::BuildFromSorter() {
             // entry only carries the last child.
             const int32_t link = tag_->lastPage_;
             const int32_t page = tag_->TakeNodePage();
-            tag_->WriteBlock(page, refs, static_cast<int>(refs.size()) - (level > 0 ? 1 : 0),
-                             link);
+            tag_->WriteBlock(page, refs, static_cast<int>(refs.size()) - (level > 0 ? 1 : 0), link);
             return page;
         });
     return levels.BuildFrom(*this, [this](GSobjIndexKeyData& key, int32_t record) {

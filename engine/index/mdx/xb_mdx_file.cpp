@@ -123,8 +123,9 @@ void GSobjMDXFile::openExisting() {
         const uint8_t* e = h.data() + kTagEntriesAt + kTagEntrySize * i;
         const void* end = std::memchr(e + kTagNameAt, 0, kTagLinkAt - kTagNameAt);
         if (end == nullptr) Corrupted();
-        const std::string name(reinterpret_cast<const char*>(e + kTagNameAt),
-                               static_cast<size_t>(static_cast<const uint8_t*>(end) - (e + kTagNameAt)));
+        const std::string name(
+            reinterpret_cast<const char*>(e + kTagNameAt),
+            static_cast<size_t>(static_cast<const uint8_t*>(end) - (e + kTagNameAt)));
         const auto page = static_cast<int32_t>(getLE32(e));
         tags_.push_back(std::make_unique<GSobjMDXTag>(this, page, upper(name)));
     }
@@ -194,7 +195,8 @@ void GSobjMDXFile::rewriteTagTable(int clearedEntry) {
     putLE16(h.data() + kTagCountAt, static_cast<uint16_t>(TagCount()));
     const auto entry = [&](int i) { return h.data() + kTagEntriesAt + kTagEntrySize * i; };
     // An entry that fell out of the table leaves no name or link behind for other software.
-    if (clearedEntry > TagCount() && kTagEntriesAt + kTagEntrySize * (clearedEntry + 1) <= headerSize_)
+    if (clearedEntry > TagCount() &&
+        kTagEntriesAt + kTagEntrySize * (clearedEntry + 1) <= headerSize_)
         std::memset(entry(clearedEntry), 0, kTagEntrySize);
     entry(0)[kTagLinkAt] = 0;
     for (int i = 1; i <= TagCount(); ++i) {
@@ -203,7 +205,8 @@ void GSobjMDXFile::rewriteTagTable(int clearedEntry) {
         std::memset(e, 0, kTagEntrySize);
         entry(i - 1)[kTagLinkAt] = static_cast<uint8_t>(i);
         putLE32(e, static_cast<uint32_t>(tag.headerOffset_));
-        std::memcpy(e + kTagNameAt, tag.name_.data(), std::min<size_t>(tag.name_.size(), kMaxTagName));
+        std::memcpy(e + kTagNameAt, tag.name_.data(),
+                    std::min<size_t>(tag.name_.size(), kMaxTagName));
         e[kTagMarkAt] = kTagEntryMark;
         e[kTagTypeAt] = static_cast<uint8_t>(tag.keyType_);
     }

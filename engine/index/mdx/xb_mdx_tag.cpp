@@ -211,7 +211,8 @@ bool GSobjMDXTag::ReadNode(int32_t page, GSobjIndexKey& node) {
             k.SetNumber(DecodeBcdNumber(e + 4));
         } else {
             double x;
-            std::memcpy(&x, e + 4, sizeof x);  // little-endian IEEE 754, as on every machine we build for
+            std::memcpy(&x, e + 4,
+                        sizeof x);  // little-endian IEEE 754, as on every machine we build for
             k.SetNumber(x);
         }
         // A leaf key carries its record number in both numbers.
@@ -225,7 +226,8 @@ void GSobjMDXTag::putKey(uint8_t* at, const GSobjIndexKeyData& key) const {
     if (keyType_ == 'C') {
         std::memset(at, ' ', static_cast<size_t>(keyLength_));
         const int n = key.IsEmpty() ? 0 : std::min<int>(key.Length(), keyLength_);
-        if (n > 0 && (key.ValueType() == TxbVariant::Character || key.ValueType() == TxbVariant::Raw))
+        if (n > 0 &&
+            (key.ValueType() == TxbVariant::Character || key.ValueType() == TxbVariant::Raw))
             std::memcpy(at, key.Data(), static_cast<size_t>(n));
     } else if (keyType_ == 'N') {
         EncodeBcdNumber(key.AsNumber(), at);

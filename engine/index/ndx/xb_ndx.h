@@ -34,7 +34,7 @@ class GSobjNDXFile;
 
 // The one order of a dBase III single-order index file.
 class GSobjNDXTag : public GSobjIndexTag {
-public:
+  public:
     GSobjNDXTag(GSobjNDXFile* file, const std::string& name);
 
     void EncodeKey(GSobjIndexKeyData& key, bool trim) override;
@@ -44,8 +44,8 @@ public:
     bool WriteNode(GSobjIndexKey& node) override;
     bool ReadTagHeader() override;
     bool WriteTagHeader() override;
-    bool DefineTag(const std::string& name, const std::string& keyExpr,
-                   const std::string& forExpr, bool ascending, bool unique) override;
+    bool DefineTag(const std::string& name, const std::string& keyExpr, const std::string& forExpr,
+                   bool ascending, bool unique) override;
     void DecodeKey(const GSobjIndexKeyData& key, TxbVariant& value) const override;
 
     // The definition without building; false when the key expression gives no value, raises
@@ -62,7 +62,7 @@ public:
 
     int16_t maxKeys_ = 0, entrySize_ = 0;
 
-private:
+  private:
     GSobjNDXFile* ndxFile() const;
     int storedKeyLength() const { return keyType_ == 'C' ? keyLength_ : ndx::kDoubleLength; }
 };
@@ -70,18 +70,18 @@ private:
 // Builds a tag bottom-up from its sorted keys: full nodes of each level are written as they
 // fill, the last node of every level when the keys run out.
 class GSobjSortNdx : public TxbSort {
-public:
+  public:
     explicit GSobjSortNdx(GSobjNDXTag* tag);
     // Writes the whole tree; gives the root page, or 0 when there was no key.
     int32_t BuildFromSorter();
 
-private:
+  private:
     GSobjNDXTag* tag_;
 };
 
 // A dBase III single-order index file (.ndx).
 class GSobjNDXFile : public GSobjIndexFile {
-public:
+  public:
     GSobjNDXFile(IndexedTable* table, const std::string& fileName, bool replace, bool create,
                  bool shared, bool readWrite);
     ~GSobjNDXFile() override;
@@ -98,7 +98,7 @@ public:
 
     GSobjNDXTag* Tag() const;
 
-protected:
+  protected:
     int32_t ByteOffsetOf(int32_t page) const override {
         // A page read from a damaged file may lie past any offset; it has no decoded node.
         return page >= 0 && page <= INT32_MAX / ndx::kPageSize ? page * ndx::kPageSize : -1;

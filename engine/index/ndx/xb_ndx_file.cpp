@@ -76,8 +76,8 @@ bool GSobjNDXFile::WritePage(int32_t page, const void* buffer, int length) {
     return GSobjIndexFile::WritePage(page * kPageSize, buffer, length);
 }
 
-bool GSobjNDXFile::AddTag(const std::string& name, const std::string& keyExpr,
-                          const std::string&, bool, bool unique) {
+bool GSobjNDXFile::AddTag(const std::string& name, const std::string& keyExpr, const std::string&,
+                          bool, bool unique) {
     if (!disk_) return false;
     // Everything that can fail is done before the first byte of the file changes.
     auto tag = std::make_unique<GSobjNDXTag>(this, name.empty() ? tagNameOf(fileName_) : name);

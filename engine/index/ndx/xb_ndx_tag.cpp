@@ -33,9 +33,7 @@ GSobjNDXTag::GSobjNDXTag(GSobjNDXFile* file, const std::string& name)
 
 GSobjNDXFile* GSobjNDXTag::ndxFile() const { return static_cast<GSobjNDXFile*>(file_); }
 
-void GSobjNDXTag::EncodeKey(GSobjIndexKeyData& key, bool trim) {
-    EncodePlainKey(key, trim);
-}
+void GSobjNDXTag::EncodeKey(GSobjIndexKeyData& key, bool trim) { EncodePlainKey(key, trim); }
 
 bool GSobjNDXTag::InsertKey(const GSobjIndexKeyData& key) {
     GSobjIndexKeyData clone;
@@ -62,8 +60,8 @@ bool GSobjNDXTag::PrepareDefinition(const std::string& name, const std::string& 
     return true;
 }
 
-bool GSobjNDXTag::DefineTag(const std::string& name, const std::string& keyExpr,
-                            const std::string&, bool, bool unique) {
+bool GSobjNDXTag::DefineTag(const std::string& name, const std::string& keyExpr, const std::string&,
+                            bool, bool unique) {
     if (!PrepareDefinition(name, keyExpr, unique)) return false;
     auto keys = CollectKeys();
     BuildFromKeys(keys.get());
@@ -161,7 +159,8 @@ bool GSobjNDXTag::ReadNode(int32_t page, GSobjIndexKey& node) {
             int end = length;
             while (end > 0 && e[8 + end - 1] == ' ') --end;
             k.SetText(bound ? std::string(1, '\xFF')
-                            : std::string(reinterpret_cast<const char*>(e + 8), static_cast<size_t>(end)));
+                            : std::string(reinterpret_cast<const char*>(e + 8),
+                                          static_cast<size_t>(end)));
         } else {
             k.SetNumber(bound ? kHighestNumber : doubleAt(e + 8));
         }
@@ -175,7 +174,8 @@ void GSobjNDXTag::PutKey(uint8_t* at, const GSobjIndexKeyData& key) const {
     if (keyType_ == 'C') {
         std::memset(at, ' ', static_cast<size_t>(keyLength_));
         const int n = key.IsEmpty() ? 0 : std::min<int>(key.Length(), keyLength_);
-        if (n > 0 && (key.ValueType() == TxbVariant::Character || key.ValueType() == TxbVariant::Raw))
+        if (n > 0 &&
+            (key.ValueType() == TxbVariant::Character || key.ValueType() == TxbVariant::Raw))
             std::memcpy(at, key.Data(), static_cast<size_t>(n));
         return;
     }

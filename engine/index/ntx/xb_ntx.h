@@ -48,12 +48,12 @@ class GSobjNTXFile;
 
 // The one order of a single-order index file.
 class GSobjNTXTag : public GSobjIndexTag {
-public:
+  public:
     GSobjNTXTag(GSobjNTXFile* file, const std::string& name);
 
     void EncodeKey(GSobjIndexKeyData& key, bool trim) override;
-    bool DefineTag(const std::string& name, const std::string& keyExpr,
-                   const std::string& forExpr, bool ascending, bool unique) override;
+    bool DefineTag(const std::string& name, const std::string& keyExpr, const std::string& forExpr,
+                   bool ascending, bool unique) override;
     int32_t RootPage() override;
     bool ReadNode(int32_t page, GSobjIndexKey& node) override;
     bool WriteNode(GSobjIndexKey& node) override;
@@ -89,7 +89,7 @@ public:
     };
     void LayoutPage(uint8_t* page, const Entry* entries, int count, int32_t lastChild) const;
 
-private:
+  private:
     GSobjNTXFile* ntxFile() const;
     void setLayout(int keyLength);
     bool readBlock(int32_t offset, uint8_t* bytes);
@@ -105,13 +105,13 @@ private:
 // Builds a tag bottom-up from its sorted keys, filling every node with the same number of keys;
 // each key that closes a full leaf goes up into an interior node instead.
 class GSobjSortNTX : public TxbSort {
-public:
+  public:
     explicit GSobjSortNTX(GSobjNTXTag* tag);
     void Add(const GSobjIndexKeyData& key, int32_t recordNumber);
     // Writes the whole tree; gives the root offset, or 0 when there was no key.
     int32_t BuildFromSorter();
 
-private:
+  private:
     struct Item {
         int32_t child = 0, record = 0;
         std::string key;
@@ -129,7 +129,7 @@ private:
 
 // A single-order index file (.ntx).
 class GSobjNTXFile : public GSobjIndexFile {
-public:
+  public:
     // Opens the file and reads its tag, or creates it (the tag follows with AddTag). A damaged
     // file is marked corrupted; a missing one leaves no disk file.
     GSobjNTXFile(IndexedTable* table, const std::string& fileName, bool replace, bool create,

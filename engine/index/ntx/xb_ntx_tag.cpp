@@ -38,7 +38,8 @@ std::string ntx::NumberKeyText(double x, int length, int decimals) {
     std::string text = buf;
     if (static_cast<int>(text.size()) > length || !std::isfinite(x)) {
         text.assign(static_cast<size_t>(length), '9');
-        if (decimals > 0 && decimals < length) text[static_cast<size_t>(length - decimals - 1)] = '.';
+        if (decimals > 0 && decimals < length)
+            text[static_cast<size_t>(length - decimals - 1)] = '.';
     }
     if (x < 0)
         for (char& c : text)
@@ -47,7 +48,8 @@ std::string ntx::NumberKeyText(double x, int length, int decimals) {
 }
 
 double ntx::NumberOfKeyText(const uint8_t* text, int length) {
-    std::string digits(reinterpret_cast<const char*>(text), static_cast<size_t>(std::max(0, length)));
+    std::string digits(reinterpret_cast<const char*>(text),
+                       static_cast<size_t>(std::max(0, length)));
     const bool negative = digits.find_first_of(",+*)('&%$#\"") != std::string::npos;
     if (negative)
         for (char& c : digits)
@@ -74,7 +76,8 @@ void GSobjNTXTag::setLayout(int keyLength) {
 bool GSobjNTXTag::readBlock(int32_t offset, uint8_t* bytes) {
     // In halves, so that files no one else writes are served from the page cache.
     constexpr int half = kPageSize / 2;
-    return file_->ReadPage(offset, bytes, half) && file_->ReadPage(offset + half, bytes + half, half);
+    return file_->ReadPage(offset, bytes, half) &&
+           file_->ReadPage(offset + half, bytes + half, half);
 }
 
 void GSobjNTXTag::EncodeKey(GSobjIndexKeyData& key, bool trim) {
@@ -90,7 +93,7 @@ void GSobjNTXTag::EncodeKey(GSobjIndexKeyData& key, bool trim) {
     if (key.ValueType() == TxbVariant::Raw) return;  // already in key form
     if (keyType_ == 'N') {
         const double x = key.ValueType() == TxbVariant::Character ? std::stod(IndexKeyText(key))
-                                                                   : key.AsNumber();
+                                                                  : key.AsNumber();
         text = NumberKeyText(x, keyLength_, decimals_);
     } else {
         int32_t day = 0;
@@ -200,13 +203,14 @@ bool GSobjNTXTag::ReadTagHeader() {
     uint8_t h[kPageSize];
     if (!readBlock(0, h)) return false;
     const int signature = getLE16(h);
-    const int entrySize = getLE16(h + 12), keyLength = getLE16(h + 14),
-              decimals = getLE16(h + 16), maxKeys = getLE16(h + 18);
+    const int entrySize = getLE16(h + 12), keyLength = getLE16(h + 14), decimals = getLE16(h + 16),
+              maxKeys = getLE16(h + 18);
     if (keyLength < 1 || keyLength > kMaxKeyLength || entrySize != keyLength + 8) return false;
     if (maxKeys < 2 || 2 * (maxKeys + 2) + (maxKeys + 1) * entrySize > kPageSize) return false;
     if (decimals > keyLength) return false;
     std::string keyExpr, forExpr;
-    if (!xbbytes::ReadZeroTerminated(h + kKeyExprAt, kKeyExprArea, keyExpr) || keyExpr.empty()) return false;
+    if (!xbbytes::ReadZeroTerminated(h + kKeyExprAt, kKeyExprArea, keyExpr) || keyExpr.empty())
+        return false;
     const bool hasFor = (signature & 1) != 0;
     if (hasFor && !xbbytes::ReadZeroTerminated(h + kForExprAt, kForExprArea, forExpr)) return false;
     ntxFile()->changeCounter_ = static_cast<int16_t>(getLE16(h + 2));
@@ -298,7 +302,8 @@ bool GSobjNTXTag::ReadNode(int32_t page, GSobjIndexKey& node) {
         while (length > 0 && e[8 + length - 1] == ' ') --length;
         GSobjIndexKeyData& k = node.keys_[static_cast<size_t>(i)];
         if (keyType_ == 'C')
-            k.SetText(std::string(reinterpret_cast<const char*>(e + 8), static_cast<size_t>(length)));
+            k.SetText(
+                std::string(reinterpret_cast<const char*>(e + 8), static_cast<size_t>(length)));
         else
             k.SetRaw(e + 8, length);
         k.recordNumber_ = record;

@@ -4,21 +4,21 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "support/xbase_dump.h"
 #include "xb_date.h"
 #include "xb_error.h"
-#include "support/xbase_dump.h"
 
 namespace {
 
 class FakeExpression : public IndexExpression {
-public:
+  public:
     FakeExpression(FakeTable* table, FakeTable::Expression e) : table_(table), e_(std::move(e)) {}
     bool Evaluate(TxbVariant& out) override {
         e_(table_->CurrentRow(), out);
         return true;
     }
 
-private:
+  private:
     FakeTable* table_;
     FakeTable::Expression e_;
 };
@@ -45,19 +45,23 @@ FakeRow FoxRow(int id, const std::string& name, int qty, double amount, int32_t 
 
 void FakeTable::DefineFoxExpressions() {
     blank = FoxRow(0, "", 0, 0, 0);
-    fieldLayouts = {{"ID", {6, 0}}, {"NAME", {20, 0}}, {"QTY", {5, 0}}, {"AMOUNT", {10, 2}},
-                    {"DT", {8, 0}}};
-    Define("UPPER(NAME)", [](const FakeRow& r, TxbVariant& v) { v.SetText(upper(r["NAME"].AsText())); });
+    fieldLayouts = {
+        {"ID", {6, 0}}, {"NAME", {20, 0}}, {"QTY", {5, 0}}, {"AMOUNT", {10, 2}}, {"DT", {8, 0}}};
+    Define("UPPER(NAME)",
+           [](const FakeRow& r, TxbVariant& v) { v.SetText(upper(r["NAME"].AsText())); });
     for (const char* f : {"ID", "AMOUNT", "QTY"})
         Define(f, [f](const FakeRow& r, TxbVariant& v) { v.SetNumber(r[f].AsNumber()); });
     Define("DT", [](const FakeRow& r, TxbVariant& v) { v.SetDay(r["DT"].AsDay()); });
-    Define("DTOS(DT)", [](const FakeRow& r, TxbVariant& v) { v.SetText(xbDate().DayToStored(r["DT"].AsDay())); });
+    Define("DTOS(DT)", [](const FakeRow& r, TxbVariant& v) {
+        v.SetText(xbDate().DayToStored(r["DT"].AsDay()));
+    });
     Define("STR(QTY,6)+NAME", [](const FakeRow& r, TxbVariant& v) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%6d", static_cast<int>(r["QTY"].AsNumber()));
         v.SetText(buf + r["NAME"].AsText());
     });
-    Define("QTY>50", [](const FakeRow& r, TxbVariant& v) { v.SetLogical(r["QTY"].AsNumber() > 50); });
+    Define("QTY>50",
+           [](const FakeRow& r, TxbVariant& v) { v.SetLogical(r["QTY"].AsNumber() > 50); });
 }
 
 void FakeTable::LoadDumpRecords(const std::string& dumpPath) {

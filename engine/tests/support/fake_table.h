@@ -17,7 +17,7 @@ struct FakeRow {
 };
 
 class FakeTable : public IndexedTable {
-public:
+  public:
     using Expression = std::function<void(const FakeRow&, TxbVariant&)>;
 
     explicit FakeTable(std::string path) : path_(std::move(path)) {}
@@ -60,7 +60,7 @@ public:
     // Width and decimals of the fields the expressions read.
     std::map<std::string, std::pair<int, int>> fieldLayouts;
 
-private:
+  private:
     std::string path_;
     std::map<std::string, Expression> expressions_;
     int32_t current_ = 0;

@@ -8,9 +8,9 @@
 
 #include "xb_cdx.h"
 #include "xb_error.h"
-#include "xb_mdx.h"
 #include "xb_expr_handler.h"
 #include "xb_field.h"
+#include "xb_mdx.h"
 #include "xb_ndx.h"
 #include "xb_ntx.h"
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dataset/dataset.h"
 #include "xb_cdx.h"
 #include "xb_dbf_build.h"
 #include "xb_dbsy.h"
-#include "platform/dataset/dataset.h"
 
 void MakeJobTable(const std::string& folder, const std::vector<JobRow>& rows) {
     const std::string path = folder + "/JOB.DBF";

@@ -11,19 +11,22 @@ std::string NewTable(const std::string& folder, const std::string& file, char ki
                      const std::vector<FieldDef>& fields) {
     const std::string path = folder + "/" + file;
     std::unique_ptr<GSO_DBFBuild> writer;
-    if (kind == 'F') writer = std::make_unique<GSO_DBFoxBuild>(path);
-    else if (kind == '4') writer = std::make_unique<GSO_DB4Build>(path);
-    else writer = std::make_unique<GSO_DBFBuild>(path);
+    if (kind == 'F')
+        writer = std::make_unique<GSO_DBFoxBuild>(path);
+    else if (kind == '4')
+        writer = std::make_unique<GSO_DB4Build>(path);
+    else
+        writer = std::make_unique<GSO_DBFBuild>(path);
     for (const FieldDef& f : fields) writer->AddFieldDesc(f.name, f.type, f.width, f.decimals);
     writer->WriteNewTable();
     return writer->FileName();
 }
 
 const std::vector<std::string> kSheetLines = {
-    "RECNO;N;6;0",   "LIC;C;7;0",      "STATE;C;2;0",     "VIN;C;17;0",    "YEAR;C;2;0",
-    "MAKE;C;5;0",    "MODEL;C;7;0",    "REFER;C;10;0",    "TYPE;C;2;0",    "NAMES;L;1;0",
-    "DATEIN;D;8;0",  "CUSCODE;C;10;0", "TOWING;N;8;2",    "RATE;N;5;2",    "EXP;C;2;0",
-    "FACTS;C;50;0",  "COMMENTS;C;50;0", "PDAGENCY;C;5;0"};
+    "RECNO;N;6;0",  "LIC;C;7;0",       "STATE;C;2;0",   "VIN;C;17;0", "YEAR;C;2;0",
+    "MAKE;C;5;0",   "MODEL;C;7;0",     "REFER;C;10;0",  "TYPE;C;2;0", "NAMES;L;1;0",
+    "DATEIN;D;8;0", "CUSCODE;C;10;0",  "TOWING;N;8;2",  "RATE;N;5;2", "EXP;C;2;0",
+    "FACTS;C;50;0", "COMMENTS;C;50;0", "PDAGENCY;C;5;0"};
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,7 +47,8 @@ void PatchBytes(const std::string& path, uint32_t offset, const std::string& byt
 
 uint32_t LE32At(const std::string& b, size_t o) {
     return static_cast<uint8_t>(b[o]) | (static_cast<uint8_t>(b[o + 1]) << 8) |
-           (static_cast<uint8_t>(b[o + 2]) << 16) | (static_cast<uint32_t>(static_cast<uint8_t>(b[o + 3])) << 24);
+           (static_cast<uint8_t>(b[o + 2]) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(b[o + 3])) << 24);
 }
 
 uint32_t BE32At(const std::string& b, size_t o) {

@@ -1,12 +1,12 @@
 #include "support/xbase_dump.h"
 
-#include "xb_date.h"
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include "xb_date.h"
 
 namespace {
 
@@ -18,13 +18,17 @@ std::string unquote(const std::string& s) {
             continue;
         }
         const char c = s[++i];
-        if (c == 'r') out += '\r';
-        else if (c == 'n') out += '\n';
-        else if (c == 't') out += '\t';
+        if (c == 'r')
+            out += '\r';
+        else if (c == 'n')
+            out += '\n';
+        else if (c == 't')
+            out += '\t';
         else if (c == 'x') {
             out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
             i += 2;
-        } else out += c;
+        } else
+            out += c;
     }
     return out;
 }
@@ -44,14 +48,22 @@ std::vector<DumpOrder> ReadDumpOrders(const std::string& dumpPath) {
         }
         if (orders.empty()) continue;
         DumpOrder& o = orders.back();
-        if (line.rfind("tag ", 0) == 0) o.tag = value("tag");
-        else if (line.rfind("bag ", 0) == 0) o.bag = value("bag");
-        else if (line.rfind("key ", 0) == 0) o.key = value("key");
-        else if (line.rfind("for", 0) == 0) o.forExpr = line.size() > 4 ? value("for") : "";
-        else if (line.rfind("descending ", 0) == 0) o.descending = value("descending") == "Y";
-        else if (line.rfind("unique ", 0) == 0) o.unique = value("unique") == "Y";
-        else if (line.rfind("keytype ", 0) == 0) o.keyType = value("keytype")[0];
-        else if (line.rfind("keysize ", 0) == 0) o.keySize = std::stoi(value("keysize"));
+        if (line.rfind("tag ", 0) == 0)
+            o.tag = value("tag");
+        else if (line.rfind("bag ", 0) == 0)
+            o.bag = value("bag");
+        else if (line.rfind("key ", 0) == 0)
+            o.key = value("key");
+        else if (line.rfind("for", 0) == 0)
+            o.forExpr = line.size() > 4 ? value("for") : "";
+        else if (line.rfind("descending ", 0) == 0)
+            o.descending = value("descending") == "Y";
+        else if (line.rfind("unique ", 0) == 0)
+            o.unique = value("unique") == "Y";
+        else if (line.rfind("keytype ", 0) == 0)
+            o.keyType = value("keytype")[0];
+        else if (line.rfind("keysize ", 0) == 0)
+            o.keySize = std::stoi(value("keysize"));
         else if (line.rfind("K ", 0) == 0) {
             const size_t a = line.find(' ', 2), b = line.find(' ', a + 1);
             DumpKey k;
@@ -71,9 +83,9 @@ int32_t DumpDateToDay(const std::string& text) {
 
 std::string MakeTempFolder(const std::string& name) {
     static int serial = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("cdxtest-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-" +
-                name);
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("cdxtest-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

@@ -127,7 +127,7 @@ TEST(BlobStream, StreamsFollowTheStateRules) {
 namespace {
 // A dataset whose character sets differ: letters swap case on the way to the stored form.
 class SwappedCase : public TMemDataSet {
-public:
+  public:
     int Translate(const char* source, char* dest, bool) override {
         int n = 0;
         for (; source[n]; ++n) {

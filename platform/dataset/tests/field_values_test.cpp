@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "error_text.h"
 #include "mem_table.h"
 #include "platform/dataset/field_classes.h"
-#include "error_text.h"
 
 namespace {
 std::unique_ptr<TMemDataSet> makeTypes() {
@@ -134,11 +134,13 @@ TEST(FieldValues, BadValuesFailWithTheirMessages) {
         const char* message;
     } cases[] = {
         {[&] { ds->FieldByName("I").SetAsString("12x"); }, "'12x' is not a valid integer value"},
-        {[&] { ds->FieldByName("F").SetAsString("1,5"); }, "'1,5' is not a valid floating point value"},
-        {[&] { ds->FieldByName("D").SetAsString("02/30/2024"); }, "'02/30/2024' is not a valid date"},
-        {[&] { ds->FieldByName("T").SetAsString("noon"); },
-         "'noon' is not a valid date and time"},
-        {[&] { ds->FieldByName("B").SetAsString("maybe"); }, "'maybe' is not a valid boolean value"},
+        {[&] { ds->FieldByName("F").SetAsString("1,5"); },
+         "'1,5' is not a valid floating point value"},
+        {[&] { ds->FieldByName("D").SetAsString("02/30/2024"); },
+         "'02/30/2024' is not a valid date"},
+        {[&] { ds->FieldByName("T").SetAsString("noon"); }, "'noon' is not a valid date and time"},
+        {[&] { ds->FieldByName("B").SetAsString("maybe"); },
+         "'maybe' is not a valid boolean value"},
         {[&] { ds->FieldByName("SI").SetAsInteger(40000); },
          "40000 is not a valid value for field 'SI'. The allowed range is -32768 to 32767"},
         {[&] { ds->FieldByName("I").SetAsFloat(1e12); },
@@ -146,7 +148,8 @@ TEST(FieldValues, BadValuesFailWithTheirMessages) {
          "2147483647"},
         {[&] { ds->FieldByName("B").SetAsInteger(1); }, "Cannot access field 'B' as type Integer"},
         {[&] { ds->FieldByName("D").AsBoolean(); }, "Cannot access field 'D' as type Boolean"},
-        {[&] { ds->FieldByName("F").SetAsFloat(NAN); }, "'NAN' is not a valid floating point value"},
+        {[&] { ds->FieldByName("F").SetAsFloat(NAN); },
+         "'NAN' is not a valid floating point value"},
         {[&] { ds->FieldByName("ZZ"); }, "Field 'ZZ' not found"},
         {[&] { ds->FieldByName("S").SetAsString("ABCDEF"); }, "Value too long for field S"},
     };
@@ -190,8 +193,8 @@ TEST(FieldValues, DateTimeTextAndNativeFormats) {
     } cases[] = {{0, 693594}, {-1, 693593}, {45356.75, 738950}, {-693593, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(datenative::DateTimeToStampDate(c.value), c.stampDay) << c.value;
-        EXPECT_EQ(datenative::DateTimeToMSecs(c.value), (c.stampDay + (c.value - std::floor(c.value))) *
-                                                             86400000.0);
+        EXPECT_EQ(datenative::DateTimeToMSecs(c.value),
+                  (c.stampDay + (c.value - std::floor(c.value))) * 86400000.0);
         EXPECT_EQ(datenative::MSecsToDateTime(datenative::DateTimeToMSecs(c.value)), c.value);
     }
 }

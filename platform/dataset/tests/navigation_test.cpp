@@ -139,8 +139,12 @@ TEST(Navigation, LocateAndLookup) {
         TLocateOptions options;
         int found;  // ORDER, 0 for none
     } cases[] = {
-        {"SMYTHE", 0, 20}, {"SM", 0, 0}, {"SM", loPartialKey, 10}, {"JONES", 0, 0},
-        {"JONES", loCaseInsensitive, 30}, {"jo", loCaseInsensitive | loPartialKey, 30},
+        {"SMYTHE", 0, 20},
+        {"SM", 0, 0},
+        {"SM", loPartialKey, 10},
+        {"JONES", 0, 0},
+        {"JONES", loCaseInsensitive, 30},
+        {"jo", loCaseInsensitive | loPartialKey, 30},
     };
     for (const auto& c : cases) {
         ds->First();

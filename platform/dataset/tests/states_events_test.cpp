@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "error_text.h"
 #include "mem_table.h"
 #include "platform/dataset/field_classes.h"
-#include "error_text.h"
 
 namespace {
 
@@ -39,11 +39,11 @@ using Names = std::vector<std::string>;
 // A memory table whose edits and posts fail a given number of times, as a record or index
 // lock held elsewhere would.
 class FailingPosts : public TMemDataSet {
-public:
+  public:
     int failures = 0;
     int editFailures = 0;
 
-protected:
+  protected:
     void InternalEdit() override {
         if (editFailures > 0) {
             --editFailures;
@@ -82,10 +82,12 @@ TEST(StatesEvents, EachOperationRunsItsEventsInOrder) {
          {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll"},
          dsInsert},
         {[&] { ds->Cancel(); },
-         {"BeforeCancel", "BeforeScroll", "AfterCancel", "AfterScroll"}, dsBrowse},
+         {"BeforeCancel", "BeforeScroll", "AfterCancel", "AfterScroll"},
+         dsBrowse},
         {[&] { ds->Next(); }, {"BeforeScroll", "AfterScroll"}, dsBrowse},
         {[&] { ds->Delete(); },
-         {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}, dsBrowse},
+         {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"},
+         dsBrowse},
         // Moving while editing posts a changed record first...
         {[&] {
              ds->Append();
@@ -93,14 +95,16 @@ TEST(StatesEvents, EachOperationRunsItsEventsInOrder) {
              log.take();
              ds->First();
          },
-         {"BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"}, dsBrowse},
+         {"BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"},
+         dsBrowse},
         // ...and cancels an unchanged one.
         {[&] {
              ds->Edit();
              log.take();
              ds->Next();
          },
-         {"BeforeCancel", "AfterCancel", "BeforeScroll", "AfterScroll"}, dsBrowse},
+         {"BeforeCancel", "AfterCancel", "BeforeScroll", "AfterScroll"},
+         dsBrowse},
     };
     int i = 0;
     for (auto& step : steps) {
@@ -271,10 +275,10 @@ TEST(StatesEvents, OnFilterRecordHidesRowsFromEveryMove) {
 namespace {
 // A data link that shows a window of records, like a grid, and counts what it hears.
 class GridLink : public TDataLink {
-public:
+  public:
     int changes = 0, scrolls = 0, states = 0;
 
-protected:
+  protected:
     void DataSetChanged() override { ++changes; }
     void DataSetScrolled(int) override { ++scrolls; }
     void EditingChanged() override { ++states; }
@@ -294,7 +298,7 @@ TEST(StatesEvents, DataLinksSeeTheirWindowAndDisabledControlsHearNothing) {
     struct Move {
         int distance;
         int order, active;
-    } moves[] = {{1, 2, 1}, {1, 3, 2}, {1, 4, 2}, {1, 5, 2}, {-1, 4, 1},
+    } moves[] = {{1, 2, 1},  {1, 3, 2},  {1, 4, 2},  {1, 5, 2}, {-1, 4, 1},
                  {-1, 3, 0}, {-1, 2, 0}, {-1, 1, 0}, {-1, 1, 0}};
     for (const auto& m : moves) {
         ds->MoveBy(m.distance);

@@ -1,7 +1,4 @@
 #include "platform/print/pdf_backend.h"
-#include "platform/print/print_font.h"
-#include "platform/print/report_printer.h"
-#include "platform/ui/scripted/test_application.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +8,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
 #include <cmath>
 #include <map>
+
+#include "platform/print/print_font.h"
+#include "platform/print/report_printer.h"
+#include "platform/ui/scripted/test_application.h"
 
 namespace {
 
@@ -35,10 +35,12 @@ struct Box {
 // Every word of page `page` (1-based) with its box, as pdftotext -bbox finds it.
 // A fresh folder for one test.
 class ScratchDir {
-public:
-    std::string file(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+  public:
+    std::string file(const std::string& name) const {
+        return dir_.filePath(QString::fromStdString(name)).toStdString();
+    }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
@@ -46,7 +48,8 @@ std::map<QString, Box> wordsOf(const std::string& pdf, int page) {
     QString html = run("pdftotext", {"-bbox", "-f", QString::number(page), "-l",
                                      QString::number(page), QString::fromStdString(pdf), "-"});
     std::map<QString, Box> words;
-    QRegularExpression re(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QRegularExpression re(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     for (auto it = re.globalMatch(html); it.hasNext();) {
         auto m = it.next();
         words[m.captured(5)] = {m.captured(1).toDouble() / 72, m.captured(2).toDouble() / 72,
@@ -132,8 +135,8 @@ TEST(PdfBackend, FullPageBitmapAtThreeHundredPixelsPerInch) {
     printer.PrintBitmap300(0, 0, form);
     printer.EndDoc();
 
-    const QStringList rows = run("pdfimages", {"-list", QString::fromStdString(pdf)})
-                                 .split('\n', Qt::SkipEmptyParts);
+    const QStringList rows =
+        run("pdfimages", {"-list", QString::fromStdString(pdf)}).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), 3) << rows.join('\n').toStdString();  // two header lines, one image
     const QStringList cols = rows[2].split(' ', Qt::SkipEmptyParts);
     // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...

@@ -1,15 +1,16 @@
-#include "platform/print/pdf_backend.h"
-#include "platform/print/printer_backend.h"
-#include "platform/print/recording_backend.h"
 #include "platform/print/report_printer.h"
-#include "platform/ui/scripted/scripted_user_dialogs.h"
-#include "platform/ui/scripted/test_application.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include "platform/print/pdf_backend.h"
+#include "platform/print/printer_backend.h"
+#include "platform/print/recording_backend.h"
+#include "platform/ui/scripted/scripted_user_dialogs.h"
+#include "platform/ui/scripted/test_application.h"
 
 namespace {
 
@@ -66,22 +67,16 @@ TEST(ReportPrinter, RecorderKeepsEveryOperationOfASmallJob) {
                   4.25 - w / 2);
     char d[64];
     std::snprintf(d, sizeof d, "text %.3f 1.000 r0 \"Arial\" 9 \"D\"", afterC);
-    EXPECT_EQ(recorder->lines(),
-              (Lines{"begin \"Notice 1001\" portrait duplex copies 1",
-                     "text 0.250 0.750 r0 \"Arial\" 9 bold \"Order No:\"",
-                     "text 1.100 1.000 r0 \"Arial\" 9 \"A\"",
-                     "text 2.000 1.000 r0 \"Arial\" 9 \"B\"",
-                     "text 2.500 1.000 r0 \"Arial\" 9 \"C\"",
-                     d,
-                     "text 2.000 7.500 r90 \"Arial\" 9 \"UP\"",
-                     title,
-                     "line 1.000 2.000 3.000 2.000 pen 3",
-                     "line 3.000 2.000 3.000 4.000 pen 3",
-                     "box 6.500 1.000 4.500 3.000 pen 3 clear",
-                     "duplex off",
-                     "page landscape",
-                     "image 0.000 0.000 11.000 8.500 3300x2550",
-                     "end"}));
+    EXPECT_EQ(
+        recorder->lines(),
+        (Lines{"begin \"Notice 1001\" portrait duplex copies 1",
+               "text 0.250 0.750 r0 \"Arial\" 9 bold \"Order No:\"",
+               "text 1.100 1.000 r0 \"Arial\" 9 \"A\"", "text 2.000 1.000 r0 \"Arial\" 9 \"B\"",
+               "text 2.500 1.000 r0 \"Arial\" 9 \"C\"", d,
+               "text 2.000 7.500 r90 \"Arial\" 9 \"UP\"", title,
+               "line 1.000 2.000 3.000 2.000 pen 3", "line 3.000 2.000 3.000 4.000 pen 3",
+               "box 6.500 1.000 4.500 3.000 pen 3 clear", "duplex off", "page landscape",
+               "image 0.000 0.000 11.000 8.500 3300x2550", "end"}));
     EXPECT_NEAR(afterC, 2.5 + widthC, 1e-9);
     EXPECT_EQ(printer->FontRotation(), 0);
 }

@@ -4,7 +4,7 @@
 
 // A fresh folder under /tmp for one test, removed with everything in it at the end.
 class ScratchDir {
-public:
+  public:
     ScratchDir();
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
@@ -13,7 +13,7 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -22,13 +22,13 @@ void writeFile(const std::string& path, const std::string& content);
 
 // Sets an environment variable for one scope and puts the old value back after it.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value);  // nullptr unsets
     ~ScopedEnv();
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+  private:
     std::string name_;
     std::string old_;
     bool had_;

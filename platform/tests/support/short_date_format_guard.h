@@ -6,7 +6,7 @@
 
 // Sets the program's short date format for one test and puts the previous one back after it.
 class ShortDateFormatGuard {
-public:
+  public:
     explicit ShortDateFormatGuard(const std::string& format) : saved_(dates::ShortDateFormat()) {
         dates::SetShortDateFormat(format);
     }
@@ -14,6 +14,6 @@ public:
     ShortDateFormatGuard(const ShortDateFormatGuard&) = delete;
     ShortDateFormatGuard& operator=(const ShortDateFormatGuard&) = delete;
 
-private:
+  private:
     std::string saved_;
 };

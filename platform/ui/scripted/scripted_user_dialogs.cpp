@@ -20,7 +20,8 @@ ScriptedUserDialogs::ScriptedUserDialogs() : previous_(setUserDialogs(this)) {}
 ScriptedUserDialogs::~ScriptedUserDialogs() {
     setUserDialogs(previous_);
     for (const Step& step : script_)
-        ADD_FAILURE() << "expected but never shown: " << describe(step.kind, step.text).toStdString();
+        ADD_FAILURE() << "expected but never shown: "
+                      << describe(step.kind, step.text).toStdString();
 }
 
 QString ScriptedUserDialogs::describe(Kind kind, const QString& text) {
@@ -72,8 +73,8 @@ std::optional<ScriptedUserDialogs::Step> ScriptedUserDialogs::take(Kind kind, co
     const Step& next = script_.front();
     bool anyText = (kind == Kind::Dialog && next.text.isEmpty()) || kind == Kind::OpenFile;
     if (next.kind != kind || (!anyText && next.text != text)) {
-        ADD_FAILURE() << "unexpected " << describe(kind, text).toStdString()
-                      << "\n  expected " << describe(next.kind, next.text).toStdString();
+        ADD_FAILURE() << "unexpected " << describe(kind, text).toStdString() << "\n  expected "
+                      << describe(next.kind, next.text).toStdString();
         return std::nullopt;
     }
     Step step = next;
@@ -107,8 +108,7 @@ std::optional<QString> ScriptedUserDialogs::inputText(const QString&, const QStr
     return step ? step->answer : std::nullopt;
 }
 
-QString ScriptedUserDialogs::openFileName(const QString& caption, const QString&,
-                                          const QString&) {
+QString ScriptedUserDialogs::openFileName(const QString& caption, const QString&, const QString&) {
     std::optional<Step> step = take(Kind::OpenFile, caption);
     return step && step->answer ? *step->answer : QString();
 }

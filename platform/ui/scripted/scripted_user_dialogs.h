@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/ui/user_dialogs.h"
-
 #include <QStringList>
-
 #include <deque>
 #include <functional>
 #include <optional>
+
+#include "platform/ui/user_dialogs.h"
 
 namespace ui {
 
@@ -16,7 +15,7 @@ namespace ui {
 // Cancel. While it lives it is the implementation in force; its destruction restores the one
 // before it and fails the test when expectations were left unused.
 class ScriptedUserDialogs final : public UserDialogs {
-public:
+  public:
     // Fills or reads the dialog's controls (found by object name) and returns its result.
     using DialogAnswer = std::function<int(QDialog&)>;
 
@@ -55,7 +54,7 @@ public:
     QString saveFileName(const QString& caption, const QString& proposed, const QString& filter,
                          const QString& defaultSuffix) override;
 
-private:
+  private:
     enum class Kind { Information, Warning, Error, Question, Dialog, Input, OpenFile, SaveFile };
     struct Step {
         Kind kind;

@@ -1,7 +1,6 @@
 #include "platform/ui/scripted/test_application.h"
 
 #include <QApplication>
-
 #include <cstdlib>
 
 namespace ui {

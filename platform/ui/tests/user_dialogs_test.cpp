@@ -1,7 +1,4 @@
-#include "platform/ui/qt_user_dialogs.h"
-#include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "platform/ui/user_dialogs.h"
-#include "platform/ui/scripted/test_application.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -13,8 +10,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
-
 #include <functional>
+
+#include "platform/ui/qt_user_dialogs.h"
+#include "platform/ui/scripted/scripted_user_dialogs.h"
+#include "platform/ui/scripted/test_application.h"
 
 namespace {
 
@@ -23,11 +23,9 @@ TEST(DisplayText, ProgramLineBreaksBecomeOneBreakEach) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"plain", "plain"},
-        {"a\r\nb", "a\nb"},
+        {"plain", "plain"},       {"a\r\nb", "a\nb"},
         {"a\n\rb", "a\nb"},  // some messages are written LF CR
-        {"a\r\n\r\nb", "a\n\nb"},
-        {"a\rb\nc", "a\nb\nc"},
+        {"a\r\n\r\nb", "a\n\nb"}, {"a\rb\nc", "a\nb\nc"},
         {"a\n\nb", "a\n\nb"},
     };
     for (const auto& c : cases) EXPECT_EQ(ui::displayText(c.in), QString(c.out)) << c.in;

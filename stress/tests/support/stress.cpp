@@ -12,9 +12,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/xb_tables.h"
 #include "xb_disk.h"
 #include "xb_table_indexes.h"
-#include "support/xb_tables.h"
 
 int StressScale() {
     const char* text = std::getenv("CLAIMDESK_STRESS_SCALE");

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "xb_field.h"
 #include "support/run_tool.h"
+#include "xb_field.h"
 
 namespace {
 
 class XbtoolCommands : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = ToolTempFolder("commands");
         table_ = dir_ + "/JOB.DBF";
@@ -58,11 +58,16 @@ TEST_F(XbtoolCommands, BadInputEndsWithAMessageAndChangesNothing) {
         {{"append", table_, "NOTES=@" + dir_ + "/missing"}, 1, "cannot read file"},
         {{"create", table_, "--type", "foxpro", "A;C;5;0"}, 1, "already exists"},
         {{"create", dir_ + "/N.DBF", "--type", "dbase2", "A;C;5;0"}, 2, "unknown table type"},
-        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;C;5;0", "a;N;3;0"}, 2, "field named twice"},
+        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;C;5;0", "a;N;3;0"},
+         2,
+         "field named twice"},
         // Names, types, widths and decimals within what the table's descriptors hold.
-        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "CUSTOMERNUM;C;5;0"}, 2,
+        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "CUSTOMERNUM;C;5;0"},
+         2,
          "field name longer than 10 characters"},
-        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A-B;C;5;0"}, 2, "only letters, digits and _"},
+        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A-B;C;5;0"},
+         2,
+         "only letters, digits and _"},
         {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;X;5;0"}, 2, "unknown field type"},
         {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;C;0;0"}, 2, "bad width"},
         {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;C;5;2"}, 2, "bad width"},

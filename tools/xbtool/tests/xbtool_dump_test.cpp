@@ -28,8 +28,8 @@ TEST(XbtoolDump, EveryFixtureDumpsExactlyAsItsReferenceRecords) {
         args.push_back(table);
         const ToolRun run = RunXbtool(args);
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, DumpRecordLines(std::string(CLAIMDESK_XBASE_FIXTURES) + "/" +
-                                           f.table + ".dump.txt"));
+        EXPECT_EQ(run.out, DumpRecordLines(std::string(CLAIMDESK_XBASE_FIXTURES) + "/" + f.table +
+                                           ".dump.txt"));
     }
 }
 

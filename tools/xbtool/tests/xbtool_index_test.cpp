@@ -7,11 +7,11 @@
 #include <random>
 #include <sstream>
 
-#include "xb_cdx.h"
-#include "xb_table_indexes.h"
 #include "support/cdx_walk.h"
 #include "support/run_tool.h"
 #include "support/xbase_dump.h"
+#include "xb_cdx.h"
+#include "xb_table_indexes.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ void expectReaderAgrees(const std::string& dbf) {
         SCOPED_TRACE(tag.name_);
         auto ours = WalkTag(tag);
         if (tag.descendingView_) std::reverse(ours.begin(), ours.end());
-        const auto theirs = IndependentReaderWalk(table.ProductionIndexName(), tag.name_,
-                                                  tag.keyType_);
+        const auto theirs =
+            IndependentReaderWalk(table.ProductionIndexName(), tag.name_, tag.keyType_);
         ASSERT_EQ(theirs.size(), ours.size());
         for (size_t k = 0; k < ours.size(); ++k) {
             ASSERT_EQ(theirs[k].first, ours[k].first) << "position " << k + 1;

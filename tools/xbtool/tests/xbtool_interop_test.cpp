@@ -53,8 +53,12 @@ std::string pattern(size_t n, char first) {
 }
 
 std::vector<std::string> fieldArgs(const Row& r, const std::string& memoFile) {
-    return {"ID=" + std::to_string(r.id), "NAME=" + r.name, "AMT=" + r.amt, "DT=" + r.dt,
-            std::string("OK=") + (r.ok ? "T" : "F"), "NOTES=@" + memoFile};
+    return {"ID=" + std::to_string(r.id),
+            "NAME=" + r.name,
+            "AMT=" + r.amt,
+            "DT=" + r.dt,
+            std::string("OK=") + (r.ok ? "T" : "F"),
+            "NOTES=@" + memoFile};
 }
 
 void run(const std::vector<std::string>& args, const std::string& expectOut = "") {
@@ -80,10 +84,13 @@ TEST_P(XbtoolInterop, WrittenTablesAndMemosReadBackThroughIndependentReaders) {
     const std::vector<size_t> lengths = fox ? std::vector<size_t>{56, 57, 120, 121, 3000}
                                             : std::vector<size_t>{510, 511, 512, 1024, 3000};
     for (size_t i = 0; i < lengths.size(); ++i)
-        rows.push_back({static_cast<int>(i + 1), "Name " + std::to_string(i), std::to_string(i) + ".50",
-                        "2024022" + std::to_string(i % 9 + 1), i % 2 == 0, pattern(lengths[i], 'a')});
+        rows.push_back({static_cast<int>(i + 1), "Name " + std::to_string(i),
+                        std::to_string(i) + ".50", "2024022" + std::to_string(i % 9 + 1),
+                        i % 2 == 0, pattern(lengths[i], 'a')});
     rows.push_back({6, "", "-7.25", "19991231", false, ""});
-    if (fox) rows.push_back({7, "Binary", "0.00", "20000101", true, std::string("a\0b\x1A\x1A\r\nz", 8)});
+    if (fox)
+        rows.push_back(
+            {7, "Binary", "0.00", "20000101", true, std::string("a\0b\x1A\x1A\r\nz", 8)});
     for (const Row& r : rows) {
         const std::string memo = dir + "/memo.bin";
         WriteFileBytes(memo, r.memo);
@@ -105,9 +112,9 @@ TEST_P(XbtoolInterop, WrittenTablesAndMemosReadBackThroughIndependentReaders) {
     std::string expected;
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
-        expected += std::to_string(i + 1) + "|" + (r.deleted ? "1" : "0") + "|" + std::to_string(r.id) +
-                    "|" + r.name + "|" + r.amt + "|" + r.dt + "|" + (r.ok ? "T" : "F") + "|" +
-                    hex(r.memo) + "\n";
+        expected += std::to_string(i + 1) + "|" + (r.deleted ? "1" : "0") + "|" +
+                    std::to_string(r.id) + "|" + r.name + "|" + r.amt + "|" + r.dt + "|" +
+                    (r.ok ? "T" : "F") + "|" + hex(r.memo) + "\n";
     }
     const ToolRun py = RunProgram(kPython, {"-c", kReadScript, table});
     ASSERT_EQ(py.status, 0) << py.err;
@@ -118,13 +125,14 @@ TEST_P(XbtoolInterop, WrittenTablesAndMemosReadBackThroughIndependentReaders) {
     for (const Row& r : rows)
         if (!r.deleted && r.memo.find('\0') == std::string::npos)
             perlExpected += std::to_string(r.id) + "|" + r.name + "|" + r.memo + "<EOR>\n";
-    const ToolRun perl = RunProgram("/usr/bin/dbf_dump", {"--fs", "|", "--rs", "<EOR>\n", "--fields",
-                                                          "ID,NAME,NOTES", table});
+    const ToolRun perl = RunProgram(
+        "/usr/bin/dbf_dump", {"--fs", "|", "--rs", "<EOR>\n", "--fields", "ID,NAME,NOTES", table});
     ASSERT_EQ(perl.status, 0) << perl.err;
     std::string perlOut;
     // Drop the binary record, which the Perl reader prints with its zero bytes.
     size_t start = 0;
-    for (size_t end; (end = perl.out.find("<EOR>\n", start)) != std::string::npos; start = end + 6) {
+    for (size_t end; (end = perl.out.find("<EOR>\n", start)) != std::string::npos;
+         start = end + 6) {
         const std::string rec = perl.out.substr(start, end + 6 - start);
         if (rec.rfind("7|", 0) != 0) perlOut += rec;
     }
@@ -148,7 +156,8 @@ TEST_P(XbtoolInterop, TablesOfAnIndependentWriterDumpThroughXbtool) {
     const std::string kind = GetParam();
     const std::string dir = ToolTempFolder("peer-" + kind);
     const std::string table = dir + "/P.DBF";
-    const ToolRun py = RunProgram(kPython, {"-c", kWriteScript, table, kind == "foxpro" ? "fp" : "db3"});
+    const ToolRun py =
+        RunProgram(kPython, {"-c", kWriteScript, table, kind == "foxpro" ? "fp" : "db3"});
     ASSERT_EQ(py.status, 0) << py.err;
     const ToolRun dump = RunXbtool({"dump", table});
     ASSERT_EQ(dump.status, 0) << dump.err;
@@ -156,7 +165,8 @@ TEST_P(XbtoolInterop, TablesOfAnIndependentWriterDumpThroughXbtool) {
               "R 1 - ID=1 NAME=\"Abc         \" AMT=12.50 DT=20240229 OK=T NOTES=504:\"" +
                   std::string(504, 'x') + "\"\n" +
                   "R 2 * ID=2 NAME=\"            \" AMT=-0.25 DT=<empty-date> OK=F NOTES=0:\"\"\n" +
-                  "R 3 - ID=3 NAME=\"Long        \" AMT=0.00 DT=19991231 OK=T NOTES=2013:\"Line1\\r\\nLine2\\t" +
+                  "R 3 - ID=3 NAME=\"Long        \" AMT=0.00 DT=19991231 OK=T "
+                  "NOTES=2013:\"Line1\\r\\nLine2\\t" +
                   std::string(2000, 'y') + "\"\n");
 }
 

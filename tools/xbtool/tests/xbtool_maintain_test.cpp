@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "xb_dbsy.h"
 #include "support/run_tool.h"
+#include "xb_dbsy.h"
 
 // xbtool dump in tag order and past a filter, and pack, zap and copy, as real processes.
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <sstream>
 
-#include "xb_date.h"
-#include "xb_mdx.h"
-#include "xb_table_indexes.h"
 #include "support/cdx_walk.h"
 #include "support/random_writes.h"
 #include "support/run_tool.h"
+#include "xb_date.h"
+#include "xb_mdx.h"
+#include "xb_table_indexes.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ std::string makeTable(const std::string& dir) {
 std::string emptyDatesLast(const std::string& lines) {
     std::istringstream in(lines);
     std::string line, dated, empty;
-    while (std::getline(in, line)) (line.find("<empty-date>") != std::string::npos ? empty : dated) += line + "\n";
+    while (std::getline(in, line))
+        (line.find("<empty-date>") != std::string::npos ? empty : dated) += line + "\n";
     std::istringstream all(dated + empty);
     std::string out;
     for (int n = 1; std::getline(all, line); ++n) {
@@ -60,7 +61,6 @@ std::string emptyDatesLast(const std::string& lines) {
     }
     return out;
 }
-
 
 }  // namespace
 
@@ -141,7 +141,9 @@ TEST(XbtoolMdx, RandomWritesThroughTheHandlerStaySound) {
                 double day;
                 std::memcpy(&day, stored, sizeof day);
                 const std::string text = ours[i].second;
-                ASSERT_EQ(day >= GSobjIndexTag::kEmptyDayKey ? "<empty-date>" : std::to_string(static_cast<int>(day)),
+                ASSERT_EQ(day >= GSobjIndexTag::kEmptyDayKey
+                              ? "<empty-date>"
+                              : std::to_string(static_cast<int>(day)),
                           text == "<empty-date>" ? text : std::to_string(xbDate().TextToDay(text)));
             } else {
                 std::string key = ours[i].second, text = theirs[i].second;

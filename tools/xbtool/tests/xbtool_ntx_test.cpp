@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-
-#include "xb_ndx.h"
-#include "xb_table_indexes.h"
 #include "support/cdx_walk.h"
 #include "support/random_writes.h"
 #include "support/run_tool.h"
+#include "xb_ndx.h"
+#include "xb_table_indexes.h"
 
 namespace {
 
 const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
-const char* const kBags[] = {"cname",   "cid",    "camt",    "cdstr",    "cdate",
-                             "ccomp",   "cforq",  "ciddesc", "cnamdesc", "cqtyu"};
+const char* const kBags[] = {"cname", "cid",   "camt",    "cdstr",    "cdate",
+                             "ccomp", "cforq", "ciddesc", "cnamdesc", "cqtyu"};
 
 // The clip1000 table with its single-order index files, writable.
 std::string copyClip(const std::string& dir) {
@@ -34,7 +33,6 @@ std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
-
 
 }  // namespace
 
@@ -68,10 +66,10 @@ TEST(XbtoolNtx, ReferenceFilesWalkSeekCheckAndReindex) {
                  {"cid", "500", "500\n"},       {"cdate", "", "100\n"},
                  {"ciddesc", "7", "7\n"},       {"cname", "NOBODY", "not found\n"}};
     for (const Seek& s : seeks)
-        EXPECT_EQ(RunXbtool({"seek", dbf, upper(s.bag), s.key, "--index",
-                             dir + "/" + s.bag + ".ntx"})
-                      .out,
-                  s.found)
+        EXPECT_EQ(
+            RunXbtool({"seek", dbf, upper(s.bag), s.key, "--index", dir + "/" + s.bag + ".ntx"})
+                .out,
+            s.found)
             << s.bag << " " << s.key;
     std::vector<std::string> reindex = {"reindex", dbf};
     for (const std::string& a : indexArgs(dir)) reindex.push_back(a);

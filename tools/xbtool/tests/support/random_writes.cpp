@@ -12,8 +12,11 @@ void RandomClipWrites(TableWithIndexes& table, unsigned seed, int operations) {
         table.PutText("ID", std::to_string(static_cast<int>(rng() % 3000) - 1000));
         table.PutText("NAME", std::string(words[rng() % 7]) + " " + std::to_string(rng() % 40));
         table.PutText("QTY", std::to_string(rng() % 101));
-        table.PutText("AMOUNT", std::to_string((static_cast<int>(rng() % 200001) - 100000) / 100.0));
-        table.PutText("DT", rng() % 8 ? std::to_string(19900101 + rng() % 30 * 10000 + rng() % 12 * 100 + rng() % 28) : "");
+        table.PutText("AMOUNT",
+                      std::to_string((static_cast<int>(rng() % 200001) - 100000) / 100.0));
+        table.PutText("DT", rng() % 8 ? std::to_string(19900101 + rng() % 30 * 10000 +
+                                                       rng() % 12 * 100 + rng() % 28)
+                                      : "");
     };
     for (int op = 0; op < operations; ++op) {
         const int32_t count = table.RecordCount();

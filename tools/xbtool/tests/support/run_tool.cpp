@@ -57,9 +57,9 @@ ToolRun RunXbtool(const std::vector<std::string>& args) { return RunProgram(Xbto
 
 std::string ToolTempFolder(const std::string& name) {
     static int serial = 0;
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("xbtooltest-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) +
-                      "-" + name);
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("xbtooltest-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
@@ -68,7 +68,8 @@ std::string ToolTempFolder(const std::string& name) {
 std::string CopySharedFixture(const std::string& name, const std::string& folder) {
     namespace fs = std::filesystem;
     const fs::path to = fs::path(folder) / name;
-    fs::copy_file(fs::path(CLAIMDESK_XBASE_FIXTURES) / name, to, fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(CLAIMDESK_XBASE_FIXTURES) / name, to,
+                  fs::copy_options::overwrite_existing);
     fs::permissions(to, fs::perms::owner_write, fs::perm_options::add);
     return to.string();
 }
@@ -78,8 +79,10 @@ std::string DumpRecordLines(const std::string& dumpPath) {
     std::string line, out;
     bool inRecords = false;
     while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') inRecords = line == "[records]";
-        else if (inRecords && line.rfind("R ", 0) == 0) out += line + "\n";
+        if (!line.empty() && line[0] == '[')
+            inRecords = line == "[records]";
+        else if (inRecords && line.rfind("R ", 0) == 0)
+            out += line + "\n";
     }
     return out;
 }
