@@ -162,6 +162,25 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     if (event->isAccepted()) qApp->quit();
 }
 
+void TfrmMain::fitStatusPane(QWidget* pane, const QString& text) {
+    const int wanted = pane->fontMetrics().horizontalAdvance(text) + 16;
+    if (pane->width() >= wanted) return;
+    pane->resize(wanted, pane->height());
+    QResizeEvent relayout(msStatusBar1->size(), msStatusBar1->size());
+    QCoreApplication::sendEvent(msStatusBar1, &relayout);
+}
+
+// The first showing activates the window too, also where no window manager says so.
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    // The bar sets its panes' widths when it is first shown; the clock's text must fit the
+    // screen's font.
+    fitStatusPane(msStatusBar1->ClockStatus, "00/00/0000 00:00:00");
+    FormActivate();
+}
+
 bool TfrmMain::event(QEvent* event) {
     const bool result = QMainWindow::event(event);
     if (event->type() == QEvent::WindowActivate) FormActivate();

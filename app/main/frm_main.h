@@ -184,11 +184,14 @@ class TfrmMain : public QMainWindow {
 
   protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void buildMenu();
+    // Widens a status-bar pane to hold `text` in the screen's font.
+    void fitStatusPane(QWidget* pane, const QString& text);
     void buildPages();
     void bindHandlers();
     void requestTermination();
@@ -208,6 +211,7 @@ class TfrmMain : public QMainWindow {
     std::string settingsFile_;
     bool terminationRequested_ = false;
     bool changingPage_ = false;
+    bool shownOnce_ = false;
     int shownPage_ = 0;
     QWidget* emptyPage_ = nullptr;
 };

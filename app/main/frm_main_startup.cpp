@@ -162,6 +162,7 @@ void TfrmMain::FormActivate() {
     }
     DataFolderText = data.DataFolder();
     msStatusBar1->ModePane->setCaption(ui::fromAnsi(DataFolderText));
+    fitStatusPane(msStatusBar1->ModePane, msStatusBar1->ModePane->Caption());
 }
 
 void TfrmMain::SetAccessLevels() {

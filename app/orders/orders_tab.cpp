@@ -99,7 +99,8 @@ void TOrdersTab::ClearOrders() {
 }
 
 void TOrdersTab::showOrder(const TOrder& order) {
-    edOrderNo->setText(QString::number(order.Order));
+    // No order yet (an empty table) shows an empty box.
+    edOrderNo->setText(order.Order ? QString::number(order.Order) : QString());
     edOrdDate->setText(ui::fromAnsi(InVal(order.Date)));
     edRefer->setText(ui::fromAnsi(order.Color));
     edCustomer->setText(ui::fromAnsi(order.Customer));
@@ -117,4 +118,5 @@ void TOrdersTab::showCustomer(const TOrder& order) {
 void TOrdersTab::showParties(TDataSet* parties) {
     dsRLI.SetDataSet(parties);
     rliModel->setDataSet(parties);
+    dbgRLI->resizeColumnsToContents();
 }
