@@ -36,6 +36,13 @@
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 
+namespace {
+
+// How long browsing must pause before the last order is written to the settings file.
+constexpr int kEnvironmentDelayMs = 500;
+
+}  // namespace
+
 TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
     setObjectName("frmMain");
     setWindowTitle("Voskard Agent");
@@ -50,6 +57,9 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
     setStatusBar(msStatusBar1);
     bindHandlers();
     FillInvoiceDetail = [](const std::string&, const std::string&) {};
+    environmentTimer_.setSingleShot(true);
+    environmentTimer_.setInterval(kEnvironmentDelayMs);
+    connect(&environmentTimer_, &QTimer::timeout, this, &TfrmMain::flushEnvironment);
 
     // The window sees every key before the focused control does.
     qApp->installEventFilter(this);
@@ -57,6 +67,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
 
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
+    flushEnvironment();
     // The grid lets go of its dataset before the data module closes it.
     tsOrders->showParties(nullptr);
 }
@@ -159,7 +170,9 @@ void TfrmMain::Exit1Click() {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
-    if (event->isAccepted()) qApp->quit();
+    if (!event->isAccepted()) return;
+    flushEnvironment();
+    qApp->quit();
 }
 
 void TfrmMain::fitStatusPane(QWidget* pane, const QString& text) {

@@ -2,6 +2,9 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QTimer>
+
+#include <optional>
 
 #include <functional>
 #include <map>
@@ -65,9 +68,12 @@ class TfrmMain : public QMainWindow {
     // Help > About.
     void About1Click();
 
-    // The last order of the logged-in user in the settings file, and storing it.
+    // The last order of the logged-in user in the settings file, and storing it. Browsing
+    // stores an order at every move; the file is written once the moves pause for a moment,
+    // and at the latest when the window goes.
     int GetEnvironment();
     void SaveEnvironment(int orderNo);
+    void flushEnvironment();
 
     // Enables the menu entries and shows the tabs of AccessLevel.
     void SetAccessLevels();
@@ -209,6 +215,8 @@ class TfrmMain : public QMainWindow {
     std::unique_ptr<TReportPrinter> ownPrinter_;
     std::map<std::string, QAction*> menuItems_;
     std::string settingsFile_;
+    std::optional<int> unsavedOrder_;
+    QTimer environmentTimer_;
     bool terminationRequested_ = false;
     bool changingPage_ = false;
     bool shownOnce_ = false;

@@ -191,6 +191,23 @@ void TfrmMain::SetAccessLevels() {
     pages->setCurrentWidget(anyShown ? static_cast<QWidget*>(PageControl) : emptyPage_);
 }
 
-int TfrmMain::GetEnvironment() { return readLastOrder(settingsFile_, UserName); }
+int TfrmMain::GetEnvironment() {
+    return unsavedOrder_ ? *unsavedOrder_ : readLastOrder(settingsFile_, UserName);
+}
 
-void TfrmMain::SaveEnvironment(int orderNo) { writeLastOrder(settingsFile_, UserName, orderNo); }
+void TfrmMain::SaveEnvironment(int orderNo) {
+    unsavedOrder_ = orderNo;
+    environmentTimer_.start();
+}
+
+void TfrmMain::flushEnvironment() {
+    environmentTimer_.stop();
+    if (!unsavedOrder_) return;
+    const int orderNo = *unsavedOrder_;
+    unsavedOrder_.reset();
+    try {
+        writeLastOrder(settingsFile_, UserName, orderNo);
+    } catch (const std::exception& e) {
+        ui::error(ui::fromAnsi(e.what()));
+    }
+}

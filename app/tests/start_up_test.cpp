@@ -142,11 +142,13 @@ TEST(StartUp, TheUsersLastOrderIsShownAndRememberedFromTheSettings) {
         EXPECT_EQ(f.frm->tsOrders->edOrderNo->text().toInt(), c.shown);
         if (c.shown) {
             EXPECT_EQ(f.frm->tsOrders->edCName->text(), "Acme Towing");
-            EXPECT_EQ(TIniFile(f.ws.settingsFile()).ReadInteger("ALICE", "Order", 0), c.shown);
         }
         const int parties = f.frm->tsOrders->dbgRLI->model()->rowCount();
         EXPECT_EQ(parties, c.shown == 1003 ? 2 : 0);
         EXPECT_EQ(f.frm->tsOrders->plIndex->text(), "Index: JB");
+        // The order shown is the one the next start shows.
+        f.frm.reset();
+        EXPECT_EQ(TIniFile(f.ws.settingsFile()).ReadInteger("ALICE", "Order", -1), c.shown);
     }
 }
 
