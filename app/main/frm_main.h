@@ -202,7 +202,10 @@ class TfrmMain : public QMainWindow {
     void bindHandlers();
     void requestTermination();
     bool pageKeysActive(int page) const;
-    void restoreCustomerSelection(class QComboBox* list, std::string& code);
+    // A customer list of the window gets CustomerNames, the first one chosen.
+    void fillCustomerList(class QComboBox* list);
+    // Fills `list` and chooses the Accounting tab's customer again; the customer's code.
+    std::string selectAccountCustomer(class QComboBox* list);
     void filterCustomerInvoices(const std::string& code);
     void refreshPage(int page);
     LienOrderValues lienOrder() const;

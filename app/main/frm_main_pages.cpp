@@ -63,26 +63,14 @@ void TfrmMain::refreshPage(int page) {
             break;
         case pgInvoicing:
             if (tsInvoice->cxGrid1->isHidden()) break;
-            {
-                const QSignalBlocker quiet(tsInvoice->bcInvCustomers);
-                tsInvoice->bcInvCustomers->clear();
-                for (const std::string& name : CustomerNames)
-                    tsInvoice->bcInvCustomers->addItem(ui::fromAnsi(name));
-                restoreCustomerSelection(tsInvoice->bcInvCustomers, code);
-            }
+            code = selectAccountCustomer(tsInvoice->bcInvCustomers);
             filterCustomerInvoices(code);
             FillInvoiceDetail(data.tbCustomerInvoices.FieldByName("INVNO").AsString(), code);
             break;
         case pgAccounting:
             for (QWidget* control : tsInvoice->entryControls()) control->hide();
             data.tbCustomerInvoices.Close();
-            {
-                const QSignalBlocker quiet(tbAccount->cbStateCustomers);
-                tbAccount->cbStateCustomers->clear();
-                for (const std::string& name : CustomerNames)
-                    tbAccount->cbStateCustomers->addItem(ui::fromAnsi(name));
-                restoreCustomerSelection(tbAccount->cbStateCustomers, code);
-            }
+            code = selectAccountCustomer(tbAccount->cbStateCustomers);
             filterCustomerInvoices(code);
             Handlers.call("FillAccountingInvoices");
             break;
@@ -106,12 +94,21 @@ void TfrmMain::refreshPage(int page) {
     }
 }
 
-void TfrmMain::restoreCustomerSelection(QComboBox* list, std::string& code) {
+void TfrmMain::fillCustomerList(QComboBox* list) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const std::string& name : CustomerNames) list->addItem(ui::fromAnsi(name));
+    list->setCurrentIndex(CustomerNames.empty() ? -1 : 0);
+}
+
+std::string TfrmMain::selectAccountCustomer(QComboBox* list) {
+    fillCustomerList(list);
+    const QSignalBlocker quiet(list);
     TXbDataSet& customers = dm().tbCustomers;
     list->setCurrentIndex(AccountCustomerIndex);
     if (AccountCustomerIndex == 0) customers.First();
     AccountCustomerIndex = list->currentIndex();
-    code = customers.Eof() && customers.Bof() ? "" : customers.FieldByName("CUSCODE").AsString();
+    return customers.Eof() && customers.Bof() ? "" : customers.FieldByName("CUSCODE").AsString();
 }
 
 void TfrmMain::filterCustomerInvoices(const std::string& code) {

@@ -44,13 +44,6 @@ constexpr const char* kConfidentialityNotice =
     "must be completed prior to\r\nany access of this system.\r\n\r\nImproper use of any "
     "information contained on\r\nthis system could result in criminal prosecution.";
 
-void fillList(QComboBox* list, const std::vector<std::string>& items) {
-    const QSignalBlocker quiet(list);
-    list->clear();
-    for (const std::string& item : items) list->addItem(ui::fromAnsi(item));
-    list->setCurrentIndex(items.empty() ? -1 : 0);
-}
-
 }  // namespace
 
 void TfrmMain::FormCreate() {
@@ -134,8 +127,8 @@ void TfrmMain::FormCreate() {
         showOrderUnderCursor();
     }
 
-    fillList(tsESheet->cbCustName, CustomerNames);
-    fillList(tbAccount->cbStateCustomers, CustomerNames);
+    fillCustomerList(tsESheet->cbCustName);
+    fillCustomerList(tbAccount->cbStateCustomers);
     menuItem("Vendors1")->setVisible(false);
     CurrentCompany->Load();
     for (QWidget* control : tsInvoice->entryControls()) control->hide();
