@@ -78,6 +78,8 @@ xdotool key Return
 main=$(window_named '^Voskard Agent') || fail "the main window did not appear"
 sleep 1
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
-"$grab" "$main" "$shot" || fail "no picture of the main window"
+# The picture taker is a helper, not the program: the X libraries' own leaks are not ours.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$grab" "$main" "$shot" ||
+  fail "no picture of the main window"
 [ -s "$shot" ] || fail "empty picture"
 echo "main window $main shown; picture in $shot"
