@@ -5,7 +5,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QStackedWidget>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/accounting/accounting_tab.h"
 #include "app/company/company_tab.h"
@@ -114,10 +115,10 @@ void TfrmMain::buildPages() {
     tsESheet = new TESheetTab(PageControl);
     Print = new TPrintTab(PageControl);
     Company = new TCompanyTab(PageControl);
-    const QWidget* order[] = {tsOrders,  tsReview, tsCustomers, tsAgencies, tsInvoice,
+    QWidget* const order[] = {tsOrders,  tsReview, tsCustomers, tsAgencies, tsInvoice,
                               tbAccount, tsESheet, Print,       Company};
     for (int i = 0; i < kPageCount; ++i) {
-        QWidget* page = const_cast<QWidget*>(order[i]);
+        QWidget* page = order[i];
         page->setObjectName(QString::fromStdString(pageDefs()[i].objectName));
         PageControl->addTab(page, QString::fromStdString(pageDefs()[i].caption));
     }

@@ -18,6 +18,7 @@
 #include "data/text_helpers.h"
 
 class QAction;
+class QComboBox;
 class QMenuBar;
 class TAccountingTab;
 class TAgency;
@@ -203,9 +204,9 @@ class TfrmMain : public QMainWindow {
     void requestTermination();
     bool pageKeysActive(int page) const;
     // A customer list of the window gets CustomerNames, the first one chosen.
-    void fillCustomerList(class QComboBox* list);
+    void fillCustomerList(QComboBox* list);
     // Fills `list` and chooses the Accounting tab's customer again; the customer's code.
-    std::string selectAccountCustomer(class QComboBox* list);
+    std::string selectAccountCustomer(QComboBox* list);
     void filterCustomerInvoices(const std::string& code);
     void refreshPage(int page);
     LienOrderValues lienOrder() const;
