@@ -60,7 +60,10 @@ export DISPLAY=":$(cat "$work/display")"
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" \
   XDG_DATA_HOME="$work/data"
 
-"$program" --ini "$work/claimdesk.INI" --print-to-pdf "$work/pdf" >"$work/program.log" 2>&1 &
+# Under the sanitizers: the X keyboard library hands strndup strings without an end, which a
+# strict string check reports before the program's own code runs.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0" \
+  "$program" --ini "$work/claimdesk.INI" --print-to-pdf "$work/pdf" >"$work/program.log" 2>&1 &
 app_pid=$!
 
 login=$(window_named '^Login') || fail "the login dialog did not appear"
@@ -79,7 +82,7 @@ main=$(window_named '^Voskard Agent') || fail "the main window did not appear"
 sleep 1
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 # The picture taker is a helper, not the program: the X libraries' own leaks are not ours.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$grab" "$main" "$shot" ||
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0:detect_leaks=0" "$grab" "$main" "$shot" ||
   fail "no picture of the main window"
 [ -s "$shot" ] || fail "empty picture"
 echo "main window $main shown; picture in $shot"
