@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/accounting/accounting_tab.h"
+#include "app/backup/backup_restore.h"
 #include "app/company/company_tab.h"
 #include "app/esheet/esheet_tab.h"
 #include "app/invoicing/invoicing_tab.h"
@@ -139,6 +140,7 @@ void TfrmMain::bindHandlers() {
     bindPendingHandlers(Handlers);
     Handlers.bind("Exit1Click", [this] { Exit1Click(); });
     Handlers.bind("About1Click", [this] { About1Click(); });
+    Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
 }

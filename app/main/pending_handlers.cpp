@@ -38,7 +38,6 @@ const std::vector<PendingHandlers>& pendingHandlers() {
           "FillAgency", "btnAgCancelClick", "btnAgPriorClick", "btnAgNextClick",
           "btnAgFirstClick", "btnAgLastClick", "btnAgFindClick", "btnAgSaveClick", "FillCompany",
           "btnSaveClick", "Newspapers1Click", "Users1Click", "Vendors1Click", "DMV1Click"}},
-        {"backup and restore", {"BackupRestore1Click"}},
     };
     return groups;
 }

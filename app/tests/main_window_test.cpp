@@ -294,6 +294,15 @@ TEST(MainWindow, AboutBoxShowsTheRightsAndTheVersionApart) {
     EXPECT_EQ(f.dialogs.pending(), 0);
 }
 
+TEST(MainWindow, BackupRestoreOpensTheBackupDialogOnTheWindowsDataFolder) {
+    MainWindowFixture f;
+    f.start();
+    f.dialogs.expectDialog("TfrmQorBackup", [](QDialog&) { return int(QDialog::Rejected); });
+    f.frm->menuItem("BackupRestore1")->trigger();
+    EXPECT_EQ(f.dialogs.pending(), 0);
+    EXPECT_TRUE(f.frm->DataModule->tbOrders.Active());
+}
+
 TEST(MainWindow, ExitClosesTheWindowAfterTheSaveQuestion) {
     MainWindowFixture f;
     f.start();
