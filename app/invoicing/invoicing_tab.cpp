@@ -8,15 +8,9 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace {
+#include "platform/ui/named.h"
 
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-}  // namespace
+using ui::named;
 
 TInvoicingTab::TInvoicingTab(QWidget* owner) : QWidget(owner) {
     setObjectName("tsInvoice");
