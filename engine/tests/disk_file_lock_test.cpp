@@ -221,6 +221,7 @@ TEST_F(DiskFileLockTest, ProcLocksShowsTheOffsetsTaken) {
     locks = ListedLocksOn(path);
     ASSERT_EQ(locks.size(), 1u);
     EXPECT_EQ(locks[0].start, xb::kOpenSentinelOffset);
+    EXPECT_TRUE(AnyLockOn(path));  // the sentinel of the open that is left
     a.CloseFile();
     EXPECT_TRUE(ListedLocksOn(path).empty());
     EXPECT_FALSE(AnyLockOn(path));
