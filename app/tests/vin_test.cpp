@@ -271,7 +271,8 @@ TEST_F(VinLookup, FailuresRaiseCannotOpenUrlAndChangeNothing)
         // The request reached the local server, except where nothing listens.
         EXPECT_EQ(server.requestLines().size(), asked + (c.down ? 0 : 1)) << c.what;
         if (c.timeoutMs == kShort) {
-            EXPECT_GE(took, milliseconds(kShort)) << c.what;
+            // Waited for the time-out (a coarse timer may end a little early), not the answer.
+            EXPECT_GE(took, milliseconds(kShort / 2)) << c.what;
             EXPECT_LT(took, milliseconds(c.delayMs)) << c.what;
         } else {
             EXPECT_LT(took, milliseconds(c.timeoutMs)) << c.what;
