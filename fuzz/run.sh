@@ -102,7 +102,8 @@ for t in "${targets[@]}"; do
   wait "${pids[$t]}" || true
   log="$build/fuzz_$t.log"
   verdict="$(cat "$build/fuzz_$t.verdict" 2>/dev/null || echo "stopped ?")"
-  runs="$(grep -E '^stat::number_of_executed_units' "$log" | awk '{s += $2} END {print s + 0}')"
+  runs="$({ grep -E '^stat::number_of_executed_units' "$log" || true; } |
+    awk '{s += $2} END {print s + 0}')"
   case "$verdict" in
     clean)
       echo "fuzz $t: $runs runs, no fault"
@@ -111,7 +112,7 @@ for t in "${targets[@]}"; do
     fault)
       status=1
       echo "fuzz $t: FAULT (log $log)"
-      grep -E 'ERROR|SUMMARY|not an engine message|does not end' "$log" | head -20
+      { grep -E 'ERROR|SUMMARY|not an engine message|does not end' "$log" || true; } | head -20
       for input in "$build/crashes/$t"/*; do
         case "$(basename "$input")" in
           crash-* | leak-* | timeout-* | oom-*) [ -f "$input" ] && keep_input "$t" "$input" ;;
@@ -121,7 +122,7 @@ for t in "${targets[@]}"; do
     *)
       echo "fuzz $t: stopped early without a failing input (exit ${verdict#stopped }), not" \
         "counted as a fault; $runs runs (log $log)"
-      tail -5 "$log"
+      tail -5 "$log" || true
       ;;
   esac
 done
