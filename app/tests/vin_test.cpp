@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-
 #include <chrono>
 #include <fstream>
 #include <initializer_list>

@@ -1,6 +1,8 @@
 // Every column that a record class loads or saves, one table per class: each value reaches its
 // column and comes back into its member. The rules of single columns (billing terms, split ZIP,
 // record numbers, page images, the VIN search key, copies of other rows) have their own tests.
+#include "support/record_columns.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,7 +22,6 @@
 #include "platform/tests/support/short_date_format_guard.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
-#include "support/record_columns.h"
 
 namespace {
 

@@ -32,14 +32,17 @@ void replayAll(const std::string& target, Feed&& feed, const char* whyEmpty = nu
         EXPECT_NO_THROW(feed(data, bytes.size()));
         ++inputs;
     }
-    if (!whyEmpty) EXPECT_GT(inputs, 0) << folder << " holds no input";
+    if (!whyEmpty) {
+        EXPECT_GT(inputs, 0) << folder << " holds no input";
+    }
 }
 
 TEST(FuzzRegression, TablesAndMemoFiles) {
     const std::string folder = MakeTempFolder("fuzz-table");
     replayAll(
         "table", [&](const uint8_t* d, size_t n) { FeedTableBytes(d, n, folder); },
-        "no table or memo file has made the fuzz target fail yet; fuzz/run.sh keeps the first here");
+        "no table or memo file has made the fuzz target fail yet; fuzz/run.sh keeps the first "
+        "here");
 }
 
 TEST(FuzzRegression, IndexFiles) {
