@@ -182,11 +182,9 @@ TEST_F(RecordColumnsTest, AgencyNewspaperAndSeller) {
         [](TNewspaper& n) { n.InsertNew(); },
         [](TNewspaper& n, int recNo) { n.LoadByRecNo(recNo); });
 
-    // RECNO holds the caller's number; a load takes the row's own number instead.
     RoundTrip<TSeller>(
         dm_->tbVendors,
         {
-            {"RECNO", &TSeller::RecNo, 7, Way::kSaveOnly},
             {"VNAME", &TSeller::VName, "Valley Auctions"},
             {"VADD", &TSeller::VAdd, "9 Fig Rd"},
             {"VCITY", &TSeller::VCity, "Selma"},

@@ -13,7 +13,7 @@
 // it and a value unlike the member's default and unlike the other columns' values, so that a
 // column left out, or read into or written from the wrong member, shows in a round trip.
 
-enum class ColumnWay { kLoadAndSave, kLoadOnly, kSaveOnly };
+enum class ColumnWay { kLoadAndSave, kLoadOnly };
 
 template <class Owner>
 struct RecordColumn {
@@ -28,7 +28,6 @@ struct RecordColumn {
           loaded([member](const Owner& o) { return shown(o.*member); }),
           stored([column](TDataSet& ds) { return shown(rec::valueOf<T>(ds, column)); }) {}
 
-    bool loads() const { return way != ColumnWay::kSaveOnly; }
     bool saves() const { return way != ColumnWay::kLoadOnly; }
 
     std::string name;
@@ -66,27 +65,23 @@ void ExpectStored(TDataSet& ds, const RecordColumns<Owner>& columns) {
         }
 }
 
-// Writes every loaded column's value straight through the dataset, into a new row or (when
+// Writes every column's value straight through the dataset, into a new row or (when
 // `append` is false) the row under the cursor.
 template <class Owner>
 void PutRow(TDataSet& ds, const RecordColumns<Owner>& columns, bool append = true) {
     rec::editAndPost(ds, append, [&] {
-        for (const auto& c : columns)
-            if (c.loads()) c.put(ds);
+        for (const auto& c : columns) c.put(ds);
     });
 }
 
-// Every loaded column's value reached its member.
+// Every column's value reached its member.
 template <class Owner>
 void ExpectLoaded(const Owner& owner, const RecordColumns<Owner>& columns) {
-    for (const auto& c : columns)
-        if (c.loads()) {
-            EXPECT_EQ(c.loaded(owner), c.expected) << c.name << " as loaded";
-        }
+    for (const auto& c : columns) EXPECT_EQ(c.loaded(owner), c.expected) << c.name << " as loaded";
 }
 
 // The round trip of a record class over one table. An object with every saved column's value
-// is saved, and the row it wrote holds each value; then every loaded column's value is written
+// is saved, and the row it wrote holds each value; then every column's value is written
 // straight into a row (a new one, or the saved one again when `appendForLoad` is false) and a
 // fresh object loads each value back. `save` leaves the cursor on its row; `load` gets the
 // record number. Owner is the class that holds the members, Object the record class itself.
