@@ -303,9 +303,10 @@ void GSO_dBHandler::Pack() {
     }
     activeTag_ = tag;
     swapInStaged(swaps, tempTable, ReadPassword());
-    rebuildIndexFiles(false);
+    // The read-ahead buffer still holds records of the table from before the swap.
     SetReadAhead(false);
     SetReadAhead(true);
+    rebuildIndexFiles(false);
     ReportProgress(0, 0, 0);
     restoreState();
     if (!tagName.empty())
