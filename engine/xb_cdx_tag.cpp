@@ -84,6 +84,12 @@ KeyForm GSobjCDXTag::KeyForm() const {
 
 void GSobjCDXTag::EncodeKey(GSobjIndexKeyData& key, bool trim) {
     if (key.ValueType() == TxbVariant::Raw) return;  // already in key form
+    if (keyType_ == 'C' && key.ValueType() == TxbVariant::Character && !KeyForm().general) {
+        // The common case in place: trailing blanks off, cut to the key length.
+        if (trim) key.DropTrailingBlanks();
+        if (keyLength_ > 0 && key.Length() > keyLength_) key.Resize(keyLength_);
+        return;
+    }
     if (keyType_ == 'C') {
         std::string text = key.ValueType() == TxbVariant::Character
                                ? std::string(reinterpret_cast<const char*>(key.Data()),
