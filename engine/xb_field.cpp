@@ -160,7 +160,7 @@ void GSO_dBaseFld::MarkDeleted() {
 }
 
 void GSO_dBaseFld::UnmarkDeleted() {
-    if (CurrentRecord()[0] == ' ') return;
+    if (CurrentRecord()[0] != '*') return;
     CurrentRecord()[0] = ' ';
     setFieldChanged(0, true);
     SetRecordModified(true);

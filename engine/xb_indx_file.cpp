@@ -180,6 +180,7 @@ bool GSobjIndexFile::TakeDecoded(int32_t page, GSobjIndexKey& node) {
     node.right_ = d.right;
     node.NodeType_ = d.nodeType;
     node.packing_ = d.packing;
+    node.foreignAttributes_ = d.foreignAttributes;
     d.present = false;
     return true;
 }
@@ -198,6 +199,7 @@ void GSobjIndexFile::KeepDecoded(GSobjIndexKey& node) {
     d.right = node.right_;
     d.nodeType = node.NodeType_;
     d.packing = node.packing_;
+    d.foreignAttributes = node.foreignAttributes_;
 }
 
 uint32_t GSobjIndexFile::KnownSize() {

@@ -84,6 +84,7 @@ const char* const kTexts[] = {
     "Key and FOR expressions of tag %s are too long",
     "No more index files can be opened for table %s",
     "No more tags fit in index file %s",
+    "Alias %s is unknown",
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<size_t>(XbMsg::Count_),
