@@ -140,7 +140,7 @@ public:
 class IndexOperation {
 public:
     explicit IndexOperation(GSobjIndexFile* file);
-    ~IndexOperation();
+    inline ~IndexOperation();
     IndexOperation(const IndexOperation&) = delete;
     IndexOperation& operator=(const IndexOperation&) = delete;
 
@@ -459,3 +459,9 @@ private:
     };
     std::unordered_map<int32_t, DecodedNode> decoded_;
 };
+
+inline IndexOperation::IndexOperation(GSobjIndexFile* file) : file_(file) {
+    file_->BeginOperation();
+}
+
+inline IndexOperation::~IndexOperation() { file_->EndOperation(); }

@@ -56,10 +56,6 @@ int32_t GSobjIndexFile::ResetPageEnd() { return -1; }
 void GSobjIndexFile::Reindex() {}
 bool GSobjIndexFile::ChangedOnDisk() { return false; }
 
-IndexOperation::IndexOperation(GSobjIndexFile* file) : file_(file) { file_->BeginOperation(); }
-
-IndexOperation::~IndexOperation() { file_->EndOperation(); }
-
 bool GSobjIndexFile::cacheUsable() {
     if (!disk_) return false;
     if (!disk_->IsShared()) return true;
