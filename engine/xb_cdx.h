@@ -117,6 +117,10 @@ public:
 
     GSobjCDXTag* Directory() const { return directory_.get(); }
 
+protected:
+    bool ReadDiskCounter(int64_t& counter, std::vector<uint8_t>& page,
+                         int32_t& pageOffset) override;
+
 private:
     void openExisting();
     void makeDirectory();
@@ -126,7 +130,8 @@ private:
 
     std::unique_ptr<GSobjCDXTag> directory_;
     bool opening_ = false;
-    // Updates not yet counted in the file's change counter (files no one else has open count
-    // them when their changes are written out).
+    // Updates not yet counted in the file's change counter: they are counted when their
+    // nodes have been written (on a shared file before its lock is given back), so that a
+    // workstation that sees the new counter never caches a page older than it.
     int32_t pendingChanges_ = 0;
 };

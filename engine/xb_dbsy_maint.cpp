@@ -224,6 +224,7 @@ void GSO_dBHandler::removeFilesQuietly(const std::vector<std::string>& names) no
 
 void GSO_dBHandler::swapInStaged(const std::vector<std::pair<std::string, std::string>>& swaps,
                                  const std::string& stagedTable, const std::string& key) {
+    WriteHeader();  // what the old file still owes, before it is replaced
     std::vector<std::string> indexNames;
     for (auto& f : indexes_)
         if (f) indexNames.push_back(f->FilePath());

@@ -9,6 +9,7 @@
 
 #include "engine/xb_dbsy.h"
 #include "engine/xb_error.h"
+#include "engine/xb_table_indexes.h"
 #include "support/child_process.h"
 #include "support/handler_table.h"
 #include "support/xb_tables.h"
@@ -91,6 +92,50 @@ TEST(TableSharing, AnotherProcesssAppendsShowInTagOrder) {
     EXPECT_EQ(WalkRecords(*t), (Records{1, 2, 3, 4, 5}));
     appendInChild(dbf, 0, 1);  // ID 0 sorts first
     EXPECT_EQ(WalkRecords(*t), (Records{6, 1, 2, 3, 4, 5}));
+}
+
+// A reader keeps the index pages it read while the file's change counter stands; every key
+// another process moved, renamed or added must still be found where it now is.
+TEST(TableSharing, CachedIndexPagesGiveWayToAnotherProcesssChanges) {
+    const std::string dir = MakeTempFolder("share-cache");
+    const std::string dbf = MakeHandlerTable(dir, "cache.dbf", NumberedRows(400), {});
+    {
+        TableWithIndexes t(dbf, false, true);
+        ASSERT_TRUE(t.ProductionIndex()->AddTag("NAME", "NAME", "", true, false));
+        t.CloseIndexes();
+    }
+    auto t = OpenHandler(dbf);
+    t->OpenIndexFile(dir + "/cache.cdx");
+    t->SelectTag("NAME", false);
+    t->SetExact(true);
+    auto foundAt = [&](const std::string& key) { return t->Seek(key) ? t->RecordNumber() : 0; };
+    for (int i = 1; i <= 400; ++i) ASSERT_EQ(foundAt("N" + std::to_string(i)), i);
+
+    ASSERT_EQ(runChild([&] {
+                  auto other = OpenHandler(dbf);
+                  other->OpenIndexFile(dir + "/cache.cdx");
+                  for (const auto& [record, name] :
+                       std::vector<std::pair<int, std::string>>{{7, "N7A"}, {200, "N0200"}}) {
+                      other->GotoRecord(record);
+                      if (!other->LockRecord()) throw std::runtime_error("record lock");
+                      other->PutText("NAME", name);
+                      other->UpdateRecord(record);
+                      other->ReleaseTableLock();
+                  }
+                  other->BlankRecord();
+                  other->PutNumber("ID", 401);
+                  other->PutText("NAME", "N401");
+                  other->AppendRecord();
+              }),
+              0);
+
+    EXPECT_EQ(foundAt("N7A"), 7);
+    EXPECT_EQ(foundAt("N7"), 0);
+    EXPECT_EQ(foundAt("N0200"), 200);
+    EXPECT_EQ(foundAt("N200"), 0);
+    EXPECT_EQ(foundAt("N401"), 401);
+    EXPECT_EQ(foundAt("N8"), 8);
+    EXPECT_EQ(WalkRecords(*t).size(), 401u);
 }
 
 // Holds the index lock of the table's production index in a child for `holdMs`; returns once
