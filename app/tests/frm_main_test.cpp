@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/main/frm_main.h"
 #include "data/data_module.h"
 #include "platform/core/exception.h"
 #include "platform/print/recording_backend.h"
@@ -59,6 +60,7 @@ TEST(FrmMain, BoxTurnsByTheLastFormRowAndTheSavedOrientation) {
 }
 
 TEST(FrmMain, DrawingWithoutAReportPrinterIsAnError) {
+    ui::testApplication();
     TfrmMain main;
     EXPECT_THROW(main.DrawLine(1, 0, 0, 1, 1), Exception);
 }

@@ -49,7 +49,20 @@ int TxbDBFDate::DayOfWeekOf(int32_t day) const {
 
 std::string TxbDBFDate::DayToStored(int32_t day) const {
     if (day <= 0) return std::string(8, ' ');
-    return dates::FormatDateTime("yyyymmdd", static_cast<double>(day) - kDayOffset);
+    int year, month, dayOfMonth;
+    DayToParts(day, year, month, dayOfMonth);
+    if (year < 1 || year > 9999)
+        return dates::FormatDateTime("yyyymmdd", static_cast<double>(day) - kDayOffset);
+    // The digits directly: every stored date of an append passes here.
+    std::string out(8, '0');
+    const int parts[3] = {year, month, dayOfMonth}, widths[3] = {4, 2, 2};
+    size_t end = 0;
+    for (int k = 0; k < 3; ++k) {
+        end += static_cast<size_t>(widths[k]);
+        for (int v = parts[k], i = 0; i < widths[k]; ++i, v /= 10)
+            out[end - 1 - static_cast<size_t>(i)] = static_cast<char>('0' + v % 10);
+    }
+    return out;
 }
 
 std::string TxbDBFDate::DayToLocal(int32_t day) const {

@@ -82,19 +82,19 @@ void TxbVariant::Resize(int n) {
 
 void TxbVariant::SetText(const std::string& text) {
     Resize(static_cast<int>(text.size()));
-    if (!text.empty()) std::memcpy(data_.data(), text.data(), text.size());
+    if (!text.empty()) std::memcpy(bytes(), text.data(), text.size());
     type_ = Character;
 }
 
 void TxbVariant::SetNumber(double x) {
     Resize(sizeof x);
-    std::memcpy(data_.data(), &x, sizeof x);
+    std::memcpy(bytes(), &x, sizeof x);
     type_ = Numeric;
 }
 
 void TxbVariant::SetDay(int32_t day) {
     Resize(sizeof day);
-    std::memcpy(data_.data(), &day, sizeof day);
+    std::memcpy(bytes(), &day, sizeof day);
     type_ = Date;
 }
 
@@ -106,7 +106,7 @@ void TxbVariant::SetLogical(bool b) {
 
 void TxbVariant::SetRaw(const void* bytes, int n) {
     Resize(n);
-    if (length_ > 0 && bytes) std::memcpy(data_.data(), bytes, static_cast<size_t>(length_));
+    if (length_ > 0 && bytes) std::memcpy(Data(), bytes, static_cast<size_t>(length_));
     type_ = Raw;
 }
 
@@ -114,7 +114,7 @@ void TxbVariant::AppendRaw(const void* bytes, int n) {
     if (n <= 0) return;
     const int old = length_;
     Resize(old + n);
-    if (bytes) std::memcpy(data_.data() + old, bytes, static_cast<size_t>(n));
+    if (bytes) std::memcpy(Data() + old, bytes, static_cast<size_t>(n));
     type_ = Raw;
 }
 
@@ -123,12 +123,12 @@ std::string TxbVariant::AsText() const {
     switch (type_) {
         case Character:
         case Raw:
-            return std::string(reinterpret_cast<const char*>(data_.data()),
+            return std::string(reinterpret_cast<const char*>(bytes()),
                                static_cast<size_t>(length_));
         case Numeric:
-            return numbers::FloatToStr(readBytes<double>(data_.data(), length_));
+            return numbers::FloatToStr(readBytes<double>(bytes(), length_));
         case Date:
-            return xbDate().DayToLocal(readBytes<int32_t>(data_.data(), length_));
+            return xbDate().DayToLocal(readBytes<int32_t>(bytes(), length_));
         case Logical:
             return data_[0] ? "T" : "F";
         default:
@@ -149,9 +149,9 @@ double TxbVariant::AsNumber() const {
             return numbers::StrToFloat(AsText());
         case Numeric:
         case Raw:
-            return readBytes<double>(data_.data(), length_);
+            return readBytes<double>(bytes(), length_);
         case Date:
-            return readBytes<int32_t>(data_.data(), length_);
+            return readBytes<int32_t>(bytes(), length_);
         case Logical:
             return data_[0] ? 1 : 0;
         default:
@@ -167,11 +167,11 @@ int32_t TxbVariant::AsDay() const {
         case Numeric: {
             // Through the stored form, so an impossible day reads as the stored forms do.
             const TxbDBFDate& d = xbDate();
-            return d.TextToDay(d.DayToStored(clampToDay(readBytes<double>(data_.data(), length_))));
+            return d.TextToDay(d.DayToStored(clampToDay(readBytes<double>(bytes(), length_))));
         }
         case Date:
         case Raw:
-            return readBytes<int32_t>(data_.data(), length_);
+            return readBytes<int32_t>(bytes(), length_);
         default:
             return 0;
     }
@@ -184,7 +184,7 @@ bool TxbVariant::AsLogical() const {
             return std::strchr(xb::kTrueChars, static_cast<char>(data_[0])) != nullptr &&
                    data_[0] != 0;
         case Numeric:
-            return std::trunc(readBytes<double>(data_.data(), length_)) != 0;
+            return std::trunc(readBytes<double>(bytes(), length_)) != 0;
         case Logical:
         case Raw:
             return data_[0] != 0;
@@ -199,7 +199,7 @@ void TxbVariant::PadRight(int n) {
     if (type_ != Character || length_ >= n) return;
     const int old = length_;
     Resize(n);
-    std::memset(data_.data() + old, ' ', static_cast<size_t>(n - old));
+    std::memset(bytes() + old, ' ', static_cast<size_t>(n - old));
     type_ = Character;
 }
 
@@ -238,8 +238,8 @@ int TxbVariant::compareAs(Type leftType, const TxbVariant* other, int& position,
     if (leftEmpty || rightEmpty) return leftEmpty && rightEmpty ? 0 : (leftEmpty ? -1 : 1);
 
     // Both sides are read as the compare type; a raw side holds that type's bytes.
-    const uint8_t* a = data_.data();
-    const uint8_t* b = other->data_.data();
+    const uint8_t* a = bytes();
+    const uint8_t* b = other->bytes();
     switch (type) {
         case Character:
             return compareBytes(a, length_, b, other->length_, table, true, prefixResult, position);

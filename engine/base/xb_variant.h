@@ -44,14 +44,18 @@ class TxbVariant {
     Type ValueType() const { return type_; }
     int Length() const { return length_; }
     int Capacity() const { return static_cast<int>(data_.size()); }
-    const uint8_t* Data() const { return data_.data(); }
-    uint8_t* Data() { return data_.data(); }
+    const uint8_t* Data() const { return bytes(); }
+    uint8_t* Data() { return bytes(); }
 
   private:
     int compareAs(Type leftType, const TxbVariant* other, int& position, const uint8_t* table,
                   int prefixResult) const;
 
-    std::vector<uint8_t> data_;  // capacity = data_.size()
+    uint8_t* bytes() { return reinterpret_cast<uint8_t*>(data_.data()); }
+    const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(data_.data()); }
+
+    // A string for its short-value buffer: keys, numbers and dates need no allocation.
+    std::string data_;  // capacity = data_.size()
     int length_ = 0;
     Type type_ = None;
 };

@@ -225,6 +225,7 @@ void GSO_dBHandler::removeFilesQuietly(const std::vector<std::string>& names) no
 
 void GSO_dBHandler::swapInStaged(const std::vector<std::pair<std::string, std::string>>& swaps,
                                  const std::string& stagedTable, const std::string& key) {
+    WriteHeader();  // what the old file still owes, before it is replaced
     std::vector<std::string> indexNames;
     for (auto& f : indexes_)
         if (f) indexNames.push_back(f->FilePath());
@@ -305,9 +306,10 @@ void GSO_dBHandler::Pack() {
     }
     activeTag_ = tag;
     swapInStaged(swaps, tempTable, ReadPassword());
-    rebuildIndexFiles(false);
+    // The read-ahead buffer still holds records of the table from before the swap.
     SetReadAhead(false);
     SetReadAhead(true);
+    rebuildIndexFiles(false);
     ReportProgress(0, 0, 0);
     restoreState();
     if (!tagName.empty())

@@ -130,6 +130,22 @@ class GSobjIndexKey {
     GSobjLeafPacking packing_;
     uint16_t foreignAttributes_ = 0;  // node bits of other writers, kept on rewrite
     bool atFirst_ = false, atLast_ = false;
+    // The file's cache generation when the node was read (-1: read past the cache).
+    int64_t generation_ = -1;
+    // Set by a format's WriteNode when the page it wrote decodes to exactly these keys.
+    bool mirrorsPage_ = false;
+};
+
+// Holds one operation of an index file for a scope (see GSobjIndexFile::BeginOperation).
+class IndexOperation {
+public:
+    explicit IndexOperation(GSobjIndexFile* file);
+    inline ~IndexOperation();
+    IndexOperation(const IndexOperation&) = delete;
+    IndexOperation& operator=(const IndexOperation&) = delete;
+
+private:
+    GSobjIndexFile* file_;
 };
 
 // One index order: its expressions and flags, its range and current position, search,
@@ -202,6 +218,9 @@ class GSobjIndexTag {
     // tells a numeric or date key (any other key keeps its type).
     void CompileReadExpressions();
     bool HasChain() const { return root_ != nullptr; }
+    // The chain can stand for the file as it is: nothing in it changed or split, and every
+    // node was read in the file's present cache generation.
+    bool ChainCurrent() const;
 
     // Node operations used by formats and by the tag itself.
     int SearchKey(GSobjIndexKey* node, int32_t r, const GSobjIndexKeyData& key, int partial);
@@ -254,7 +273,9 @@ class GSobjIndexTag {
     bool working_ = false;
     std::unique_ptr<IndexExpression> keyHandler_, forHandler_;
 
-  private:
+private:
+    // Writes out and drops the chain, then reads the root again.
+    void rebuildChain();
     int32_t rangeStep();
     void dropChain();
     // Puts the path back on the current key after the chain was written out.
@@ -336,11 +357,14 @@ class GSobjIndexFile {
     GSO_DiskFile* Disk() const { return disk_.get(); }
     IndexedTable* Table() const { return table_; }
     [[noreturn]] void Corrupted() const;
-    // Decoded nodes of a file no other object can write, handed from a released node to the
-    // next node made for the same page instead of decoding the page again (only for formats
-    // whose nodes decode the same whatever path leads to them).
+    // Decoded nodes, handed from a released node to the next node made for the same page
+    // instead of decoding the page again (only for formats whose nodes decode the same
+    // whatever path leads to them; on a shared file under the rules of cacheUsable).
     bool TakeDecoded(int32_t page, GSobjIndexKey& node);
     void KeepDecoded(GSobjIndexKey& node);
+    // The generation a node read now belongs to (-1 when it may not be kept).
+    int64_t ReadGeneration() { return cacheUsable() ? generation_ : -1; }
+    int64_t CacheGeneration() const { return generation_; }
 
     // Size of the file: for a file no one else writes, as this object wrote it; else asked
     // from the system.
@@ -367,9 +391,32 @@ class GSobjIndexFile {
     // tries the same quietly).
     void Close();
 
-  protected:
+    // One operation on the file's tags (a seek, a move, a key update): on a shared file the
+    // cached pages are checked against the file's change counter once, at the operation's
+    // first read, and dropped when another workstation changed the file.
+    void BeginOperation() {
+        if (opDepth_++ == 0 && lockDepth_ == 0) validated_ = false;
+    }
+    void EndOperation() { --opDepth_; }
+
+protected:
     // Pages of a file that no other object can write are kept after their first read.
     bool cacheable() const { return disk_ && !disk_->IsShared(); }
+    // Pages may come from the cache now: always on a file no one else writes; on a shared
+    // file inside an operation or under the file's lock, once the change counter says that
+    // nobody changed the file since they were read.
+    bool cacheUsable();
+    // The change counter of the file as it is on disk; false for a format without one (its
+    // shared pages are then never cached).
+    // `page` gets the bytes the counter was read from, at `pageOffset` (kept in the cache).
+    virtual bool ReadDiskCounter(int64_t& /*counter*/, std::vector<uint8_t>& /*page*/,
+                                 int32_t& /*pageOffset*/) {
+        return false;
+    }
+    // Reads through to the disk (deciphered), bypassing every cache.
+    bool readFromDisk(int32_t offset, void* buffer, int length);
+    // This object changed the counter to `counter` itself: its cache stays valid.
+    void counterWritten(int64_t counter) { seenCounter_ = counter; }
     // A node's keys depend only on its page, not on the path that reached it.
     bool nodesStandAlone_ = true;
     // Where a node's page lies in the file (formats that number their pages say so), so that a
@@ -379,6 +426,7 @@ class GSobjIndexFile {
         cache_.clear();
         decoded_.clear();
         knownSize_ = -1;
+        ++generation_;
     }
 
   private:
@@ -389,6 +437,11 @@ class GSobjIndexFile {
     int32_t batchStart_ = 0;
     std::vector<uint8_t> batch_;
     int lockDepth_ = 0;
+    int opDepth_ = 0;
+    bool validated_ = false;
+    int64_t seenCounter_ = -1;
+    // Counts the times the cache was dropped; a node read in an older generation is not kept.
+    int64_t generation_ = 0;
     int64_t knownSize_ = -1;
     bool lockTaken_ = false;
     std::unordered_map<int32_t, std::vector<uint8_t>> cache_;
@@ -397,6 +450,14 @@ class GSobjIndexFile {
         int32_t left = -1, right = -1;
         uint8_t nodeType = 0;
         GSobjLeafPacking packing;
+        uint16_t foreignAttributes = 0;
+        bool present = false;  // false while a node holds the keys
     };
     std::unordered_map<int32_t, DecodedNode> decoded_;
 };
+
+inline IndexOperation::IndexOperation(GSobjIndexFile* file) : file_(file) {
+    file_->BeginOperation();
+}
+
+inline IndexOperation::~IndexOperation() { file_->EndOperation(); }

@@ -49,9 +49,39 @@ int32_t GSobjIndexFile::ResetPageEnd() { return -1; }
 void GSobjIndexFile::Reindex() {}
 bool GSobjIndexFile::ChangedOnDisk() { return false; }
 
+bool GSobjIndexFile::cacheUsable() {
+    if (!disk_) return false;
+    if (!disk_->IsShared()) return true;
+    if (opDepth_ == 0 && lockDepth_ == 0) return false;
+    if (validated_) return true;
+    int64_t counter = 0;
+    std::vector<uint8_t> page;
+    int32_t at = 0;
+    if (!ReadDiskCounter(counter, page, at)) return false;
+    if (counter != seenCounter_) {
+        forgetCache();
+        seenCounter_ = counter;
+    }
+    if (page.size() == kCachedPage) cache_[at] = std::move(page);
+    validated_ = true;
+    return true;
+}
+
+bool GSobjIndexFile::readFromDisk(int32_t offset, void* buffer, int length) {
+    const uint32_t got =
+        disk_->ReadAt(static_cast<uint32_t>(offset), buffer, static_cast<uint32_t>(length));
+    if (got != static_cast<uint32_t>(length)) return false;
+    if (table_ != nullptr && table_->IsEnciphered()) {
+        auto* p = static_cast<uint8_t*>(buffer);
+        for (int at = 0; at < length; at += kCipherBlock)
+            table_->DecipherBlock(p + at, std::min(kCipherBlock, length - at));
+    }
+    return true;
+}
+
 bool GSobjIndexFile::ReadPage(int32_t offset, void* buffer, int length) {
     if (!disk_ || offset < 0 || length < 0) return false;
-    const bool cache = cacheable() && length == kCachedPage;
+    const bool cache = length == kCachedPage && cacheUsable();
     if (batching_ && offset >= batchStart_ &&
         static_cast<size_t>(offset - batchStart_) + static_cast<size_t>(length) <= batch_.size()) {
         std::memcpy(buffer, batch_.data() + (offset - batchStart_), static_cast<size_t>(length));
@@ -64,14 +94,7 @@ bool GSobjIndexFile::ReadPage(int32_t offset, void* buffer, int length) {
             return true;
         }
     }
-    const uint32_t got =
-        disk_->ReadAt(static_cast<uint32_t>(offset), buffer, static_cast<uint32_t>(length));
-    if (got != static_cast<uint32_t>(length)) return false;
-    if (table_ != nullptr && table_->IsEnciphered()) {
-        auto* p = static_cast<uint8_t*>(buffer);
-        for (int at = 0; at < length; at += kCipherBlock)
-            table_->DecipherBlock(p + at, std::min(kCipherBlock, length - at));
-    }
+    if (!readFromDisk(offset, buffer, length)) return false;
     if (cache) {
         const auto* p = static_cast<const uint8_t*>(buffer);
         cache_[offset].assign(p, p + kCachedPage);
@@ -136,30 +159,36 @@ void GSobjIndexFile::EndWriteBatch() {
 }
 
 bool GSobjIndexFile::TakeDecoded(int32_t page, GSobjIndexKey& node) {
-    if (!cacheable() || !nodesStandAlone_) return false;
+    if (!nodesStandAlone_ || decoded_.empty() || !cacheUsable()) return false;
     auto it = decoded_.find(ByteOffsetOf(page));
-    if (it == decoded_.end()) return false;
+    if (it == decoded_.end() || !it->second.present) return false;
+    // The entry stays (empty) for the node's return: no allocation either way.
     DecodedNode& d = it->second;
-    node.keys_ = std::move(d.keys);
+    node.keys_.swap(d.keys);
     node.left_ = d.left;
     node.right_ = d.right;
     node.NodeType_ = d.nodeType;
     node.packing_ = d.packing;
-    decoded_.erase(it);
+    node.foreignAttributes_ = d.foreignAttributes;
+    d.present = false;
     return true;
 }
 
 void GSobjIndexFile::KeepDecoded(GSobjIndexKey& node) {
-    if (!cacheable() || !nodesStandAlone_ || node.page_ <= 0 || ByteOffsetOf(node.page_) < 0)
+    // A node read before the cache was last dropped may be older than the file.
+    if (!nodesStandAlone_ || node.generation_ < 0 || node.generation_ != generation_ ||
+        node.page_ <= 0 || ByteOffsetOf(node.page_) < 0)
         return;
     constexpr size_t kMostNodes = 65536;
     if (decoded_.size() >= kMostNodes) decoded_.clear();
     DecodedNode& d = decoded_[ByteOffsetOf(node.page_)];
-    d.keys = std::move(node.keys_);
+    d.keys.swap(node.keys_);
+    d.present = true;
     d.left = node.left_;
     d.right = node.right_;
     d.nodeType = node.NodeType_;
     d.packing = node.packing_;
+    d.foreignAttributes = node.foreignAttributes_;
 }
 
 uint32_t GSobjIndexFile::KnownSize() {
@@ -262,6 +291,7 @@ bool GSobjIndexFile::LockIndexFile() {
         if (disk_->LockRange(offset, length)) {
             lockDepth_ = 1;
             lockTaken_ = true;
+            validated_ = false;  // checked again, now that nobody else can change the file
             return true;
         }
         xbPause(xb::kLockWaitStepMs);
@@ -282,6 +312,7 @@ void GSobjIndexFile::UnlockIndexFile() {
         throw;
     }
     lockTaken_ = false;
+    validated_ = false;
     disk_->ReleaseLock();
 }
 

@@ -1,6 +1,7 @@
 // Nodes on a tag's path and the tree operations that work on them: search, walking, insertion,
 // deletion and the upkeep of separators when nodes change or split.
 #include <algorithm>
+#include <cstring>
 
 #include "xb_indx.h"
 
@@ -44,6 +45,7 @@ GSobjIndexKey::~GSobjIndexKey() = default;
 void GSobjIndexKey::LoadNode() {
     keys_.clear();
     changed_ = false;
+    generation_ = tag_->file_->ReadGeneration();
     if (tag_->file_->TakeDecoded(page_, *this)) return;
     if (!tag_->ReadNode(page_, *this)) tag_->Corrupted();
     changed_ = false;
@@ -60,10 +62,16 @@ void GSobjIndexKey::Release() {
         child_->Release();
         child_.reset();
     }
-    if (changed_)
+    if (changed_) {
+        mirrorsPage_ = false;
         StoreNode();
-    else if (!splitDone_)
-        tag_->file_->KeepDecoded(*this);
+        // Keys that read back from the page exactly as they are need no decoding next time.
+        if (!mirrorsPage_ || splitDone_) return;
+        generation_ = tag_->file_->ReadGeneration();
+    } else if (splitDone_) {
+        return;
+    }
+    tag_->file_->KeepDecoded(*this);
 }
 
 GSobjIndexKey* GSobjIndexKey::DescendTo(int entry, int direction) {
@@ -102,8 +110,29 @@ GSobjIndexKey* GSobjIndexTag::Deepest() const {
 
 int GSobjIndexTag::CompareKeys(const GSobjIndexKeyData& a, const GSobjIndexKeyData& b,
                                int partial) const {
-    int position = 0;
-    const int r = a.Compare(&b, position, nullptr, partial);
+    int r;
+    const TxbVariant::Type type = a.ValueType();
+    if (type == b.ValueType() && (type == TxbVariant::Character || type == TxbVariant::Raw)) {
+        // The key compare of two byte keys, without its general type dispatch: most of a
+        // search's time goes here.
+        const int la = a.IsEmpty() ? 0 : a.Length(), lb = b.IsEmpty() ? 0 : b.Length();
+        if (la == 0 || lb == 0) {
+            r = la == lb ? 0 : (la == 0 ? -1 : 1);
+        } else {
+            const int c = std::memcmp(a.Data(), b.Data(), static_cast<size_t>(std::min(la, lb)));
+            if (c != 0)
+                r = c < 0 ? -1 : 1;
+            else if (la == lb)
+                r = 0;
+            else if (la < lb)
+                r = type == TxbVariant::Character ? partial : -1;
+            else
+                r = 1;
+        }
+    } else {
+        int position = 0;
+        r = a.Compare(&b, position, nullptr, partial);
+    }
     return storedDescending_ ? -r : r;
 }
 

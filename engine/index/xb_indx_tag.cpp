@@ -208,18 +208,24 @@ bool GSobjIndexTag::EvaluateFor() {
     return v.ValueType() == TxbVariant::Logical && v.AsLogical();
 }
 
+bool GSobjIndexTag::ChainCurrent() const {
+    for (const GSobjIndexKey* n = root_.get(); n != nullptr; n = n->child_.get())
+        if (n->changed_ || n->splitDone_ || n->generation_ < 0 ||
+            n->generation_ != file_->CacheGeneration())
+            return false;
+    return root_ != nullptr;
+}
+
 void GSobjIndexTag::ResetPosition(int mode) {
-    if (root_) {
-        std::unique_ptr<GSobjIndexKey> old = std::move(root_);
-        old->Release();
-        // Writing may have grown a new root above the old one.
-        while (root_) {
-            old = std::move(root_);
-            old->Release();
-        }
+    IndexOperation operation(file_);
+    // A chain that still matches the file is kept: its nodes are what a fresh read would give.
+    // The root page is read before the second look, as it checks a shared file's counter.
+    if (root_ && ChainCurrent() && RootPage() == root_->page_ && ChainCurrent()) {
+        rootPage_ = root_->page_;
+        root_->current_ = -1;
+    } else {
+        rebuildChain();
     }
-    rootPage_ = RootPage();
-    root_ = std::make_unique<GSobjIndexKey>(this, nullptr, rootPage_);
     if (mode == 2) return;
     IndexedTable* t = file_->Table();
     if (mode == 1 && keyHandler_ && t != nullptr && root_->Count() > 0) {
@@ -239,7 +245,22 @@ void GSobjIndexTag::ResetPosition(int mode) {
     Navigate(-3);
 }
 
+void GSobjIndexTag::rebuildChain() {
+    if (root_) {
+        std::unique_ptr<GSobjIndexKey> old = std::move(root_);
+        old->Release();
+        // Writing may have grown a new root above the old one.
+        while (root_) {
+            old = std::move(root_);
+            old->Release();
+        }
+    }
+    rootPage_ = RootPage();
+    root_ = std::make_unique<GSobjIndexKey>(this, nullptr, rootPage_);
+}
+
 void GSobjIndexTag::ReleaseNodes() {
+    IndexOperation operation(file_);
     if (currentKey_.recordNumber_ != 0) resumeKey_.CloneFrom(currentKey_);
     while (root_) {
         std::unique_ptr<GSobjIndexKey> old = std::move(root_);
@@ -261,12 +282,14 @@ bool GSobjIndexTag::resumePosition() {
 }
 
 int32_t GSobjIndexTag::SyncToRecord(int32_t recordNumber) {
+    IndexOperation operation(file_);
     if (currentKey_.recordNumber_ == 0 || currentKey_.recordNumber_ != recordNumber)
         ResetPosition(1);
     return currentKey_.recordNumber_;
 }
 
 int32_t GSobjIndexTag::Navigate(int code) {
+    IndexOperation operation(file_);
     if (descendingView_) {
         switch (code) {
             case -1:
@@ -350,6 +373,7 @@ int32_t GSobjIndexTag::Navigate(int code) {
 }
 
 int32_t GSobjIndexTag::SeekKey(const GSobjIndexKeyData& key) {
+    IndexOperation operation(file_);
     if (IndexedTable* t = file_->Table()) file_->exact_ = t->ExactSetting();
     currentKey_.recordNumber_ = 0;
     // The search below sets the whole path; the root alone is enough to start from.
@@ -380,6 +404,7 @@ int32_t GSobjIndexTag::SeekKey(const GSobjIndexKeyData& key) {
 }
 
 int32_t GSobjIndexTag::FindKeyInPlace(const GSobjIndexKeyData& key) {
+    IndexOperation operation(file_);
     if (IndexedTable* t = file_->Table()) file_->exact_ = t->ExactSetting();
     std::unique_ptr<GSobjIndexKey> saved = std::move(root_);
     GSobjIndexKeyData savedKey;
@@ -450,6 +475,7 @@ int GSobjIndexTag::RangeCheck() {
 }
 
 bool GSobjIndexTag::InsertKey(const GSobjIndexKeyData& key) {
+    IndexOperation operation(file_);
     if (!working_)
         ResetPosition(2);
     else if (!root_)
@@ -491,6 +517,7 @@ bool GSobjIndexTag::InsertKey(const GSobjIndexKeyData& key) {
 }
 
 bool GSobjIndexTag::UpdateTagForRecord(int32_t recordNumber, bool appended) {
+    IndexOperation operation(file_);
     updated_ = false;
     IndexedTable* t = file_->Table();
     if (t == nullptr || !t->HasSavedRecord()) return false;

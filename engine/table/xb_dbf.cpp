@@ -344,7 +344,9 @@ void GSO_dBaseDBF::AppendRecord() {
         ++recordCount_;
         currentRecord_ = recordCount_;
         writeRecordBytes(recordCount_, true);
-        WriteHeader();
+        // Nobody else sees an exclusive table's header: it is written when the table is
+        // flushed or closed, not after every record.
+        if (IsShared()) WriteHeader();
     }
     eof_ = bof_ = false;
     RecordEvent(xbev::kAfterWrite, 0);
@@ -446,6 +448,7 @@ GSobjMemo* GSO_dBaseDBF::MemoFile() {
 }
 
 void GSO_dBaseDBF::FlushFile() {
+    WriteHeader();
     GSO_DiskFile::FlushFile();
     if (GSobjMemo* memo = MemoFile()) memo->FlushFile();
     RecordEvent(xbev::kAfterFlush, currentRecord_);

@@ -1,4 +1,5 @@
 // Typed field values: the stored form, text form and limits of each field type.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,10 +20,18 @@ constexpr double kMsPerDay = 86400000;
 
 // The value as fixed-point text with `decimals` places; no "-" in front of a zero.
 std::string fixedText(double value, int decimals) {
-    const int size = std::snprintf(nullptr, 0, "%.*f", decimals, value);
-    std::string out(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(out.data(), out.size(), "%.*f", decimals, value);
-    out.pop_back();
+    // to_chars gives exactly the digits of printf's "%.*f", without its parsing and locking.
+    char buf[400];
+    std::string out;
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (r.ec == std::errc()) {
+        out.assign(buf, r.ptr);
+    } else {
+        const int size = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+        out.assign(static_cast<size_t>(size) + 1, '\0');
+        std::snprintf(out.data(), out.size(), "%.*f", decimals, value);
+        out.pop_back();
+    }
     if (!out.empty() && out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos)
         out.erase(0, 1);
     return out;

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "xb_dbsy.h"
+#include "xb_error.h"
+#include "xb_table_indexes.h"
+#include "support/child_process.h"
 #include "support/handler_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
@@ -92,10 +96,56 @@ TEST(TableSharing, AnotherProcesssAppendsShowInTagOrder) {
     EXPECT_EQ(WalkRecords(*t), (Records{6, 1, 2, 3, 4, 5}));
 }
 
+// A reader keeps the index pages it read while the file's change counter stands; every key
+// another process moved, renamed or added must still be found where it now is.
+TEST(TableSharing, CachedIndexPagesGiveWayToAnotherProcesssChanges) {
+    const std::string dir = MakeTempFolder("share-cache");
+    const std::string dbf = MakeHandlerTable(dir, "cache.dbf", NumberedRows(400), {});
+    {
+        TableWithIndexes t(dbf, false, true);
+        ASSERT_TRUE(t.ProductionIndex()->AddTag("NAME", "NAME", "", true, false));
+        t.CloseIndexes();
+    }
+    auto t = OpenHandler(dbf);
+    t->OpenIndexFile(dir + "/cache.cdx");
+    t->SelectTag("NAME", false);
+    t->SetExact(true);
+    auto foundAt = [&](const std::string& key) { return t->Seek(key) ? t->RecordNumber() : 0; };
+    for (int i = 1; i <= 400; ++i) ASSERT_EQ(foundAt("N" + std::to_string(i)), i);
+
+    ASSERT_EQ(runChild([&] {
+                  auto other = OpenHandler(dbf);
+                  other->OpenIndexFile(dir + "/cache.cdx");
+                  for (const auto& [record, name] :
+                       std::vector<std::pair<int, std::string>>{{7, "N7A"}, {200, "N0200"}}) {
+                      other->GotoRecord(record);
+                      if (!other->LockRecord()) throw std::runtime_error("record lock");
+                      other->PutText("NAME", name);
+                      other->UpdateRecord(record);
+                      other->ReleaseTableLock();
+                  }
+                  other->BlankRecord();
+                  other->PutNumber("ID", 401);
+                  other->PutText("NAME", "N401");
+                  other->AppendRecord();
+              }),
+              0);
+
+    EXPECT_EQ(foundAt("N7A"), 7);
+    EXPECT_EQ(foundAt("N7"), 0);
+    EXPECT_EQ(foundAt("N0200"), 200);
+    EXPECT_EQ(foundAt("N200"), 0);
+    EXPECT_EQ(foundAt("N401"), 401);
+    EXPECT_EQ(foundAt("N8"), 8);
+    EXPECT_EQ(WalkRecords(*t).size(), 401u);
+}
+
 // Holds the index lock of the table's production index in a child for `holdMs`; returns once
-// the lock is held. The child is reaped by `wait`.
+// the lock is held. `released` receives the moment just before the child lets go. The child is
+// reaped by `wait`.
 struct LockHolder {
     pid_t pid = -1;
+    ClockSignal released;
     LockHolder(const std::string& dbf, const std::string& cdx, int holdMs) {
         int fds[2];
         EXPECT_EQ(::pipe(fds), 0);
@@ -109,6 +159,7 @@ struct LockHolder {
                 t->LockIndexes();
                 (void)!::write(fds[1], "L", 1);
                 ::usleep(static_cast<useconds_t>(holdMs) * 1000);
+                released.send();
                 t->UnlockIndexes();
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "holder: %s\n", e.what());
@@ -143,9 +194,12 @@ TEST(TableSharing, AWriteWaitsForAnIndexLockHeldElsewhere) {
     auto t = OpenHandler(dbf);
     t->OpenIndexFile(cdx);
     LockHolder holder(dbf, cdx, 800);
-    const auto start = Clock::now();
     appendOne(*t);
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(500));
+    const auto appended = Clock::now();
+    // Done only once the holder let go, however long either process stalled meanwhile.
+    const auto letGo = holder.released.receive();
+    EXPECT_GE(appended, letGo) << "done " << (letGo - appended) / std::chrono::milliseconds(1)
+                               << " ms before the holder let go";
     EXPECT_EQ(holder.wait(), 0);
     t->SelectTag("NAME", false);
     EXPECT_EQ(WalkRecords(*t), (Records{2, 4, 1, 5, 6, 3}));

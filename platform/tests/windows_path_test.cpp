@@ -39,6 +39,7 @@ TEST_F(PathsTest, WindowsPathsMapToDriveRootsAndTheTemporaryFolder) {
         {"c:\\Voskard", "/srv/claimdesk/c/Voskard"},
         {"C:Voskard\\KSR.DBF", "/srv/claimdesk/c/Voskard/KSR.DBF"},
         {"D:\\Data\\RPI.DBF", d + "/Data/RPI.DBF"},  // default root under XDG_DATA_HOME
+        {"D:Data\\RPI.DBF", d + "/Data/RPI.DBF"},    // drive-relative, a root without a final '/'
         {"d:\\", d + "/"},
         {"\\Voskard\\JOB.DBF", "/Voskard/JOB.DBF"},
         {"Forms\\form.bmp", "Forms/form.bmp"},

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "xb_table_indexes.h"
+#include "support/file_locks.h"
 #include "support/stress.h"
 #include "support/xbase_dump.h"
 #include "xb_table_indexes.h"
@@ -48,7 +50,8 @@ TEST(StressCrash, KilledWritersLeaveNoLockAndAReindexRestoresTheIndex) {
 
     for (const char* ext : {".DBF", ".FPT", ".cdx"}) {
         const std::string file = folder + "/S" + ext;
-        EXPECT_EQ(LocksOnFile(file), 0) << file;
+        EXPECT_TRUE(ListedLocksOn(file).empty()) << file;
+        EXPECT_FALSE(AnyLockOn(file)) << file;
     }
 
     // Every record reads back whole; every process's records are first..n of a run, each once.

@@ -117,7 +117,11 @@ class GSobjCDXFile : public GSobjIndexFile {
 
     GSobjCDXTag* Directory() const { return directory_.get(); }
 
-  private:
+protected:
+    bool ReadDiskCounter(int64_t& counter, std::vector<uint8_t>& page,
+                         int32_t& pageOffset) override;
+
+private:
     void openExisting();
     void makeDirectory();
     void removeDirectoryEntry(GSobjIndexTag* tag);
@@ -126,7 +130,8 @@ class GSobjCDXFile : public GSobjIndexFile {
 
     std::unique_ptr<GSobjCDXTag> directory_;
     bool opening_ = false;
-    // Updates not yet counted in the file's change counter (files no one else has open count
-    // them when their changes are written out).
+    // Updates not yet counted in the file's change counter: they are counted when their
+    // nodes have been written (on a shared file before its lock is given back), so that a
+    // workstation that sees the new counter never caches a page older than it.
     int32_t pendingChanges_ = 0;
 };

@@ -202,12 +202,7 @@ void GSobjCDXFile::Reindex() {
 
 bool GSobjCDXFile::UpdateTags(int32_t recordNumber, bool appended) {
     const bool any = GSobjIndexFile::UpdateTags(recordNumber, appended);
-    if (any) {
-        if (cacheable())
-            ++pendingChanges_;
-        else
-            writeChangeCounter(1);
-    }
+    if (any) ++pendingChanges_;
     return any;
 }
 
@@ -219,11 +214,21 @@ void GSobjCDXFile::writeChangeCounter(int32_t changes) {
     Put32(page + 8, static_cast<uint32_t>(counter));
     WritePage(0, page, kPageSize);
     if (directory_) directory_->changeCounter_ = counter;
+    counterWritten(static_cast<uint32_t>(counter));
 }
 
 bool GSobjCDXFile::ChangedOnDisk() {
     if (!disk_ || !disk_->IsShared() || !directory_) return false;
     uint8_t page[kPageSize];
-    if (!ReadPage(0, page, kPageSize)) Corrupted();
+    if (!readFromDisk(0, page, kPageSize)) Corrupted();
     return static_cast<int32_t>(Get32(page + 8)) != directory_->changeCounter_;
+}
+
+bool GSobjCDXFile::ReadDiskCounter(int64_t& counter, std::vector<uint8_t>& page,
+                                   int32_t& pageOffset) {
+    page.resize(kPageSize);
+    if (!readFromDisk(0, page.data(), kPageSize)) return false;
+    counter = Get32(page.data() + 8);
+    pageOffset = 0;
+    return true;
 }

@@ -11,6 +11,8 @@ using namespace cdx;
 namespace {
 
 constexpr int kStrWidth = 10;
+// The node type an interior node read from a page has.
+constexpr uint8_t kReadInteriorType = 2;
 // A leaf is written whole while its entries and key bytes stay within this; a fuller one
 // splits, its left part below kLeafSplitBytes.
 constexpr int kLeafUsable = 487;
@@ -23,6 +25,29 @@ std::vector<KeyRef> keyRefs(const GSobjIndexKey& node, bool leaf) {
         refs.push_back(
             {k.Data(), k.IsEmpty() ? 0 : k.Length(), leaf ? k.link_ : k.recordNumber_, k.link_});
     return refs;
+}
+
+// Whether the page written from these keys decodes to exactly them again: no key longer than
+// the key length, none that decoding would trim (a character key's blanks or zero byte, a
+// numeric or date key's zero bytes), no GENERAL marks, leaf record numbers within the mask.
+bool keysReadBack(const GSobjIndexKey& node, const KeyForm& form, bool leaf, uint32_t recnoMask) {
+    if (form.general) return false;
+    const TxbVariant::Type type = form.character ? TxbVariant::Character : TxbVariant::Raw;
+    for (const GSobjIndexKeyData& k : node.keys_) {
+        if (k.ValueType() != type) return false;
+        const int n = k.IsEmpty() ? 0 : k.Length();
+        if (n > form.keyLength) return false;
+        if (n > 0) {
+            const uint8_t* p = k.Data();
+            if (form.character ? (p[n - 1] == ' ' || std::memchr(p, 0, static_cast<size_t>(n)))
+                               : p[n - 1] == 0)
+                return false;
+        }
+        if (leaf && (k.recordNumber_ != k.link_ || k.link_ < 0 ||
+                     static_cast<uint32_t>(k.link_) > recnoMask))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -59,6 +84,12 @@ KeyForm GSobjCDXTag::KeyForm() const {
 
 void GSobjCDXTag::EncodeKey(GSobjIndexKeyData& key, bool trim) {
     if (key.ValueType() == TxbVariant::Raw) return;  // already in key form
+    if (keyType_ == 'C' && key.ValueType() == TxbVariant::Character && !KeyForm().general) {
+        // The common case in place: trailing blanks off, cut to the key length.
+        if (trim) key.DropTrailingBlanks();
+        if (keyLength_ > 0 && key.Length() > keyLength_) key.Resize(keyLength_);
+        return;
+    }
     if (keyType_ == 'C') {
         std::string text = key.ValueType() == TxbVariant::Character
                                ? std::string(reinterpret_cast<const char*>(key.Data()),
@@ -275,7 +306,7 @@ bool GSobjCDXTag::ReadNode(int32_t page, GSobjIndexKey& node) {
     node.foreignAttributes_ = static_cast<uint16_t>(h.attributes & kAttrForeign);
     node.left_ = h.left;
     node.right_ = h.right;
-    node.NodeType_ = h.IsLeaf() ? GSobjIndexKey::kLeaf : 2;
+    node.NodeType_ = h.IsLeaf() ? GSobjIndexKey::kLeaf : kReadInteriorType;
     thread_local NodeKeys decoded;
     const cdx::KeyForm form = KeyForm();
     if (h.IsLeaf() ? !DecodeLeaf(bytes, h, form, decoded)
@@ -358,10 +389,24 @@ void GSobjCDXTag::writeLeafNode(GSobjIndexKey& node, uint8_t* page) {
                      [&](uint8_t* p) { EncodeLeaf(p, layout, form, refs.data() + start, n); });
         start += n;
     }
+    int free = 0;
     writeNodePage(
         node.page_, node.foreignAttributes_ | kAttrLeaf | (node.parent_ == nullptr ? kAttrRoot : 0),
         node.left_, node.right_, page,
-        [&](uint8_t* p) { EncodeLeaf(p, layout, form, refs.data() + start, count - start); });
+        [&](uint8_t* p) { free = EncodeLeaf(p, layout, form, refs.data() + start, count - start); });
+    if (start == 0 && keysReadBack(node, form, true, layout.recnoMask)) {
+        node.mirrorsPage_ = true;
+        if (count == 0) return;
+        GSobjLeafPacking& k = node.packing_;
+        k.free = static_cast<int16_t>(free);
+        k.recnoMask = layout.recnoMask;
+        k.dupMask = layout.dupMask;
+        k.trailMask = layout.trailMask;
+        k.recnoBits = static_cast<uint8_t>(layout.recnoBits);
+        k.dupBits = static_cast<uint8_t>(layout.dupBits);
+        k.trailBits = static_cast<uint8_t>(layout.trailBits);
+        k.bytesPerEntry = static_cast<uint8_t>(layout.bytesPerEntry);
+    }
 }
 
 void GSobjCDXTag::writeInteriorNode(GSobjIndexKey& node, uint8_t* page) {
@@ -383,6 +428,10 @@ void GSobjCDXTag::writeInteriorNode(GSobjIndexKey& node, uint8_t* page) {
         node.left_, node.right_, page, [&](uint8_t* p) {
             if (count - start > 0) EncodeInterior(p, form, refs.data() + start, count - start);
         });
+    if (start == 0 && keysReadBack(node, form, false, 0)) {
+        node.mirrorsPage_ = true;
+        node.NodeType_ = kReadInteriorType;
+    }
 }
 
 void GSobjCDXTag::writeNodePage(int32_t at, uint16_t attributes, int32_t left, int32_t right,
