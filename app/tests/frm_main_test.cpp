@@ -1,5 +1,3 @@
-#include "app/frm_main.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -46,10 +44,7 @@ TEST(FrmMain, BoxTurnsByTheLastFormRowAndTheSavedOrientation) {
         {true, TOrientation::Landscape, "box 1.000 2.000 3.000 4.000 pen 2 solid"},
     };
     for (const Case& c : cases) {
-        if (c.lastRowLandscape)
-            forms.First();
-        else
-            forms.Last();
+        if (c.lastRowLandscape) forms.First(); else forms.Last();
         main.SavedOrientation = c.saved;
         recorder->clear();
         EXPECT_TRUE(main.DrawBox(2, 1, 2, 3, 4));

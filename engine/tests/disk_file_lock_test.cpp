@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "xb_constants.h"
+#include "xb_disk.h"
+#include "xb_error.h"
 #include "support/child_process.h"
 #include "support/file_locks.h"
 

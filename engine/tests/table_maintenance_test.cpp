@@ -15,11 +15,6 @@
 #include "support/handler_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
-#include "xb_dbsy.h"
-#include "xb_error.h"
-#include "xb_mdx.h"
-#include "xb_ndx.h"
-#include "xb_ntx.h"
 
 // Pack, zap, copy, rename and reindex of an open table with its memo and index files.
 
@@ -147,8 +142,7 @@ TEST(TableMaintenance, PackAndZapNeedTheTableForThemselves) {
                 t->Zap();
             FAIL() << op;
         } catch (const EXbError& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      std::string(op) + " requires full access to file " + dbf);
+            EXPECT_EQ(std::string(e.what()), std::string(op) + " requires full access to file " + dbf);
         }
     }
     EXPECT_EQ(t->RecordCount(), 5);

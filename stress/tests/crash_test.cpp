@@ -16,7 +16,6 @@
 #include "support/file_locks.h"
 #include "support/stress.h"
 #include "support/xbase_dump.h"
-#include "xb_table_indexes.h"
 
 namespace {
 
