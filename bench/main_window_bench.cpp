@@ -11,7 +11,6 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +23,10 @@
 #include "data/data_folder_maker.h"
 #include "data/data_module.h"
 #include "data/order.h"
-#include "xb_field.h"
 #include "platform/dataset/field_classes.h"
 #include "platform/paths/settings_location.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_field.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ constexpr int kMoves = 1000;
 
 // The user at once: the supervisor's login, OK to every message.
 class InstantUser final : public ui::UserDialogs {
-public:
+  public:
     void showMessage(ui::MessageKind, const QString&, const QString&) override {}
     bool askYesNo(const QString&, const QString&) override { return true; }
     int runDialog(QDialog& dialog) override {

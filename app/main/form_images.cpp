@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "xb_dataset.h"
 #include "platform/dataset/field_classes.h"
+#include "xb_dataset.h"
 
 FormImageFiles writeFormImages(TXbDataSet& forms, const std::string& tempPath) {
     FormImageFiles images;

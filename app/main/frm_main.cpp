@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QStackedWidget>
-
 #include <algorithm>
 
 #include "app/accounting/accounting_tab.h"
@@ -27,7 +26,6 @@
 #include "data/company.h"
 #include "data/customer.h"
 #include "data/data_module.h"
-#include "dmv/merge_dmv_data.h"
 #include "data/invoices.h"
 #include "data/ksr.h"
 #include "data/mail_log.h"
@@ -35,6 +33,7 @@
 #include "data/order.h"
 #include "data/rli.h"
 #include "data/seller.h"
+#include "dmv/merge_dmv_data.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
@@ -88,9 +87,9 @@ void TfrmMain::buildMenu() {
                         [&](const MenuEntry& child) { return child.parent == e.objectName; });
         QAction* action;
         if (hasEntries) {
-            QMenu* menu = e.parent.empty() ? msMainMenu1->addMenu(QString::fromStdString(e.caption))
-                                           : menus.at(e.parent)->addMenu(
-                                                 QString::fromStdString(e.caption));
+            QMenu* menu = e.parent.empty()
+                              ? msMainMenu1->addMenu(QString::fromStdString(e.caption))
+                              : menus.at(e.parent)->addMenu(QString::fromStdString(e.caption));
             menu->setObjectName(QString::fromStdString(e.objectName));
             menus[e.objectName] = menu;
             action = menu->menuAction();
@@ -142,8 +141,7 @@ void TfrmMain::bindHandlers() {
     Handlers.bind("Exit1Click", [this] { Exit1Click(); });
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
-    Handlers.bind("MergeDMVData1Click",
-                  [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
+    Handlers.bind("MergeDMVData1Click", [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
 }

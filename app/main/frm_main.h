@@ -3,12 +3,10 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QTimer>
-
-#include <optional>
-
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>

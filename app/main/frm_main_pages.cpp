@@ -19,9 +19,9 @@
 #include "data/ksr.h"
 #include "data/order.h"
 #include "data/rli.h"
-#include "xb_expr_literal.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_expr_literal.h"
 
 void TfrmMain::PageControlChange() {
     // Edits of the order are settled before the user leaves its tab.
@@ -77,9 +77,8 @@ void TfrmMain::refreshPage(int page) {
         case pgESheet:
             Print->ckCoverSheet->setChecked(Company->cbCoverSheet->isChecked());
             if (data.tbESheets.Active() && !data.tbESheets.IsEmpty() &&
-                data.tbCustomers.Locate("CUSCODE",
-                                        Variant(data.tbESheets.FieldByName("CUSCODE").AsString()),
-                                        0))
+                data.tbCustomers.Locate(
+                    "CUSCODE", Variant(data.tbESheets.FieldByName("CUSCODE").AsString()), 0))
                 tsESheet->cbCustName->setCurrentText(
                     ui::fromAnsi(data.tbCustomers.FieldByName("CNAME").AsString()));
             break;

@@ -1,5 +1,4 @@
 #include "app/main/frm_main.h"
-
 #include "data/data_module.h"
 #include "platform/core/exception.h"
 #include "platform/print/report_printer.h"

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QStackedWidget>
 
+#include "app/accounting/accounting_tab.h"
+#include "app/esheet/esheet_tab.h"
+#include "app/invoicing/invoicing_tab.h"
 #include "app/main/access_levels.h"
 #include "app/main/form_images.h"
 #include "app/main/frm_main.h"
@@ -15,9 +18,6 @@
 #include "app/main/version_line.h"
 #include "app/ms_page_control.h"
 #include "app/ms_status_bar.h"
-#include "app/invoicing/invoicing_tab.h"
-#include "app/accounting/accounting_tab.h"
-#include "app/esheet/esheet_tab.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
 #include "data/agency.h"
@@ -116,7 +116,8 @@ void TfrmMain::FormCreate() {
     FormNumbers = images.numbers;
     FormLandscapeFlags = images.landscapeFlags;
     MyDMVForms.clear();
-    for (const std::string& file : images.files) MyDMVForms.emplace_back(QString::fromStdString(file));
+    for (const std::string& file : images.files)
+        MyDMVForms.emplace_back(QString::fromStdString(file));
 
     ShownOrderNo = GetEnvironment();
     setActivePage(pgOrders);

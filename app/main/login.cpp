@@ -3,10 +3,10 @@
 #include <QLineEdit>
 
 #include "app/main/frm_login.h"
-#include "xb_dataset.h"
-#include "xb_text.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_dataset.h"
+#include "xb_text.h"
 
 namespace {
 

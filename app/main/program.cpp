@@ -1,6 +1,5 @@
 // The program's entry: the application, its title and the main window.
 #include <QApplication>
-
 #include <exception>
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "app/main/user_settings.h"
 
-#include "xb_text.h"
 #include "platform/ini/ini_file.h"
+#include "xb_text.h"
 
 namespace {
 
@@ -10,8 +10,8 @@ constexpr const char* kOrderKey = "Order";
 constexpr int kDefaultOrder = 1001;
 
 // Sections of the settings file that belong to the program, not to a user.
-constexpr const char* kProgramSections[] = {"Database", "VIN",    "Drives",  "Alias",
-                                            "Vendor",   "Modem",  "DataLink"};
+constexpr const char* kProgramSections[] = {"Database", "VIN",   "Drives",  "Alias",
+                                            "Vendor",   "Modem", "DataLink"};
 
 }  // namespace
 

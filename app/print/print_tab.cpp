@@ -5,7 +5,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QSpinBox>
-
 #include <cmath>
 
 namespace {

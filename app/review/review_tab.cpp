@@ -25,10 +25,18 @@ struct Lamp {
 };
 
 constexpr Lamp kLamps[] = {
-    {"iVIN", "VIN"},        {"iVLT", "VLT"},       {"IDOJ", "DOJ"},
-    {"iConfAdd", "Conf. Address"}, {"iYear", "Year"}, {"iMake", "Make"},
-    {"iBody", "Body"},      {"iExpDate", "Expires"}, {"iLic", "License"},
-    {"iEng", "Engine"},     {"iOther", "Other"},   {"iTIP", "TIP"},
+    {"iVIN", "VIN"},
+    {"iVLT", "VLT"},
+    {"IDOJ", "DOJ"},
+    {"iConfAdd", "Conf. Address"},
+    {"iYear", "Year"},
+    {"iMake", "Make"},
+    {"iBody", "Body"},
+    {"iExpDate", "Expires"},
+    {"iLic", "License"},
+    {"iEng", "Engine"},
+    {"iOther", "Other"},
+    {"iTIP", "TIP"},
     {"iMilAdd", "Mil. Address"},
 };
 

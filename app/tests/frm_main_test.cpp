@@ -1,8 +1,9 @@
+#include "app/main/frm_main.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "app/main/frm_main.h"
 #include "data/data_module.h"
 #include "platform/core/exception.h"
 #include "platform/print/recording_backend.h"
@@ -44,7 +45,10 @@ TEST(FrmMain, BoxTurnsByTheLastFormRowAndTheSavedOrientation) {
         {true, TOrientation::Landscape, "box 1.000 2.000 3.000 4.000 pen 2 solid"},
     };
     for (const Case& c : cases) {
-        if (c.lastRowLandscape) forms.First(); else forms.Last();
+        if (c.lastRowLandscape)
+            forms.First();
+        else
+            forms.Last();
         main.SavedOrientation = c.saved;
         recorder->clear();
         EXPECT_TRUE(main.DrawBox(2, 1, 2, 3, 4));

@@ -9,10 +9,10 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "app/main/frm_about.h"
+#include "app/main/menu_tree.h"
 #include "app/main/pages.h"
 #include "app/main/pending_handlers.h"
-#include "app/main/menu_tree.h"
-#include "app/main/frm_about.h"
 #include "app/ms_page_control.h"
 #include "app/print/print_tab.h"
 #include "app/review/review_tab.h"
@@ -27,20 +27,35 @@ using ui::MessageKind;
 
 // Every menu entry under its parent, as the users know them.
 const std::vector<std::array<const char*, 3>> kMenu = {
-    {"", "File1", "File"}, {"File1", "Orders1", "Orders"}, {"File1", "Review1", "Review"},
-    {"File1", "Customers1", "Customers"}, {"File1", "Agencies1", "Agencies"},
-    {"File1", "Newspapers1", "Newspapers"}, {"File1", "Invoicing1", "Invoicing"},
-    {"File1", "QuickEntry1", "Quick Entry"}, {"File1", "MailLog1", "Mail Log"},
-    {"File1", "Users1", "Users"}, {"File1", "Vendors1", "Sellers"}, {"File1", "DMV1", "DMV"},
-    {"File1", "Exit1", "Exit"}, {"", "Print1", "Print"}, {"Print1", "Liens1", "Liens"},
-    {"Liens1", "Vehicles1", "Vehicles"}, {"Liens1", "Boats1", "Boats"},
-    {"Liens1", "Reprints1", "Reprints"}, {"Print1", "Reports1", "Reports"},
-    {"Reports1", "Accounting1", "Accounting"}, {"Accounting1", "Aging1", "Aging"},
-    {"Accounting1", "Statement1", "Statement"}, {"Accounting1", "CustomerList1", "Customer List"},
+    {"", "File1", "File"},
+    {"File1", "Orders1", "Orders"},
+    {"File1", "Review1", "Review"},
+    {"File1", "Customers1", "Customers"},
+    {"File1", "Agencies1", "Agencies"},
+    {"File1", "Newspapers1", "Newspapers"},
+    {"File1", "Invoicing1", "Invoicing"},
+    {"File1", "QuickEntry1", "Quick Entry"},
+    {"File1", "MailLog1", "Mail Log"},
+    {"File1", "Users1", "Users"},
+    {"File1", "Vendors1", "Sellers"},
+    {"File1", "DMV1", "DMV"},
+    {"File1", "Exit1", "Exit"},
+    {"", "Print1", "Print"},
+    {"Print1", "Liens1", "Liens"},
+    {"Liens1", "Vehicles1", "Vehicles"},
+    {"Liens1", "Boats1", "Boats"},
+    {"Liens1", "Reprints1", "Reprints"},
+    {"Print1", "Reports1", "Reports"},
+    {"Reports1", "Accounting1", "Accounting"},
+    {"Accounting1", "Aging1", "Aging"},
+    {"Accounting1", "Statement1", "Statement"},
+    {"Accounting1", "CustomerList1", "Customer List"},
     {"Accounting1", "CustomerLabels1", "Customer Labels"},
-    {"Accounting1", "SalesReport2", "Sales Journal"}, {"Reports1", "DMVReports1", "DMV Reports"},
+    {"Accounting1", "SalesReport2", "Sales Journal"},
+    {"Reports1", "DMVReports1", "DMV Reports"},
     {"Reports1", "DueDiligenceLetter1", "Due Diligence Letter"},
-    {"Reports1", "GreenCardLabels1", "Green Card Labels"}, {"Reports1", "MailLog", "Mail Log"},
+    {"Reports1", "GreenCardLabels1", "Green Card Labels"},
+    {"Reports1", "MailLog", "Mail Log"},
     {"Reports1", "LienReports1", "Lien Reports"},
     {"LienReports1", "SalesReport1", "Sales Report"},
     {"LienReports1", "UnprocessedLiens1", "Unprocessed Liens"},
@@ -49,39 +64,49 @@ const std::vector<std::array<const char*, 3>> kMenu = {
     {"LienReports1", "ForSaleList1", "For Sale List"},
     {"LienReports1", "PostingSheets1", "Posting Sheets"},
     {"LienReports1", "LongLienTransmittal1", "Long Lien Transmittal"},
-    {"LienReports1", "RequestLog1", "Request Log"}, {"LienReports1", "BilofSales1", "Bil of Sales"},
+    {"LienReports1", "RequestLog1", "Request Log"},
+    {"LienReports1", "BilofSales1", "Bil of Sales"},
     {"LienReports1", "AdRequest1", "Ad Request"},
-    {"LienReports1", "OrdersReceived1", "Orders Received"}, {"Reports1", "Invoices1", "Invoices"},
-    {"Invoices1", "Batch1", "Batch Liens"}, {"Invoices1", "CancelLongLien1", "Cancel Long Lien"},
+    {"LienReports1", "OrdersReceived1", "Orders Received"},
+    {"Reports1", "Invoices1", "Invoices"},
+    {"Invoices1", "Batch1", "Batch Liens"},
+    {"Invoices1", "CancelLongLien1", "Cancel Long Lien"},
     {"Invoices1", "BillCanceledLiens1", "Bill Canceled Liens"},
-    {"Invoices1", "PrintCancels1", "Print Cancels"}, {"Invoices1", "Acqusitions1", "Acqusitions"},
+    {"Invoices1", "PrintCancels1", "Print Cancels"},
+    {"Invoices1", "Acqusitions1", "Acqusitions"},
     {"Invoices1", "ReprintInvoiceBatch1", "Reprint Invoice Batch"},
-    {"Invoices1", "InvoiceLabels1", "Invoice Labels"}, {"Print1", "SingleForms1", "Single Forms"},
-    {"Print1", "SetupPrinter1", "Setup Printer"}, {"Print1", "SystemLists1", "System Lists"},
+    {"Invoices1", "InvoiceLabels1", "Invoice Labels"},
+    {"Print1", "SingleForms1", "Single Forms"},
+    {"Print1", "SetupPrinter1", "Setup Printer"},
+    {"Print1", "SystemLists1", "System Lists"},
     {"SystemLists1", "PublicAgencyList1", "Public Agency List"},
-    {"SystemLists1", "DMVList1", "DMV List"}, {"SystemLists1", "CustomerList2", "Customer List"},
-    {"", "Utilities1", "Utilities"}, {"Utilities1", "Telecommunications1", "Telecommunications"},
+    {"SystemLists1", "DMVList1", "DMV List"},
+    {"SystemLists1", "CustomerList2", "Customer List"},
+    {"", "Utilities1", "Utilities"},
+    {"Utilities1", "Telecommunications1", "Telecommunications"},
     {"Utilities1", "CreateTransmitFile1", "Create Transmit File"},
     {"Utilities1", "ReindexDatabases1", "Reindex Databases"},
-    {"Utilities1", "MergeDMVData1", "Merge DMV Data"}, {"Utilities1", "UnmarkBatch1", "Unmark Batch"},
+    {"Utilities1", "MergeDMVData1", "Merge DMV Data"},
+    {"Utilities1", "UnmarkBatch1", "Unmark Batch"},
     {"Utilities1", "FixRPIRecords1", "Fix RPI Records"},
     {"Utilities1", "BackupRestore1", "Backup/Restore"},
     {"Utilities1", "ReCreateTransmitFile1", "Re-Create Transmit File"},
     {"Utilities1", "ScanMailLogs1", "Scan Mail Logs"},
     {"Utilities1", "CreateNeweSheetTable1", "Create New eSheet Table"},
-    {"Utilities1", "ResetInvoices1", "Reset Invoices"}, {"Utilities1", "FixInvoices1", "Fix Invoices"},
-    {"Utilities1", "ReverseInvoices1", "Reverse Invoices"}, {"", "Help1", "Help"},
+    {"Utilities1", "ResetInvoices1", "Reset Invoices"},
+    {"Utilities1", "FixInvoices1", "Fix Invoices"},
+    {"Utilities1", "ReverseInvoices1", "Reverse Invoices"},
+    {"", "Help1", "Help"},
     {"Help1", "About1", "About"}};
 
 TEST(MainWindow, EveryTabAndMenuEntryHasItsNameCaptionAndPlace) {
     MainWindowFixture f;
     TfrmMain& w = *f.frm;
     EXPECT_EQ(w.windowTitle(), "Voskard Agent");
-    const char* tabs[][2] = {{"tsOrders", "Orders"},   {"tsReview", "Review"},
-                             {"tsCustomers", "Customers"}, {"tsAgencies", "Agencies"},
-                             {"tsInvoice", "Invoicing"}, {"tbAccount", "Accounting"},
-                             {"tsESheet", "eSheet"},   {"Print", "Print"},
-                             {"Company", "Company"}};
+    const char* tabs[][2] = {
+        {"tsOrders", "Orders"},     {"tsReview", "Review"},     {"tsCustomers", "Customers"},
+        {"tsAgencies", "Agencies"}, {"tsInvoice", "Invoicing"}, {"tbAccount", "Accounting"},
+        {"tsESheet", "eSheet"},     {"Print", "Print"},         {"Company", "Company"}};
     ASSERT_EQ(w.PageControl->count(), 9);
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(w.PageControl->widget(i)->objectName(), tabs[i][0]);
@@ -111,23 +136,34 @@ TEST(MainWindow, EveryTabAndMenuEntryHasItsNameCaptionAndPlace) {
 TEST(MainWindow, AccessLevelsEnableMenusAndShowTabsAsTheTableSays) {
     //                                     level 0 1 2 3 4 5 6 7 8 9 10
     const std::vector<std::pair<const char*, const char*>> menus = {
-        {"Orders1", "01111111111"},       {"Review1", "00111111111"},
-        {"Customers1", "00000000111"},    {"Agencies1", "00000001111"},
-        {"Newspapers1", "00000001111"},   {"Invoicing1", "00000000011"},
-        {"QuickEntry1", "01011111111"},   {"Users1", "00000000001"},
-        {"Print1", "00001111111"},        {"Accounting1", "11100000011"},
-        {"Invoices1", "11100111111"},     {"SystemLists1", "11100001111"},
-        {"CustomerList2", "11111110011"}, {"Utilities1", "00100000011"},
-        {"ReindexDatabases1", "11111100011"}, {"UnmarkBatch1", "11111100011"},
-        {"FixRPIRecords1", "11111100011"}, {"BackupRestore1", "11111100011"},
+        {"Orders1", "01111111111"},
+        {"Review1", "00111111111"},
+        {"Customers1", "00000000111"},
+        {"Agencies1", "00000001111"},
+        {"Newspapers1", "00000001111"},
+        {"Invoicing1", "00000000011"},
+        {"QuickEntry1", "01011111111"},
+        {"Users1", "00000000001"},
+        {"Print1", "00001111111"},
+        {"Accounting1", "11100000011"},
+        {"Invoices1", "11100111111"},
+        {"SystemLists1", "11100001111"},
+        {"CustomerList2", "11111110011"},
+        {"Utilities1", "00100000011"},
+        {"ReindexDatabases1", "11111100011"},
+        {"UnmarkBatch1", "11111100011"},
+        {"FixRPIRecords1", "11111100011"},
+        {"BackupRestore1", "11111100011"},
         // Entries the level leaves alone.
-        {"MailLog1", "11111111111"},      {"DMV1", "11111111111"},
-        {"Exit1", "11111111111"},         {"Help1", "11111111111"},
+        {"MailLog1", "11111111111"},
+        {"DMV1", "11111111111"},
+        {"Exit1", "11111111111"},
+        {"Help1", "11111111111"},
         {"Telecommunications1", "11111111111"}};
     const std::vector<std::pair<int, const char*>> tabs = {
-        {pgOrders, "01111111111"},     {pgReview, "01111111111"},  {pgCustomers, "00000000111"},
-        {pgAgencies, "00000001111"},   {pgInvoicing, "00000000011"}, {pgAccounting, "00000000011"},
-        {pgESheet, "01111111111"},     {pgPrint, "01111111111"},   {pgCompany, "00000000011"}};
+        {pgOrders, "01111111111"},   {pgReview, "01111111111"},    {pgCustomers, "00000000111"},
+        {pgAgencies, "00000001111"}, {pgInvoicing, "00000000011"}, {pgAccounting, "00000000011"},
+        {pgESheet, "01111111111"},   {pgPrint, "01111111111"},     {pgCompany, "00000000011"}};
 
     MainWindowFixture f;
     TfrmMain& w = *f.frm;
@@ -168,11 +204,11 @@ TEST(MainWindow, LevelComesFromTheUserRowAndAnUnknownLevelOpensNothing) {
 
 // A box that keeps the keys it receives.
 class KeySpy : public QLineEdit {
-public:
+  public:
     using QLineEdit::QLineEdit;
     std::vector<int> keys;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() != Qt::Key_Control && event->key() != Qt::Key_Shift)
             keys.push_back(event->key());
@@ -230,7 +266,8 @@ TEST(MainWindow, KeysRunTheActiveTabsHandlerAndStillReachTheFocusedBox) {
         box->setFocus();
         ran.clear();
         QTest::keyClick(box, static_cast<Qt::Key>(c.key), c.shift);
-        EXPECT_EQ(ran, *c.handler ? std::vector<std::string>{c.handler} : std::vector<std::string>{});
+        EXPECT_EQ(ran,
+                  *c.handler ? std::vector<std::string>{c.handler} : std::vector<std::string>{});
         EXPECT_EQ(box->keys, std::vector<int>{c.key});
         delete box;
     }

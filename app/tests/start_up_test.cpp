@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-
 #include <filesystem>
 
 #include "app/main/login.h"
@@ -14,11 +13,11 @@
 #include "app/print/print_tab.h"
 #include "data/data_module.h"
 #include "data/order.h"
-#include "xb_dataset.h"
 #include "platform/dataset/field_classes.h"
 #include "platform/ini/ini_file.h"
 #include "platform/tests/support/scratch_dir.h"
 #include "support/main_window_fixture.h"
+#include "xb_dataset.h"
 
 namespace {
 
@@ -127,7 +126,8 @@ TEST(StartUp, TheUsersLastOrderIsShownAndRememberedFromTheSettings) {
         SCOPED_TRACE(c.name);
         MainWindowFixture f;
         f.addRow("tbUsers", {{"NAME", "ALICE"}, {"PASSWORD", "PW"}, {"ACCESS", "5"}});
-        f.addRow("tbCustomers", {{"CUSCODE", "ACME"}, {"CNAME", "Acme Towing"}, {"CITY", "Fresno"}});
+        f.addRow("tbCustomers",
+                 {{"CUSCODE", "ACME"}, {"CNAME", "Acme Towing"}, {"CITY", "Fresno"}});
         for (int order : c.orders)
             f.addRow("tbOrders", {{"ORDER", std::to_string(order)}, {"CUSTOMER", "ACME"}});
         f.addRow("tbRLI", {{"ORDER", "1003"}, {"TYPE", "R"}, {"NAME", "JOHN OWNER"}});

@@ -17,8 +17,7 @@ namespace {
 
 // An answer laid out as the service writes it: a header, then one record per variable.
 // Values are given as they stand in the answer (quoted, or bare like null).
-std::string answer(std::initializer_list<std::pair<const char*, const char*>> records)
-{
+std::string answer(std::initializer_list<std::pair<const char*, const char*>> records) {
     std::string s =
         "{\"Count\":136,\"Message\":\"Results returned successfully. NOTE: Any missing decoded "
         "values should be interpreted as NHTSA does not have data on the specific variable. "
@@ -33,16 +32,14 @@ std::string answer(std::initializer_list<std::pair<const char*, const char*>> re
 }
 
 class VinLookup : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         qtApp();
         vin.setHost(server.baseUrl());
         vin.Vin = "1FTFW1ET5DFC10312";
     }
 
-    void serve(std::string body, int status = 200, int delayMs = 0)
-    {
+    void serve(std::string body, int status = 200, int delayMs = 0) {
         server.setReply({status, std::move(body), delayMs});
     }
 
@@ -50,8 +47,7 @@ protected:
     TVIN vin;
 };
 
-TEST_F(VinLookup, AnswerFillsTheNineValues)
-{
+TEST_F(VinLookup, AnswerFillsTheNineValues) {
     serve(answer({{"Suggested VIN", "\"\""},
                   {"Error Code", "\"0\""},
                   {"Possible Values", "\"\""},
@@ -81,8 +77,7 @@ TEST_F(VinLookup, AnswerFillsTheNineValues)
                   "GET /api//vehicles/DecodeVin/1FTFW1ET5DFC10312?format=json HTTP/1.1"});
 }
 
-TEST_F(VinLookup, ScanRules)
-{
+TEST_F(VinLookup, ScanRules) {
     struct Case {
         const char* what;
         std::string answer;
@@ -104,16 +99,18 @@ TEST_F(VinLookup, ScanRules)
         {"case of the variable name counts", answer({{"make", "\"FORD\""}}), &TVIN::Make, "OLD"},
         {"quotes and backslashes removed, blanks kept", answer({{"Model", "\" 12\\\" X \""}}),
          &TVIN::Model, " 12 X "},
-        {"control characters removed", answer({{"Make", "\"FO\tR\x01" "D\""}}), &TVIN::Make,
-         "FORD"},
+        {"control characters removed",
+         answer({{"Make",
+                  "\"FO\tR\x01"
+                  "D\""}}),
+         &TVIN::Make, "FORD"},
         {"UTF-8 to the table code page", answer({{"Make", "\"CITRO\xC3\x8BN\""}}), &TVIN::Make,
          "CITRO\xCBN"},
         {"make clipped to its column", answer({{"Make", "\"MERCEDES-BENZ\""}}), &TVIN::Make,
          "MERCEDES-B"},
-        {"model clipped to its column", answer({{"Model", "\"Grand Caravan SXT\""}}),
-         &TVIN::Model, "Grand Cara"},
-        {"model year of four digits", answer({{"Model Year", "\"1999\""}}), &TVIN::ModYear,
-         "1999"},
+        {"model clipped to its column", answer({{"Model", "\"Grand Caravan SXT\""}}), &TVIN::Model,
+         "Grand Cara"},
+        {"model year of four digits", answer({{"Model Year", "\"1999\""}}), &TVIN::ModYear, "1999"},
         {"model year of two digits", answer({{"Model Year", "\"99\""}}), &TVIN::ModYear, ""},
         {"model year with more", answer({{"Model Year", "\"2013; DROP\""}}), &TVIN::ModYear, ""},
         {"body class upper-cased and mapped", answer({{"Body Class", "\"Sedan/Saloon\""}}),
@@ -133,8 +130,7 @@ TEST_F(VinLookup, ScanRules)
     }
 }
 
-TEST_F(VinLookup, ErrorCodeSetsValid)
-{
+TEST_F(VinLookup, ErrorCodeSetsValid) {
     struct Case {
         const char* code;  // nullptr: no Error Code record
         int before;
@@ -142,8 +138,8 @@ TEST_F(VinLookup, ErrorCodeSetsValid)
         const char* message;
     };
     const Case cases[] = {
-        {"\"0\"", 1, 0, "0"},   {"\"05\"", 1, 0, "05"}, {"\"1\"", 0, 1, "1"},
-        {"\"\"", 0, 1, ""},     {"null", 0, 1, ""},     {"\"14\"", 0, 1, "14"},
+        {"\"0\"", 1, 0, "0"},    {"\"05\"", 1, 0, "05"},  {"\"1\"", 0, 1, "1"},
+        {"\"\"", 0, 1, ""},      {"null", 0, 1, ""},      {"\"14\"", 0, 1, "14"},
         {nullptr, 1, 1, "kept"}, {nullptr, 0, 0, "kept"},
     };
     for (const Case& c : cases) {
@@ -156,8 +152,7 @@ TEST_F(VinLookup, ErrorCodeSetsValid)
     }
 }
 
-TEST(VinBodyClass, OrderedRules)
-{
+TEST(VinBodyClass, OrderedRules) {
     const std::pair<const char*, const char*> cases[] = {
         {"BUS", "BUS"},
         {"BUSES", "BUS"},
@@ -195,19 +190,16 @@ TEST(VinBodyClass, OrderedRules)
     for (const auto& [body, code] : cases) EXPECT_EQ(dmvBodyCode(body), code) << body;
 }
 
-TEST_F(VinLookup, VinIsOnePathSegment)
-{
+TEST_F(VinLookup, VinIsOnePathSegment) {
     serve(answer({{"Make", "\"FORD\""}}));
     vin.Vin = " 1FT 12/../?x#";
     vin.VinCheck();
     EXPECT_EQ(server.requestLines(),
               std::vector<std::string>{"GET /api//vehicles/DecodeVin/"
                                        "%201FT%2012%2F..%2F%3Fx%23?format=json HTTP/1.1"});
-
 }
 
-TEST(VinHost, FromTheSettingsFile)
-{
+TEST(VinHost, FromTheSettingsFile) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("CLAIMDESK.INI").toStdString();
     TVIN vin;
@@ -223,8 +215,7 @@ TEST(VinHost, FromTheSettingsFile)
               "https://vin.example.test/api//vehicles/DecodeVin/1FTFW1ET5DFC10312?format=json");
 }
 
-TEST_F(VinLookup, FailuresRaiseCannotOpenUrlAndChangeNothing)
-{
+TEST_F(VinLookup, FailuresRaiseCannotOpenUrlAndChangeNothing) {
     using Clock = std::chrono::steady_clock;
     using std::chrono::milliseconds;
     const std::string full = answer({{"Make", "\"FORD\""}, {"Error Code", "\"0\""}});

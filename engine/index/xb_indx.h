@@ -138,13 +138,13 @@ class GSobjIndexKey {
 
 // Holds one operation of an index file for a scope (see GSobjIndexFile::BeginOperation).
 class IndexOperation {
-public:
+  public:
     explicit IndexOperation(GSobjIndexFile* file);
     inline ~IndexOperation();
     IndexOperation(const IndexOperation&) = delete;
     IndexOperation& operator=(const IndexOperation&) = delete;
 
-private:
+  private:
     GSobjIndexFile* file_;
 };
 
@@ -273,7 +273,7 @@ class GSobjIndexTag {
     bool working_ = false;
     std::unique_ptr<IndexExpression> keyHandler_, forHandler_;
 
-private:
+  private:
     // Writes out and drops the chain, then reads the root again.
     void rebuildChain();
     int32_t rangeStep();
@@ -399,7 +399,7 @@ class GSobjIndexFile {
     }
     void EndOperation() { --opDepth_; }
 
-protected:
+  protected:
     // Pages of a file that no other object can write are kept after their first read.
     bool cacheable() const { return disk_ && !disk_->IsShared(); }
     // Pages may come from the cache now: always on a file no one else writes; on a shared

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+#include "support/file_locks.h"
 #include "xb_constants.h"
 #include "xb_disk.h"
 #include "xb_error.h"
-#include "support/child_process.h"
-#include "support/file_locks.h"
 
 namespace fs = std::filesystem;
 

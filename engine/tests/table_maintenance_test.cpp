@@ -6,15 +6,15 @@
 #include <functional>
 #include <utility>
 
+#include "support/cdx_walk.h"
+#include "support/handler_table.h"
+#include "support/xb_tables.h"
+#include "support/xbase_dump.h"
 #include "xb_dbsy.h"
 #include "xb_error.h"
 #include "xb_mdx.h"
 #include "xb_ndx.h"
 #include "xb_ntx.h"
-#include "support/cdx_walk.h"
-#include "support/handler_table.h"
-#include "support/xb_tables.h"
-#include "support/xbase_dump.h"
 
 // Pack, zap, copy, rename and reindex of an open table with its memo and index files.
 
@@ -142,7 +142,8 @@ TEST(TableMaintenance, PackAndZapNeedTheTableForThemselves) {
                 t->Zap();
             FAIL() << op;
         } catch (const EXbError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string(op) + " requires full access to file " + dbf);
+            EXPECT_EQ(std::string(e.what()),
+                      std::string(op) + " requires full access to file " + dbf);
         }
     }
     EXPECT_EQ(t->RecordCount(), 5);

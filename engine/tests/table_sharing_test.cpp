@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "xb_dbsy.h"
-#include "xb_error.h"
-#include "xb_table_indexes.h"
 #include "support/child_process.h"
 #include "support/handler_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
+#include "xb_table_indexes.h"
 
 // The handler between real processes: appends of another workstation, index locks held
 // elsewhere, and a pack killed halfway.
@@ -234,14 +234,14 @@ TEST(TableSharing, AWriteFailsAfterTheRetryTimeAndChangesNothing) {
 // A handler that is killed when the copy of a pack reaches a chosen point: a record number, or
 // 0 for the end of the copy (before anything is renamed).
 class KilledPack : public GSO_dBHandler {
-public:
+  public:
     KilledPack(const std::string& name, int32_t at) : GSO_dBHandler(name, false, true), at_(at) {}
     void ReportProgress(int kind, int position, int total) override {
         if ((at_ > 0 && kind == 6 && position == at_) || (at_ == 0 && kind == 0 && total == 0))
             ::raise(SIGKILL);
     }
 
-private:
+  private:
     int32_t at_;
 };
 

@@ -1,14 +1,14 @@
+#include "platform/paths/windows_path.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/core/exception.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/settings_location.h"
 #include "platform/paths/temp_folder.h"
-#include "platform/paths/windows_path.h"
 #include "support/scratch_dir.h"
-
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,7 +19,7 @@ mode_t modeOf(const std::string& path) {
 }
 
 class PathsTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { paths::clearDriveRoots(); }
     ScratchDir dir_;
     ScopedEnv runtime_{"XDG_RUNTIME_DIR", dir_.path().c_str()};
@@ -68,9 +68,9 @@ TEST_F(PathsTest, NamesResolveWithoutRegardToLetterCase) {
     } cases[] = {
         {dir_.file("voskard/job.dbf"), v + "JOB.DBF"},
         {dir_.file("VOSKARD/DETAIL.DBF"), v + "detail.DBF"},
-        {dir_.file("voskard/Twin.dbf"), v + "Twin.dbf"},     // an exact name wins
-        {dir_.file("voskard/twin.dbf"), v + "twin.dbf"},     // two candidates: kept as asked
-        {dir_.file("voskard/new.dbf"), v + "new.dbf"},       // a new file keeps its spelling
+        {dir_.file("voskard/Twin.dbf"), v + "Twin.dbf"},  // an exact name wins
+        {dir_.file("voskard/twin.dbf"), v + "twin.dbf"},  // two candidates: kept as asked
+        {dir_.file("voskard/new.dbf"), v + "new.dbf"},    // a new file keeps its spelling
         {dir_.file("nothere/job.dbf"), dir_.file("nothere/job.dbf")},
     };
     for (const auto& c : cases) EXPECT_EQ(paths::resolveCaseInsensitive(c.asked), c.found);
@@ -116,7 +116,8 @@ TEST_F(PathsTest, TemporaryFolderIsPrivate) {
     {
         ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
         ScopedEnv tmp("TMPDIR", dir_.path().c_str());
-        EXPECT_EQ(paths::tempFolder(), dir_.path() + "/claimdesk-" + std::to_string(getuid()) + "/");
+        EXPECT_EQ(paths::tempFolder(),
+                  dir_.path() + "/claimdesk-" + std::to_string(getuid()) + "/");
     }
 
     // Folders that are not this user's own are refused.

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "xb_table_indexes.h"
 #include "support/file_locks.h"
 #include "support/stress.h"
 #include "support/xbase_dump.h"
+#include "xb_table_indexes.h"
 
 namespace {
 

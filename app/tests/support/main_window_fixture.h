@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <QString>
 
 #include "app/main/frm_main.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
@@ -19,7 +18,7 @@ extern const char* const kConfidentialityNotice;
 // A workstation with its data folder and settings file in force, and a main window that has
 // not started yet. Rows are put into the tables with addRow before start().
 class MainWindowFixture {
-public:
+  public:
     MainWindowFixture();
     ~MainWindowFixture();
 

@@ -117,11 +117,11 @@ class GSobjCDXFile : public GSobjIndexFile {
 
     GSobjCDXTag* Directory() const { return directory_.get(); }
 
-protected:
+  protected:
     bool ReadDiskCounter(int64_t& counter, std::vector<uint8_t>& page,
                          int32_t& pageOffset) override;
 
-private:
+  private:
     void openExisting();
     void makeDirectory();
     void removeDirectoryEntry(GSobjIndexTag* tag);

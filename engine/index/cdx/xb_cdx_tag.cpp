@@ -390,10 +390,11 @@ void GSobjCDXTag::writeLeafNode(GSobjIndexKey& node, uint8_t* page) {
         start += n;
     }
     int free = 0;
-    writeNodePage(
-        node.page_, node.foreignAttributes_ | kAttrLeaf | (node.parent_ == nullptr ? kAttrRoot : 0),
-        node.left_, node.right_, page,
-        [&](uint8_t* p) { free = EncodeLeaf(p, layout, form, refs.data() + start, count - start); });
+    writeNodePage(node.page_,
+                  node.foreignAttributes_ | kAttrLeaf | (node.parent_ == nullptr ? kAttrRoot : 0),
+                  node.left_, node.right_, page, [&](uint8_t* p) {
+                      free = EncodeLeaf(p, layout, form, refs.data() + start, count - start);
+                  });
     if (start == 0 && keysReadBack(node, form, true, layout.recnoMask)) {
         node.mirrorsPage_ = true;
         if (count == 0) return;
