@@ -361,6 +361,9 @@ public:
     // Writes what is pending and closes the disk file; errors go up (the destructor only
     // tries the same quietly).
     void Close();
+    // Closes the disk file without writing anything held in memory (after a failed write
+    // was taken back on disk).
+    virtual void Abandon() noexcept;
 
 protected:
     // Pages of a file that no other object can write are kept after their first read.
