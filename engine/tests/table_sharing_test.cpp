@@ -250,7 +250,9 @@ TEST(TableSharing, PackAndReindexAreRefusedWhileAnotherProcessHasTheTableOpen) {
 TEST(TableSharing, TwoProcessesAppendingThroughTwoNamesOfOneTableKeepEveryRecord) {
     const std::string dir = MakeTempFolder("share-two-names");
     const std::string dbf = CopyFoxFixture("fox5", dir);
-    PatchBytes(dbf, 28, std::string(1, '\0'));  // no production index: the link has none
+    // No production index: the index file open through the first name is another one.
+    PatchBytes(dbf, 28, std::string(1, '\0'));
+    fs::rename(dir + "/fox5.cdx", dir + "/extra.cdx");
     fs::create_symlink("fox5.dbf", dir + "/other.dbf");
     fs::create_symlink("fox5.fpt", dir + "/other.fpt");
     constexpr int kEach = 150;
@@ -260,7 +262,7 @@ TEST(TableSharing, TwoProcessesAppendingThroughTwoNamesOfOneTableKeepEveryRecord
         int status = 0;
         try {
             auto t = OpenHandler(name);
-            if (withIndex) t->OpenIndexFile(dir + "/fox5.cdx");
+            if (withIndex) t->OpenIndexFile(dir + "/extra.cdx");
             for (int id = first; id < first + kEach; ++id) {
                 t->BlankRecord();
                 t->PutNumber("ID", id);
