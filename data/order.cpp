@@ -77,6 +77,13 @@ void underTag(TXbDataSet& ds, const std::string& tag, Body&& body) {
     ds.SetIndexName(previous);
 }
 
+// Puts the customers dataset on the customer of that code; false for a blank code or one that
+// names no customer.
+bool locateCustomer(TXbDataSet& ds, const std::string& customer) {
+    const std::string code = xbTrimBoth(customer);
+    return !code.empty() && ds.Locate("CUSCODE", Variant(code), 0);
+}
+
 Currency halfToEven(Currency amount) {
     const int64_t u = amount.units();
     int64_t q = u / 2;
@@ -150,10 +157,9 @@ void TOrder::loadSecondUnit() {
 
 void TOrder::loadCustomer() {
     TXbDataSet& ds = dataModule().tbCustomers;
-    const std::string code = xbTrimBoth(Customer);
     bool found = false;
     underTag(ds, "CusCode", [&] {
-        found = !code.empty() && ds.Locate("CUSCODE", Variant(code), 0);
+        found = locateCustomer(ds, Customer);
         if (!found) return;
         CustNo = rec::integer(ds, "CUSTNO");
         CustSaleDay = rec::integer(ds, "SALEDAY");
@@ -231,19 +237,32 @@ bool TOrder::InsertNew() {
 }
 
 Currency TOrder::LienFee() const {
-    TXbDataSet& ds = dataModule().tbCustomers;
+    const char* column = nullptr;
+    bool half = false;
     switch (datadict::lienClassOf(Hold)) {
         case datadict::lienclass::kShort:
         case datadict::lienclass::kNoticeOnly:
-            return rec::money(ds, "SHORT");
+            column = "SHORT";
+            break;
         case datadict::lienclass::kDisposal:
-            return rec::money(ds, "DISPOSAL");
+            column = "DISPOSAL";
+            break;
         case datadict::lienclass::kLong:
         case datadict::lienclass::kLongFinal:
-            return halfToEven(rec::money(ds, "LONG"));
+            column = "LONG";
+            half = true;
+            break;
         default:
             return Currency();
     }
+    // The order's own customer, found by its code: a code that names no customer has no fee,
+    // whatever row the cursor was left on.
+    TXbDataSet& ds = dataModule().tbCustomers;
+    Currency fee;
+    underTag(ds, "CusCode", [&] {
+        if (locateCustomer(ds, Customer)) fee = rec::money(ds, column);
+    });
+    return half ? halfToEven(fee) : fee;
 }
 
 void TOrder::SetFilter(const std::string& filter) { dataModule().tbOrders.SetFilter(filter); }

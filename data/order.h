@@ -56,9 +56,9 @@ public:
     // Appends a row for Order. False, with nothing written, when a row already has the number.
     [[nodiscard]] bool InsertNew();
 
-    // The lien fee of the order's class from the customer row under the customers dataset's
-    // cursor (LoadByOrderNo leaves it on the order's customer): SHORT for S and N, DISPOSAL for
-    // V, half of LONG for L and R, else 0.
+    // The lien fee of the order's class from the row of the order's customer (found by its
+    // code; 0 when none has it): SHORT for S and N, DISPOSAL for V, half of LONG for L and R,
+    // else 0.
     Currency LienFee() const;
 
     // The filter and the tag of the order browse dataset.

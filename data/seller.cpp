@@ -28,5 +28,5 @@ void TSeller::writeColumns() {
 void TSeller::Save() { rec::editAndPost(dataModule().tbVendors, false, [&] { writeColumns(); }); }
 
 void TSeller::InsertNew() {
-    rec::editAndPost(dataModule().tbVendors, true, [&] { writeColumns(); });
+    RecNo = rec::appendNumbered(dataModule().tbVendors, [&] { writeColumns(); });
 }

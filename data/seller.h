@@ -11,7 +11,7 @@ public:
     void LoadByRecNo(int recNo);
     // Writes the row under the dataset's cursor, RECNO := RecNo.
     void Save();
-    // Appends a row; RECNO := RecNo as the caller set it.
+    // Appends a row; RECNO and RecNo take the record number of the append itself.
     void InsertNew();
 
 private:

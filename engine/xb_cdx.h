@@ -35,6 +35,7 @@ public:
     bool WriteTagHeader() override;
 
     bool IsDirectory() const { return (options_ & cdx::kOptDirectory) != 0; }
+    bool KeysNameRecords() const override { return headerOffset_ != 0; }
     cdx::KeyForm KeyForm() const;
 
     // The definition without building: texts, flags, compiled expressions, key type and
@@ -60,7 +61,7 @@ private:
     void writeLeafNode(GSobjIndexKey& node, uint8_t* page);
     void writeInteriorNode(GSobjIndexKey& node, uint8_t* page);
     // Lays out a node page (its header, then `keys` puts the keys) and writes it at `at`.
-    void writeNodePage(int32_t at, uint8_t attributes, int32_t left, int32_t right, uint8_t* page,
+    void writeNodePage(int32_t at, uint16_t attributes, int32_t left, int32_t right, uint8_t* page,
                        const std::function<void(uint8_t*)>& keys);
     // The keys up to entry `last` (laid out by `keys`) go to a new page on the node's left.
     void splitOffLeft(GSobjIndexKey& node, int last, uint8_t attributes, uint8_t* page,

@@ -32,6 +32,8 @@ inline constexpr uint8_t kDirectoryOptions = kTagOptions | kOptDirectory;  // 0x
 inline constexpr int kAttrInterior = 0;
 inline constexpr int kAttrRoot = 1;
 inline constexpr int kAttrLeaf = 2;
+// Bits other writers set beyond root and leaf; read past and written back as found.
+inline constexpr int kAttrForeign = 0xFFFF & ~(kAttrRoot | kAttrLeaf);
 
 // Collation codes of a tag.
 inline constexpr int kCollationNone = 0;

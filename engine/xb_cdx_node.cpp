@@ -54,7 +54,7 @@ LeafLayout LeafLayout::For(int keyLength, uint32_t highest, bool build) {
 
 NodeHeader DecodeNodeHeader(const uint8_t* page) {
     NodeHeader h;
-    h.attributes = static_cast<int16_t>(Get16(page));
+    h.attributes = Get16(page);
     h.count = static_cast<int16_t>(Get16(page + 2));
     h.left = static_cast<int32_t>(Get32(page + 4));
     h.right = static_cast<int32_t>(Get32(page + 8));

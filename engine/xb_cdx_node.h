@@ -26,7 +26,7 @@ struct LeafLayout {
 
 // The 12-byte head of every node.
 struct NodeHeader {
-    int attributes = 0;  // 0 interior, 1 interior root, 2 leaf, 3 leaf root
+    int attributes = 0;  // 0 interior, 1 interior root, 2 leaf, 3 leaf root, plus foreign bits
     int count = 0;
     int32_t left = -1, right = -1;
     bool IsLeaf() const { return (attributes & kAttrLeaf) != 0; }

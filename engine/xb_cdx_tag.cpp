@@ -272,7 +272,7 @@ bool GSobjCDXTag::ReadNode(int32_t page, GSobjIndexKey& node) {
     uint8_t bytes[kPageSize];
     if (!file_->ReadPage(page, bytes, kPageSize)) return false;
     const NodeHeader h = DecodeNodeHeader(bytes);
-    if (h.attributes < 0 || h.attributes > 3) return false;
+    node.foreignAttributes_ = static_cast<uint16_t>(h.attributes & kAttrForeign);
     node.left_ = h.left;
     node.right_ = h.right;
     node.NodeType_ = h.IsLeaf() ? GSobjIndexKey::kLeaf : 2;
@@ -357,10 +357,10 @@ void GSobjCDXTag::writeLeafNode(GSobjIndexKey& node, uint8_t* page) {
                      [&](uint8_t* p) { EncodeLeaf(p, layout, form, refs.data() + start, n); });
         start += n;
     }
-    writeNodePage(node.page_, kAttrLeaf | (node.parent_ == nullptr ? kAttrRoot : 0), node.left_,
-                  node.right_, page, [&](uint8_t* p) {
-                      EncodeLeaf(p, layout, form, refs.data() + start, count - start);
-                  });
+    writeNodePage(
+        node.page_, node.foreignAttributes_ | kAttrLeaf | (node.parent_ == nullptr ? kAttrRoot : 0),
+        node.left_, node.right_, page,
+        [&](uint8_t* p) { EncodeLeaf(p, layout, form, refs.data() + start, count - start); });
 }
 
 void GSobjCDXTag::writeInteriorNode(GSobjIndexKey& node, uint8_t* page) {
@@ -376,14 +376,15 @@ void GSobjCDXTag::writeInteriorNode(GSobjIndexKey& node, uint8_t* page) {
                      [&](uint8_t* p) { EncodeInterior(p, form, refs.data() + start, n); });
         start += n;
     }
-    writeNodePage(node.page_, kAttrInterior | (node.parent_ == nullptr ? kAttrRoot : 0),
-                  node.left_, node.right_, page, [&](uint8_t* p) {
-                      if (count - start > 0)
-                          EncodeInterior(p, form, refs.data() + start, count - start);
-                  });
+    writeNodePage(
+        node.page_,
+        node.foreignAttributes_ | kAttrInterior | (node.parent_ == nullptr ? kAttrRoot : 0),
+        node.left_, node.right_, page, [&](uint8_t* p) {
+            if (count - start > 0) EncodeInterior(p, form, refs.data() + start, count - start);
+        });
 }
 
-void GSobjCDXTag::writeNodePage(int32_t at, uint8_t attributes, int32_t left, int32_t right,
+void GSobjCDXTag::writeNodePage(int32_t at, uint16_t attributes, int32_t left, int32_t right,
                                 uint8_t* page, const std::function<void(uint8_t*)>& keys) {
     NodeHeader h;
     h.attributes = attributes;

@@ -190,6 +190,7 @@ void TXbDataSet::InternalOpen() {
         handler_->SetAutoFlush(autoFlush_);
         handler_->SetDeletedVisible(useDeleted_);
         handler_->SetReadAhead(false);
+        handler_->SetNaturalOrderReadAhead(false);
         handler_->SetLockProtocol(lockProtocol_);
         handler_->SetUserNumber(userID_);
 

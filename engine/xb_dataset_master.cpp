@@ -39,11 +39,19 @@ std::string TXbDataSet::masterKey() {
     std::string names;
     for (size_t i = 0; i < masterNames.size(); ++i) names += (i ? ";" : "") + keyNames[i];
 
-    // The key is the tag's own expression over a record that holds the master's values.
+    // The key is the tag's own expression over a record that holds the master's values; of a
+    // key that goes on past those fields, only the part they make.
+    std::string expression = tag->KeyExprText();
+    if (keyNames.size() > masterNames.size() && tag->keyType_ == 'C') {
+        const std::vector<std::string> own(
+            keyNames.begin(), keyNames.begin() + static_cast<long>(masterNames.size()));
+        const std::string prefix = xbKeyPrefixExpression(*handler_, expression, own);
+        if (!prefix.empty()) expression = prefix;
+    }
     ScratchRecord scratch(*handler_);
     handler_->FillFromValues(scratch.bytes.data(), names, values);
     handler_->PointRecordAt(scratch.bytes.data());  // the fill points back at the own record
-    TxbExpHandler key(handler_->ExpressionLink(), tag->KeyExprText());
+    TxbExpHandler key(handler_->ExpressionLink(), expression);
     key.Evaluate();
     return key.Value().AsText();
 }

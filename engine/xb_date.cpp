@@ -58,9 +58,16 @@ std::string TxbDBFDate::DayToLocal(int32_t day) const {
     return dates::FormatDateTime(format, static_cast<double>(day) - kDayOffset);
 }
 
+bool TxbDBFDate::ImpossibleDigits(const std::string& text) const {
+    return text.size() == 8 && allDigits(text) && text != "00000000" &&
+           PartsToDay(std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)),
+                      std::stoi(text.substr(6, 2))) <= 0;
+}
+
 int32_t TxbDBFDate::TextToDay(const std::string& text) const {
     std::string t = text;
-    while (!t.empty() && t.back() == ' ') t.pop_back();
+    // Some writers fill an empty date with zero bytes instead of blanks.
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.pop_back();
     if (t.empty() || t == "00000000") return 0;
     if (t.size() == 8 && allDigits(t)) {
         const int32_t day = PartsToDay(std::stoi(t.substr(0, 4)), std::stoi(t.substr(4, 2)),

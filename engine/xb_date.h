@@ -23,6 +23,8 @@ public:
     // "yyyymmdd" or a local date text to a day; see the engine's date rules. A text that is no
     // date raises EConvertError.
     int32_t TextToDay(const std::string& text) const;
+    // True for eight digits that form no calendar date ("20230230", "99999999").
+    bool ImpossibleDigits(const std::string& text) const;
     bool FourDigitYear() const { return true; }
 };
 

@@ -108,12 +108,15 @@ GSO_dBaseDBF::GSO_dBaseDBF(const std::string& fileName, bool shared, bool readWr
 
     headerLength_ = xbbytes::getLE16(header_ + 8);
     recordLength_ = xbbytes::getLE16(header_ + 10);
-    const uint32_t fixed = kHeaderSize + 1 + (version_ == xbver::kVisual ? kVisualExtra : 0);
+    const uint32_t extra = version_ == xbver::kVisual ? kVisualExtra : 0;
     // Nothing read from the file is trusted: the header must hold its own field list, the
     // records must have a length, and the file must be long enough for the header.
-    if (headerLength_ < fixed || recordLength_ == 0 || headerLength_ > SizeOfFile())
+    if (headerLength_ < kHeaderSize + 1 + extra || recordLength_ == 0 ||
+        headerLength_ > SizeOfFile())
         throw EXbError(XbMsg::HeaderInvalid, {FileName()});
-    fieldCount_ = static_cast<int>((headerLength_ - fixed) / kDescriptorSize);
+    // Every descriptor that fits; the list ends at its 0x0D mark or, in files of writers that
+    // leave the mark out, where the header ends.
+    fieldCount_ = static_cast<int>((headerLength_ - kHeaderSize - extra) / kDescriptorSize);
 
     descriptors_.assign(static_cast<size_t>(fieldCount_) * kDescriptorSize, 0);
     if (fieldCount_ > 0) {
@@ -124,12 +127,19 @@ GSO_dBaseDBF::GSO_dBaseDBF(const std::string& fileName, bool shared, bool readWr
             xbCipher(readPassword_, reinterpret_cast<char*>(descriptors_.data()), area);
         // Some writers leave room behind the field list (a 263-byte area, as version 0x30
         // has): the list ends at its 0x0D mark.
-        for (int n = 1; n <= fieldCount_; ++n)
+        bool marked = false;
+        for (int n = 1; n <= fieldCount_ && !marked; ++n)
             if (Descriptor(n)[0] == 0x0D) {
                 fieldCount_ = n - 1;
                 descriptors_.resize(static_cast<size_t>(fieldCount_) * kDescriptorSize);
-                break;
+                marked = true;
             }
+        // Without a mark among them, the descriptors must fill the header, or the mark
+        // must follow them.
+        uint8_t end = 0x0D;
+        if (!marked && (headerLength_ - kHeaderSize - extra) % kDescriptorSize != 0 &&
+            !enciphered_ && (ReadAt(kHeaderSize + area, &end, 1) < 1 || end != 0x0D))
+            throw EXbError(XbMsg::HeaderInvalid, {FileName()});
     }
     validateFieldList();
 
@@ -171,7 +181,7 @@ void GSO_dBaseDBF::closeTable() noexcept {
 }
 
 void GSO_dBaseDBF::validateFieldList() {
-    uint32_t sum = 1;
+    uint32_t sum = 1, plainSum = 1;
     bool fits = true;
     for (int n = 1; n <= fieldCount_; ++n) {
         const uint8_t* d = Descriptor(n);
@@ -180,8 +190,16 @@ void GSO_dBaseDBF::validateFieldList() {
         if (type == 'C') width += 256u * d[17];
         if (version_ == xbver::kVisual && width < binaryWidthNeeded(type)) fits = false;
         sum += width;
+        plainSum += d[16];
     }
     if (sum == recordLength_ && fits) return;
+    // Some writers leave a stray byte where long character fields keep their width's high
+    // byte; when the plain widths add up exactly, they are the widths.
+    if (plainSum == recordLength_ && fits && !enciphered_) {
+        for (int n = 1; n <= fieldCount_; ++n)
+            if (Descriptor(n)[11] == 'C') Descriptor(n)[17] = 0;
+        return;
+    }
     // A wrong key deciphers the field list into nonsense that does not add up.
     if (enciphered_) throw EXbEncryption(XbMsg::InvalidPassword, {FileName()});
     throw EXbError(XbMsg::HeaderInvalid, {FileName()});
@@ -434,7 +452,8 @@ void GSO_dBaseDBF::SetLockProtocol(TxbLokProtocol protocol) {
     if (memo_) memo_->SetLockProtocol(protocol);
 }
 
-bool GSO_dBaseDBF::RecordMarkedDeleted() const { return current_ && current_[0] != ' '; }
+// Only '*' deletes: other writers leave other bytes (0x00) in the mark of live records.
+bool GSO_dBaseDBF::RecordMarkedDeleted() const { return current_ && current_[0] == '*'; }
 
 void GSO_dBaseDBF::setAllFieldsChanged(bool on) {
     std::fill(fieldChanged_.begin(), fieldChanged_.end(), on ? 1 : 0);

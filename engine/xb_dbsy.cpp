@@ -44,7 +44,11 @@ void GSO_dBHandler::SetReadAhead(bool on) {
         readAhead_ = ReadAheadBuffer();
         return;
     }
-    if (!readAheadAllowed_ || readAheadOn_) return;
+    if (!readAheadAllowed_) return;
+    if (readAheadOn_) {
+        readAhead_.empty = true;
+        return;
+    }
     const uint32_t length = RecordLength();
     readAhead_ = ReadAheadBuffer();
     readAhead_.size = std::max(length, kReadAheadBytes / length * length);
@@ -307,6 +311,13 @@ private:
 std::string GSO_dBHandler::TableLink::TablePath() const { return table_.FileName(); }
 
 int32_t GSO_dBHandler::TableLink::RecordCount() { return table_.GSO_dBaseDBF::RecordCount(); }
+
+bool GSO_dBHandler::TableLink::HoldsRecord(int32_t n) {
+    if (n < 1) return false;
+    if (n <= RecordCount()) return true;
+    table_.RefreshHeader();  // another workstation may have appended it
+    return n <= RecordCount();
+}
 
 int32_t GSO_dBHandler::TableLink::CurrentRecordNumber() const { return table_.RecordNumber(); }
 

@@ -58,10 +58,14 @@ public:
     // Whether the current record is visible: not hidden as deleted and passing the filter.
     bool RecordVisible();
 
-    // Read-ahead: once forbidden it stays off for this handler's life.
+    // Read-ahead: once forbidden it stays off for this handler's life. Switching it on while
+    // it is on starts a new scan: what the buffer held is read again from the file.
     void AllowReadAhead(bool allowed);
     void SetReadAhead(bool on);
     bool ReadAheadOn() const { return readAheadOn_; }
+    // Whether natural order (SelectTag without a tag) keeps read-ahead on between calls; a
+    // dataset that others change reads each move from the file and reads ahead only in scans.
+    void SetNaturalOrderReadAhead(bool on) { naturalReadAhead_ = on; }
     // An absolute goto that reads the record from the file, never from the read-ahead buffer
     // (an edit must see what other workstations wrote).
     void GotoRecordFromFile(int32_t number);
@@ -129,6 +133,7 @@ protected:
         explicit TableLink(GSO_dBHandler& table) : table_(table) {}
         std::string TablePath() const override;
         int32_t RecordCount() override;
+        bool HoldsRecord(int32_t n) override;
         int32_t CurrentRecordNumber() const override;
         bool ExactSetting() const override;
         std::unique_ptr<IndexExpression> CompileIndexExpression(const std::string& text,
@@ -166,6 +171,7 @@ private:
     void readPhysical(int32_t number);
     bool seekKey(GSobjIndexKeyData& sought);
     bool soughtAtCursor(const GSobjIndexKeyData& sought);
+    bool cutToFields(GSobjIndexTag& tag, const std::string& fieldList, GSobjIndexKeyData& key);
     bool stepTag(int32_t& n, int32_t stepCode, int32_t& tagRecord);
     bool stepFilterSet(int32_t& n);
     void markOutOfOrder(int32_t tagRecord, int32_t foundRecord);
@@ -205,6 +211,7 @@ private:
     std::string activeTagName_;
     bool readAheadAllowed_ = true;
     bool readAheadOn_ = false;
+    bool naturalReadAhead_ = true;
     bool bypassReadAhead_ = false;
     ReadAheadBuffer readAhead_;
     bool found_ = false;

@@ -1,8 +1,11 @@
 // Finding records by field values: a seek through a tag whose key begins with the given
 // fields, else a physical scan comparing display texts. The values go into a scratch record
 // through the field layer; no expression text is ever built from them.
+#include <cstring>
+
 #include "engine/xb_dbsy.h"
 #include "engine/xb_error.h"
+#include "engine/xb_expr_handler.h"
 #include "engine/xb_fctn.h"
 #include "engine/xb_key_fields.h"
 #include "engine/xb_scope.h"
@@ -48,6 +51,37 @@ struct FieldSearch {
 };
 
 }  // namespace
+
+// Cuts a key evaluated on the scratch record to the part the searched fields make (the rest
+// comes from fields left blank); false when the key cannot be cut so that its stored form
+// begins with the cut form.
+bool GSO_dBHandler::cutToFields(GSobjIndexTag& tag, const std::string& fieldList,
+                                GSobjIndexKeyData& key) {
+    if (tag.keyType_ != 'C') return false;
+    std::vector<std::string> names;
+    for (size_t pos = 1; pos <= fieldList.size();) {
+        const std::string name = NextListItem(fieldList, pos);
+        if (!name.empty()) names.push_back(name);
+    }
+    const std::string prefix = xbKeyPrefixExpression(*this, tag.KeyExprText(), names);
+    if (prefix.empty()) return false;
+    TxbExpHandler part(expressionLink(), prefix);
+    part.Evaluate();
+    GSobjIndexKeyData cut, whole;
+    cut.SetText(part.Value().AsText());
+    whole.CloneFrom(key);
+    GSobjIndexKeyData encodedCut;
+    encodedCut.CloneFrom(cut);
+    tag.EncodeKey(encodedCut, true);
+    tag.EncodeKey(whole, false);
+    // A collation that sorts by the whole text first (GENERAL) keeps no prefixes.
+    const int n = encodedCut.IsEmpty() ? 0 : encodedCut.Length();
+    if (n > (whole.IsEmpty() ? 0 : whole.Length()) ||
+        std::memcmp(encodedCut.Data(), whole.Data(), static_cast<size_t>(n)) != 0)
+        return false;
+    key.CloneFrom(cut);
+    return true;
+}
 
 bool GSO_dBHandler::FindByFields(const std::string& fieldList,
                                  const std::vector<std::optional<std::string>>& values,
@@ -147,12 +181,10 @@ bool GSO_dBHandler::FindByFields(const std::string& fieldList,
     GSobjIndexKeyData sought;
     if (chosen) {
         PointRecordAt(scratch.data());
-        bool evaluated;
-        {
-            XbOnExit back([this, own] { PointRecordAt(own); });
-            evaluated = chosen->EvaluateKey(sought);
-        }
-        if (!evaluated) chosen = nullptr;
+        XbOnExit back([this, own] { PointRecordAt(own); });
+        if (!chosen->EvaluateKey(sought) ||
+            (keyHasMoreFields && !cutToFields(*chosen, fieldList, sought)))
+            chosen = nullptr;
     }
     if (chosen) {
         // A key of more fields than given is sought by its beginning. A key expression may

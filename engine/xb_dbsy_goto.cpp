@@ -36,13 +36,8 @@ bool GSO_dBHandler::stepTag(int32_t& n, int32_t stepCode, int32_t& tagRecord) {
         setEndFlags(activeTag_->EOF_, activeTag_->BOF_);
         return false;
     }
-    // An index that names a record the table does not hold is damaged, and must not make
-    // the table look shorter than it is.
-    if (tagRecord < 1) activeTag_->Corrupted();
-    if (tagRecord > RecordCount()) {
-        RefreshHeader();
-        if (tagRecord > RecordCount()) activeTag_->Corrupted();
-    }
+    // The tag has checked that the record exists (an index naming one the table lacks is
+    // damaged, and must not make the table look shorter than it is).
     n = tagRecord;
     return true;
 }
@@ -84,6 +79,9 @@ void GSO_dBHandler::GotoRecord(int32_t number) {
     if (number == 0) return;
     const bool ahead = readAheadOn_;
     XbOnExit restore([this, ahead] { restoreReadAhead(ahead); });
+    // Only a step continues a scan; any other move reads what the file holds now, never
+    // what another workstation may have changed since the buffer was filled.
+    if (number != xbgo::kNext && number != xbgo::kPrior) readAhead_.empty = true;
     int32_t stepCode = 0;
     if (number == xbgo::kFirst || number == xbgo::kCurrent || number == xbgo::kNext)
         stepCode = xbgo::kNext;

@@ -178,7 +178,7 @@ int GSO_dBHandler::SelectTag(const std::string& name, bool keep) {
         if (activeTag_) activeTag_->ReleaseNodes();
         activeTag_ = nullptr;
         activeTagName_.clear();
-        SetReadAhead(true);
+        if (naturalReadAhead_) SetReadAhead(true);
         if (!keep) GotoRecord(xbgo::kFirst);
         return 0;
     }

@@ -141,6 +141,10 @@ TxbUserDefFieldVar* TxbExpHandler::lookupName(const std::string& name) const {
     return link_ ? link_->FindVariable(upper) : nullptr;
 }
 
+bool TxbExpHandler::namesOwnAlias(const std::string& alias) const {
+    return link_ && !link_->Alias().empty() && xbUpperCase(alias) == link_->Alias();
+}
+
 TxbUserDefFunction* TxbExpHandler::lookupFunction(const std::string& name) const {
     const std::string upper = xbUpperCase(name);
     if (TxbUserDefFunction* f = FunctionRegistry().Find(upper)) return f;

@@ -75,6 +75,8 @@ class TxbExpHandler {
     std::unique_ptr<TxbExpBaseObject> BuildTree(std::vector<Token>& tokens, int depth);
     std::unique_ptr<TxbExpBaseObject> buildCall(const Token& token, int depth);
     TxbUserDefFieldVar* lookupName(const std::string& name) const;
+    // True when `alias` is the alias of the table this expression sees.
+    bool namesOwnAlias(const std::string& alias) const;
     TxbUserDefFunction* lookupFunction(const std::string& name) const;
 
     TxbExpUserLink* link_;

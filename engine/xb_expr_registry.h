@@ -103,8 +103,13 @@ class TxbExpUserLink {
     int DefaultStrWidth() const { return defaultStrWidth_; }
     void SetDefaultStrWidth(int width) { defaultStrWidth_ = width; }
 
+    // The alias that qualifies the table's field names (JOB in JOB->HOLD); empty for none.
+    const std::string& Alias() const { return alias_; }
+    void SetAlias(const std::string& alias) { alias_ = alias; }
+
   private:
     TxbFunctionReg functions_;
     TxbFieldVarReg variables_;
     int defaultStrWidth_ = 10;
+    std::string alias_;
 };

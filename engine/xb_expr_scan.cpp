@@ -40,7 +40,7 @@ size_t xbMatchingParen(const std::string& text, size_t open) {
     return std::string::npos;
 }
 
-std::vector<std::string> xbSplitArguments(const std::string& text) {
+std::vector<std::string> xbSplitArguments(const std::string& text, char separator) {
     std::vector<std::string> parts;
     int depth = 0;
     size_t start = 0;
@@ -54,7 +54,7 @@ std::vector<std::string> xbSplitArguments(const std::string& text) {
             ++depth;
         } else if (c == ')') {
             --depth;
-        } else if (c == ',' && depth == 0) {
+        } else if (c == separator && depth == 0) {
             parts.push_back(text.substr(start, i - start));
             start = i + 1;
         }

@@ -111,6 +111,7 @@ class TxblDBFFieldNo : public TxblDBFFunction {
 
 std::shared_ptr<TxbExpUserLink> xbMakeTableLink(GSO_dBaseFld& table) {
     auto link = std::make_shared<TxbExpUserLink>();
+    link->SetAlias(table.Alias());
     link->AddFunction(std::make_unique<TxblDBFRecNo>(table));
     link->AddFunction(std::make_unique<TxblDBFDeleted>(table));
     link->AddFunction(std::make_unique<TxblDBFBOF>(table));

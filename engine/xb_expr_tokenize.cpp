@@ -153,6 +153,8 @@ std::vector<TxbExpHandler::Token> TxbExpHandler::Tokenize(const std::string& tex
                         end = partEnd;
                         var = lookupName(name);
                     }
+                    if (!var && name != first && !namesOwnAlias(first))
+                        throw EXbExpression(XbMsg::UnknownAlias, {first});
                     if (!var) throw EXbExpression(XbMsg::NoFunctionFor, {first});
                     Token token = makeToken(kNameMarker, name);
                     token.var = var;

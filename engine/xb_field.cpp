@@ -157,7 +157,7 @@ void GSO_dBaseFld::MarkDeleted() {
 }
 
 void GSO_dBaseFld::UnmarkDeleted() {
-    if (CurrentRecord()[0] == ' ') return;
+    if (CurrentRecord()[0] != '*') return;
     changeDeletionMark(' ');
 }
 

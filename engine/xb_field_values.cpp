@@ -193,7 +193,6 @@ std::string GSO_dBaseFld::GetTextAt(int n) {
     switch (t) {
         case 'D': {
             const std::string raw = GetRawAt(n);
-            if (trimBoth(raw).empty()) return std::string();
             return trimRight(xbDate().DayToLocal(xbDate().TextToDay(raw)));
         }
         case 'N':
@@ -233,9 +232,19 @@ void GSO_dBaseFld::PutTextAt(int n, const std::string& text) {
         return;
     }
     switch (t) {
-        case 'D':
-            PutDateAt(n, trimRight(text).empty() ? 0 : xbDate().TextToDay(text));
+        case 'D': {
+            // An impossible date is refused, never stored as another day.
+            const std::string t = trimRight(text);
+            int32_t day = 0;
+            try {
+                if (xbDate().ImpossibleDigits(t)) invalidStored(XbMsg::InvalidDateInField, n, t);
+                day = t.empty() ? 0 : xbDate().TextToDay(t);
+            } catch (const EConvertError&) {
+                invalidStored(XbMsg::InvalidDateInField, n, t);
+            }
+            PutDateAt(n, day);
             return;
+        }
         case 'L': {
             const char c = text.empty() ? 'F' : text[0];
             bool value;

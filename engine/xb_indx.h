@@ -29,6 +29,9 @@ public:
     virtual ~IndexedTable() = default;
     virtual std::string TablePath() const = 0;
     virtual int32_t RecordCount() = 0;
+    // Whether the table holds record n; a table that others may append to looks again before
+    // it says no.
+    virtual bool HoldsRecord(int32_t n) { return n >= 1 && n <= RecordCount(); }
     virtual int32_t CurrentRecordNumber() const = 0;
     // Seeks compare exactly (no key prefix matches).
     virtual bool ExactSetting() const = 0;
@@ -125,6 +128,7 @@ public:
     bool changed_ = false;
     bool splitDone_ = false;
     GSobjLeafPacking packing_;
+    uint16_t foreignAttributes_ = 0;  // node bits of other writers, kept on rewrite
     bool atFirst_ = false, atLast_ = false;
 };
 
@@ -220,6 +224,11 @@ public:
 
     // Raises "Index file %s is corrupted" for this tag's file.
     [[noreturn]] void Corrupted() const;
+    // False for a tag whose entries name something else than records (a tag directory).
+    virtual bool KeysNameRecords() const { return true; }
+    // `r`, after checking that a record number read from the file names a record of the
+    // table (0, no record, passes); else the file is corrupted.
+    int32_t CheckedRecord(int32_t r) const;
 
     std::string formatName_ = "UNK";
     std::string name_;

@@ -360,6 +360,7 @@ void GSobjIndexTag::GrowRoot(GSobjIndexKey* node) {
     auto root = std::make_unique<GSobjIndexKey>(this, nullptr, 0);
     root->page_ = node->page_;
     root->NodeType_ = GSobjIndexKey::kInteriorRoot;
+    root->foreignAttributes_ = node->foreignAttributes_;  // they belong to the page
     node->page_ = file_->AllocatePage();
     GSobjIndexKeyData entry;
     if (GSobjIndexKeyData* last = node->LastKey()) entry.CloneFrom(*last);

@@ -33,6 +33,13 @@ GSobjIndexTag::~GSobjIndexTag() { dropChain(); }
 
 void GSobjIndexTag::Corrupted() const { file_->Corrupted(); }
 
+int32_t GSobjIndexTag::CheckedRecord(int32_t r) const {
+    if (r == 0 || !KeysNameRecords()) return r;
+    IndexedTable* t = file_->Table();
+    if (r < 0 || (t != nullptr && !t->HoldsRecord(r))) Corrupted();
+    return r;
+}
+
 void GSobjIndexTag::dropChain() {
     // Children first: each node's destructor only frees memory.
     root_.reset();
@@ -328,7 +335,7 @@ int32_t GSobjIndexTag::Navigate(int code) {
     }
     if (BOF_ || EOF_) currentKey_.recordNumber_ = 0;
     if (descendingView_) std::swap(BOF_, EOF_);
-    return currentKey_.recordNumber_;
+    return CheckedRecord(currentKey_.recordNumber_);
 }
 
 int32_t GSobjIndexTag::SeekKey(const GSobjIndexKeyData& key) {
@@ -345,6 +352,7 @@ int32_t GSobjIndexTag::SeekKey(const GSobjIndexKeyData& key) {
     const int r = SearchKey(root_.get(), clone.link_, clone, partial);
     if (r == 0) {
         KeyAndEdges(root_.get());
+        CheckedRecord(currentKey_.recordNumber_);
         if (RangeCheck() == 0) return currentKey_.recordNumber_;
         EOF_ = true;
         return 0;
@@ -355,6 +363,7 @@ int32_t GSobjIndexTag::SeekKey(const GSobjIndexKeyData& key) {
         return 0;
     }
     KeyAndEdges(root_.get());  // on the next greater key
+    CheckedRecord(currentKey_.recordNumber_);
     if (RangeCheck() == -1) EOF_ = true;
     return 0;
 }

@@ -82,11 +82,17 @@ int32_t GSobjMemo::takeAtEnd(uint32_t needed, bool bigEndian) {
     if (ReadAt(0, head, 4) < 4) bad();
     const uint32_t stored = bigEndian ? xbbytes::getBE32(head) : xbbytes::getLE32(head);
     if (stored < firstBlock_) bad();
-    // Never before the last whole block of the file (that would overwrite other memos), and
-    // never past its end (a damaged or half-written header would leave a huge gap).
+    // Never inside the blocks the file holds, a partly filled last one included (that would
+    // overwrite other memos), and never past the file's end (a damaged or half-written header
+    // would leave a huge gap). A lone end-of-file mark behind the last whole block (a new
+    // dBase III memo file) holds no memo.
     const uint32_t size = fileSize();
+    uint32_t used = size;
+    uint8_t last = 0;
+    if (used % blockSize_ == 1 && ReadAt(used - 1, &last, 1) == 1 && last == xbmemo::kEndMark)
+        --used;
     const uint32_t next =
-        std::max(firstBlock_, std::clamp(stored, size / blockSize_, blocksFor(size)));
+        std::max({firstBlock_, blocksFor(used), std::min(stored, blocksFor(size))});
     offsetOf(static_cast<uint64_t>(next) + needed);
     if (bigEndian) xbbytes::putBE32(head, next + needed);
     else xbbytes::putLE32(head, next + needed);

@@ -1,5 +1,7 @@
 #include "engine/xb_messages.h"
 
+#include "platform/core/text_fill.h"
+
 namespace {
 
 const char* const kTexts[] = {
@@ -84,6 +86,7 @@ const char* const kTexts[] = {
     "Key and FOR expressions of tag %s are too long",
     "No more index files can be opened for table %s",
     "No more tags fit in index file %s",
+    "Alias %s is unknown",
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<size_t>(XbMsg::Count_),
@@ -98,16 +101,5 @@ const char* xbMessageText(XbMsg msg) {
 }
 
 std::string xbFormat(XbMsg msg, std::initializer_list<std::string> args) {
-    const std::string text = xbMessageText(msg);
-    std::string out;
-    auto arg = args.begin();
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 's' || text[i + 1] == 'd')) {
-            if (arg != args.end()) out += *arg++;
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    return FillPlaceholders(xbMessageText(msg), args);
 }

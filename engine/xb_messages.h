@@ -89,6 +89,7 @@ enum class XbMsg : int {
     TagExpressionsTooLong,   // "Key and FOR expressions of tag %s are too long"
     TooManyIndexFiles,       // "No more index files can be opened for table %s"
     TooManyTags,             // "No more tags fit in index file %s"
+    UnknownAlias,            // "Alias %s is unknown"
     Count_
 };
 

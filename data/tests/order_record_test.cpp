@@ -176,6 +176,12 @@ TEST_F(OrderRecordTest, CustomerAndAgencyCopies) {
         o.Hold = f.hold;
         EXPECT_EQ(o.LienFee(), f.fee) << f.hold;
     }
+    // The fee is the order's own customer's, never that of the row the cursor stands on.
+    o.Hold = "SL";
+    o.Customer = "NOSUCH";
+    EXPECT_EQ(o.LienFee(), Currency());
+    o.Customer = "";
+    EXPECT_EQ(o.LienFee(), Currency());
 
     // Blank customer, unknown agency: empty copies, whatever the order before had; the sale
     // time is the company's default.

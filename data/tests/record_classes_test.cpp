@@ -211,16 +211,21 @@ TEST_F(RecordClassesTest, AgencyNewspaperSellerAndRatesRoundTrip) {
     n2.Save();
     EXPECT_EQ(stored("NEWSPAPE.DBF", 1, "FAX").substr(0, 12), "559-441-6436");
 
-    TSeller s;
-    s.RecNo = 7;  // the caller's number, as it stands
-    s.VName = "Valley Auctions";
-    s.VZip = "93721";
-    s.InsertNew();
+    // A new seller's RECNO is the record number of its own append, whatever the caller set.
+    for (int expected : {1, 2}) {
+        TSeller s;
+        s.RecNo = 7;
+        s.VName = expected == 1 ? "Valley Auctions" : "Coast Auctions";
+        s.VZip = "93721";
+        s.InsertNew();
+        EXPECT_EQ(s.RecNo, expected);
+        EXPECT_EQ(dm_->tbVendors.FieldByName("RECNO").AsInteger(), expected);
+    }
     TSeller s2;
     s2.LoadByRecNo(1);
     EXPECT_EQ(s2.RecNo, 1);
     EXPECT_EQ(s2.VName, "Valley Auctions");
-    EXPECT_EQ(dm_->tbVendors.FieldByName("RECNO").AsInteger(), 7);
+    EXPECT_EQ(dm_->tbVendors.FieldByName("RECNO").AsInteger(), 1);
 
     TRates r;
     r.Load();

@@ -517,6 +517,8 @@ TEST(CdxFile, IndexLockKeepsWritersApartAndChangesReachTheFileFirst) {
     }
     char c;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    // The record the child appended, as this process's table file now shows it.
+    table.rows.push_back(FoxRow(1, "child", 0, 0, 0));
     GSobjCDXFile file(&table, path, false, false, true, true);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(file.LockIndexFile());

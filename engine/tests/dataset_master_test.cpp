@@ -41,6 +41,16 @@ struct Folder {
         ds.SetIndexFiles({index});
         ds.SetIndexName(tag);
     }
+    // Orders in JB order and their parties through `tag`, linked by ORDER, both open.
+    void link(TXbDataSet& orders, TXbDataSet& parties, TDataSource& source,
+              const std::string& tag) {
+        point(orders, "JOB.DBF", "JOB.CDX", "JB");
+        point(parties, "PARTY.DBF", "PARTY.CDX", tag);
+        parties.SetMasterSource(&source);
+        parties.SetMasterFields("ORDER");
+        orders.Open();
+        parties.Open();
+    }
     std::string dir;
 };
 
@@ -53,13 +63,8 @@ std::vector<std::string> names(TDataSet& ds) {
 TEST(DataSetMaster, TheDetailFollowsTheMastersKey) {
     Folder f;
     TXbDataSet orders, parties;
-    f.point(orders, "JOB.DBF", "JOB.CDX", "JB");
-    f.point(parties, "PARTY.DBF", "PARTY.CDX", "ORDNO");
     TDataSource source(&orders);
-    parties.SetMasterSource(&source);
-    parties.SetMasterFields("ORDER");
-    orders.Open();
-    parties.Open();
+    f.link(orders, parties, source, "ORDNO");
     EXPECT_EQ(names(parties), (std::vector<std::string>{"N1"}));
     orders.Next();
     EXPECT_EQ(names(parties), (std::vector<std::string>{"N3", "OWNER", "AGENT"}));
@@ -84,6 +89,27 @@ TEST(DataSetMaster, TheDetailFollowsTheMastersKey) {
     TDataSource partySource(&parties);
     EXPECT_EQ(ErrorText([&] { orders.SetMasterSource(&partySource); }),
               "Circular datalinks are not allowed");
+}
+
+// The detail's tag key goes on past the master's field: the range is the part of the key that
+// field makes, so records whose later key part is not blank belong to the order too.
+TEST(DataSetMaster, AKeyThatGoesOnPastTheMasterFieldIsCutToIt) {
+    Folder f;
+    {
+        GSO_dBHandler h(f.dir + "/PARTY.DBF", false, true);
+        h.GotoRecord(5);  // OWNER of order 3
+        h.PutNumber("COUNTER", 5);
+        h.UpdateRecord(5);
+        GSobjCDXFile cdx(h.IndexLink(), f.dir + "/PARTY.CDX", false, false, false, true);
+        ASSERT_TRUE(cdx.AddTag("ORDCNT", "STR(ORDER,6)+STR(COUNTER,8)", "", true, false));
+    }
+    TXbDataSet orders, parties;
+    TDataSource source(&orders);
+    f.link(orders, parties, source, "ORDCNT");
+    orders.Next();
+    EXPECT_EQ(names(parties), (std::vector<std::string>{"N3", "AGENT", "OWNER"}));
+    orders.Last();
+    EXPECT_EQ(names(parties), (std::vector<std::string>{"N4"}));
 }
 
 TEST(DataSetMaster, ALinkNeedsATagWithEnoughKeyFields) {

@@ -6,14 +6,15 @@
 #include <functional>
 #include <thread>
 
+#include "engine/xb_cdx.h"
 #include "engine/xb_dataset.h"
 #include "engine/xb_dbfobject.h"
 #include "engine/xb_dbsy.h"
 #include "engine/xb_disk.h"
+#include "platform/dataset/tests/error_text.h"
 #include "support/child_process.h"
 #include "support/dataset_table.h"
 #include "support/xbase_dump.h"
-#include "platform/dataset/tests/error_text.h"
 
 // Datasets sharing one table as workstations do: record locks between datasets of one process
 // and between processes, no lost update under concurrent edits, and a post that cannot lock
@@ -164,6 +165,53 @@ TEST(DataSetSharing, APostThatCannotLockTheIndexesStaysInEditAndWritesNothing) {
     order.clear();
     for (ds.First(); !ds.Eof(); ds.Next()) order.push_back(ds.RecNo());
     EXPECT_EQ(order, (std::vector<int>{4, 1, 5, 2}));  // the tag follows the new name
+}
+
+// With index files open and no active tag, natural order reads what the file holds now: a
+// record another process changed in place (no append, so the table's length stays) is never
+// served from what this dataset read before.
+TEST(DataSetSharing, ChangesInPlaceByAnotherProcessShowInNaturalOrder) {
+    const std::string dir = MakeTempFolder("ds-stale");
+    const std::string path = MakeDataSetTable(dir, "S.DBF", 6);
+    {
+        GSO_dBHandler h(path, false, true);
+        GSobjCDXFile cdx(h.IndexLink(), dir + "/S.CDX", true, true, false, true);
+        ASSERT_TRUE(cdx.AddTag("ORDER", "ORDER", "", true, false));
+    }
+    auto ds = IndexedDataSet(dir, "S.DBF", "S.CDX", "");
+    ds->Open();
+    const auto rename = [&](int recNo, const std::string& name) {
+        ASSERT_EQ(RunInChild([&] {
+                      auto other = OpenDataSet(dir, "S.DBF");
+                      other->SetRecNo(recNo);
+                      other->Edit();
+                      other->FieldByName("NAME").SetAsString(name);
+                      other->Post();
+                      return 0;
+                  }),
+                  0);
+    };
+    const auto name = [&] { return ds->FieldByName("NAME").AsString(); };
+    ds->First();
+    EXPECT_EQ(name(), "N1");
+    rename(2, "OTHER2");
+    ds->Next();
+    EXPECT_EQ(name(), "OTHER2") << "the next record";
+    rename(4, "OTHER4");
+    ds->SetRecNo(4);
+    EXPECT_EQ(name(), "OTHER4") << "moving to a record";
+    rename(4, "AGAIN4");
+    ds->Refresh();
+    EXPECT_EQ(name(), "AGAIN4") << "a refresh";
+    rename(6, "OTHER6");
+    ds->SetFilter("NAME = 'OTHER6'");
+    ds->SetFiltered(true);
+    ds->First();
+    EXPECT_EQ(ds->RecNo(), 6) << "a filter build";
+    ds->SetFiltered(false);
+    rename(5, "OTHER5");
+    EXPECT_TRUE(ds->Locate("NAME", Variant("OTHER5"), 0)) << "a locate scan";
+    EXPECT_EQ(ds->RecNo(), 5);
 }
 
 }  // namespace

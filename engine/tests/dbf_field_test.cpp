@@ -77,6 +77,11 @@ TEST_F(DbfField, TextIntoFieldsIsStoredInEachTypesForm) {
         {kOk, "maybe", "!Invalid Logical value for field OK"},
         {kDt, "20240229", "20240229"},
         {kDt, "", "        "},
+        // Impossible dates are refused, never stored as some other day.
+        {kDt, "20230230", "!Invalid date in field T->DT (20230230)"},
+        {kDt, "20231399", "!Invalid date in field T->DT (20231399)"},
+        {kDt, "99999999", "!Invalid date in field T->DT (99999999)"},
+        {kDt, "02/30/2023", "!Invalid date in field T->DT (02/30/2023)"},
         {kName, "abc", "abc" + std::string(297, ' ')},
         {kName, std::string(300, 'x') + "   ", std::string(300, 'x')},
         {kName, std::string(301, 'x'), "!Value too long for field NAME"},
@@ -119,6 +124,7 @@ TEST_F(DbfField, StoredFormsReadBackAsValues) {
         {kDt, "        ", "", 0},
         {kDt, "20231301", "12/30/1899", 2415019},
         {kDt, "00000000", "", 0},
+        {kDt, std::string(8, '\0'), "", 0},  // other writers' empty date
         {kDt, "2024/2/1", "", -1},
         {kOk, " ", "F", 0},
         {kOk, "?", "F", 0},

@@ -123,6 +123,26 @@ TEST(DbfMemo, ANextFreeBlockPastTheEndLeavesNoGap) {
     EXPECT_EQ(m.table->MemoTextAt(2), "after");
 }
 
+// Another writer that does not fill the last block, and whose next free block points into it:
+// a new memo goes behind it, never over its end.
+TEST(DbfMemo, ANextFreeBlockInsideTheLastMemoIsPassedOver) {
+    MemoTable m('F');
+    const std::string first = text(100);
+    m.write(first);  // blocks 8-9, 108 bytes used
+    std::filesystem::resize_file(m.memoPath(), 8 * 64 + 108);
+    PatchBytes(m.memoPath(), 0, std::string("\x00\x00\x00\x09", 4));
+    m.table->BlankRecord();
+    m.table->PutTextAt(2, "second");
+    m.table->AppendRecord();
+    EXPECT_EQ(m.table->MemoBlockAt(2), 10);
+    EXPECT_EQ(BE32At(ReadBytes(m.memoPath()), 0), 11u);
+    GSO_dBaseFld reader(m.path, true, false);
+    reader.GotoRecord(1);
+    EXPECT_EQ(reader.GetTextAt(2), first);
+    reader.GotoRecord(2);
+    EXPECT_EQ(reader.GetTextAt(2), "second");
+}
+
 TEST(DbfMemo, AnEmptyMemoIntoAnEmptyFieldWritesNothing) {
     MemoTable m('F');
     const std::string before = ReadBytes(m.memoPath());

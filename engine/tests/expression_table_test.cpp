@@ -143,7 +143,7 @@ TEST(ExpressionTable, LinkRegistersEachFieldTwiceAndRefusesStrangers) {
         TxbExpHandler other(link, "OTHER->HOLD = 'SV'");
         FAIL() << "a foreign alias compiled";
     } catch (const EXbExpression& e) {
-        EXPECT_STREQ(e.what(), "There is no function for OTHER");
+        EXPECT_STREQ(e.what(), "Alias OTHER is unknown");
     }
 
     // A stored date that is no date stops the evaluation with the field layer's message.

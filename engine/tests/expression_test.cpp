@@ -374,7 +374,7 @@ TEST(Expression, BadInputGivesTheMessageAndNeverCrashes) {
                          {".T", "E:Missing closing period"},
                          {".5 = 0.5", "E:Expecting \".T.\" or \".F.\""},
                          {"NOSUCH = 1", "E:There is no function for NOSUCH"},
-                         {"OTHER->HOLD = 'SV'", "E:There is no function for OTHER"},
+                         {"OTHER->HOLD = 'SV'", "E:Alias OTHER is unknown"},
                          {"LEFT (HOLD,1) = 'L'", "E:There is no function for LEFT"},
                          {"nosuch(1)", "E:There is no function for NOSUCH"},
                          {"LEFT(HOLD)", "E:Number needed for Argument 2 of LEFT"},

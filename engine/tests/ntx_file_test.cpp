@@ -130,6 +130,7 @@ TEST(NtxFile, ReferenceFilesWalkAndSeekAsTheirDumps) {
     auto db3 = ReadDumpOrders(kFixtures + "/db3memo.dump.txt");
     FakeTable db3Table(kFixtures + "/db3memo.dbf");
     db3Table.DefineFoxExpressions();
+    db3Table.rows.resize(10);  // the ten records of db3memo, which its keys name
     std::vector<std::pair<FakeTable*, DumpOrder>> all;
     for (const DumpOrder& o : clip.orders) all.emplace_back(&clip.table, o);
     for (const DumpOrder& o : db3) all.emplace_back(&db3Table, o);

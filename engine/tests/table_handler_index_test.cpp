@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/xb_dbsy.h"
 #include "engine/xb_error.h"
@@ -171,13 +172,28 @@ TEST(TableHandlerIndex, DamagedIndexesAreReportedNeverShownAsShorterTables) {
         t.reset();
         std::filesystem::resize_file(dbf, keep);
     }
-    {
+    struct Move {
+        const char* what;
+        std::function<void(GSO_dBHandler&)> run;
+    };
+    const Move moves[] = {
+        {"a walk",
+         [](GSO_dBHandler& t) {
+             for (t.GotoRecord(xbgo::kFirst); !t.IsEOF(); t.GotoRecord(xbgo::kNext)) {
+             }
+         }},
+        {"the last record", [](GSO_dBHandler& t) { t.GotoRecord(xbgo::kLast); }},
+        {"a seek", [](GSO_dBHandler& t) { t.Seek("5"); }},
+        {"a skip", [](GSO_dBHandler& t) { t.Skip(4); }},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
         auto t = openWithIndex(dbf);
         t->SelectTag("ID", true);
+        t->GotoRecord(1);
         try {
-            for (t->GotoRecord(xbgo::kFirst); !t->IsEOF(); t->GotoRecord(xbgo::kNext)) {
-            }
-            FAIL() << "the walk ended as if the table were shorter";
+            m.run(*t);
+            FAIL() << "the move ended as if the table were shorter";
         } catch (const EXbError& e) {
             EXPECT_EQ(std::string(e.what()), "Index file " + cdx + " is corrupted");
         }

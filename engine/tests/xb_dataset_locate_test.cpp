@@ -54,7 +54,8 @@ void putRow(GSO_dBHandler& h, const JobRow& r) {
 }
 
 // JOB.DBF with JOB.CDX. Tags in the file's (name) order: ACTIVE (CUSCODE, only unpaid),
-// BYNAME (NAME+CUSCODE), CUSCODE, CUSNAME (CUSCODE+NAME), ORDNO (a number).
+// BYNAME (NAME+CUSCODE), CUSCODE, CUSNAME (CUSCODE+NAME), CUSORD (CUSCODE+STR(ORDNO,6)),
+// ORDNO (a number).
 std::string makeJobTable(const std::string& dir) {
     const std::string path = dir + "/JOB.DBF";
     GSO_DBFoxBuild build(path);
@@ -75,6 +76,7 @@ std::string makeJobTable(const std::string& dir) {
     EXPECT_TRUE(cdx.AddTag("BYNAME", "NAME+CUSCODE", "", true, false));
     EXPECT_TRUE(cdx.AddTag("ACTIVE", "CUSCODE", "!PAID", true, false));
     EXPECT_TRUE(cdx.AddTag("ORDNO", "ORDNO", "", true, false));
+    EXPECT_TRUE(cdx.AddTag("CUSORD", "CUSCODE+STR(ORDNO,6)", "", true, false));
     return path;
 }
 
@@ -128,6 +130,9 @@ TEST_F(DataSetLocate, FindsTheRecordThroughATagOrByScan) {
          "values as one array"},
         {"", "", "NAME;CUSCODE", {"SAGE", "ACME"}, 0, 6, "the other order through BYNAME"},
         {"CUSNAME", "", "CUSCODE", {"ACME"}, 0, 6, "a compound active tag sought by its beginning"},
+        // A blank ORDNO makes "     0", not blanks: only the CUSCODE part of the key is sought.
+        {"CUSORD", "", "CUSCODE", {"ACME"}, 0, 2, "a key that goes on past the field"},
+        {"CUSORD", "", "CUSCODE;ORDNO", {"ACME", 106}, 0, 6, "the whole key"},
         // In BYNAME order ADAMS (5) comes first; the scan gives the lowest record number.
         {"BYNAME", "", "MAKE", {"FORD"}, 0, 3, "no fitting tag: physical order"},
         {"", "", "MAKE", {"honda"}, loCaseInsensitive, 4, "case ignored by scan"},

@@ -77,4 +77,14 @@ QString QtUserDialogs::openFileName(const QString& caption, const QString& folde
                                         folder, filter);
 }
 
+QString QtUserDialogs::saveFileName(const QString& caption, const QString& proposed,
+                                    const QString& filter, const QString& defaultSuffix) {
+    QFileDialog box(QApplication::activeWindow(), captionOrTitle(caption), proposed, filter);
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setDefaultSuffix(defaultSuffix);
+    box.selectFile(proposed);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
+    return box.selectedFiles().first();
+}
+
 }  // namespace ui

@@ -19,6 +19,8 @@ public:
                                      const QString& proposed) override;
     QString openFileName(const QString& caption, const QString& folder,
                          const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& proposed, const QString& filter,
+                         const QString& defaultSuffix) override;
 };
 
 }  // namespace ui

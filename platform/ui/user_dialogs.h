@@ -36,6 +36,11 @@ public:
     // The file-open box: the chosen file, or an empty text when the user cancelled.
     virtual QString openFileName(const QString& caption, const QString& folder,
                                  const QString& filter) = 0;
+
+    // The file-save box, offering `proposed`; a name typed without an extension gets
+    // `defaultSuffix`. The chosen file, or an empty text when the user cancelled.
+    virtual QString saveFileName(const QString& caption, const QString& proposed,
+                                 const QString& filter, const QString& defaultSuffix) = 0;
 };
 
 // The implementation in force: the one set by setUserDialogs, else the Qt one.

@@ -7,10 +7,12 @@
 namespace xbtool {
 
 int cmdAppend(const Args& args) {
-    if (args.empty()) throw UsageError{"no table given"};
-    auto table = openTable(args[0], false);
+    std::vector<std::string> positional;
+    const std::vector<std::string> indexFiles = takeIndexFiles(args, positional);
+    if (positional.empty()) throw UsageError{"no table given"};
+    auto table = openTableForWrite(positional[0], indexFiles);
     table->BlankRecord();
-    assignFields(*table, args, 1);
+    assignFields(*table, positional, 1);
     table->AppendRecord();
     std::printf("%d\n", table->RecordNumber());
     return 0;

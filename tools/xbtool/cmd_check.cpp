@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "engine/xb_error.h"
 #include "engine/xb_scope.h"
 #include "engine/xb_table_indexes.h"
 #include "xbtool.h"
@@ -132,7 +133,14 @@ int cmdCheck(const Args& args) {
         for (int i = 0; i < file->TagCount(); ++i) {
             GSobjIndexTag& tag = *file->TagByIndex(i);
             size_t missing = 0;
-            const auto problems = checkTag(*table, tag, missing);
+            std::vector<std::string> problems;
+            try {
+                problems = checkTag(*table, tag, missing);
+            } catch (const EXbError& e) {
+                // A damaged tag (a key naming a record the table lacks) fails, the rest go on.
+                if (e.Code() != XbMsg::IndexCorrupted) throw;
+                problems.push_back(e.what());
+            }
             if (problems.empty() && missing > 0) {
                 std::printf("%s ok (%zu keys of records are held by no entry)\n",
                             tag.name_.c_str(), missing);

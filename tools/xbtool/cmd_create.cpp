@@ -1,6 +1,7 @@
 // xbtool create: a new, empty table (and memo file) from a list of NAME;TYPE;LEN;DEC.
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <set>
 
@@ -33,6 +34,48 @@ int numberPart(const std::string& text, const std::string& definition) {
     return v;
 }
 
+// Letters, digits and underscores, at most 10 of them: a longer name is refused, never cut.
+void checkName(const std::string& name, const std::string& definition) {
+    if (name.size() > 10) throw UsageError{"field name longer than 10 characters in " + definition};
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            throw UsageError{"field name may hold only letters, digits and _ in " + definition};
+}
+
+// The types the table writers make and the widths and decimals each can hold.
+void checkLayout(const FieldDefinition& f, const std::string& definition) {
+    int fixedWidth = 0;
+    switch (f.type) {
+        case 'C':
+            if (f.width < 1 || f.width > 65535 || f.decimals != 0)
+                throw UsageError{"bad width in " + definition + " (C: 1-65535, no decimals)"};
+            return;
+        case 'N':
+        case 'F':
+            // Decimals need a digit and the point before them.
+            if (f.width < 1 || f.width > 20 || (f.decimals > 0 && f.decimals > f.width - 2))
+                throw UsageError{"bad width in " + definition +
+                                 " (N, F: 1-20, decimals at most width - 2)"};
+            return;
+        case 'D':
+            fixedWidth = 8;
+            break;
+        case 'L':
+            fixedWidth = 1;
+            break;
+        case 'M':
+        case 'G':
+        case 'B':
+            fixedWidth = 10;
+            break;
+        default:
+            throw UsageError{"unknown field type in " + definition + " (C, N, F, D, L, M, G, B)"};
+    }
+    if (f.width != fixedWidth || f.decimals != 0)
+        throw UsageError{"bad width in " + definition + " (" + std::string(1, f.type) + ": " +
+                         std::to_string(fixedWidth) + ", no decimals)"};
+}
+
 FieldDefinition parseDefinition(const std::string& definition) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -43,9 +86,8 @@ FieldDefinition parseDefinition(const std::string& definition) {
         throw UsageError{"bad field " + definition + " (NAME;TYPE;LEN;DEC)"};
     FieldDefinition f{parts[0], xbUpperChar(parts[1][0]), numberPart(parts[2], definition),
                 parts.size() == 4 ? numberPart(parts[3], definition) : 0};
-    const bool wide = f.type == 'C';
-    if (f.width < 1 || f.width > (wide ? 65535 : 255) || f.decimals > 255)
-        throw UsageError{"bad width in " + definition};
+    checkName(f.name, definition);
+    checkLayout(f, definition);
     return f;
 }
 
@@ -70,7 +112,7 @@ int cmdCreate(const Args& args) {
             table = args[i];
         } else {
             fields.push_back(parseDefinition(args[i]));
-            if (!names.insert(xbUpperCase(fields.back().name).substr(0, 10)).second)
+            if (!names.insert(xbUpperCase(fields.back().name)).second)
                 throw UsageError{"field named twice: " + fields.back().name};
         }
     }

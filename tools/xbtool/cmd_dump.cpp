@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/xb_date.h"
+#include "engine/xb_error.h"
 #include "engine/xb_table_indexes.h"
+#include "platform/core/exception.h"
 #include "xbtool.h"
 
 namespace xbtool {
@@ -25,20 +27,34 @@ std::string fieldValue(GSO_dBaseFld& t, int n, bool memoMd5) {
         case 'C':
             return "\"" + escapeText(t.GetRawAt(n)) + "\"";
         case 'D': {
-            const std::string raw = t.GetRawAt(n);
-            if (raw.find_first_not_of(' ') == std::string::npos) return "<empty-date>";
-            return xbDate().DayToStored(t.GetDateAt(n));
+            const int32_t day = t.GetDateAt(n);
+            return day <= 0 ? "<empty-date>" : xbDate().DayToStored(day);
         }
         case 'L':
             return t.GetLogicalAt(n) ? "T" : "F";
         case 'N':
         case 'F':
+            t.GetNumberAt(n);  // a text that is no number is shown raw
             return t.GetTextAt(n);
         default:
             if (t.Version() == 0x30 && std::string("BIYT").find(t.FieldTypeAt(n)) != std::string::npos)
                 return t.GetTextAt(n);
             return "\"" + escapeText(t.GetRawAt(n)) + "\"";
     }
+}
+
+// A value the engine cannot convert is shown as its stored bytes, marked raw, so that one bad
+// field never hides the rest of the table.
+std::string shownValue(GSO_dBaseFld& t, int n, bool memoMd5, bool& bad) {
+    try {
+        return fieldValue(t, n, memoMd5);
+    } catch (const EConvertError&) {
+    } catch (const EXbError& e) {
+        if (e.Code() != XbMsg::InvalidDateInField && e.Code() != XbMsg::InvalidNumericInField)
+            throw;
+    }
+    bad = true;
+    return "raw:\"" + escapeText(t.GetRawAt(n)) + "\"";
 }
 
 }  // namespace
@@ -80,17 +96,24 @@ int cmdDump(const Args& args) {
         table->EnableFilter(true);
         table->SetFilter(filter, false, true);
     }
-    std::string line;
+    std::string line, unreadable;
     for (table->GotoRecord(xbgo::kFirst); !table->IsEOF() && !table->IsBOF();
          table->GotoRecord(xbgo::kNext)) {
         line = "R " + std::to_string(table->RecordNumber()) +
                (table->RecordMarkedDeleted() ? " *" : " -");
+        bool bad = false;
         for (int n = 1; n <= table->FieldCount(); ++n)
-            line += " " + table->FieldNameAt(n) + "=" + fieldValue(*table, n, memoMd5);
+            line += " " + table->FieldNameAt(n) + "=" + shownValue(*table, n, memoMd5, bad);
+        if (bad)
+            unreadable += (unreadable.empty() ? "" : ", ") + std::to_string(table->RecordNumber());
         line += "\n";
         std::fwrite(line.data(), 1, line.size(), stdout);
     }
-    return 0;
+    if (unreadable.empty()) return 0;
+    std::fflush(stdout);
+    std::fprintf(stderr, "xbtool: values that cannot be read were shown raw in records %s\n",
+                 unreadable.c_str());
+    return 1;
 }
 
 }  // namespace xbtool

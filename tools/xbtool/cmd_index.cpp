@@ -1,4 +1,7 @@
-// xbtool index and reindex: add (or replace) a tag of the production index; rebuild it whole.
+// xbtool index and reindex: add a tag (or replace one, when asked) of the production index; rebuild
+// it whole.
+#include <stdexcept>
+
 #include "engine/xb_error.h"
 #include "engine/xb_table_indexes.h"
 #include "xbtool.h"
@@ -8,10 +11,12 @@ namespace xbtool {
 int cmdIndex(const Args& args) {
     std::vector<std::string> positional;
     std::string forExpr;
-    bool descending = false, unique = false;
+    bool descending = false, unique = false, replace = false;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--descending") {
             descending = true;
+        } else if (args[i] == "--replace") {
+            replace = true;
         } else if (args[i] == "--unique") {
             unique = true;
         } else if (args[i] == "--for") {
@@ -25,6 +30,9 @@ int cmdIndex(const Args& args) {
     auto table = openIndexedTable(positional[0], false, {});
     // The production index the table has (a dBase IV table's may be an .mdx), else a new one.
     GSobjIndexFile* file = table->Indexes().empty() ? table->ProductionIndex() : table->Indexes().front();
+    if (!replace && file->TagByName(positional[1]) != nullptr)
+        throw std::runtime_error("tag " + positional[1] + " already exists in " + file->FilePath() +
+                                 " (--replace replaces it)");
     if (!file->AddTag(positional[1], positional[2], forExpr, !descending, unique))
         throw EXbError(XbMsg::IndexCorrupted, {file->FilePath()});
     table->CloseIndexes();

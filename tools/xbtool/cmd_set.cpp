@@ -6,12 +6,15 @@
 namespace xbtool {
 
 int cmdSet(const Args& args) {
-    if (args.size() < 3) throw UsageError{"a table, a record number and assignments are needed"};
-    const int32_t number = recordNumberArg(args[1]);
-    auto table = openTable(args[0], false);
+    std::vector<std::string> positional;
+    const std::vector<std::string> indexFiles = takeIndexFiles(args, positional);
+    if (positional.size() < 3)
+        throw UsageError{"a table, a record number and assignments are needed"};
+    const int32_t number = recordNumberArg(positional[1]);
+    auto table = openTableForWrite(positional[0], indexFiles);
     lockAndReadRecord(*table, number);
     XbOnExit unlock([&] { table->ReleaseTableLock(); });
-    assignFields(*table, args, 2);
+    assignFields(*table, positional, 2);
     table->UpdateRecord(number);
     return 0;
 }

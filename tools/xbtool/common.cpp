@@ -13,7 +13,14 @@ namespace xbtool {
 
 std::unique_ptr<TableWithIndexes> openTable(const std::string& name, bool readOnly) {
     if (readOnly) return std::make_unique<TableWithIndexes>(name, true, false);
-    return openIndexedTable(name, false, {});
+    return openTableForWrite(name, {});
+}
+
+std::unique_ptr<TableWithIndexes> openTableForWrite(const std::string& name,
+                                                    const std::vector<std::string>& indexFiles) {
+    auto table = openIndexedTable(name, false, {});
+    for (const std::string& f : indexFiles) table->OpenIndex(f);
+    return table;
 }
 
 int32_t recordNumberArg(const std::string& text) {

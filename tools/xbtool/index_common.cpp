@@ -1,6 +1,7 @@
 // What the index subcommands share: opening a table with its index files and the text form of
 // a tag's current key.
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/xb_date.h"
 #include "engine/xb_error.h"
@@ -47,7 +48,9 @@ std::vector<std::string> takeIndexFiles(const Args& args, std::vector<std::strin
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--index") {
             if (++i >= args.size()) throw UsageError{"--index needs a file"};
-            files.push_back(args[i]);
+            // A file named on the command line is found as the shell finds it, from the
+            // current folder, not from the table's.
+            files.push_back(std::filesystem::absolute(args[i]).string());
         } else {
             positional.push_back(args[i]);
         }

@@ -26,6 +26,10 @@ struct UsageError {
 // Opens a table shared (read-write unless `readOnly`), under the default lock protocol; a
 // writable table opens its production index too, so that every write keeps it up to date.
 std::unique_ptr<TableWithIndexes> openTable(const std::string& name, bool readOnly);
+// Opens a table shared for writing with its production index and the given index files, so
+// that a write keeps every one of them up to date.
+std::unique_ptr<TableWithIndexes> openTableForWrite(const std::string& name,
+                                                    const std::vector<std::string>& indexFiles);
 // Opens a table shared with the given index files, or its production index when none is given.
 std::unique_ptr<TableWithIndexes> openIndexedTable(const std::string& name, bool readOnly,
                                                    const std::vector<std::string>& indexFiles,

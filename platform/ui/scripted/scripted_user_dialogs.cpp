@@ -8,8 +8,8 @@ namespace ui {
 namespace {
 
 const char* kindName(int kind) {
-    static const char* const names[] = {"Information", "Warning", "Error", "Question",
-                                        "Dialog",      "Input",   "OpenFile"};
+    static const char* const names[] = {"Information", "Warning", "Error",    "Question",
+                                        "Dialog",      "Input",   "OpenFile", "SaveFile"};
     return names[kind];
 }
 
@@ -54,6 +54,12 @@ ScriptedUserDialogs& ScriptedUserDialogs::expectInput(const QString& prompt,
 
 ScriptedUserDialogs& ScriptedUserDialogs::expectOpenFile(const QString& answer) {
     script_.push_back({Kind::OpenFile, {}, false, {}, answer});
+    return *this;
+}
+
+ScriptedUserDialogs& ScriptedUserDialogs::expectSaveFile(const QString& proposed,
+                                                         const QString& answer) {
+    script_.push_back({Kind::SaveFile, proposed, false, {}, answer});
     return *this;
 }
 
@@ -104,6 +110,12 @@ std::optional<QString> ScriptedUserDialogs::inputText(const QString&, const QStr
 QString ScriptedUserDialogs::openFileName(const QString& caption, const QString&,
                                           const QString&) {
     std::optional<Step> step = take(Kind::OpenFile, caption);
+    return step && step->answer ? *step->answer : QString();
+}
+
+QString ScriptedUserDialogs::saveFileName(const QString&, const QString& proposed, const QString&,
+                                          const QString&) {
+    std::optional<Step> step = take(Kind::SaveFile, proposed);
     return step && step->answer ? *step->answer : QString();
 }
 

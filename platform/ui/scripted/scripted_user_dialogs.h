@@ -35,9 +35,12 @@ public:
     ScriptedUserDialogs& expectInput(const QString& prompt, std::optional<QString> answer);
     // The next is a file-open box; an empty answer stands for Cancel.
     ScriptedUserDialogs& expectOpenFile(const QString& answer);
+    // The next is a file-save box offering exactly `proposed`; an empty answer stands for
+    // Cancel.
+    ScriptedUserDialogs& expectSaveFile(const QString& proposed, const QString& answer);
 
     // Everything shown so far, one line each: "Information: text", "Question: text",
-    // "Dialog: name", "Input: prompt", "OpenFile: caption".
+    // "Dialog: name", "Input: prompt", "OpenFile: caption", "SaveFile: proposed".
     const QStringList& shown() const { return shown_; }
     // Expectations not used yet.
     int pending() const { return static_cast<int>(script_.size()); }
@@ -49,12 +52,14 @@ public:
                                      const QString& proposed) override;
     QString openFileName(const QString& caption, const QString& folder,
                          const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& proposed, const QString& filter,
+                         const QString& defaultSuffix) override;
 
 private:
-    enum class Kind { Information, Warning, Error, Question, Dialog, Input, OpenFile };
+    enum class Kind { Information, Warning, Error, Question, Dialog, Input, OpenFile, SaveFile };
     struct Step {
         Kind kind;
-        QString text;  // message, question, object name or prompt
+        QString text;  // message, question, object name, prompt or proposed file
         bool yes = false;
         DialogAnswer dialog;
         std::optional<QString> answer;

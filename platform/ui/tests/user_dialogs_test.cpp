@@ -118,7 +118,8 @@ TEST(ScriptedUserDialogs, AnswersFromTheQueueInOrder) {
                       })
         .expectInput("Transmit Date: ", QString("03/14/2024"))
         .expectInput("Transmit Date: ", std::nullopt)
-        .expectOpenFile("/data/answers.txt");
+        .expectOpenFile("/data/answers.txt")
+        .expectSaveFile("20240314.zip", "/data/20240314.zip");
 
     ui::information("Problem opening KSRs table.");
     EXPECT_TRUE(ui::askYesNo("Save Changes?"));
@@ -141,8 +142,10 @@ TEST(ScriptedUserDialogs, AnswersFromTheQueueInOrder) {
     EXPECT_EQ(d.inputText("Re-Create Transmit File", "Transmit Date: ", "01/01/2024"),
               std::nullopt);
     EXPECT_EQ(d.openFileName("Open", "/data", "*.txt"), "/data/answers.txt");
+    EXPECT_EQ(d.saveFileName("Save", "20240314.zip", "*.zip", "zip"), "/data/20240314.zip");
     EXPECT_EQ(script.pending(), 0);
-    EXPECT_EQ(script.shown().size(), 7);
+    EXPECT_EQ(script.shown().size(), 8);
+    EXPECT_EQ(script.shown().back(), "SaveFile: 20240314.zip");
     EXPECT_EQ(script.shown().front(), "Information: Problem opening KSRs table.");
 }
 

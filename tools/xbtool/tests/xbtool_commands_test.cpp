@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/xb_field.h"
@@ -58,6 +59,17 @@ TEST_F(XbtoolCommands, BadInputEndsWithAMessageAndChangesNothing) {
         {{"create", table_, "--type", "foxpro", "A;C;5;0"}, 1, "already exists"},
         {{"create", dir_ + "/N.DBF", "--type", "dbase2", "A;C;5;0"}, 2, "unknown table type"},
         {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;C;5;0", "a;N;3;0"}, 2, "field named twice"},
+        // Names, types, widths and decimals within what the table's descriptors hold.
+        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "CUSTOMERNUM;C;5;0"}, 2,
+         "field name longer than 10 characters"},
+        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A-B;C;5;0"}, 2, "only letters, digits and _"},
+        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;X;5;0"}, 2, "unknown field type"},
+        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;C;0;0"}, 2, "bad width"},
+        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;C;5;2"}, 2, "bad width"},
+        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;N;21;0"}, 2, "bad width"},
+        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;N;5;4"}, 2, "bad width"},
+        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;D;10;0"}, 2, "bad width"},
+        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;M;10;2"}, 2, "bad width"},
         {{"dump", dir_ + "/none.dbf"}, 1, "could not be found"},
         {{"frobnicate"}, 2, "unknown subcommand"},
     };
@@ -68,6 +80,7 @@ TEST_F(XbtoolCommands, BadInputEndsWithAMessageAndChangesNothing) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     EXPECT_EQ(dump(), before);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/N.DBF"));
 }
 
 TEST_F(XbtoolCommands, ARecordLockedElsewhereEndsTheCommand) {

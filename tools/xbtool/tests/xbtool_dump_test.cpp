@@ -33,4 +33,29 @@ TEST(XbtoolDump, EveryFixtureDumpsExactlyAsItsReferenceRecords) {
     }
 }
 
+// A value the engine cannot read is shown as its stored bytes and the dump goes on; the exit
+// status and the message name the records.
+TEST(XbtoolDump, UnreadableValuesAreShownRawAndNamed) {
+    const std::string dir = ToolTempFolder("dump-raw");
+    const std::string table = dir + "/T.DBF";
+    ASSERT_EQ(
+        RunXbtool({"create", table, "--type", "foxpro", "NAME;C;8;0", "QTY;N;5;1", "DT;D;8;0"})
+            .status,
+        0);
+    for (const char* name : {"NAME=one", "NAME=two", "NAME=three"})
+        ASSERT_EQ(RunXbtool({"append", table, name, "QTY=2", "DT=20240115"}).status, 0);
+    // Header 129 bytes, records of 22: QTY at 9, DT at 14 of each record.
+    std::string bytes = ReadFileBytes(table);
+    bytes.replace(129 + 22 + 9, 5, "  12a");
+    bytes.replace(129 + 2 * 22 + 14, 8, "2024XX15");
+    WriteFileBytes(table, bytes);
+    const ToolRun run = RunXbtool({"dump", table});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "R 1 - NAME=\"one     \" QTY=2.0 DT=20240115\n"
+              "R 2 - NAME=\"two     \" QTY=raw:\"  12a\" DT=20240115\n"
+              "R 3 - NAME=\"three   \" QTY=2.0 DT=raw:\"2024XX15\"\n");
+    EXPECT_NE(run.err.find("records 2, 3"), std::string::npos) << run.err;
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
 
+#include "engine/xb_cdx.h"
 #include "engine/xb_table_indexes.h"
 #include "support/cdx_walk.h"
 #include "support/run_tool.h"
@@ -45,6 +47,53 @@ void expectReaderAgrees(const std::string& dbf) {
             }
         }
     }
+}
+
+// An index entry naming a record the table does not hold (the table was cut short) is damage
+// that every reader reports.
+TEST(XbtoolIndex, KeysOfRecordsTheTableLacksAreReported) {
+    const std::string dir = ToolTempFolder("past-end");
+    const std::string dbf = copyTable("fox5", dir, true);
+    std::filesystem::resize_file(dbf, 258 + 3 * 61);  // records 4 and 5 gone
+    const ToolRun check = RunXbtool({"check", dbf});
+    EXPECT_EQ(check.status, 2);
+    EXPECT_NE(check.out.find("ID FAIL 1: Index file "), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("fox5.cdx is corrupted"), std::string::npos) << check.out;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"walk", dbf, "ID"}, {"seek", dbf, "ID", "5"}}) {
+        const ToolRun run = RunXbtool(args);
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_NE(run.err.find("is corrupted"), std::string::npos) << run.err;
+    }
+}
+
+// set and append keep an index file named with --index, found from the current folder as the
+// shell finds it, and the production index as well.
+TEST(XbtoolIndex, WritesKeepNamedIndexFilesFoundFromTheCurrentFolder) {
+    const std::string dir = ToolTempFolder("named");
+    const std::string dbf = copyTable("fox5", dir, true);
+    const std::string idx = dir + "/idx";
+    std::filesystem::create_directory(idx);
+    {
+        TableWithIndexes table(dbf, true, true);
+        GSobjCDXFile alt(table.IndexLink(), idx + "/ALT.CDX", true, true, true, true);
+        ASSERT_TRUE(alt.AddTag("ALTNAME", "UPPER(NAME)", "", true, false));
+        alt.Close();
+    }
+    const auto home = std::filesystem::current_path();
+    std::filesystem::current_path(idx);
+    ToolRun run = RunXbtool({"append", dbf, "--index", "ALT.CDX", "ID=9", "NAME=Zulu"});
+    const ToolRun set = RunXbtool({"set", dbf, "6", "NAME=Yankee", "--index", "ALT.CDX"});
+    const ToolRun seek = RunXbtool({"seek", dbf, "ALTNAME", "YANKEE", "--index", "ALT.CDX"});
+    const ToolRun checkAlt = RunXbtool({"check", dbf, "--index", "ALT.CDX"});
+    std::filesystem::current_path(home);
+    EXPECT_EQ(run.out, "6\n") << run.err;
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(seek.out, "6\n") << seek.err;
+    EXPECT_EQ(checkAlt.status, 0) << checkAlt.out << checkAlt.err;
+    EXPECT_EQ(RunXbtool({"check", dbf}).status, 0);
+    EXPECT_EQ(RunXbtool({"seek", dbf, "NAME", "YANKEE"}).out, "6\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/ALT.CDX"));
 }
 
 }  // namespace
@@ -172,8 +221,17 @@ TEST(XbtoolIndex, BadIndexFilesAndExpressions) {
     // An expression that does not compile, a FOR that is not logical: the file stays as it was.
     EXPECT_NE(RunXbtool({"index", dbf, "BAD", "NOSUCHFIELD"}).status, 0);
     EXPECT_NE(RunXbtool({"index", dbf, "BAD", "ID", "--for", "NAME"}).status, 0);
-    EXPECT_NE(RunXbtool({"index", dbf, "NAME", "UPPER(NAME"}).status, 0);
+    EXPECT_NE(RunXbtool({"index", dbf, "NAME", "UPPER(NAME", "--replace"}).status, 0);
+    const ToolRun alias = RunXbtool({"index", dbf, "BAD", "OTHER->NAME"});
+    EXPECT_NE(alias.err.find("Alias OTHER is unknown"), std::string::npos) << alias.err;
+    // A tag of that name exists: replaced only when asked.
+    const ToolRun twice = RunXbtool({"index", dbf, "NAME", "ID"});
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_NE(twice.err.find("tag NAME already exists"), std::string::npos) << twice.err;
     EXPECT_EQ(ReadFileBytes(cdx), before);
+    ASSERT_EQ(RunXbtool({"index", dbf, "NAME", "ID", "--descending", "--replace"}).status, 0);
+    EXPECT_EQ(RunXbtool({"walk", dbf, "NAME"}).out.substr(0, 6), "K 1 5 ");
+    WriteFileBytes(cdx, before);
     // A damaged file is reported, never walked or emptied.
     std::string damaged = before;
     damaged.resize(4000);

@@ -1,0 +1,26 @@
+#pragma once
+
+// The texts the backup dialog shows; "%s" stands for a file or folder name (filled with
+// FillPlaceholders).
+namespace backup::msg {
+
+inline constexpr const char* kInUse =
+    "%s is in use on another workstation.\r\nClose it there and try again.";
+inline constexpr const char* kNotAnArchive = "%s is not a backup archive, or it is damaged.";
+inline constexpr const char* kBadMember =
+    "The archive holds \"%s\", which is not a table, index or memo file. Nothing was restored.";
+inline constexpr const char* kTwiceMember =
+    "The archive holds \"%s\" more than once. Nothing was restored.";
+inline constexpr const char* kNoTables = "The archive holds no tables. Nothing was restored.";
+inline constexpr const char* kDamagedMember =
+    "\"%s\" in the archive is damaged. Nothing was restored.";
+inline constexpr const char* kCannotStage = "%s could not be written. Nothing was restored.";
+inline constexpr const char* kCannotReplace = "%s could not be replaced. Nothing was restored.";
+inline constexpr const char* kRestoreQuestion =
+    "The tables, indexes and memo files in %s will be replaced with those in %s.\r\nContinue?";
+inline constexpr const char* kCannotWrite = "The backup %s could not be written.";
+inline constexpr const char* kNothingToBackUp = "%s holds no tables to back up.";
+inline constexpr const char* kOverTable =
+    "A backup cannot be written over a table, index or memo file (%s).";
+
+}  // namespace backup::msg

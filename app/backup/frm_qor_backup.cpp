@@ -1,0 +1,223 @@
+#include "app/backup/frm_qor_backup.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/backup/archive_progress.h"
+#include "app/backup/backup_error.h"
+#include "app/backup/backup_messages.h"
+#include "app/backup/backup_writer.h"
+#include "app/backup/exclusive_files.h"
+#include "app/backup/restore_archive.h"
+#include "app/backup/table_files.h"
+#include "data/data_module.h"
+#include "platform/core/text_fill.h"
+#include "platform/paths/windows_path.h"
+#include "platform/ui/user_dialogs.h"
+
+namespace {
+
+constexpr const char* kSaveTitle = "Telvora Backup";
+constexpr const char* kDefaultSuffix = "qor";
+// Both boxes offer the program's own extension and plain zip archives.
+constexpr const char* kArchiveFilter = "QOR (*.qor);;ZIP (*.zip);;QOR and ZIP (*.qor *.zip)";
+constexpr int kPaintEveryMs = 50;
+
+QProgressBar* makeMeter(const char* name, QWidget* parent) {
+    auto* meter = new QProgressBar(parent);
+    meter->setObjectName(name);
+    meter->setRange(0, 100);
+    meter->setTextVisible(false);
+    meter->setStyleSheet(
+        "QProgressBar { background: palette(button); }"
+        "QProgressBar::chunk { background: navy; }");
+    meter->hide();
+    return meter;
+}
+
+QLabel* makeWorkingLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel("Working......", parent);
+    label->setObjectName(name);
+    label->hide();
+    return label;
+}
+
+// Runs `action` when the scope ends, however it ends.
+template <typename F>
+struct OnExit {
+    F action;
+    ~OnExit() { action(); }
+};
+template <typename F>
+OnExit(F) -> OnExit<F>;
+
+}  // namespace
+
+TfrmQorBackup::TfrmQorBackup(TMyDataModule& dataModule, std::function<QDate()> today,
+                             QWidget* parent)
+    : QDialog(parent), dataModule_(dataModule), today_(std::move(today)) {
+    setObjectName("TfrmQorBackup");
+    setWindowTitle("Backup/Restore");
+
+    edDrive = new QLineEdit(this);
+    edDrive->setObjectName("edDrive");
+    edPath = new QLineEdit(this);
+    edPath->setObjectName("edPath");
+    cbTask = new QComboBox(this);
+    cbTask->setObjectName("cbTask");
+    cbTask->addItems({"Backup", "Restore"});
+    btOk = new QPushButton("OK", this);
+    btOk->setObjectName("btOk");
+    btOk->setDefault(true);
+    btClose = new QPushButton("Close", this);
+    btClose->setObjectName("btClose");
+    btClose->hide();
+    lbWorking = makeWorkingLabel("lbWorking", this);
+    rzlFileName = makeWorkingLabel("rzlFileName", this);
+    AbFileMeter = makeMeter("AbFileMeter", this);
+    AbArchiveMeter = makeMeter("AbArchiveMeter", this);
+
+    auto* form = new QFormLayout;
+    form->addRow("Drive:", edDrive);
+    form->addRow("Path:", edPath);
+    form->addRow("Task:", cbTask);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btOk);
+    buttons->addWidget(btClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(lbWorking);
+    layout->addWidget(rzlFileName);
+    layout->addWidget(AbFileMeter);
+    layout->addWidget(AbArchiveMeter);
+    layout->addLayout(buttons);
+
+    connect(btOk, &QPushButton::clicked, this, &TfrmQorBackup::btOkClick);
+    connect(btClose, &QPushButton::clicked, this, &TfrmQorBackup::btCloseClick);
+}
+
+void TfrmQorBackup::FormActivate() {
+    cbTask->setCurrentIndex(0);
+    GetPath();
+    edDrive->setText(QString::fromStdString(drive_));
+    edPath->setText(QString::fromStdString(path_));
+}
+
+void TfrmQorBackup::GetPath() {
+    drive_ = dataModule_.DataDrive;
+    path_ = dataModule_.DataPath;
+}
+
+void TfrmQorBackup::btCloseClick() { close(); }
+
+void TfrmQorBackup::ZipArchiveItemProgress(const QString& name) { rzlFileName->setText(name); }
+
+void TfrmQorBackup::reject() {
+    if (!working_) QDialog::reject();
+}
+
+void TfrmQorBackup::closeEvent(QCloseEvent* event) {
+    if (working_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TfrmQorBackup::btOkClick() {
+    if (working_) return;
+    working_ = true;
+    btOk->hide();
+    // The folder read at activation, not what may have been typed into the boxes since.
+    const std::string folder = paths::mapWindowsPath(drive_ + ":" + path_ + "\\");
+    dataModule_.CloseDatabases();
+    OnExit reopen{[this] {
+        showWork(false);
+        btClose->show();
+        dataModule_.OpenDatabases();
+        working_ = false;
+    }};
+
+    backup::ArchiveProgress progress;
+    progress.itemStarted = [this](const std::string& name) {
+        ZipArchiveItemProgress(QString::fromStdString(name));
+        keepPainted();
+    };
+    progress.itemPercent = [this](int percent) {
+        AbFileMeter->setValue(percent);
+        keepPainted();
+    };
+    progress.archivePercent = [this](int percent) {
+        AbArchiveMeter->setValue(percent);
+        keepPainted();
+    };
+    try {
+        if (cbTask->currentIndex() == 0)
+            runBackup(folder, progress);
+        else
+            runRestore(folder, progress);
+    } catch (const std::exception& e) {
+        // The tables are closed: the message comes before they open again.
+        showWork(false);
+        ui::error(QString::fromStdString(e.what()));
+    }
+}
+
+void TfrmQorBackup::runBackup(const std::string& folder, const backup::ArchiveProgress& progress) {
+    const QString proposed = QString::fromStdString(backup::proposedBackupName(today_()));
+    const QString archive =
+        ui::userDialogs().saveFileName(kSaveTitle, proposed, kArchiveFilter, kDefaultSuffix);
+    if (archive.isEmpty()) return;
+    showWork(true);
+    const std::vector<std::string> names = backup::listTableFiles(folder);
+    if (names.empty())
+        throw BackupError(FillPlaceholders(backup::msg::kNothingToBackUp, {drive_ + ":" + path_}));
+    backup::ExclusiveFiles files(folder, names);
+    backup::writeBackupArchive(files, archive.toStdString(), progress);
+}
+
+void TfrmQorBackup::runRestore(const std::string& folder, const backup::ArchiveProgress& progress) {
+    const QString archive =
+        ui::userDialogs().openFileName({}, QString::fromStdString(folder), kArchiveFilter);
+    if (archive.isEmpty()) return;
+    backup::RestoreArchive members(archive.toStdString());
+    const std::string question = FillPlaceholders(backup::msg::kRestoreQuestion,
+                                                  {drive_ + ":" + path_, archive.toStdString()});
+    if (!ui::askYesNo(QString::fromStdString(question))) return;
+    showWork(true);
+    backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
+    members.restoreInto(folder, progress);
+}
+
+void TfrmQorBackup::showWork(bool on) {
+    if (on == busyCursor_) return;
+    busyCursor_ = on;
+    if (on) {
+        AbFileMeter->setValue(0);
+        AbArchiveMeter->setValue(0);
+        rzlFileName->clear();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+    lbWorking->setVisible(on);
+    rzlFileName->setVisible(on);
+    AbFileMeter->setVisible(on);
+    AbArchiveMeter->setVisible(on);
+    keepPainted(true);
+}
+
+void TfrmQorBackup::keepPainted(bool now) {
+    if (!now && sincePaint_.isValid() && sincePaint_.elapsed() < kPaintEveryMs) return;
+    sincePaint_.start();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QDate;
+
+namespace backup {
+
+// True for a plain file name ending ".dbf", ".cdx" or ".fpt" in any letter case: something
+// before the extension, no folder part ("/" or "\"), no drive (":") and no control characters.
+bool isTableFileName(const std::string& name);
+
+// The table, index and memo files directly in `folder`: the regular files whose names end
+// ".dbf", then those ending ".cdx", then ".fpt" (any letter case), each group in name order.
+std::vector<std::string> listTableFiles(const std::string& folder);
+
+// The name a new backup is offered under: the date as "yyyymmdd.zip".
+std::string proposedBackupName(const QDate& date);
+
+}  // namespace backup

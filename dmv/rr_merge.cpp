@@ -1,0 +1,378 @@
+#include "dmv/rr_merge.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "data/company.h"
+#include "data/data_module.h"
+#include "data/ksr.h"
+#include "data/record_fields.h"
+#include "data/text_helpers.h"
+#include "dmv/dmv_record_layout.h"
+#include "engine/xb_fctn.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+
+namespace {
+
+using dmvrec::Columns;
+
+void fail(const std::string& text) { ui::error(ui::fromAnsi(text)); }
+
+std::string cols(const std::string& line, int first, int last) {
+    return dmvrec::take(line, Columns{first, last});
+}
+
+std::string trim(const std::string& s) { return xbTrimBoth(s); }
+
+bool startsWith(const std::string& s, std::string_view tag) {
+    return s.compare(0, tag.size(), tag) == 0;
+}
+
+const std::string kCrLf = "\r\n";
+
+}  // namespace
+
+RrMerge::RrMerge(TMyDataModule& dm, RrMergeOptions options, MergeProgress progress)
+    : tables_(dm), options_(std::move(options)), progress_(std::move(progress)) {}
+
+bool RrMerge::Empty(const std::string& text) { return IsBlank(text); }
+
+int RrMerge::Run() {
+    now_ = options_.Clock();
+    stored_ = 0;
+    ClearVars(true);
+    std::ifstream in(options_.ResponseFile, std::ios::binary);
+    if (!in) {
+        fail("Unable to Open File " + options_.ResponseFile + ".");
+        return 0;
+    }
+    if (progress_.reading) progress_.reading(options_.ResponseFile + " Opened.");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        handleLine(line);
+    }
+    in.close();
+    // An answer the file cuts off before its "DONE" is not written.
+    if (!page_.Control.empty() || !reportLines_.empty() || !parties_.empty() || pending_)
+        reportFailure();
+    ClearVars(true);
+    moveResponse();
+    return stored_;
+}
+
+void RrMerge::moveResponse() {
+    const std::string stamp = dmvx::timeStamp(options_.Clock());
+    if (!dmvx::moveUnique(options_.ResponseFile, options_.ArchiveFolder, stamp, ".qor"))
+        dmvx::reportMoveFailure(options_.ResponseFile);
+}
+
+void RrMerge::handleLine(const std::string& l) {
+    KsrReportPage& p = page_;
+    if (startsWith(l, "DATE OF RESPONSE:")) {
+        p.AsOf = cols(l, 18, 25);
+        p.Inquiry = cols(l, 35, 51);
+    } else if (startsWith(l, "SEQ:")) {
+        seq(l);
+    } else if (startsWith(l, "FC:")) {
+    } else if (startsWith(l, "EXP:")) {
+        exp(l);
+    } else if (startsWith(l, "VIN:")) {
+        p.Vin = cols(l, 5, 21);
+    } else if (startsWith(l, "ENG#:")) {
+        p.Engine = cols(l, 6, 22);
+    } else if (startsWith(l, "SOLD:")) {
+        p.Sold = cols(l, 6, 13);
+        p.Class = cols(l, 21, 22);
+        if (cols(l, 24, 28) == "AXLE:")
+            p.Axles = cols(l, 29, 30);
+        else
+            p.StarYear = cols(l, 29, 30);
+    } else if (startsWith(l, "TYPE:")) {
+        p.Typ = cols(l, 6, 7);
+        p.Veh = cols(l, 13, 14);
+        p.TypeBody = cols(l, 21, 21);
+        p.Locd = cols(l, 28, 28);
+        p.Pwr = cols(l, 35, 35);
+        p.Cc = cols(l, 40, 41);
+        p.Hull = cols(l, 48, 54);
+    } else if (startsWith(l, "OWNER ISS:")) {
+        p.Ocid = cols(l, 11, 18);
+        p.Rcid = cols(l, 28, 35);
+    } else if (startsWith(l, "R/O") || startsWith(l, "L/O") || startsWith(l, "J1:BUYER:") ||
+               startsWith(l, "J5:")) {
+        ownerLine(l);
+    } else if (startsWith(l, "B1:")) {
+        p.Message = cols(l, 4, 33);
+        pending_ = false;  // a registered owner begun and not written is dropped
+    } else if (startsWith(l, "E1:")) {
+        writePending();
+        p.Status += trim(cols(l, 4, 80)) + kCrLf;
+    } else if (startsWith(l, "G1:")) {
+        p.G1 = cols(l, 4, 80);
+    } else if (startsWith(l, "G2:")) {
+        p.G2 = cols(l, 4, 80);
+    } else if (startsWith(l, "G3:")) {
+        p.G3 += cols(l, 4, 80) + kCrLf;
+    } else if (startsWith(l, "J0:")) {
+        writePending();
+        p.J0 = cols(l, 4, 80);
+    } else if (startsWith(l, "J1:RECEIPT DATE:")) {
+        p.Release += cols(l, 4, 80) + kCrLf;
+    } else if (startsWith(l, "W1:")) {
+        p.W1 = cols(l, 4, 80);
+    } else if (startsWith(l, "FEE CALC:")) {
+        feeOpen_ = true;
+        p.Fee = l + kCrLf;
+    } else if (startsWith(l, "MORE")) {
+        feeOpen_ = false;
+        UpdateKsr();
+        reportLines_.push_back("");
+        reportLines_.push_back("MORE");
+        ClearVars(false);
+    } else if (startsWith(l, "DONE")) {
+        feeOpen_ = false;
+        writePending();
+        UpdateKsr();
+        reportLines_.push_back("");
+        reportLines_.push_back("END");
+        PostKsr();
+        ClearVars(true);
+    } else if (feeOpen_) {
+        p.Fee += l + kCrLf;
+    }
+}
+
+void RrMerge::seq(const std::string& l) {
+    page_.Control = cols(l, 5, 11);
+    page_.Reference = cols(l, 17, 30);
+    const std::string text = trim(cols(l, 17, 23));
+    if (text == orderNoText_ && !orderNoText_.empty()) return;  // a further page of the answer
+    orderNoText_ = text;
+    const auto number = dmvx::wholeNumber(text);
+    orderReadable_ = number.has_value();
+    orderNo_ = number.value_or(0);
+    orderFound_ = orderReadable_ && tables_.orderExists(orderNo_);
+    if (orderFound_) order_.LoadByOrderNo(orderNo_);
+    if (progress_.merging) progress_.merging("Merging + " + text);
+}
+
+void RrMerge::exp(const std::string& l) {
+    KsrReportPage& p = page_;
+    p.Expiry = cols(l, 5, 12);
+    p.Plate = cols(l, 19, 25);
+    p.ModelYear = cols(l, 33, 34);
+    p.Make = cols(l, 41, 50);
+    p.Body = cols(l, 58, 59);
+    if (p.Body == "VE") p.VesselLength = cols(l, 65, 66) + " " + cols(l, 68, 69);
+    vehicle_ = {p.Make, p.Plate, p.Body, p.ModelYear, true};
+    if (orderNoText_.empty()) {
+        fail("Unable to Post Order.");
+        return;
+    }
+    if (!orderFound_) return;
+    if (p.Body == "VE") order_.TStatus = p.VesselLength;
+    if (order_.Exp < 1.0 && p.Expiry != "00/00/00") {
+        if (startsWith(p.Expiry, "00/00")) p.Expiry = "01/01/" + cols(p.Expiry, 7, 8);
+        if (const auto date = dmvx::readAnswerDate(p.Expiry, now_)) order_.Exp = *date;
+    }
+    if (IsBlank(order_.Body)) order_.Body = dmvmerge::fitted(p.Body, 5);
+}
+
+void RrMerge::ownerLine(const std::string& l) {
+    OwnerLines& ro = page_.Registered;
+    OwnerLines& lo = page_.Legal;
+    RLIDataType& r = party_;
+    // The first line names the party; the first further line is its address until more follow.
+    auto first = [&](OwnerLines& o, RLIDataType::Kind kind) {
+        o.First = cols(l, 5, 34);
+        r.kind = kind;
+        r.Name = o.First;
+    };
+    auto further1 = [&](OwnerLines& o) {
+        o.Further1 = cols(l, 6, 35);
+        r.Address = o.Further1;
+    };
+    if (startsWith(l, "R/O:")) {
+        pending_ = true;
+        first(ro, RLIDataType::Registered);
+    } else if (startsWith(l, "R/O1:")) {
+        further1(ro);
+    } else if (startsWith(l, "R/O2:")) {
+        ro.Further2 = trim(cols(l, 6, 35));
+        r.Name2 = ro.Further1;
+        r.Address = ro.Further2;
+    } else if (startsWith(l, "R/O3:")) {
+        ro.Further3 = trim(cols(l, 6, 35));
+        r.Name = trim(ro.First) + trim(ro.Further1);
+        r.Name2 = ro.Further2;
+        r.Address = ro.Further3;
+    } else if (startsWith(l, "R/OCITY:")) {
+        ro.City = trim(cols(l, 9, 38));
+        const size_t comma = ro.City.find(',');
+        if (comma != std::string::npos) {
+            r.City = ro.City.substr(0, comma);
+            r.State = cols(ro.City, static_cast<int>(comma) + 3, static_cast<int>(comma) + 4);
+            r.Zip = Right(ro.City, 5);
+        } else {
+            r.City = IsBlank(ro.Further3) ? ro.Further2 : ro.Further3;
+            r.Address.clear();
+            r.State = cols(ro.City, 1, 2);
+            r.Zip = cols(ro.City, 5, 9);
+        }
+        pending_ = false;
+        UpdateRLI();
+    } else if (startsWith(l, "L/O:")) {
+        writePending();
+        first(lo, RLIDataType::Legal);
+    } else if (startsWith(l, "L/O1:")) {
+        further1(lo);
+    } else if (startsWith(l, "L/O2:")) {
+        lo.Further2 = cols(l, 6, 35);
+        r.Name2 = lo.Further1;
+        r.Address = lo.Further2;
+    } else if (startsWith(l, "L/O3:")) {
+        lo.Further3 = cols(l, 6, 35);
+        r.City = trim(lo.Further3);
+    } else if (startsWith(l, "L/OCITY:")) {
+        lo.City = trim(cols(l, 9, 38));
+        const size_t comma = lo.City.find(',');
+        if (comma != std::string::npos) {
+            r.City = lo.City.substr(0, comma);
+            r.State = trim(lo.City.substr(comma + 1, 3));
+            r.Zip = Right(lo.City, 5);
+        } else {
+            if (IsBlank(lo.Further3) && IsBlank(lo.City))
+                r.City = trim(lo.Further2);
+            else if (IsBlank(lo.City))
+                r.City = trim(lo.Further3);
+            r.State = trim(cols(lo.City, 1, 3));
+            r.Zip = Right(lo.City, 5);
+        }
+        UpdateRLI();
+    } else if (startsWith(l, "J1:BUYER:")) {
+        page_.Release += cols(l, 4, 80) + kCrLf;
+        r.kind = RLIDataType::Interested;
+        r.Name = cols(l, 10, 39);
+        r.Address = cols(l, 40, 69);
+    } else if (startsWith(l, "J5:")) {
+        page_.Release += cols(l, 4, 80) + kCrLf;
+        const std::string city = trim(cols(l, 9, 38));
+        r.City = city.size() > 3 ? city.substr(0, city.size() - 3) : "";
+        r.State = Right(city, 2);
+        r.Zip.clear();
+        UpdateRLI();
+    }
+}
+
+void RrMerge::writePending() {
+    if (!pending_) return;
+    pending_ = false;
+    UpdateRLI();
+}
+
+void RrMerge::UpdateRLI() {
+    static const char* const kTypes[] = {"I", "R", "L"};
+    RLIDataType& r = party_;
+    if (!IsBlank(r.Name)) {
+        dmvmerge::MergedParty p;
+        p.Type = kTypes[r.kind];
+        p.Name = r.Name;
+        p.Name2 = r.Name2;
+        p.Address = r.Address;
+        p.City = xbTrimRight(r.City);
+        if (!p.City.empty() && p.City.back() == ',') p.City.pop_back();
+        p.State = r.State;
+        p.Zip = r.Zip;
+        parties_.push_back(std::move(p));
+    }
+    const RLIDataType::Kind kind = r.kind;
+    r = RLIDataType{};
+    r.kind = kind;
+}
+
+void RrMerge::UpdateKsr() {
+    if (page_.Status.find("DOJ ST") != std::string::npos) dojMark_ = true;
+    for (std::string& line : ksrReportBlock(page_)) reportLines_.push_back(std::move(line));
+}
+
+void RrMerge::ClearVars(bool all) {
+    const std::string control = page_.Control;
+    page_ = KsrReportPage{};
+    feeOpen_ = false;
+    pending_ = false;
+    if (!all) {
+        page_.Control = control;
+        return;
+    }
+    orderNoText_.clear();
+    orderReadable_ = true;
+    orderFound_ = false;
+    orderNo_ = 0;
+    dojMark_ = false;
+    vehicle_ = Vehicle{};
+    party_ = RLIDataType{};
+    parties_.clear();
+    reportLines_.clear();
+}
+
+void RrMerge::reportFailure() { fail("Error Adding KSR Record with: " + trim(page_.Control)); }
+
+void RrMerge::PostKsr() {
+    std::string text;
+    for (size_t i = 0; i < reportLines_.size(); ++i) text += (i ? kCrLf : "") + reportLines_[i];
+    if (text.size() <= 6) return;
+    // Checked before anything of the answer is written.
+    const auto asOf = dmvx::readAnswerDate(page_.AsOf, now_);
+    if (!orderReadable_ || orderNoText_.empty() || !asOf) {
+        reportFailure();
+        return;
+    }
+    const std::string control = trim(page_.Control);
+    try {
+        if (orderNo_ > 0 && orderFound_) {
+            order_.ExpDate = *asOf;
+            order_.ReqNo = control;
+            ++order_.ReRun;
+            if (dojMark_) {
+                TCompany company;
+                company.Load();
+                order_.Hold = company.AutoCancelBill ? "CB" : "HH";
+            }
+            if (options_.MergeDmvData && vehicle_.read) {
+                order_.Make = dmvmerge::fitted(vehicle_.Make, 10);
+                order_.Lic = dmvmerge::fitted(vehicle_.Plate, 7);
+                order_.Body = dmvmerge::fitted(vehicle_.Body, 5);
+                if (const auto yy = dmvx::twoDigits(vehicle_.ModelYear))
+                    order_.Year = dmvx::fullModelYear(*yy, now_);
+            }
+            if (!order_.Save(orderNo_)) throw std::runtime_error("order not saved");
+        }
+        dmvmerge::markDmvParties(tables_.dm, orderNo_, control);
+        for (const dmvmerge::MergedParty& p : parties_)
+            dmvmerge::insertParty(tables_.dm, orderNo_, control, p);
+        TXbDataSet& ksrs = tables_.dm.tbKSRs;
+        if (const int found = tables_.findKsr(control, orderNo_)) {
+            ksrs.SetRecNo(found);
+            rec::editAndPost(ksrs, false, [&] {
+                rec::putDate(ksrs, "K_DATE", *asOf);
+                rec::putText(ksrs, "DATA", text);
+            });
+        } else {
+            TKsr ksr;
+            ksr.Order = orderNo_;
+            ksr.Control = control;
+            ksr.K_Date = *asOf;
+            ksr.First = true;
+            ksr.Data = text;
+            ksr.D_Lines = -1;
+            ksr.InsertNew();
+        }
+    } catch (const std::exception&) {
+        reportFailure();
+        return;
+    }
+    ++stored_;
+}

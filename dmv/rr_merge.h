@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/order.h"
+#include "dmv/ksr_report_layout.h"
+#include "dmv/merge_tables.h"
+#include "dmv/vendor_exchange.h"
+
+class TMyDataModule;
+
+// The options of the RR response merge.
+struct RrMergeOptions {
+    std::string ResponseFile;   // the response (a local path)
+    std::string ArchiveFolder;  // where the merged response moves (a local path)
+    bool MergeDmvData = false;  // "Merge DMV Data"
+    dmvx::Clock Clock = dmvx::systemClock();
+};
+
+// The party being assembled from the owner and buyer lines.
+struct RLIDataType {
+    enum Kind { Interested = 0, Registered = 1, Legal = 2 };
+    Kind kind = Interested;
+    std::string Name, Name2, Address, City, State, Zip;
+};
+
+// The merge of one RR response file: tagged lines, answers ended by "DONE" and divided into
+// pages by "MORE". Each answer is written whole at its "DONE": its parties (after the order's
+// parties of the same control number become "D"), its DMV record in the KSR report layout, and
+// its order's stamp. An answer that cannot be read or that the file cuts off writes nothing and
+// is reported. Once the file was read it moves into the archive folder under a time-stamped
+// name ending ".qor".
+class RrMerge {
+  public:
+    RrMerge(TMyDataModule& dm, RrMergeOptions options, MergeProgress progress = {});
+
+    // The whole merge; the number of answers stored.
+    int Run();
+    // Handles one line of the response.
+    void handleLine(const std::string& line);
+
+    // Adds the current page's block to the report lines and sets the DOJ mark.
+    void UpdateKsr();
+    // Writes the answer: order stamp, parties, DMV record.
+    void PostKsr();
+    // Queues the assembled party (when it has a name) and empties its texts.
+    void UpdateRLI();
+    // Clears the page state (and with `all` the order and control numbers too).
+    void ClearVars(bool all);
+    static bool Empty(const std::string& text);
+    // Empties the report line list.
+    void ClearKsr() { reportLines_.clear(); }
+
+    const std::vector<std::string>& reportLines() const { return reportLines_; }
+
+  private:
+    void seq(const std::string& line);
+    void exp(const std::string& line);
+    void ownerLine(const std::string& line);
+    void writePending();
+    void finishAnswer();
+    void reportFailure();
+    void moveResponse();
+
+    dmvmerge::MergeTables tables_;
+    RrMergeOptions options_;
+    MergeProgress progress_;
+    TDateTime now_ = 0;
+
+    KsrReportPage page_;
+    std::string orderNoText_;
+    bool orderReadable_ = true;
+    bool orderFound_ = false;
+    int orderNo_ = 0;
+    TOrder order_;
+    bool feeOpen_ = false;
+    bool dojMark_ = false;
+    bool pending_ = false;
+    RLIDataType party_;
+    // The vehicle of the answer's last "EXP:" line, kept over its pages for "Merge DMV Data".
+    struct Vehicle {
+        std::string Make, Plate, Body, ModelYear;
+        bool read = false;
+    } vehicle_;
+    std::vector<dmvmerge::MergedParty> parties_;
+    std::vector<std::string> reportLines_;
+    int stored_ = 0;
+};

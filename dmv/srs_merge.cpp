@@ -1,0 +1,312 @@
+#include "dmv/srs_merge.h"
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "data/data_module.h"
+#include "data/ksr.h"
+#include "data/record_fields.h"
+#include "data/text_helpers.h"
+#include "dmv/dmv_record_layout.h"
+#include "engine/xb_fctn.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+
+namespace {
+
+using namespace dmvrec;
+
+constexpr size_t kMaxKsrData = 13400;
+const std::string kDojStop = "***** DOJ -- STOP ****** OLD LIEN TYPE: ";
+
+void fail(const std::string& text) { ui::error(ui::fromAnsi(text)); }
+
+// "MM/DD/YY" from six digits in the order MMDDYY (`yearFirst` false) or YYMMDD.
+std::string mmddyy(const std::string& six, bool yearFirst) {
+    if (six.size() != 6) return six;
+    const size_t m = yearFirst ? 2 : 0, d = m + 2, y = yearFirst ? 0 : 4;
+    return six.substr(m, 2) + "/" + six.substr(d, 2) + "/" + six.substr(y, 2);
+}
+
+}  // namespace
+
+bool SrsVehicle::blank() const {
+    return IsBlank(Year) && IsBlank(Make) && IsBlank(Vin) && IsBlank(Plate);
+}
+
+SrsMerge::SrsMerge(TMyDataModule& dm, SrsMergeOptions options, MergeProgress progress)
+    : tables_(dm), options_(std::move(options)), progress_(std::move(progress)), now_(0) {}
+
+std::string SrsMerge::answerKey(const std::string& mergeDate, const std::string& line) {
+    const std::string lastSix = Right(mergeDate, 6);
+    return Left(lastSix, 2) + take(line, kControl);
+}
+
+void SrsMerge::say(const std::function<void(const std::string&)>& label, const std::string& text) {
+    if (label) label(text);
+}
+
+int SrsMerge::Run() {
+    now_ = options_.Clock();
+    stored_ = 0;
+    std::ifstream in(options_.MergeDate, std::ios::binary);
+    if (!in) {
+        fail("Unable to Open File " + options_.MergeDate + ".");
+        return 0;
+    }
+    say(progress_.reading, options_.MergeDate + " Opened.");
+    std::string previousKey, text;
+    int ordinal = 0;
+    std::string line;
+    bool first = true;
+    while (first || in.peek() != std::char_traits<char>::eof()) {
+        first = false;
+        std::getline(in, line);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string key = answerKey(options_.MergeDate, line);
+        say(progress_.reading, "Reading + " + key);
+        if (key != previousKey || ordinal == 0) {
+            mergeAnswer(text, previousKey, ordinal);
+            text.clear();
+            ++ordinal;
+        }
+        previousKey = key;
+        std::string padded = line;
+        padded.resize(kLineWidth, ' ');
+        text += padded + "\r\n";
+    }
+    mergeAnswer(text, previousKey, ordinal);
+    in.close();
+
+    ui::information(
+        ui::fromAnsi("Merge Complete: \r\r" + std::to_string(stored_) + " Records Merged."));
+    moveMergedFile();
+    return stored_;
+}
+
+void SrsMerge::moveMergedFile() {
+    const std::string merged = tables_.dm.LocalDataFolder() + "/Merged";
+    const auto folder = dmvx::makeUniqueFolder(merged, dmvx::timeStamp(options_.Clock()));
+    if (!folder || !dmvx::moveInto(options_.MergeDate, *folder))
+        dmvx::reportMoveFailure(options_.MergeDate);
+}
+
+void SrsMerge::mergeAnswer(const std::string& text, const std::string& key, int ordinal) {
+    if (IsBlank(text)) return;
+    if (!AddKsr(text, key, ordinal)) return;
+    try {
+        complete(key);
+    } catch (const std::exception&) {
+        fail("Error Adding RLIs with: " + key);
+    }
+}
+
+bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordinal) {
+    if (IsBlank(text)) return false;
+    const std::vector<std::string> lines = splitLines(text);
+    const std::string& header = lines.front();
+    // Every check comes before the first write, so a bad answer leaves no trace.
+    const auto orderNo = dmvx::wholeNumber(xbTrimBoth(take(header, ir::Reference)));
+    if (!orderNo) {
+        fail("Error Adding KSR Record with: " + key);
+        return false;
+    }
+    const auto answerDate = dmvx::readAnswerDate(mmddyy(take(header, ir::AsOf), false), now_);
+    if (!answerDate) {
+        fail("General Error with Record: " + std::to_string(*orderNo));
+        return false;
+    }
+    AddNames(text, key);
+    if (options_.MergeDmvData && vehicle_.fromA1 && !vehicle_.blank() &&
+        !dmvx::twoDigits(vehicle_.Year)) {
+        fail("Error Adding KSR Record with: " + key);
+        return false;
+    }
+    if (!tables_.orderExists(*orderNo)) {
+        fail("Order Number: " + std::to_string(*orderNo) + " not found.  Unable to Merge Record");
+        return false;
+    }
+    if (!UpdateOrder(*orderNo, key, *answerDate)) return false;
+
+    try {
+        TXbDataSet& ksrs = tables_.dm.tbKSRs;
+        const int found = tables_.findKsr(key, *orderNo);
+        const std::string data = text.substr(0, kMaxKsrData);
+        if (found && options_.ReplaceKsrs) {
+            ksrs.SetRecNo(found);
+            rec::editAndPost(ksrs, false, [&] { rec::putText(ksrs, "DATA", data); });
+        } else {
+            TKsr ksr;
+            ksr.Order = *orderNo;
+            ksr.Control = key;
+            ksr.K_Date = *answerDate;
+            ksr.Data = data;
+            ksr.D_Lines = ordinal;
+            ksr.InsertNew();
+            stamp(key, *answerDate);
+        }
+    } catch (const std::exception&) {
+        fail("Error Adding KSR Record with: " + key);
+        return false;
+    }
+    ++stored_;
+    return true;
+}
+
+void SrsMerge::stamp(const std::string& key, TDateTime answerDate) {
+    if (key != order_.ReqNo) {
+        if (order_.ReRun < 10) ++order_.ReRun;
+    } else {
+        order_.ReRun = 1;
+    }
+    order_.ReqNo = key;
+    order_.ExpDate = answerDate;
+}
+
+bool SrsMerge::UpdateOrder(int orderNo, const std::string& key, TDateTime answerDate) {
+    try {
+        order_.LoadByOrderNo(orderNo);
+        stamp(key, answerDate);
+        if (order_.Save(orderNo)) return true;
+    } catch (const std::exception&) {
+    }
+    fail("Unable to Update Record: " + std::to_string(orderNo));
+    return false;
+}
+
+int SrsMerge::AddNames(const std::string& text, const std::string& key) {
+    parties_.clear();
+    vehicle_ = SrsVehicle{};
+    dojStop_ = false;
+    std::string county, legalState;
+    auto start = [&](const char* type) -> SrsParty& {
+        parties_.emplace_back();
+        parties_.back().Type = type;
+        return parties_.back();
+    };
+    (void)key;
+    for (const std::string& l : splitLines(text)) {
+        // The party the line adds to: the last one started.
+        SrsParty* current = parties_.empty() ? nullptr : &parties_.back();
+        const std::string code = take(l, kCode);
+        if (code == kHeader) {
+            vehicle_.Year = vehicle_.Make = vehicle_.Vin = vehicle_.Plate = vehicle_.Expiry = "";
+        } else if (code == kVehicle) {
+            SrsParty& p = start("R");
+            p.Zip = take(l, a1::Zip);
+            p.State = "CA";
+            county = take(l, a1::County);
+            vehicle_.Year = take(l, a1::Year);
+            vehicle_.Make = take(l, a1::MergeMake);
+            vehicle_.Vin = take(l, a1::MergeVin);
+            vehicle_.Plate = take(l, a1::Plate);
+            vehicle_.Body = take(l, a1::MergeBody);
+            vehicle_.Expiry = mmddyy(take(l, a1::Expiry), true);
+            vehicle_.fromA1 = true;
+        } else if (code == kRegOwner) {
+            if (!current) continue;
+            current->Name = take(l, a2::Name);
+            current->Name2 = take(l, a2::Name2);
+            current->City = take(l, a2::City);
+        } else if (code == kWeight) {
+            if (!current) continue;
+            current->Address = take(l, b1::Address1);
+            current->Address2 = take(l, b1::Address2);
+        } else if (code == kEngine) {
+            // County "60": the owner lives out of state; the lines hold state and city one
+            // place further on.
+            if (!current || county != "60") continue;
+            current->State = current->City;
+            current->City = current->Address;
+            current->Address.clear();
+        } else if (code == kLegalOwner) {
+            SrsParty& p = start("L");
+            p.Name = take(l, d1::Name);
+            p.Name2 = take(l, d1::Name2);
+            p.City = take(l, d1::City);
+            legalState = take(l, Columns{77, 78});
+        } else if (code == kLegalAddress) {
+            if (!current) continue;
+            current->Zip = take(l, d2::Zip);
+            if (take(l, d2::Form) != std::string(1, d2::kCityForm)) {
+                current->Address = take(l, d2::Address1);
+                current->Address2 = take(l, d2::Address2);
+                current->State = "CA";
+            } else {
+                current->State = legalState;
+                current->City = take(l, d2::Address1);
+                current->Address2.clear();
+            }
+        } else if (code == kStatus) {
+            const std::string status = take(l, e1::Code);
+            if (status == "06") {
+                dojStop_ = true;
+            } else if (status == "64") {
+                const std::string owner = parties_.empty() ? "" : parties_.front().Name;
+                SrsParty& p = start("I");
+                p.Name = owner;
+                p.Name2 = take(l, e1::ConfMergeName2);
+                p.Address = take(l, e1::ConfStreet);
+                p.City = take(l, e1::ConfMergeCity);
+                p.State = "CA";
+                p.Zip = take(l, e1::ConfZip);
+            }
+        } else if (code == kRelease) {
+            SrsParty& p = start("I");
+            p.Name = take(l, j1::Name);
+            p.Name2 = take(l, j1::Address);
+            p.City = take(l, j1::City);
+        } else if (code == kMessage) {
+            vehicle_.Year = vehicle_.Make = vehicle_.Vin = vehicle_.Plate = "";
+        }
+    }
+    return static_cast<int>(parties_.size());
+}
+
+void SrsMerge::RemoveRLIs(const std::string& orderNo) {
+    dmvmerge::markDmvParties(tables_.dm, std::stoi(orderNo));
+}
+
+void SrsMerge::complete(const std::string& key) {
+    const int orderNo = order_.Order;
+    say(progress_.merging, "Merging + " + std::to_string(orderNo));
+    if (!parties_.empty()) {
+        RemoveRLIs(std::to_string(orderNo));
+        for (const SrsParty& p : parties_)
+            if (!IsBlank(p.Name)) dmvmerge::insertParty(tables_.dm, orderNo, key, p);
+        if (order_.Exp < 1.0)
+            if (const auto exp = dmvx::readAnswerDate(vehicle_.Expiry, now_)) order_.Exp = *exp;
+        if (IsBlank(order_.Body)) order_.Body = xbTrimBoth(vehicle_.Body);
+        if (options_.MergeDmvData && vehicle_.fromA1 && !vehicle_.blank()) {
+            order_.Year = dmvx::fullModelYear(*dmvx::twoDigits(vehicle_.Year), now_);
+            order_.Lic = dmvmerge::fitted(vehicle_.Plate, 7);
+            order_.Vin = dmvmerge::fitted(vehicle_.Vin, 20);
+            order_.Make = dmvmerge::fitted(vehicle_.Make, 10);
+            order_.State = "CA";
+        }
+    }
+    if (dojStop_) {
+        order_.Comments = kDojStop + order_.Hold;
+        order_.Hold = "HH";
+    }
+    if (!order_.Save(orderNo)) throw std::runtime_error("order not saved");
+    notifyOsDmv(key);
+}
+
+void SrsMerge::notifyOsDmv(const std::string& key) {
+    if (!options_.NotifyOsDmvs) return;
+    const std::string state = xbTrimBoth(order_.State);
+    if (state == "CA") return;
+    TXbDataSet& offices = tables_.dm.tbDMV;
+    if (state.empty() || !offices.Locate("STATE", Variant(state), 0)) return;
+    dmvmerge::MergedParty p;
+    p.Type = "I";
+    p.Name = rec::text(offices, "TITLE");
+    p.Name2 = rec::text(offices, "ADDRESS1");
+    p.Address = rec::text(offices, "ADDRESS2");
+    p.City = rec::text(offices, "CITY");
+    p.State = rec::text(offices, "STATE");
+    p.Zip = rec::text(offices, "ZIP");
+    dmvmerge::insertParty(tables_.dm, order_.Order, key, p);
+}

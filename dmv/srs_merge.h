@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/order.h"
+#include "dmv/merge_tables.h"
+#include "dmv/vendor_exchange.h"
+
+class TMyDataModule;
+
+// The options of the SRS answer merge, as its dialog offers them.
+struct SrsMergeOptions {
+    std::string MergeDate;      // the answer file (a local path); its name gives the keys
+    bool NotifyOsDmvs = false;  // "Notify OS DMVs"
+    bool MergeDmvData = false;  // "Merge DMV Data"
+    bool ReplaceKsrs = false;   // "Replace KSR Records"
+    dmvx::Clock Clock = dmvx::systemClock();
+};
+
+// A party of an answer: what RPI.DBF stores, and the second address line it does not.
+struct SrsParty : dmvmerge::MergedParty {
+    std::string Address2;
+};
+
+// The vehicle of an answer as its "A1" line gives it.
+struct SrsVehicle {
+    std::string Year, Make, Vin, Plate, Body, Expiry;  // Expiry "MM/DD/YY"
+    bool fromA1 = false;
+
+    bool blank() const;
+};
+
+// The merge of one SRS answer file: every answer (the lines of one key) is checked, stored as
+// a DMV record in KSR.DBF, stamped on its order, and its parties replace the order's earlier
+// DMV parties. Nothing of an answer is written before it has been checked; an answer that
+// fails is reported and the merge goes on with the next. After the whole file was read it
+// moves, under its own name, into "Merged\YYYYMMDDhhmmss" of the data folder.
+class SrsMerge {
+  public:
+    SrsMerge(TMyDataModule& dm, SrsMergeOptions options, MergeProgress progress = {});
+
+    // The whole merge; shows the closing message and gives the number of answers stored.
+    int Run();
+
+    // The answer key of a line: two characters of the file's name, then columns 1-6.
+    static std::string answerKey(const std::string& mergeDate, const std::string& line);
+
+    // Stores one answer (its order checked and stamped first); false when nothing was stored.
+    bool AddKsr(const std::string& text, const std::string& key, int ordinal);
+    // Stamps the answer on the order and saves it; false (reported) when it cannot be saved.
+    bool UpdateOrder(int orderNo, const std::string& key, TDateTime answerDate);
+    // Fills the party list and the vehicle of the answer; the number of parties.
+    int AddNames(const std::string& text, const std::string& key);
+    // Marks the order's earlier DMV parties.
+    void RemoveRLIs(const std::string& orderNo);
+
+    const std::vector<SrsParty>& parties() const { return parties_; }
+    const SrsVehicle& vehicle() const { return vehicle_; }
+
+  private:
+    void mergeAnswer(const std::string& text, const std::string& key, int ordinal);
+    void complete(const std::string& key);
+    void stamp(const std::string& key, TDateTime answerDate);
+    void notifyOsDmv(const std::string& key);
+    void say(const std::function<void(const std::string&)>& label, const std::string& text);
+    void moveMergedFile();
+
+    dmvmerge::MergeTables tables_;
+    SrsMergeOptions options_;
+    MergeProgress progress_;
+    TDateTime now_;
+    TOrder order_;
+    std::vector<SrsParty> parties_;
+    SrsVehicle vehicle_;
+    bool dojStop_ = false;
+    int stored_ = 0;
+};

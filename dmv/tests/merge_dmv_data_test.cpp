@@ -1,0 +1,109 @@
+#include "dmv/merge_dmv_data.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+
+#include "data/data_module.h"
+#include "platform/paths/windows_path.h"
+#include "platform/ui/scripted/scripted_user_dialogs.h"
+#include "support/data_folder_fixture.h"
+#include "support/dmv_test_records.h"
+#include "support/merge_test_tables.h"
+
+namespace {
+
+using ui::MessageKind;
+
+const TDateTime kNow = dates::EncodeDate(2026, 12, 15) + dates::EncodeTime(10, 30, 0, 0);
+
+struct EntryCase {
+    const char* what;
+    const char* settings;  // lines added to the settings file
+    const char* cst;
+    bool chooseFile;
+    const char* dialog;  // the dialog shown, empty when none
+    std::vector<std::string> ksrs;
+};
+
+TEST(MergeDmvData, TheVendorsMergeByTheSettings) {
+    const EntryCase cases[] = {
+        {"SRS", "MVRVendor=SRS\r\n", "ABC", true, "TfrmMerge", {"1001|13000001|1|20261215|F"}},
+        {"SRS, file choice cancelled", "MVRVendor=SRS\r\n", "ABC", false, "", {}},
+        {"SRS, a company code that names tables", "MVRVendor=SRS\r\n", "DBF", false, "", {}},
+        {"RR by default, the response in any letter case",
+         "[Vendor]\r\nFolder=Q:\\RR\r\n",
+         "ABC",
+         false,
+         "TfrmMergeRR",
+         {"1001|R000001|-1|20261210|T"}},
+        {"another vendor", "MVRVendor=srs\r\n", "ABC", false, "", {}},
+        {"vendor left empty", "MVRVendor=\r\n", "ABC", false, "", {}},
+    };
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFolderFixture ws;
+        ui::ScriptedUserDialogs user;
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders({{1001, "SL", "CA"}});
+        TXbDataSet& company = dm->tbCompany;
+        company.First();
+        company.Edit();
+        company.FieldByName("CST").SetAsString(c.cst);
+        company.Post();
+        std::ofstream(ws.settingsFile(), std::ios::app) << c.settings;
+
+        const std::string answers = ws.dataFolder() + "A0613." + c.cst;
+        writeBytes(answers, recordLine("000001", "IR", {{15, "121526"}, {67, "1001"}}) + "\r\n" +
+                                recordLine("000001", "A1", {{9, "7ABC123"}, {49, "03"}}) + "\r\n" +
+                                recordLine("000001", "A2", {{9, "JANE DOE"}}) + "\r\n");
+        const std::string rr = paths::driveRoot('Q') + "/RR";
+        std::filesystem::create_directories(rr);
+        writeBytes(rr + "/response.mvr",
+                   "DATE OF RESPONSE:12/10/26\nSEQ:R000001     1001\n"
+                   "R/O:JANE DOE\nR/OCITY:FRESNO, CA 93721\nDONE\n");
+
+        std::string dialogText;
+        if (std::string(c.cst) == "DBF")
+            user.expectMessage(MessageKind::Error,
+                               "Company Code DBF cannot be used as a file name.");
+        if (std::string(c.settings).find("SRS") != std::string::npos && c.cst != std::string("DBF"))
+            user.expectOpenFile(c.chooseFile ? QString::fromStdString(answers) : QString());
+        if (*c.dialog) {
+            user.expectDialog(c.dialog, [&](QDialog& d) {
+                d.findChild<QCheckBox*>("cbMerge")->setChecked(true);
+                dialogText = d.findChild<QLineEdit*>("MergeDate")->text().toStdString();
+                d.findChild<QPushButton*>("btnOk")->click();
+                EXPECT_FALSE(d.findChild<QPushButton*>("btnOk")->isVisibleTo(&d));
+                EXPECT_EQ(d.findChild<QLabel*>("Label2")->text(), "Merging + 1001");
+                return d.result();
+            });
+            if (std::string(c.dialog) == "TfrmMerge")
+                user.expectMessage(MessageKind::Information,
+                                   "Merge Complete: \r\r1 Records Merged.");
+        }
+        MergeDMVData1Click(nullptr, *dm, ws.settingsFile(), [] { return kNow; });
+        EXPECT_EQ(user.pending(), 0);
+        EXPECT_EQ(ksrRows(*dm), c.ksrs);
+        if (std::string(c.dialog) == "TfrmMerge") {
+            EXPECT_EQ(dialogText, answers);
+            EXPECT_EQ(orderRow(*dm, 1001).substr(0, 48),
+                      "SL|13000001|1|20261215|||7ABC123||2003||CA||");
+        }
+        if (std::string(c.dialog) == "TfrmMergeRR") {
+            EXPECT_EQ(dialogText, "Q:\\RR\\RESPONSE.MVR");
+            // Kept beside the settings file.
+            EXPECT_TRUE(std::filesystem::exists(
+                std::filesystem::path(ws.settingsFile()).parent_path() / "20261215103000.qor"));
+            EXPECT_FALSE(std::filesystem::exists(rr + "/response.mvr"));
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+#include "dmv/rr_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/data_module.h"
+#include "data/record_fields.h"
+#include "platform/ui/scripted/scripted_user_dialogs.h"
+#include "support/data_folder_fixture.h"
+#include "support/merge_test_tables.h"
+
+namespace {
+
+using ui::MessageKind;
+
+const TDateTime kNow = dates::EncodeDate(2026, 12, 15) + dates::EncodeTime(10, 30, 0, 0);
+
+// A tagged line: the tag at column 1, each text at its column.
+std::string at(std::string tag, const std::vector<std::pair<int, std::string>>& fields = {}) {
+    for (const auto& [column, text] : fields) {
+        if (tag.size() < static_cast<size_t>(column - 1)) tag.resize(column - 1, ' ');
+        tag.replace(column - 1, text.size(), text);
+    }
+    return tag;
+}
+
+std::string lines(const std::vector<std::string>& l, const char* end = "\r\n") {
+    std::string out;
+    for (size_t i = 0; i < l.size(); ++i) out += l[i] + (i + 1 < l.size() ? end : "");
+    return out;
+}
+
+const std::string kDate = at("DATE OF RESPONSE:", {{18, "12/10/26"}, {35, "INQ00000000000001"}});
+std::string seq(const std::string& control, const std::string& order) {
+    return at("SEQ:", {{5, control}, {17, order}});
+}
+
+// Two pages with the stop on page 1 and a legal owner without further lines (a "J0:" before any
+// owner writes no empty party); a vessel whose expiry is "00/00/00"; an answer whose order
+// number is no number; one the file cuts off.
+std::string response() {
+    return lines(
+               {
+                   "J0:",
+                   kDate,
+                   seq("R000001", "2001"),
+                   at("EXP:",
+                      {{5, "00/00/26"}, {19, "ABC1234"}, {33, "26"}, {41, "TOYOTA"}, {58, "SD"}}),
+                   at("VIN:", {{5, "JT2BG22K1Y0123456"}}),
+                   "R/O:JOHN SMITH",
+                   "R/O1:123 MAIN ST",
+                   "R/OCITY:FRESNO, CA 93721",
+                   "L/O:FIRST BANK",
+                   "L/OCITY:SACRAMENTO, CA 95814",
+                   "E1: DOJ STOP - STOLEN VEHICLE",
+                   "MORE",
+                   kDate,
+                   seq("R000001", "2001"),
+                   "B1:SECOND PAGE NOTE",
+                   "DONE",
+                   kDate,
+                   seq("R000002", "2002"),
+                   at("EXP:", {{5, "00/00/00"},
+                               {19, "CF1234A"},
+                               {33, "98"},
+                               {41, "BAYLINER"},
+                               {58, "VE"},
+                               {65, "26"},
+                               {68, "04"}}),
+                   at("VIN:", {{5, "BL123456789012345"}}),
+                   "R/O:ANN LEE",
+                   "R/O1:C/O MARINA",
+                   "R/O2:5 DOCK RD",
+                   "R/OCITY:SANTA CRUZ, CA 95060",
+                   "DONE",
+                   kDate,
+                   seq("R000004", "20X4"),
+                   "R/O:BAD SEQ OWNER",
+                   "R/OCITY:FRESNO, CA 93701",
+                   "DONE",
+                   kDate,
+                   seq("R000003", "2003"),
+                   "R/O:CUT OFF",
+                   "R/OCITY:FRESNO, CA 93701",
+               },
+               "\n") +
+           "\n";
+}
+
+const std::string kControl1 = "CTRL: R000001 ASOF: 12/10/26 INQ: INQ00000000000001 REFR: 2001";
+const std::string kReport1 =
+    lines({kControl1, "", "YR: 26 MAKE: TOYOTA     BTM: SD LIC: ABC1234 VIN: JT2BG22K1Y0123456",
+           "EXP: 01/01/26 OCID:  RCID:  SOLD:  CLAS: ", "TYP:  VEH:  BODY:  LOCD:  PWR:  CC: ", "",
+           "RO: JOHN SMITH, 123 MAIN ST, FRESNO, CA 93721", "LEGAL OWNER SAME AS REG OWNER", "",
+           "DOJ STOP - STOLEN VEHICLE\r\n", "", "MORE", kControl1, "SECOND PAGE NOTE", "", "END"});
+const std::string kReport2 =
+    lines({"CTRL: R000002 ASOF: 12/10/26 INQ: INQ00000000000001 REFR: 2002", "",
+           "YR: 98 MAKE: BAYLINER   BTM: VE LIC: CF1234A VIN: BL123456789012345", "LEN: 26 04",
+           "EXP: 00/00/00 OCID:  RCID:  SOLD:  CLAS: ", "TYP:  VEH:  BODY:  LOCD:  PWR:  CC: ", "",
+           "RO: ANN LEE, C/O MARINA, 5 DOCK RD, SANTA CRUZ, CA 95060",
+           "LEGAL OWNER SAME AS REG OWNER", "", "END"});
+
+std::string row(const std::vector<std::string>& f) {
+    std::string out;
+    for (size_t i = 0; i < f.size(); ++i) out += (i ? "|" : "") + f[i];
+    return out;
+}
+
+class RrMergeTest : public ::testing::Test {
+  protected:
+    // A new data folder with three orders; `autoCancel` turns "Auto Cancel Bill" on.
+    void fresh(bool autoCancel) {
+        dm_.reset();
+        ws_.reset();
+        ws_ = std::make_unique<DataFolderFixture>();
+        dm_ = ws_->openModule();
+        insertOrders({{2001, "LL", "CA"}, {2002, "SB", "CA"}, {2003, "SL", "CA"}});
+        insertPartyRow(2001, "R000009", "R", "OTHER ANSWER");
+        TXbDataSet& company = dm_->tbCompany;
+        company.First();
+        company.Edit();
+        company.FieldByName("IDBLOCK").SetAsString(autoCancel ? "000100" : "000000");
+        company.Post();
+        vendor_ = ws_->tempFolder() + "rr";
+        archive_ = ws_->tempFolder() + "archive";
+        std::filesystem::create_directories(vendor_);
+    }
+
+    int merge(bool mergeData, const char* lockedControl = nullptr) {
+        writeBytes(vendor_ + "/RESPONSE.MVR", response());
+        if (lockedControl)
+            user_.expectMessage(MessageKind::Error,
+                                QString("Error Adding KSR Record with: ") + lockedControl);
+        user_.expectMessage(MessageKind::Error, "Error Adding KSR Record with: R000004")
+            .expectMessage(MessageKind::Error, "Error Adding KSR Record with: R000003");
+        RrMergeOptions o;
+        o.ResponseFile = vendor_ + "/RESPONSE.MVR";
+        o.ArchiveFolder = archive_;
+        o.MergeDmvData = mergeData;
+        o.Clock = [] { return kNow; };
+        return RrMerge(*dm_, o).Run();
+    }
+
+    ui::ScriptedUserDialogs user_;
+    std::unique_ptr<DataFolderFixture> ws_;
+    std::unique_ptr<TMyDataModule> dm_;
+    std::string vendor_, archive_;
+};
+
+struct RrCase {
+    const char* what;
+    bool mergeData, autoCancel;
+};
+
+TEST_F(RrMergeTest, ResponseMergedTwice) {
+    for (const RrCase& c :
+         {RrCase{"plain", false, false},
+          RrCase{"merge data, auto cancel, orders tab on short liens", true, true}}) {
+        SCOPED_TRACE(c.what);
+        fresh(c.autoCancel);
+        if (c.mergeData)
+            for (TXbDataSet* ds : {&dm_->tbOrders, &dm_->tbSingleOrder}) {
+                ds->SetFilter("LEFT(HOLD,1) = 'S'");
+                ds->SetFiltered(true);
+            }
+        EXPECT_EQ(merge(c.mergeData), 2);
+        EXPECT_EQ(folderEntries(archive_), std::vector<std::string>{"20261215103000.qor"});
+        EXPECT_EQ(folderEntries(vendor_), std::vector<std::string>{});
+
+        const std::vector<std::string> parties = {
+            "2001|R000001|R|JOHN SMITH||123 MAIN ST|FRESNO|CA|93721",
+            "2001|R000001|L|FIRST BANK|||SACRAMENTO|CA|95814",
+            "2002|R000002|R|ANN LEE|C/O MARINA|5 DOCK RD|SANTA CRUZ|CA|95060"};
+        std::vector<std::string> expected = {"2001|R000009|R|OTHER ANSWER|||||"};
+        expected.insert(expected.end(), parties.begin(), parties.end());
+        EXPECT_EQ(partyRows(*dm_), expected);
+
+        std::vector<std::string> data;
+        const std::vector<std::string> ksrs = {"2001|R000001|-1|20261210|T",
+                                               "2002|R000002|-1|20261210|T"};
+        EXPECT_EQ(ksrRows(*dm_, &data), ksrs);
+        EXPECT_EQ(data, (std::vector<std::string>{kReport1, kReport2}));
+
+        const bool m = c.mergeData;
+        auto orders = [&](const std::string& rerun) {
+            return std::vector<std::string>{
+                row({c.autoCancel ? "CB" : "HH", "R000001", rerun, "20261210", "20260101", "SD",
+                     m ? "ABC1234" : "", "", m ? "2026" : "0", m ? "TOYOTA" : "", "CA", "", ""}),
+                row({"SB", "R000002", rerun, "20261210", "", "VE", m ? "CF1234A" : "", "",
+                     m ? "1998" : "0", m ? "BAYLINER" : "", "CA", "26 04", ""}),
+                row({"SL", "", "0", "", "", "", "", "", "0", "", "CA", "", ""})};
+        };
+        auto orderRows = [&] {
+            return std::vector<std::string>{orderRow(*dm_, 2001), orderRow(*dm_, 2002),
+                                            orderRow(*dm_, 2003)};
+        };
+        EXPECT_EQ(orderRows(), orders("1"));
+
+        // Again: the records found by control and order are rewritten, the parties of the same
+        // control marked before the answer's own are added, the archive name taken.
+        EXPECT_EQ(merge(c.mergeData), 2);
+        EXPECT_EQ(folderEntries(archive_),
+                  (std::vector<std::string>{"20261215103000-2.qor", "20261215103000.qor"}));
+        expected = {"2001|R000009|R|OTHER ANSWER|||||"};
+        for (std::string p : parties) expected.push_back(p.replace(13, 1, "D"));
+        expected.insert(expected.end(), parties.begin(), parties.end());
+        EXPECT_EQ(partyRows(*dm_), expected);
+        data.clear();
+        EXPECT_EQ(ksrRows(*dm_, &data), ksrs);
+        // The order has an expiry now: the report keeps the answer's own text.
+        std::string report1 = kReport1;
+        report1.replace(report1.find("EXP: 01/01/26"), 13, "EXP: 00/00/26");
+        EXPECT_EQ(data, (std::vector<std::string>{report1, kReport2}));
+        EXPECT_EQ(orderRows(), orders("2"));
+    }
+}
+
+TEST_F(RrMergeTest, AnOrderLockedElsewhereWritesNothingOfItsAnswer) {
+    fresh(false);
+    const std::string before = orderRow(*dm_, 2002);
+    OrderLockHolder other(dm_->tbSingleOrder.DatabaseName(), 2002);
+    ASSERT_TRUE(other.holding());
+    EXPECT_EQ(merge(false, "R000002"), 1);
+    other.release();
+    EXPECT_EQ(orderRow(*dm_, 2002), before);
+    EXPECT_EQ(ksrRows(*dm_), std::vector<std::string>{"2001|R000001|-1|20261210|T"});
+    EXPECT_EQ(partyRows(*dm_).size(), 3u);  // the earlier party and the two of order 2001
+}
+
+}  // namespace

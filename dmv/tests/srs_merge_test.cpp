@@ -1,0 +1,305 @@
+#include "dmv/srs_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/data_module.h"
+#include "platform/ui/scripted/scripted_user_dialogs.h"
+#include "support/data_folder_fixture.h"
+#include "support/dmv_test_records.h"
+#include "support/merge_test_tables.h"
+
+namespace {
+
+using ui::MessageKind;
+
+const TDateTime kNow = dates::EncodeDate(2026, 12, 15) + dates::EncodeTime(10, 30, 0, 0);
+const std::string kDoj = "***** DOJ -- STOP ****** OLD LIEN TYPE: ";
+const std::string kVin3 = "1FTVIN00000000099";
+
+std::string row(const std::vector<std::string>& f) {
+    std::string out;
+    for (size_t i = 0; i < f.size(); ++i) out += (i ? "|" : "") + f[i];
+    return out;
+}
+
+// The answers of one file: a DOJ stop with the reference left-aligned (its columns 68-74 would
+// name order 1) and one right-aligned; an out-of-state owner ("60") with a legal owner in the
+// "6" form; a confidential address and a release; an "XX" after "A1"; sixteen parties; an order
+// that does not exist; a reference that is not a number.
+std::string answerFile(const std::string& asOfFirst) {
+    std::vector<std::string> l = {
+        recordLine("000001", "IR", {{15, asOfFirst}, {67, "1001"}}),
+        recordLine("000001", "A1",
+                   {{9, "7ABC123"},
+                    {24, "270630"},
+                    {32, "60"},
+                    {34, "89501"},
+                    {49, "03"},
+                    {79, kGoldenVin},
+                    {109, "SD"},
+                    {121, "HONDA"}}),
+        recordLine("000001", "A2", {{9, "JANE DOE"}, {39, "C/O BOB"}, {69, "NV"}}),
+        recordLine("000001", "B1", {{33, "RENO"}, {63, "APT 2"}}),
+        recordLine("000001", "C1", {{23, "ENG1"}}),
+        recordLine("000001", "D1", {{17, "WESTERN BANK"}, {47, "LOAN DEPT"}, {77, "AZ"}}),
+        recordLine("000001", "D2", {{9, "PHOENIX"}, {69, "6"}, {79, "85001"}}),
+        recordLine("000001", "E1", {{17, "06"}}),
+        recordLine("000002", "IR", {{15, "121526"}, {67, "   1002"}}),
+        recordLine("000002", "E1", {{17, "06"}}),
+        recordLine("000003", "IR", {{15, "121526"}, {67, "1003"}}),
+        recordLine("000003", "A1",
+                   {{9, "OLDPLT1"},
+                    {24, "251231"},
+                    {32, "10"},
+                    {34, "93721"},
+                    {49, "99"},
+                    {79, kVin3},
+                    {109, "PK"},
+                    {121, "FORD"}}),
+        recordLine("000003", "A2", {{9, "JOHN ROE"}, {69, "FRESNO"}}),
+        recordLine("000003", "B1", {{33, "12 ELM ST"}}),
+        recordLine(
+            "000003", "E1",
+            {{17, "64"}, {27, "C/O CONF"}, {55, "PO BOX 9"}, {81, "SACRAMENTO"}, {96, "95814"}}),
+        recordLine("000003", "J1", {{29, "ACME AUTO"}, {59, "77 FIRST ST"}, {89, "MADERA"}}),
+        recordLine("000004", "IR", {{15, "121526"}, {67, "1004"}}),
+        recordLine("000004", "A1",
+                   {{9, "NEWPLT4"}, {24, "280101"}, {34, "90001"}, {49, "05"}, {121, "CHEVY"}}),
+        recordLine("000004", "A2", {{9, "MARY POE"}, {69, "LOS ANGELES"}}),
+        recordLine("000004", "XX", {{9, "NO RECORD"}}),
+        recordLine("000005", "IR", {{15, "121526"}, {67, "1005"}}),
+        recordLine("000005", "A1", {{24, "270101"}, {34, "93701"}, {49, "10"}}),
+        recordLine("000005", "A2", {{9, "OWNER FIVE"}, {69, "FRESNO"}}),
+    };
+    for (int i = 1; i <= 15; ++i) {
+        const std::string name = "BUYER " + std::string(i < 10 ? "0" : "") + std::to_string(i);
+        l.push_back(recordLine("000005", "J1", {{29, name}, {89, "CLOVIS"}}));
+    }
+    for (const std::string& s : {recordLine("000006", "IR", {{15, "121526"}, {67, "9999"}}),
+                                 recordLine("000006", "A2", {{9, "NOBODY"}}),
+                                 recordLine("000007", "IR", {{15, "121526"}, {67, "12AB"}}),
+                                 recordLine("000007", "A2", {{9, "NOBODY"}})})
+        l.push_back(s);
+    std::string text;
+    for (const std::string& s : l) text += s + "\r\n";
+    return text;
+}
+
+// The stored text of the answer of one control number.
+std::string answerText(const std::string& file, const std::string& control) {
+    std::string out;
+    size_t pos = 0;
+    while (pos < file.size()) {
+        const size_t end = file.find("\r\n", pos) + 2;
+        if (file.compare(pos, 6, control) == 0) out += file.substr(pos, end - pos);
+        pos = end;
+    }
+    return out;
+}
+
+std::vector<std::string> asRemoved(std::vector<std::string> rows) {
+    for (std::string& r : rows) {
+        const size_t type = r.find('|', r.find('|') + 1) + 1;
+        r[type] = 'D';
+    }
+    return rows;
+}
+
+template <class T>
+void append(std::vector<T>& to, const std::vector<T>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+struct OptionCase {
+    const char* what;
+    bool notify, merge, replace, filtered;
+};
+
+class SrsMergeTest : public ::testing::Test {
+  protected:
+    void SetUp() override { fresh(); }
+
+    // A new data folder with the orders, parties and DMV office the answers meet.
+    void fresh() {
+        dm_.reset();
+        ws_.reset();
+        ws_ = std::make_unique<DataFolderFixture>();
+        dm_ = ws_->openModule();
+        insertOrders({{1, "SV", "CA"},
+                      {1001, "LL", "CA"},
+                      {1002, "SL", "CA"},
+                      {1003, "LL", "NV", dates::EncodeDate(2020, 1, 1)},
+                      {1004, "SL", "CA", 0, "", "KEEP444"},
+                      {1005, "SL", "CA"}});
+        insertPartyRow(1003, "OLD1", "R", "OLD OWNER");
+        insertPartyRow(1003, "", "I", "HAND ENTERED");
+        TXbDataSet& dmv = dm_->tbDMV;
+        dmv.Append();
+        for (auto [c, v] : {std::pair{"TITLE", "NEVADA DMV"},
+                            {"ADDRESS1", "MOTOR CARRIER"},
+                            {"ADDRESS2", "555 WRIGHT WAY"},
+                            {"CITY", "CARSON CITY"},
+                            {"STATE", "NV"},
+                            {"ZIP", "89711"}})
+            dmv.FieldByName(c).SetAsString(v);
+        dmv.Post();
+        file_ = ws_->dataFolder() + "ANS0613.ABC";
+        writeBytes(file_, answerFile("121526"));
+    }
+
+    int merge(const std::string& file, const OptionCase& c) {
+        SrsMergeOptions o;
+        o.MergeDate = file;
+        o.NotifyOsDmvs = c.notify;
+        o.MergeDmvData = c.merge;
+        o.ReplaceKsrs = c.replace;
+        o.Clock = [] { return kNow; };
+        return SrsMerge(*dm_, o).Run();
+    }
+
+    void expectRefusals(int stored) {
+        user_
+            .expectMessage(MessageKind::Error,
+                           "Order Number: 9999 not found.  Unable to Merge Record")
+            .expectMessage(MessageKind::Error, "Error Adding KSR Record with: 13000007")
+            .expectMessage(MessageKind::Information,
+                           "Merge Complete: \r\r" + QString::number(stored) + " Records Merged.");
+    }
+
+    ui::ScriptedUserDialogs user_;
+    std::unique_ptr<DataFolderFixture> ws_;
+    std::unique_ptr<TMyDataModule> dm_;
+    std::string file_;
+};
+
+TEST_F(SrsMergeTest, AnswersStoredTwiceByTheOptions) {
+    const OptionCase cases[] = {
+        {"no option", false, false, false, false},
+        {"merge and notify, orders tab on short liens", true, true, false, true},
+        {"notify and replace", true, false, true, false},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        const std::string filter = "LEFT(HOLD,1) = 'S'";
+        if (c.filtered)
+            for (TXbDataSet* ds : {&dm_->tbOrders, &dm_->tbSingleOrder}) {
+                ds->SetFilter(filter);
+                ds->SetFiltered(true);
+            }
+
+        expectRefusals(5);
+        EXPECT_EQ(merge(file_, c), 5);
+        const std::string merged = ws_->dataFolder() + "Merged/";
+        EXPECT_EQ(folderEntries(merged), std::vector<std::string>{"20261215103000/"});
+        EXPECT_FALSE(std::filesystem::exists(file_));
+        const std::string moved = merged + "20261215103000/ANS0613.ABC";
+        ASSERT_TRUE(std::filesystem::exists(moved));
+
+        const bool m = c.merge;
+        const bool osParty = c.notify && !c.merge;
+        std::vector<std::string> parties = {
+            "1001|13000001|R|JANE DOE|C/O BOB||RENO|NV|89501",
+            "1001|13000001|L|WESTERN BANK|LOAN DEPT||PHOENIX|AZ|85001",
+            "1003|13000003|R|JOHN ROE||12 ELM ST|FRESNO|CA|93721",
+            "1003|13000003|I|JOHN ROE|C/O CONF|PO BOX 9|SACRAMENTO|CA|95814",
+            "1003|13000003|I|ACME AUTO|77 FIRST ST||MADERA||"};
+        if (osParty)
+            parties.push_back(
+                "1003|13000003|I|NEVADA DMV|MOTOR CARRIER|555 WRIGHT WAY|CARSON CITY|NV|89711");
+        parties.push_back("1004|13000004|R|MARY POE|||LOS ANGELES|CA|90001");
+        parties.push_back("1005|13000005|R|OWNER FIVE|||FRESNO|CA|93701");
+        for (int i = 1; i <= 15; ++i)
+            parties.push_back("1005|13000005|I|BUYER " + std::string(i < 10 ? "0" : "") +
+                              std::to_string(i) + "|||CLOVIS||");
+        std::vector<std::string> expectedParties = {"1003|OLD1|D|OLD OWNER|||||",
+                                                    "1003||I|HAND ENTERED|||||"};
+        append(expectedParties, parties);
+        EXPECT_EQ(partyRows(*dm_), expectedParties);
+
+        std::vector<std::string> data;
+        std::vector<std::string> ksrs = {"1001|13000001|1|20261215|F", "1002|13000002|2|20261215|F",
+                                         "1003|13000003|3|20261215|F", "1004|13000004|4|20261215|F",
+                                         "1005|13000005|5|20261215|F"};
+        EXPECT_EQ(ksrRows(*dm_, &data), ksrs);
+        const std::string first = answerFile("121526");
+        for (size_t i = 0; i < data.size(); ++i)
+            EXPECT_EQ(data[i], answerText(first, "00000" + std::to_string(i + 1))) << i;
+
+        auto orders = [&](const std::string& expDate1001, const std::string& oldHold) {
+            return std::vector<std::string>{
+                row({"SV", "", "0", "", "", "", "", "", "0", "", "CA", "", ""}),
+                row({"HH", "13000001", "1", expDate1001, "20270630", "SD", m ? "7ABC123" : "",
+                     m ? std::string(kGoldenVin) : "", m ? "2003" : "0", m ? "HONDA" : "", "CA", "",
+                     kDoj + oldHold}),
+                row({"HH", "13000002", "1", "20261215", "", "", "", "", "0", "", "CA", "",
+                     kDoj + (oldHold == "LL" ? "SL" : "HH")}),
+                row({"LL", "13000003", "1", "20261215", "20200101", "PK", m ? "OLDPLT1" : "",
+                     m ? kVin3 : "", m ? "1999" : "0", m ? "FORD" : "", m ? "CA" : "NV", "", ""}),
+                row({"SL", "13000004", "1", "20261215", "20280101", "", "KEEP444", "", "0", "",
+                     "CA", "", ""}),
+                row({"SL", "13000005", "1", "20261215", "20270101", "", "", "", m ? "2010" : "0",
+                     "", "CA", "", ""}),
+            };
+        };
+        auto orderRows = [&] {
+            std::vector<std::string> rows;
+            for (int n : {1, 1001, 1002, 1003, 1004, 1005}) rows.push_back(orderRow(*dm_, n));
+            return rows;
+        };
+        EXPECT_EQ(orderRows(), orders("20261215", "LL"));
+
+        // The moved file again, its first answer dated a day later: the keys stay the same.
+        const std::string second = answerFile("121626");
+        writeBytes(moved, second);
+        expectRefusals(5);
+        EXPECT_EQ(merge(moved, c), 5);
+        EXPECT_EQ(folderEntries(merged),
+                  (std::vector<std::string>{"20261215103000-2/", "20261215103000/"}));
+        EXPECT_TRUE(std::filesystem::exists(merged + "20261215103000-2/ANS0613.ABC"));
+
+        append(expectedParties, parties);
+        std::copy_n(asRemoved(parties).begin(), parties.size(), expectedParties.begin() + 2);
+        EXPECT_EQ(partyRows(*dm_), expectedParties);
+
+        data.clear();
+        if (!c.replace) {
+            for (const std::string& k : std::vector<std::string>(ksrs)) ksrs.push_back(k);
+            ksrs[5] = "1001|13000001|1|20261216|F";
+        }
+        EXPECT_EQ(ksrRows(*dm_, &data), ksrs);
+        EXPECT_EQ(data[c.replace ? 0 : 5], answerText(second, "000001"));
+        EXPECT_EQ(orderRows(), orders("20261216", "HH"));
+
+        if (c.filtered)
+            for (TXbDataSet* ds : {&dm_->tbOrders, &dm_->tbSingleOrder}) {
+                EXPECT_TRUE(ds->Filtered());
+                EXPECT_EQ(ds->Filter(), filter);
+            }
+    }
+}
+
+TEST_F(SrsMergeTest, AnOrderLockedElsewhereIsReportedAndTheOthersMerged) {
+    const std::vector<std::string> partiesBefore = partyRows(*dm_);
+    const std::string orderBefore = orderRow(*dm_, 1003);
+    OrderLockHolder other(dm_->tbSingleOrder.DatabaseName(), 1003);
+    ASSERT_TRUE(other.holding());
+
+    user_.expectMessage(MessageKind::Error, "Unable to Update Record: 1003");
+    expectRefusals(4);
+    EXPECT_EQ(merge(file_, {"", false, false, false, false}), 4);
+    other.release();
+
+    EXPECT_EQ(orderRow(*dm_, 1003), orderBefore);
+    std::vector<std::string> orders;
+    for (const std::string& k : ksrRows(*dm_)) orders.push_back(k.substr(0, 4));
+    EXPECT_EQ(orders, (std::vector<std::string>{"1001", "1002", "1004", "1005"}));
+    const std::vector<std::string> parties = partyRows(*dm_);
+    EXPECT_EQ(std::vector<std::string>(parties.begin(), parties.begin() + 2), partiesBefore);
+    for (const std::string& p : parties) EXPECT_NE(p.substr(0, 14), "1003|13000003|");
+    EXPECT_EQ(orderRow(*dm_, 1001).substr(0, 11), "HH|13000001");
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "support/merge_test_tables.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "data/data_module.h"
+#include "data/order.h"
+#include "data/record_fields.h"
+#include "data/rli.h"
+
+namespace {
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? "|" : "") + parts[i];
+    return out;
+}
+
+std::string dateKey(TXbDataSet& ds, const std::string& column) {
+    const TDateTime d = rec::date(ds, column);
+    return d < 1.0 ? "" : dates::FormatDateTime("yyyymmdd", d);
+}
+
+// Walks the dataset in record order, its tag put back afterwards.
+template <class Row>
+void inRecordOrder(TXbDataSet& ds, Row&& row) {
+    const std::string tag = ds.IndexName();
+    ds.SetIndexName("");
+    for (ds.First(); !ds.Eof(); ds.Next()) row();
+    ds.SetIndexName(tag);
+}
+
+}  // namespace
+
+void insertOrders(const std::vector<OrderSeed>& orders) {
+    for (const OrderSeed& s : orders) {
+        TOrder o;
+        o.Clear();
+        o.Order = s.order;
+        o.Hold = s.hold;
+        o.State = s.state;
+        o.Exp = s.exp;
+        o.Body = s.body;
+        o.Lic = s.lic;
+        if (!o.InsertNew()) throw std::runtime_error("order exists");
+    }
+}
+
+void insertPartyRow(int order, const std::string& control, const std::string& type,
+                    const std::string& name) {
+    TRli r;
+    r.Order = order;
+    r.Control = control;
+    r.Type = type;
+    r.Name = name;
+    r.InsertNew();
+}
+
+std::vector<std::string> partyRows(TMyDataModule& dm) {
+    std::vector<std::string> rows;
+    TXbDataSet& ds = dm.tbRLI;
+    inRecordOrder(ds, [&] {
+        std::vector<std::string> f{std::to_string(rec::integer(ds, "ORDER"))};
+        for (const char* c :
+             {"CONTROL", "TYPE", "NAME", "NAME2", "ADDRESS", "CITY", "STATE", "ZIP"})
+            f.push_back(rec::trimmed(ds, c));
+        rows.push_back(joined(f));
+    });
+    return rows;
+}
+
+std::vector<std::string> ksrRows(TMyDataModule& dm, std::vector<std::string>* data) {
+    std::vector<std::string> rows;
+    TXbDataSet& ds = dm.tbKSRs;
+    inRecordOrder(ds, [&] {
+        rows.push_back(
+            joined({std::to_string(rec::integer(ds, "ORDER")), rec::trimmed(ds, "CONTROL"),
+                    std::to_string(rec::integer(ds, "D_LINES")), dateKey(ds, "K_DATE"),
+                    rec::flag(ds, "FIRST") ? "T" : "F"}));
+        if (data) data->push_back(rec::text(ds, "DATA"));
+    });
+    return rows;
+}
+
+std::string orderRow(TMyDataModule& dm, int order) {
+    TXbDataSet& ds = dm.tbSingleOrder;
+    const bool filtered = ds.Filtered();
+    ds.SetFiltered(false);
+    if (!ds.Locate("ORDER", Variant(order), 0)) return "missing";
+    std::vector<std::string> f{rec::trimmed(ds, "HOLD"), rec::trimmed(ds, "REQNO"),
+                               std::to_string(rec::integer(ds, "RERUN")), dateKey(ds, "EXPDATE"),
+                               dateKey(ds, "EXP")};
+    for (const char* c : {"BODY", "LIC", "VIN"}) f.push_back(rec::trimmed(ds, c));
+    f.push_back(std::to_string(rec::integer(ds, "YEAR")));
+    for (const char* c : {"MAKE", "STATE", "TSTATUS", "COMMENTS"}) f.push_back(rec::trimmed(ds, c));
+    ds.SetFiltered(filtered);
+    return joined(f);
+}
+
+void writeBytes(const std::string& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string() + (e.is_directory() ? "/" : ""));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+OrderLockHolder::OrderLockHolder(const std::string& folder, int order) {
+    int ready[2], release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    const TxbLokProtocol protocol = TxbLokProtocol::FoxLock;
+    child_ = ::fork();
+    if (child_ == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        char ok = 'n';
+        try {
+            TXbDataSet ds;
+            ds.SetDatabaseName(folder);
+            ds.SetTableName("JOB.DBF");
+            // The record lock's place depends on whether the index file is open.
+            ds.SetIndexFiles({"JOB.CDX"});
+            ds.SetLockProtocol(protocol);
+            ds.Open();
+            if (ds.Locate("ORDER", Variant(order), 0)) {
+                ds.Edit();
+                ok = 'y';
+            }
+            (void)!::write(ready[1], &ok, 1);
+            char c;
+            (void)!::read(release[0], &c, 1);  // until the parent closes its end
+        } catch (...) {
+            (void)!::write(ready[1], &ok, 1);
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char c = 'n';
+    holding_ = ::read(ready[0], &c, 1) == 1 && c == 'y';
+    ::close(ready[0]);
+}
+
+void OrderLockHolder::release() {
+    if (child_ <= 0) return;
+    ::close(release_);
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+    child_ = -1;
+    holding_ = false;
+}
+
+OrderLockHolder::~OrderLockHolder() { release(); }

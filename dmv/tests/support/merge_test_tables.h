@@ -1,0 +1,55 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/date_format.h"
+
+class TMyDataModule;
+
+// What the merge tests put into a data folder and read back from it.
+
+// A new order row: number, lien class, state, expiry (0: none), body, plate.
+struct OrderSeed {
+    int order;
+    std::string hold, state;
+    TDateTime exp = 0;
+    std::string body = {}, lic = {};
+};
+void insertOrders(const std::vector<OrderSeed>& orders);
+
+// A party row as the merges write it: order, control, type, name, name2, address, city, state,
+// zip (each trimmed, joined by "|"), in record order.
+std::vector<std::string> partyRows(TMyDataModule& dm);
+void insertPartyRow(int order, const std::string& control, const std::string& type,
+                    const std::string& name);
+// A KSR.DBF row without its text: order, control, D_LINES, K_DATE (yyyymmdd), FIRST, in record
+// order; `data` gets the texts.
+std::vector<std::string> ksrRows(TMyDataModule& dm, std::vector<std::string>* data = nullptr);
+// The order's columns the merges write: HOLD, REQNO, RERUN, EXPDATE, EXP, BODY, LIC, VIN,
+// YEAR, MAKE, STATE, TSTATUS, COMMENTS.
+std::string orderRow(TMyDataModule& dm, int order);
+
+// Writes `text` to `file` as bytes.
+void writeBytes(const std::string& file, const std::string& text);
+// The names in a folder, sorted ("name/" for folders).
+std::vector<std::string> folderEntries(const std::string& folder);
+
+// Another workstation: a child process holding the record lock of an order's JOB.DBF row
+// until release() (or destruction).
+class OrderLockHolder {
+  public:
+    OrderLockHolder(const std::string& folder, int order);
+    ~OrderLockHolder();
+    OrderLockHolder(const OrderLockHolder&) = delete;
+    OrderLockHolder& operator=(const OrderLockHolder&) = delete;
+    bool holding() const { return holding_; }
+    void release();
+
+  private:
+    pid_t child_ = -1;
+    int release_ = -1;
+    bool holding_ = false;
+};
