@@ -33,6 +33,9 @@ class SilentUser final : public ui::UserDialogs {
         return std::nullopt;
     }
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
+        return {};
+    }
     int messages = 0;
 };
 

@@ -11,17 +11,10 @@
 #include "dmv/rr_merge.h"
 #include "dmv/srs_merge.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/named.h"
 #include "platform/ui/user_dialogs.h"
 
-namespace {
-
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-}  // namespace
+using ui::named;
 
 MergeDialogBase::MergeDialogBase(QWidget* parent, const QString& objectName, const QString& label1,
                                  const QString& version)

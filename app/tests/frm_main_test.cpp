@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/frm_main.h"
+#include "app/main/frm_main.h"
 #include "data/data_module.h"
 #include "platform/core/exception.h"
 #include "platform/print/recording_backend.h"
@@ -55,6 +55,7 @@ TEST(FrmMain, BoxTurnsByTheLastFormRowAndTheSavedOrientation) {
 }
 
 TEST(FrmMain, DrawingWithoutAReportPrinterIsAnError) {
+    ui::testApplication();
     TfrmMain main;
     EXPECT_THROW(main.DrawLine(1, 0, 0, 1, 1), Exception);
 }

@@ -1,4 +1,4 @@
-#include "app/frm_main.h"
+#include "app/main/frm_main.h"
 
 #include "data/data_module.h"
 #include "platform/core/exception.h"
@@ -9,9 +9,10 @@ TReportPrinter& TfrmMain::printer() const {
     return *ReportPrinter;
 }
 
+TMyDataModule& TfrmMain::dm() const { return DataModule ? *DataModule : dataModule(); }
+
 bool TfrmMain::formRowLandscape() const {
-    TMyDataModule& module = DataModule ? *DataModule : dataModule();
-    TXbDataSet& forms = module.tbDMVForms;
+    TXbDataSet& forms = dm().tbDMVForms;
     if (!forms.Active() || forms.IsEmpty()) return false;
     return forms.FieldByName("LANDSCAPE").AsBoolean();
 }

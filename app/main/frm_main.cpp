@@ -1,0 +1,218 @@
+#include "app/main/frm_main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QStackedWidget>
+
+#include <algorithm>
+
+#include "app/accounting/accounting_tab.h"
+#include "app/backup/backup_restore.h"
+#include "app/company/company_tab.h"
+#include "app/esheet/esheet_tab.h"
+#include "app/invoicing/invoicing_tab.h"
+#include "app/main/frm_about.h"
+#include "app/main/menu_tree.h"
+#include "app/main/pages.h"
+#include "app/main/pending_handlers.h"
+#include "app/main/version_line.h"
+#include "app/ms_page_control.h"
+#include "app/ms_status_bar.h"
+#include "app/orders/orders_tab.h"
+#include "app/print/print_tab.h"
+#include "app/review/review_tab.h"
+#include "data/agency.h"
+#include "data/company.h"
+#include "data/customer.h"
+#include "data/data_module.h"
+#include "data/invoices.h"
+#include "data/ksr.h"
+#include "data/mail_log.h"
+#include "data/newspaper.h"
+#include "data/order.h"
+#include "data/rli.h"
+#include "data/seller.h"
+#include "platform/print/report_printer.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+
+namespace {
+
+// How long browsing must pause before the last order is written to the settings file.
+constexpr int kEnvironmentDelayMs = 500;
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
+    setObjectName("frmMain");
+    setWindowTitle("Voskard Agent");
+    resize(1272, 740);
+    setMinimumSize(720, 466);
+    setMaximumSize(1280, 747);
+
+    buildMenu();
+    buildPages();
+    msStatusBar1 = new TmsStatusBar(this);
+    msStatusBar1->setObjectName("msStatusBar1");
+    setStatusBar(msStatusBar1);
+    bindHandlers();
+    FillInvoiceDetail = [](const std::string&, const std::string&) {};
+    environmentTimer_.setSingleShot(true);
+    environmentTimer_.setInterval(kEnvironmentDelayMs);
+    connect(&environmentTimer_, &QTimer::timeout, this, &TfrmMain::flushEnvironment);
+
+    // The window sees every key before the focused control does.
+    qApp->installEventFilter(this);
+}
+
+TfrmMain::~TfrmMain() {
+    qApp->removeEventFilter(this);
+    flushEnvironment();
+    // The grid lets go of its dataset before the data module closes it.
+    tsOrders->showParties(nullptr);
+}
+
+void TfrmMain::buildMenu() {
+    msMainMenu1 = new QMenuBar(this);
+    msMainMenu1->setObjectName("msMainMenu1");
+    setMenuBar(msMainMenu1);
+
+    std::map<std::string, QMenu*> menus;
+    const auto& entries = menuTree();
+    for (const MenuEntry& e : entries) {
+        const bool hasEntries =
+            std::any_of(entries.begin(), entries.end(),
+                        [&](const MenuEntry& child) { return child.parent == e.objectName; });
+        QAction* action;
+        if (hasEntries) {
+            QMenu* menu = e.parent.empty() ? msMainMenu1->addMenu(QString::fromStdString(e.caption))
+                                           : menus.at(e.parent)->addMenu(
+                                                 QString::fromStdString(e.caption));
+            menu->setObjectName(QString::fromStdString(e.objectName));
+            menus[e.objectName] = menu;
+            action = menu->menuAction();
+        } else {
+            action = menus.at(e.parent)->addAction(QString::fromStdString(e.caption));
+        }
+        action->setObjectName(QString::fromStdString(e.objectName));
+        if (!e.handler.empty())
+            connect(action, &QAction::triggered, this, [this, h = e.handler] { Handlers.call(h); });
+        menuItems_[e.objectName] = action;
+    }
+}
+
+void TfrmMain::buildPages() {
+    PageControl = new TmsPageControl(this);
+    PageControl->setObjectName("PageControl");
+    PageControl->setDocumentMode(true);
+    tsOrders = new TOrdersTab(PageControl);
+    tsReview = new TReviewTab(PageControl);
+    tsCustomers = new QWidget(PageControl);
+    tsAgencies = new QWidget(PageControl);
+    tsInvoice = new TInvoicingTab(PageControl);
+    tbAccount = new TAccountingTab(PageControl);
+    tsESheet = new TESheetTab(PageControl);
+    Print = new TPrintTab(PageControl);
+    Company = new TCompanyTab(PageControl);
+    QWidget* const order[] = {tsOrders,  tsReview, tsCustomers, tsAgencies, tsInvoice,
+                              tbAccount, tsESheet, Print,       Company};
+    for (int i = 0; i < kPageCount; ++i) {
+        QWidget* page = order[i];
+        page->setObjectName(QString::fromStdString(pageDefs()[i].objectName));
+        PageControl->addTab(page, QString::fromStdString(pageDefs()[i].caption));
+    }
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (!changingPage_) PageControlChange();
+    });
+    connect(Print, &TPrintTab::shown, this, [this] { Handlers.call("PrintShow"); });
+
+    // With every tab hidden the window shows an empty page.
+    auto* central = new QStackedWidget(this);
+    emptyPage_ = new QWidget(central);
+    central->addWidget(PageControl);
+    central->addWidget(emptyPage_);
+    setCentralWidget(central);
+}
+
+void TfrmMain::bindHandlers() {
+    bindPendingHandlers(Handlers);
+    Handlers.bind("Exit1Click", [this] { Exit1Click(); });
+    Handlers.bind("About1Click", [this] { About1Click(); });
+    Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
+    // Reindexing is left to the table tool.
+    Handlers.bind("ReindexDatabases1Click", [] {});
+}
+
+QAction* TfrmMain::menuItem(const std::string& objectName) const {
+    auto it = menuItems_.find(objectName);
+    return it == menuItems_.end() ? nullptr : it->second;
+}
+
+bool TfrmMain::pageShown(int page) const { return PageControl->isTabVisible(page); }
+
+void TfrmMain::setActivePage(int page) {
+    changingPage_ = true;
+    PageControl->setCurrentIndex(page);
+    changingPage_ = false;
+    shownPage_ = PageControl->currentIndex();
+}
+
+void TfrmMain::About1Click() {
+    TfrmAbout about(this);
+    about.Version->setText(ui::fromAnsi(Right(VersionLine, kVersionLength)));
+    about.Copyright->setText(ui::fromAnsi(Left(VersionLine, kRightsLength)));
+    ui::runDialog(about);
+}
+
+void TfrmMain::Exit1Click() {
+    SaveChanges();
+    close();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted()) return;
+    flushEnvironment();
+    qApp->quit();
+}
+
+void TfrmMain::fitStatusPane(QWidget* pane, const QString& text) {
+    const int wanted = pane->fontMetrics().horizontalAdvance(text) + 16;
+    if (pane->width() >= wanted) return;
+    pane->resize(wanted, pane->height());
+    QResizeEvent relayout(msStatusBar1->size(), msStatusBar1->size());
+    QCoreApplication::sendEvent(msStatusBar1, &relayout);
+}
+
+// The first showing activates the window too, also where no window manager says so.
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    // The bar sets its panes' widths when it is first shown; the clock's text must fit the
+    // screen's font.
+    fitStatusPane(msStatusBar1->ClockStatus, "00/00/0000 00:00:00");
+    FormActivate();
+}
+
+bool TfrmMain::event(QEvent* event) {
+    const bool result = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate) FormActivate();
+    return result;
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // A key reaches the focused control first and then its parents; the map acts once, on the
+    // first delivery, and lets the key go on.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
+        if (widget->window() == this && (widget == focus || (!focus && widget == this))) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            FormKeyDown(key->key(), key->modifiers());
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,132 @@
+// The main window's tab refresh and shortcut keys.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+
+#include "app/accounting/accounting_tab.h"
+#include "app/company/company_tab.h"
+#include "app/esheet/esheet_tab.h"
+#include "app/invoicing/invoicing_tab.h"
+#include "app/main/frm_main.h"
+#include "app/main/key_map.h"
+#include "app/main/pages.h"
+#include "app/ms_page_control.h"
+#include "app/print/print_tab.h"
+#include "app/review/review_tab.h"
+#include "data/data_module.h"
+#include "data/ksr.h"
+#include "data/order.h"
+#include "data/rli.h"
+#include "engine/xb_expr_literal.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+
+void TfrmMain::PageControlChange() {
+    // Edits of the order are settled before the user leaves its tab.
+    if (shownPage_ == pgOrders && OrderChanged) SaveChanges();
+    shownPage_ = PageControl->currentIndex();
+    try {
+        refreshPage(shownPage_);
+    } catch (const std::exception& e) {
+        ui::error(ui::fromAnsi(e.what()));
+    }
+}
+
+void TfrmMain::refreshPage(int page) {
+    Print->Label19->setText("Number of Forms:");
+    CurrentKsr->FilterOff();
+    TMyDataModule& data = dm();
+    std::string code;
+    switch (page) {
+        case pgReview:
+            tsReview->setLampsGreen();
+            [[fallthrough]];
+        case pgOrders:
+            CurrentRli->SetIndex("RPI");
+            CurrentOrder->SetIndex("JB");
+            CurrentOrder->FilterOff();
+            CurrentOrder->LoadByOrderNo(ShownOrderNo);
+            if (page == pgOrders) {
+                UpdateMoney();
+            } else {
+                Handlers.call("ReFreshScreen");
+                Handlers.call("GetDMVReport");
+            }
+            break;
+        case pgCustomers:
+            Handlers.call("FillCustomer");
+            break;
+        case pgAgencies:
+            Handlers.call("FillAgency");
+            break;
+        case pgInvoicing:
+            if (tsInvoice->cxGrid1->isHidden()) break;
+            code = selectAccountCustomer(tsInvoice->bcInvCustomers);
+            filterCustomerInvoices(code);
+            FillInvoiceDetail(data.tbCustomerInvoices.FieldByName("INVNO").AsString(), code);
+            break;
+        case pgAccounting:
+            for (QWidget* control : tsInvoice->entryControls()) control->hide();
+            data.tbCustomerInvoices.Close();
+            code = selectAccountCustomer(tbAccount->cbStateCustomers);
+            filterCustomerInvoices(code);
+            Handlers.call("FillAccountingInvoices");
+            break;
+        case pgESheet:
+            Print->ckCoverSheet->setChecked(Company->cbCoverSheet->isChecked());
+            if (data.tbESheets.Active() && !data.tbESheets.IsEmpty() &&
+                data.tbCustomers.Locate("CUSCODE",
+                                        Variant(data.tbESheets.FieldByName("CUSCODE").AsString()),
+                                        0))
+                tsESheet->cbCustName->setCurrentText(
+                    ui::fromAnsi(data.tbCustomers.FieldByName("CNAME").AsString()));
+            break;
+        case pgPrint:
+            Print->Label19->setText("Start at Page #:");
+            break;
+        case pgCompany:
+            Handlers.call("FillCompany");
+            break;
+        default:
+            break;
+    }
+}
+
+void TfrmMain::fillCustomerList(QComboBox* list) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const std::string& name : CustomerNames) list->addItem(ui::fromAnsi(name));
+    list->setCurrentIndex(CustomerNames.empty() ? -1 : 0);
+}
+
+std::string TfrmMain::selectAccountCustomer(QComboBox* list) {
+    fillCustomerList(list);
+    const QSignalBlocker quiet(list);
+    TXbDataSet& customers = dm().tbCustomers;
+    list->setCurrentIndex(AccountCustomerIndex);
+    if (AccountCustomerIndex == 0) customers.First();
+    AccountCustomerIndex = list->currentIndex();
+    return customers.Eof() && customers.Bof() ? "" : customers.FieldByName("CUSCODE").AsString();
+}
+
+void TfrmMain::filterCustomerInvoices(const std::string& code) {
+    TXbDataSet& invoices = dm().tbCustomerInvoices;
+    invoices.SetFilter("CUSCODE = " + xbTextLiteral(code));
+    invoices.SetFiltered(true);
+    invoices.Open();
+    invoices.First();
+}
+
+bool TfrmMain::pageKeysActive(int page) const {
+    if (page < 0 || !pageShown(page)) return false;
+    const std::string& entry = pageDefs()[page].menuEntry;
+    return entry.empty() || menuItem(entry)->isEnabled();
+}
+
+void TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+    const int page = PageControl->currentIndex();
+    if (!pageKeysActive(page)) return;
+    Handlers.call(keyHandler(page, key, shift.testFlag(Qt::ControlModifier)));
+}

@@ -1,0 +1,40 @@
+#include "app/main/name_lists.h"
+
+#include <exception>
+
+#include "data/agency.h"
+#include "data/customer.h"
+#include "data/data_module.h"
+#include "data/text_helpers.h"
+#include "engine/xb_dataset.h"
+#include "engine/xb_fctn.h"
+#include "engine/xb_system.h"
+
+CustomerLists readCustomerLists(TXbDataSet& customers, TCustomer& current) {
+    CustomerLists lists;
+    if (!customers.Active()) return lists;
+    for (customers.First(); !customers.Eof(); customers.Next()) {
+        const int recNo = customers.RecNo();
+        try {
+            current.LoadByRecNo(recNo);
+        } catch (const std::exception&) {
+            TMyDataModule::DisplayMessage("Isses with Record: " + std::to_string(recNo));
+        }
+        const std::string name = xbTrimBoth(current.CName);
+        if (name.empty()) continue;
+        lists.names.push_back(xbUpperCase(name));
+        lists.codes.push_back(current.CusCode);
+        lists.phones.push_back(current.Phone1);
+    }
+    return lists;
+}
+
+std::vector<std::string> readAgencyNames(TXbDataSet& agencies, TAgency& current) {
+    std::vector<std::string> names;
+    if (!agencies.Active()) return names;
+    for (agencies.First(); !agencies.Eof(); agencies.Next()) {
+        current.LoadByRecNo(agencies.RecNo());
+        if (!IsBlank(current.PName)) names.push_back(current.PName);
+    }
+    return names;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TAgency;
+class TCustomer;
+class TXbDataSet;
+
+// The customers that pick lists offer: upper-case name, code and first phone, same index.
+struct CustomerLists {
+    std::vector<std::string> names, codes, phones;
+};
+
+// Walks `customers` from its first row, loading each into `current` by record number; a row
+// without a name is left out, a row that cannot be loaded shows "Isses with Record: <n>" and
+// the walk goes on.
+CustomerLists readCustomerLists(TXbDataSet& customers, TCustomer& current);
+
+// The name of every agency that has one, walking `agencies` from its first row through
+// `current`.
+std::vector<std::string> readAgencyNames(TXbDataSet& agencies, TAgency& current);

@@ -1,0 +1,48 @@
+#include "app/main/pending_handlers.h"
+
+#include "app/main/handler_table.h"
+
+const std::vector<PendingHandlers>& pendingHandlers() {
+    static const std::vector<PendingHandlers> groups = {
+        {"lien documents",
+         {"MailLog1Click", "Vehicles1Click", "Boats1Click", "Reprints1Click",
+          "CustomerLabels1Click", "DueDiligenceLetter1Click", "GreenCardLabels1Click",
+          "MailLogClick", "LongLienTransmittal1Click", "BilofSales1Click", "AdRequest1Click",
+          "InvoiceLabels1Click", "SingleForms1Click", "SetupPrinter1Click", "UnmarkBatch1Click",
+          "ScanMailLogs1Click", "PrintShow"}},
+        {"DMV exchange",
+         {"DMVReports1Click", "RequestLog1Click", "Telecommunications1Click",
+          "CreateTransmitFile1Click", "MergeDMVData1Click", "FixRPIRecords1Click",
+          "ReCreateTransmitFile1Click", "ReFreshScreen", "GetDMVReport", "btnRvFirstClick",
+          "btnRvPriorClick", "btnRvNextClick", "btnRVLastClick", "btnRVFindClick",
+          "btnRVPrintClick", "btnRVSaveClick", "btnRVRerunClick", "btnRVCancelClick",
+          "btnEditRLIClick"}},
+        {"billing and reports",
+         {"Aging1Click", "Statement1Click", "CustomerList1Click", "SalesReport2Click",
+          "SalesReport1Click", "FullReport1Click", "CustomerReport1Click", "ForSaleList1Click",
+          "PostingSheets1Click", "OrdersReceived1Click", "Batch1Click", "CancelLongLien1Click",
+          "BillCanceledLiens1Click", "Acqusitions1Click", "ReprintInvoiceBatch1Click",
+          "PublicAgencyList1Click", "DMVList1Click", "CustomerList2Click", "ResetInvoices1Click",
+          "FixInvoices1Click", "ReverseInvoices1Click", "FillAccountingInvoices",
+          "cbStateCustomersChange", "btnIvFirstClick", "btnIvPriorClick", "btnIvNextClick",
+          "btnIvLastClick", "btnIvCancelClick"}},
+        {"order screens",
+         {"btnOrdCancelClick", "btnOrdPriorClick", "btnOrdNextClick", "btnOrdResetClick",
+          "btnOrdFirstClick", "btnOrdLastClick", "btnOrdAddClick", "btnOrdFindClick",
+          "btnOrdPrintClick", "btnOrdReRunClick", "btnOrdSaveClick", "SaveRecord",
+          "btnESPriorClick", "btnESNextClick", "btnESFirstClick", "btnESLastClick",
+          "btnESSaveClick", "CreateNeweSheetTable1Click"}},
+        {"master-data screens",
+         {"FillCustomer", "btnCstCancelClick", "btnCstPriorClick", "btnCstNextClick",
+          "btnCstFirstClick", "btnCstLastClick", "btnCstFindClick", "btnCstSaveClick",
+          "FillAgency", "btnAgCancelClick", "btnAgPriorClick", "btnAgNextClick",
+          "btnAgFirstClick", "btnAgLastClick", "btnAgFindClick", "btnAgSaveClick", "FillCompany",
+          "btnSaveClick", "Newspapers1Click", "Users1Click", "Vendors1Click", "DMV1Click"}},
+    };
+    return groups;
+}
+
+void bindPendingHandlers(HandlerTable& table) {
+    for (const PendingHandlers& group : pendingHandlers())
+        for (const std::string& name : group.names) table.bind(name, [] {});
+}

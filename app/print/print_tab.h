@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+#include "platform/core/date_format.h"
+
+class QCheckBox;
+class QDateTimeEdit;
+class QLabel;
+
+// The Print tab: the mail date and the choices of a print batch.
+class TPrintTab : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TPrintTab(QWidget* owner = nullptr);
+
+    // The mail date box as a date-and-time value, and set from one.
+    TDateTime mailDate() const;
+    void setMailDate(TDateTime value);
+
+    QDateTimeEdit* edMailDate;
+    QLabel* Label19;
+    QCheckBox* ckCoverSheet;
+
+  signals:
+    void shown();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+};

@@ -1,0 +1,55 @@
+#include "platform/ui/dataset_model.h"
+
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/field.h"
+#include "platform/ui/ansi_text.h"
+
+DataSetModel::DataSetModel(std::vector<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns)) {}
+
+void DataSetModel::setDataSet(TDataSet* dataSet) {
+    dataSet_ = dataSet;
+    reload();
+}
+
+void DataSetModel::reload() {
+    beginResetModel();
+    rows_.clear();
+    if (dataSet_ && dataSet_->Active() && !dataSet_->IsEmpty()) {
+        std::vector<TField*> fields;
+        for (const GridColumn& c : columns_) fields.push_back(dataSet_->FindField(c.field));
+        const TBookmark here = dataSet_->Bookmark();
+        for (dataSet_->First(); !dataSet_->Eof(); dataSet_->Next()) {
+            QStringList row;
+            for (TField* f : fields) row << (f ? ui::fromAnsi(f->AsString()) : QString());
+            rows_.push_back(std::move(row));
+        }
+        if (dataSet_->BookmarkValid(here)) dataSet_->GotoBookmark(here);
+    }
+    endResetModel();
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return rows_.at(static_cast<size_t>(index.row())).value(index.column());
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    return columns_.at(static_cast<size_t>(section)).caption;
+}
+
+int DataSetModel::columnOf(const std::string& field) const {
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].field == field) return static_cast<int>(i);
+    return -1;
+}
