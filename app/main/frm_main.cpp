@@ -27,6 +27,7 @@
 #include "data/company.h"
 #include "data/customer.h"
 #include "data/data_module.h"
+#include "dmv/merge_dmv_data.h"
 #include "data/invoices.h"
 #include "data/ksr.h"
 #include "data/mail_log.h"
@@ -141,6 +142,8 @@ void TfrmMain::bindHandlers() {
     Handlers.bind("Exit1Click", [this] { Exit1Click(); });
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
+    Handlers.bind("MergeDMVData1Click",
+                  [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
 }

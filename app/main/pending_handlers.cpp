@@ -12,7 +12,7 @@ const std::vector<PendingHandlers>& pendingHandlers() {
           "ScanMailLogs1Click", "PrintShow"}},
         {"DMV exchange",
          {"DMVReports1Click", "RequestLog1Click", "Telecommunications1Click",
-          "CreateTransmitFile1Click", "MergeDMVData1Click", "FixRPIRecords1Click",
+          "CreateTransmitFile1Click", "FixRPIRecords1Click",
           "ReCreateTransmitFile1Click", "ReFreshScreen", "GetDMVReport", "btnRvFirstClick",
           "btnRvPriorClick", "btnRvNextClick", "btnRVLastClick", "btnRVFindClick",
           "btnRVPrintClick", "btnRVSaveClick", "btnRVRerunClick", "btnRVCancelClick",

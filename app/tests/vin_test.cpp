@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-
+#include <chrono>
 #include <fstream>
 #include <initializer_list>
 #include <utility>
@@ -225,43 +225,61 @@ TEST(VinHost, FromTheSettingsFile)
 
 TEST_F(VinLookup, FailuresRaiseCannotOpenUrlAndChangeNothing)
 {
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
     const std::string full = answer({{"Make", "\"FORD\""}, {"Error Code", "\"0\""}});
+    // Each answer that reaches this client is refused for its own reason, well before its
+    // time-out: a long one, so that a loaded machine cannot make a time-out pass for it. Only the
+    // slow server meets a short time-out, long before its answer would come.
+    constexpr int kLong = TVIN::kDefaultTimeoutMs, kShort = 400;
     struct Case {
         const char* what;
         int status;
         std::string body;
         int delayMs;
+        int timeoutMs;
         bool down;
     };
     const Case cases[] = {
-        {"server down", 200, full, 0, true},
-        {"server error", 500, full, 0, false},
-        {"not found", 404, full, 0, false},
-        {"slower than the time-out", 200, full, 3000, false},
-        {"larger than 1 MiB", 200, full + std::string(TVIN::kMaxAnswerBytes, ' '), 0, false},
+        {"server down", 200, full, 0, kLong, true},
+        {"server error", 500, full, 0, kLong, false},
+        {"not found", 404, full, 0, kLong, false},
+        {"slower than the time-out", 200, full, 60000, kShort, false},
+        {"larger than 1 MiB", 200, full + std::string(TVIN::kMaxAnswerBytes, ' '), 0, kLong, false},
     };
-    vin.setTimeoutMs(400);
     for (const Case& c : cases) {
         if (c.down)
             vin.setHost("http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()));
         else
             vin.setHost(server.baseUrl());
         serve(c.body, c.status, c.delayMs);
+        vin.setTimeoutMs(c.timeoutMs);
         vin.Make = "OLD";
         vin.Valid = 1;
+        const size_t asked = server.requestLines().size();
+        const auto start = Clock::now();
         try {
             vin.VinCheck();
             ADD_FAILURE() << c.what << ": no exception";
         } catch (const Exception& e) {
             EXPECT_EQ(e.Message(), "Cannot open URL " + vin.requestUrl()) << c.what;
         }
+        const auto took = Clock::now() - start;
         EXPECT_EQ(vin.Make, "OLD") << c.what;
         EXPECT_EQ(vin.Valid, 1) << c.what;
+        // The request reached the local server, except where nothing listens.
+        EXPECT_EQ(server.requestLines().size(), asked + (c.down ? 0 : 1)) << c.what;
+        if (c.timeoutMs == kShort) {
+            // Waited for the time-out (a coarse timer may end a little early), not the answer.
+            EXPECT_GE(took, milliseconds(kShort / 2)) << c.what;
+            EXPECT_LT(took, milliseconds(c.delayMs)) << c.what;
+        } else {
+            EXPECT_LT(took, milliseconds(c.timeoutMs)) << c.what;
+        }
     }
 
-    // An answer of exactly the limit is read, and an empty one changes nothing. The short
-    // time-out was for the slow server only: a loaded or instrumented build reads 1 MiB slower.
-    vin.setTimeoutMs(TVIN::kDefaultTimeoutMs);
+    // An answer of exactly the limit is read, and an empty one changes nothing.
+    vin.setTimeoutMs(kLong);
     std::string limit = full;
     limit.resize(TVIN::kMaxAnswerBytes, ' ');
     serve(limit);

@@ -2,15 +2,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 
 #include "engine/xb_cdx.h"
 #include "engine/xb_error.h"
 #include "support/cdx_walk.h"
+#include "support/child_process.h"
 #include "support/fake_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
@@ -501,6 +501,7 @@ TEST(CdxFile, IndexLockKeepsWritersApartAndChangesReachTheFileFirst) {
     }
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ClockSignal released;
     const pid_t child = ::fork();
     if (child == 0) {
         FakeTable other(dir + "/t.dbf");
@@ -511,6 +512,7 @@ TEST(CdxFile, IndexLockKeepsWritersApartAndChangesReachTheFileFirst) {
         file.UpdateTags(1, true);
         (void)!::write(ready[1], "x", 1);
         ::usleep(400 * 1000);
+        released.send();
         file.UnlockIndexFile();
         file.Close();
         ::_exit(0);
@@ -520,10 +522,12 @@ TEST(CdxFile, IndexLockKeepsWritersApartAndChangesReachTheFileFirst) {
     // The record the child appended, as this process's table file now shows it.
     table.rows.push_back(FoxRow(1, "child", 0, 0, 0));
     GSobjCDXFile file(&table, path, false, false, true, true);
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(file.LockIndexFile());
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(200));
+    const auto locked = std::chrono::steady_clock::now();
+    // Held only once the child let go, however long either process stalled meanwhile.
+    const auto letGo = released.receive();
+    EXPECT_GE(locked, letGo) << "held " << (letGo - locked) / std::chrono::milliseconds(1)
+                             << " ms before the child let go";
     const auto walk = WalkTag(*file.TagByName("NAME"));
     ASSERT_EQ(walk.size(), 1u);
     EXPECT_EQ(walk[0].second.substr(0, 5), "CHILD");

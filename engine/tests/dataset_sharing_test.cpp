@@ -81,6 +81,37 @@ TEST(DataSetSharing, AnEditOfARecordHeldElsewhereFailsAndLeavesBrowseState) {
     EXPECT_EQ(second->FieldByName("NAME").AsString(), "CHANGED");
 }
 
+// This dataset stays on a record while another process changes it: the edit starts from the
+// other process's row, and the post keeps that change beside this one's.
+TEST(DataSetSharing, AnEditReadsTheRecordAnotherProcessChangedMeanwhile) {
+    const std::string dir = MakeTempFolder("ds-reread");
+    MakeDataSetTable(dir, "R.DBF", 5);
+    auto ds = OpenDataSet(dir, "R.DBF");
+    ds->SetRecNo(3);
+    ASSERT_EQ(ds->FieldByName("NAME").AsString(), "N3");
+    ASSERT_EQ(RunInChild([&] {
+                  auto other = OpenDataSet(dir, "R.DBF");
+                  other->SetRecNo(3);
+                  other->Edit();
+                  other->FieldByName("NAME").SetAsString("OTHER");
+                  other->FieldByName("COUNTER").SetAsInteger(41);
+                  other->Post();
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(ds->RecNo(), 3);
+    ds->Edit();
+    EXPECT_EQ(ds->FieldByName("NAME").AsString(), "OTHER");
+    TField& counter = ds->FieldByName("COUNTER");
+    EXPECT_EQ(counter.AsInteger(), 41);
+    counter.SetAsInteger(counter.AsInteger() + 1);
+    ds->Post();
+    auto look = OpenDataSet(dir, "R.DBF");
+    look->SetRecNo(3);
+    EXPECT_EQ(look->FieldByName("NAME").AsString(), "OTHER");
+    EXPECT_EQ(look->FieldByName("COUNTER").AsInteger(), 42);
+}
+
 TEST(DataSetSharing, ConcurrentIncrementsLoseNoUpdate) {
     const std::string dir = MakeTempFolder("ds-counter");
     MakeDataSetTable(dir, "C.DBF", 20);

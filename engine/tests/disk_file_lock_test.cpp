@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +15,7 @@
 #include "engine/xb_disk.h"
 #include "engine/xb_error.h"
 #include "support/child_process.h"
+#include "support/file_locks.h"
 
 namespace fs = std::filesystem;
 
@@ -55,37 +52,7 @@ int childCanLock(const std::string& path, uint64_t offset, uint64_t length) {
     });
 }
 
-struct ProcLock {
-    std::string kind;  // OFDLCK, POSIX, FLOCK
-    std::string mode;  // READ, WRITE
-    uint64_t start;
-    uint64_t end;
-};
-
-// The /proc/locks lines that lie on the file's inode.
-std::vector<ProcLock> locksOn(const std::string& path) {
-    struct stat st;
-    EXPECT_EQ(::stat(path.c_str(), &st), 0);
-    // Device and inode: another file system (a tmpfs) may hold a file of the same inode.
-    char id[64];
-    std::snprintf(id, sizeof id, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
-                  static_cast<unsigned long>(st.st_ino));
-    const std::string fileId = id;
-    std::vector<ProcLock> out;
-    std::ifstream in("/proc/locks");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.find("->") != std::string::npos) continue;  // a waiter, never ours
-        std::istringstream ls(line);
-        std::string id, kind, advisory, mode, pid, dev, start, end;
-        ls >> id >> kind >> advisory >> mode >> pid >> dev >> start >> end;
-        if (dev != fileId) continue;
-        out.push_back({kind, mode, std::stoull(start), end == "EOF" ? ~0ULL : std::stoull(end)});
-    }
-    return out;
-}
-
-bool hasLock(const std::vector<ProcLock>& locks, const char* mode, uint64_t start, uint64_t end) {
+bool hasLock(const std::vector<ListedLock>& locks, const char* mode, uint64_t start, uint64_t end) {
     for (const auto& l : locks)
         if (l.kind == "OFDLCK" && l.mode == mode && l.start == start && l.end == end) return true;
     return false;
@@ -226,7 +193,7 @@ TEST_F(DiskFileLockTest, ExclusiveFileLocksWithoutTheSystem) {
     EXPECT_TRUE(f.LockRange(0x40000000, 1));  // any range, nested
     EXPECT_EQ(f.LockCount(), 2);
     EXPECT_TRUE(f.HasFullAccess());
-    const auto locks = locksOn(path);
+    const auto locks = ListedLocksOn(path);
     ASSERT_EQ(locks.size(), 1u);  // only the open's own sentinel byte
     EXPECT_TRUE(hasLock(locks, "WRITE", xb::kOpenSentinelOffset, xb::kOpenSentinelOffset));
     f.ReleaseLock();
@@ -242,7 +209,7 @@ TEST_F(DiskFileLockTest, ProcLocksShowsTheOffsetsTaken) {
     b.OpenExisting();
     ASSERT_TRUE(a.LockRange(0xEFFFFFFF, 1));
     ASSERT_TRUE(b.LockRange(0x7FFFFFFE, 2));
-    auto locks = locksOn(path);
+    auto locks = ListedLocksOn(path);
     EXPECT_TRUE(hasLock(locks, "WRITE", 0xEFFFFFFF, 0xEFFFFFFF));
     EXPECT_TRUE(hasLock(locks, "WRITE", 0x7FFFFFFE, 0x7FFFFFFF));
     EXPECT_TRUE(hasLock(locks, "READ", xb::kOpenSentinelOffset, xb::kOpenSentinelOffset));
@@ -251,11 +218,13 @@ TEST_F(DiskFileLockTest, ProcLocksShowsTheOffsetsTaken) {
 
     a.ReleaseLock();
     b.CloseFile();
-    locks = locksOn(path);
+    locks = ListedLocksOn(path);
     ASSERT_EQ(locks.size(), 1u);
     EXPECT_EQ(locks[0].start, xb::kOpenSentinelOffset);
+    EXPECT_TRUE(AnyLockOn(path));  // the sentinel of the open that is left
     a.CloseFile();
-    EXPECT_TRUE(locksOn(path).empty());
+    EXPECT_TRUE(ListedLocksOn(path).empty());
+    EXPECT_FALSE(AnyLockOn(path));
 }
 
 TEST_F(DiskFileLockTest, CloseAllFilesLeavesNoLockBehind) {
@@ -271,7 +240,8 @@ TEST_F(DiskFileLockTest, CloseAllFilesLeavesNoLockBehind) {
     EXPECT_TRUE(a.IsClosed());
     EXPECT_TRUE(b.IsClosed());
     EXPECT_EQ(a.LockCount(), 0);
-    EXPECT_TRUE(locksOn(path).empty());
+    EXPECT_TRUE(ListedLocksOn(path).empty());
+    EXPECT_FALSE(AnyLockOn(path));
     EXPECT_EQ(GSobjFileColl::Instance().Count(), 0);  // a new registry on demand
     a.OpenExisting();
     EXPECT_EQ(GSobjFileColl::Instance().IndexOf(&a), 0);
@@ -297,7 +267,8 @@ TEST_F(DiskFileLockTest, ProcessEndClosesEveryFileCleanly) {
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(locksOn(path).empty());
+    EXPECT_TRUE(ListedLocksOn(path).empty());
+    EXPECT_FALSE(AnyLockOn(path));
     EXPECT_EQ(childCanLock(path, 0, xb::kWholeFileLength), 1);
 }
 

@@ -16,22 +16,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Feeds every input of the target's folder. The folder must be there (a lost folder would
+// otherwise pass unnoticed); it may be empty only when `whyEmpty` says why.
 template <typename Feed>
-void replayAll(const std::string& target, Feed&& feed) {
+void replayAll(const std::string& target, Feed&& feed, const char* whyEmpty = nullptr) {
     const fs::path folder = fs::path(CLAIMDESK_TEST_FIXTURES) / "fuzz" / target;
-    if (!fs::is_directory(folder)) return;
+    ASSERT_TRUE(fs::is_directory(folder)) << folder << " is missing";
+    int inputs = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().front() == '.') continue;  // keeps the folder in git
         SCOPED_TRACE(entry.path().string());
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
         EXPECT_NO_THROW(feed(data, bytes.size()));
+        ++inputs;
+    }
+    if (!whyEmpty) {
+        EXPECT_GT(inputs, 0) << folder << " holds no input";
     }
 }
 
 TEST(FuzzRegression, TablesAndMemoFiles) {
     const std::string folder = MakeTempFolder("fuzz-table");
-    replayAll("table", [&](const uint8_t* d, size_t n) { FeedTableBytes(d, n, folder); });
+    replayAll(
+        "table", [&](const uint8_t* d, size_t n) { FeedTableBytes(d, n, folder); },
+        "no table or memo file has made the fuzz target fail yet; fuzz/run.sh keeps the first "
+        "here");
 }
 
 TEST(FuzzRegression, IndexFiles) {

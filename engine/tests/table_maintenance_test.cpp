@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "engine/xb_dbsy.h"
 #include "engine/xb_error.h"
 #include "engine/xb_mdx.h"
 #include "engine/xb_ndx.h"
 #include "engine/xb_ntx.h"
+#include "support/cdx_walk.h"
 #include "support/handler_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
@@ -17,6 +22,34 @@ namespace {
 
 using Records = std::vector<int>;
 namespace fs = std::filesystem;
+
+// The walk a tag must give, worked out from the records alone: the records for which `in` holds,
+// ordered by `key` (descending when `ascending` is false), equal keys by record number.
+template <class Key>
+Records orderFromRecords(GSO_dBHandler& t, const std::function<Key(GSO_dBHandler&)>& key,
+                         bool ascending = true,
+                         const std::function<bool(GSO_dBHandler&)>& in = {}) {
+    std::vector<std::pair<Key, int>> entries;
+    for (int32_t r = 1; r <= t.RecordCount(); ++r) {
+        t.GotoRecord(r);
+        if (!in || in(t)) entries.emplace_back(key(t), r);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
+        return ascending ? a.first < b.first : b.first < a.first;
+    });
+    Records out;
+    for (const auto& e : entries) out.push_back(e.second);
+    return out;
+}
+
+std::string upperName(GSO_dBHandler& t) {
+    std::string name = t.GetText("NAME");
+    name.resize(20, ' ');
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+bool qtyOver50(GSO_dBHandler& t) { return t.GetNumber("QTY") > 50; }
 
 std::vector<std::string> names(GSO_dBHandler& t) {
     std::vector<std::string> out;
@@ -47,6 +80,12 @@ TEST(TableMaintenance, PackKeepsLiveRecordsMemosAndTagsAndKeepsTheHeaderBytes) {
     t->SelectTag("", false);
     EXPECT_EQ(names(*t), live);
     EXPECT_LT(fs::file_size(dir + "/fox1000.fpt"), memoBefore);
+    // The FOR tag keeps its condition: its walk is the order worked out from the packed records.
+    const Records forq = orderFromRecords<std::string>(*t, upperName, true, qtyOver50);
+    ASSERT_GT(forq.size(), 100u);
+    ASSERT_LT(forq.size(), 858u);
+    t->SelectTag("FORQ", false);
+    EXPECT_EQ(WalkRecords(*t), forq);
     // Every tag is rebuilt over the packed records: each walk is as long as the table (the
     // FOR and unique tags shorter) and in key order.
     t->SelectTag("ID", false);
@@ -59,6 +98,11 @@ TEST(TableMaintenance, PackKeepsLiveRecordsMemosAndTagsAndKeepsTheHeaderBytes) {
         last = t->GetNumber("ID");
     }
     t.reset();
+    // An independent reader finds the same FOR tag in the packed file.
+    Records independent;
+    for (const auto& [recNo, key] : IndependentReaderWalk(dir + "/fox1000.cdx", "FORQ", 'C'))
+        independent.push_back(recNo);
+    EXPECT_EQ(independent, forq);
     const std::string after = ReadBytes(dbf);
     EXPECT_EQ(after[0], before[0]);    // version
     EXPECT_EQ(after[28], before[28]);  // flags
@@ -202,7 +246,8 @@ TEST(TableMaintenance, ReindexKeepsTheActiveOrderAndGoesToItsFirstRecord) {
 }
 
 // Each index file keeps its own format through a pack, with its tags rebuilt over the packed
-// records.
+// records: every walk, FOR condition and direction included, is the order worked out from the
+// packed records themselves, in the engine that packed and after the table is opened again.
 TEST(TableMaintenance, PackKeepsEveryIndexFormat) {
     const std::string dir = MakeTempFolder("pack-formats");
     const std::string dbf = CopyFoxFixture("fox5", dir);
@@ -212,33 +257,44 @@ TEST(TableMaintenance, PackKeepsEveryIndexFormat) {
             .AddTag("X", "NAME", "", true, false);
         GSobjNTXFile(t.IndexLink(), dir + "/qtys.ntx", true, true, false, true)
             .AddTag("X", "QTY", "", true, false);
-        GSobjMDXFile(t.IndexLink(), dir + "/other.mdx", true, true, false, true)
-            .AddTag("BYID", "ID", "", false, false);
+        GSobjMDXFile mdx(t.IndexLink(), dir + "/other.mdx", true, true, false, true);
+        mdx.AddTag("BYID", "ID", "", false, false);
+        mdx.AddTag("BIG", "NAME", "QTY>50", true, false);
     }
+    const char* const files[] = {"names.ndx", "qtys.ntx", "other.mdx"};
+    const auto name = [](GSO_dBHandler& r) { return r.GetText("NAME"); };
+    const auto number = [](const char* field) {
+        return [field](GSO_dBHandler& r) { return r.GetNumber(field); };
+    };
     auto t = OpenHandler(dbf, false);
-    for (const char* name : {"names.ndx", "qtys.ntx", "other.mdx"})
-        ASSERT_EQ(t->OpenIndexFile(dir + "/" + name), 0) << name;
+    for (const char* file : files) ASSERT_EQ(t->OpenIndexFile(dir + "/" + file), 0) << file;
     for (int n : {1, 3}) {
         t->GotoRecord(n);
         t->MarkDeleted();
     }
     t->Pack();
     ASSERT_EQ(t->RecordCount(), 3);
-    std::vector<Records> orders;
-    for (const char* tag : {"NAMES", "QTYS", "BYID"}) {
+    t->SelectTag("", false);
+    const std::pair<const char*, Records> expected[] = {
+        {"NAMES", orderFromRecords<std::string>(*t, name)},
+        {"QTYS", orderFromRecords<double>(*t, number("QTY"))},
+        {"BYID", orderFromRecords<double>(*t, number("ID"), false)},
+        {"BIG", orderFromRecords<std::string>(*t, name, true, qtyOver50)},
+    };
+    // adams 5, brown 60 and SMITH 75 are left: byte order puts SMITH first, and only two pass
+    // the FOR condition.
+    EXPECT_EQ(expected[0].second, (Records{3, 1, 2}));
+    EXPECT_EQ(expected[3].second, (Records{3, 2}));
+    for (const auto& [tag, order] : expected) {
         t->SelectTag(tag, false);
-        orders.push_back(WalkRecords(*t));
+        EXPECT_EQ(WalkRecords(*t), order) << tag;
     }
     t.reset();
     auto again = OpenHandler(dbf, false);
-    for (const char* name : {"names.ndx", "qtys.ntx", "other.mdx"})
-        ASSERT_EQ(again->OpenIndexFile(dir + "/" + name), 0) << name;
-    size_t i = 0;
-    for (const char* tag : {"NAMES", "QTYS", "BYID"}) {
+    for (const char* file : files) ASSERT_EQ(again->OpenIndexFile(dir + "/" + file), 0) << file;
+    for (const auto& [tag, order] : expected) {
         again->SelectTag(tag, false);
-        const Records walk = WalkRecords(*again);
-        EXPECT_EQ(walk.size(), 3u) << tag;
-        EXPECT_EQ(walk, orders[i++]) << tag;
+        EXPECT_EQ(WalkRecords(*again), order) << tag;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/xb_dbsy.h"
 #include "engine/xb_error.h"
+#include "support/child_process.h"
 #include "support/handler_table.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
@@ -94,9 +95,11 @@ TEST(TableSharing, AnotherProcesssAppendsShowInTagOrder) {
 }
 
 // Holds the index lock of the table's production index in a child for `holdMs`; returns once
-// the lock is held. The child is reaped by `wait`.
+// the lock is held. `released` receives the moment just before the child lets go. The child is
+// reaped by `wait`.
 struct LockHolder {
     pid_t pid = -1;
+    ClockSignal released;
     LockHolder(const std::string& dbf, const std::string& cdx, int holdMs) {
         int fds[2];
         EXPECT_EQ(::pipe(fds), 0);
@@ -110,6 +113,7 @@ struct LockHolder {
                 t->LockIndexes();
                 (void)!::write(fds[1], "L", 1);
                 ::usleep(static_cast<useconds_t>(holdMs) * 1000);
+                released.send();
                 t->UnlockIndexes();
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "holder: %s\n", e.what());
@@ -144,9 +148,12 @@ TEST(TableSharing, AWriteWaitsForAnIndexLockHeldElsewhere) {
     auto t = OpenHandler(dbf);
     t->OpenIndexFile(cdx);
     LockHolder holder(dbf, cdx, 800);
-    const auto start = Clock::now();
     appendOne(*t);
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(500));
+    const auto appended = Clock::now();
+    // Done only once the holder let go, however long either process stalled meanwhile.
+    const auto letGo = holder.released.receive();
+    EXPECT_GE(appended, letGo) << "done " << (letGo - appended) / std::chrono::milliseconds(1)
+                               << " ms before the holder let go";
     EXPECT_EQ(holder.wait(), 0);
     t->SelectTag("NAME", false);
     EXPECT_EQ(WalkRecords(*t), (Records{2, 4, 1, 5, 6, 3}));

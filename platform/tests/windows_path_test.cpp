@@ -38,17 +38,18 @@ TEST_F(PathsTest, WindowsPathsMapToDriveRootsAndTheTemporaryFolder) {
         {"C:\\Voskard\\JOB.DBF", "/srv/claimdesk/c/Voskard/JOB.DBF"},
         {"c:\\Voskard", "/srv/claimdesk/c/Voskard"},
         {"C:Voskard\\KSR.DBF", "/srv/claimdesk/c/Voskard/KSR.DBF"},
-        {"D:\\Data\\RPI.DBF", d + "/Data/RPI.DBF"},       // default root under XDG_DATA_HOME
+        {"D:\\Data\\RPI.DBF", d + "/Data/RPI.DBF"},  // default root under XDG_DATA_HOME
+        {"D:Data\\RPI.DBF", d + "/Data/RPI.DBF"},    // drive-relative, a root without a final '/'
         {"d:\\", d + "/"},
         {"\\Voskard\\JOB.DBF", "/Voskard/JOB.DBF"},
         {"Forms\\form.bmp", "Forms/form.bmp"},
         {"/already/local\\kept", "/already/local\\kept"},
-        {"C:\\Temp\\Temp.tif", temp + "Temp.tif"},         // fixed scratch names
+        {"C:\\Temp\\Temp.tif", temp + "Temp.tif"},  // fixed scratch names
         {"c:\\temp\\Temp.tif", temp + "Temp.tif"},
         {"C:/TEMP/scan/page1.tif", temp + "scan/page1.tif"},
         {"C:\\Temp", temp},
         {"C:\\Temporary\\x", "/srv/claimdesk/c/Temporary/x"},  // only the folder Temp itself
-        {"D:\\Temp\\Temp.tif", d + "/Temp/Temp.tif"},         // only on drive C
+        {"D:\\Temp\\Temp.tif", d + "/Temp/Temp.tif"},          // only on drive C
     };
     for (const auto& c : cases) EXPECT_EQ(paths::mapWindowsPath(c.windows), c.local) << c.windows;
     EXPECT_EQ(modeOf(dir_.path() + "/claimdesk"), 0700u);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/xb_table_indexes.h"
+#include "support/file_locks.h"
 #include "support/stress.h"
 #include "support/xbase_dump.h"
 
@@ -48,7 +49,8 @@ TEST(StressCrash, KilledWritersLeaveNoLockAndAReindexRestoresTheIndex) {
 
     for (const char* ext : {".DBF", ".FPT", ".cdx"}) {
         const std::string file = folder + "/S" + ext;
-        EXPECT_EQ(LocksOnFile(file), 0) << file;
+        EXPECT_TRUE(ListedLocksOn(file).empty()) << file;
+        EXPECT_FALSE(AnyLockOn(file)) << file;
     }
 
     // Every record reads back whole; every process's records are first..n of a run, each once.

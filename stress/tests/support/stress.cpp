@@ -1,7 +1,5 @@
 #include "support/stress.h"
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +8,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/xb_disk.h"
 #include "engine/xb_table_indexes.h"
@@ -69,24 +66,6 @@ int RunXbtool(const std::vector<std::string>& args, std::string& output) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int LocksOnFile(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return -1;
-    char id[64];
-    std::snprintf(id, sizeof id, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
-                  static_cast<unsigned long>(st.st_ino));
-    std::ifstream in("/proc/locks");
-    std::string line;
-    int count = 0;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string word;
-        while (fields >> word)
-            if (word == id) ++count;
-    }
-    return count;
 }
 
 std::string StressMemo(int process, int sequence) {

@@ -20,9 +20,6 @@ bool ChildSucceeded(pid_t pid);
 // Runs the built xbtool with the arguments; its exit status, its output in `output`.
 int RunXbtool(const std::vector<std::string>& args, std::string& output);
 
-// The byte-range locks that /proc/locks lists on a file (any process).
-int LocksOnFile(const std::string& path);
-
 // A memo of its own length and bytes for each (process, sequence), crossing block edges.
 std::string StressMemo(int process, int sequence);
 

@@ -1,0 +1,70 @@
+#include "support/file_locks.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::string readWhole(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(std::string("cannot open ") + path);
+    std::string text;
+    char buf[65536];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    return text;
+}
+
+std::vector<ListedLock> parse(const std::string& text, const std::string& fileId) {
+    std::vector<ListedLock> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find("->") != std::string::npos) continue;  // a waiter
+        std::istringstream ls(line);
+        std::string id, kind, advisory, mode, pid, dev, start, end;
+        ls >> id >> kind >> advisory >> mode >> pid >> dev >> start >> end;
+        if (dev != fileId) continue;
+        out.push_back({kind, mode, std::stoull(start), end == "EOF" ? ~0ULL : std::stoull(end)});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<ListedLock> ListedLocksOn(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) throw std::runtime_error("cannot stat " + path);
+    // Device and inode: another file system (a tmpfs) may hold a file of the same inode.
+    char id[64];
+    std::snprintf(id, sizeof id, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
+                  static_cast<unsigned long>(st.st_ino));
+    std::vector<ListedLock> last = parse(readWhole("/proc/locks"), id);
+    for (int tries = 0; tries < 1000; ++tries) {
+        std::vector<ListedLock> again = parse(readWhole("/proc/locks"), id);
+        if (again == last) return again;
+        last = std::move(again);
+    }
+    throw std::runtime_error("/proc/locks never read the same twice for " + path);
+}
+
+bool AnyLockOn(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open " + path);
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 0;  // to the end of every possible file
+    const int result = ::fcntl(fd, F_OFD_GETLK, &probe);
+    ::close(fd);
+    if (result != 0) throw std::runtime_error("cannot ask for the locks of " + path);
+    return probe.l_type != F_UNLCK;
+}
