@@ -42,6 +42,17 @@ void GSobjIndexFile::Close() {
     }
 }
 
+void GSobjIndexFile::Abandon() noexcept {
+    tags_.clear();  // a tag frees its nodes without writing them
+    forgetCache();
+    if (disk_) {
+        try {
+            disk_->CloseFile();
+        } catch (...) {
+        }
+    }
+}
+
 void GSobjIndexFile::Corrupted() const {
     throw EXbError(XbMsg::IndexCorrupted, {FilePath()});
 }
