@@ -12,6 +12,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "xb_constants.h"
+#include "xb_error.h"
+#include "xb_fault.h"
+#include "xb_codepage.h"
+#include "xb_file_calls.h"
+#include "xb_text.h"
 #include "platform/paths/windows_path.h"
 #include "xb_constants.h"
 #include "xb_error.h"
@@ -36,8 +42,20 @@ int openRetrying(const std::string& name, int flags, mode_t mode = 0) {
     return fd;
 }
 
+// Kills the process on the way out of an operation that the fault plan marked.
+struct XbKillAfter {
+    explicit XbKillAfter(xbfault::Hit hit) : hit_(hit) {}
+    ~XbKillAfter() {
+        if (hit_ == xbfault::Hit::KillAfter) xbfault::Kill();
+    }
+    xbfault::Hit hit_;
+};
+
 // A rename that never replaces an existing file, as on Windows.
 bool renameNoReplace(const std::string& from, const std::string& to) {
+    const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kRename) : xbfault::Hit::None;
+    if (fault == xbfault::Hit::Fail) return false;
+    XbKillAfter kill(fault);
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
@@ -168,7 +186,10 @@ uint32_t GSO_DiskFile::SizeOfFile() {
 
 void GSO_DiskFile::FlushFile() {
     if (closed_) return;
-    if (!xbFlushHandle(handle_)) throw EXbError(XbMsg::FlushError, {fileName_});
+    const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kSync) : xbfault::Hit::None;
+    if (fault == xbfault::Hit::Fail || !xbFlushHandle(handle_))
+        throw EXbError(XbMsg::FlushError, {fileName_});
+    if (fault == xbfault::Hit::KillAfter) xbfault::Kill();
     written_ = false;
 }
 
@@ -239,9 +260,18 @@ uint32_t GSO_DiskFile::ReadAt(uint32_t offset, void* buffer, uint32_t count) {
 void GSO_DiskFile::WriteAt(uint32_t offset, const void* buffer, uint32_t count) {
     written_ = false;
     if (closed_ || !readWrite_) throw EXbError(XbMsg::WriteError, {fileName_});
+    if (undo_) undo_->saveBefore(*this, offset, count);
     const auto* p = static_cast<const char*>(buffer);
     uint32_t done = 0;
     int stalls = 0;
+    const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kWrite) : xbfault::Hit::None;
+    if (fault == xbfault::Hit::Fail) {
+        // As a full disk may: part of the bytes land, then the write fails.
+        if (::pwrite(handle_, p, count / 2, static_cast<off_t>(offset)) < 0) {
+        }
+        lastCount_ = static_cast<int32_t>(count / 2);
+        throw EXbError(XbMsg::WriteError, {fileName_});
+    }
     while (done < count) {
         ssize_t n = ::pwrite(handle_, p + done, count - done, static_cast<off_t>(offset) + done);
         if (n < 0 && errno == EINTR) continue;
@@ -258,6 +288,7 @@ void GSO_DiskFile::WriteAt(uint32_t offset, const void* buffer, uint32_t count) 
     position_ = offset + count;
     lastCount_ = static_cast<int32_t>(done);
     written_ = true;
+    if (fault == xbfault::Hit::KillAfter) xbfault::Kill();
 }
 
 void GSO_DiskFile::RenameTo(const std::string& newName) {
@@ -274,8 +305,15 @@ void GSO_DiskFile::ReportProgress(int, int, int) {}
 void GSO_DiskFile::TruncateAt(uint32_t size) {
     if (!readWrite_ || !HasFullAccess())
         throw EXbError(XbMsg::RequiresFullAccess, {"Truncate", fileName_});
-    if (closed_ || xbTruncateHandle(handle_, size) != 0)
+    if (closed_) throw EXbError(XbMsg::TruncateError, {fileName_});
+    if (undo_) {
+        const uint32_t now = SizeOfFile();
+        if (now > size) undo_->saveBefore(*this, size, now - size);
+    }
+    const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kTruncate) : xbfault::Hit::None;
+    if (fault == xbfault::Hit::Fail || xbTruncateHandle(handle_, size) != 0)
         throw EXbError(XbMsg::TruncateError, {fileName_});
+    if (fault == xbfault::Hit::KillAfter) xbfault::Kill();
 }
 
 GSobjFileColl& GSobjFileColl::Instance() {
@@ -308,4 +346,29 @@ void CloseAllFiles() {
     for (int i = 0; i < gRegistry->Count(); ++i) files.push_back(gRegistry->At(i));
     for (GSO_DiskFile* f : files) f->CloseFile();
     gRegistry.reset();
+}
+
+bool xbReplaceFile(const std::string& from, const std::string& to) {
+    const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kRename) : xbfault::Hit::None;
+    if (fault == xbfault::Hit::Fail) return false;
+    XbKillAfter kill(fault);
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool xbRemoveFile(const std::string& name) {
+    const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kRemove) : xbfault::Hit::None;
+    if (fault == xbfault::Hit::Fail) return false;
+    XbKillAfter kill(fault);
+    return ::unlink(name.c_str()) == 0 || errno == ENOENT;
+}
+
+bool xbSyncFolder(const std::string& folder) {
+    const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kSync) : xbfault::Hit::None;
+    if (fault == xbfault::Hit::Fail) return false;
+    XbKillAfter kill(fault);
+    const int fd = openRetrying(folder.empty() ? std::string(".") : folder, O_RDONLY | O_DIRECTORY);
+    if (fd == -1) return false;
+    const bool ok = xbFlushHandle(fd);
+    ::close(fd);
+    return ok;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class XbUndoLog;
+
 // One open table, memo or index file. Every byte the engine reads or writes goes through this
 // class: absolute-offset reads and writes, one byte-range lock at a time with a nesting count,
 // flush, truncate, rename and close. Locks are open-file-description locks that never wait, so
@@ -50,7 +52,12 @@ class GSO_DiskFile {
     bool IsClosed() const { return closed_; }
     int Handle() const { return handle_; }
 
-  private:
+    // While set, every write and truncate first hands what it overwrites to `log`.
+    void SetUndoLog(XbUndoLog* log) { undo_ = log; }
+    XbUndoLog* UndoLog() const { return undo_; }
+
+private:
+    friend class XbUndoLog;
     void openHandle();
     void closeHandle();
 
@@ -67,7 +74,52 @@ class GSO_DiskFile {
     uint64_t lockedLength_ = 0;
     bool written_ = false;
     bool closed_ = true;
+    XbUndoLog* undo_ = nullptr;
 };
+
+// Keeps what writes overwrite in the files it watches, so that a change that fails part-way can
+// be taken back: every watched file gets its old bytes back (last write first) and its old size.
+// A file that another workstation grew meanwhile keeps its new end.
+class XbUndoLog {
+public:
+    XbUndoLog() = default;
+    ~XbUndoLog() { Commit(); }
+    XbUndoLog(const XbUndoLog&) = delete;
+    XbUndoLog& operator=(const XbUndoLog&) = delete;
+
+    // Starts keeping the writes of `file` (an open file; nothing when watched already).
+    void Watch(GSO_DiskFile& file);
+    bool Watching() const { return !files_.empty(); }
+    // Keeps the files as they are now and stops watching.
+    void Commit() noexcept;
+    // Puts every watched file back and stops watching; false when a file could not be restored.
+    bool Rollback() noexcept;
+
+private:
+    friend class GSO_DiskFile;
+    void saveBefore(GSO_DiskFile& file, uint32_t offset, uint32_t count);
+
+    struct Watched {
+        GSO_DiskFile* file;
+        uint64_t size;     // at the start
+        uint64_t grownTo;  // end of this log's writes past the start size
+    };
+    struct Saved {
+        GSO_DiskFile* file;
+        uint32_t offset;
+        std::vector<uint8_t> bytes;
+    };
+    Watched* find(GSO_DiskFile& file);
+    std::vector<Watched> files_;
+    std::vector<Saved> saved_;
+};
+
+// Replaces `to` by `from` in one step (an existing `to` is replaced); false on failure.
+bool xbReplaceFile(const std::string& from, const std::string& to);
+// Removes a file; true when it is gone (also when it was not there).
+bool xbRemoveFile(const std::string& name);
+// Makes the names in a folder (created, renamed, removed) reach the disk.
+bool xbSyncFolder(const std::string& folder);
 
 // The process-wide registry of open file objects. It never frees a file object.
 class GSobjFileColl {

@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "xb_cipher.h"
 #include "xb_error.h"
 #include "xb_expr_handler.h"
+#include "xb_filename.h"
 #include "xb_scope.h"
+#include "xb_codepage.h"
+#include "xb_file_calls.h"
+#include "xb_text.h"
 
 GSO_dBHandler::GSO_dBHandler(const std::string& fileName, bool shared, bool readWrite,
                              const std::string& password)
@@ -153,17 +158,100 @@ void GSO_dBHandler::unlockIndexesQuietly() noexcept {
     }
 }
 
+void GSO_dBHandler::CheckWritable() {
+    for (auto& f : indexes_)
+        if (f && f->corrupted_) throw EXbError(XbMsg::IndexCorrupted, {f->FilePath()});
+    if ((FlagBits() & 1) == 0 || !productionIndexChecked_) return;
+    // The header says the table has a production index: a write that would leave it out of
+    // step is refused when the file is gone (writing without it is the caller's choice when
+    // the file is there).
+    const std::string bare = xbUpperCase(BareFileName(FileName()));
+    for (auto& f : indexes_)
+        if (f && xbUpperCase(BareFileName(f->FilePath())) == bare) return;
+    std::filesystem::path cdx(FileName()), mdx(FileName());
+    cdx.replace_extension(".cdx");
+    mdx.replace_extension(".mdx");
+    if (GSO_DiskFile(cdx.string(), true, false).Exists() ||
+        GSO_DiskFile(mdx.string(), true, false).Exists())
+        return;
+    throw EXbError(XbMsg::FileNotFound,
+                   {Version() == xbver::kDb4Memo ? mdx.string() : cdx.string()});
+}
+
+void GSO_dBHandler::reloadIndexesAfterUndo() noexcept {
+    const std::string tagName = activeTagName_;
+    std::vector<std::string> names;
+    activeTag_ = nullptr;
+    for (auto& f : indexes_) {
+        if (!f) continue;
+        names.push_back(f->FilePath());
+        // Nodes held in memory may have been changed by the failed write: never written.
+        f->Abandon();
+        f.reset();
+    }
+    activeTagName_.clear();
+    for (const std::string& name : names) {
+        try {
+            OpenIndexFile(name);
+        } catch (...) {
+        }
+    }
+    for (auto& f : indexes_)
+        if (f && !activeTag_ && (activeTag_ = f->TagByName(tagName)) != nullptr)
+            activeTagName_ = tagName;
+    if (activeTag_ && RecordNumber() > 0) {
+        try {
+            activeTag_->SyncToRecord(RecordNumber());
+        } catch (...) {
+        }
+    }
+}
+
 void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
+    // Everything that can refuse the write does so before the first byte changes.
+    CheckWritable();
     LockIndexes();
+    const int32_t before = RecordNumber();
+    const bool modified = RecordModified();
+    const std::vector<char> saved(SavedRecord(), SavedRecord() + RecordLength() + 1);
+    bool header = false;
+    XbUndoLog undo;
     try {
+        if (append) header = WaitForHeaderLock();
+        undo.Watch(*this);
+        for (auto& f : indexes_)
+            if (f && f->Disk()) undo.Watch(*f->Disk());
         if (append)
             GSO_dBaseFld::AppendRecord();
         else
             GSO_dBaseFld::UpdateRecord(number);
+        // The index pages reach the files inside the change, so that a failure takes them back
+        // with the record.
+        for (auto& f : indexes_)
+            if (f) f->FlushChanges();
     } catch (...) {
+        undo.Rollback();
+        readAhead_.empty = true;
+        try {
+            reloadHeader();
+        } catch (...) {
+        }
+        setRecordNumber(before);
+        // The buffer still holds the change, for the write to be tried again.
+        SetRecordModified(modified);
+        setSavedRecord(saved);
+        reloadIndexesAfterUndo();
+        if (header) {
+            try {
+                ReleaseTableLock();
+            } catch (...) {
+            }
+        }
         unlockIndexesQuietly();
         throw;
     }
+    undo.Commit();
+    if (header) ReleaseTableLock();
     UnlockIndexes();
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ class GSO_dBHandler : public GSO_dBaseFld {
     void UpdateRecord(int32_t number) override;
     void SetLockProtocol(TxbLokProtocol protocol) override;
     bool HasIndexFiles() override { return indexes_[0] != nullptr; }
+    // Raises what would refuse a write before any byte changes: a damaged open index file, or
+    // a production index that the header names and that cannot be found.
+    void CheckWritable() override;
 
     // True when found; a failed seek leaves the table at its end with EOF set.
     virtual bool Seek(const std::string& key);
@@ -176,22 +180,32 @@ class GSO_dBHandler : public GSO_dBaseFld {
     void unlockIndexesQuietly() noexcept;
     void restoreReadAhead(bool on);
     void closeIndexSlot(int slot);
+    // Appends or rewrites under the index locks (and for an append the header lock), all or
+    // nothing: a failure puts table and index files back as they were.
     void writeAfterIndexLocks(bool append, int32_t number);
+    // After a failed write was taken back: the index files as the disk holds them.
+    void reloadIndexesAfterUndo() noexcept;
     void writeEmptyLikeThis(const std::string& target, const std::string& key);
     void copyRecordsInto(GSO_dBHandler& target);
     void appendCurrentTo(GSO_dBHandler& target);
-    // Rebuilds the tags of the open index files (with `packStagedToo` false, only the files
-    // that a pack does not write anew) in the reindexing state.
-    void rebuildIndexFiles(bool packStagedToo);
-    // A name in `folder` that no file has yet, with `extension`.
-    static std::string freshFileName(const std::string& folder, const std::string& extension);
-    static void removeFilesQuietly(const std::vector<std::string>& names) noexcept;
-    // Puts the staged files (new file, original) in place, the table's own last, then opens
-    // table, memo and index files again, enciphered under `key`.
-    void swapInStaged(const std::vector<std::pair<std::string, std::string>>& swaps,
-                      const std::string& stagedTable, const std::string& key);
+    // Rebuilds every tag of `files` in place, in the reindexing state.
+    void rebuildIndexFiles(const std::vector<GSobjIndexFile*>& files);
+    std::vector<GSobjIndexFile*> openIndexFiles() const;
+    // An index file object of the format `format` (its extension) on this table.
+    std::unique_ptr<GSobjIndexFile> openIndexObject(const std::string& path,
+                                                    const std::string& format, bool shared);
+    // Writes the new set beside the files in use and swaps it in all at once: with `withTable`
+    // a new table (and memo file) under `key` that `fill` fills, and for every open index file
+    // a copy rebuilt from the new table (or from this one), or re-enciphered; then table, memo
+    // and index files are opened again.
+    void replaceFiles(bool withTable, const std::string& key,
+                      const std::function<void(GSO_dBHandler&)>& fill, bool reencipherIndexes);
+    // Opens the table file again after it was replaced, waiting out an opener's brief look.
+    void reopenAfterSwap();
 
     TableLink indexLink_;
+    // Off for the new files of a swap and of a copy: their index files are made afterwards.
+    bool productionIndexChecked_ = true;
     std::array<std::unique_ptr<GSobjIndexFile>, kMaxIndexFiles> indexes_;
     GSobjIndexTag* activeTag_ = nullptr;
     std::string activeTagName_;

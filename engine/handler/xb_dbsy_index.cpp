@@ -64,26 +64,33 @@ int GSO_dBHandler::OpenIndexFile(const std::string& name) {
     for (auto& f : indexes_) freeSlot = freeSlot || !f;
     // Refused before opening, so that no opened file is ever lost track of.
     if (!freeSlot) throw EXbError(XbMsg::TooManyIndexFiles, {FileName()});
-    // The extension names the format.
-    const std::string ext = extensionOf(full);
-    std::unique_ptr<GSobjIndexFile> file;
-    if (ext == ".CDX")
-        file = std::make_unique<GSobjCDXFile>(IndexLink(), full, false, false, IsShared(),
-                                              IsReadWrite());
-    else if (ext == ".NDX")
-        file = std::make_unique<GSobjNDXFile>(IndexLink(), full, false, false, IsShared(),
-                                              IsReadWrite());
-    else if (ext == ".MDX")
-        file = std::make_unique<GSobjMDXFile>(IndexLink(), full, false, false, IsShared(),
-                                              IsReadWrite());
-    else if (ext == ".NTX")
-        file = std::make_unique<GSobjNTXFile>(IndexLink(), full, false, false, IsShared(),
-                                              IsReadWrite());
-    if (!file || !file->Disk()) throw EXbError(XbMsg::FileNotFound, {full});
-    if (file->corrupted_) throw EXbError(XbMsg::IndexCorrupted, {file->FilePath()});
-    file->SetLockProtocol(LockProtocol());
+    std::unique_ptr<GSobjIndexFile> file = openIndexObject(full, extensionOf(full), IsShared());
     AddIndexFile(std::move(file));
     return 0;
+}
+
+std::unique_ptr<GSobjIndexFile> GSO_dBHandler::openIndexObject(const std::string& path,
+                                                               const std::string& format,
+                                                               bool shared) {
+    // The extension names the format.
+    const std::string ext = xbUpperCase(format);
+    std::unique_ptr<GSobjIndexFile> file;
+    if (ext == ".CDX")
+        file = std::make_unique<GSobjCDXFile>(IndexLink(), path, false, false, shared,
+                                              IsReadWrite());
+    else if (ext == ".NDX")
+        file = std::make_unique<GSobjNDXFile>(IndexLink(), path, false, false, shared,
+                                              IsReadWrite());
+    else if (ext == ".MDX")
+        file = std::make_unique<GSobjMDXFile>(IndexLink(), path, false, false, shared,
+                                              IsReadWrite());
+    else if (ext == ".NTX")
+        file = std::make_unique<GSobjNTXFile>(IndexLink(), path, false, false, shared,
+                                              IsReadWrite());
+    if (!file || !file->Disk()) throw EXbError(XbMsg::FileNotFound, {path});
+    if (file->corrupted_) throw EXbError(XbMsg::IndexCorrupted, {file->FilePath()});
+    file->SetLockProtocol(LockProtocol());
+    return file;
 }
 
 void GSO_dBHandler::closeIndexSlot(int slot) {

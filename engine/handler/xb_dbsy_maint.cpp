@@ -11,10 +11,12 @@
 #include "xb_dbf_build.h"
 #include "xb_dbsy.h"
 #include "xb_error.h"
-#include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_memo.h"
 #include "xb_scope.h"
+#include "xb_swap.h"
+#include "xb_codepage.h"
+#include "xb_file_calls.h"
 #include "xb_text.h"
 
 namespace fs = std::filesystem;
@@ -24,13 +26,6 @@ namespace {
 constexpr int kCopyOperation = 6;
 
 bool isFoxMemoVersion(uint8_t v) { return v == xbver::kFoxMemo || v == xbver::kVisual; }
-
-// Replaces `to` by `from` in one step (the swap of a pack).
-void replaceFile(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec) throw EXbError(XbMsg::RenameError, {from});
-}
 
 void writeNewFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     GSO_DiskFile file(name, false, true);
@@ -62,53 +57,161 @@ std::vector<uint8_t> emptiedMemo(GSobjMemo& memo, uint8_t version) {
     return bytes;
 }
 
-// A pack writes compound index files anew beside the table; files of the other formats are
-// rebuilt in place once the packed table stands.
-bool stagedByPack(GSobjIndexFile& file) { return dynamic_cast<GSobjCDXFile*>(&file) != nullptr; }
+// A byte-for-byte copy of `from` as the new file `to`, synced.
+void copyFileTo(GSO_DiskFile& from, const std::string& to) {
+    GSO_DiskFile out(to, false, true);
+    out.CreateNew();
+    const uint32_t size = from.SizeOfFile();
+    std::vector<uint8_t> bytes(std::min<uint32_t>(size, 1u << 20));
+    for (uint32_t at = 0; at < size;) {
+        const uint32_t n = std::min<uint32_t>(static_cast<uint32_t>(bytes.size()), size - at);
+        if (from.ReadAt(at, bytes.data(), n) != n) throw EXbError(XbMsg::ReadError, {from.FileName()});
+        out.WriteAt(at, bytes.data(), n);
+        at += n;
+    }
+    out.FlushFile();
+    out.CloseFile();
+}
 
 }  // namespace
 
-void GSO_dBHandler::rebuildIndexFiles(bool packStagedToo) {
+void GSO_dBHandler::rebuildIndexFiles(const std::vector<GSobjIndexFile*>& files) {
     const bool ahead = readAheadOn_;
     SetTableState(xbstate::kReindexing);
     SetReadAhead(true);
-    try {
-        for (auto& f : indexes_)
-            if (f && (packStagedToo || !stagedByPack(*f))) f->Reindex();
-    } catch (...) {
-        SetTableState(xbstate::kNormal);
-        restoreReadAhead(ahead);
-        throw;
+    xbRunThenRestore(
+        [&] {
+            for (GSobjIndexFile* f : files) f->Reindex();
+        },
+        [&] {
+            SetTableState(xbstate::kNormal);
+            restoreReadAhead(ahead);
+        });
+}
+
+std::vector<GSobjIndexFile*> GSO_dBHandler::openIndexFiles() const {
+    std::vector<GSobjIndexFile*> files;
+    for (const auto& f : indexes_)
+        if (f && f->Disk()) files.push_back(f.get());
+    return files;
+}
+
+void GSO_dBHandler::reopenAfterSwap() {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            OpenExisting();
+            return;
+        } catch (const EXbError& e) {
+            // Someone who opened the new file meanwhile sees the swap record and lets go.
+            if (e.Code() != XbMsg::AccessDenied || attempt >= xb::kLockAttempts) throw;
+        }
+        xbPause(xb::kLockWaitStepMs);
     }
-    SetTableState(xbstate::kNormal);
-    restoreReadAhead(ahead);
+}
+
+void GSO_dBHandler::replaceFiles(bool withTable, const std::string& key,
+                                 const std::function<void(GSO_dBHandler&)>& fill,
+                                 bool reencipherIndexes) {
+    const std::vector<GSobjIndexFile*> files = openIndexFiles();
+    if (!withTable && files.empty()) return;
+    if (withTable) WriteHeader();  // what the old file still owes, before it is copied and replaced
+    // Pending changes reach the old index files first: the new ones start as their copies.
+    for (GSobjIndexFile* f : files) f->FlushChanges();
+
+    XbFileSwap swap(FileName());
+    std::string stagedTable;
+    if (withTable) {
+        stagedTable = swap.Stage(FileName(), ".dbf");
+        if (GSobjMemo* memo = MemoFile())
+            swap.StageAs(xbMemoFileName(stagedTable, memo->Extension()), memo->FileName());
+    }
+    std::vector<std::string> stagedIndexes;
+    for (GSobjIndexFile* f : files)
+        stagedIndexes.push_back(
+            swap.Stage(f->FilePath(), xbLowerCase(fs::path(f->FilePath()).extension().string())));
+    swap.Begin();
+
+    // Everything is written under the new names; the files in use change only by the renames.
+    {
+        std::unique_ptr<GSO_dBHandler> out;
+        if (withTable) {
+            writeEmptyLikeThis(stagedTable, key);
+            out = std::make_unique<GSO_dBHandler>(stagedTable, false, true, key);
+            out->productionIndexChecked_ = false;
+            fill(*out);
+        }
+        std::vector<std::unique_ptr<GSobjIndexFile>> rebuilt;
+        for (size_t i = 0; i < files.size(); ++i) {
+            const std::string& staged = stagedIndexes[i];
+            if (reencipherIndexes) {
+                files[i]->Reencipher(staged);
+                continue;
+            }
+            copyFileTo(*files[i]->Disk(), staged);
+            const std::string format = fs::path(staged).extension().string();
+            if (out)
+                out->OpenIndexFile(staged);
+            else
+                rebuilt.push_back(openIndexObject(staged, format, false));
+        }
+        if (out) {
+            if (!reencipherIndexes) out->rebuildIndexFiles(out->openIndexFiles());
+            out->FlushFile();
+            out->CloseAllIndexFiles();
+        } else {
+            std::vector<GSobjIndexFile*> raw;
+            for (auto& f : rebuilt) raw.push_back(f.get());
+            rebuildIndexFiles(raw);
+            for (auto& f : rebuilt) {
+                f->FlushChanges();
+                f->Disk()->FlushFile();
+                f->Close();
+            }
+        }
+    }
+    swap.Commit();
+
+    std::vector<std::string> indexNames;
+    for (GSobjIndexFile* f : files) indexNames.push_back(f->FilePath());
+    SetReadAhead(false);
+    CloseAllIndexFiles();
+    dropMemoFile();
+    swap.Apply();
+    if (withTable) {
+        CloseFile();
+        reopenAfterSwap();
+        adoptKey(key);
+        reloadHeader();
+        setRecordNumber(0);
+        MemoFile();
+    }
+    for (const std::string& name : indexNames) OpenIndexFile(name);
+    swap.Finish();
 }
 
 void GSO_dBHandler::Reindex() {
+    // Other workstations' appends would miss the new files: the table must be this one's alone.
+    if (IsShared()) throw EXbError(XbMsg::RequiresFullAccess, {"Reindex", FileName()});
     const std::string name = activeTagName_;
+    const bool ahead = readAheadOn_;
     SelectTag("", true);
-    rebuildIndexFiles(true);
+    replaceFiles(false, ReadPassword(), nullptr, false);
+    restoreReadAhead(ahead);
     SelectTag(name, false);
 }
 
 void GSO_dBHandler::Zap() {
     if (IsShared()) throw EXbError(XbMsg::RequiresFullAccess, {"Zap", FileName()});
-    if (GSobjMemo* memo = MemoFile()) {
-        const std::vector<uint8_t> emptied = emptiedMemo(*memo, Version());
-        memo->WriteAt(0, emptied.data(), static_cast<uint32_t>(emptied.size()));
-        memo->TruncateAt(static_cast<uint32_t>(emptied.size()));
-    }
-    SetReadAhead(false);
-    const uint8_t endMark = xb::kRecordEndMark;
-    WriteAt(HeaderLength(), &endMark, 1);
-    TruncateAt(HeaderLength() + 1);
-    reloadHeader();
-    setRecordNumber(0);
-    setHeaderChanged();
-    WriteHeader();
-    // The rebuild ends on the first record of the active order (EOF and BOF here); before it
-    // the tags still name the records that are gone.
-    Reindex();
+    const std::string name = activeTagName_;
+    const bool ahead = readAheadOn_;
+    SelectTag("", true);
+    replaceFiles(true, ReadPassword(), [](GSO_dBHandler&) {}, false);
+    restoreReadAhead(ahead);
+    // EOF and BOF: the table is empty.
+    if (!name.empty())
+        SelectTag(name, false);
+    else
+        GotoRecord(xbgo::kFirst);
 }
 
 void GSO_dBHandler::CreateEmptyCopy(const std::string& target) {
@@ -203,42 +306,10 @@ void GSO_dBHandler::CopyTable(const std::string& target, const std::string& key)
     else
         CreateEmptyCopy(target);
     GSO_dBHandler out(target, false, true, ownHeader ? ReadPassword() : std::string());
+    out.productionIndexChecked_ = false;
     out.ChangePassword(key);
     copyRecordsInto(out);
     out.FlushFile();
-}
-
-std::string GSO_dBHandler::freshFileName(const std::string& folder, const std::string& extension) {
-    std::string name;
-    do {
-        name = (fs::path(folder) / (xbLowerCase(UniqueName()) + extension)).string();
-    } while (fs::exists(name));
-    return name;
-}
-
-void GSO_dBHandler::removeFilesQuietly(const std::vector<std::string>& names) noexcept {
-    for (const std::string& name : names) {
-        std::error_code ec;
-        fs::remove(name, ec);
-    }
-}
-
-void GSO_dBHandler::swapInStaged(const std::vector<std::pair<std::string, std::string>>& swaps,
-                                 const std::string& stagedTable, const std::string& key) {
-    WriteHeader();  // what the old file still owes, before it is replaced
-    std::vector<std::string> indexNames;
-    for (auto& f : indexes_)
-        if (f) indexNames.push_back(f->FilePath());
-    CloseAllIndexFiles();
-    dropMemoFile();
-    for (const auto& s : swaps) replaceFile(s.first, s.second);
-    replaceFile(stagedTable, FileName());
-    CloseFile();
-    OpenExisting();
-    adoptKey(key);
-    reloadHeader();
-    setRecordNumber(0);
-    for (const std::string& name : indexNames) OpenIndexFile(name);
 }
 
 void GSO_dBHandler::RenameTo(const std::string& newName) {
@@ -266,50 +337,16 @@ void GSO_dBHandler::Pack() {
     activeTag_ = nullptr;
     SetReadAhead(false);
     SetReadAhead(true);
-
-    const std::string folder = fs::path(FileName()).parent_path().string();
-    const std::string tempTable = freshFileName(folder, ".dbf");
-
-    // Everything is written under new names first; the originals change only by the renames
-    // at the end, so a failure or a kill before them leaves table, memo and indexes whole.
-    std::vector<std::pair<std::string, std::string>> swaps;  // new file, original
-    std::vector<std::string> made{tempTable};
     try {
-        writeEmptyLikeThis(tempTable, ReadPassword());
-        GSO_dBHandler out(tempTable, false, true, ReadPassword());
-        if (GSobjMemo* memo = out.MemoFile()) {
-            made.push_back(memo->FileName());
-            swaps.emplace_back(memo->FileName(), MemoFile()->FileName());
-        }
-        copyRecordsInto(out);
-        for (auto& f : indexes_) {
-            if (!f || !stagedByPack(*f)) continue;
-            const std::string tempIndex = freshFileName(folder, ".cdx");
-            made.push_back(tempIndex);
-            GSobjCDXFile packed(out.IndexLink(), tempIndex, true, true, false, true);
-            for (int i = 0; i < f->TagCount(); ++i) {
-                GSobjIndexTag* t = f->TagByIndex(i);
-                packed.AddTag(t->name_, t->keyExpr_, t->forExpr_, t->ascending_, t->unique_);
-            }
-            packed.FlushChanges();
-            packed.Disk()->FlushFile();
-            packed.Close();
-            swaps.emplace_back(tempIndex, f->FilePath());
-        }
-        out.FlushFile();
-        if (GSobjMemo* memo = out.MemoFile()) memo->FlushFile();
+        replaceFiles(true, ReadPassword(), [this](GSO_dBHandler& out) { copyRecordsInto(out); },
+                     false);
     } catch (...) {
-        removeFilesQuietly(made);
-        activeTag_ = tag;
+        if (activeTagName_ == tagName) activeTag_ = tag;
         restoreState();
         throw;
     }
-    activeTag_ = tag;
-    swapInStaged(swaps, tempTable, ReadPassword());
-    // The read-ahead buffer still holds records of the table from before the swap.
     SetReadAhead(false);
     SetReadAhead(true);
-    rebuildIndexFiles(false);
     ReportProgress(0, 0, 0);
     restoreState();
     if (!tagName.empty())

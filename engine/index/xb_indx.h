@@ -390,6 +390,9 @@ class GSobjIndexFile {
     // Writes what is pending and closes the disk file; errors go up (the destructor only
     // tries the same quietly).
     void Close();
+    // Closes the disk file without writing anything held in memory (after a failed write
+    // was taken back on disk).
+    virtual void Abandon() noexcept;
 
     // One operation on the file's tags (a seek, a move, a key update): on a shared file the
     // cached pages are checked against the file's change counter once, at the operation's

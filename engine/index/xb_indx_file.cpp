@@ -37,7 +37,20 @@ void GSobjIndexFile::Close() {
     }
 }
 
-void GSobjIndexFile::Corrupted() const { throw EXbError(XbMsg::IndexCorrupted, {FilePath()}); }
+void GSobjIndexFile::Abandon() noexcept {
+    tags_.clear();  // a tag frees its nodes without writing them
+    forgetCache();
+    if (disk_) {
+        try {
+            disk_->CloseFile();
+        } catch (...) {
+        }
+    }
+}
+
+void GSobjIndexFile::Corrupted() const {
+    throw EXbError(XbMsg::IndexCorrupted, {FilePath()});
+}
 
 bool GSobjIndexFile::AddTag(const std::string&, const std::string&, const std::string&, bool,
                             bool) {

@@ -10,10 +10,12 @@
 #include "xb_cipher.h"
 #include "xb_constants.h"
 #include "xb_error.h"
-#include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_memo.h"
 #include "xb_scope.h"
+#include "xb_swap.h"
+#include "xb_codepage.h"
+#include "xb_file_calls.h"
 #include "xb_text.h"
 
 namespace {
@@ -77,6 +79,13 @@ GSO_dBaseDBF::GSO_dBaseDBF(const std::string& fileName, bool shared, bool readWr
     alias_ = xbUpperCase(BareFileName(FileName()));
     SetLockProtocol(TxbLokProtocol::Default);
     OpenExisting();
+    // A replacement of the table's files that a process left unfinished is settled first (and
+    // one under way waited for): only then are the files one set.
+    if (xbSwapPending(FileName())) {
+        CloseFile();
+        xbSettleSwap(FileName());
+        OpenExisting();
+    }
 
     if (ReadAt(0, header_, kHeaderSize) < kHeaderSize)
         throw EXbError(XbMsg::ReadError, {FileName()});
@@ -317,22 +326,24 @@ void GSO_dBaseDBF::writeRecordBytes(int32_t number, bool withEndMark) {
     }
 }
 
-bool GSO_dBaseDBF::waitForHeaderLock() {
+bool GSO_dBaseDBF::WaitForHeaderLock() {
     if (tableLocked_ || !IsShared()) return LockHeader();
-    // With index files open the index locks keep appenders apart; one attempt is enough.
-    if (HasIndexFiles()) return LockHeader();
+    // A header lock held already nests.
+    if (LockHeader()) return true;
+    // Waited for also with index files open: another workstation may reach the table by
+    // another name or with other index files, and only the header lock is common to all.
     // This object already holds another range (a record lock): the header lock can never
     // come, and appending without it could let two workstations write the same slot.
     if (LockCount() > 0) throw EXbError(XbMsg::CanNotLock, {FileName()});
-    for (int attempt = 0; attempt < xb::kLockAttempts; ++attempt) {
-        if (LockHeader()) return true;
+    for (int attempt = 1; attempt < xb::kLockAttempts; ++attempt) {
         xbPause(xb::kLockWaitStepMs);
+        if (LockHeader()) return true;
     }
     throw EXbError(XbMsg::CanNotLock, {FileName()});
 }
 
 void GSO_dBaseDBF::AppendRecord() {
-    const bool locked = waitForHeaderLock();
+    const bool locked = WaitForHeaderLock();
     {
         XbOnExit level([this] { ReleaseTableLock(); }, locked);
         RecordEvent(xbev::kBeforeWrite, 0);

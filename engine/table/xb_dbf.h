@@ -73,6 +73,9 @@ class GSO_dBaseDBF : public GSO_DiskFile {
     // Called by an append under its lock, with the record number it is about to write, just
     // before the record is written (the field layer fills a record-number field from it).
     virtual void StampAppendNumber(int32_t) {}
+    // Raises when a write must be refused before anything changes (the table handler checks
+    // its index files); nothing here.
+    virtual void CheckWritable() {}
 
     // Reads the header again and takes the record count from the file size (shared files).
     void RefreshHeader();
@@ -137,6 +140,11 @@ class GSO_dBaseDBF : public GSO_DiskFile {
     void setRecordNumber(int32_t n) { currentRecord_ = n; }
     void reloadHeader();
     void dropMemoFile();
+    // Puts back the record as last read (after a write that was taken back).
+    void setSavedRecord(const std::vector<char>& record) { saved_ = record; }
+    // Takes the header lock, waiting as index locks do; false for an object without lock
+    // layout. Raises "Can not Lock file %s" when it does not come.
+    bool WaitForHeaderLock();
     // After the file was replaced by one enciphered under `key` (empty: a plain file).
     void adoptKey(const std::string& key) {
         enciphered_ = !key.empty();
@@ -151,7 +159,6 @@ class GSO_dBaseDBF : public GSO_DiskFile {
   private:
     bool tryLock(uint64_t offset, uint64_t length);
     bool takeTableLock(uint64_t offset, uint64_t length);
-    bool waitForHeaderLock();
     void readRecordAt(int32_t target);
     void writeRecordBytes(int32_t number, bool withEndMark);
     void recountFromFileSize();

@@ -150,18 +150,26 @@ void GSO_dBaseFld::BlankRecord() {
 
 void GSO_dBaseFld::MarkDeleted() {
     if (CurrentRecord()[0] == '*') return;
-    CurrentRecord()[0] = '*';
-    setFieldChanged(0, true);
-    SetRecordModified(true);
-    UpdateRecord(RecordNumber());
+    changeDeletionMark('*');
 }
 
 void GSO_dBaseFld::UnmarkDeleted() {
     if (CurrentRecord()[0] != '*') return;
-    CurrentRecord()[0] = ' ';
+    changeDeletionMark(' ');
+}
+
+void GSO_dBaseFld::changeDeletionMark(char mark) {
+    const char was = CurrentRecord()[0];
+    CurrentRecord()[0] = mark;
     setFieldChanged(0, true);
     SetRecordModified(true);
-    UpdateRecord(RecordNumber());
+    try {
+        UpdateRecord(RecordNumber());
+    } catch (...) {
+        // Not written: the buffer shows the record as the file holds it.
+        CurrentRecord()[0] = was;
+        throw;
+    }
 }
 
 std::string GSO_dBaseFld::NextListItem(const std::string& text, size_t& position) {
@@ -254,6 +262,17 @@ void GSO_dBaseFld::WriteMemoAt(int n, const char* buffer, uint32_t length) {
     }
     if (!memo->CanHold(buffer, length))
         throw EXbError(XbMsg::MemoDoesNotFit, {at(n).Name(), memo->FileName()});
-    const int32_t block = memo->WriteMemo(buffer, MemoBlockAt(n), length);
+    CheckWritable();
+    // A memo write that fails part-way leaves the memo file as it was.
+    XbUndoLog undo;
+    int32_t block;
+    try {
+        undo.Watch(*memo);
+        block = memo->WriteMemo(buffer, MemoBlockAt(n), length);
+    } catch (...) {
+        undo.Rollback();
+        throw;
+    }
+    undo.Commit();
     PutNumberAt(n, block);
 }

@@ -105,9 +105,11 @@ TEST(DataSetMaintenance, RecallRemovesTheMarkInTheFile) {
     ds->RecallRecord();
     EXPECT_FALSE(ds->IsRecordDeleted());
     EXPECT_EQ(ds->RecNo(), 3);
-    GSO_dBHandler file(dir + "/JOB.DBF", true, false);
-    file.GotoRecord(3);
-    EXPECT_EQ(file.RecordBuffer()[0], ' ');
+    {
+        GSO_dBHandler file(dir + "/JOB.DBF", true, false);
+        file.GotoRecord(3);
+        EXPECT_EQ(file.RecordBuffer()[0], ' ');
+    }
 
     // Another workstation holding the record's lock stops the recall.
     deleteOrders(*ds, {4});
@@ -125,11 +127,20 @@ TEST(DataSetMaintenance, RecallRemovesTheMarkInTheFile) {
     EXPECT_EQ(ds->State(), dsBrowse);
     EXPECT_EQ(ds->RecordCount(), 6);
 
+    // The tags are rebuilt only on a table that is the dataset's alone.
     ds->Last();
-    ds->RebuildIndexes();
-    EXPECT_EQ(ds->FieldByName("ORDER").AsInteger(), 1);
-    EXPECT_EQ(VisibleOrders(*ds), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(ErrorText([&] { ds->RebuildIndexes(); }),
+              "Reindex requires full access to file " + dir + "/JOB.DBF");
     ds->Close();
+    other.reset();
+    {
+        auto alone = jobDataSet(dir, true);
+        alone->SetUseDeleted(true);
+        alone->Last();
+        alone->RebuildIndexes();
+        EXPECT_EQ(alone->FieldByName("ORDER").AsInteger(), 1);
+        EXPECT_EQ(VisibleOrders(*alone), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    }
     EXPECT_FALSE(ds->IsRecordDeleted());
     EXPECT_EQ(ErrorText([&] { ds->RecallRecord(); }),
               "Cannot perform this operation on a closed dataset");

@@ -130,16 +130,19 @@ TEST(TableMaintenance, PackOfOnlyDeletedRecordsLeavesAnEmptyTableWithEmptyTags) 
     EXPECT_EQ(fs::file_size(dbf), t->HeaderLength() + 1);
 }
 
-TEST(TableMaintenance, PackAndZapNeedTheTableForThemselves) {
+TEST(TableMaintenance, PackZapAndReindexNeedTheTableForThemselves) {
     const std::string dir = MakeTempFolder("pack-shared");
     const std::string dbf = CopyFoxFixture("fox5", dir);
     auto t = OpenHandler(dbf, true);
-    for (const char* op : {"Pack", "Zap"}) {
+    t->OpenIndexFile(dir + "/fox5.cdx");
+    for (const char* op : {"Pack", "Zap", "Reindex"}) {
         try {
             if (std::string(op) == "Pack")
                 t->Pack();
-            else
+            else if (std::string(op) == "Zap")
                 t->Zap();
+            else
+                t->Reindex();
             FAIL() << op;
         } catch (const EXbError& e) {
             EXPECT_EQ(std::string(e.what()),

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "support/child_process.h"
 #include "support/handler_table.h"
@@ -269,21 +270,79 @@ TEST(TableSharing, APackKilledHalfwayLeavesTheOriginalsWhole) {
     }
 }
 
-TEST(TableSharing, PackIsRefusedWhileAnotherProcessHasTheTableOpen) {
+TEST(TableSharing, PackAndReindexAreRefusedWhileAnotherProcessHasTheTableOpen) {
     const std::string dir = MakeTempFolder("share-pack-open");
     const std::string dbf = CopyFoxFixture("fox5", dir);
+    const std::string cdx = dir + "/fox5.cdx";
     auto reader = OpenHandler(dbf);
-    const int result = runChild([&] {
-        try {
-            GSO_dBHandler t(dbf, false, true);
-            t.Pack();
-        } catch (const EXbError& e) {
-            if (std::string(e.what()) == "Access denied to file " + dbf) ::_exit(3);
-            throw;
-        }
-    });
-    EXPECT_EQ(result, 3);
+    reader->OpenIndexFile(cdx);
+    const std::string indexBefore = ReadBytes(cdx);
+    for (bool pack : {true, false}) {
+        const int result = runChild([&] {
+            try {
+                GSO_dBHandler t(dbf, false, true);
+                t.OpenIndexFile(cdx);
+                if (pack)
+                    t.Pack();
+                else
+                    t.Reindex();
+            } catch (const EXbError& e) {
+                if (std::string(e.what()) == "Access denied to file " + dbf) ::_exit(3);
+                throw;
+            }
+        });
+        EXPECT_EQ(result, 3);
+    }
     EXPECT_EQ(reader->RecordCount(), 5);
+    EXPECT_EQ(ReadBytes(cdx), indexBefore);
+}
+
+// Appends of two processes, one through another name of the table (a link) and without the
+// index file the other has open: the header lock keeps them apart, so no record is lost.
+TEST(TableSharing, TwoProcessesAppendingThroughTwoNamesOfOneTableKeepEveryRecord) {
+    const std::string dir = MakeTempFolder("share-two-names");
+    const std::string dbf = CopyFoxFixture("fox5", dir);
+    // No production index: the index file open through the first name is another one.
+    PatchBytes(dbf, 28, std::string(1, '\0'));
+    fs::rename(dir + "/fox5.cdx", dir + "/extra.cdx");
+    fs::create_symlink("fox5.dbf", dir + "/other.dbf");
+    fs::create_symlink("fox5.fpt", dir + "/other.fpt");
+    constexpr int kEach = 150;
+    auto appender = [&](const std::string& name, bool withIndex, int first) {
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        int status = 0;
+        try {
+            auto t = OpenHandler(name);
+            if (withIndex) t->OpenIndexFile(dir + "/extra.cdx");
+            for (int id = first; id < first + kEach; ++id) {
+                t->BlankRecord();
+                t->PutNumber("ID", id);
+                t->PutText("NAME", "P" + std::to_string(id));
+                t->AppendRecord();
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "child: %s\n", e.what());
+            status = 1;
+        }
+        ::_exit(status);
+    };
+    const pid_t a = appender(dbf, true, 1000), b = appender(dir + "/other.dbf", false, 2000);
+    for (pid_t pid : {a, b}) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    auto t = OpenHandler(dbf);
+    ASSERT_EQ(t->RecordCount(), 5 + 2 * kEach);
+    std::set<int> ids;
+    for (int32_t n = 6; n <= t->RecordCount(); ++n) {
+        t->GotoRecord(n);
+        const int id = static_cast<int>(t->GetNumber("ID"));
+        EXPECT_EQ(t->GetText("NAME"), "P" + std::to_string(id));
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 2u * kEach);
 }
 
 }  // namespace

@@ -44,10 +44,11 @@ int cmdReindex(const Args& args) {
     std::vector<std::string> positional;
     const std::vector<std::string> indexFiles = takeIndexFiles(args, positional);
     if (positional.size() != 1) throw UsageError{"a table is needed"};
-    auto table = openIndexedTable(positional[0], false, indexFiles);
+    // The new index files replace the old ones whole: no one else may have the table open.
+    auto table = openIndexedTable(positional[0], false, indexFiles, false);
     if (table->Indexes().empty())
         throw EXbError(XbMsg::FileNotFound, {table->ProductionIndexName()});
-    for (const auto& f : table->Indexes()) f->Reindex();
+    table->Reindex();
     table->CloseIndexes();
     return 0;
 }

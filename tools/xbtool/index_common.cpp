@@ -11,8 +11,9 @@
 namespace xbtool {
 
 std::unique_ptr<TableWithIndexes> openIndexedTable(const std::string& name, bool readOnly,
-                                                   const std::vector<std::string>& indexFiles) {
-    auto table = std::make_unique<TableWithIndexes>(name, true, !readOnly);
+                                                   const std::vector<std::string>& indexFiles,
+                                                   bool shared) {
+    auto table = std::make_unique<TableWithIndexes>(name, shared, !readOnly);
     if (indexFiles.empty())
         table->OpenProductionIndex();
     else

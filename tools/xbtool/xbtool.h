@@ -32,7 +32,8 @@ std::unique_ptr<TableWithIndexes> openTableForWrite(const std::string& name,
                                                     const std::vector<std::string>& indexFiles);
 // Opens a table shared with the given index files, or its production index when none is given.
 std::unique_ptr<TableWithIndexes> openIndexedTable(const std::string& name, bool readOnly,
-                                                   const std::vector<std::string>& indexFiles);
+                                                   const std::vector<std::string>& indexFiles,
+                                                   bool shared = true);
 // The open tag of that name; raises "Cannot find index tag %s".
 GSobjIndexTag& tagArg(TableWithIndexes& table, const std::string& name);
 // The tag's current key as the reference dumps print it: quoted text, a number, yyyymmdd.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+// Fault injection in the file layer, for tests of what a failed or killed write leaves behind.
+// A plan picks the n-th operation of the chosen kinds in this process; that one operation fails
+// with its own error (a write first moves half of its bytes, as a full disk may), or the process
+// is killed just before or just after it. Off unless a plan is set; one plan fires once.
+namespace xbfault {
+
+enum Op : unsigned { kWrite = 1, kSync = 2, kRename = 4, kTruncate = 8, kRemove = 16 };
+enum class Action { Fail, KillBefore, KillAfter };
+
+struct Plan {
+    unsigned ops = 0;   // kinds of operation counted
+    int64_t at = 0;     // the 1-based operation of those kinds that is hit
+    Action action = Action::Fail;
+};
+
+void SetPlan(const Plan& plan);
+void ClearPlan();
+// Operations of the plan's kinds seen since the plan was set, and whether it fired.
+int64_t Counted();
+bool Fired();
+
+// What the file layer does with the operation it is about to make.
+enum class Hit { None, Fail, KillAfter };
+// Called by the file layer before each operation of kind `op` (only while gArmed); kills at
+// once for a kill before it.
+Hit Before(Op op);
+[[noreturn]] void Kill();
+
+// The fast test the file layer makes first.
+extern bool gArmed;
+
+}  // namespace xbfault

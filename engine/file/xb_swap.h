@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class GSO_DiskFile;
+
+// Replaces a table's set of files (table, memo, index files) by new ones written beside them,
+// so that whoever opens the table next finds either every old file or every new one. The names
+// of the new files are recorded before the first of them is made; the record is marked complete
+// once all of them have reached the disk, and only then are they renamed over the old ones. A
+// process that dies on the way leaves the record: the next open of the table rolls back an
+// incomplete set (the new files are removed) or finishes a complete one (the renames are done).
+// The record lies beside the table and is held locked by the process that works on it.
+class XbFileSwap {
+public:
+    explicit XbFileSwap(const std::string& tablePath);
+    // A swap that did not reach its renames is rolled back; a later one is left for the next open.
+    ~XbFileSwap();
+    XbFileSwap(const XbFileSwap&) = delete;
+    XbFileSwap& operator=(const XbFileSwap&) = delete;
+
+    // A new name beside `original` (with `extension`) for its replacement, recorded by Begin.
+    std::string Stage(const std::string& original, const std::string& extension);
+    // Records a replacement whose name follows from another staged file (a memo file).
+    void StageAs(const std::string& staged, const std::string& original);
+    // Writes the record of every staged name, before any of those files is made.
+    void Begin();
+    // Every staged file is complete and synced: the record says so.
+    void Commit();
+    // Renames every staged file over its original, in the order staged.
+    void Apply();
+    // Removes the record: the swap is over (the new files are open again by then).
+    void Finish();
+
+    const std::vector<std::pair<std::string, std::string>>& Pairs() const { return pairs_; }
+
+private:
+    void rollBack() noexcept;
+
+    std::string folder_;
+    std::string record_;
+    std::vector<std::pair<std::string, std::string>> pairs_;  // staged, original
+    std::unique_ptr<GSO_DiskFile> file_;
+    bool committed_ = false;
+};
+
+// Called when a table is opened: true when a swap record lies beside it.
+bool xbSwapPending(const std::string& tablePath);
+// Finishes or rolls back what a dead process left; waits (every 50 ms, up to 100 times) while a
+// live one works, then "Access denied to file %s".
+void xbSettleSwap(const std::string& tablePath);
+// A name in `folder` that no file has yet, with `extension`.
+std::string xbFreshFileName(const std::string& folder, const std::string& extension);

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "xb_dbsy.h"
+#include "xb_error.h"
+#include "xb_fault.h"
+#include "support/xbase_dump.h"
+
+// Pack, Zap and Reindex killed before and after every write, sync, truncate, rename and
+// removal they make: whoever opens the table next finds the whole old set of files or the
+// whole new set, never a mix, and no file of the work left behind.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kEveryStep = xbfault::kWrite | xbfault::kSync | xbfault::kRename |
+                                xbfault::kTruncate | xbfault::kRemove;
+constexpr int kFinished = 10;  // the child's operation ran to its end without being killed
+
+// Every record (deletion mark and fields), its memo, and every tag's walk.
+std::string DumpSet(const std::string& dbf, const std::string& cdx) {
+    GSO_dBHandler t(dbf, true, false);
+    t.OpenIndexFile(cdx);
+    std::string out;
+    for (int32_t n = 1; n <= t.RecordCount(); ++n) {
+        t.GotoRecord(n);
+        for (int f = 1; f <= t.FieldCount(); ++f)
+            out += (t.IsMemoField(f) ? t.MemoTextAt(f) : t.GetTextAt(f)) + "|";
+        out += t.RecordMarkedDeleted() ? "*\n" : "\n";
+    }
+    GSobjIndexFile* file = t.IndexFile(1);
+    for (int i = 0; i < file->TagCount(); ++i) {
+        const std::string name = file->TagByIndex(i)->name_;
+        t.SelectTag(name, false);
+        out += name + ":";
+        for (t.GotoRecord(xbgo::kFirst); !t.IsEOF(); t.GotoRecord(xbgo::kNext))
+            out += " " + std::to_string(t.RecordNumber());
+        out += "\n";
+    }
+    return out;
+}
+
+std::set<std::string> FileNames(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// Runs `work` on the fixture in a child whose n-th step is a kill; the child's exit status,
+// or the negated signal that ended it.
+int RunKilledAt(const std::string& dbf, const std::string& cdx, xbfault::Action action, int64_t n,
+                const std::function<void(GSO_dBHandler&)>& work) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int status = 1;
+        try {
+            GSO_dBHandler t(dbf, false, true);
+            t.OpenIndexFile(cdx);
+            xbfault::SetPlan({kEveryStep, n, action});
+            work(t);
+            status = xbfault::Fired() ? 0 : kFinished;
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+struct Operation {
+    const char* name;
+    std::function<void(GSO_dBHandler&)> work;
+};
+
+TEST(FileSwap, AKillAtAnyStepLeavesTheOldSetOrTheNewSet) {
+    const Operation operations[] = {
+        {"pack", [](GSO_dBHandler& t) { t.Pack(); }},
+        {"zap", [](GSO_dBHandler& t) { t.Zap(); }},
+        {"reindex", [](GSO_dBHandler& t) { t.Reindex(); }},
+    };
+    for (const Operation& op : operations) {
+        SCOPED_TRACE(op.name);
+        // The old set: records 2 and 4 deleted, so that a pack changes table, memo and index.
+        const std::string base = MakeTempFolder(std::string("swap-") + op.name);
+        const std::string dbf = CopyFoxFixture("fox5", base);
+        const std::string cdx = base + "/fox5.cdx";
+        {
+            GSO_dBHandler t(dbf, false, true);
+            t.OpenIndexFile(cdx);
+            for (int32_t n : {2, 4}) {
+                t.GotoRecord(n);
+                t.MarkDeleted();
+            }
+        }
+        const std::set<std::string> names = FileNames(base);
+        const std::string oldSet = DumpSet(dbf, cdx);
+        std::string newSet;
+        {
+            const std::string dir = MakeTempFolder(std::string("swap-new-") + op.name);
+            fs::copy(base, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            {
+                GSO_dBHandler t(dir + "/fox5.dbf", false, true);
+                t.OpenIndexFile(dir + "/fox5.cdx");
+                op.work(t);
+            }
+            newSet = DumpSet(dir + "/fox5.dbf", dir + "/fox5.cdx");
+        }
+        if (std::string(op.name) != "reindex") {
+            ASSERT_NE(newSet, oldSet);
+        }
+
+        for (xbfault::Action action : {xbfault::Action::KillBefore, xbfault::Action::KillAfter}) {
+            int64_t n = 1;
+            bool sawOld = false, sawNew = false;
+            for (;; ++n) {
+                SCOPED_TRACE(testing::Message() << "step " << n << " kill "
+                                                << (action == xbfault::Action::KillBefore ? "before" : "after"));
+                const std::string dir = MakeTempFolder(std::string("swap-run-") + op.name);
+                fs::copy(base, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+                const std::string runDbf = dir + "/fox5.dbf", runCdx = dir + "/fox5.cdx";
+                const int status = RunKilledAt(runDbf, runCdx, action, n, op.work);
+                ASSERT_TRUE(status == -SIGKILL || status == kFinished) << status;
+                const std::string found = DumpSet(runDbf, runCdx);
+                ASSERT_TRUE(found == oldSet || found == newSet) << found;
+                sawOld = sawOld || found == oldSet;
+                sawNew = sawNew || found == newSet;
+                EXPECT_EQ(FileNames(dir), names);
+                fs::remove_all(dir);
+                if (status == kFinished) break;
+            }
+            EXPECT_GT(n, 10);
+            EXPECT_TRUE(sawOld);
+            EXPECT_TRUE(sawNew);
+        }
+    }
+}
+
+}  // namespace

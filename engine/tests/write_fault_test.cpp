@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "xb_dbsy.h"
+#include "xb_error.h"
+#include "xb_fault.h"
+#include "support/xb_tables.h"
+#include "support/xbase_dump.h"
+
+// A write that fails part-way (a full disk, an I/O error) at any of its writes leaves table,
+// memo and index files as they were; the same write tried again then succeeds once.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Files {
+    std::string dbf, fpt, cdx;
+};
+
+struct Bytes {
+    std::string dbf, fpt, cdx;
+};
+
+Bytes Read(const Files& f) { return {ReadBytes(f.dbf), ReadBytes(f.fpt), ReadBytes(f.cdx)}; }
+
+// Records with NAME and memo, and every tag's walk: a record missing from a tag or shown twice
+// shows here.
+std::string Dump(GSO_dBHandler& t) {
+    std::string out;
+    for (int32_t n = 1; n <= t.RecordCount(); ++n) {
+        t.GotoRecord(n);
+        out += t.GetText("NAME") + "|" + t.MemoTextAt(t.FieldNumberOf("NOTES")) +
+               (t.RecordMarkedDeleted() ? "*\n" : "\n");
+    }
+    for (const char* tag : {"ID", "NAME"}) {
+        t.SelectTag(tag, false);
+        out += std::string(tag) + ":";
+        for (t.GotoRecord(xbgo::kFirst); !t.IsEOF(); t.GotoRecord(xbgo::kNext))
+            out += " " + std::to_string(t.RecordNumber());
+        out += "\n";
+    }
+    t.SelectTag("", false);
+    return out;
+}
+
+struct Change {
+    const char* name;
+    // Fills the values (memo text included: it is written at once) and writes the record.
+    std::function<void(GSO_dBHandler&)> fill, write;
+};
+
+TEST(WriteFault, AFailureAtAnyWriteChangesNothingAndARetrySucceedsOnce) {
+    const Change changes[] = {
+        {"append",
+         [](GSO_dBHandler& t) {
+             t.BlankRecord();
+             t.PutNumber("ID", 77);
+             t.PutText("NAME", "Appended");
+             t.PutText("NOTES", "a new memo");
+         },
+         [](GSO_dBHandler& t) { t.AppendRecord(); }},
+        {"rewrite",
+         [](GSO_dBHandler& t) {
+             t.GotoRecord(3);
+             t.PutNumber("ID", 78);
+             t.PutText("NAME", "Aaa first");
+         },
+         [](GSO_dBHandler& t) { t.UpdateRecord(3); }},
+        {"delete", [](GSO_dBHandler& t) { t.GotoRecord(2); },
+         [](GSO_dBHandler& t) { t.MarkDeleted(); }},
+    };
+    for (bool shared : {true, false}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + (shared ? " shared" : " exclusive"));
+            const std::string base = MakeTempFolder("write-fault");
+            CopyFoxFixture("fox5", base);
+            std::string expected;
+            {
+                const std::string dir = MakeTempFolder("write-fault-ok");
+                fs::copy(base, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+                GSO_dBHandler t(dir + "/fox5.dbf", shared, true);
+                t.OpenIndexFile(dir + "/fox5.cdx");
+                change.fill(t);
+                change.write(t);
+                expected = Dump(t);
+            }
+            int64_t n = 1;
+            for (;; ++n) {
+                SCOPED_TRACE(n);
+                const std::string dir = MakeTempFolder("write-fault-run");
+                fs::copy(base, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+                const Files files{dir + "/fox5.dbf", dir + "/fox5.fpt", dir + "/fox5.cdx"};
+                const Bytes before = Read(files);
+                GSO_dBHandler t(files.dbf, shared, true);
+                t.OpenIndexFile(files.cdx);
+                xbfault::SetPlan({xbfault::kWrite | xbfault::kSync | xbfault::kTruncate, n,
+                                  xbfault::Action::Fail});
+                bool failed = false, filled = false;
+                try {
+                    change.fill(t);
+                    filled = true;
+                    change.write(t);
+                } catch (const EXbError& e) {
+                    failed = true;
+                }
+                const bool fired = xbfault::Fired();
+                xbfault::ClearPlan();
+                EXPECT_EQ(failed, fired);
+                if (!fired) {
+                    EXPECT_EQ(Dump(t), expected);
+                    break;
+                }
+                const Bytes after = Read(files);
+                EXPECT_TRUE(after.dbf == before.dbf) << "table changed";
+                EXPECT_TRUE(after.cdx == before.cdx) << "index changed";
+                // A memo written before the failed write keeps its new blocks (no record points
+                // to them); the memos there before are untouched.
+                constexpr size_t kMemoHeader = 512;
+                if (filled)
+                    EXPECT_EQ(after.fpt.compare(kMemoHeader, before.fpt.size() - kMemoHeader,
+                                                before.fpt, kMemoHeader),
+                              0)
+                        << "memo changed";
+                else
+                    EXPECT_TRUE(after.fpt == before.fpt) << "memo changed";
+                // The same object goes on: the write again, whole.
+                if (!filled) change.fill(t);
+                change.write(t);
+                EXPECT_EQ(Dump(t), expected);
+                fs::remove_all(dir);
+            }
+            EXPECT_GT(n, 2);
+        }
+    }
+}
+
+TEST(WriteFault, AMissingProductionIndexRefusesWritesAndLetsReadsBe) {
+    const std::string dir = MakeTempFolder("write-no-cdx");
+    const std::string dbf = CopyFoxFixture("fox5", dir);
+    fs::remove(dir + "/fox5.cdx");
+    const std::string tableBefore = ReadBytes(dbf), memoBefore = ReadBytes(dir + "/fox5.fpt");
+    GSO_dBHandler t(dbf, true, true);
+    t.GotoRecord(2);
+    EXPECT_EQ(t.RecordCount(), 5);
+    const std::string message = "File " + dir + "/fox5.cdx could not be found";
+    const std::function<void()> writes[] = {
+        [&] { t.AppendRecord(); },
+        [&] { t.UpdateRecord(2); },
+        [&] { t.MarkDeleted(); },
+        [&] { t.PutText("NOTES", "no place for it"); },
+    };
+    for (const auto& write : writes) {
+        try {
+            write();
+            ADD_FAILURE() << "a write went past the missing index";
+        } catch (const EXbError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+    EXPECT_EQ(ReadBytes(dbf), tableBefore);
+    EXPECT_EQ(ReadBytes(dir + "/fox5.fpt"), memoBefore);
+}
+
+}  // namespace
