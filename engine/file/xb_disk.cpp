@@ -12,16 +12,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/paths/windows_path.h"
+#include "xb_codepage.h"
 #include "xb_constants.h"
 #include "xb_error.h"
 #include "xb_fault.h"
-#include "xb_codepage.h"
 #include "xb_file_calls.h"
 #include "xb_text.h"
-#include "platform/paths/windows_path.h"
-#include "xb_constants.h"
-#include "xb_error.h"
-#include "xb_file_calls.h"
 
 namespace {
 

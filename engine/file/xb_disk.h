@@ -56,7 +56,7 @@ class GSO_DiskFile {
     void SetUndoLog(XbUndoLog* log) { undo_ = log; }
     XbUndoLog* UndoLog() const { return undo_; }
 
-private:
+  private:
     friend class XbUndoLog;
     void openHandle();
     void closeHandle();
@@ -81,7 +81,7 @@ private:
 // be taken back: every watched file gets its old bytes back (last write first) and its old size.
 // A file that another workstation grew meanwhile keeps its new end.
 class XbUndoLog {
-public:
+  public:
     XbUndoLog() = default;
     ~XbUndoLog() { Commit(); }
     XbUndoLog(const XbUndoLog&) = delete;
@@ -95,7 +95,7 @@ public:
     // Puts every watched file back and stops watching; false when a file could not be restored.
     bool Rollback() noexcept;
 
-private:
+  private:
     friend class GSO_DiskFile;
     void saveBefore(GSO_DiskFile& file, uint32_t offset, uint32_t count);
 

@@ -41,9 +41,12 @@ Hit Before(Op op) {
     gFired = true;
     gArmed = false;
     switch (gPlan.action) {
-        case Action::KillBefore: Kill();
-        case Action::KillAfter: return Hit::KillAfter;
-        case Action::Fail: return Hit::Fail;
+        case Action::KillBefore:
+            Kill();
+        case Action::KillAfter:
+            return Hit::KillAfter;
+        case Action::Fail:
+            return Hit::Fail;
     }
     return Hit::None;
 }

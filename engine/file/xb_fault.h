@@ -12,8 +12,8 @@ enum Op : unsigned { kWrite = 1, kSync = 2, kRename = 4, kTruncate = 8, kRemove 
 enum class Action { Fail, KillBefore, KillAfter };
 
 struct Plan {
-    unsigned ops = 0;   // kinds of operation counted
-    int64_t at = 0;     // the 1-based operation of those kinds that is hit
+    unsigned ops = 0;  // kinds of operation counted
+    int64_t at = 0;    // the 1-based operation of those kinds that is hit
     Action action = Action::Fail;
 };
 

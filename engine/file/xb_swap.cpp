@@ -3,12 +3,12 @@
 
 #include <filesystem>
 
+#include "xb_codepage.h"
 #include "xb_constants.h"
 #include "xb_disk.h"
 #include "xb_error.h"
-#include "xb_filename.h"
-#include "xb_codepage.h"
 #include "xb_file_calls.h"
+#include "xb_filename.h"
 #include "xb_text.h"
 
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@ class GSO_DiskFile;
 // incomplete set (the new files are removed) or finishes a complete one (the renames are done).
 // The record lies beside the table and is held locked by the process that works on it.
 class XbFileSwap {
-public:
+  public:
     explicit XbFileSwap(const std::string& tablePath);
     // A swap that did not reach its renames is rolled back; a later one is left for the next open.
     ~XbFileSwap();
@@ -37,7 +37,7 @@ public:
 
     const std::vector<std::pair<std::string, std::string>>& Pairs() const { return pairs_; }
 
-private:
+  private:
     void rollBack() noexcept;
 
     std::string folder_;

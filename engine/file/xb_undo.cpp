@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "xb_disk.h"
 #include "xb_codepage.h"
+#include "xb_disk.h"
 #include "xb_file_calls.h"
 #include "xb_text.h"
 
@@ -29,7 +29,8 @@ void XbUndoLog::saveBefore(GSO_DiskFile& file, uint32_t offset, uint32_t count) 
     w->grownTo = std::max(w->grownTo, end);
     // Only bytes that were there at the start need keeping; the rest goes with the old size.
     if (offset >= w->size) return;
-    Saved s{&file, offset, std::vector<uint8_t>(static_cast<size_t>(std::min(end, w->size) - offset))};
+    Saved s{&file, offset,
+            std::vector<uint8_t>(static_cast<size_t>(std::min(end, w->size) - offset))};
     size_t done = 0;
     while (done < s.bytes.size()) {
         const ssize_t n = ::pread(file.handle_, s.bytes.data() + done, s.bytes.size() - done,

@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "xb_cipher.h"
+#include "xb_codepage.h"
 #include "xb_error.h"
 #include "xb_expr_handler.h"
+#include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_scope.h"
-#include "xb_codepage.h"
-#include "xb_file_calls.h"
 #include "xb_text.h"
 
 GSO_dBHandler::GSO_dBHandler(const std::string& fileName, bool shared, bool readWrite,

@@ -76,17 +76,17 @@ std::unique_ptr<GSobjIndexFile> GSO_dBHandler::openIndexObject(const std::string
     const std::string ext = xbUpperCase(format);
     std::unique_ptr<GSobjIndexFile> file;
     if (ext == ".CDX")
-        file = std::make_unique<GSobjCDXFile>(IndexLink(), path, false, false, shared,
-                                              IsReadWrite());
+        file =
+            std::make_unique<GSobjCDXFile>(IndexLink(), path, false, false, shared, IsReadWrite());
     else if (ext == ".NDX")
-        file = std::make_unique<GSobjNDXFile>(IndexLink(), path, false, false, shared,
-                                              IsReadWrite());
+        file =
+            std::make_unique<GSobjNDXFile>(IndexLink(), path, false, false, shared, IsReadWrite());
     else if (ext == ".MDX")
-        file = std::make_unique<GSobjMDXFile>(IndexLink(), path, false, false, shared,
-                                              IsReadWrite());
+        file =
+            std::make_unique<GSobjMDXFile>(IndexLink(), path, false, false, shared, IsReadWrite());
     else if (ext == ".NTX")
-        file = std::make_unique<GSobjNTXFile>(IndexLink(), path, false, false, shared,
-                                              IsReadWrite());
+        file =
+            std::make_unique<GSobjNTXFile>(IndexLink(), path, false, false, shared, IsReadWrite());
     if (!file || !file->Disk()) throw EXbError(XbMsg::FileNotFound, {path});
     if (file->corrupted_) throw EXbError(XbMsg::IndexCorrupted, {file->FilePath()});
     file->SetLockProtocol(LockProtocol());

@@ -7,16 +7,16 @@
 #include "xb_bytes.h"
 #include "xb_cdx.h"
 #include "xb_cipher.h"
+#include "xb_codepage.h"
 #include "xb_constants.h"
 #include "xb_dbf_build.h"
 #include "xb_dbsy.h"
 #include "xb_error.h"
+#include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_memo.h"
 #include "xb_scope.h"
 #include "xb_swap.h"
-#include "xb_codepage.h"
-#include "xb_file_calls.h"
 #include "xb_text.h"
 
 namespace fs = std::filesystem;
@@ -65,7 +65,8 @@ void copyFileTo(GSO_DiskFile& from, const std::string& to) {
     std::vector<uint8_t> bytes(std::min<uint32_t>(size, 1u << 20));
     for (uint32_t at = 0; at < size;) {
         const uint32_t n = std::min<uint32_t>(static_cast<uint32_t>(bytes.size()), size - at);
-        if (from.ReadAt(at, bytes.data(), n) != n) throw EXbError(XbMsg::ReadError, {from.FileName()});
+        if (from.ReadAt(at, bytes.data(), n) != n)
+            throw EXbError(XbMsg::ReadError, {from.FileName()});
         out.WriteAt(at, bytes.data(), n);
         at += n;
     }
@@ -205,7 +206,8 @@ void GSO_dBHandler::Zap() {
     const std::string name = activeTagName_;
     const bool ahead = readAheadOn_;
     SelectTag("", true);
-    replaceFiles(true, ReadPassword(), [](GSO_dBHandler&) {}, false);
+    replaceFiles(
+        true, ReadPassword(), [](GSO_dBHandler&) {}, false);
     restoreReadAhead(ahead);
     // EOF and BOF: the table is empty.
     if (!name.empty())
@@ -338,8 +340,8 @@ void GSO_dBHandler::Pack() {
     SetReadAhead(false);
     SetReadAhead(true);
     try {
-        replaceFiles(true, ReadPassword(), [this](GSO_dBHandler& out) { copyRecordsInto(out); },
-                     false);
+        replaceFiles(
+            true, ReadPassword(), [this](GSO_dBHandler& out) { copyRecordsInto(out); }, false);
     } catch (...) {
         if (activeTagName_ == tagName) activeTag_ = tag;
         restoreState();

@@ -48,9 +48,7 @@ void GSobjIndexFile::Abandon() noexcept {
     }
 }
 
-void GSobjIndexFile::Corrupted() const {
-    throw EXbError(XbMsg::IndexCorrupted, {FilePath()});
-}
+void GSobjIndexFile::Corrupted() const { throw EXbError(XbMsg::IndexCorrupted, {FilePath()}); }
 
 bool GSobjIndexFile::AddTag(const std::string&, const std::string&, const std::string&, bool,
                             bool) {

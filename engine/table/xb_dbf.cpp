@@ -8,14 +8,14 @@
 
 #include "xb_bytes.h"
 #include "xb_cipher.h"
+#include "xb_codepage.h"
 #include "xb_constants.h"
 #include "xb_error.h"
+#include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_memo.h"
 #include "xb_scope.h"
 #include "xb_swap.h"
-#include "xb_codepage.h"
-#include "xb_file_calls.h"
 #include "xb_text.h"
 
 namespace {

@@ -137,7 +137,7 @@ class GSO_dBaseFld : public GSO_dBaseDBF {
     // The field that the last field operation addressed (0 when none).
     int LastField() const { return lastField_; }
 
-private:
+  private:
     // Writes the record with the deletion mark `mark`; a failed write leaves the mark as it was.
     void changeDeletionMark(char mark);
     const TxbDBFFields& at(int n) const { return *fields_[static_cast<size_t>(n - 1)]; }

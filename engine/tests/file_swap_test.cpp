@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
+#include "support/xbase_dump.h"
 #include "xb_dbsy.h"
 #include "xb_error.h"
 #include "xb_fault.h"
-#include "support/xbase_dump.h"
 
 // Pack, Zap and Reindex killed before and after every write, sync, truncate, rename and
 // removal they make: whoever opens the table next finds the whole old set of files or the
@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned kEveryStep = xbfault::kWrite | xbfault::kSync | xbfault::kRename |
-                                xbfault::kTruncate | xbfault::kRemove;
+constexpr unsigned kEveryStep =
+    xbfault::kWrite | xbfault::kSync | xbfault::kRename | xbfault::kTruncate | xbfault::kRemove;
 constexpr int kFinished = 10;  // the child's operation ran to its end without being killed
 
 // Every record (deletion mark and fields), its memo, and every tag's walk.
@@ -122,10 +122,12 @@ TEST(FileSwap, AKillAtAnyStepLeavesTheOldSetOrTheNewSet) {
             int64_t n = 1;
             bool sawOld = false, sawNew = false;
             for (;; ++n) {
-                SCOPED_TRACE(testing::Message() << "step " << n << " kill "
-                                                << (action == xbfault::Action::KillBefore ? "before" : "after"));
+                SCOPED_TRACE(testing::Message()
+                             << "step " << n << " kill "
+                             << (action == xbfault::Action::KillBefore ? "before" : "after"));
                 const std::string dir = MakeTempFolder(std::string("swap-run-") + op.name);
-                fs::copy(base, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+                fs::copy(base, dir,
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
                 const std::string runDbf = dir + "/fox5.dbf", runCdx = dir + "/fox5.cdx";
                 const int status = RunKilledAt(runDbf, runCdx, action, n, op.work);
                 ASSERT_TRUE(status == -SIGKILL || status == kFinished) << status;

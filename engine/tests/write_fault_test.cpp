@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "support/xb_tables.h"
+#include "support/xbase_dump.h"
 #include "xb_dbsy.h"
 #include "xb_error.h"
 #include "xb_fault.h"
-#include "support/xb_tables.h"
-#include "support/xbase_dump.h"
 
 // A write that fails part-way (a full disk, an I/O error) at any of its writes leaves table,
 // memo and index files as they were; the same write tried again then succeeds once.
@@ -81,7 +81,8 @@ TEST(WriteFault, AFailureAtAnyWriteChangesNothingAndARetrySucceedsOnce) {
             std::string expected;
             {
                 const std::string dir = MakeTempFolder("write-fault-ok");
-                fs::copy(base, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+                fs::copy(base, dir,
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
                 GSO_dBHandler t(dir + "/fox5.dbf", shared, true);
                 t.OpenIndexFile(dir + "/fox5.cdx");
                 change.fill(t);
@@ -92,7 +93,8 @@ TEST(WriteFault, AFailureAtAnyWriteChangesNothingAndARetrySucceedsOnce) {
             for (;; ++n) {
                 SCOPED_TRACE(n);
                 const std::string dir = MakeTempFolder("write-fault-run");
-                fs::copy(base, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+                fs::copy(base, dir,
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
                 const Files files{dir + "/fox5.dbf", dir + "/fox5.fpt", dir + "/fox5.cdx"};
                 const Bytes before = Read(files);
                 GSO_dBHandler t(files.dbf, shared, true);
