@@ -61,7 +61,7 @@ TEST(DmvReportText, GoldenRecordByteForByte) {
 
 TEST(DmvReportText, KsrReportLayoutPassesThroughByteForByte) {
     TKsr ksr;
-    ksr.Data = std::string("\x93QUOTED\x94\r\nLINE\rCR ONLY\nLF ONLY   \x01", 36);
+    ksr.Data = "\x93QUOTED\x94\r\nLINE\rCR ONLY\nLF ONLY   \x01";
     for (int dLines : {-1, -2}) {
         ksr.ReportText = "stale";
         ksr.D_Lines = dLines;
