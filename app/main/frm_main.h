@@ -126,6 +126,9 @@ class TfrmMain : public QMainWindow {
     HandlerTable Handlers;
     // Shows an invoice on the Invoicing tab: the invoice number as text and the customer code.
     std::function<void(const std::string&, const std::string&)> FillInvoiceDetail;
+    // The party editor on an RPI.DBF record number; AddingParty makes it start a new party.
+    // Empty until the party editing binds it.
+    std::function<void(int)> EditRLI;
 
     // Shared state.
     std::unique_ptr<TCustomer> CurrentCustomer, AccountCustomer;
