@@ -28,11 +28,13 @@ struct Warning {
     ReviewLamp lamp;
 };
 constexpr Warning kWarnings[] = {
-    {"VLT STOP", lampVLT},     {"VLT-STOP", lampVLT},   {"DOJ STOP", lampDOJ},
-    {"DOJ-STOP", lampDOJ},     {"TRANSACTION", lampTIP}, {"MILITARY", lampMilAdd},
+    {"VLT STOP", lampVLT},         {"VLT-STOP", lampVLT},
+    {"DOJ STOP", lampDOJ},         {"DOJ-STOP", lampDOJ},
+    {"TRANSACTION", lampTIP},      {"MILITARY", lampMilAdd},
     {"CONFIDENTIAL", lampConfAdd}, {"MAILING ADDRESS:", lampConfAdd},
-    {"SALVAGE", lampOther},    {"SALAVAGE", lampOther}, {"JUNK", lampOther},
-    {"TAXI", lampOther},       {"POLICE", lampOther},
+    {"SALVAGE", lampOther},        {"SALAVAGE", lampOther},
+    {"JUNK", lampOther},           {"TAXI", lampOther},
+    {"POLICE", lampOther},
 };
 
 // A comparison of the vehicle line: `length` characters from `offset` after the keyword (or from

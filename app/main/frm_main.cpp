@@ -21,6 +21,7 @@
 #include "app/ms_status_bar.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
+#include "app/review/review_handlers.h"
 #include "app/review/review_tab.h"
 #include "data/agency.h"
 #include "data/company.h"
@@ -70,8 +71,9 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
     flushEnvironment();
-    // The grid lets go of its dataset before the data module closes it.
+    // The grids let go of their dataset before the data module closes it.
     tsOrders->showParties(nullptr);
+    tsReview->showParties(nullptr);
 }
 
 void TfrmMain::buildMenu() {
@@ -142,6 +144,8 @@ void TfrmMain::bindHandlers() {
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
     Handlers.bind("MergeDMVData1Click", [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
+    bindReviewHandlers(*this);
+    bindPartyHandlers(*this);
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
 }

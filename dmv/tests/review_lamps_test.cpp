@@ -27,15 +27,15 @@ std::string dmvText(const std::string& vehicleTail = "", const std::string& expi
 }
 
 std::string ksrText(const std::string& vehicleTail = "", const std::string& expiryTail = "",
-                    const std::string& extra = "", const std::string& engineLine = "ENG: ENG998877") {
-    return crlf({"CTRL: 0012345 ASOF: 03/15/24 INQ: 7ABC123 REFR: 1001",
-                 "NOTICE: RECORD UNDER REVIEW", "",
-                 "YR: 03 MAKE: " + pad("HONDA", 10) + " BTM: 4D LIC: 7ABC123 VIN: " + kVin +
-                     vehicleTail,
-                 "LEN: 21 06", engineLine,
-                 "EXP: 06/30/25 OCID: 03/10/23 RCID: 02/15/23 SOLD: 03/01/23 CLAS: AU" + expiryTail,
-                 "TYP: 11 VEH: A BODY: 4D LOCD: X PWR: G CC: 10", "", "RO: JANE DOE, FRESNO", extra,
-                 "", "END"});
+                    const std::string& extra = "",
+                    const std::string& engineLine = "ENG: ENG998877") {
+    return crlf(
+        {"CTRL: 0012345 ASOF: 03/15/24 INQ: 7ABC123 REFR: 1001", "NOTICE: RECORD UNDER REVIEW", "",
+         "YR: 03 MAKE: " + pad("HONDA", 10) + " BTM: 4D LIC: 7ABC123 VIN: " + kVin + vehicleTail,
+         "LEN: 21 06", engineLine,
+         "EXP: 06/30/25 OCID: 03/10/23 RCID: 02/15/23 SOLD: 03/01/23 CLAS: AU" + expiryTail,
+         "TYP: 11 VEH: A BODY: 4D LOCD: X PWR: G CC: 10", "", "RO: JANE DOE, FRESNO", extra, "",
+         "END"});
 }
 
 ReviewBoxes matching() { return {kVin, "2003", "HONDA", "4D", "7ABC123", "", "06/30/2025"}; }
@@ -54,7 +54,8 @@ std::string describe(const LampColours& c) {
     std::string s;
     for (int i = 0; i < kReviewLampCount; ++i)
         if (c[i] != LampColour::Green)
-            s += std::string(reviewLampNames()[i]) + (c[i] == LampColour::Red ? "=red " : "=yellow ");
+            s += std::string(reviewLampNames()[i]) +
+                 (c[i] == LampColour::Red ? "=red " : "=yellow ");
     return s.empty() ? "all green" : s;
 }
 
@@ -106,7 +107,11 @@ TEST(ReviewLamps, EachComparisonOfBothLayoutsEqualAndDifferent) {
             {{lampExpDate, R}});
         add("all at once",
             [](ReviewBoxes& b) { b = {"X", "1999", "FORD", "PK", "1ABC000", "", "01/01/2020"}; },
-            {{lampVIN, R}, {lampYear, R}, {lampMake, R}, {lampBody, R}, {lampLic, Y},
+            {{lampVIN, R},
+             {lampYear, R},
+             {lampMake, R},
+             {lampBody, R},
+             {lampLic, Y},
              {lampExpDate, R}});
     }
     run(cases);
@@ -114,11 +119,13 @@ TEST(ReviewLamps, EachComparisonOfBothLayoutsEqualAndDifferent) {
 
 TEST(ReviewLamps, WarningWordsOnOtherLinesOnlyAndInTheSystemsSpelling) {
     const std::pair<const char*, ReviewLamp> words[] = {
-        {"VLT STOP", lampVLT},     {"VLT-STOP", lampVLT},         {"DOJ STOP", lampDOJ},
-        {"DOJ-STOP", lampDOJ},     {"TRANSACTION", lampTIP},      {"MILITARY", lampMilAdd},
+        {"VLT STOP", lampVLT},         {"VLT-STOP", lampVLT},
+        {"DOJ STOP", lampDOJ},         {"DOJ-STOP", lampDOJ},
+        {"TRANSACTION", lampTIP},      {"MILITARY", lampMilAdd},
         {"CONFIDENTIAL", lampConfAdd}, {"MAILING ADDRESS:", lampConfAdd},
-        {"SALVAGE", lampOther},    {"SALAVAGE", lampOther},       {"JUNK", lampOther},
-        {"TAXI", lampOther},       {"POLICE", lampOther}};
+        {"SALVAGE", lampOther},        {"SALAVAGE", lampOther},
+        {"JUNK", lampOther},           {"TAXI", lampOther},
+        {"POLICE", lampOther}};
     std::vector<std::string> names;
     names.reserve(std::size(words) * 6);
     std::vector<Case> cases;
@@ -136,8 +143,8 @@ TEST(ReviewLamps, WarningWordsOnOtherLinesOnlyAndInTheSystemsSpelling) {
         add("ksr expiry line", ksrText("", w), {});
     }
     // A red word stays red whatever follows.
-    cases.push_back({"a word on the first line", "DOJ STOP\r\n" + dmvText(), nullptr,
-                     {{lampDOJ, R}}});
+    cases.push_back(
+        {"a word on the first line", "DOJ STOP\r\n" + dmvText(), nullptr, {{lampDOJ, R}}});
     run(cases);
 }
 
@@ -177,11 +184,11 @@ TEST(ReviewLamps, EngineNumberByBodyList) {
 }
 
 TEST(ReviewLamps, WhichLineAndWhichField) {
-    const std::string both =
-        crlf({"CTRL: 1", "", "YR: 03 MAKE: " + pad("HONDA", 10) + " BTM: 4D LIC: 7ABC123 " +
-                                 "LIC#:9ZZZ999"});  // the plate in columns 51-57
-    const std::string second = dmvText() + crlf({"YR: 99 MAKE: FORD BTM: PK LIC: OLD VIN: X",
-                                                  "EXP: 01/01/99"});
+    const std::string both = crlf({"CTRL: 1", "",
+                                   "YR: 03 MAKE: " + pad("HONDA", 10) + " BTM: 4D LIC: 7ABC123 " +
+                                       "LIC#:9ZZZ999"});  // the plate in columns 51-57
+    const std::string second =
+        dmvText() + crlf({"YR: 99 MAKE: FORD BTM: PK LIC: OLD VIN: X", "EXP: 01/01/99"});
     run({
         // The plate of "LIC#:" is read from columns 51-57 and decides.
         {"LIC: and LIC#: on one line", both, [](ReviewBoxes& b) { b.lic = "9ZZZ999"; }, {}},

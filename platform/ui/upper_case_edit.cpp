@@ -1,0 +1,21 @@
+#include "platform/ui/upper_case_edit.h"
+
+#include <QLineEdit>
+
+namespace ui {
+
+QLineEdit* upperCaseEdit(QWidget* owner, const char* name, int maxLength) {
+    auto* edit = new QLineEdit(owner);
+    edit->setObjectName(name);
+    if (maxLength > 0) edit->setMaxLength(maxLength);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper == text) return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(cursor);
+    });
+    return edit;
+}
+
+}  // namespace ui
