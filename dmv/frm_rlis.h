@@ -13,7 +13,7 @@ class TfrmRLIs : public QDialog {
   public:
     explicit TfrmRLIs(QWidget* owner = nullptr);
 
-    QLineEdit *edOrder, *edType, *edCert, *edName, *edName2, *edAddress, *edCity, *edState,
-        *edZip, *EDplus4;
+    QLineEdit *edOrder, *edType, *edCert, *edName, *edName2, *edAddress, *edCity, *edState, *edZip,
+        *EDplus4;
     QPushButton *btnOK, *btnCancel;
 };

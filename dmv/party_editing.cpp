@@ -52,8 +52,7 @@ bool EditParty(TRli& party, int recNo, bool adding, int orderNo) {
     return true;
 }
 
-void FixRpiRecords(TXbDataSet& parties,
-                   const std::function<void(int total, int done)>& progress) {
+void FixRpiRecords(TXbDataSet& parties, const std::function<void(int total, int done)>& progress) {
     const bool filtered = parties.Filtered();
     parties.SetFiltered(false);
     try {

@@ -16,7 +16,7 @@ bool EditParty(TRli& party, int recNo, bool adding, int orderNo);
 
 // Sets RECNO of every row of `parties` to the row's physical record number, with the filter
 // switched off meanwhile. `progress` hears the number of parts (the last row's record number)
-// with the rows done, first with none done and then after every row. A row that cannot be written (held
-// by another workstation) stops the repair with the engine's error; the rows after it keep their
-// RECNO. The filter is switched back on every way out.
+// with the rows done, first with none done and then after every row. A row that cannot be written
+// (held by another workstation) stops the repair with the engine's error; the rows after it keep
+// their RECNO. The filter is switched back on every way out.
 void FixRpiRecords(TXbDataSet& parties, const std::function<void(int total, int done)>& progress);

@@ -23,15 +23,16 @@ struct SearchKind {
     const char* tag;
     const char* column;
 };
-constexpr SearchKind kSearches[6] = {
-    {"Order Number", "JB", "ORDER"},           {"License Plate", "LIC", "LIC"},
-    {"VIN Number", "VIN", "VIN"},              {"Customer Code", "CUSTJB", "CUSTOMER"},
-    {"Customer's Reference", "CREFER", "COLOR"}, {"Last Six VIN", "SIXVIN", "REG42"}};
+constexpr SearchKind kSearches[6] = {{"Order Number", "JB", "ORDER"},
+                                     {"License Plate", "LIC", "LIC"},
+                                     {"VIN Number", "VIN", "VIN"},
+                                     {"Customer Code", "CUSTJB", "CUSTOMER"},
+                                     {"Customer's Reference", "CREFER", "COLOR"},
+                                     {"Last Six VIN", "SIXVIN", "REG42"}};
 
 }  // namespace
 
-TFindOrderDlg::TFindOrderDlg(TXbDataSet& orders, QWidget* owner)
-    : QDialog(owner), orders_(orders) {
+TFindOrderDlg::TFindOrderDlg(TXbDataSet& orders, QWidget* owner) : QDialog(owner), orders_(orders) {
     setObjectName("FindOrderDlg");
     setWindowTitle("Find Order");
     auto* group = ui::named(new QGroupBox("Search By", this), "rgSearchBy");
@@ -87,8 +88,7 @@ void TFindOrderDlg::btnOkClick() {
         accept();
         return;
     }
-    if (!orders_.IsEmpty() &&
-        xbTrimSpaces(orders_.FieldByName(search.column).AsString()) == text)
+    if (!orders_.IsEmpty() && xbTrimSpaces(orders_.FieldByName(search.column).AsString()) == text)
         return;
     if (kind == 1 || kind == 2) setSearchBy(kind + 1);
     ui::information("Record Not Found");

@@ -53,9 +53,8 @@ void bindPartyHandlers(TfrmMain& frm) {
     h.bind("BitBtn4Click", [&frm] { editRow(frm, frm.tsReview->currentPartyRecNo()); });
     // Either grid's double click edits that grid's row by its physical record number.
     h.bind("dbgRLIDBTableView1DblClick", [&frm] {
-        editRow(frm, frm.PageControl->currentIndex() == pgReview
-                         ? frm.tsReview->currentPartyRecNo()
-                         : ordersGridRecNo(frm));
+        editRow(frm, frm.PageControl->currentIndex() == pgReview ? frm.tsReview->currentPartyRecNo()
+                                                                 : ordersGridRecNo(frm));
     });
     h.bind("BitBtn5Click", [&frm] { addParty(frm); });
     QObject::connect(frm.tsReview->dlgRevRPI, &QTableView::doubleClicked, &frm,

@@ -122,7 +122,8 @@ void ReviewScreen::GetDMVReport() {
         const std::string key = xbTrimSpaces(text(tab_.dbOrder));
         if (!key.empty()) {
             ksrs.ApplyKeyRangeWithOptions(key, key, true, true, false);
-            for (; !ksrs.Eof(); ksrs.Next()) frm_.KsrRecords.push_back(std::to_string(ksrs.RecNo()));
+            for (; !ksrs.Eof(); ksrs.Next())
+                frm_.KsrRecords.push_back(std::to_string(ksrs.RecNo()));
             ksrs.ApplyKeyRange("", "");
         }
         // The record of the order's control number, of this order and no other.
@@ -136,7 +137,7 @@ void ReviewScreen::GetDMVReport() {
 }
 
 void ReviewScreen::DoRecordsResearch() {
-    tab_.setLamps(::DoRecordsResearch(tab_.reportText(), tab_.boxes()));
+    tab_.setLamps(::DoRecordsResearch(frm_.CurrentKsr->ReportText, tab_.boxes()));
     if (tab_.decodedViewShown()) tab_.reportView()->ShowKsrParties();
 }
 
@@ -191,10 +192,10 @@ void ReviewScreen::DBNavigator1Click(NavigatorButton button) {
 }
 
 void ReviewScreen::btnRVSaveClick() {
-    const ReviewValues v{text(tab_.dbCusCode), text(tab_.dbLicNo),   text(tab_.dbYear),
-                         text(tab_.dbMake),    text(tab_.dbModel),   text(tab_.dbLienType),
+    const ReviewValues v{text(tab_.dbCusCode), text(tab_.dbLicNo),     text(tab_.dbYear),
+                         text(tab_.dbMake),    text(tab_.dbModel),     text(tab_.dbLienType),
                          text(tab_.dbVIN),     text(tab_.dbControlNo), text(tab_.dbEngNo),
-                         text(tab_.dbAuth),    text(tab_.dbComments), text(tab_.dbBody),
+                         text(tab_.dbAuth),    text(tab_.dbComments),  text(tab_.dbBody),
                          text(tab_.dbState),   text(tab_.dbExpDate)};
     SaveReview(*frm_.CurrentOrder, shownOrder(), v);
 }
@@ -303,20 +304,20 @@ void bindReviewHandlers(TfrmMain& frm) {
         h.call("GetDMVReport");
     });
     for (int i = 0; i < 4; ++i)
-        QObject::connect(tab.navigatorButtons[size_t(i)], &QToolButton::clicked, screen,
-                         [screen, i] {
-                             reporting([&] { screen->DBNavigator1Click(NavigatorButton(i)); });
-                         });
+        QObject::connect(
+            tab.navigatorButtons[size_t(i)], &QToolButton::clicked, screen,
+            [screen, i] { reporting([&] { screen->DBNavigator1Click(NavigatorButton(i)); }); });
 
     const std::pair<QToolButton*, const char*> buttons[] = {
-        {tab.btnRvFirst, "btnRvFirstClick"}, {tab.btnRvPrior, "btnRvPriorClick"},
-        {tab.btnRvNext, "btnRvNextClick"},   {tab.btnRVLast, "btnRVLastClick"},
+        {tab.btnRvFirst, "btnRvFirstClick"},   {tab.btnRvPrior, "btnRvPriorClick"},
+        {tab.btnRvNext, "btnRvNextClick"},     {tab.btnRVLast, "btnRVLastClick"},
         {tab.btnRVCancel, "btnRVCancelClick"}, {tab.btnRVSave, "btnRVSaveClick"},
-        {tab.btnRVRerun, "btnRVRerunClick"}, {tab.btnRVFind, "btnRVFindClick"},
-        {tab.btnRVPrint, "btnRVPrintClick"}, {tab.btnRelVINCheck, "btnRelVINCheckClick"},
-        {tab.BitBtn4, "BitBtn4Click"},       {tab.BitBtn5, "BitBtn5Click"}};
+        {tab.btnRVRerun, "btnRVRerunClick"},   {tab.btnRVFind, "btnRVFindClick"},
+        {tab.btnRVPrint, "btnRVPrintClick"},   {tab.btnRelVINCheck, "btnRelVINCheckClick"},
+        {tab.BitBtn4, "BitBtn4Click"},         {tab.BitBtn5, "BitBtn5Click"}};
     for (auto [control, name] : buttons)
-        QObject::connect(control, &QToolButton::clicked, screen, [&h, name = name] { h.call(name); });
+        QObject::connect(control, &QToolButton::clicked, screen,
+                         [&h, name = name] { h.call(name); });
     QObject::connect(tab.btnRVClose, &QToolButton::clicked, &frm, [&frm] { frm.close(); });
     // Enter in a box prints, as the tab's default button.
     for (QLineEdit* box : tab.findChildren<QLineEdit*>())

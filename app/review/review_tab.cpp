@@ -222,8 +222,8 @@ void TReviewTab::setReportText(const std::string& text) {
     if (reportView_) reportView_->memo1()->setPlainText(ui::fromAnsi(text));
 }
 
-std::string TReviewTab::reportText() const {
-    return reportView_ ? ui::toAnsi(reportView_->memo1()->toPlainText()) : std::string();
+QString TReviewTab::reportText() const {
+    return reportView_ ? reportView_->memo1()->toPlainText() : QString();
 }
 
 bool TReviewTab::decodedViewShown() const {

@@ -36,7 +36,8 @@ class TReviewTab : public QWidget {
     // Memo1, Memo2 and Memo3 of the report area; nullptr before attach.
     QWidget* memo(int n) const;
     void setReportText(const std::string& text);
-    std::string reportText() const;
+    // Memo1's lines, joined by "\n".
+    QString reportText() const;
     bool decodedViewShown() const;
 
     // Every lamp shows the green picture.
