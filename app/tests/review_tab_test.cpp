@@ -1,11 +1,13 @@
+#include "app/review/review_tab.h"
+
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QLabel>
 #include <fstream>
 #include <sstream>
 
@@ -13,7 +15,6 @@
 #include "app/ms_page_control.h"
 #include "app/orders/find_order_dlg.h"
 #include "app/orders/orders_tab.h"
-#include "app/review/review_tab.h"
 #include "data/data_module.h"
 #include "data/order.h"
 #include "platform/ui/ansi_text.h"
@@ -29,8 +30,8 @@ constexpr const char* kVin = "1HGCM82633A004352";
 // line.
 std::string ksrReport(const std::string& control, const std::string& plate,
                       const std::string& status = "") {
-    return "CTRL: " + control + " ASOF: 03/15/24 INQ: " + plate + " REFR: 1\r\n\r\nYR: 03 MAKE: " +
-           "HONDA      BTM: 4D LIC: " + plate + " VIN: " + kVin +
+    return "CTRL: " + control + " ASOF: 03/15/24 INQ: " + plate +
+           " REFR: 1\r\n\r\nYR: 03 MAKE: " + "HONDA      BTM: 4D LIC: " + plate + " VIN: " + kVin +
            "\r\nEXP: 06/30/25 OCID: 03/10/23\r\n\r\nRO: JANE DOE, FRESNO\r\n" + status + "\r\nEND";
 }
 
@@ -44,9 +45,9 @@ std::string fileBytes(const std::string& file) {
 class ReviewTab : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (auto [order, control, plate] : {std::tuple{"1001", "A12345", "7ABC123"},
-                                            std::tuple{"1002", "B22222", "8XYZ222"},
-                                            std::tuple{"1003", "A12345", "9QQQ333"}})
+        for (auto [order, control, plate] :
+             {std::tuple{"1001", "A12345", "7ABC123"}, std::tuple{"1002", "B22222", "8XYZ222"},
+              std::tuple{"1003", "A12345", "9QQQ333"}})
             f.addRow("tbOrders", {{"ORDER", order},
                                   {"HOLD", "SV"},
                                   {"REQNO", control},
@@ -76,9 +77,7 @@ class ReviewTab : public ::testing::Test {
     TfrmMain& w() { return *f.frm; }
     TReviewTab& tab() { return *f.frm->tsReview; }
     // Memo1's lines, ended as the stored text ends them.
-    std::string memo1() {
-        return ui::toAnsi(tab().reportText().replace("\n", "\r\n"));
-    }
+    std::string memo1() { return ui::toAnsi(tab().reportText().replace("\n", "\r\n")); }
     QString box(QLineEdit* e) { return e->text(); }
     void key(int k, bool ctrl = false) {
         w().FormKeyDown(k, ctrl ? Qt::ControlModifier : Qt::NoModifier);
@@ -122,16 +121,16 @@ TEST_F(ReviewTab, NavigationByButtonsAndKeysShowsEachOrderWithItsOwnRecord) {
          ksrReport("A12345", "9QQQ333", "28 SALAVAGE CERTIFICATE"), "iOther=red "},
         {"Page Up", [&] { key(Qt::Key_PageUp); }, "1002",
          ksrReport("B22222", "8XYZ222", "05 DOJ STOP"), "IDOJ=red "},
-        {"Ctrl+Page Up", [&] { key(Qt::Key_PageUp, true); }, "1001",
-         ksrReport("A12345", "7ABC123"), ""},
+        {"Ctrl+Page Up", [&] { key(Qt::Key_PageUp, true); }, "1001", ksrReport("A12345", "7ABC123"),
+         ""},
         {"Prior on the first", [&] { tab().btnRvPrior->click(); }, "1001",
          ksrReport("A12345", "7ABC123"), ""},
         {"Next button", [&] { tab().btnRvNext->click(); }, "1002",
          ksrReport("B22222", "8XYZ222", "05 DOJ STOP"), "IDOJ=red "},
         {"Last button", [&] { tab().btnRVLast->click(); }, "1003",
          ksrReport("A12345", "9QQQ333", "28 SALAVAGE CERTIFICATE"), "iOther=red "},
-        {"First button", [&] { tab().btnRvFirst->click(); }, "1001",
-         ksrReport("A12345", "7ABC123"), ""},
+        {"First button", [&] { tab().btnRvFirst->click(); }, "1001", ksrReport("A12345", "7ABC123"),
+         ""},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
@@ -250,8 +249,7 @@ TEST_F(ReviewTab, CheckVinAsksOnceAndFillsTheBoxesOnYes) {
         int id = 0;
         for (const auto& [name, value] : values) {
             if (id++) body += ",";
-            body += "{\"Value\":\"" + value +
-                    "\",\"ValueId\":\"\",\"Variable\":\"" + name +
+            body += "{\"Value\":\"" + value + "\",\"ValueId\":\"\",\"Variable\":\"" + name +
                     "\",\"VariableId\":" + std::to_string(id) + "}";
         }
         server.setReply({200, body + "]}", 0});
@@ -271,8 +269,9 @@ TEST_F(ReviewTab, CheckVinAsksOnceAndFillsTheBoxesOnYes) {
 
     key(Qt::Key_Escape);
     serve("1", "1HGCM82633A00435X");
-    const QString question = "VIN Error.  \n\rSuggested VIN: 1HGCM82633A00435X\n\rDo You Want to "
-                             "Import Data Anyway?";
+    const QString question =
+        "VIN Error.  \n\rSuggested VIN: 1HGCM82633A00435X\n\rDo You Want to "
+        "Import Data Anyway?";
     f.dialogs.expectQuestion(question, false);
     tab().btnRelVINCheck->click();
     EXPECT_EQ(boxes(), shown);
