@@ -118,6 +118,8 @@ TReviewTab::TReviewTab(QWidget* owner)
     for (int i = 0; i < kReviewLampCount; ++i) {
         auto* lamp = ui::named(new QLabel(lampsBox), reviewLampNames()[i]);
         lamp->setPixmap(iGreen);
+        // A lamp of fixed size changes without laying out the tab again.
+        lamp->setFixedSize(iGreen.size());
         lamps_.push_back(lamp);
         colours_.push_back(LampColour::Green);
         lampGrid->addWidget(new QLabel(kLampCaptions[i], lampsBox), i / 3, (i % 3) * 2,
@@ -236,9 +238,11 @@ void TReviewTab::setLampsGreen() {
 
 void TReviewTab::setLamp(ReviewLamp lamp, LampColour colour) {
     colours_[lamp] = colour;
-    lamps_[lamp]->setPixmap(colour == LampColour::Red      ? iRed
-                            : colour == LampColour::Yellow ? iYellow
-                                                           : iGreen);
+    const QPixmap& picture = colour == LampColour::Red      ? iRed
+                             : colour == LampColour::Yellow ? iYellow
+                                                            : iGreen;
+    // Setting a picture repaints the label even when it is the same one.
+    if (lamps_[lamp]->pixmap().cacheKey() != picture.cacheKey()) lamps_[lamp]->setPixmap(picture);
 }
 
 void TReviewTab::setLamps(const LampColours& colours) {

@@ -99,18 +99,15 @@ ui::ScriptedUserDialogs::DialogAnswer answer(std::map<QString, QString> shown,
 
 TEST_F(PartyEditing, AddedPartiesStartEmptyTakeTheirOwnRecordNumberAndKeepTheZipAsTyped) {
     start();
-    const struct {
-        const char *plus4, *zip;
-    } cases[] = {{"1234", "945771234"}, {"", "94577"}};
+    const struct { const char *plus4, *zip; } cases[] = {{"1234", "945771234"}, {"", "94577"}};
     int recNo = 4;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zip);
-        f.dialogs.expectDialog("frmRLIs", answer({{"edOrder", "1001"}},
-                                                 {{"edType", "I"},
-                                                  {"edName", "NEW PARTY"},
-                                                  {"edCity", "OAKLAND"},
-                                                  {"edZip", "94577"},
-                                                  {"EDplus4", c.plus4}}));
+        f.dialogs.expectDialog("frmRLIs", answer({{"edOrder", "1001"}}, {{"edType", "I"},
+                                                                         {"edName", "NEW PARTY"},
+                                                                         {"edCity", "OAKLAND"},
+                                                                         {"edZip", "94577"},
+                                                                         {"EDplus4", c.plus4}}));
         tab().BitBtn5->click();
         ++recNo;
         EXPECT_EQ(stored(recNo, "RECNO"), std::to_string(recNo));
@@ -129,8 +126,8 @@ TEST_F(PartyEditing, AddedPartiesStartEmptyTakeTheirOwnRecordNumberAndKeepTheZip
                                                  {}, false));
         tab().BitBtn4->click();
     }
-    EXPECT_EQ(gridNames(), (QStringList{"ANNA ALBA", "BAY CREDIT", "CARL CRUZ", "NEW PARTY",
-                                        "NEW PARTY"}));
+    EXPECT_EQ(gridNames(),
+              (QStringList{"ANNA ALBA", "BAY CREDIT", "CARL CRUZ", "NEW PARTY", "NEW PARTY"}));
 }
 
 TEST_F(PartyEditing, AddThenCancelThenEditUpdatesTheChosenPartyAndAppendsNothing) {
@@ -180,11 +177,10 @@ TEST_F(PartyEditing, AfterAPackEveryWayInEditsTheGridRowAndFixRpiRecordsRenumber
     EXPECT_EQ(stored(2, "NAME"), "CARL CRUZ");
     EXPECT_EQ(stored(2, "RECNO"), "3");  // physical 3 is now order 1002's party
     pick("CARL CRUZ");
-    f.dialogs.expectDialog("frmRLIs", answer({{"edOrder", "1001"},
-                                              {"edType", "I"},
-                                              {"edName", "CARL CRUZ"},
-                                              {"edZip", "95814"}},
-                                             {{"edName", "CARL CRUZ JR"}}));
+    f.dialogs.expectDialog(
+        "frmRLIs",
+        answer({{"edOrder", "1001"}, {"edType", "I"}, {"edName", "CARL CRUZ"}, {"edZip", "95814"}},
+               {{"edName", "CARL CRUZ JR"}}));
     emit tab().dlgRevRPI->doubleClicked(tab().dlgRevRPI->currentIndex());
     EXPECT_EQ(stored(2, "NAME"), "CARL CRUZ JR");
     EXPECT_EQ(stored(2, "RECNO"), "2");
@@ -195,11 +191,10 @@ TEST_F(PartyEditing, AfterAPackEveryWayInEditsTheGridRowAndFixRpiRecordsRenumber
     w().PageControl->setCurrentIndex(pgOrders);
     QTableView* orders = w().tsOrders->dbgRLI;
     orders->setCurrentIndex(orders->model()->index(0, 1));
-    f.dialogs.expectDialog("frmRLIs", answer({{"edOrder", "1001"},
-                                              {"edType", "L"},
-                                              {"edName", "BAY CREDIT"},
-                                              {"edZip", "94607"}},
-                                             {}, false));
+    f.dialogs.expectDialog(
+        "frmRLIs",
+        answer({{"edOrder", "1001"}, {"edType", "L"}, {"edName", "BAY CREDIT"}, {"edZip", "94607"}},
+               {}, false));
     w().FormKeyDown(Qt::Key_F2, Qt::NoModifier);
 
     w().Handlers.call("FixRPIRecords1Click");
