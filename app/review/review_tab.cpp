@@ -40,6 +40,8 @@ constexpr const char* kLampCaptions[kReviewLampCount] = {
 
 // The report area's size: Memo1 fills it; the decoded view puts Memo2 at its fixed top.
 constexpr int kReportWidth = 560, kMemoHeight = 600;
+// Wide enough for a whole VIN.
+constexpr int kBoxWidth = 170;
 
 QToolButton* button(QWidget* owner, const char* name, const char* hint, QStyle::StandardPixmap icon,
                     const char* text = nullptr) {
@@ -91,6 +93,7 @@ TReviewTab::TReviewTab(QWidget* owner)
     auto box = [&](const char* name, const char* caption, bool upper = true, int maxLength = 0) {
         QLineEdit* edit = upper ? ui::upperCaseEdit(order, name, maxLength)
                                 : ui::named(new QLineEdit(order), name);
+        edit->setMinimumWidth(kBoxWidth);
         const int row = form->rowCount();
         form->addWidget(new QLabel(caption, order), row, 0, Qt::AlignRight);
         form->addWidget(edit, row, 1);

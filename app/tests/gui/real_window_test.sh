@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # The program in a real window: starts it under a virtual X server on a new data folder, logs in
 # through the login dialog with key presses, waits for the main window by its title and saves a
-# picture of it. Fails when a window does not appear.
-#   real_window_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL GRAB-WINDOW SCREENSHOT.png
+# picture of it. Fails when a window does not appear. A SCENE file, when given, is sourced first:
+# its function add_data (folder) adds rows before the start and its function show_scene (window)
+# brings the window to what the picture shows.
+#   real_window_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL GRAB-WINDOW SCREENSHOT.png [SCENE]
 set -euo pipefail
-program=$1 maker=$2 xbtool=$3 grab=$4 shot=$5
+program=$1 maker=$2 xbtool=$3 grab=$4 shot=$5 scene=${6:-}
+add_data() { :; }
+show_scene() { :; }
+[ -n "$scene" ] && . "$scene"
 wait_s=30
 
 for tool in Xvfb xdotool; do
@@ -44,6 +49,7 @@ data="$work/c/Voskard"
   "ADDRESS=48 ELM ST" "CITY=SAN LEANDRO" STATE=CA ZIP=94577 >/dev/null
 "$xbtool" append "$data/RPI.DBF" RECNO=2 ORDER=1001 TYPE=L "NAME=GOLDEN STATE CREDIT UNION" \
   "ADDRESS=PO BOX 7700" CITY=SACRAMENTO STATE=CA ZIP=95827 >/dev/null
+add_data "$data"
 cat > "$work/claimdesk.INI" <<INI
 [Drives]
 C=$work/c
@@ -80,6 +86,8 @@ xdotool key Return
 
 main=$(window_named '^Voskard Agent') || fail "the main window did not appear"
 sleep 1
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+show_scene "$main"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 # The picture taker is a helper, not the program: the X libraries' own leaks are not ours.
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0:detect_leaks=0" "$grab" "$main" "$shot" ||
