@@ -61,19 +61,7 @@ void makeDataFolder(const std::string& folder, int orders) {
         t.PutDate("DATE", 2460000 + i % 700);
         t.PutNumber("RATE", 35);
     });
-    // Two or three parties per order: 250,000 for 100,000 orders.
-    int party = 0;
-    fillTable(folder, "RPI.DBF", orders * 5 / 2, [&party](GSO_dBaseFld& t, int i) {
-        const int order = 1001 + (i / 5) * 2 + (i % 5 >= 2 ? 1 : 0);
-        t.PutNumber("RECNO", ++party);
-        t.PutNumber("ORDER", order);
-        t.PutRaw("TYPE", i % 5 == 0 || i % 5 == 2 ? "R" : "L");
-        t.PutRaw("NAME", "PARTY " + std::to_string(i));
-        t.PutRaw("ADDRESS", std::to_string(i % 900 + 1) + " ELM ST");
-        t.PutRaw("CITY", "SACRAMENTO");
-        t.PutRaw("STATE", "CA");
-        t.PutRaw("ZIP", "95814");
-    });
+    fillParties(folder, orders);
 }
 
 // Full-page form images, as the office keeps them.
@@ -100,18 +88,9 @@ void addFormImages(TMyDataModule& data) {
 int main(int argc, char** argv) {
     const int orders = argc > 1 ? std::atoi(argv[1]) : 100000;
     const std::string run = BenchFolder(argc, argv, "main_window_bench_");
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::string runtime = run + "/runtime";
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const std::string settings = prepareWindowRun(run, 1001 + orders / 2);
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName("Telvora Claimdesk");
-
-    const std::string settings = run + "/claimdesk.INI";
-    std::ofstream(settings) << "[Drives]\nC=" << run << "/c\n[Database]\nDrive=C\nPath=\\Voskard\n"
-                            << "[Supervisor]\nOrder=" << 1001 + orders / 2 << "\n";
-    paths::initSettings({"--ini", settings});
     InstantUser user;
     ui::setUserDialogs(&user);
 
@@ -135,15 +114,10 @@ int main(int argc, char** argv) {
     if (!frm->LoginOk) return 1;
 
     TXbDataSet& browse = frm->DataModule->tbOrders;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kMoves; ++i) {
+    timeMoves("order_next", kMoves, [frm, &browse] {
         browse.Next();
         frm->showOrderUnderCursor();
-        QApplication::processEvents();
-    }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("order_next %.2f\n", ms / kMoves);
+    });
     delete frm;
     ui::setUserDialogs(nullptr);
     if (argc <= 2) std::filesystem::remove_all(run);

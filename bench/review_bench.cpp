@@ -66,17 +66,7 @@ void makeDataFolder(const std::string& folder, int orders) {
         const std::string text = ksrReport(i);
         t.WriteMemoAt(t.FieldNumberOf("DATA"), text.data(), static_cast<uint32_t>(text.size()));
     });
-    // Two or three parties per order: 250,000 for 100,000 orders.
-    fillTable(folder, "RPI.DBF", orders * 5 / 2, [](GSO_dBaseFld& t, int i) {
-        t.PutNumber("RECNO", i + 1);
-        t.PutNumber("ORDER", 1001 + (i / 5) * 2 + (i % 5 >= 2 ? 1 : 0));
-        t.PutRaw("TYPE", i % 5 == 0 || i % 5 == 2 ? "R" : "L");
-        t.PutRaw("NAME", "PARTY " + std::to_string(i));
-        t.PutRaw("ADDRESS", std::to_string(i % 900 + 1) + " ELM ST");
-        t.PutRaw("CITY", "SACRAMENTO");
-        t.PutRaw("STATE", "CA");
-        t.PutRaw("ZIP", "95814");
-    });
+    fillParties(folder, orders);
 }
 
 }  // namespace
@@ -84,17 +74,8 @@ void makeDataFolder(const std::string& folder, int orders) {
 int main(int argc, char** argv) {
     const int orders = argc > 1 ? std::atoi(argv[1]) : 100000;
     const std::string run = BenchFolder(argc, argv, "review_bench_");
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::string runtime = run + "/runtime";
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const std::string settings = prepareWindowRun(run, 1001 + orders / 2);
     QApplication app(argc, argv);
-
-    const std::string settings = run + "/claimdesk.INI";
-    std::ofstream(settings) << "[Drives]\nC=" << run << "/c\n[Database]\nDrive=C\nPath=\\Voskard\n"
-                            << "[Supervisor]\nOrder=" << 1001 + orders / 2 << "\n";
-    paths::initSettings({"--ini", settings});
     InstantUser user;
     ui::setUserDialogs(&user);
 
@@ -113,14 +94,7 @@ int main(int argc, char** argv) {
     frm->PageControl->setCurrentIndex(pgReview);
     QApplication::processEvents();
 
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kMoves; ++i) {
-        frm->FormKeyDown(Qt::Key_PageDown, Qt::NoModifier);
-        QApplication::processEvents();
-    }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("review_next %.2f\n", ms / kMoves);
+    timeMoves("review_next", kMoves, [frm] { frm->FormKeyDown(Qt::Key_PageDown, Qt::NoModifier); });
     delete frm;
     ui::setUserDialogs(nullptr);
     if (argc <= 2) std::filesystem::remove_all(run);

@@ -3,13 +3,20 @@
 // What the benchmarks of the program's window share: a user who answers at once, and rows
 // written straight into a table of a data folder.
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "data/data_folder_maker.h"
+#include "platform/paths/settings_location.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_field.h"
 
@@ -44,4 +51,47 @@ inline void fillTable(const std::string& folder, const char* table, int rows,
         }
     }
     datadict::CreateIndexFile(*datadict::findTable(table), folder);
+}
+
+// Two or three parties for each of `orders` orders from 1001 on: 250,000 for 100,000 orders.
+inline void fillParties(const std::string& folder, int orders) {
+    fillTable(folder, "RPI.DBF", orders * 5 / 2, [](GSO_dBaseFld& t, int i) {
+        t.PutNumber("RECNO", i + 1);
+        t.PutNumber("ORDER", 1001 + (i / 5) * 2 + (i % 5 >= 2 ? 1 : 0));
+        t.PutRaw("TYPE", i % 5 == 0 || i % 5 == 2 ? "R" : "L");
+        t.PutRaw("NAME", "PARTY " + std::to_string(i));
+        t.PutRaw("ADDRESS", std::to_string(i % 900 + 1) + " ELM ST");
+        t.PutRaw("CITY", "SACRAMENTO");
+        t.PutRaw("STATE", "CA");
+        t.PutRaw("ZIP", "95814");
+    });
+}
+
+// Before the application is made: the offscreen platform, a private runtime folder in `run`, and
+// a settings file in force that names the data folder <run>/c/Voskard and whose supervisor last
+// worked on order `lastOrder`. The settings file's path.
+inline std::string prepareWindowRun(const std::string& run, int lastOrder) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::string runtime = run + "/runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const std::string settings = run + "/claimdesk.INI";
+    std::ofstream(settings) << "[Drives]\nC=" << run << "/c\n[Database]\nDrive=C\nPath=\\Voskard\n"
+                            << "[Supervisor]\nOrder=" << lastOrder << "\n";
+    paths::initSettings({"--ini", settings});
+    return settings;
+}
+
+// Runs `move` `count` times, the window painted after each, and prints "<name> <milliseconds>"
+// with the average of one move.
+inline void timeMoves(const char* name, int count, const std::function<void()>& move) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+        move();
+        QApplication::processEvents();
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s %.2f\n", name, ms / count);
 }

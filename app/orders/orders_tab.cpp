@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/party_grid.h"
 #include "data/order.h"
 #include "data/text_helpers.h"
 #include "platform/ui/ansi_text.h"
@@ -62,16 +63,7 @@ TOrdersTab::TOrdersTab(QWidget* owner) : QWidget(owner) {
     plIndex->setFrameShape(QFrame::Panel);
     plIndex->setFrameShadow(QFrame::Sunken);
 
-    rliModel = new DataSetModel({{"TYPE", "Ty"},
-                                 {"NAME", "Name"},
-                                 {"NAME2", "Name2"},
-                                 {"ADDRESS", "Address"},
-                                 {"CITY", "City"},
-                                 {"STATE", "St"},
-                                 {"ZIP", "Zip"},
-                                 {"RECNO", "Recno"},
-                                 {"ORDER", "Order"}},
-                                this);
+    rliModel = new DataSetModel(partyGridColumns(), this);
     dbgRLI = new QTableView(this);
     dbgRLI->setObjectName("dbgRLI");
     dbgRLI->setModel(rliModel);

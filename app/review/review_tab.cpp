@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/party_grid.h"
 #include "dmv/ksr_parties_view.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dataset_model.h"
@@ -149,16 +150,7 @@ TReviewTab::TReviewTab(QWidget* owner)
     }
     nav->addStretch();
 
-    rliModel_ = new DataSetModel({{"TYPE", "Ty"},
-                                  {"NAME", "Name"},
-                                  {"NAME2", "Name2"},
-                                  {"ADDRESS", "Address"},
-                                  {"CITY", "City"},
-                                  {"STATE", "St"},
-                                  {"ZIP", "Zip"},
-                                  {"RECNO", "Recno"},
-                                  {"ORDER", "Order"}},
-                                 this);
+    rliModel_ = new DataSetModel(partyGridColumns(), this);
     rliSorted_ = new QSortFilterProxyModel(this);
     rliSorted_->setSourceModel(rliModel_);
     rliSorted_->sort(rliModel_->columnOf("NAME"));
