@@ -49,7 +49,7 @@ TEST(FrmMain, BoxTurnsByTheLastFormRowAndTheSavedOrientation) {
             forms.First();
         else
             forms.Last();
-        main.SavedOrientation = c.saved;
+        main.PrintState.SavedOrientation = c.saved;
         recorder->clear();
         EXPECT_TRUE(main.DrawBox(2, 1, 2, 3, 4));
         EXPECT_TRUE(main.DrawLine(5, 1, 2, 3, 4));
