@@ -54,7 +54,7 @@ bool CertNumberValid(const std::string& number) {
 
 bool AcceptCertNumber(const std::string& number) {
     if (CertNumberValid(number)) return true;
-    ui::error(ui::fromAnsi(kInvalidCertNumber));
+    ui::information(ui::fromAnsi(kInvalidCertNumber));
     return false;
 }
 
