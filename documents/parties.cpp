@@ -108,9 +108,9 @@ int CollectNames(DocumentContext& c, int orderNo, const std::string& vehicleKind
             Lines& entry = s.PartyLines[++listed];
             entry.Line1 = offices.FieldByName("TITLE").AsString();
             entry.Line2 = offices.FieldByName("ADDRESS1").AsString();
-            const std::string city =
-                cityLine(offices.FieldByName("CITY").AsString(),
-                         offices.FieldByName("STATE").AsString(), offices.FieldByName("ZIP").AsString());
+            const std::string city = cityLine(offices.FieldByName("CITY").AsString(),
+                                              offices.FieldByName("STATE").AsString(),
+                                              offices.FieldByName("ZIP").AsString());
             const std::string address2 = offices.FieldByName("ADDRESS2").AsString();
             if (IsBlank(address2)) {
                 entry.Line3 = city;

@@ -104,8 +104,7 @@ void TPrintFrame::DrawForm(const std::string& id) {
     for (elements.First(); !elements.Eof(); elements.Next()) {
         // The filter already chose the rows; the id is matched once more by value.
         if (std::to_string(elements.FieldByName("FORMID").AsInteger()) != id) continue;
-        const bool turned =
-            portraitForm && printer_.Orientation() == TOrientation::Landscape;
+        const bool turned = portraitForm && printer_.Orientation() == TOrientation::Landscape;
         drawElement(turned);
     }
 }
@@ -166,8 +165,7 @@ bool TPrintFrame::PrintTextCenteredAt(int rotation, const std::string& text, dou
     return true;
 }
 
-void TPrintFrame::PrintTextCentered(const std::string& text, const PrintFont& font,
-                                    double centre) {
+void TPrintFrame::PrintTextCentered(const std::string& text, const PrintFont& font, double centre) {
     ::PrintTextCentered(printer_, text, font, centre);
 }
 

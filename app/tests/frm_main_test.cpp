@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QDialog>
+#include <QImage>
 #include <memory>
 
 #include "data/data_module.h"
+#include "documents/document_context.h"
 #include "platform/core/exception.h"
+#include "platform/dataset/field_classes.h"
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/scripted/test_application.h"
 #include "support/data_folder_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace {
 
@@ -62,6 +68,53 @@ TEST(FrmMain, DrawingWithoutAReportPrinterIsAnError) {
     ui::testApplication();
     TfrmMain main;
     EXPECT_THROW(main.DrawLine(1, 0, 0, 1, 1), Exception);
+}
+
+// The window owns the print state and hands it, with the form images it loaded, to the
+// documents; the printer set-up is reached by name.
+TEST(FrmMain, DocumentsPrintOnTheWindowsStateImagesAndPrinter) {
+    MainWindowFixture f;
+    {
+        QImage tall(3, 5, QImage::Format_RGB32);
+        tall.fill(Qt::white);
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        tall.save(&buffer, "BMP");
+        auto module = f.ws.openModule();
+        TXbDataSet& forms = module->tbDMVForms;
+        forms.Append();
+        forms.FieldByName("NUMBER").SetAsString("668");
+        auto& memo = dynamic_cast<TBlobField&>(forms.FieldByName("FORM"));
+        memo.SetTransliterate(false);
+        memo.SetAsString(std::string(bmp.constData(), static_cast<size_t>(bmp.size())));
+        forms.Post();
+    }
+    f.frm->PrintState.FormContrast = true;
+    f.start();
+    EXPECT_FALSE(f.frm->PrintState.FormContrast);  // the start-up begins with a fresh state
+
+    auto backend = std::make_unique<RecordingBackend>();
+    RecordingBackend* recorder = backend.get();
+    TReportPrinter printer(std::move(backend));
+    f.frm->ReportPrinter = &printer;
+    f.dialogs.expectDialog("PrintSetupDialog", [](QDialog&) { return int(QDialog::Rejected); });
+    f.frm->Handlers.call("SetupPrinter1Click");
+    EXPECT_TRUE(printer.Duplex());
+    EXPECT_TRUE(recorder->lines().empty());
+
+    DocumentContext c = f.frm->Documents();
+    EXPECT_EQ(&c.state, &f.frm->PrintState);
+    EXPECT_EQ(&c.order, f.frm->CurrentOrder.get());
+    f.frm->PrintState.SavedOrientation = TOrientation::Landscape;
+    c.frame.StartPrintJob("Order 1", "Portrait", "Duplex");
+    c.state.FormContrast = true;
+    c.frame.NewDrawForm("668");
+    c.frame.EndPrintJob();
+    EXPECT_EQ(f.frm->PrintState.SavedOrientation, TOrientation::Portrait);
+    EXPECT_EQ(recorder->lines(),
+              (std::vector<std::string>{"begin \"Order 1\" portrait duplex copies 1",
+                                        "image 0.000 0.000 0.017 0.010 5x3", "end"}));
 }
 
 }  // namespace

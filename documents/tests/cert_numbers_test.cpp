@@ -81,13 +81,13 @@ TEST(CertNumbers, ATypedNumberIsCheckedBeforeUse) {
         EXPECT_TRUE(AcceptCertNumber(good)) << good;
     const char* bad[] = {
         "",
-        "9407111899000000001",     // 19 digits
-        "94071118990000000019",    // a wrong check digit
-        "940711189900000000181",   // 21 digits
+        "9407111899000000001",      // 19 digits
+        "94071118990000000019",     // a wrong check digit
+        "940711189900000000181",    // 21 digits
         "92055901755477000000155",  // 23 digits
-        "9407111899000000001A",    // a letter where the check digit goes
-        "94071118990000 00018",    // a blank inside
-        "920559017554770000001 ",  // 22 characters, one a blank
+        "9407111899000000001A",     // a letter where the check digit goes
+        "94071118990000 00018",     // a blank inside
+        "920559017554770000001 ",   // 22 characters, one a blank
         " 94071118990000000018",
     };
     for (const char* number : bad) {

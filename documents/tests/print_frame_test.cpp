@@ -160,7 +160,8 @@ TEST(PrintJobs, PrinterSetUpAppliesDuplexWithoutAJob) {
         DocumentKit kit({.duplexPrinter = duplexPrinter});
         DocumentContext c = kit.context();
         // Whatever the dialog answers, two-sided printing is set where the printer has it.
-        kit.dialogs.expectDialog("PrintSetupDialog", [](QDialog&) { return int(QDialog::Rejected); });
+        kit.dialogs.expectDialog("PrintSetupDialog",
+                                 [](QDialog&) { return int(QDialog::Rejected); });
         c.frame.SetupPrinter1Click();
         EXPECT_EQ(kit.printer->Duplex(), duplexPrinter);
         EXPECT_TRUE(recorded(kit).empty());

@@ -44,9 +44,9 @@ const std::vector<DocumentKit::OrderSeed>& DocumentKit::orderSeeds() {
 
 const std::vector<std::string>& DocumentKit::formNumbers() {
     static const std::vector<std::string> numbers = {
-        "135",  "138a", "138b", "152",  "156-1", "156b", "166",   "168",  "168a", "177",
-        "178",  "256b", "280",  "31-1", "31-2",  "656",  "656-1", "656-2", "668", "684a",
-        "684b", "686a", "nbi",  "tnsv", "tt",    "wslb"};
+        "135", "138a", "138b", "152",  "156-1", "156b", "166", "168",   "168a",
+        "177", "178",  "256b", "280",  "31-1",  "31-2", "656", "656-1", "656-2",
+        "668", "684a", "684b", "686a", "nbi",   "tnsv", "tt",  "wslb"};
     return numbers;
 }
 
@@ -143,22 +143,22 @@ void DocumentKit::reloadForms() {
     const FormImageFiles files = writeFormImages(data->tbDMVForms, ws.tempFolder());
     loadedFormNumbers = files.numbers;
     formImages.clear();
-    for (const std::string& file : files.files) formImages.emplace_back(QString::fromStdString(file));
+    for (const std::string& file : files.files)
+        formImages.emplace_back(QString::fromStdString(file));
 }
 
 void DocumentKit::fill() {
     TXbDataSet& companyRow = data->tbCompany;
     companyRow.First();
     companyRow.Edit();
-    for (const auto& [column, value] :
-         RowValues{{"CNAME", "Harbor Lien Services"},
-                   {"ADDRESS", "12 Dock Street"},
-                   {"CITY", "Oakland, CA"},
-                   {"ZIP", "94607"},
-                   {"PHONE1", "510-555-0100"},
-                   {"CST", "HLS01"},
-                   {"REGNO", "R-4471"},
-                   {"CONTACT", "Dana Reyes"}})
+    for (const auto& [column, value] : RowValues{{"CNAME", "Harbor Lien Services"},
+                                                 {"ADDRESS", "12 Dock Street"},
+                                                 {"CITY", "Oakland, CA"},
+                                                 {"ZIP", "94607"},
+                                                 {"PHONE1", "510-555-0100"},
+                                                 {"CST", "HLS01"},
+                                                 {"REGNO", "R-4471"},
+                                                 {"CONTACT", "Dana Reyes"}})
         companyRow.FieldByName(column).SetAsString(value);
     companyRow.Post();
 
@@ -206,8 +206,7 @@ void DocumentKit::fill() {
     for (const OrderSeed& s : orderSeeds()) {
         const std::string n = std::to_string(s.order);
         addParty(s.order, "R", "OWNER " + n, "", n + " Main St", "San Jose", "CA", "951120001");
-        addParty(s.order, "L", "LENDER " + n, "LOAN DEPT", "PO Box " + n, "Fresno", "CA",
-                 "93706");
+        addParty(s.order, "L", "LENDER " + n, "LOAN DEPT", "PO Box " + n, "Fresno", "CA", "93706");
     }
     addParty(kShortVehicle, "I", "STORAGE CLAIMANT", "", "77 Yard Ave", "Hayward", "CA", "94541");
     addParty(kShortBoat, "B", "HARBOR MASTER", "", "1 Marina Blvd", "Richmond", "CA", "94804");

@@ -47,12 +47,12 @@ class DocumentKit {
     };
     static const std::vector<OrderSeed>& orderSeeds();
     // The order numbers of the kit, for looking them up by what they are.
-    static constexpr int kShortVehicle = 1001;     // SL, CA: a registered and a legal owner
-    static constexpr int kOutOfState = 1002;       // SV, NV: DMV office without a second line
-    static constexpr int kShortBoat = 1003;        // SB, CA
-    static constexpr int kLongBoatOutOfState = 1005;  // LB, AZ: DMV office with ADDRESS2
-    static constexpr int kTowedBoat = 1020;        // SB towing 1021 (TOWTYPE "T")
-    static constexpr int kSecondUnit = 1021;       // its trailer, with parties of its own
+    static constexpr int kShortVehicle = 1001;          // SL, CA: a registered and a legal owner
+    static constexpr int kOutOfState = 1002;            // SV, NV: DMV office without a second line
+    static constexpr int kShortBoat = 1003;             // SB, CA
+    static constexpr int kLongBoatOutOfState = 1005;    // LB, AZ: DMV office with ADDRESS2
+    static constexpr int kTowedBoat = 1020;             // SB towing 1021 (TOWTYPE "T")
+    static constexpr int kSecondUnit = 1021;            // its trailer, with parties of its own
     static constexpr int kSuppressedOutOfState = 1030;  // SL, OR, "Suppress OS DMV" ticked
 
     // Form numbers that have a marked image; "656" is stored landscape.
