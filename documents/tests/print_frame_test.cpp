@@ -272,4 +272,30 @@ TEST(VectorForms, UnknownOrEmptyFormsDrawNothingButResetTheFont) {
     EXPECT_EQ(c.state.PrintFont, (PrintFont{"Arial", 12}));
 }
 
+TEST(VectorForms, BoxesReadTheLastFormRowAlsoAfterTheTablesReopen) {
+    DocumentKit kit;
+    kit.addFormImage("zzz", "zzz", true);  // last in number order, and landscape
+    TXbDataSet& forms = kit.data->tbDMVForms;
+    DocumentContext c = kit.context();
+    c.state.SavedOrientation = TOrientation::Landscape;
+    c.frame.StartPrintJob("Boxes", "Landscape", "Simplex");
+    c.state.SavedOrientation = TOrientation::Landscape;
+    for (bool reopen : {false, true}) {
+        if (reopen) {
+            kit.printer->EndDoc();
+            kit.data->CloseDatabases();
+            kit.data->OpenDatabases();
+            kit.printer->BeginDoc();
+        } else {
+            kit.reloadForms();
+        }
+        EXPECT_EQ(forms.FieldByName("NUMBER").AsString(), "zzz") << reopen;
+        kit.recorder().clear();
+        c.frame.DrawBox(1, 1, 2, 3, 4);
+        EXPECT_EQ(recorded(kit),
+                  (std::vector<std::string>{"box 1.000 2.000 3.000 4.000 pen 1 solid"}))
+            << reopen;
+    }
+}
+
 }  // namespace

@@ -67,9 +67,9 @@ class PrivateCups {
                       "  </Limit>\n</Policy>\n");
         writeText(dir_ + "/cups-files.conf",
                   "ServerRoot " + dir_ + "\nRequestRoot " + dir_ + "/spool\nTempDir " + dir_ +
-                      "/tmp\nCacheDir " + dir_ + "/cache\nStateDir " + dir_ +
-                      "/state\nErrorLog " + dir_ + "/log/error_log\nAccessLog " + dir_ +
-                      "/log/access_log\nPageLog " + dir_ +
+                      "/tmp\nCacheDir " + dir_ + "/cache\nStateDir " + dir_ + "/state\nErrorLog " +
+                      dir_ + "/log/error_log\nAccessLog " + dir_ + "/log/access_log\nPageLog " +
+                      dir_ +
                       "/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
                       "SystemGroup root\n");
         QString cupsd = QStandardPaths::findExecutable("cupsd");
@@ -148,14 +148,15 @@ int pageCount(const QString& pdf) {
 }
 
 TEST(PrinterQueue, ATwoPageDocumentReachesAPdfQueueOfAPrivateCupsd) {
-    if (geteuid() != 0) GTEST_SKIP() << "the PDF queue's driver writes only for a cupsd run as root";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the PDF queue's driver writes only for a cupsd run as root";
     PrivateCups cups;
     if (!cups.started()) GTEST_SKIP() << cups.why();
     // The printing library finds the daemon through this, read at its first use.
     setenv("CUPS_SERVER", cups.socket().toLocal8Bit().constData(), 1);
     QString output;
-    ASSERT_TRUE(cups.run("lpadmin", {"-p", kQueue, "-v", "cups-pdf:/", "-P", kPdfDriver, "-E"},
-                         output))
+    ASSERT_TRUE(
+        cups.run("lpadmin", {"-p", kQueue, "-v", "cups-pdf:/", "-P", kPdfDriver, "-E"}, output))
         << output.toStdString();
 
     DocumentKit kit;
