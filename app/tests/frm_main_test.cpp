@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDialog>
 #include <QImage>
 #include <memory>
@@ -10,11 +9,11 @@
 #include "data/data_module.h"
 #include "documents/document_context.h"
 #include "platform/core/exception.h"
-#include "platform/dataset/field_classes.h"
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/scripted/test_application.h"
 #include "support/data_folder_fixture.h"
+#include "support/form_rows.h"
 #include "support/main_window_fixture.h"
 
 namespace {
@@ -77,18 +76,8 @@ TEST(FrmMain, DocumentsPrintOnTheWindowsStateImagesAndPrinter) {
     {
         QImage tall(3, 5, QImage::Format_RGB32);
         tall.fill(Qt::white);
-        QByteArray bmp;
-        QBuffer buffer(&bmp);
-        buffer.open(QIODevice::WriteOnly);
-        tall.save(&buffer, "BMP");
         auto module = f.ws.openModule();
-        TXbDataSet& forms = module->tbDMVForms;
-        forms.Append();
-        forms.FieldByName("NUMBER").SetAsString("668");
-        auto& memo = dynamic_cast<TBlobField&>(forms.FieldByName("FORM"));
-        memo.SetTransliterate(false);
-        memo.SetAsString(std::string(bmp.constData(), static_cast<size_t>(bmp.size())));
-        forms.Post();
+        appendFormRow(module->tbDMVForms, "668", false, bitmapBytes(tall));
     }
     f.frm->PrintState.FormContrast = true;
     f.start();

@@ -1,12 +1,9 @@
 #include "support/document_kit.h"
 
-#include <QBuffer>
-#include <QByteArray>
-
 #include "data/data_module.h"
 #include "documents/form_images.h"
-#include "platform/dataset/field_classes.h"
 #include "support/form_markers.h"
+#include "support/form_rows.h"
 #include "xb_dataset.h"
 
 namespace {
@@ -124,19 +121,7 @@ int DocumentKit::addParty(int order, const std::string& type, const std::string&
 
 void DocumentKit::addFormImage(const std::string& formNumber, const std::string& label,
                                bool landscape, QSize size) {
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    markedForm(label, size).save(&buffer, "BMP");
-    TXbDataSet& forms = data->tbDMVForms;
-    forms.Append();
-    forms.FieldByName("NAME").SetAsString("Form " + formNumber);
-    forms.FieldByName("NUMBER").SetAsString(formNumber);
-    forms.FieldByName("LANDSCAPE").SetAsBoolean(landscape);
-    auto& memo = dynamic_cast<TBlobField&>(forms.FieldByName("FORM"));
-    memo.SetTransliterate(false);  // a bitmap's bytes, not text
-    memo.SetAsString(std::string(bmp.constData(), static_cast<size_t>(bmp.size())));
-    forms.Post();
+    appendFormRow(data->tbDMVForms, formNumber, landscape, bitmapBytes(markedForm(label, size)));
 }
 
 void DocumentKit::reloadForms() {
