@@ -22,8 +22,7 @@ constexpr int kCertLength = 22;
 }  // namespace
 
 const char* const kDateProblem = "There is a Date Problem.\r\nPlease Review the Date Fields.";
-const char* const kNumberProblem =
-    "There is a Number Problem.\r\nPlease Review the Number Fields.";
+const char* const kNumberProblem = "There is a Number Problem.\r\nPlease Review the Number Fields.";
 
 const std::vector<OrderTextBox>& orderTextBoxes() {
     //  name, member, max length, upper case, tracked, read-only
@@ -82,10 +81,14 @@ const std::vector<OrderTextBox>& orderTextBoxes() {
 
 const std::vector<OrderMoneyBox>& orderMoneyBoxes() {
     static const std::vector<OrderMoneyBox> boxes = {
-        {"edOrdAmtPaid", &F::edOrdAmtPaid, false}, {"dbTowing", &F::dbTowing, false},
-        {"dbRate", &F::dbRate, false},             {"dbLabor", &F::dbLabor, false},
-        {"dbOther3", &F::dbOther3, false},         {"dbOther1", &F::dbOther1, false},
-        {"dbOther2", &F::dbOther2, false},         {"edOrdFee", &F::edOrdFee, true},
+        {"edOrdAmtPaid", &F::edOrdAmtPaid, false},
+        {"dbTowing", &F::dbTowing, false},
+        {"dbRate", &F::dbRate, false},
+        {"dbLabor", &F::dbLabor, false},
+        {"dbOther3", &F::dbOther3, false},
+        {"dbOther1", &F::dbOther1, false},
+        {"dbOther2", &F::dbOther2, false},
+        {"edOrdFee", &F::edOrdFee, true},
     };
     return boxes;
 }
@@ -208,30 +211,36 @@ OrderFormProblem takeOrderForm(const OrderForm& f, TOrder& order, bool adding,
     const std::string& stored =
         IsBlank(f.edStored) && !IsBlank(f.edPossDate) ? f.edPossDate : f.edStored;
     const std::pair<const std::string*, TDateTime*> dates[] = {
-        {&stored, &o.FDT},         {&f.edPossDate, &o.DateIn},      {&f.edRequest, &o.Request},
-        {&f.edExpires, &o.Exp},    {&f.edKSRinDate, &o.ExpDate},    {&f.edDateMailed, &o.Lien},
-        {&f.edDateLastEdited, &o.AppDate}, {&f.edSaleDate, &o.Sale}, {&f.edBilled, &o.Billed},
+        {&stored, &o.FDT},
+        {&f.edPossDate, &o.DateIn},
+        {&f.edRequest, &o.Request},
+        {&f.edExpires, &o.Exp},
+        {&f.edKSRinDate, &o.ExpDate},
+        {&f.edDateMailed, &o.Lien},
+        {&f.edDateLastEdited, &o.AppDate},
+        {&f.edSaleDate, &o.Sale},
+        {&f.edBilled, &o.Billed},
     };
     for (const auto& [text, value] : dates)
         if (!dateOf(*text, *value)) return OrderFormProblem::Date;
 
     const std::pair<const std::string*, int*> numbers[] = {
-        {&f.edOrderNo, &o.Order}, {&f.edYear, &o.Year},  {&f.edOdometer, &o.Mile},
-        {&f.edNoKSRs, &o.ReRun},  {&f.edNoRLIs, &o.Rli}, {&f.edReDo, &o.Days},
+        {&f.edOrderNo, &o.Order},       {&f.edYear, &o.Year},  {&f.edOdometer, &o.Mile},
+        {&f.edNoKSRs, &o.ReRun},        {&f.edNoRLIs, &o.Rli}, {&f.edReDo, &o.Days},
         {&f.edLastError, &o.KsrOffSet},
     };
     for (const auto& [text, value] : numbers)
         if (!wholeOf(*text, *value)) return OrderFormProblem::Number;
 
     const std::pair<const std::string*, std::string*> texts[] = {
-        {&f.edCustomer, &o.Customer},  {&f.edRefer, &o.Color},        {&f.edPublic, &o.Agency},
-        {&f.edLienType, &o.Hold},      {&f.edMake, &o.Make},          {&f.edModel, &o.Model},
-        {&f.edState, &o.State},        {&f.edLIC, &o.Lic},            {&f.edVIN, &o.Vin},
-        {&f.edEngNo, &o.Engno},        {&f.edBody, &o.Body},          {&f.edControlNo, &o.ReqNo},
-        {&f.edDMVYear, &o.DMV3},       {&f.edDMVVIN, &o.DMV2},        {&f.edVessel, &o.TStatus},
-        {&f.edTowType, &o.TowType},    {&f.edTowedFrom1, &o.Instr1},  {&f.edTowedFrom2, &o.Instr2},
-        {&f.edTowedFrom3, &o.Instr3},  {&f.edFacts, &o.Instr},        {&f.edComments, &o.Comments},
-        {&f.edEnteredBy, &o.Acct},     {&f.edNotes, &o.Facts},        {&f.edReqTime, &o.ReqTime},
+        {&f.edCustomer, &o.Customer}, {&f.edRefer, &o.Color},       {&f.edPublic, &o.Agency},
+        {&f.edLienType, &o.Hold},     {&f.edMake, &o.Make},         {&f.edModel, &o.Model},
+        {&f.edState, &o.State},       {&f.edLIC, &o.Lic},           {&f.edVIN, &o.Vin},
+        {&f.edEngNo, &o.Engno},       {&f.edBody, &o.Body},         {&f.edControlNo, &o.ReqNo},
+        {&f.edDMVYear, &o.DMV3},      {&f.edDMVVIN, &o.DMV2},       {&f.edVessel, &o.TStatus},
+        {&f.edTowType, &o.TowType},   {&f.edTowedFrom1, &o.Instr1}, {&f.edTowedFrom2, &o.Instr2},
+        {&f.edTowedFrom3, &o.Instr3}, {&f.edFacts, &o.Instr},       {&f.edComments, &o.Comments},
+        {&f.edEnteredBy, &o.Acct},    {&f.edNotes, &o.Facts},       {&f.edReqTime, &o.ReqTime},
     };
     for (const auto& [text, value] : texts) *value = *text;
     o.CaseNo = userName;

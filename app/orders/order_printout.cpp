@@ -28,7 +28,9 @@ struct Cell {
     double valueX;
 };
 
-std::string money(Currency amount) { return numbers::FormatFloat(kMoneyPicture, amount.toDouble()); }
+std::string money(Currency amount) {
+    return numbers::FormatFloat(kMoneyPicture, amount.toDouble());
+}
 std::string yesNo(bool flag) { return flag ? "Y" : "N"; }
 
 std::vector<Cell> layout(const OrderForm& f) {

@@ -39,7 +39,9 @@ void reported(Body&& body) {
 }
 
 // The order number the order number box holds, as the platform converts it.
-int shownOrderNumber(TfrmMain& w) { return orderNumberOf(ui::toAnsi(w.tsOrders->edOrderNo->text())); }
+int shownOrderNumber(TfrmMain& w) {
+    return orderNumberOf(ui::toAnsi(w.tsOrders->edOrderNo->text()));
+}
 
 void move(TfrmMain& w, Move to) {
     if (!w.SaveChanges()) return;
