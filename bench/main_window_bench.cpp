@@ -20,6 +20,7 @@
 
 #include "app/main/frm_main.h"
 #include "bench/bench_common.h"
+#include "bench/program_bench.h"
 #include "data/data_folder_maker.h"
 #include "data/data_module.h"
 #include "data/order.h"
@@ -34,43 +35,10 @@ constexpr int kCustomers = 2000;
 constexpr int kForms = 12;
 constexpr int kMoves = 1000;
 
-// The user at once: the supervisor's login, OK to every message.
-class InstantUser final : public ui::UserDialogs {
-  public:
-    void showMessage(ui::MessageKind, const QString&, const QString&) override {}
-    bool askYesNo(const QString&, const QString&) override { return true; }
-    int runDialog(QDialog& dialog) override {
-        dialog.findChild<QLineEdit*>("edUserID")->setText("PLOVER");
-        dialog.findChild<QLineEdit*>("edPassword")->setText("ZUQ");
-        return QDialog::Accepted;
-    }
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-};
-
 std::string customerCode(int i) {
     char code[16];
     std::snprintf(code, sizeof code, "C%04d", i);
     return code;
-}
-
-// Rows go straight into the table files; the compound index is then built over them.
-void fillTable(const std::string& folder, const char* table, int rows,
-               const std::function<void(GSO_dBaseFld&, int)>& fill) {
-    {
-        GSO_dBaseFld dbf(folder + table, false, true);
-        for (int i = 0; i < rows; ++i) {
-            dbf.BlankRecord();
-            fill(dbf, i);
-            dbf.AppendRecord();
-        }
-    }
-    datadict::CreateIndexFile(*datadict::findTable(table), folder);
 }
 
 void makeDataFolder(const std::string& folder, int orders) {

@@ -3,8 +3,8 @@
 #include "xb_dataset.h"
 
 // A date the program never set is stored as 30 December 1899, so the filters that look for an
-// unset date take that year as well as an empty column.
-#define UNSET(date) "(EMPTY(" date ") OR LEFT(DTOS(" date "),4) = \"1899\")"
+// unset date take that year as well as an empty column (which sorts before every date).
+#define UNSET(date) date " < CTOD('19000101')"
 
 const std::vector<OrderFilter>& orderFilters() {
     static const std::vector<OrderFilter> filters = {
