@@ -45,19 +45,26 @@ const ButtonDef kGroupButtons[] = {
     {"btnPrintForm", "Reprint Forms", "btnPrintFormClick"},
 };
 
-// The button bar, left to right; the index pane stands before the print button.
-const ButtonDef kBarButtons[] = {
-    {"btnOrdFirst", "First Record", "btnOrdFirstClick"},
-    {"btnOrdPrior", "Prior Record", "btnOrdPriorClick"},
-    {"btnOrdNext", "Next Record", "btnOrdNextClick"},
-    {"btnOrdLast", "Last Record", "btnOrdLastClick"},
-    {"btnOrdDelete", "Delete Record", ""},
-    {"btnOrdCancel", "Cancel Changes", "btnOrdCancelClick"},
-    {"btnOrdAdd", "Add Record", "btnOrdAddClick"},
-    {"btnOrdFind", "Find Record", "btnOrdFindClick"},
-    {"btnOrdSave", "Save Record", "btnOrdSaveClick"},
-    {"btnOrdReRun", "Rerun KSR", "btnOrdReRunClick"},
-    {"btnOrdReset", "Reset Record for Print", "btnOrdResetClick"},
+// The button bar, left to right, with short captions; the hint says what each does. The index
+// pane stands before the print button.
+struct BarButton {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    const char* handler;
+};
+const BarButton kBarButtons[] = {
+    {"btnOrdFirst", "First", "First Record", "btnOrdFirstClick"},
+    {"btnOrdPrior", "Prior", "Prior Record", "btnOrdPriorClick"},
+    {"btnOrdNext", "Next", "Next Record", "btnOrdNextClick"},
+    {"btnOrdLast", "Last", "Last Record", "btnOrdLastClick"},
+    {"btnOrdDelete", "Delete", "Delete Record", ""},
+    {"btnOrdCancel", "Cancel", "Cancel Changes", "btnOrdCancelClick"},
+    {"btnOrdAdd", "Add", "Add Record", "btnOrdAddClick"},
+    {"btnOrdFind", "Find", "Find Record", "btnOrdFindClick"},
+    {"btnOrdSave", "Save", "Save Record", "btnOrdSaveClick"},
+    {"btnOrdReRun", "Rerun KSR", "Rerun KSR", "btnOrdReRunClick"},
+    {"btnOrdReset", "Reset for Print", "Reset Record for Print", "btnOrdResetClick"},
 };
 
 const std::pair<const char*, const char*> kCheckCaptions[] = {
@@ -189,8 +196,11 @@ TOrdersTab::TOrdersTab(QWidget* owner) : QWidget(owner) {
     });
 
     auto* bar = new QHBoxLayout;
-    for (const ButtonDef& b : kBarButtons)
-        bar->addWidget(makeButton(this, b.name, b.caption, b.handler));
+    for (const BarButton& b : kBarButtons) {
+        QPushButton* button = makeButton(this, b.name, b.caption, b.handler);
+        button->setToolTip(b.hint);
+        bar->addWidget(button);
+    }
     plIndex = makeButton(this, "plIndex", "", "plIndexClick");
     plIndex->setFlat(true);
     plIndex->setMinimumWidth(110);
