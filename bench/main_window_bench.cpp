@@ -35,12 +35,6 @@ constexpr int kCustomers = 2000;
 constexpr int kForms = 12;
 constexpr int kMoves = 1000;
 
-std::string customerCode(int i) {
-    char code[16];
-    std::snprintf(code, sizeof code, "C%04d", i);
-    return code;
-}
-
 void makeDataFolder(const std::string& folder, int orders) {
     datadict::MakeDataFolder(folder);
     fillTable(folder, "CUSTOMER.DBF", kCustomers, [](GSO_dBaseFld& t, int i) {
@@ -100,18 +94,10 @@ void addFormImages(TMyDataModule& data) {
 int main(int argc, char** argv) {
     const int orders = argc > 1 ? std::atoi(argv[1]) : 100000;
     const std::string run = BenchFolder(argc, argv, "main_window_bench_");
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::string runtime = run + "/runtime";
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    prepareProgramRun(run, "[Supervisor]\nOrder=" + std::to_string(1001 + orders / 2) + "\n");
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName("Telvora Claimdesk");
-
     const std::string settings = run + "/claimdesk.INI";
-    std::ofstream(settings) << "[Drives]\nC=" << run << "/c\n[Database]\nDrive=C\nPath=\\Voskard\n"
-                            << "[Supervisor]\nOrder=" << 1001 + orders / 2 << "\n";
-    paths::initSettings({"--ini", settings});
     InstantUser user;
     ui::setUserDialogs(&user);
 
@@ -126,13 +112,9 @@ int main(int argc, char** argv) {
     TfrmMain* frm;
     {
         BenchTimer t{"startup"};
-        frm = new TfrmMain;
-        frm->ProgramArguments = {"--print-to-pdf", run + "/pdf"};
-        frm->FormCreate();
-        frm->show();
-        QApplication::processEvents();
+        frm = startProgram(run);
     }
-    if (!frm->LoginOk) return 1;
+    if (!frm) return 1;
 
     TXbDataSet& browse = frm->DataModule->tbOrders;
     const auto start = std::chrono::steady_clock::now();

@@ -34,12 +34,6 @@ constexpr int kCustomers = 2000;
 constexpr int kSaves = 200;
 constexpr int32_t kFirstDay = 2460000;  // a Julian day in 2023
 
-std::string customerCode(int i) {
-    char code[16];
-    std::snprintf(code, sizeof code, "C%04d", i);
-    return code;
-}
-
 void makeDataFolder(const std::string& folder, int orders) {
     datadict::MakeDataFolder(folder);
     fillTable(folder, "CUSTOMER.DBF", kCustomers, [](GSO_dBaseFld& t, int i) {
@@ -79,16 +73,8 @@ double since(std::chrono::steady_clock::time_point start) {
 int main(int argc, char** argv) {
     const int orders = argc > 1 ? std::atoi(argv[1]) : 100000;
     const std::string run = BenchFolder(argc, argv, "orders_bench_");
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::string runtime = run + "/runtime";
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    prepareProgramRun(run);
     QApplication app(argc, argv);
-
-    const std::string settings = run + "/claimdesk.INI";
-    std::ofstream(settings) << "[Drives]\nC=" << run << "/c\n[Database]\nDrive=C\nPath=\\Voskard\n";
-    paths::initSettings({"--ini", settings});
     InstantUser user;
     ui::setUserDialogs(&user);
 
@@ -98,12 +84,8 @@ int main(int argc, char** argv) {
         makeDataFolder(folder, orders);
     }
 
-    auto* frm = new TfrmMain;
-    frm->ProgramArguments = {"--print-to-pdf", run + "/pdf"};
-    frm->FormCreate();
-    frm->show();
-    QApplication::processEvents();
-    if (!frm->LoginOk) return 1;
+    TfrmMain* frm = startProgram(run);
+    if (!frm) return 1;
     TOrdersTab& tab = *frm->tsOrders;
 
     for (int i = 1; i <= static_cast<int>(orderFilters().size()); ++i) {

@@ -103,79 +103,57 @@ const std::vector<OrderCheckBox>& orderCheckBoxes() {
     return boxes;
 }
 
-OrderForm orderFormOf(const TOrder& o) {
-    const auto number = [](int n) { return std::to_string(n); };
-    OrderForm f;
-    // No order (an empty table) shows an empty number box.
-    f.edOrderNo = o.Order ? number(o.Order) : std::string();
-    f.edOrdDate = InVal(o.Date);
-    f.edRefer = o.Color;
-    f.edCustomer = o.Customer;
-    f.edCName = o.CustName;
-    f.edAddress = o.CustAddress;
-    f.edCity = o.CustCity;
-    f.edZip = o.CustZip;
-    f.edPhone = o.CustPhone1;
-    f.edBar = o.CustBar;
-    f.edOrdAmtPaid = o.ReCon;
-
-    f.edPossDate = InVal(o.DateIn);
-    f.edStored = InVal(o.FDT);
-    f.edRequest = InVal(o.Request);
-    f.edReqTime = o.ReqTime;
-    f.edPublic = o.Agency;
-    f.edLienType = o.Hold;
-    f.cbNoEng = o.Type == "Y";
-    f.cbSSF = o.Lttr;
-    f.dbTowing = o.Towing;
-    f.dbRate = o.Rate;
-    f.dbLabor = o.Labor;
-    f.dbOther3 = o.Other3;
-    f.dbOther1 = o.Other1;
-    f.dbOther2 = o.Other2;
-
-    f.edYear = number(o.Year);
-    f.edMake = o.Make;
-    f.edModel = o.Model;
-    f.edLIC = o.Lic;
-    f.edState = o.State;
-    f.edBody = o.Body;
-    f.edVIN = o.Vin;
-    f.edEngNo = o.Engno;
-    f.edOdometer = number(o.Mile);
-    f.edExpires = InVal(o.Exp);
-    f.edVessel = o.TStatus;
-    f.edOrdFee = o.LienFee();
-
-    f.edKSRinDate = InVal(o.ExpDate);
-    f.edNoKSRs = number(o.ReRun);
-    f.edControlNo = o.ReqNo;
-    // The stored count: a save without typing here keeps it.
-    f.edNoRLIs = number(o.Rli);
-    f.edReDo = number(o.Days);
-    f.edLastError = number(o.KsrOffSet);
-    f.cbPrinted = o.Form1;
-    f.edDMVVIN = o.DMV2;
-    f.edDMVYear = o.DMV3;
-    f.edDateMailed = InVal(o.Lien);
-    f.edSaleDate = InVal(o.Sale);
-    f.edBilled = InVal(o.Billed);
-
-    f.edTowedFrom1 = o.Instr1;
-    f.edTowedFrom2 = o.Instr2;
-    f.edTowedFrom3 = o.Instr3;
-    f.edFacts = o.Instr;
-    f.edComments = o.Comments;
-    f.edTowType = o.TowType;
-    f.edLastEditedBy = o.CaseNo;
-    f.edDateLastEdited = InVal(o.AppDate);
-    f.edEnteredBy = o.Acct;
-    f.edNotes = o.Facts;
-    f.ckNoDMV = o.Letter;
-    return f;
-}
-
 namespace {
+
+// Which box shows which member of the order; saving reads them back the same way.
+template <class Box, class Member>
+using Pair = std::pair<Box OrderForm::*, Member TOrder::*>;
+
+const Pair<std::string, std::string> kTexts[] = {
+    {&F::edRefer, &TOrder::Color},       {&F::edCustomer, &TOrder::Customer},
+    {&F::edReqTime, &TOrder::ReqTime},   {&F::edPublic, &TOrder::Agency},
+    {&F::edLienType, &TOrder::Hold},     {&F::edMake, &TOrder::Make},
+    {&F::edModel, &TOrder::Model},       {&F::edLIC, &TOrder::Lic},
+    {&F::edState, &TOrder::State},       {&F::edBody, &TOrder::Body},
+    {&F::edVIN, &TOrder::Vin},           {&F::edEngNo, &TOrder::Engno},
+    {&F::edVessel, &TOrder::TStatus},    {&F::edControlNo, &TOrder::ReqNo},
+    {&F::edDMVVIN, &TOrder::DMV2},       {&F::edDMVYear, &TOrder::DMV3},
+    {&F::edTowedFrom1, &TOrder::Instr1}, {&F::edTowedFrom2, &TOrder::Instr2},
+    {&F::edTowedFrom3, &TOrder::Instr3}, {&F::edFacts, &TOrder::Instr},
+    {&F::edComments, &TOrder::Comments}, {&F::edTowType, &TOrder::TowType},
+    {&F::edEnteredBy, &TOrder::Acct},    {&F::edNotes, &TOrder::Facts},
+};
+// The order's copy of its customer is shown, never saved.
+const Pair<std::string, std::string> kCustomerBlock[] = {
+    {&F::edCName, &TOrder::CustName},   {&F::edAddress, &TOrder::CustAddress},
+    {&F::edCity, &TOrder::CustCity},    {&F::edZip, &TOrder::CustZip},
+    {&F::edPhone, &TOrder::CustPhone1}, {&F::edBar, &TOrder::CustBar},
+};
+const Pair<std::string, TDateTime> kDates[] = {
+    {&F::edOrdDate, &TOrder::Date},    {&F::edStored, &TOrder::FDT},
+    {&F::edPossDate, &TOrder::DateIn}, {&F::edRequest, &TOrder::Request},
+    {&F::edExpires, &TOrder::Exp},     {&F::edKSRinDate, &TOrder::ExpDate},
+    {&F::edDateMailed, &TOrder::Lien}, {&F::edDateLastEdited, &TOrder::AppDate},
+    {&F::edSaleDate, &TOrder::Sale},   {&F::edBilled, &TOrder::Billed},
+};
+const Pair<std::string, int> kNumbers[] = {
+    {&F::edOrderNo, &TOrder::Order},
+    {&F::edYear, &TOrder::Year},
+    {&F::edOdometer, &TOrder::Mile},
+    {&F::edNoKSRs, &TOrder::ReRun},
+    // The stored count of parties: a save without typing here keeps it.
+    {&F::edNoRLIs, &TOrder::Rli},
+    {&F::edReDo, &TOrder::Days},
+    {&F::edLastError, &TOrder::KsrOffSet},
+};
+const Pair<Currency, Currency> kMoney[] = {
+    {&F::edOrdAmtPaid, &TOrder::ReCon}, {&F::dbTowing, &TOrder::Towing},
+    {&F::dbRate, &TOrder::Rate},        {&F::dbLabor, &TOrder::Labor},
+    {&F::dbOther3, &TOrder::Other3},    {&F::dbOther1, &TOrder::Other1},
+    {&F::dbOther2, &TOrder::Other2},
+};
+const Pair<bool, bool> kFlags[] = {
+    {&F::cbSSF, &TOrder::Lttr}, {&F::cbPrinted, &TOrder::Form1}, {&F::ckNoDMV, &TOrder::Letter}};
 
 // A date box: empty is day 0 (the program's unset date); false for a text that is no date.
 bool dateOf(const std::string& text, TDateTime& value) {
@@ -199,64 +177,43 @@ bool wholeOf(const std::string& text, int& value) {
 
 }  // namespace
 
+OrderForm orderFormOf(const TOrder& o) {
+    OrderForm f;
+    for (const auto& [box, member] : kTexts) f.*box = o.*member;
+    for (const auto& [box, member] : kCustomerBlock) f.*box = o.*member;
+    for (const auto& [box, member] : kDates) f.*box = InVal(o.*member);
+    for (const auto& [box, member] : kNumbers) f.*box = std::to_string(o.*member);
+    for (const auto& [box, member] : kMoney) f.*box = o.*member;
+    for (const auto& [box, member] : kFlags) f.*box = o.*member;
+    // No order (an empty table) shows an empty number box.
+    if (!o.Order) f.edOrderNo.clear();
+    f.cbNoEng = o.Type == "Y";
+    f.edLastEditedBy = o.CaseNo;
+    f.edOrdFee = o.LienFee();
+    return f;
+}
+
 OrderFormProblem takeOrderForm(const OrderForm& f, TOrder& order, bool adding,
                                const std::string& userName, TDateTime today) {
     TOrder o = order;
     if (adding) o.Clear();
-
-    if (IsBlank(f.edOrdDate))
-        o.Date = today;
-    else if (!dates::TryStrToDate(f.edOrdDate, o.Date))
-        return OrderFormProblem::Date;
-    const std::string& stored =
-        IsBlank(f.edStored) && !IsBlank(f.edPossDate) ? f.edPossDate : f.edStored;
-    const std::pair<const std::string*, TDateTime*> dates[] = {
-        {&stored, &o.FDT},
-        {&f.edPossDate, &o.DateIn},
-        {&f.edRequest, &o.Request},
-        {&f.edExpires, &o.Exp},
-        {&f.edKSRinDate, &o.ExpDate},
-        {&f.edDateMailed, &o.Lien},
-        {&f.edDateLastEdited, &o.AppDate},
-        {&f.edSaleDate, &o.Sale},
-        {&f.edBilled, &o.Billed},
-    };
-    for (const auto& [text, value] : dates)
-        if (!dateOf(*text, *value)) return OrderFormProblem::Date;
-
-    const std::pair<const std::string*, int*> numbers[] = {
-        {&f.edOrderNo, &o.Order},       {&f.edYear, &o.Year},  {&f.edOdometer, &o.Mile},
-        {&f.edNoKSRs, &o.ReRun},        {&f.edNoRLIs, &o.Rli}, {&f.edReDo, &o.Days},
-        {&f.edLastError, &o.KsrOffSet},
-    };
-    for (const auto& [text, value] : numbers)
-        if (!wholeOf(*text, *value)) return OrderFormProblem::Number;
-
-    const std::pair<const std::string*, std::string*> texts[] = {
-        {&f.edCustomer, &o.Customer}, {&f.edRefer, &o.Color},       {&f.edPublic, &o.Agency},
-        {&f.edLienType, &o.Hold},     {&f.edMake, &o.Make},         {&f.edModel, &o.Model},
-        {&f.edState, &o.State},       {&f.edLIC, &o.Lic},           {&f.edVIN, &o.Vin},
-        {&f.edEngNo, &o.Engno},       {&f.edBody, &o.Body},         {&f.edControlNo, &o.ReqNo},
-        {&f.edDMVYear, &o.DMV3},      {&f.edDMVVIN, &o.DMV2},       {&f.edVessel, &o.TStatus},
-        {&f.edTowType, &o.TowType},   {&f.edTowedFrom1, &o.Instr1}, {&f.edTowedFrom2, &o.Instr2},
-        {&f.edTowedFrom3, &o.Instr3}, {&f.edFacts, &o.Instr},       {&f.edComments, &o.Comments},
-        {&f.edEnteredBy, &o.Acct},    {&f.edNotes, &o.Facts},       {&f.edReqTime, &o.ReqTime},
-    };
-    for (const auto& [text, value] : texts) *value = *text;
-    o.CaseNo = userName;
-
-    o.Other1 = f.dbOther1;
-    o.Other2 = f.dbOther2;
-    o.Other3 = f.dbOther3;
-    o.Towing = f.dbTowing;
-    o.Rate = f.dbRate;
-    o.Labor = f.dbLabor;
-    o.ReCon = f.edOrdAmtPaid;
+    // Every date and number is read before anything is taken.
+    for (const auto& [box, member] : kDates) {
+        const std::string* text = &(f.*box);
+        // An empty stored date is the possession date.
+        if (member == &TOrder::FDT && IsBlank(f.edStored)) text = &f.edPossDate;
+        if (member == &TOrder::Date && IsBlank(*text))
+            o.Date = today;
+        else if (!dateOf(*text, o.*member))
+            return OrderFormProblem::Date;
+    }
+    for (const auto& [box, member] : kNumbers)
+        if (!wholeOf(f.*box, o.*member)) return OrderFormProblem::Number;
+    for (const auto& [box, member] : kTexts) o.*member = f.*box;
+    for (const auto& [box, member] : kMoney) o.*member = f.*box;
+    for (const auto& [box, member] : kFlags) o.*member = f.*box;
     o.Type.assign(1, f.cbNoEng ? 'Y' : 'N');
-    o.Lttr = f.cbSSF;
-    o.Form1 = f.cbPrinted;
-    o.Letter = f.ckNoDMV;
-
+    o.CaseNo = userName;
     order = o;
     return OrderFormProblem::None;
 }
