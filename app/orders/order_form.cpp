@@ -95,10 +95,10 @@ const std::vector<OrderMoneyBox>& orderMoneyBoxes() {
 
 const std::vector<OrderCheckBox>& orderCheckBoxes() {
     static const std::vector<OrderCheckBox> boxes = {
-        {"cbNoEng", &F::cbNoEng, true},
-        {"cbSSF", &F::cbSSF, true},
-        {"cbPrinted", &F::cbPrinted, true},
-        {"ckNoDMV", &F::ckNoDMV, false},
+        {"cbNoEng", &F::cbNoEng},
+        {"cbSSF", &F::cbSSF},
+        {"cbPrinted", &F::cbPrinted},
+        {"ckNoDMV", &F::ckNoDMV},
     };
     return boxes;
 }

@@ -42,7 +42,6 @@ struct OrderMoneyBox {
 struct OrderCheckBox {
     const char* name;
     bool OrderForm::*member;
-    bool tracked;
 };
 
 const std::vector<OrderTextBox>& orderTextBoxes();

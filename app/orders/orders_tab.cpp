@@ -252,6 +252,8 @@ QWidget* TOrdersTab::makeControl(QWidget* owner, const std::string& name) {
         edit->setObjectName(b.name);
         edit->setReadOnly(b.readOnly);
         edit->setMinimumWidth(80);
+        // Typing, not the box showing its amount again, marks the order edited.
+        connect(edit, &QLineEdit::textEdited, this, [this] { call("HasChanged"); });
         edit->installEventFilter(this);
         money_[b.name] = edit;
         return edit;
@@ -263,7 +265,7 @@ QWidget* TOrdersTab::makeControl(QWidget* owner, const std::string& name) {
             if (name == box) caption = text;
         auto* check = new QCheckBox(caption, owner);
         check->setObjectName(b.name);
-        if (b.tracked) connect(check, &QCheckBox::toggled, this, [this] { call("HasChanged"); });
+        connect(check, &QCheckBox::toggled, this, [this] { call("HasChanged"); });
         checks_[b.name] = check;
         return check;
     }
@@ -273,6 +275,7 @@ QWidget* TOrdersTab::makeControl(QWidget* owner, const std::string& name) {
         edNotes = new QPlainTextEdit(owner);
         edNotes->setObjectName("edNotes");
         edNotes->setMinimumHeight(60);
+        connect(edNotes, &QPlainTextEdit::textChanged, this, [this] { call("HasChanged"); });
         return edNotes;
     }
     throw std::logic_error("no Orders tab control " + name);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "app/main/pages.h"
 #include "app/ms_currency_edit.h"
@@ -69,6 +70,22 @@ TEST(OrdersTab, ShowsEveryBoxOfTheOrderItsCustomerAndItsParties) {
     EXPECT_EQ(d.tab.edNotes->toPlainText(), "Keys in office\nLeft rear damage");
     EXPECT_EQ(d.tab.dbgRLI->model()->rowCount(), 3);
     EXPECT_FALSE(d.w.OrderChanged);
+    // Every control that a save stores marks the order edited, so moving on asks first.
+    const std::function<void()> edits[] = {
+        [&] {
+            d.tab.moneyBox("dbTowing")->selectAll();
+            QTest::keyClicks(d.tab.moneyBox("dbTowing"), "9");
+        },
+        [&] { d.tab.edNotes->appendPlainText("Owner called"); },
+        [&] { d.tab.checkBox("ckNoDMV")->setChecked(true); },
+        [&] { d.type("edReqTime", "10:15"); },
+    };
+    for (const auto& edit : edits) {
+        d.w.UpdateMoney();
+        ASSERT_FALSE(d.w.OrderChanged);
+        edit();
+        EXPECT_TRUE(d.w.OrderChanged);
+    }
     // The party grid is a range of the parties' dataset, not a copy of the table.
     EXPECT_EQ(d.tab.dsRLI.DataSet(), &d.w.DataModule->tbSingleRLIs);
 }
