@@ -112,6 +112,8 @@ void editCustomerClick(TfrmMain& w) {
         ui::information("You cannot View or Edit Customers");
         return;
     }
+    // The Orders tab is left: its edits are settled first.
+    if (!w.SaveChanges()) return;
     TMyDataModule& data = w.dm();
     TXbDataSet& customers = data.tbCustomers;
     TXbDataSet& orders = data.tbOrders;

@@ -282,8 +282,11 @@ TEST(OrdersTab, IndexPaneCustomerPartiesAndCounts) {
     w.Handlers.bind("FillCustomer",
                     [&] { filled = w.DataModule->tbCustomers.FieldByName("CUSCODE").AsString(); });
     w.DataModule->tbCustomers.Last();
+    d.type("edModel", "corolla");
+    d.f.dialogs.expectQuestion("Save Changes?", true);
     d.click("btnEditCustomer");
     EXPECT_EQ(filled, "BAYTOW");
+    EXPECT_EQ(d.stored(1, "MODEL"), "COROLLA");
     EXPECT_EQ(w.PageControl->currentIndex(), pgCustomers);
     w.setActivePage(pgOrders);
     w.AccessLevel = 5;
