@@ -3,12 +3,11 @@
 #include <sstream>
 
 #include "app/orders/order_form.h"
-#include "data/print_helpers.h"
 #include "data/text_helpers.h"
+#include "documents/print_frame.h"
 #include "platform/core/format_float.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/field.h"
-#include "platform/print/report_printer.h"
 #include "xb_text.h"
 
 const char* const kOrderPrintoutTitle = "Telvora Order Debug Report";
@@ -103,7 +102,7 @@ std::string orderSheetPartyLine(TDataSet* p) {
            fieldText(p, "STATE") + " " + fieldText(p, "ZIP");
 }
 
-void printOrderSheet(TReportPrinter& printer, const OrderForm& form, TDataSet* parties,
+void printOrderSheet(TPrintFrame& frame, const OrderForm& form, TDataSet* parties,
                      TDateTime today) {
     PrintFont bold;
     bold.name = "Arial";
@@ -112,19 +111,17 @@ void printOrderSheet(TReportPrinter& printer, const OrderForm& form, TDataSet* p
     PrintFont regular = bold;
     regular.bold = false;
 
-    printer.SetTitle(kOrderPrintoutTitle);
-    printer.SetOrientation(TOrientation::Portrait);
-    printer.BeginDoc();
+    frame.StartPrintJob(kOrderPrintoutTitle, "Portrait", "");
 
     const std::vector<Cell> cells = layout(form);
-    PrintTextAt(printer, 0, kOrderPrintoutTitle, 3.5, 0.25, bold);
-    PrintTextAt(printer, 0, InVal(today), 4.0, 0.37, bold);
+    frame.PrintTextAt(0, kOrderPrintoutTitle, 3.5, 0.25, bold);
+    frame.PrintTextAt(0, InVal(today), 4.0, 0.37, bold);
     for (const Cell& c : cells)
-        if (*c.caption) PrintTextAt(printer, 0, c.caption, c.captionX, c.y, bold);
-    PrintTextAt(printer, 0, "Interested Parties:", 0.25, 6.5, bold);
+        if (*c.caption) frame.PrintTextAt(0, c.caption, c.captionX, c.y, bold);
+    frame.PrintTextAt(0, "Interested Parties:", 0.25, 6.5, bold);
 
     for (const Cell& c : cells)
-        if (c.valueX > 0) PrintTextAt(printer, 0, c.value, c.valueX, c.y, regular);
+        if (c.valueX > 0) frame.PrintTextAt(0, c.value, c.valueX, c.y, regular);
 
     // The first line goes out before the end is tested: no party prints one line of separators.
     double y = kPartiesTop;
@@ -135,19 +132,19 @@ void printOrderSheet(TReportPrinter& printer, const OrderForm& form, TDataSet* p
         parties->First();
     }
     do {
-        PrintTextAt(printer, 0, orderSheetPartyLine(walk ? parties : nullptr), 0.25, y, regular);
+        frame.PrintTextAt(0, orderSheetPartyLine(walk ? parties : nullptr), 0.25, y, regular);
         if (walk) parties->Next();
         y += kLine;
     } while (walk && !parties->Eof());
     if (walk && parties->BookmarkValid(here)) parties->GotoBookmark(here);
 
     y += kLine;
-    PrintTextAt(printer, 0, "Notes:", 0.25, y, bold);
+    frame.PrintTextAt(0, "Notes:", 0.25, y, bold);
     y += 2 * kLine;
     std::istringstream notes(form.edNotes);
     for (std::string line; std::getline(notes, line); y += kLine) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        PrintTextAt(printer, 0, line, 0.25, y, regular);
+        frame.PrintTextAt(0, line, 0.25, y, regular);
     }
-    printer.EndDoc();
+    frame.EndPrintJob();
 }

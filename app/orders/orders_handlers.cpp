@@ -18,8 +18,7 @@
 #include "data/data_module.h"
 #include "data/order.h"
 #include "data/rli.h"
-#include "platform/core/exception.h"
-#include "platform/print/report_printer.h"
+#include "documents/document_context.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
@@ -141,10 +140,8 @@ void addPartyClick(TfrmMain& w) {
 }
 
 void printClick(TfrmMain& w) {
-    if (!w.ReportPrinter) throw Exception("There is no report printer");
-    TReportPrinter& printer = *w.ReportPrinter;
-    w.SavedOrientation = printer.Orientation();
-    printOrderSheet(printer, w.tsOrders->form(), w.tsOrders->dsRLI.DataSet(), dates::Today());
+    TPrintFrame frame = w.Documents().frame;
+    printOrderSheet(frame, w.tsOrders->form(), w.tsOrders->dsRLI.DataSet(), dates::Today());
 }
 
 // The Customers tab's "Update Counts": the customer's orders into its "Liens Done:" box.

@@ -40,7 +40,7 @@ TEST(OrderPrintout, PrintsTheBoxesAsShownWithPartiesAndNotes) {
     d.tab.moneyBox("dbOther1")->setValue(1234.5);
     d.tab.checkBox("cbSSF")->setChecked(true);
     d.tab.edNotes->setPlainText("Keys in office\nLeft rear damage");
-    d.w.SavedOrientation = TOrientation::Landscape;
+    d.w.PrintState.SavedOrientation = TOrientation::Landscape;
     d.printer->SetOrientation(TOrientation::Landscape);
     d.click("btnOrdPrint");
 
@@ -49,7 +49,7 @@ TEST(OrderPrintout, PrintsTheBoxesAsShownWithPartiesAndNotes) {
     EXPECT_EQ(lines.front(), "begin \"Telvora Order Debug Report\" portrait simplex copies 1");
     EXPECT_EQ(lines.back(), "end");
     // The orientation found at the start is kept for the box drawing.
-    EXPECT_EQ(d.w.SavedOrientation, TOrientation::Landscape);
+    EXPECT_EQ(d.w.PrintState.SavedOrientation, TOrientation::Landscape);
     const std::string expected[] = {
         text(3.5, 0.25, true, "Telvora Order Debug Report"),
         text(4.0, 0.37, true, InVal(dates::Today())),
