@@ -20,7 +20,7 @@
 
 #include "app/main/frm_main.h"
 #include "bench/bench_common.h"
-#include "bench/window_bench_common.h"
+#include "bench/program_bench.h"
 #include "data/data_folder_maker.h"
 #include "data/data_module.h"
 #include "data/order.h"
@@ -34,12 +34,6 @@ namespace {
 constexpr int kCustomers = 2000;
 constexpr int kForms = 12;
 constexpr int kMoves = 1000;
-
-std::string customerCode(int i) {
-    char code[16];
-    std::snprintf(code, sizeof code, "C%04d", i);
-    return code;
-}
 
 void makeDataFolder(const std::string& folder, int orders) {
     datadict::MakeDataFolder(folder);
@@ -88,9 +82,10 @@ void addFormImages(TMyDataModule& data) {
 int main(int argc, char** argv) {
     const int orders = argc > 1 ? std::atoi(argv[1]) : 100000;
     const std::string run = BenchFolder(argc, argv, "main_window_bench_");
-    const std::string settings = prepareWindowRun(run, 1001 + orders / 2);
+    prepareProgramRun(run, "[Supervisor]\nOrder=" + std::to_string(1001 + orders / 2) + "\n");
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName("Telvora Claimdesk");
+    const std::string settings = run + "/claimdesk.INI";
     InstantUser user;
     ui::setUserDialogs(&user);
 
@@ -105,13 +100,9 @@ int main(int argc, char** argv) {
     TfrmMain* frm;
     {
         BenchTimer t{"startup"};
-        frm = new TfrmMain;
-        frm->ProgramArguments = {"--print-to-pdf", run + "/pdf"};
-        frm->FormCreate();
-        frm->show();
-        QApplication::processEvents();
+        frm = startProgram(run);
     }
-    if (!frm->LoginOk) return 1;
+    if (!frm) return 1;
 
     TXbDataSet& browse = frm->DataModule->tbOrders;
     timeMoves("order_next", kMoves, [frm, &browse] {

@@ -17,7 +17,7 @@
 #include "app/main/pages.h"
 #include "app/ms_page_control.h"
 #include "bench/bench_common.h"
-#include "bench/window_bench_common.h"
+#include "bench/program_bench.h"
 #include "data/data_module.h"
 #include "platform/paths/settings_location.h"
 
@@ -74,7 +74,7 @@ void makeDataFolder(const std::string& folder, int orders) {
 int main(int argc, char** argv) {
     const int orders = argc > 1 ? std::atoi(argv[1]) : 100000;
     const std::string run = BenchFolder(argc, argv, "review_bench_");
-    const std::string settings = prepareWindowRun(run, 1001 + orders / 2);
+    prepareProgramRun(run, "[Supervisor]\nOrder=" + std::to_string(1001 + orders / 2) + "\n");
     QApplication app(argc, argv);
     InstantUser user;
     ui::setUserDialogs(&user);
@@ -85,12 +85,8 @@ int main(int argc, char** argv) {
         makeDataFolder(folder, orders);
     }
 
-    auto* frm = new TfrmMain;
-    frm->ProgramArguments = {"--print-to-pdf", run + "/pdf"};
-    frm->FormCreate();
-    frm->show();
-    QApplication::processEvents();
-    if (!frm->LoginOk) return 1;
+    TfrmMain* frm = startProgram(run);
+    if (!frm) return 1;
     frm->PageControl->setCurrentIndex(pgReview);
     QApplication::processEvents();
 

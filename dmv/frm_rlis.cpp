@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/upper_case_edit.h"
+#include "platform/ui/upper_case.h"
 
 TfrmRLIs::TfrmRLIs(QWidget* owner) : QDialog(owner) {
     setObjectName("frmRLIs");

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/upper_case_edit.h"
+#include "platform/ui/upper_case.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
-#include "platform/ui/upper_case_edit.h"
+#include "platform/ui/upper_case.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_dataset.h"
 #include "xb_text.h"

@@ -19,7 +19,7 @@
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/named.h"
-#include "platform/ui/upper_case_edit.h"
+#include "platform/ui/upper_case.h"
 
 namespace {
 

@@ -1,13 +1,10 @@
-#include "platform/ui/upper_case_edit.h"
+#include "platform/ui/upper_case.h"
 
 #include <QLineEdit>
 
 namespace ui {
 
-QLineEdit* upperCaseEdit(QWidget* owner, const char* name, int maxLength) {
-    auto* edit = new QLineEdit(owner);
-    edit->setObjectName(name);
-    if (maxLength > 0) edit->setMaxLength(maxLength);
+void makeUpperCase(QLineEdit* edit) {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
         const QString upper = text.toUpper();
         if (upper == text) return;
@@ -15,6 +12,13 @@ QLineEdit* upperCaseEdit(QWidget* owner, const char* name, int maxLength) {
         edit->setText(upper);
         edit->setCursorPosition(cursor);
     });
+}
+
+QLineEdit* upperCaseEdit(QWidget* owner, const char* name, int maxLength) {
+    auto* edit = new QLineEdit(owner);
+    edit->setObjectName(name);
+    if (maxLength > 0) edit->setMaxLength(maxLength);
+    makeUpperCase(edit);
     return edit;
 }
 

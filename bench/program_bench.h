@@ -1,8 +1,5 @@
 #pragma once
 
-// What the benchmarks of the program's window share: a user who answers at once, and rows
-// written straight into a table of a data folder.
-
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -15,10 +12,15 @@
 #include <optional>
 #include <string>
 
+#include "app/main/frm_main.h"
 #include "data/data_folder_maker.h"
+#include "data/table_dictionary.h"
 #include "platform/paths/settings_location.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_field.h"
+
+// What the benchmarks of the program itself share: a user who answers at once, and filling
+// tables of a made data folder straight through their files.
 
 // The user at once: the supervisor's login, OK and Yes to every message.
 class InstantUser final : public ui::UserDialogs {
@@ -39,6 +41,13 @@ class InstantUser final : public ui::UserDialogs {
     }
 };
 
+// The code of the i-th customer of a made data folder.
+inline std::string customerCode(int i) {
+    char code[16];
+    std::snprintf(code, sizeof code, "C%04d", i);
+    return code;
+}
+
 // Rows go straight into the table file; the compound index is then built over them.
 inline void fillTable(const std::string& folder, const char* table, int rows,
                       const std::function<void(GSO_dBaseFld&, int)>& fill) {
@@ -53,6 +62,33 @@ inline void fillTable(const std::string& folder, const char* table, int rows,
     datadict::CreateIndexFile(*datadict::findTable(table), folder);
 }
 
+// Before the application is made: the offscreen platform, a private runtime folder in `run`, and
+// a settings file there whose drive C is `run`/c (data folder C:\Voskard) with `extra` lines
+// added; the settings file is the run's.
+inline void prepareProgramRun(const std::string& run, const std::string& extra = "") {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::string runtime = run + "/runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const std::string settings = run + "/claimdesk.INI";
+    std::ofstream(settings) << "[Drives]\nC=" << run << "/c\n[Database]\nDrive=C\nPath=\\Voskard\n"
+                            << extra;
+    paths::initSettings({"--ini", settings});
+}
+
+// The main window started and shown, printing into `run`/pdf; nullptr when the login failed.
+inline TfrmMain* startProgram(const std::string& run) {
+    auto* frm = new TfrmMain;
+    frm->ProgramArguments = {"--print-to-pdf", run + "/pdf"};
+    frm->FormCreate();
+    frm->show();
+    QApplication::processEvents();
+    if (frm->LoginOk) return frm;
+    delete frm;
+    return nullptr;
+}
+
 // Two or three parties for each of `orders` orders from 1001 on: 250,000 for 100,000 orders.
 inline void fillParties(const std::string& folder, int orders) {
     fillTable(folder, "RPI.DBF", orders * 5 / 2, [](GSO_dBaseFld& t, int i) {
@@ -65,22 +101,6 @@ inline void fillParties(const std::string& folder, int orders) {
         t.PutRaw("STATE", "CA");
         t.PutRaw("ZIP", "95814");
     });
-}
-
-// Before the application is made: the offscreen platform, a private runtime folder in `run`, and
-// a settings file in force that names the data folder <run>/c/Voskard and whose supervisor last
-// worked on order `lastOrder`. The settings file's path.
-inline std::string prepareWindowRun(const std::string& run, int lastOrder) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::string runtime = run + "/runtime";
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    const std::string settings = run + "/claimdesk.INI";
-    std::ofstream(settings) << "[Drives]\nC=" << run << "/c\n[Database]\nDrive=C\nPath=\\Voskard\n"
-                            << "[Supervisor]\nOrder=" << lastOrder << "\n";
-    paths::initSettings({"--ini", settings});
-    return settings;
 }
 
 // Runs `move` `count` times, the window painted after each, and prints "<name> <milliseconds>"
