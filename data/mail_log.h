@@ -24,6 +24,9 @@ class TMailLog {
     // The same with an appended row.
     bool InsertNew();
 
+    // The picture bytes (a TIFF file) of the row under tbMailLog's cursor, as stored.
+    static std::string StoredImage();
+
   private:
     bool store(bool append);
 };

@@ -12,6 +12,7 @@
 #include "app/company/company_tab.h"
 #include "app/esheet/esheet_tab.h"
 #include "app/invoicing/invoicing_tab.h"
+#include "app/mail_log/mail_log_handlers.h"
 #include "app/main/frm_about.h"
 #include "app/main/menu_tree.h"
 #include "app/main/pages.h"
@@ -142,6 +143,7 @@ void TfrmMain::bindHandlers() {
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
     Handlers.bind("MergeDMVData1Click", [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
+    bindMailLogHandlers(*this);
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
 }

@@ -1,0 +1,74 @@
+#include "support/mail_log_fixture.h"
+
+#include <filesystem>
+
+#include "app/mail_log/mail_log_pages.h"
+#include "data/data_module.h"
+#include "data/mail_log.h"
+#include "data/order.h"
+#include "data/record_fields.h"
+#include "platform/print/recording_backend.h"
+#include "platform/print/report_printer.h"
+#include "platform/scan/tiff_page.h"
+#include "platform/ui/scripted/test_application.h"
+
+MailLogFixture::MailLogFixture() {
+    ui::testApplication();
+    dm = ws.openModule();
+    frm = std::make_unique<TfrmMain>();
+    frm->DataModule = dm.get();
+    frm->CurrentOrder = std::make_unique<TOrder>();
+    frm->CurrentMailLog = std::make_unique<TMailLog>();
+    auto backend = std::make_unique<RecordingBackend>();
+    recorder = backend.get();
+    printer = std::make_unique<TReportPrinter>(std::move(backend));
+    frm->ReportPrinter = printer.get();
+}
+
+MailLogFixture::~MailLogFixture() { frm.reset(); }
+
+void MailLogFixture::addOrder(int orderNo, const std::string& dmv2, const std::string& dmv3) {
+    rec::editAndPost(dm->tbSingleOrder, true, [&] {
+        rec::putInteger(dm->tbSingleOrder, "ORDER", orderNo);
+        rec::putText(dm->tbSingleOrder, "DMV2", dmv2);
+        rec::putText(dm->tbSingleOrder, "DMV3", dmv3);
+    });
+}
+
+std::string MailLogFixture::storedDmv3(int orderNo) {
+    TXbDataSet& orders = dm->tbSingleOrder;
+    if (!orders.Locate("ORDER", Variant(orderNo), 0)) return "<no order>";
+    return rec::text(orders, "DMV3");
+}
+
+void MailLogFixture::addPage(const std::string& certNo, const std::string& page,
+                             TDateTime mailed, const QImage& picture) {
+    TMailLog log;
+    log.CertNo = certNo;
+    log.Page = page;
+    log.MailDate = mailed;
+    maillog::writeScratchPicture(picture);
+    log.InsertNew();
+}
+
+int MailLogFixture::pageCount() { return dm->tbMailLog.RecordCount(); }
+
+std::string MailLogFixture::storedImage(int recNo) {
+    dm->tbMailLog.SetRecNo(recNo);
+    return TMailLog::StoredImage();
+}
+
+bool MailLogFixture::scratchExists() const {
+    return std::filesystem::exists(TMailLog::ScratchFile());
+}
+
+QImage markedPage(int width, int height) {
+    QImage page(width, height, QImage::Format_Mono);
+    page.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    page.fill(0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((x + 2 * y) % 13 == 0 || (x < 20 && y < 10)) page.setPixel(x, y, 1);
+    tiffpage::setDotsPerInch(page, 200);
+    return page;
+}
