@@ -11,8 +11,8 @@
 #include "data/order.h"
 #include "data/record_fields.h"
 #include "platform/print/report_printer.h"
-#include "platform/scan/tiff_page.h"
 #include "platform/scan/image_error.h"
+#include "platform/scan/tiff_page.h"
 
 namespace maillog {
 namespace {

@@ -26,8 +26,7 @@ QImage readOther(const QString& path, const QByteArray& type) {
     reader.setDecideFormatFromContent(false);
     // Qt's own limit as a second guard; the size is checked first.
     QImageReader::setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)));
-    if (!reader.canRead())
-        throw EImageError(reader.errorString().toStdString());
+    if (!reader.canRead()) throw EImageError(reader.errorString().toStdString());
     const QSize size = reader.size();
     if (size.isValid()) checkPictureSize(size.width(), size.height());
     QImage picture = reader.read();

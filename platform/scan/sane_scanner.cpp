@@ -92,8 +92,7 @@ class Scanner {
     bool chooseText(const char* option, std::initializer_list<const char*> wanted) {
         const SANE_Option_Descriptor* d = nullptr;
         const SANE_Int i = find(option, &d);
-        if (!i || d->type != SANE_TYPE_STRING ||
-            d->constraint_type != SANE_CONSTRAINT_STRING_LIST)
+        if (!i || d->type != SANE_TYPE_STRING || d->constraint_type != SANE_CONSTRAINT_STRING_LIST)
             return false;
         for (const char* w : wanted)
             for (const SANE_String_Const* v = d->constraint.string_list; *v; ++v)
@@ -162,9 +161,11 @@ class Scanner {
 void chooseLetterPage(Scanner& scanner) {
     double low = 0, high = 0;
     double left = 0, top = 0;
-    if (scanner.rangeMm(SANE_NAME_SCAN_TL_X, low, high) && scanner.setNumber(SANE_NAME_SCAN_TL_X, low))
+    if (scanner.rangeMm(SANE_NAME_SCAN_TL_X, low, high) &&
+        scanner.setNumber(SANE_NAME_SCAN_TL_X, low))
         left = low;
-    if (scanner.rangeMm(SANE_NAME_SCAN_TL_Y, low, high) && scanner.setNumber(SANE_NAME_SCAN_TL_Y, low))
+    if (scanner.rangeMm(SANE_NAME_SCAN_TL_Y, low, high) &&
+        scanner.setNumber(SANE_NAME_SCAN_TL_Y, low))
         top = low;
     if (scanner.rangeMm(SANE_NAME_SCAN_BR_X, low, high))
         scanner.setNumber(SANE_NAME_SCAN_BR_X, std::min(high, left + kLetterWidthMm + kEdgeMm));
@@ -256,7 +257,8 @@ QImage scanPage(const std::string& device, int dpi) {
     SANE_Parameters p{};
     s = sane_get_parameters(scanner.handle(), &p);
     if (s != SANE_STATUS_GOOD) fail("The scanner gives no page size", s);
-    if (!p.last_frame) throw EImageError("The scanner sends its colours one at a time, which is not supported.");
+    if (!p.last_frame)
+        throw EImageError("The scanner sends its colours one at a time, which is not supported.");
     QImage page = toPage(p, readFrame(scanner, p));
     tiffpage::setDotsPerInch(page, settled);
     return page;

@@ -47,7 +47,7 @@ tmsize_t writeProc(thandle_t h, void* buf, tmsize_t size) {
 
 toff_t seekProc(thandle_t h, toff_t offset, int whence) {
     MemoryFile& f = fileOf(h);
-    long long base = whence == SEEK_CUR ? static_cast<long long>(f.pos)
+    long long base = whence == SEEK_CUR   ? static_cast<long long>(f.pos)
                      : whence == SEEK_END ? static_cast<long long>(f.bytes.size())
                                           : 0;
     const long long target = base + static_cast<long long>(offset);
@@ -139,7 +139,9 @@ std::string encode(const QImage& picture, int dpi) {
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(mono ? 1 : 8));
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
-                 mono ? PHOTOMETRIC_MINISWHITE : grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+                 mono   ? PHOTOMETRIC_MINISWHITE
+                 : grey ? PHOTOMETRIC_MINISBLACK
+                        : PHOTOMETRIC_RGB);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
     TIFFSetField(tif, TIFFTAG_PAGENAME, kPageName);
@@ -183,10 +185,10 @@ QImage decode(const std::string& bytes) {
     checkPictureSize(width, height);
 
     QImage picture;
-    const bool bilevel = bits == 1 && samples == 1 &&
-                         (photometric == PHOTOMETRIC_MINISWHITE ||
-                          photometric == PHOTOMETRIC_MINISBLACK) &&
-                         !TIFFIsTiled(tif);
+    const bool bilevel =
+        bits == 1 && samples == 1 &&
+        (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK) &&
+        !TIFFIsTiled(tif);
     if (bilevel) {
         picture = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_Mono);
         if (picture.isNull()) throw EImageError("Not enough memory for the picture.");
@@ -200,8 +202,8 @@ QImage decode(const std::string& bytes) {
             if (TIFFReadScanline(tif, picture.scanLine(static_cast<int>(y)), y, 0) < 0)
                 fail(file, "The TIFF picture is damaged");
     } else {
-        picture = QImage(static_cast<int>(width), static_cast<int>(height),
-                         QImage::Format_RGBA8888);
+        picture =
+            QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGBA8888);
         if (picture.isNull()) throw EImageError("Not enough memory for the picture.");
         // libtiff fills whole rows of 32-bit pixels, R in the lowest byte: RGBA in memory.
         if (!TIFFReadRGBAImageOriented(tif, width, height,
@@ -214,7 +216,8 @@ QImage decode(const std::string& bytes) {
     TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
     if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres) && xres > 0 && std::isfinite(xres)) {
         const double perInch = unit == RESUNIT_CENTIMETER ? xres * 2.54 : xres;
-        if (perInch >= 1 && perInch <= 100000) setDotsPerInch(picture, static_cast<int>(std::lround(perInch)));
+        if (perInch >= 1 && perInch <= 100000)
+            setDotsPerInch(picture, static_cast<int>(std::lround(perInch)));
     }
     return picture;
 }

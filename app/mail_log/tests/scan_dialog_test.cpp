@@ -1,5 +1,3 @@
-#include "app/mail_log/frm_scan.h"
-
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
@@ -9,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "app/mail_log/frm_scan.h"
 #include "app/mail_log/mail_log_pages.h"
 #include "data/data_module.h"
 #include "data/mail_log.h"
@@ -150,8 +149,7 @@ TEST_F(ScanDialogTest, NothingIsStoredWithoutAGoodPicture) {
     for (const char* name : {"cut.png", "huge.tif", "garbage.tif", "absent.bmp"}) {
         const std::string path = dir.file(name);
         f.dialogs.expectOpenFile(QString::fromStdString(path));
-        f.dialogs.expectMessage(ui::MessageKind::Error,
-                                errorOf([&] { readPictureFile(path); }));
+        f.dialogs.expectMessage(ui::MessageKind::Error, errorOf([&] { readPictureFile(path); }));
         dialog.btnScan->click();
     }
     f.dialogs.expectOpenFile("");
@@ -189,11 +187,19 @@ TEST_F(ScanDialogTest, UpdateStampsThePageIntoTheBatchsOrdersOnly) {
         const char *cert, *page, *start, *end;
         std::vector<std::pair<int, std::string>> dmv3;
     } cases[] = {
-        {kCert.c_str(), "07", "1001", "1010", {{1003, "07"}, {1007, "07"}, {1005, "x"}, {1004, "x"}, {1011, "y"}, {999, "y"}}},
+        {kCert.c_str(),
+         "07",
+         "1001",
+         "1010",
+         {{1003, "07"}, {1007, "07"}, {1005, "x"}, {1004, "x"}, {1011, "y"}, {999, "y"}}},
         {kCert.c_str(), "08", "1007", "1007", {{1003, "07"}, {1007, "08"}}},
         // A trailing blank is part of the number typed: no order carries it.
         {"94071118992230330053 ", "09", "1", "99999999", {{1008, "x"}, {1007, "08"}, {1011, "y"}}},
-        {kCert.c_str(), "10", "1", "2000000000", {{1003, "10"}, {1007, "10"}, {1011, "10"}, {999, "10"}}},
+        {kCert.c_str(),
+         "10",
+         "1",
+         "2000000000",
+         {{1003, "10"}, {1007, "10"}, {1011, "10"}, {999, "10"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + ".." + c.end);

@@ -26,7 +26,8 @@ QImage markedPage(int width, int height) {
 QImage greyRamp(int width, int height) {
     QImage img(width, height, QImage::Format_Grayscale8);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) img.setPixel(x, y, qRgb(x * 5 % 256, x * 5 % 256, x * 5 % 256));
+        for (int x = 0; x < width; ++x)
+            img.setPixel(x, y, qRgb(x * 5 % 256, x * 5 % 256, x * 5 % 256));
     return img;
 }
 

@@ -41,8 +41,8 @@ std::string MailLogFixture::storedDmv3(int orderNo) {
     return rec::text(orders, "DMV3");
 }
 
-void MailLogFixture::addPage(const std::string& certNo, const std::string& page,
-                             TDateTime mailed, const QImage& picture) {
+void MailLogFixture::addPage(const std::string& certNo, const std::string& page, TDateTime mailed,
+                             const QImage& picture) {
     TMailLog log;
     log.CertNo = certNo;
     log.Page = page;

@@ -7,10 +7,13 @@ SaneTestBackend::SaneTestBackend(const std::string& picture, double bedMm)
     writeFile(dir_->file("dll.conf"), "test\n");
     writeFile(dir_->file("test.conf"),
               "number_of_devices 1\n"
-              "test-picture \"" + picture + "\"\n"
-              "geometry_min 0.0\n"
-              "geometry_quant 0.0\n"
-              "geometry_max " + std::to_string(bedMm) + "\n");
+              "test-picture \"" +
+                  picture +
+                  "\"\n"
+                  "geometry_min 0.0\n"
+                  "geometry_quant 0.0\n"
+                  "geometry_max " +
+                  std::to_string(bedMm) + "\n");
     config_ = std::make_unique<ScopedEnv>("SANE_CONFIG_DIR", dir_->path().c_str());
     device_ = std::make_unique<ScopedEnv>("SANE_DEFAULT_DEVICE", nullptr);
 }

@@ -27,7 +27,7 @@ std::string claimedSize(unsigned width, unsigned height) {
         uint32_t value;
     };
     const Entry entries[] = {
-        {256, 4, width}, {257, 4, height}, {258, 3, 8},   {259, 3, 1},  {262, 3, 1},
+        {256, 4, width}, {257, 4, height}, {258, 3, 8},      {259, 3, 1},  {262, 3, 1},
         {273, 4, 0},     {277, 3, 1},      {278, 4, height}, {279, 4, 16},
     };
     const uint32_t count = sizeof entries / sizeof entries[0];
