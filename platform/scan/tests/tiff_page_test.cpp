@@ -8,20 +8,10 @@
 
 #include "platform/scan/image_error.h"
 #include "support/scratch_dir.h"
+#include "support/test_pages.h"
 #include "support/tiff_bytes.h"
 
 namespace {
-
-// A page with black marks on white, one bit per pixel.
-QImage markedPage(int width, int height) {
-    QImage page(width, height, QImage::Format_Mono);
-    page.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    page.fill(0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if ((x * 7 + y * 3) % 11 == 0 || (y > height / 2 && x < 9)) page.setPixel(x, y, 1);
-    return page;
-}
 
 QImage greyRamp(int width, int height) {
     QImage img(width, height, QImage::Format_Grayscale8);

@@ -9,7 +9,6 @@
 #include "data/record_fields.h"
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_printer.h"
-#include "platform/scan/tiff_page.h"
 #include "platform/ui/scripted/test_application.h"
 
 MailLogFixture::MailLogFixture() {
@@ -60,15 +59,4 @@ std::string MailLogFixture::storedImage(int recNo) {
 
 bool MailLogFixture::scratchExists() const {
     return std::filesystem::exists(TMailLog::ScratchFile());
-}
-
-QImage markedPage(int width, int height) {
-    QImage page(width, height, QImage::Format_Mono);
-    page.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    page.fill(0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if ((x + 2 * y) % 13 == 0 || (x < 20 && y < 10)) page.setPixel(x, y, 1);
-    tiffpage::setDotsPerInch(page, 200);
-    return page;
 }

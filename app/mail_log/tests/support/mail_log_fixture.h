@@ -7,6 +7,7 @@
 #include "app/main/frm_main.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
+#include "support/test_pages.h"
 
 class RecordingBackend;
 class TReportPrinter;
@@ -38,6 +39,3 @@ class MailLogFixture {
     std::unique_ptr<TfrmMain> frm;
     RecordingBackend* recorder = nullptr;
 };
-
-// A black-and-white page with marks, `width` by `height` pixels at 200 dots per inch.
-QImage markedPage(int width, int height);
