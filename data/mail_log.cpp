@@ -44,6 +44,10 @@ bool TMailLog::store(bool append) {
     return true;
 }
 
+bool TMailLog::Locate(const std::string& certNo, const std::string& page) {
+    return dataModule().tbMailLog.Locate("CertNo;Page", {Variant(certNo), Variant(page)}, 0);
+}
+
 std::string TMailLog::StoredImage() { return imageField(dataModule().tbMailLog).AsString(); }
 
 bool TMailLog::Save() { return store(false); }

@@ -8,6 +8,8 @@
 #include "data/data_module.h"
 #include "data/mail_log.h"
 #include "data/order.h"
+#include "documents/document_context.h"
+#include "documents/mail_log_page.h"
 #include "platform/ui/user_dialogs.h"
 
 namespace {
@@ -24,14 +26,13 @@ void ScanMailLogs1Click(TfrmMain& frm) {
 
 // The current order's page moves tbMailLog there; false when it has none.
 bool locateOrderPage(TfrmMain& frm) {
-    return maillog::locatePage(dataModule().tbMailLog, frm.CurrentOrder->DMV2,
-                               frm.CurrentOrder->DMV3);
+    return TMailLog::Locate(frm.CurrentOrder->DMV2, frm.CurrentOrder->DMV3);
 }
 
 void btnMailLogClick(TfrmMain& frm) {
     if (!locateOrderPage(frm)) return;
     QImage picture;
-    if (!reportingErrors([&] { picture = maillog::storedPicture(); })) return;
+    if (!reportingErrors([&] { picture = StoredMailLogPicture(); })) return;
     TfrmViewMailLog dialog(std::move(picture), *frm.ReportPrinter, &frm);
     ui::runDialog(dialog);
 }
@@ -59,10 +60,9 @@ void btnEditMailLogClick(TfrmMain& frm) {
     if (locateOrderPage(frm)) editMailLog();
 }
 
-void PrintMailLogPage(TfrmMain& frm) {
-    frm.FormContrast = true;
-    if (!locateOrderPage(frm)) return;
-    reportingErrors([&] { maillog::printPage(*frm.ReportPrinter, maillog::storedPicture()); });
+void printOrderPage(TfrmMain& frm) {
+    DocumentContext c = frm.Documents();
+    reportingErrors([&] { PrintMailLogPage(c); });
 }
 
 }  // namespace
@@ -72,5 +72,5 @@ void bindMailLogHandlers(TfrmMain& frm) {
     frm.Handlers.bind("MailLog1Click", [] { MailLog1Click(); });
     frm.Handlers.bind("btnMailLogClick", [&frm] { btnMailLogClick(frm); });
     frm.Handlers.bind("btnEditMailLogClick", [&frm] { btnEditMailLogClick(frm); });
-    frm.Handlers.bind("PrintMailLogPage", [&frm] { PrintMailLogPage(frm); });
+    frm.Handlers.bind("PrintMailLogPage", [&frm] { printOrderPage(frm); });
 }

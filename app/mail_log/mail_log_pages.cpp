@@ -1,6 +1,5 @@
 #include "app/mail_log/mail_log_pages.h"
 
-#include <QTransform>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -34,12 +33,6 @@ std::vector<int> orderNumbersBetween(int start, int end) {
 
 }  // namespace
 
-bool locatePage(TXbDataSet& mailLogs, const std::string& certNo, const std::string& page) {
-    return mailLogs.Locate("CertNo;Page", {Variant(certNo), Variant(page)}, 0);
-}
-
-QImage storedPicture() { return tiffpage::decode(TMailLog::StoredImage()); }
-
 void writeScratchPicture(const QImage& picture) {
     const int dpi = tiffpage::dotsPerInch(picture);
     const std::string bytes = tiffpage::encode(picture, dpi > 0 ? dpi : kScanDpi);
@@ -55,7 +48,7 @@ void writeScratchPicture(const QImage& picture) {
 }
 
 void storePage(TMailLog& log) {
-    if (locatePage(dataModule().tbMailLog, log.CertNo, log.Page))
+    if (TMailLog::Locate(log.CertNo, log.Page))
         log.Save();
     else
         log.InsertNew();
@@ -73,12 +66,6 @@ int stampOrders(const std::string& certNo, const std::string& page, int start, i
         if (order.Save(n)) ++stamped;
     }
     return stamped;
-}
-
-QImage turnedForPrint(const QImage& page) { return page.transformed(QTransform().rotate(270)); }
-
-void printPage(TReportPrinter& printer, const QImage& page) {
-    printer.PrintBitmap300(0, 0, turnedForPrint(page));
 }
 
 void printPictureJob(TReportPrinter& printer, const QImage& picture) {

@@ -6,11 +6,11 @@
 
 class TMailLog;
 class TReportPrinter;
-class TXbDataSet;
 
-// The scanned pages of the certified-mail logs in MAILLOGS.DBF, without a window: finding a
-// page, storing a scanned or imported picture as a page, stamping the page into the orders of
-// its batch, and printing a page.
+// The scanned pages of the certified-mail logs in MAILLOGS.DBF, without a window: storing a
+// scanned or imported picture as a page, stamping the page into the orders of its batch, and
+// printing a picture on a sheet of its own. The page of an order for the documents is printed
+// by documents/mail_log_page.h.
 namespace maillog {
 
 // Resolution of a scanned page, and of an imported picture that gives none.
@@ -20,14 +20,6 @@ constexpr const char* kNeedCertNumber = "You must supply a Certified Number";
 constexpr const char* kEndBelowStart =
     "Ending Order Number must not be lower than the begining Order Number";
 constexpr const char* kViewerPrintTitle = "Mail Log Image";
-
-// Moves `mailLogs` to the page of batch `certNo` numbered `page`; false, with the cursor left
-// where it was, when there is none.
-bool locatePage(TXbDataSet& mailLogs, const std::string& certNo, const std::string& page);
-
-// The picture of the page under tbMailLog's cursor, read from its stored TIFF in memory.
-// EImageError when the stored picture cannot be read.
-QImage storedPicture();
 
 // Writes `picture` as the stored TIFF form (PackBits, the page tags, its resolution, else
 // kScanDpi) into TMailLog's scratch file, replacing it.
@@ -43,14 +35,6 @@ void storePage(TMailLog& log);
 // visited, so a wide range costs no more than the table. The number of orders stamped.
 int stampOrders(const std::string& certNo, const std::string& page, int start, int end,
                 const std::function<void(long long)>& progress = {});
-
-// The page turned a quarter turn (its top edge along the left edge of the paper), as form
-// images are turned for printing.
-QImage turnedForPrint(const QImage& page);
-
-// Prints a page on the open job: turned, top-left corner at the page's origin, each pixel
-// 1/300 inch.
-void printPage(TReportPrinter& printer, const QImage& page);
 
 // Prints a picture as a job of its own, titled kViewerPrintTitle, on one portrait letter sheet:
 // as large as fits, keeping its shape, from the top-left corner. EPrintError when the job

@@ -12,6 +12,7 @@
 #include "data/data_module.h"
 #include "data/mail_log.h"
 #include "data/order.h"
+#include "documents/print_frame.h"
 #include "platform/print/pdf_backend.h"
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_printer.h"
@@ -104,10 +105,10 @@ TEST_F(MailLogCommandsTest, PrintMailLogPageTurnsThePageOntoTheOpenJob) {
     page.setPixel(1699, 0, 0);
     f.addPage(kCert, "05", 0, page);
     setOrder(kCert, "05");
-    f.frm->FormContrast = false;
+    f.frm->PrintState.FormContrast = false;
     f.printer->BeginDoc();
     f.frm->Handlers.call("PrintMailLogPage");
-    EXPECT_TRUE(f.frm->FormContrast);
+    EXPECT_TRUE(f.frm->PrintState.FormContrast);
     const auto printed = images();
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].imageWidth, 2200);
@@ -117,7 +118,7 @@ TEST_F(MailLogCommandsTest, PrintMailLogPageTurnsThePageOntoTheOpenJob) {
     EXPECT_NEAR(printed[0].x2, 7.33, 0.01);
     EXPECT_NEAR(printed[0].y2, 5.67, 0.01);
     // The page's top edge lies along the paper's left edge: its top-right corner is now top-left.
-    const QImage turned = maillog::turnedForPrint(page);
+    const QImage turned = turnedForm(page);
     EXPECT_EQ(qGray(turned.pixel(0, 0)), 255);
     EXPECT_EQ(qGray(turned.pixel(0, 1699)), 0);
 

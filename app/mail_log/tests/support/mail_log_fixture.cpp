@@ -3,10 +3,15 @@
 #include <filesystem>
 
 #include "app/mail_log/mail_log_pages.h"
+#include "data/company.h"
+#include "data/customer.h"
 #include "data/data_module.h"
+#include "data/ksr.h"
 #include "data/mail_log.h"
+#include "data/newspaper.h"
 #include "data/order.h"
 #include "data/record_fields.h"
+#include "data/rli.h"
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/scripted/test_application.h"
@@ -18,6 +23,11 @@ MailLogFixture::MailLogFixture() {
     frm->DataModule = dm.get();
     frm->CurrentOrder = std::make_unique<TOrder>();
     frm->CurrentMailLog = std::make_unique<TMailLog>();
+    frm->CurrentCompany = std::make_unique<TCompany>();
+    frm->CurrentCustomer = std::make_unique<TCustomer>();
+    frm->CurrentRli = std::make_unique<TRli>();
+    frm->CurrentKsr = std::make_unique<TKsr>();
+    frm->CurrentNewspaper = std::make_unique<TNewspaper>();
     auto backend = std::make_unique<RecordingBackend>();
     recorder = backend.get();
     printer = std::make_unique<TReportPrinter>(std::move(backend));
