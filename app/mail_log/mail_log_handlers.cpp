@@ -61,8 +61,10 @@ void btnEditMailLogClick(TfrmMain& frm) {
 }
 
 void printOrderPage(TfrmMain& frm) {
-    DocumentContext c = frm.Documents();
-    reportingErrors([&] { PrintMailLogPage(c); });
+    reportingErrors([&] {
+        DocumentContext c = frm.Documents();
+        PrintMailLogPage(c);
+    });
 }
 
 }  // namespace

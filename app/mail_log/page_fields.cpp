@@ -24,6 +24,8 @@ PageFields PageFields::addTo(QFormLayout* form, QWidget* parent) {
                  ui::named(new QLineEdit(parent), "edPageNo"),
                  ui::named(new QDateEdit(parent), "edMailed")};
     f.edCertNo->setMaxLength(kCertNoLength);
+    f.edCertNo->setMinimumWidth(
+        f.edCertNo->fontMetrics().horizontalAdvance(QString(kCertNoLength + 2, '0')));
     f.edPageNo->setMaxLength(kPageNoLength);
     f.edMailed->setDisplayFormat("MM/dd/yyyy");
     f.edMailed->setCalendarPopup(true);
