@@ -32,9 +32,6 @@ TfrmMailLogEdit::TfrmMailLogEdit(QWidget* parent)
 
     auto* form = new QFormLayout;
     page = PageFields::addTo(form, this);
-    edCertNo = page.edCertNo;
-    edPageNo = page.edPageNo;
-    edMailed = page.edMailed;
     edRecNo = ui::named(new QLineEdit(this), "edRecNo");
     edRecNo->hide();
     btnFirst = glyphButton(this, "btnFirst", "First Record", QStyle::SP_MediaSkipBackward);

@@ -46,9 +46,6 @@ TfrmScan::TfrmScan(TMailLog& mailLog, std::string scanner, QWidget* parent)
 
     auto* form = new QFormLayout;
     page = PageFields::addTo(form, this);
-    edCertNo = page.edCertNo;
-    edPageNo = page.edPageNo;
-    edMailed = page.edMailed;
     edStart = ui::named(new QLineEdit(this), "edStart");
     edEnd = ui::named(new QLineEdit(this), "edEnd");
     edCount = ui::named(new QLineEdit(this), "edCount");
@@ -73,12 +70,12 @@ TfrmScan::TfrmScan(TMailLog& mailLog, std::string scanner, QWidget* parent)
     layout->addWidget(ProgressBar1);
     layout->addWidget(cbImportImage);
     layout->addLayout(buttons);
-    setTabOrder(edCertNo, edPageNo);
-    setTabOrder(edPageNo, edMailed);
-    setTabOrder(edMailed, edStart);
+    setTabOrder(page.edCertNo, page.edPageNo);
+    setTabOrder(page.edPageNo, page.edMailed);
+    setTabOrder(page.edMailed, edStart);
     setTabOrder(edStart, edEnd);
 
-    connect(edCertNo, &QLineEdit::textChanged, this,
+    connect(page.edCertNo, &QLineEdit::textChanged, this,
             [this](const QString& text) { edCount->setText(QString::number(text.size())); });
     connect(cbImportImage, &QCheckBox::clicked, this, &TfrmScan::cbImportImageClick);
     connect(btnScan, &QPushButton::clicked, this, &TfrmScan::btnScanClick);

@@ -19,10 +19,8 @@ class TfrmScan : public QDialog {
     // `scanner`: the SANE device to scan from; empty for the default one.
     explicit TfrmScan(TMailLog& mailLog, std::string scanner = {}, QWidget* parent = nullptr);
 
+    // edCertNo, edPageNo, edMailed.
     PageFields page;
-    QLineEdit* edCertNo;
-    QLineEdit* edPageNo;
-    QDateEdit* edMailed;
     QLineEdit* edStart;
     QLineEdit* edEnd;
     QLineEdit* edCount;

@@ -56,9 +56,9 @@ TEST_F(MailLogCommandsTest, ScanCommandStartsFromTheCurrentOrdersPage) {
         const QDate mailed = c.lien ? QDate(2024, 5, 6) : QDate::currentDate();
         f.dialogs.expectDialog("frmScan", [&](QDialog& d) {
             auto& scan = dynamic_cast<TfrmScan&>(d);
-            EXPECT_EQ(scan.edCertNo->text(), c.cert);
-            EXPECT_EQ(scan.edPageNo->text(), c.page);
-            EXPECT_EQ(scan.edMailed->date(), mailed);
+            EXPECT_EQ(scan.page.edCertNo->text(), c.cert);
+            EXPECT_EQ(scan.page.edPageNo->text(), c.page);
+            EXPECT_EQ(scan.page.edMailed->date(), mailed);
             EXPECT_EQ(scan.edCount->text(), QString::number(c.cert.size()));
             return int(QDialog::Rejected);
         });
@@ -164,14 +164,14 @@ TEST_F(MailLogCommandsTest, EditWalksThePagesAndSavesTheRowItIsLeftOn) {
     f.dialogs.expectDialog("frmMailLogEdit", [&](QDialog& d) {
         auto& edit = dynamic_cast<TfrmMailLogEdit&>(d);
         EXPECT_EQ(edit.edRecNo->text(), "2");  // File > Mail Log starts on the last page
-        EXPECT_EQ(edit.edPageNo->text(), "02");
+        EXPECT_EQ(edit.page.edPageNo->text(), "02");
         edit.btnFirst->click();
         EXPECT_EQ(edit.edRecNo->text(), "1");
-        EXPECT_EQ(edit.edMailed->date(), QDate(2024, 1, 2));
+        EXPECT_EQ(edit.page.edMailed->date(), QDate(2024, 1, 2));
         edit.btnPrior->click();  // before the first: stays there
         EXPECT_EQ(edit.edRecNo->text(), "1");
-        edit.edPageNo->setText("11");
-        edit.edMailed->setDate(QDate(2024, 2, 1));
+        edit.page.edPageNo->setText("11");
+        edit.page.edMailed->setDate(QDate(2024, 2, 1));
         return int(QDialog::Accepted);
     });
     f.frm->Handlers.call("MailLog1Click");
@@ -188,7 +188,7 @@ TEST_F(MailLogCommandsTest, EditWalksThePagesAndSavesTheRowItIsLeftOn) {
     f.dialogs.expectDialog("frmMailLogEdit", [&](QDialog& d) {
         auto& edit = dynamic_cast<TfrmMailLogEdit&>(d);
         EXPECT_EQ(edit.edRecNo->text(), "2");
-        edit.edCertNo->setText("1");
+        edit.page.edCertNo->setText("1");
         return int(QDialog::Rejected);
     });
     f.frm->Handlers.call("btnEditMailLogClick");

@@ -236,7 +236,7 @@ TEST_F(ScanDialogTest, UpdateRefusesABackwardOrUnreadableRange) {
 }
 
 TEST_F(ScanDialogTest, CountShowsTheLengthOfTheNumber) {
-    dialog.edCertNo->setText("12345");
+    dialog.page.edCertNo->setText("12345");
     EXPECT_EQ(dialog.edCount->text(), "5");
     EXPECT_TRUE(dialog.edCount->isReadOnly());
     EXPECT_EQ(dialog.windowTitle(), "QorScan");
