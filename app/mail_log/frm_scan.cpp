@@ -1,5 +1,6 @@
 #include "app/mail_log/frm_scan.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -92,7 +93,16 @@ void TfrmScan::btnCloseClick() { close(); }
 QImage TfrmScan::acquire() {
     const bool import = cbImportImage->isChecked();
     QImage picture;
-    if (!import) picture = scanPage(scanner_, maillog::kScanDpi);
+    if (!import) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            picture = scanPage(scanner_, maillog::kScanDpi);
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        QApplication::restoreOverrideCursor();
+    }
     page.copyTo(mailLog_);
     if (!import) return picture;
     const QString file = ui::userDialogs().openFileName("Open", {}, kPictureFilter);
