@@ -283,8 +283,13 @@ TEST(MainWindow, PickingATabRefreshesItAndAskWhenTheOrderWasEdited) {
     TfrmMain& w = *f.frm;
     std::vector<std::string> ran;
     for (const char* name : {"ReFreshScreen", "GetDMVReport", "FillCustomer", "FillAgency",
-                             "FillCompany", "FillAccountingInvoices", "SaveRecord"})
+                             "FillCompany", "FillAccountingInvoices"})
         w.Handlers.bind(name, [&ran, name] { ran.push_back(name); });
+    // A save that went through clears the edited mark.
+    w.Handlers.bind("SaveRecord", [&] {
+        ran.push_back("SaveRecord");
+        w.OrderChanged = false;
+    });
 
     auto pick = [&](int page) {
         ran.clear();

@@ -78,7 +78,7 @@ TEST_F(MailLogCommandsTest, ReviewShowsTheOrdersPageAndPrintsItOnOneSheet) {
         d.findChild<QPushButton*>("BitBtn1")->click();
         return d.result();
     });
-    f.frm->Handlers.call("btnMailLogClick");
+    f.frm->findChild<QPushButton*>("btnMailLog")->click();  // the Orders tab's button
 
     ASSERT_EQ(f.recorder->ops().front().kind, PrintOp::Kind::Begin);
     EXPECT_EQ(f.recorder->ops().front().text, "Mail Log Image");
@@ -191,7 +191,7 @@ TEST_F(MailLogCommandsTest, EditWalksThePagesAndSavesTheRowItIsLeftOn) {
         edit.page.edCertNo->setText("1");
         return int(QDialog::Rejected);
     });
-    f.frm->Handlers.call("btnEditMailLogClick");
+    f.frm->findChild<QPushButton*>("btnEditMailLog")->click();
     EXPECT_TRUE(f.scratchExists());
     row.LoadByRecNo(2);
     EXPECT_EQ(row.CertNo, kCert);
