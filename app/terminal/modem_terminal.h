@@ -1,0 +1,6 @@
+#pragma once
+
+class TfrmMain;
+
+// Opens the modem terminal modally over the main window and frees it when it closes.
+void runModemTerminal(TfrmMain& frm);
