@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "xb_text.h"
 #include "dmv/terminal/answer_unpack.h"
 #include "dmv/terminal/frm_setup_modem.h"
 #include "dmv/terminal/modem_settings.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_text.h"
 
 using ui::named;
 namespace ms = modemscript;
@@ -52,7 +52,8 @@ TfrmQorTerm::TfrmQorTerm(QWidget* parent, std::string settingsFile, dmvx::Clock 
     btnDial = named(new QPushButton("Dial", this), "btnDial");
     btnCancel = named(new QPushButton("Cancel", this), "btnCancel");
     btnDone = named(new QPushButton("Close", this), "btnDone");
-    for (QPushButton* b : {btnSetup, btnConfig, btnDial, btnCancel, btnDone}) b->setAutoDefault(false);
+    for (QPushButton* b : {btnSetup, btnConfig, btnDial, btnCancel, btnDone})
+        b->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Label1, 1);
@@ -69,10 +70,8 @@ TfrmQorTerm::TfrmQorTerm(QWidget* parent, std::string settingsFile, dmvx::Clock 
     connect(Terminal, &comm::TerminalView::keyBytes, this,
             [this](const QByteArray& bytes) { call_.send(bytes.toStdString()); });
     connect(&call_, &comm::ModemCall::portOpened, this, &TfrmQorTerm::ApdTapiDevice1TapiPortOpen);
-    connect(&call_, &comm::ModemCall::portClosed, this,
-            &TfrmQorTerm::ApdTapiDevice1TapiPortClose);
-    connect(&call_, &comm::ModemCall::callConnected, this,
-            &TfrmQorTerm::ApdTapiDevice1TapiConnect);
+    connect(&call_, &comm::ModemCall::portClosed, this, &TfrmQorTerm::ApdTapiDevice1TapiPortClose);
+    connect(&call_, &comm::ModemCall::callConnected, this, &TfrmQorTerm::ApdTapiDevice1TapiConnect);
     connect(&call_, &comm::ModemCall::callFailed, this, &TfrmQorTerm::ApdTapiDevice1TapiFail);
     connect(&call_, &comm::ModemCall::received, this, &TfrmQorTerm::onReceived);
     connect(&call_, &comm::ModemCall::triggerFired, this, &TfrmQorTerm::ApdComPort1TriggerData);
@@ -263,9 +262,14 @@ void TfrmQorTerm::ApdComPort1TriggerData(int handle) {
     if (reply.label) setLabel(*reply.label);
     if (!reply.send.empty()) call_.send(reply.send);
     switch (reply.action) {
-        case ms::Action::None: break;
-        case ms::Action::MoveRequestFile: moveRequestFile(); break;
-        case ms::Action::StartUpload: startUpload(); break;
+        case ms::Action::None:
+            break;
+        case ms::Action::MoveRequestFile:
+            moveRequestFile();
+            break;
+        case ms::Action::StartUpload:
+            startUpload();
+            break;
         case ms::Action::StartDownload:
             setTerminalActive(false);
             state_ = ms::onTransferStart(state_);
@@ -328,5 +332,6 @@ void TfrmQorTerm::moveRequestFile() {
 void TfrmQorTerm::UnpackFile() {
     if (!fileExists(localFile(archiveName()))) return;
     setLabel("Extracting Files");
-    if (unpackAnswers(paths_, code_) == UnpackResult::AllExtracted) setLabel("Extraction Sucessful");
+    if (unpackAnswers(paths_, code_) == UnpackResult::AllExtracted)
+        setLabel("Extraction Sucessful");
 }

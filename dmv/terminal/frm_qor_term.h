@@ -23,8 +23,7 @@ class TerminalView;
 class TfrmQorTerm : public QDialog {
     Q_OBJECT
   public:
-    TfrmQorTerm(QWidget* parent, std::string settingsFile,
-                dmvx::Clock clock = dmvx::systemClock());
+    TfrmQorTerm(QWidget* parent, std::string settingsFile, dmvx::Clock clock = dmvx::systemClock());
     ~TfrmQorTerm() override;
 
     // Reads the data folder, points both datasets at it and opens COMPANY.DBF, then MODEM.DBF.

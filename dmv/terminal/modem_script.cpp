@@ -59,21 +59,28 @@ Reply onTrigger(const State& state, Trigger trigger, const Facts& facts) {
             r.label = "Logging on.";
             r.send = facts.name + " Y" + CR;
             break;
-        case Trigger::Tovrane: r.send = "N" + CR; break;
+        case Trigger::Tovrane:
+            r.send = "N" + CR;
+            break;
         case Trigger::Password:
             r.label = "Logon Complete.";
             r.send = facts.password + CR;
             r.next.step = 0;
             break;
-        case Trigger::Select: return onSelect(state, facts);
+        case Trigger::Select:
+            return onSelect(state, facts);
         case Trigger::Please:
             r.send = "Todays Work" + CR + CR;
             // Only a request file that reached the host moves away.
             if (state.last == Transfer::Upload) r.action = Action::MoveRequestFile;
             r.next.step = 2;
             break;
-        case Trigger::BeginReceiving: r.action = Action::StartDownload; break;
-        case Trigger::ReadyToReceive: r.action = Action::StartUpload; break;
+        case Trigger::BeginReceiving:
+            r.action = Action::StartDownload;
+            break;
+        case Trigger::ReadyToReceive:
+            r.action = Action::StartUpload;
+            break;
         case Trigger::Disconnect:
             r.label = "Hanging Up.";
             r.action = Action::HangUpAndUnpack;

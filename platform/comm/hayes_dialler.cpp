@@ -11,7 +11,8 @@ std::optional<std::string> dialString(const std::string& number) {
     bool dials = false;
     for (char c : number) {
         if (c == ' ' || c == '(' || c == ')' || c == '-') continue;
-        if (std::isdigit(static_cast<unsigned char>(c))) dials = true;
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            dials = true;
         else if (c == '\0' || !std::strchr("*#,WPT!@", c))
             return std::nullopt;
         out += c;

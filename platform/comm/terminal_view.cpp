@@ -129,15 +129,33 @@ void TerminalView::keyPressEvent(QKeyEvent* event) {
     if (event->modifiers() & Qt::AltModifier) mod = VTermModifier(mod | VTERM_MOD_ALT);
     switch (event->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: vterm_keyboard_key(vt_, VTERM_KEY_ENTER, mod); return;
-        case Qt::Key_Backspace: vterm_keyboard_key(vt_, VTERM_KEY_BACKSPACE, mod); return;
-        case Qt::Key_Tab: vterm_keyboard_key(vt_, VTERM_KEY_TAB, mod); return;
-        case Qt::Key_Escape: vterm_keyboard_key(vt_, VTERM_KEY_ESCAPE, mod); return;
-        case Qt::Key_Up: vterm_keyboard_key(vt_, VTERM_KEY_UP, mod); return;
-        case Qt::Key_Down: vterm_keyboard_key(vt_, VTERM_KEY_DOWN, mod); return;
-        case Qt::Key_Left: vterm_keyboard_key(vt_, VTERM_KEY_LEFT, mod); return;
-        case Qt::Key_Right: vterm_keyboard_key(vt_, VTERM_KEY_RIGHT, mod); return;
-        case Qt::Key_Delete: vterm_keyboard_key(vt_, VTERM_KEY_DEL, mod); return;
+        case Qt::Key_Enter:
+            vterm_keyboard_key(vt_, VTERM_KEY_ENTER, mod);
+            return;
+        case Qt::Key_Backspace:
+            vterm_keyboard_key(vt_, VTERM_KEY_BACKSPACE, mod);
+            return;
+        case Qt::Key_Tab:
+            vterm_keyboard_key(vt_, VTERM_KEY_TAB, mod);
+            return;
+        case Qt::Key_Escape:
+            vterm_keyboard_key(vt_, VTERM_KEY_ESCAPE, mod);
+            return;
+        case Qt::Key_Up:
+            vterm_keyboard_key(vt_, VTERM_KEY_UP, mod);
+            return;
+        case Qt::Key_Down:
+            vterm_keyboard_key(vt_, VTERM_KEY_DOWN, mod);
+            return;
+        case Qt::Key_Left:
+            vterm_keyboard_key(vt_, VTERM_KEY_LEFT, mod);
+            return;
+        case Qt::Key_Right:
+            vterm_keyboard_key(vt_, VTERM_KEY_RIGHT, mod);
+            return;
+        case Qt::Key_Delete:
+            vterm_keyboard_key(vt_, VTERM_KEY_DEL, mod);
+            return;
     }
     const QString text = event->text();
     if (mod & VTERM_MOD_CTRL && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {

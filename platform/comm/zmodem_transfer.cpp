@@ -70,8 +70,7 @@ void ZmodemTransfer::spawn(const char* program, const std::string& argument, int
     pid_t pid = -1;
     const int rc = ::posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        throw Exception(std::string("Cannot start ") + program + ": " + std::strerror(rc));
+    if (rc != 0) throw Exception(std::string("Cannot start ") + program + ": " + std::strerror(rc));
     pid_ = pid;
 }
 

@@ -12,6 +12,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -44,8 +45,10 @@ void sendText(const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(master, text.data() + done, text.size() - done);
-        if (n > 0) done += static_cast<size_t>(n);
-        else if (n < 0 && errno != EINTR && errno != EAGAIN) return;
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n < 0 && errno != EINTR && errno != EAGAIN)
+            return;
     }
 }
 
@@ -70,14 +73,30 @@ std::optional<std::string> readLine(int ms) {
         if (cr != std::string::npos) {
             std::string line = buffered.substr(0, cr);
             buffered.erase(0, cr + 1);
+            // Line feeds, with or without the parity bit of a Zmodem header's end, are dropped.
             std::string clean;
             for (char c : line)
-                if (c != '\n') clean += c;
+                if (c != '\n' && c != '\x8a') clean += c;
             return clean;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !readSome(static_cast<int>(left.count()))) return std::nullopt;
+    }
+}
+
+// A line of text: what is left of a transfer on the line (a Zmodem header that came late,
+// the sender's "OO") is skipped, as a host flushes it.
+std::optional<std::string> readCommand(int ms) {
+    for (;;) {
+        auto line = readLine(ms);
+        if (!line) return line;
+        if (line->rfind("OO", 0) == 0) line->erase(0, 2);
+        bool text = true;
+        for (char c : *line)
+            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127)
+                text = false;
+        if (text && line->rfind("**", 0) != 0) return line;
     }
 }
 
@@ -110,11 +129,65 @@ int waitFor(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Runs rz or sz of the host with its standard input and output on a socket that this
+// program relays to the line, as a host's modem link would: nothing the terminal's side does
+// to its own end of the line can take bytes away from the host's program. With a limit, the
+// program is stopped after that many bytes and the transfer cancelled.
+int runRelayed(const std::vector<std::string>& args, const std::string& folder, long limit) {
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return -1;
+    const pid_t pid = spawn(args, pair[1], pair[1], folder);
+    ::close(pair[1]);
+    if (pid < 0) return -1;
+    long relayed = 0;
+    bool childOpen = true, finished = false, overAndOut = false;
+    int status = -1, quietMs = 0;
+    while (childOpen) {
+        pollfd p[2] = {{master, POLLIN, 0}, {pair[0], POLLIN, 0}};
+        ::poll(p, 2, 100);
+        char b[4096];
+        quietMs += 100;
+        if (p[0].revents & POLLIN) {
+            const ssize_t n = ::read(master, b, sizeof b);
+            if (n > 0) ::send(pair[0], b, static_cast<size_t>(n), MSG_NOSIGNAL);
+            quietMs = 0;
+        }
+        if (p[1].revents & (POLLIN | POLLHUP)) {
+            const ssize_t n = ::read(pair[0], b, sizeof b);
+            if (n <= 0)
+                childOpen = false;
+            else {
+                const std::string out(b, static_cast<size_t>(n));
+                finished = finished || out.find(
+                                           "\x18"
+                                           "B08") != std::string::npos;
+                sendText(out);
+                relayed += n;
+            }
+        }
+        // The sender's closing "OO" sits in the pseudo-terminal when the sender flushes its
+        // end as it exits, and is lost there; a modem line would have carried it.
+        if (finished && !overAndOut && quietMs >= 1000) {
+            ::send(pair[0], "OO", 2, MSG_NOSIGNAL);
+            overAndOut = true;
+        }
+        if (limit > 0 && relayed >= limit) {
+            ::kill(pid, SIGKILL);
+            waitFor(pid);
+            ::close(pair[0]);
+            sendText(std::string(10, '\x18') + std::string(10, '\b'));
+            return -2;
+        }
+    }
+    status = waitFor(pid);
+    ::close(pair[0]);
+    return status;
+}
+
 void receiveUpload() {
     sendText("\r\nReady to Receive\r\n");
-    const pid_t pid =
-        spawn({"rz", "--zmodem", "--binary", "--quiet"}, master, master, opt["incoming"]);
-    logLine("host", "rz exit " + std::to_string(pid > 0 ? waitFor(pid) : -1));
+    const int exit = runRelayed({"rz", "--zmodem", "--binary", "--quiet"}, opt["incoming"], 0);
+    logLine("host", "rz exit " + std::to_string(exit));
     drain(500);
 }
 
@@ -122,34 +195,11 @@ void receiveUpload() {
 void sendArchive(const std::string& name) {
     sendText("\r\nBegin receiving " + name + "\r\n");
     sleepMs(200);
-    const std::string archive = opt["archive"];
-    if (!opt.count("abort-after")) {
-        const pid_t pid = spawn({"sz", "--zmodem", "--binary", "--quiet", "--", archive}, master,
-                                master, "");
-        logLine("host", "sz exit " + std::to_string(pid > 0 ? waitFor(pid) : -1));
-        drain(500);
-        return;
-    }
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return;
-    const pid_t pid =
-        spawn({"sz", "--zmodem", "--binary", "--quiet", "--", archive}, master, pipeFds[1], "");
-    ::close(pipeFds[1]);
-    const long limit = std::stol(opt["abort-after"]);
-    long relayed = 0;
-    char b[1024];
-    while (relayed < limit) {
-        const ssize_t n = ::read(pipeFds[0], b, sizeof b);
-        if (n <= 0) break;
-        sendText(std::string(b, static_cast<size_t>(n)));
-        relayed += n;
-    }
-    ::kill(pid, SIGKILL);
-    waitFor(pid);
-    ::close(pipeFds[0]);
-    sendText(std::string(10, '\x18') + std::string(10, '\b'));
-    logLine("host", "sz aborted");
-    sleepMs(1000);
+    const long limit = opt.count("abort-after") ? std::stol(opt["abort-after"]) : 0;
+    const int exit =
+        runRelayed({"sz", "--zmodem", "--binary", "--quiet", "--", opt["archive"]}, "", limit);
+    logLine("host", exit == -2 ? "sz aborted" : "sz exit " + std::to_string(exit));
+    sleepMs(limit > 0 ? 1000 : 0);
     drain(500);
 }
 
@@ -169,7 +219,7 @@ void hostSession() {
     bool archiveHere = opt.count("archive") > 0;
     for (int quiet = 0; quiet < 6;) {
         sendText("\r\nF)iles U)pload D)ownload K)ill G)oodbye\r\nSelect: ");
-        const auto line = readLine(2000);
+        const auto line = readCommand(2000);
         if (!line) {
             ++quiet;
             continue;
@@ -179,14 +229,14 @@ void hostSession() {
         if (*line == "U Z") {
             receiveUpload();
             sendText("\r\nUpload complete.\r\nPlease describe the upload: ");
-            logLine("host", readLine(5000).value_or("(nothing)"));
-            logLine("host", readLine(2000).value_or("(nothing)"));
+            logLine("host", readCommand(5000).value_or("(nothing)"));
+            logLine("host", readCommand(2000).value_or("(nothing)"));
         } else if (line->rfind("D Z ", 0) == 0) {
             if (archiveHere) {
                 sendArchive(line->substr(4));
             } else {
                 sendText("\r\nI see no " + line->substr(4) + " in your mailbox\r\n");
-                logLine("host", readLine(5000).value_or("(nothing)"));
+                logLine("host", readCommand(5000).value_or("(nothing)"));
             }
         } else if (line->rfind("K ", 0) == 0) {
             archiveHere = false;

@@ -14,13 +14,14 @@ using Outcome = comm::ExtractedMember::Outcome;
 
 TEST(PlainMemberName, TakesOnlyAPlainNameWithTheExtension) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"121326.ABC", true}, {"121326.abc", true},  {"x.y.ABC", true},
-        {"readme.txt", false}, {"ABC", false},       {".ABC", false},
-        {"../evil.ABC", false}, {"sub/x.ABC", false}, {"sub\\x.ABC", false},
-        {"/etc/x.ABC", false},  {"C:x.ABC", false},   {"a..ABC", false},
+        {"121326.ABC", true},   {"121326.abc", true},   {"x.y.ABC", true},
+        {"readme.txt", false},  {"ABC", false},         {".ABC", false},
+        {"../evil.ABC", false}, {"sub/x.ABC", false},   {"sub\\x.ABC", false},
+        {"/etc/x.ABC", false},  {"C:x.ABC", false},     {"a..ABC", false},
         {"x\n.ABC", false},     {"121326.ABCD", false}, {"121326.AB", false},
     };
-    for (const auto& [name, plain] : cases) EXPECT_EQ(comm::plainMemberName(name, "ABC"), plain) << name;
+    for (const auto& [name, plain] : cases)
+        EXPECT_EQ(comm::plainMemberName(name, "ABC"), plain) << name;
 }
 
 TEST(ExtractByExtension, WritesOnlyPlainMatchingMembersWithinTheLimitsAndReplacesNothing) {
@@ -45,8 +46,10 @@ TEST(ExtractByExtension, WritesOnlyPlainMatchingMembersWithinTheLimitsAndReplace
     std::vector<std::pair<std::string, Outcome>> got;
     for (const auto& m : result.members) got.emplace_back(m.name, m.outcome);
     const std::vector<std::pair<std::string, Outcome>> expected = {
-        {"121326.ABC", Outcome::Extracted}, {"second.abc", Outcome::Extracted},
-        {"BIG.ABC", Outcome::TooLarge},     {"old.abc", Outcome::Exists},
+        {"121326.ABC", Outcome::Extracted},
+        {"second.abc", Outcome::Extracted},
+        {"BIG.ABC", Outcome::TooLarge},
+        {"old.abc", Outcome::Exists},
         {"empty.ABC", Outcome::Extracted}};
     EXPECT_EQ(got, expected);
     EXPECT_EQ(result.extracted(), 3);

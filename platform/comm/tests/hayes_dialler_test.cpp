@@ -18,9 +18,13 @@ TEST(DialString, KeepsDialCharactersAndRefusesEverythingElse) {
         {"555A", std::nullopt},
         {"", std::nullopt},
         {"  ( ) - ", std::nullopt},
-        {std::string("555\0" "1", 5), std::nullopt},
+        {std::string("555\0"
+                     "1",
+                     5),
+         std::nullopt},
     };
-    for (const auto& [number, expected] : cases) EXPECT_EQ(comm::dialString(number), expected) << number;
+    for (const auto& [number, expected] : cases)
+        EXPECT_EQ(comm::dialString(number), expected) << number;
 }
 
 struct DialogueCase {
@@ -34,10 +38,16 @@ struct DialogueCase {
 TEST(HayesDialler, DialsAfterOkAndEndsOnTheModemsResult) {
     using O = HayesDialler::Outcome;
     const std::vector<DialogueCase> cases = {
-        {"connect", {"ATZ\r\r\nOK\r\n", "\r\nCONNECT 33600\r\nWelcome"}, "ATDT5551234\r",
-         O::Connected, "Welcome"},
-        {"result split over reads", {"\r\nO", "K\r\n\r\nCONN", "ECT\r"}, "ATDT5551234\r",
-         O::Connected, ""},
+        {"connect",
+         {"ATZ\r\r\nOK\r\n", "\r\nCONNECT 33600\r\nWelcome"},
+         "ATDT5551234\r",
+         O::Connected,
+         "Welcome"},
+        {"result split over reads",
+         {"\r\nO", "K\r\n\r\nCONN", "ECT\r"},
+         "ATDT5551234\r",
+         O::Connected,
+         ""},
         {"busy", {"\r\nOK\r\n\r\nBUSY\r\n"}, "ATDT5551234\r", O::Failed, ""},
         {"no carrier", {"\r\nOK\r\n", "\r\nNO CARRIER\r\n"}, "ATDT5551234\r", O::Failed, ""},
         {"no dial tone", {"\r\nOK\r\n\r\nNO DIALTONE\r\n"}, "ATDT5551234\r", O::Failed, ""},

@@ -1,10 +1,9 @@
 // The serial line and the Zmodem transfers, over a pseudo-terminal.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <thread>

@@ -1,5 +1,6 @@
 #include "support/line_test_support.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <random>
 #include <stdexcept>
-#include <unistd.h>
 
 Watchdog::Watchdog(std::chrono::seconds limit, std::string what) {
     thread_ = std::thread([this, limit, what] {

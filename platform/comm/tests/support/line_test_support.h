@@ -30,8 +30,7 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 // A zip archive of (name, content) members, stored or deflated, written to `path`.
 void writeZip(const std::string& path,
-              const std::vector<std::pair<std::string, std::string>>& members,
-              bool deflate = true);
+              const std::vector<std::pair<std::string, std::string>>& members, bool deflate = true);
 
 // Bytes that do not compress: `size` of them from a fixed seed.
 std::string noiseBytes(size_t size, unsigned seed = 7);
