@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -85,12 +86,21 @@ TEST(SerialLine, HangsUpWithTheEscapeWhenTheLineHasNoModemControl) {
     EXPECT_EQ(pty.readMaster(8), "+++ATH0\r");
 }
 
+// The two ends of a transfer on a socket pair: a pseudo-terminal would lose the sender's
+// closing bytes when it flushes its end on the way out, which a serial line does not.
 struct TransferEnds {
-    Pty pty;
+    int ends[2] = {-1, -1};
     comm::ZmodemTransfer sender, receiver;
-    // Runs both until they end.
+    TransferEnds() { EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0); }
+    ~TransferEnds() {
+        ::close(ends[0]);
+        ::close(ends[1]);
+    }
+    // Runs both until the receiver has ended; a sender left waiting on it is stopped.
     void run() {
-        while (!(sender.poll() & receiver.poll())) std::this_thread::sleep_for(20ms);
+        while (!receiver.poll()) std::this_thread::sleep_for(20ms);
+        for (int i = 0; i < 150 && !sender.poll(); ++i) std::this_thread::sleep_for(20ms);
+        sender.stop();
     }
 };
 
@@ -104,8 +114,8 @@ TEST(ZmodemTransfer, ReceivesTheSentFileByteForByteInAPrivateFolder) {
     std::string folder;
     {
         TransferEnds ends;
-        ends.receiver.startReceive(ends.pty.master);
-        ends.sender.startSend(ends.pty.slave, file);
+        ends.receiver.startReceive(ends.ends[0]);
+        ends.sender.startSend(ends.ends[1], file);
         ends.run();
         ASSERT_TRUE(ends.sender.succeeded());
         ASSERT_TRUE(ends.receiver.succeeded());
@@ -126,8 +136,8 @@ TEST(ZmodemTransfer, AFileBeyondTheLimitOrNoFileIsAFailedReceive) {
     writeFile(file, noiseBytes(400000));
     {
         TransferEnds ends;
-        ends.receiver.startReceive(ends.pty.master, 100000);
-        ends.sender.startSend(ends.pty.slave, file);
+        ends.receiver.startReceive(ends.ends[0], 100000);
+        ends.sender.startSend(ends.ends[1], file);
         ends.run();
         EXPECT_FALSE(ends.receiver.succeeded());
         EXPECT_EQ(ends.receiver.receivedFile(), "");
@@ -135,8 +145,8 @@ TEST(ZmodemTransfer, AFileBeyondTheLimitOrNoFileIsAFailedReceive) {
     {
         // The sender has nothing to send.
         TransferEnds ends;
-        ends.receiver.startReceive(ends.pty.master);
-        ends.sender.startSend(ends.pty.slave, scratch.file("missing.ABC"));
+        ends.receiver.startReceive(ends.ends[0]);
+        ends.sender.startSend(ends.ends[1], scratch.file("missing.ABC"));
         ends.run();
         EXPECT_FALSE(ends.sender.succeeded());
         EXPECT_FALSE(ends.receiver.succeeded());
