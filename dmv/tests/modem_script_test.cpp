@@ -64,10 +64,8 @@ TEST(ModemScript, TheLastTransferIsOnlyOneThatSucceeded) {
         X after;
     };
     const std::vector<Case> cases = {
-        {X::None, X::Upload, true, X::Upload},
-        {X::None, X::Download, true, X::Download},
-        {X::Upload, X::Download, false, X::None},
-        {X::Download, X::Download, false, X::None},
+        {X::None, X::Upload, true, X::Upload},    {X::None, X::Download, true, X::Download},
+        {X::Upload, X::Download, false, X::None}, {X::Download, X::Download, false, X::None},
         {X::Upload, X::Upload, false, X::None},
     };
     for (const Case& c : cases) {

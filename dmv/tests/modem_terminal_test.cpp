@@ -55,7 +55,9 @@ struct Workstation {
     QString screen() const { return term->Terminal->screenText(); }
 };
 
-std::vector<std::string> lines(std::initializer_list<const char*> l) { return {l.begin(), l.end()}; }
+std::vector<std::string> lines(std::initializer_list<const char*> l) {
+    return {l.begin(), l.end()};
+}
 
 TEST(ModemTerminal, AWholeCallSendsTheRequestsFetchesTheAnswersAndUnpacksThem) {
     Watchdog watchdog(90s);
@@ -72,8 +74,8 @@ TEST(ModemTerminal, AWholeCallSendsTheRequestsFetchesTheAnswersAndUnpacksThem) {
         ASSERT_TRUE(ws.call()) << ::testing::PrintToString(host.log());
 
         EXPECT_EQ(host.hostLines(),
-                  lines({"JDOE Y", "N", "(password ok)", "F", "U Z", "rz exit 0", "Todays Work",
-                         "", "D Z DMVOUT.ABC", "sz exit 0", "K DMVOUT.ABC Y", "G"}));
+                  lines({"JDOE Y", "N", "(password ok)", "F", "U Z", "rz exit 0", "Todays Work", "",
+                         "D Z DMVOUT.ABC", "sz exit 0", "K DMVOUT.ABC Y", "G"}));
         const auto log = host.log();
         ASSERT_GE(log.size(), 2u);
         EXPECT_EQ(log[0], "modem: ATZ");
@@ -88,10 +90,10 @@ TEST(ModemTerminal, AWholeCallSendsTheRequestsFetchesTheAnswersAndUnpacksThem) {
     EXPECT_FALSE(fs::exists(ws.data("DMVOUT.ABC"))) << "unpacked and deleted";
     EXPECT_FALSE(fs::exists(ws.data("readme.txt")));
     EXPECT_FALSE(fs::exists(ws.data("answers.zip")));
-    EXPECT_EQ(ws.labels, QStringList({"Logging on.", "Logon Complete.", "Q:\\Voskard\\Todays.ABC",
-                                      "Requsting Download", "Empting Mailbox...",
-                                      "Disconnecting...", "Hanging Up.", "Extracting Files",
-                                      "Extraction Sucessful"}));
+    EXPECT_EQ(ws.labels,
+              QStringList({"Logging on.", "Logon Complete.", "Q:\\Voskard\\Todays.ABC",
+                           "Requsting Download", "Empting Mailbox...", "Disconnecting...",
+                           "Hanging Up.", "Extracting Files", "Extraction Sucessful"}));
     EXPECT_TRUE(ws.screen().contains(" ** TAPI port closed"));
 
     // A second call the same day, with nothing waiting on the host: the day's first ".trn"
@@ -101,15 +103,15 @@ TEST(ModemTerminal, AWholeCallSendsTheRequestsFetchesTheAnswersAndUnpacksThem) {
         FakeModemHost host({"connect", "JDOE", kPassword, ""});
         writeModemSettings({host.port(), 57600, "ATZ"}, ws.fx.settingsFile());
         ASSERT_TRUE(ws.call()) << ::testing::PrintToString(host.log());
-        EXPECT_EQ(host.hostLines(),
-                  lines({"JDOE Y", "N", "(password ok)", "F", "U Z", "rz exit 0", "Todays Work",
-                         "", "D Z DMVOUT.ABC", "", "G"}));
+        EXPECT_EQ(host.hostLines(), lines({"JDOE Y", "N", "(password ok)", "F", "U Z", "rz exit 0",
+                                           "Todays Work", "", "D Z DMVOUT.ABC", "", "G"}));
     }
     EXPECT_EQ(readFile(ws.data("121326.trn")), kRequest);
     EXPECT_EQ(readFile(ws.data("121326-2.trn")), "SECOND\r\n");
 
     // No file the program wrote holds the password (MODEM.DBF keeps it, as it always has).
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(ws.fx.settingsFile()).parent_path())) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(ws.fx.settingsFile()).parent_path())) {
         if (!entry.is_regular_file() || entry.path().filename() == "MODEM.DBF") continue;
         EXPECT_EQ(readFile(entry.path().string()).find(kPassword), std::string::npos)
             << entry.path();
@@ -200,7 +202,8 @@ TEST(ModemTerminal, SetupStoresTheLogInButNeverShowsThePassword) {
     EXPECT_EQ(storedColumn(ws.fx.dataFolder(), "MODEM.DBF", 1, "PHONE").substr(0, 8), "555-9876");
     ws.dialogs.expectDialog("TfrmSetupModem", answer("newpass"));
     ws.term->SetupClick();
-    EXPECT_EQ(storedColumn(ws.fx.dataFolder(), "MODEM.DBF", 1, "PASSWORD").substr(0, 8), "newpass ");
+    EXPECT_EQ(storedColumn(ws.fx.dataFolder(), "MODEM.DBF", 1, "PASSWORD").substr(0, 8),
+              "newpass ");
 }
 
 TEST(ModemTerminal, ConfigStoresSoundLineSettingsOnly) {
