@@ -10,3 +10,7 @@ void runModemTerminal(TfrmMain& frm) {
     terminal.FormCreate();
     ui::runDialog(terminal);
 }
+
+void bindModemTerminal(TfrmMain& frm) {
+    frm.Handlers.bind("OpenModemTerminal", [&frm] { runModemTerminal(frm); });
+}
