@@ -4,6 +4,7 @@
 # picture of it. Fails when a window does not appear.
 #   real_window_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL GRAB-WINDOW SCREENSHOT.png
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
 program=$1 maker=$2 xbtool=$3 grab=$4 shot=$5
 wait_s=30
 
@@ -52,13 +53,7 @@ Drive=C
 Path=\\Voskard
 INI
 
-Xvfb -displayfd 5 -screen 0 1366x820x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "the X server did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" \
-  XDG_DATA_HOME="$work/data"
+start_virtual_display "$work"
 
 # Under the sanitizers: the X keyboard library hands strndup strings without an end, which a
 # strict string check reports before the program's own code runs.

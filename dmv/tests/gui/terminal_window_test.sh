@@ -4,6 +4,7 @@
 # host has an answer archive. A picture of the window mid-call is saved.
 #   terminal_window_test.sh DRIVER FAKE-MODEM-HOST MAKE-DATA-FOLDER XBTOOL SCREENSHOT.png
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../../app/tests/gui/virtual_display.sh"
 driver=$1 fake=$2 maker=$3 xbtool=$4 shot=$5
 
 command -v Xvfb >/dev/null || { echo "Xvfb is missing: scripts/install-deps.sh installs it"; exit 1; }
@@ -46,13 +47,7 @@ Speed=57600
 Init=ATZ
 INI
 
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "the X server did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" \
-  XDG_DATA_HOME="$work/data"
+start_virtual_display "$work"
 
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0:detect_leaks=0" \
   "$driver" --ini "$work/claimdesk.INI" --shot "$shot" || fail "the call did not end as it should"
