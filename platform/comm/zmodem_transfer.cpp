@@ -48,6 +48,7 @@ void ZmodemTransfer::startReceive(int lineFd, uint64_t maxBytes) {
 
 void ZmodemTransfer::spawn(const char* program, const std::string& argument, int lineFd) {
     succeeded_ = tooLarge_ = false;
+    pollsSinceStop_ = 0;
     received_.clear();
     const std::string workFolder = receiving_ ? folder_ : paths::tempFolder();
     std::vector<std::string> args = {program, "--zmodem", "--binary", "--quiet"};
@@ -89,6 +90,8 @@ bool ZmodemTransfer::poll() {
     if (receiving_ && !tooLarge_ && folderBytes() > maxBytes_) {
         tooLarge_ = true;
         ::kill(pid_, SIGTERM);
+    } else if (tooLarge_ && ++pollsSinceStop_ > 20) {
+        ::kill(pid_, SIGKILL);
     }
     int status = 0;
     const pid_t done = ::waitpid(pid_, &status, WNOHANG);
@@ -100,9 +103,14 @@ bool ZmodemTransfer::poll() {
 
 void ZmodemTransfer::stop() {
     if (pid_ <= 0) return;
+    // lrzsz cancels the transfer on SIGTERM; one that does not end within a second is killed.
     ::kill(pid_, SIGTERM);
     int status = 0;
-    ::waitpid(pid_, &status, 0);
+    for (int i = 0; i < 50 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) ::usleep(20000);
+    if (::waitpid(pid_, &status, WNOHANG) == 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+    }
     pid_ = -1;
     succeeded_ = false;
 }

@@ -46,6 +46,7 @@ class ZmodemTransfer {
     bool receiving_ = false;
     bool succeeded_ = false;
     bool tooLarge_ = false;
+    int pollsSinceStop_ = 0;
     uint64_t maxBytes_ = kMaxReceive;
     std::string folder_;
     std::string received_;

@@ -96,11 +96,13 @@ struct TransferEnds {
         ::close(ends[0]);
         ::close(ends[1]);
     }
-    // Runs both until the receiver has ended; a sender left waiting on it is stopped.
+    // Runs both until one has ended; the other gets a few seconds more and is then stopped.
     void run() {
-        while (!receiver.poll()) std::this_thread::sleep_for(20ms);
-        for (int i = 0; i < 150 && !sender.poll(); ++i) std::this_thread::sleep_for(20ms);
+        while (!sender.poll() & !receiver.poll()) std::this_thread::sleep_for(20ms);
+        for (int i = 0; i < 150 && !(sender.poll() & receiver.poll()); ++i)
+            std::this_thread::sleep_for(20ms);
         sender.stop();
+        receiver.stop();
     }
 };
 
