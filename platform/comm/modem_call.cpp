@@ -52,7 +52,11 @@ void ModemCall::hangUp() {
     dialTimer_.stop();
     transferTimer_.stop();
     transfer_.reset();
-    notifier_.reset();
+    // A trigger may end the call from inside the notifier's own signal.
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        notifier_.release()->deleteLater();
+    }
     dialler_.reset();
     connected_ = false;
     triggers_.clear();
