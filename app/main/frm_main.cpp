@@ -25,6 +25,7 @@
 #include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
 #include "app/review/review_tab.h"
+#include "app/terminal/modem_terminal.h"
 #include "data/agency.h"
 #include "data/company.h"
 #include "data/customer.h"
@@ -148,6 +149,7 @@ void TfrmMain::bindHandlers() {
     Handlers.bind("MergeDMVData1Click", [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
     bindMailLogHandlers(*this);
     bindPrintHandlers(*this);
+    bindModemTerminal(*this);
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
 }

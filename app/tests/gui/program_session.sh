@@ -6,6 +6,7 @@
 #                                      main window, $app_pid the program
 #   window_named TITLE-REGEX           a shown window whose title matches, within $wait_s
 #   fail MESSAGE                       ends the test with the program's output
+source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
 wait_s=30
 work="" xvfb_pid="" app_pid=""
 
@@ -47,13 +48,7 @@ INI
 }
 
 session_login() {
-  Xvfb -displayfd 5 -screen 0 1366x820x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "the X server did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(cat "$work/display")"
-  export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" \
-    XDG_DATA_HOME="$work/data"
+  start_virtual_display "$work"
 
   # Under the sanitizers: the X keyboard library hands strndup strings without an end, which a
   # strict string check reports before the program's own code runs.
