@@ -10,6 +10,7 @@
 #include "app/accounting/accounting_tab.h"
 #include "app/backup/backup_restore.h"
 #include "app/company/company_tab.h"
+#include "app/dmv/transmit_handlers.h"
 #include "app/esheet/esheet_tab.h"
 #include "app/invoicing/invoicing_tab.h"
 #include "app/main/frm_about.h"
@@ -142,6 +143,7 @@ void TfrmMain::bindHandlers() {
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
     Handlers.bind("MergeDMVData1Click", [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
+    bindTransmitHandlers(*this);
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
 }
