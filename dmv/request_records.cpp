@@ -88,9 +88,10 @@ std::string srsRequestRecord(const RequestOrder& o, const std::string& cst,
 std::string rrInquiryLine(const RequestOrder& o, const std::string& userName) {
     const SearchKeys k = searchKeys(RequestLayout::Rr, o);
     const bool byVin = !xbTrimBoth(k.vin).empty();
-    return std::string(byVin ? "V" : "P") + (byVin ? k.vin + "  " : k.plate + std::string(12, ' ')) +
-           requestOrderNumber(o.Order) + " " + field(withoutCharacters(o.Customer, "*&'"), 8) +
-           field(userName, 10) + "99" + std::string(9, ' ') + "\r\n";
+    return std::string(byVin ? "V" : "P") +
+           (byVin ? k.vin + "  " : k.plate + std::string(12, ' ')) + requestOrderNumber(o.Order) +
+           " " + field(withoutCharacters(o.Customer, "*&'"), 8) + field(userName, 10) + "99" +
+           std::string(9, ' ') + "\r\n";
 }
 
 std::string dataLinkInquiryLine(const RequestOrder& o, const DataLinkCredentials& account) {

@@ -123,8 +123,6 @@ class RequestRun {
 int requestRows(TMyDataModule& dm, const RequestRunOptions& o, GSO_DiskFile& file,
                 RunDisplay& display) {
     TXbDataSet& orders = dm.tbOrders;
-    orders.SetIndexName("JB");
-    display.startProgress(orders.RecordCount());
     display.setBusy(true);
     XbOnExit idle([&] {
         display.setBusy(false);
@@ -132,19 +130,35 @@ int requestRows(TMyDataModule& dm, const RequestRunOptions& o, GSO_DiskFile& fil
     });
     RequestRun run(dm, o, file);
     int count = 0;
-    for (orders.First(); !orders.Eof(); orders.Next()) {
+    forEachRow(orders, display, [&] {
         if (run.handleRow()) ++count;
-        display.stepProgress();
-    }
+    });
     return count;
 }
 
 }  // namespace
 
+void forEachRow(TXbDataSet& orders, RunDisplay& display, const std::function<void()>& row) {
+    orders.SetIndexName("JB");
+    // Rows that other workstations added or changed since the filter was set count too.
+    orders.Refresh();
+    display.startProgress(orders.RecordCount());
+    orders.First();
+    while (!orders.Eof()) {
+        const int recNo = orders.RecNo();
+        row();
+        display.stepProgress();
+        // A row changed so that the filter no longer lets it through has taken the cursor on
+        // to the next row already.
+        if (orders.RecNo() == recNo) orders.Next();
+    }
+}
+
 int runRequests(TMyDataModule& dm, const RequestRunOptions& o, RunDisplay& display) {
     if (o.Layout == RequestLayout::DataLink && !o.Account.complete()) {
-        ui::error("The data link's client number, user and password must be set in section "
-                  "\"DataLink\" of the settings file.");
+        ui::error(
+            "The data link's client number, user and password must be set in section "
+            "\"DataLink\" of the settings file.");
         return -1;
     }
     const std::string status = display.statusText();

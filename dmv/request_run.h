@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "dmv/request_records.h"
 #include "dmv/vendor_exchange.h"
 
 class TMyDataModule;
+class TXbDataSet;
 
 // Where a request run shows itself: the status bar's main pane, its progress pane and the busy
 // cursor. The plain one shows nothing; the main window gives one over its status bar.
@@ -21,6 +23,11 @@ class RunDisplay {
     virtual void endProgress() {}
     virtual void setBusy(bool busy) { (void)busy; }
 };
+
+// Runs `row` on every row of the orders browse dataset on tag JB (its filter in force),
+// stepping the display's progress once per row; a row that `row` changes so that the filter
+// drops it does not make the walk miss the next one.
+void forEachRow(TXbDataSet& orders, RunDisplay& display, const std::function<void()>& row);
 
 // What a request run writes and with what.
 struct RequestRunOptions {

@@ -81,7 +81,8 @@ void CreateTransmitFile1Click(const TransmitContext& ctx) {
 void CreateSRSFile(const TransmitContext& ctx) {
     const std::string cst = companyCode();
     if (!dmvx::checkCompanyCode(cst)) return;
-    runRequests(ctx.dm, runOptions(ctx, RequestLayout::Srs, cst, inDataFolder(ctx, "Todays." + cst)),
+    runRequests(ctx.dm,
+                runOptions(ctx, RequestLayout::Srs, cst, inDataFolder(ctx, "Todays." + cst)),
                 ctx.Display);
 }
 
@@ -102,8 +103,8 @@ void CreateDataLinkFile(const TransmitContext& ctx) {
 
 void ReCreateTransmitFile1Click(const TransmitContext& ctx) {
     const auto typed = ui::userDialogs().inputText(
-        "Re-Create Transmit File", "Transmit Date: ",
-        ui::fromAnsi(dates::DateToStr(std::floor(ctx.Clock()))));
+        "Re-Create Transmit File",
+        "Transmit Date: ", ui::fromAnsi(dates::DateToStr(std::floor(ctx.Clock()))));
     if (!typed) return;
     const std::string text = ui::toAnsi(*typed);
     TDateTime date = 0;
@@ -112,15 +113,12 @@ void ReCreateTransmitFile1Click(const TransmitContext& ctx) {
         return;
     }
     TXbDataSet& orders = ctx.dm.tbOrders;
-    orders.SetIndexName("JB");
-    ctx.Display.startProgress(orders.RecordCount());
     int count = 0;
     {
         XbOnExit idle([&] { ctx.Display.endProgress(); });
-        for (orders.First(); !orders.Eof(); orders.Next()) {
+        forEachRow(orders, ctx.Display, [&] {
             if (releaseRow(orders, std::floor(date))) ++count;
-            ctx.Display.stepProgress();
-        }
+        });
     }
     ui::information(QString("%1 Records Updated").arg(count));
 }
@@ -131,8 +129,7 @@ void Telecommunications1Click(const TransmitContext& ctx) {
         const std::string cst = companyCode();
         if (!dmvx::checkCompanyCode(cst)) return;
         const std::string file = dmvx::peerFile(ctx.dm.LocalDataFolder(), "Todays." + cst);
-        if (fs::exists(file) &&
-            ui::askYesNo("Send File Present Do you need to Remove it (Y/N)?") &&
+        if (fs::exists(file) && ui::askYesNo("Send File Present Do you need to Remove it (Y/N)?") &&
             !xbRemoveFile(file))
             ui::error("Unable to Delete File.");
         if (ctx.OpenModemTerminal) ctx.OpenModemTerminal();
