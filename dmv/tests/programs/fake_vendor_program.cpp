@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     std::string line;
     int lines = 0;
     while (std::getline(inquiry, line)) {
-        response << "SEQ:" << line.substr(0, 20) << "\n";
+        response << "SEQ:" << line.substr(0, 26) << "\n";
         ++lines;
     }
     log << "inquiries " << lines << "\n";

@@ -47,8 +47,10 @@ std::string requestStamp(TMyDataModule& dm, int order) {
     if (ds.Locate("ORDER", Variant(order), 0)) {
         const std::string raw = xbTrimRight(ds.FieldByName("REQUEST").AsString());
         const TDateTime d = rec::date(ds, "REQUEST");
-        out = (raw.empty() ? "blank" : d < 1.0 ? "" : dates::FormatDateTime("yyyymmdd", d)) + "|" +
-              rec::text(ds, "REQTIME") + "|" + rec::text(ds, "REQNO");
+        out = (raw.empty() ? "blank"
+               : d < 1.0   ? ""
+                           : dates::FormatDateTime("yyyymmdd", d)) +
+              "|" + rec::text(ds, "REQTIME") + "|" + rec::text(ds, "REQNO");
     }
     ds.SetFiltered(filtered);
     return out;
