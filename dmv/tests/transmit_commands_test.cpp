@@ -473,4 +473,25 @@ TEST_F(TransmitTest, TheInquiryMovesOnlyAfterTheVendorProgramHasEnded) {
     EXPECT_EQ(fileBytes(archive_ + "/20261215070530-2.mvr"), "NEXT\r\n");
 }
 
+TEST_F(TransmitTest, TheDataLinkWriterNeedsItsAccountFromTheSettings) {
+    const RequestSeed seed{1001, "SV", "", kVin, "ACME"};
+    insertRequestOrders({seed});
+    const std::string file = ws_->dataFolder() + "INQUIRY.MVR";
+    user_.expectMessage(MessageKind::Error,
+                        "The data link's client number, user and password must be set in "
+                        "section \"DataLink\" of the settings file.");
+    CreateDataLinkFile(ctx());
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(requestStamp(*dm_, 1001), "||");
+
+    setting("DataLink", "ClientNumber", "12345");
+    setting("DataLink", "User", "CLERKS");
+    setting("DataLink", "Password", "PASSWORD");
+    user_.expectMessage(MessageKind::Information, "1 Records Ready to Send.");
+    CreateDataLinkFile(ctx());
+    EXPECT_EQ(fileBytes(file),
+              dataLinkInquiryLine(requested(seed), {"12345", "CLERKS", "PASSWORD"}));
+    EXPECT_EQ(requestStamp(*dm_, 1001), "20261215|07:05|");
+}
+
 }  // namespace
