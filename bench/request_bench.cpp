@@ -14,31 +14,13 @@
 #include "data/table_dictionary.h"
 #include "dmv/transmit_commands.h"
 #include "platform/paths/windows_path.h"
-#include "platform/ui/user_dialogs.h"
+#include "platform/ui/silent_user_dialogs.h"
 #include "xb_field.h"
 
 namespace {
 
 constexpr int kOrders = 100000;
 constexpr int kCustomers = 200;
-
-// Answers every message without a window and keeps the last.
-class SilentUser final : public ui::UserDialogs {
-  public:
-    void showMessage(ui::MessageKind, const QString& text, const QString&) override {
-        last = text.toStdString();
-    }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    int runDialog(QDialog&) override { return 0; }
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    std::string last;
-};
 
 std::string customerCode(int i) { return "C" + std::to_string(i % kCustomers); }
 
@@ -74,8 +56,7 @@ void fillTables(const std::string& data) {
 
 int main(int argc, char** argv) {
     const std::string folder = BenchFolder(argc, argv, "request_bench_");
-    SilentUser user;
-    ui::setUserDialogs(&user);
+    ui::SilentUserDialogs user;
     paths::setDriveRoot('Q', folder);
     const std::string data = folder + "/Voskard/";
     std::filesystem::remove_all(data);
@@ -87,7 +68,8 @@ int main(int argc, char** argv) {
         fillTables(data);
     }
     const std::string ini = folder + "/Claimdesk.INI";
-    std::ofstream(ini) << "[Database]\r\nDrive=Q\r\nPath=\\Voskard\r\n[Vendor]\r\nFolder=Q:\\RR\r\n";
+    std::ofstream(ini)
+        << "[Database]\r\nDrive=Q\r\nPath=\\Voskard\r\n[Vendor]\r\nFolder=Q:\\RR\r\n";
     TMyDataModule dm(ini);
     dm.tbCompany.First();
     dm.tbCompany.Edit();
@@ -100,12 +82,11 @@ int main(int argc, char** argv) {
         BenchTimer t{"create_rr"};
         CreateRecordsResearchFile(ctx);
     }
-    std::fprintf(stderr, "%s\n", user.last.c_str());
+    std::fprintf(stderr, "%s\n", user.messages().last().toStdString().c_str());
     {
         BenchTimer t{"create_srs"};
         CreateSRSFile(ctx);
     }
-    std::fprintf(stderr, "%s\n", user.last.c_str());
-    ui::setUserDialogs(nullptr);
+    std::fprintf(stderr, "%s\n", user.messages().last().toStdString().c_str());
     return 0;
 }

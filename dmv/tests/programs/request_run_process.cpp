@@ -5,27 +5,7 @@
 #include "data/data_module.h"
 #include "dmv/transmit_commands.h"
 #include "platform/paths/windows_path.h"
-#include "platform/ui/user_dialogs.h"
-
-namespace {
-
-class PrintedMessages final : public ui::UserDialogs {
-  public:
-    void showMessage(ui::MessageKind, const QString& text, const QString&) override {
-        std::printf("%s\n", text.toLocal8Bit().constData());
-    }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    int runDialog(QDialog&) override { return 0; }
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-};
-
-}  // namespace
+#include "platform/ui/silent_user_dialogs.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -33,13 +13,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     paths::setDriveRoot('Q', argv[1]);
-    PrintedMessages messages;
-    ui::setUserDialogs(&messages);
+    ui::SilentUserDialogs user;
     {
         TMyDataModule dm(argv[2]);
         RunDisplay display;
         CreateTransmitFile1Click({dm, argv[2], "CLERK", display, dmvx::systemClock(), {}});
     }
-    ui::setUserDialogs(nullptr);
+    for (const QString& text : user.messages()) std::printf("%s\n", text.toLocal8Bit().constData());
     return 0;
 }
