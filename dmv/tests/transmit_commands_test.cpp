@@ -231,7 +231,9 @@ TEST_F(TransmitTest, AnOrderThatCannotBeStampedLeavesNoRecord) {
                                             {1002, "SL", "7ABC124", "", "ACME"}};
     insertRequestOrders(seeds);
     dm_->tbOrders.Refresh();
-    writeBytes(srsFile(), "UNSENT");
+    // A file left in another letter case is the one added to.
+    const std::string unsent = ws_->dataFolder() + "todays.abc";
+    writeBytes(unsent, "UNSENT");
     // The first order's record is written; the write of its stamp fails.
     xbfault::SetPlan({xbfault::kWrite, 2, xbfault::Action::Fail});
     user_.expectMessage(MessageKind::Error, "Error with Order#: 1001  .")
@@ -239,7 +241,8 @@ TEST_F(TransmitTest, AnOrderThatCannotBeStampedLeavesNoRecord) {
     CreateSRSFile(ctx());
     EXPECT_TRUE(xbfault::Fired());
     xbfault::ClearPlan();
-    EXPECT_EQ(fileBytes(srsFile()), "UNSENT" + srsRecord(seeds[1]));
+    EXPECT_EQ(fileBytes(unsent), "UNSENT" + srsRecord(seeds[1]));
+    EXPECT_FALSE(fs::exists(srsFile()));
     EXPECT_EQ(requestStamp(*dm_, 1001), "||");
     EXPECT_EQ(requestStamp(*dm_, 1002), "20261215|07:05|");
 }
