@@ -192,6 +192,17 @@ TEST_F(TransmitTest, ASendFileInUseElsewhereStopsTheRun) {
     other.CloseFile();
 }
 
+TEST_F(TransmitTest, ARequestFileThatCannotBeMadeStopsBeforeAnyOrder) {
+    setting("Vendor", "Folder", "Q:\\NOWHERE");
+    insertRequestOrders({{1001, "SL", "7ABC123", "", "ACME"}});
+    user_.expectMessage(MessageKind::Error,
+                        QString::fromStdString("Could not create file " + paths::driveRoot('Q') +
+                                               "/NOWHERE/INQUIRY.MVR"));
+    CreateTransmitFile1Click(ctx());
+    EXPECT_EQ(requestStamp(*dm_, 1001), "||");
+    EXPECT_EQ(display_.status, "Ready");
+}
+
 TEST_F(TransmitTest, TwoWorkstationsAtOnceRequestEachOrderOnce) {
     fresh("SRS");
     std::vector<RequestSeed> seeds;
