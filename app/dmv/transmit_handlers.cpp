@@ -60,7 +60,7 @@ class StatusBarDisplay final : public RunDisplay {
 
 void runCommand(TfrmMain& frm, void (*command)(const TransmitContext&)) {
     StatusBarDisplay display(*frm.msStatusBar1);
-    command({*frm.DataModule, frm.SettingsFile(), frm.UserName, display, dmvx::systemClock(),
+    command({frm.dm(), frm.SettingsFile(), frm.UserName, display, dmvx::systemClock(),
              [&frm] { frm.Handlers.call("OpenModemTerminal"); }});
 }
 

@@ -20,6 +20,7 @@
 #include "app/main/version_line.h"
 #include "app/ms_page_control.h"
 #include "app/ms_status_bar.h"
+#include "app/orders/orders_handlers.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
@@ -140,6 +141,7 @@ void TfrmMain::buildPages() {
 
 void TfrmMain::bindHandlers() {
     bindPendingHandlers(Handlers);
+    bindOrdersHandlers(*this);
     Handlers.bind("Exit1Click", [this] { Exit1Click(); });
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
@@ -172,7 +174,7 @@ void TfrmMain::About1Click() {
 }
 
 void TfrmMain::Exit1Click() {
-    SaveChanges();
+    if (!SaveChanges()) return;
     close();
 }
 
