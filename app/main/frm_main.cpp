@@ -13,6 +13,7 @@
 #include "app/dmv/transmit_handlers.h"
 #include "app/esheet/esheet_tab.h"
 #include "app/invoicing/invoicing_tab.h"
+#include "app/mail_log/mail_log_handlers.h"
 #include "app/main/frm_about.h"
 #include "app/main/menu_tree.h"
 #include "app/main/pages.h"
@@ -25,6 +26,7 @@
 #include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
 #include "app/review/review_tab.h"
+#include "app/terminal/modem_terminal.h"
 #include "data/agency.h"
 #include "data/company.h"
 #include "data/customer.h"
@@ -147,7 +149,9 @@ void TfrmMain::bindHandlers() {
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
     Handlers.bind("MergeDMVData1Click", [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
     bindTransmitHandlers(*this);
+    bindMailLogHandlers(*this);
     bindPrintHandlers(*this);
+    bindModemTerminal(*this);
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
 }

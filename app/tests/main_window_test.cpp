@@ -19,6 +19,7 @@
 #include "data/company.h"
 #include "data/data_module.h"
 #include "data/order.h"
+#include "dmv/terminal/frm_qor_term.h"
 #include "support/main_window_fixture.h"
 
 namespace {
@@ -342,6 +343,19 @@ TEST(MainWindow, BackupRestoreOpensTheBackupDialogOnTheWindowsDataFolder) {
     f.frm->menuItem("BackupRestore1")->trigger();
     EXPECT_EQ(f.dialogs.pending(), 0);
     EXPECT_TRUE(f.frm->DataModule->tbOrders.Active());
+}
+
+TEST(MainWindow, TheModemTerminalOpensOnTheDataFolderOfTheRun) {
+    MainWindowFixture f;
+    f.start();
+    f.dialogs.expectDialog("TfrmQorTerm", [](QDialog& d) {
+        // Its own datasets are open on the data folder's tables.
+        EXPECT_TRUE(static_cast<TfrmQorTerm&>(d).tbCompany.Active());
+        EXPECT_TRUE(static_cast<TfrmQorTerm&>(d).tbModem.Active());
+        return int(QDialog::Rejected);
+    });
+    f.frm->Handlers.call("OpenModemTerminal");
+    EXPECT_EQ(f.dialogs.pending(), 0);
 }
 
 TEST(MainWindow, ExitClosesTheWindowAfterTheSaveQuestion) {
