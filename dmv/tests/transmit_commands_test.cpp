@@ -383,7 +383,9 @@ TEST_F(TransmitTest, TelecommunicationsOffersToRemoveALeftOverSendFile) {
         }
         Telecommunications1Click(ctx());
         EXPECT_EQ(terminalOpened_, 1);
-        if (!present.empty()) EXPECT_EQ(fs::exists(ws_->dataFolder() + present), !c.remove);
+        if (!present.empty()) {
+            EXPECT_EQ(fs::exists(ws_->dataFolder() + present), !c.remove);
+        }
     }
 }
 
