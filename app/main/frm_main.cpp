@@ -10,6 +10,7 @@
 #include "app/accounting/accounting_tab.h"
 #include "app/backup/backup_restore.h"
 #include "app/company/company_tab.h"
+#include "app/dmv/transmit_handlers.h"
 #include "app/esheet/esheet_tab.h"
 #include "app/invoicing/invoicing_tab.h"
 #include "app/mail_log/mail_log_handlers.h"
@@ -149,6 +150,7 @@ void TfrmMain::bindHandlers() {
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
     Handlers.bind("MergeDMVData1Click", [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
+    bindTransmitHandlers(*this);
     bindMailLogHandlers(*this);
     bindPrintHandlers(*this);
     bindModemTerminal(*this);
