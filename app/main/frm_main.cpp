@@ -19,7 +19,9 @@
 #include "app/main/version_line.h"
 #include "app/ms_page_control.h"
 #include "app/ms_status_bar.h"
+#include "app/orders/orders_handlers.h"
 #include "app/orders/orders_tab.h"
+#include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
 #include "app/review/review_tab.h"
 #include "data/agency.h"
@@ -138,10 +140,12 @@ void TfrmMain::buildPages() {
 
 void TfrmMain::bindHandlers() {
     bindPendingHandlers(Handlers);
+    bindOrdersHandlers(*this);
     Handlers.bind("Exit1Click", [this] { Exit1Click(); });
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
     Handlers.bind("MergeDMVData1Click", [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
+    bindPrintHandlers(*this);
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
 }
@@ -168,7 +172,7 @@ void TfrmMain::About1Click() {
 }
 
 void TfrmMain::Exit1Click() {
-    SaveChanges();
+    if (!SaveChanges()) return;
     close();
 }
 

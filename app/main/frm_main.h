@@ -14,6 +14,7 @@
 #include "app/main/handler_table.h"
 #include "data/print_helpers.h"
 #include "data/text_helpers.h"
+#include "documents/print_state.h"
 
 class QAction;
 class QComboBox;
@@ -37,7 +38,9 @@ class TPrintTab;
 class TReportPrinter;
 class TReviewTab;
 class TRli;
+class TPrintFrame;
 class TSeller;
+struct DocumentContext;
 class TmsPageControl;
 class TmsStatusBar;
 struct LienOrderValues;
@@ -87,9 +90,22 @@ class TfrmMain : public QMainWindow {
     void GetCustomer();
     void GetRLIDetail();
     // Asks "Save Changes?" when the order on screen was edited, then shows it again as stored.
-    void SaveChanges();
+    // False when the answer was Yes and the save failed: the edits are still on screen.
+    bool SaveChanges();
     // Loads the order under tbOrders' cursor and shows it.
     void showOrderUnderCursor();
+
+    // The rest of the Orders tab (app/orders/, frm_main_orders.cpp; its handlers are bound by
+    // bindOrdersHandlers).
+    void ClearOrders();
+    void HasChanged();
+    // Writes the boxes into CurrentOrder and stores it. False, with the edits kept on screen
+    // and still marked unsaved, when a box holds no date or number or the store failed.
+    bool SaveRecord();
+    // Stores CurrentOrder into the row of that order number; nothing when no row has it.
+    void UpdateLienRecord(const std::string& orderNoText);
+    int GetCustomerCounts(const std::string& customerCode);
+    int CountKSRS(int orderNo);
 
     // The lien date and fee rules over CurrentOrder, its customer, the company settings and the
     // Print tab's mail date.
@@ -120,6 +136,8 @@ class TfrmMain : public QMainWindow {
     bool pageShown(int page) const;
     // Makes `page` the active one without the refresh of a user's pick.
     void setActivePage(int page);
+    // The data module the window works on.
+    TMyDataModule& dm() const;
     // Whether FormCreate or FormActivate asked the application to quit.
     bool terminationRequested() const { return terminationRequested_; }
 
@@ -157,17 +175,16 @@ class TfrmMain : public QMainWindow {
     int AccountCustomerIndex = 0;
 
     std::vector<std::string> CustomerNames, CustomerCodes, CustomerPhones, AgencyNames;
-    std::set<std::string> SelectedLiens;
     // The customers of the acquisition print commands and the KSR.DBF record numbers of the
     // order on the Review tab.
     std::vector<std::string> AcquisitionCustomers, KsrRecords;
     std::vector<QImage> MyDMVForms;
     std::vector<std::string> FormNumbers, FormLandscapeFlags;
 
-    // Printing state of the documents.
-    bool LienSatisfiedMode = false;
-    bool FormContrast = false;
-    TOrientation SavedOrientation = TOrientation::Portrait;
+    // The printing values the documents share, and what a document printer works on: the
+    // print frame over ReportPrinter, this state, the data module and the current records.
+    TPrintState PrintState;
+    DocumentContext Documents();
 
     // The one report printer of the run.
     TReportPrinter* ReportPrinter = nullptr;
@@ -213,8 +230,7 @@ class TfrmMain : public QMainWindow {
     LienOrderValues lienOrder() const;
     LienSettings lienSettings() const;
     TReportPrinter& printer() const;
-    bool formRowLandscape() const;
-    TMyDataModule& dm() const;
+    TPrintFrame printFrame();
 
     std::unique_ptr<TMyDataModule> ownDataModule_;
     std::unique_ptr<TReportPrinter> ownPrinter_;
