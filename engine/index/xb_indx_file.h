@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "xb_disk.h"
-#include "xb_lock_layout.h"
 #include "xb_indx_tag.h"
+#include "xb_lock_layout.h"
 
 // Holds one operation of an index file for a scope (see GSobjIndexFile::BeginOperation).
 class IndexOperation {
