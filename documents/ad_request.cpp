@@ -66,8 +66,7 @@ void AdRequest(DocumentContext& c) {
         if (Left(o.TowType, 1) == "T") {
             at("AND", 3.95, 4.34);
             at(saleLine, 1.5, 4.5);
-            at(unitLine(" VIN: ", o.Year2, o.Make2, o.Vin2, o.State2, o.Lic2, saleTime), 1.5,
-               4.62);
+            at(unitLine(" VIN: ", o.Year2, o.Make2, o.Vin2, o.State2, o.Lic2, saleTime), 1.5, 4.62);
         }
         lastAd = o.Sale - 10;
     } else {

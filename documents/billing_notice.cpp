@@ -22,10 +22,10 @@ struct NbiLayout {
 constexpr NbiLayout kBilling{1.05, 1.5, 1.7, 1.65, 1.9, 1.9, 1.25, 2.25,
                              7.25, 5.0, 1.5, 2.65, 5.1, 4.5, "."};
 constexpr NbiLayout kNotice{1.04, 1.48, 1.68, 1.55, 1.95, 1.95, 4.95, 1.95,
-                            0.75, 3.5, 1.25, 2.6, 5.9, 4.45, ","};
+                            0.75, 3.5,  1.25, 2.6,  5.9,  4.45, ","};
 
-void printNbi(DocumentContext& c, int party, int rotation, const PrintFont& f,
-              const NbiLayout& l, bool notice) {
+void printNbi(DocumentContext& c, int party, int rotation, const PrintFont& f, const NbiLayout& l,
+              bool notice) {
     const TOrder& o = c.order;
     auto at = [&](const std::string& text, double x, double y) {
         c.frame.PrintTextAt(rotation, text, x, y, f);
@@ -87,16 +87,11 @@ void printNbi(DocumentContext& c, int party, int rotation, const PrintFont& f,
 }  // namespace
 
 std::string towReason(const std::string& towType) {
-    static const char* const reasons[] = {"Illegally Parked",
-                                          "Customer Parking",
-                                          "Fire Hazard",
-                                          "Wrong Stall",
-                                          "Abandoned",
-                                          "Obstruction",
-                                          "Fire Lane",
-                                          "Hanicapped",
-                                          "Driver/Owner Authorized",
-                                          "Public Authorized"};
+    static const char* const reasons[] = {
+        "Illegally Parked", "Customer Parking", "Fire Hazard",
+        "Wrong Stall",      "Abandoned",        "Obstruction",
+        "Fire Lane",        "Hanicapped",       "Driver/Owner Authorized",
+        "Public Authorized"};
     if (towType.empty() || towType[0] < 'A' || towType[0] > 'J') return {};
     return reasons[towType[0] - 'A'];
 }

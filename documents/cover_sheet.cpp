@@ -149,6 +149,7 @@ void CoverSheet(DocumentContext& c) {
         0, "Verify the VIN Number on these documents with the VIN Number on the vehicle.", 0, 3.15,
         4.25, verify);
     fr.PrintTextCenteredAt(
-        0, "If the VIN Numbers do not match THESE PAPERS ARE NOT VALID.  Call our office Immediately.",
+        0,
+        "If the VIN Numbers do not match THESE PAPERS ARE NOT VALID.  Call our office Immediately.",
         0, 3.45, 4.25, verify);
 }

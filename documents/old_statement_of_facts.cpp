@@ -12,8 +12,8 @@ void OldStatementOfFacts(DocumentContext& c) {
     c.frame.DrawForm("15");
     PrintFont& f = c.state.PrintFont;
     const std::string code = Left(o.Instr, 1);
-    static const std::pair<const char*, double> marks[] = {
-        {"1", 3.48}, {"2", 3.6}, {"3", 3.72}, {"4", 3.86}, {"5", 3.98}, {"6", 4.1}};
+    static const std::pair<const char*, double> marks[] = {{"1", 3.48}, {"2", 3.6},  {"3", 3.72},
+                                                           {"4", 3.86}, {"5", 3.98}, {"6", 4.1}};
     for (double dx : {0.0, 6.0}) {
         auto at = [&](double size, bool bold, const std::string& text, double x, double y) {
             f.size = size;

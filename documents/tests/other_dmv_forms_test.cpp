@@ -70,7 +70,8 @@ TEST(OtherDmvForms, EachPrinterDrawsItsFormsAndPages) {
     } cases[] = {
         {"warranty, long class", 1006, [](DocumentContext& c) { Warrenty(c, 3); },
          "wslb:ccw np np wslb:ccw np np wslb:ccw np"},
-        {"warranty, long boat too", 1007, [](DocumentContext& c) { Warrenty(c, 1); }, "wslb:ccw np"},
+        {"warranty, long boat too", 1007, [](DocumentContext& c) { Warrenty(c, 1); },
+         "wslb:ccw np"},
         {"warranty, boat", 1003, [](DocumentContext& c) { Warrenty(c, 1); }, "wssb:ccw np"},
         {"warranty, vehicle", 1001, [](DocumentContext& c) { Warrenty(c, 1); }, "wssv:ccw np"},
         {"warranty, no copies", 1001, [](DocumentContext& c) { Warrenty(c, 0); }, ""},
@@ -78,15 +79,13 @@ TEST(OtherDmvForms, EachPrinterDrawsItsFormsAndPages) {
         {"bill of sale", 1001, BillOfSale, "135"},
         {"statement of facts", 1001, StatementOfFacts, "256a np 256b"},
         {"registration, in state", 1001, AppForRegistration, "343-1 np 343-2 np 156-1 np"},
-        {"registration, out of state", 1002, AppForRegistration,
-         "343-1 np 343-2 np 31-1 np 31-2"},
+        {"registration, out of state", 1002, AppForRegistration, "343-1 np 343-2 np 31-1 np 31-2"},
         {"application to continue", 1006, PrintAppToConintue, "v42 np"},
         {"old statement of facts", 1001, OldStatementOfFacts, "v15"},
         {"trouble ticket", 1001, TroubleTicket, "tt:ccw"},
         {"billing sheet", 1004, [](DocumentContext& c) { BillingInvoice(c, 1); }, "nbi"},
         {"notice sheet, short class", 1001, [](DocumentContext& c) { PrintNBI(c, 1, 0); }, "nbi"},
-        {"notice sheet, long class", 1004, [](DocumentContext& c) { PrintNBI(c, 1, 0); },
-         "nbi np"},
+        {"notice sheet, long class", 1004, [](DocumentContext& c) { PrintNBI(c, 1, 0); }, "nbi np"},
     };
     for (const Case& t : cases) {
         kit.print(t.order, t.fn);
@@ -130,12 +129,14 @@ TEST(OtherDmvForms, ApplicationToContinueMarksTheClassAndSignsForTowerOrCustomer
         int order;
         double markY;  // 0: no mark
         bool status;
-    } cases[] = {{1007, 3.6, true}, {1006, 3.0, false}, {1001, 3.2, false},
-                 {1008, 3.4, false}, {1004, 0, false}};
+    } cases[] = {{1007, 3.6, true},
+                 {1006, 3.0, false},
+                 {1001, 3.2, false},
+                 {1008, 3.4, false},
+                 {1004, 0, false}};
     for (const Case& t : cases) {
-        const auto lines = kit.print(t.order, PrintAppToConintue, [](DocumentContext& c) {
-            c.order.TStatus = "SALVAGE";
-        });
+        const auto lines = kit.print(t.order, PrintAppToConintue,
+                                     [](DocumentContext& c) { c.order.TStatus = "SALVAGE"; });
         for (double y : {3.0, 3.2, 3.4, 3.6})
             EXPECT_EQ(printed(lines, 1.83, y, "X") != "", y == t.markY) << t.order << " " << y;
         EXPECT_EQ(printed(lines, 5.85, 2.55, "SALVAGE") != "", t.status) << t.order;
@@ -192,17 +193,25 @@ TEST(OtherDmvForms, TroubleTicketPrintsEveryNotesLineOnBothCopies) {
 
 TEST(OtherDmvForms, NoticeSheetsPrintTheTowReasonAndThePartyBlock) {
     FormsKit kit;
-    const std::pair<const char*, const char*> reasons[] = {
-        {"A", "Illegally Parked"}, {"B", "Customer Parking"}, {"C", "Fire Hazard"},
-        {"D", "Wrong Stall"},      {"E", "Abandoned"},        {"F", "Obstruction"},
-        {"G", "Fire Lane"},        {"H", "Hanicapped"},       {"I", "Driver/Owner Authorized"},
-        {"J", "Public Authorized"}, {"K", ""},                 {"", "Public Agency Tow"}};
+    const std::pair<const char*, const char*> reasons[] = {{"A", "Illegally Parked"},
+                                                           {"B", "Customer Parking"},
+                                                           {"C", "Fire Hazard"},
+                                                           {"D", "Wrong Stall"},
+                                                           {"E", "Abandoned"},
+                                                           {"F", "Obstruction"},
+                                                           {"G", "Fire Lane"},
+                                                           {"H", "Hanicapped"},
+                                                           {"I", "Driver/Owner Authorized"},
+                                                           {"J", "Public Authorized"},
+                                                           {"K", ""},
+                                                           {"", "Public Agency Tow"}};
     for (const auto& [code, reason] : reasons) {
-        const auto lines = kit.print(1004, [](DocumentContext& c) { BillingInvoice(c, 1); },
-                                     [&](DocumentContext& c) {
-                                         c.order.TowType = code;
-                                         c.order.Instr1 = "AT 5TH AND MAIN";
-                                     });
+        const auto lines = kit.print(
+            1004, [](DocumentContext& c) { BillingInvoice(c, 1); },
+            [&](DocumentContext& c) {
+                c.order.TowType = code;
+                c.order.Instr1 = "AT 5TH AND MAIN";
+            });
         if (*reason) {
             EXPECT_NE(printed(lines, 1.0, 5.5, reason), "") << code;
         }
@@ -229,13 +238,15 @@ TEST(OtherDmvForms, NoticeSheetsPrintTheTowReasonAndThePartyBlock) {
     const Lines four{"NAME", "NAME TWO", "1 MAIN ST", "FRESNO CA 93706", "R", ""};
     const Lines noSecond{"NAME", "", "1 MAIN ST", "FRESNO CA 93706", "R", ""};
     for (const Layout& l : layouts) {
-        auto lines = kit.print(1004, l.fn, [&](DocumentContext& c) { c.state.PartyLines[2] = four; });
+        auto lines =
+            kit.print(1004, l.fn, [&](DocumentContext& c) { c.state.PartyLines[2] = four; });
         EXPECT_NE(printed(lines, l.x, l.y + 0.3, "FRESNO CA 93706"), "") << l.what;
         const auto box = std::find_if(lines.begin(), lines.end(),
                                       [](const std::string& x) { return x.rfind("box ", 0) == 0; });
         ASSERT_NE(box, lines.end()) << l.what;
         EXPECT_EQ(*box, l.box) << l.what;
-        lines = kit.print(1004, l.fn, [&](DocumentContext& c) { c.state.PartyLines[2] = noSecond; });
+        lines =
+            kit.print(1004, l.fn, [&](DocumentContext& c) { c.state.PartyLines[2] = noSecond; });
         EXPECT_NE(printed(lines, l.x, l.y + 0.1, "1 MAIN ST"), "") << l.what;
         EXPECT_NE(printed(lines, l.x, l.y + 0.2, "FRESNO CA 93706"), "") << l.what;
     }
