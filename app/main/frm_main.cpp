@@ -24,6 +24,7 @@
 #include "app/orders/orders_tab.h"
 #include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
+#include "app/review/review_handlers.h"
 #include "app/review/review_tab.h"
 #include "app/terminal/modem_terminal.h"
 #include "data/agency.h"
@@ -74,8 +75,9 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
     flushEnvironment();
-    // The grid lets go of its dataset before the data module closes it.
+    // The grids let go of their dataset before the data module closes it.
     tsOrders->showParties(nullptr);
+    tsReview->showParties(nullptr);
 }
 
 void TfrmMain::buildMenu() {
@@ -150,6 +152,8 @@ void TfrmMain::bindHandlers() {
     bindMailLogHandlers(*this);
     bindPrintHandlers(*this);
     bindModemTerminal(*this);
+    bindReviewHandlers(*this);
+    bindPartyHandlers(*this);
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
 }
