@@ -31,12 +31,11 @@ void PrintSoliderLetter(DocumentContext& c) {
     const std::string customerName = haveCustomer ? tr(customers, "CNAME") : std::string();
     const std::string customerPhone = haveCustomer ? col(customers, "PHONE1") : std::string();
     char vehicle[512];
-    std::snprintf(vehicle, sizeof vehicle, "%s %s %s LIC: %s VIN: %s",
-                  col(orders, "YEAR").c_str(), tr(orders, "MAKE").c_str(),
-                  tr(orders, "MODEL").c_str(), tr(orders, "LIC").c_str(),
-                  col(orders, "VIN").c_str());
-    const bool addressee = party.Active() && !party.IsEmpty() &&
-                           party.FieldByName("RECNO").AsInteger() > 0;
+    std::snprintf(vehicle, sizeof vehicle, "%s %s %s LIC: %s VIN: %s", col(orders, "YEAR").c_str(),
+                  tr(orders, "MAKE").c_str(), tr(orders, "MODEL").c_str(),
+                  tr(orders, "LIC").c_str(), col(orders, "VIN").c_str());
+    const bool addressee =
+        party.Active() && !party.IsEmpty() && party.FieldByName("RECNO").AsInteger() > 0;
     const PrintFont f{"Arial", 9};
     auto at = [&](const std::string& text, double y, double x = 1.0) {
         c.frame.PrintTextAt(0, text, x, y, f);

@@ -47,8 +47,8 @@ std::string asRead(DocumentKit& kit, int orderNo, const Printer& fn) {
     TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
     TPrintFrame frame(printer, kit.state, *kit.data, kit.formImages, kit.loadedFormNumbers,
                       kit.ws.tempFolder());
-    DocumentContext c{frame,         kit.state,   *kit.data,  kit.order,     kit.company,
-                      kit.customer,  kit.rli,     kit.ksr,    kit.mailLog,   kit.newspaper};
+    DocumentContext c{frame,        kit.state, *kit.data, kit.order,   kit.company,
+                      kit.customer, kit.rli,   kit.ksr,   kit.mailLog, kit.newspaper};
     frame.StartPrintJob("Letter", "Portrait", "Duplex");
     fn(c);
     frame.EndPrintJob();
@@ -75,8 +75,9 @@ TEST(CoverSheet, PrintsTheClassInstructionsOrNothingForABoat) {
             c.state.PartyLines[9] = {"NINTH PARTY", "", "", "", "I", ""};
         });
         EXPECT_TRUE(has(p, "OWNER ONE") && has(p, "NINTH PARTY")) << t.order;
-        EXPECT_TRUE(has(p, "If the VIN Numbers do not match THESE PAPERS ARE NOT VALID.  Call our "
-                           "office Immediately."))
+        EXPECT_TRUE(has(p,
+                        "If the VIN Numbers do not match THESE PAPERS ARE NOT VALID.  Call our "
+                        "office Immediately."))
             << t.order;
         EXPECT_EQ(*t.heading != 0 && has(p, t.heading), *t.heading != 0) << t.order;
         int steps = 0;
@@ -96,8 +97,9 @@ TEST(OutOfStateDmvLetter, GoesOnlyToAnotherStatesOfficeWhateverTheLayoutFlag) {
     EXPECT_TRUE(texts(kit, DocumentKit::kShortVehicle, [](DocumentContext& c) {
                     OSDMVLetter(c, true);
                 }).empty());
-    EXPECT_TRUE(texts(kit, DocumentKit::kOutOfState, [](DocumentContext& c) { OSDMVLetter(c, true); },
-                      [](DocumentContext& c) { c.order.State = "TX"; })
+    EXPECT_TRUE(texts(
+                    kit, DocumentKit::kOutOfState, [](DocumentContext& c) { OSDMVLetter(c, true); },
+                    [](DocumentContext& c) { c.order.State = "TX"; })
                     .empty());
     for (bool flag : {true, false}) {
         kit.recorder().clear();
@@ -123,20 +125,21 @@ TEST(AdRequest, NamesBothUnitsOfATowedBoatAndTheLastAdDate) {
         int order;
         int units;
         int daysBefore;
-    } cases[] = {{DocumentKit::kTowedBoat, 2, 10}, {DocumentKit::kShortBoat, 1, 10},
+    } cases[] = {{DocumentKit::kTowedBoat, 2, 10},
+                 {DocumentKit::kShortBoat, 1, 10},
                  {DocumentKit::kShortVehicle, 1, 5}};
     for (const Case& t : cases) {
         const TDateTime sale = dates::EncodeDate(2026, 6, 20);
-        const auto p = texts(kit, t.order, AdRequest, [&](DocumentContext& c) {
-            c.order.Sale = sale;
-        });
+        const auto p =
+            texts(kit, t.order, AdRequest, [&](DocumentContext& c) { c.order.Sale = sale; });
         int units = 0;
         for (const std::string& s : p) units += s.rfind("on a ", 0) == 0;
         EXPECT_EQ(units, t.units) << t.order;
         EXPECT_EQ(has(p, "AND"), t.units == 2) << t.order;
         const std::string last = InVal(sale - t.daysBefore);
         bool found = false;
-        for (const std::string& s : p) found |= s.find("no later than " + last + ".") != std::string::npos;
+        for (const std::string& s : p)
+            found |= s.find("no later than " + last + ".") != std::string::npos;
         EXPECT_TRUE(found) << t.order;
         EXPECT_EQ(kit.data->tbNewspapers.IndexName(), "News1");
     }
@@ -146,8 +149,8 @@ TEST(AdRequest, NamesBothUnitsOfATowedBoatAndTheLastAdDate) {
 
 TEST(SoldierLetter, SecondPageForTheBaseCommanderOnlyForMilitaryClasses) {
     DocumentKit kit;
-    const int party = kit.addParty(1001, "R", "PVT JONES", "", "1 Barracks Rd", "Fort Ord", "CA",
-                                   "93941");
+    const int party =
+        kit.addParty(1001, "R", "PVT JONES", "", "1 Barracks Rd", "Fort Ord", "CA", "93941");
     struct Case {
         const char* hold;
         bool partySelected;
