@@ -1,8 +1,18 @@
 #include "app/print/print_handlers.h"
 
 #include "app/main/frm_main.h"
+#include "data/order.h"
 #include "documents/document_context.h"
+#include "documents/letters.h"
 
 void bindPrintHandlers(TfrmMain& frm) {
     frm.Handlers.bind("SetupPrinter1Click", [&frm] { frm.Documents().frame.SetupPrinter1Click(); });
+    frm.Handlers.bind("AdRequest1Click", [&frm] {
+        frm.Handlers.call("RtnAll");
+        DocumentContext c = frm.Documents();
+        c.frame.StartPrintJob("Newspaper Ad - " + std::to_string(c.order.Order), "Portrait",
+                              "Duplex");
+        AdRequest(c);
+        c.frame.EndPrintJob();
+    });
 }

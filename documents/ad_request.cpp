@@ -1,0 +1,87 @@
+#include "data/company.h"
+#include "data/customer.h"
+#include "data/data_module.h"
+#include "data/newspaper.h"
+#include "data/order.h"
+#include "data/text_helpers.h"
+#include "documents/document_context.h"
+#include "documents/document_text.h"
+#include "documents/letters.h"
+#include "xb_text.h"
+
+namespace {
+
+std::string unitLine(const char* plateWord, int year, const std::string& make,
+                     const std::string& vin, const std::string& state, const std::string& lic,
+                     const std::string& saleTime) {
+    return "on a " + std::to_string(year) + " " + make + plateWord + vin + " STATE: " + state +
+           (std::string(plateWord) == " HULL: " ? " CF#: " : " LIC: ") + lic + " at " + saleTime;
+}
+
+}  // namespace
+
+void AdRequest(DocumentContext& c) {
+    const TOrder& o = c.order;
+    TXbDataSet& papers = c.data.tbNewspapers;
+    if (!papers.Active()) papers.Open();
+    c.customer.LoadByRecNo(o.CustNo);
+    const PrintFont f{c.state.PrintFont.name, 10, true};
+    c.state.PrintFont = f;
+    auto at = [&](const std::string& text, double x, double y) {
+        c.frame.PrintTextAt(0, text, x, y, f);
+    };
+
+    const TCompany& co = c.company;
+    const std::string name = c.isTower ? o.CustName : co.CName;
+    const std::string phone = c.isTower ? o.CustPhone1 : co.Phone1;
+    at("Order No: " + std::to_string(o.Order), 0.5, 0.5);
+    at(name, 1.25, 0.86);
+    at(c.isTower ? o.CustAddress : co.Address, 1.25, 0.98);
+    at(c.isTower ? o.CustCity : co.City, 1.25, 1.1);
+    at(phone, 7.0, 0.86);
+    at("Date: " + InVal(dates::Today()), 7.0, 0.98);
+
+    const std::string newsPhone = xbTrimBoth(c.customer.Newsphone);
+    if (!newsPhone.empty() && papers.Locate("PHONE", Variant(newsPhone), 0)) {
+        c.newspaper.LoadByRecNo(papers.RecNo());
+        const TNewspaper& n = c.newspaper;
+        at(n.Newspaper, 0.5, 1.46);
+        at(n.Address1, 0.5, 1.58);
+        at(n.Address2, 0.5, 1.7);
+        at(xbTrimBoth(n.City) + ", " + n.State + " " + n.Zip_Code, 0.5, 1.82);
+        at(n.Fax + " " + n.Phone, 0.5, 1.98);
+    }
+    at("ATTENTION Classified Advertising:", 0.5, 2.1);
+    at("We wish to run an ad in your notices or announcements section.  The ad should read as "
+       "follows:",
+       0.5, 3.42);
+
+    const std::string saleLine = "On " + InVal(o.Sale) + " at " + xbTrimBoth(o.CustAddress2) + " " +
+                                 o.CustMCity + " a Lien Sale will be held";
+    const std::string saleTime = c.customer.SaleTime;
+    TDateTime lastAd;
+    if (characters(o.Hold, 2, 2) == "B") {
+        at(saleLine, 1.5, 4.0);
+        at(unitLine(" HULL: ", o.Year, o.Make, o.Vin, o.State, o.Lic, saleTime), 1.5, 4.12);
+        if (Left(o.TowType, 1) == "T") {
+            at("AND", 3.95, 4.34);
+            at(saleLine, 1.5, 4.5);
+            at(unitLine(" VIN: ", o.Year2, o.Make2, o.Vin2, o.State2, o.Lic2, saleTime), 1.5, 4.62);
+        }
+        lastAd = o.Sale - 10;
+    } else {
+        at(saleLine, 1.5, 4.28);
+        at(unitLine(" VIN: ", o.Year, o.Make, o.Vin, o.State, o.Lic, saleTime), 1.5, 4.4);
+        lastAd = o.Sale - 5;
+    }
+    at("Please bill " + c.newspaper.Terms +
+           " and provide us with a tear sheet.  The ad must run no later than " + InVal(lastAd) +
+           ".",
+       0.5, 5.02);
+    at("Please run the ad for ONE DAY ONLY.", 0.5, 5.14);
+    at("If you are unable to comply or you need further information call us @ ", 0.5, 5.57);
+    at(phone, 5.12, 5.57);
+    at("Sincerely", 0.5, 7.0);
+    at(name, 0.5, 7.12);
+    papers.SetIndexName("News1");
+}

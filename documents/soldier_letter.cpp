@@ -1,0 +1,88 @@
+#include <cstdio>
+
+#include "data/data_module.h"
+#include "data/record_fields.h"
+#include "data/text_helpers.h"
+#include "documents/document_context.h"
+#include "documents/letters.h"
+#include "platform/print/report_printer.h"
+#include "xb_text.h"
+
+namespace {
+
+std::string format(const char* pattern, const std::string& a) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, pattern, a.c_str());
+    return buf;
+}
+
+}  // namespace
+
+void PrintSoliderLetter(DocumentContext& c) {
+    TXbDataSet& orders = c.data.tbOrders;
+    TXbDataSet& company = c.data.tbCompany;
+    TXbDataSet& customers = c.data.tbCustomers;
+    TXbDataSet& party = c.data.tbRLI;
+    auto col = [](TXbDataSet& ds, const char* name) { return rec::text(ds, name); };
+    auto tr = [](TXbDataSet& ds, const char* name) { return rec::trimmed(ds, name); };
+
+    const std::string code = tr(orders, "CUSTOMER");
+    const bool haveCustomer = !code.empty() && customers.Locate("CUSCODE", Variant(code), 0);
+    const std::string customerName = haveCustomer ? tr(customers, "CNAME") : std::string();
+    const std::string customerPhone = haveCustomer ? col(customers, "PHONE1") : std::string();
+    char vehicle[512];
+    std::snprintf(vehicle, sizeof vehicle, "%s %s %s LIC: %s VIN: %s", col(orders, "YEAR").c_str(),
+                  tr(orders, "MAKE").c_str(), tr(orders, "MODEL").c_str(),
+                  tr(orders, "LIC").c_str(), col(orders, "VIN").c_str());
+    const bool addressee =
+        party.Active() && !party.IsEmpty() && party.FieldByName("RECNO").AsInteger() > 0;
+    const PrintFont f{"Arial", 9};
+    auto at = [&](const std::string& text, double y, double x = 1.0) {
+        c.frame.PrintTextAt(0, text, x, y, f);
+    };
+
+    for (bool commander : {false, true}) {
+        if (commander) {
+            if (Left(col(orders, "HOLD"), 1) != "M") break;
+            c.frame.Printer().NewPage();
+        }
+        at(col(company, "CNAME"), 0.75);
+        at(col(company, "ADDRESS2"), 0.87);
+        at(col(company, "MCITY") + " " + col(company, "MZIP"), 1.02);
+        at(InVal(orders.FieldByName("LIEN").AsDateTime()), 1.26);
+        if (addressee) {
+            const std::string name = commander ? "Base Commander" : tr(party, "NAME");
+            at(name, 1.54);
+            at(col(party, "ADDRESS"), 1.66);
+            at(tr(party, "CITY") + ", " + tr(party, "STATE") + " " + tr(party, "ZIP"), 1.78);
+            at(format("Dear %s", commander ? name : col(party, "NAME")), 2.02);
+        }
+        at(format("Recently our customer %s towed a vehicle either owned by you or where you are "
+                  "listed",
+                  customerName),
+           2.26);
+        at(format("as an interested party.  The vehicle in question is a %s.", vehicle), 2.38);
+        at("Our customer wishes to return your vehicle; however, you must pay all of the towing "
+           "and storage charges.",
+           2.6);
+        at(format("The reason for towing this vehicle was %s.", col(orders, "INSTR1")), 2.98);
+        at(format("If you have any questions regarding this vehicle please feel free to contact %s",
+                  customerName),
+           3.22);
+        at(format("at %s and someone will be very pleased to assist you.", customerPhone), 3.34);
+        at("A copy of this letter is being forward to your commanding officer and, if applicable, "
+           "to the Legal Owner.  It is",
+           3.56);
+        at("our customer's intention to resolve this matter quickly as to prevent the further "
+           "increase in liability to you.",
+           3.68);
+        at("Please contact the above mentioned party as soon as possible to make arrangements.",
+           3.92);
+        at("Thank You", 4.16);
+        at(col(company, "CNAME"), 4.4);
+        c.frame.DrawBox(6, 0.5, 8.0, 8.0, 8.24);
+        at("IF YOU ARE THE LEGAL OWNER OF THIS VEHICLE PLEAE READ THE INFORMATION ABOVE AND ACT "
+           "ACCORDINGLY.",
+           8.18, 0.75);
+    }
+}

@@ -1,0 +1,39 @@
+#include <QString>
+
+#include "data/company.h"
+#include "data/order.h"
+#include "data/text_helpers.h"
+#include "documents/document_context.h"
+#include "documents/document_text.h"
+#include "documents/other_dmv_forms.h"
+#include "platform/print/report_printer.h"
+#include "xb_text.h"
+
+void StatementOfFacts(DocumentContext& c) {
+    const TOrder& o = c.order;
+    const PrintFont f{"Arial", 9, true};
+    c.state.FormContrast = false;
+    c.frame.NewDrawForm("256a");
+    c.frame.PrintTextAt(0, orderReference(o), 7.25, 0.5, f);
+    c.frame.PrintTextAt(0, o.Lic, 0.53, 1.4, f);
+    c.frame.PrintTextAt(0, o.Vin, 3.3, 1.4, f);
+    c.frame.PrintTextAt(0, std::to_string(o.Year) + " " + o.Make, 6.65, 1.4, f);
+    c.frame.Printer().NewPage();
+    c.frame.NewDrawForm("256b");
+    c.frame.PrintTextAt(0, orderReference(o), 7.25, 0.5, f);
+    c.frame.PrintTextAt(0, o.Lic, 0.53, 1.37, f);
+    c.frame.PrintTextAt(0, o.Vin, 3.3, 1.37, f);
+    c.frame.PrintTextAt(0, std::to_string(o.Year) + " " + o.Make, 6.65, 1.37, f);
+    c.frame.PrintTextAt(0, o.Instr, 0.55, 5.47, f);
+    c.frame.PrintTextAt(0, o.CustName, 0.55, 10.13, f);
+    c.frame.PrintTextAt(0, characters(o.CustPhone1, 2, 4), 6.05, 10.13, f);
+    c.frame.PrintTextAt(0, Right(o.CustPhone1, 8), 6.5, 10.13, f);
+    const std::string by = xbTrimBoth(o.CustName) + " By";
+    c.frame.PrintTextAt(0, by, 0.65, 10.45, f);
+    PrintFont signature = c.state.Label40;
+    signature.size = 12;
+    signature.bold = false;
+    const double x = 0.85 + textWidthInches(f, QString::fromStdString(by));
+    c.frame.PrintTextAt(0, c.company.Contact, x, 10.45, signature);
+    c.frame.PrintTextAt(0, InVal(o.Lien), 6.05, 10.45, f);
+}

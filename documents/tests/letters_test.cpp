@@ -1,0 +1,178 @@
+#include "documents/letters.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <functional>
+
+#include "data/data_module.h"
+#include "data/text_helpers.h"
+#include "platform/print/pdf_backend.h"
+#include "support/document_kit.h"
+
+namespace {
+
+using Printer = std::function<void(DocumentContext&)>;
+
+std::vector<std::string> texts(DocumentKit& kit, int orderNo, const Printer& fn,
+                               const Printer& prepare = {}) {
+    kit.loadOrder(orderNo);
+    DocumentContext c = kit.context();
+    if (prepare) prepare(c);
+    c.frame.StartPrintJob("Letter", "Portrait", "Duplex");
+    kit.recorder().clear();
+    fn(c);
+    c.frame.EndPrintJob();
+    std::vector<std::string> out;
+    for (const std::string& l : kit.recorder().lines()) {
+        if (l.rfind("page", 0) == 0) out.push_back("--page--");
+        // text x y rN "face" size [bold] "text"
+        if (l.rfind("text ", 0) == 0) {
+            const size_t open = l.find('"', l.find('"', l.find('"') + 1) + 1);
+            out.push_back(l.substr(open + 1, l.size() - open - 2));
+        }
+    }
+    return out;
+}
+
+bool has(const std::vector<std::string>& t, const std::string& text) {
+    return std::find(t.begin(), t.end(), text) != t.end();
+}
+
+// The page as a person reads it: the letter printed to a PDF and read back as text.
+std::string asRead(DocumentKit& kit, int orderNo, const Printer& fn) {
+    static int n = 0;
+    const std::string pdf = kit.ws.tempFolder() + "letter" + std::to_string(++n) + ".pdf";
+    kit.loadOrder(orderNo);
+    TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
+    TPrintFrame frame(printer, kit.state, *kit.data, kit.formImages, kit.loadedFormNumbers,
+                      kit.ws.tempFolder());
+    DocumentContext c{frame,        kit.state, *kit.data, kit.order,   kit.company,
+                      kit.customer, kit.rli,   kit.ksr,   kit.mailLog, kit.newspaper};
+    frame.StartPrintJob("Letter", "Portrait", "Duplex");
+    fn(c);
+    frame.EndPrintJob();
+    QProcess p;
+    p.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified().toStdString();
+}
+
+TEST(CoverSheet, PrintsTheClassInstructionsOrNothingForABoat) {
+    DocumentKit kit;
+    EXPECT_TRUE(texts(kit, DocumentKit::kShortBoat, CoverSheet).empty());
+    struct Case {
+        int order;
+        const char* heading;  // "" for none
+        int steps;
+    } cases[] = {{1001, "Vehicles Valued Less than $4000", 7},
+                 {1006, "Vehicles Valued More than $4000", 6},
+                 {1008, "Vehicles Valued Less than $500", 3},
+                 {1004, "", 0}};
+    for (const Case& t : cases) {
+        const auto p = texts(kit, t.order, CoverSheet, [](DocumentContext& c) {
+            c.state.PartyLines[1] = {"OWNER ONE", "1 MAIN ST", "FRESNO CA", "", "R", ""};
+            c.state.PartyLines[9] = {"NINTH PARTY", "", "", "", "I", ""};
+        });
+        EXPECT_TRUE(has(p, "OWNER ONE") && has(p, "NINTH PARTY")) << t.order;
+        EXPECT_TRUE(has(p,
+                        "If the VIN Numbers do not match THESE PAPERS ARE NOT VALID.  Call our "
+                        "office Immediately."))
+            << t.order;
+        EXPECT_EQ(*t.heading != 0 && has(p, t.heading), *t.heading != 0) << t.order;
+        int steps = 0;
+        for (const std::string& s : p) steps += s.size() == 3 && s[1] == ')';
+        EXPECT_EQ(steps, t.steps) << t.order;
+        EXPECT_EQ(has(p, "Vehicle Dismantler Only!"), t.order == 1008);
+        EXPECT_EQ(std::count(p.begin(), p.end(), "--page--"), 0);
+    }
+    const std::string read = asRead(kit, 1006, CoverSheet);
+    EXPECT_NE(read.find("Have the buyer sign and receive a copy the Buyer/Seller Warrenty."),
+              std::string::npos)
+        << read;
+}
+
+TEST(OutOfStateDmvLetter, GoesOnlyToAnotherStatesOfficeWhateverTheLayoutFlag) {
+    DocumentKit kit;
+    EXPECT_TRUE(texts(kit, DocumentKit::kShortVehicle, [](DocumentContext& c) {
+                    OSDMVLetter(c, true);
+                }).empty());
+    EXPECT_TRUE(texts(
+                    kit, DocumentKit::kOutOfState, [](DocumentContext& c) { OSDMVLetter(c, true); },
+                    [](DocumentContext& c) { c.order.State = "TX"; })
+                    .empty());
+    for (bool flag : {true, false}) {
+        kit.recorder().clear();
+        const auto p = texts(kit, DocumentKit::kOutOfState,
+                             [flag](DocumentContext& c) { OSDMVLetter(c, flag); });
+        EXPECT_TRUE(has(p, "ATTENTION Foreign State Vehicle Titling Authority:")) << flag;
+        EXPECT_NE(std::find_if(kit.recorder().lines().begin(), kit.recorder().lines().end(),
+                               [](const std::string& l) {
+                                   return l.rfind("text 0.500 3.300 r0 \"Arial\" 9 bold", 0) == 0;
+                               }),
+                  kit.recorder().lines().end());
+    }
+    const std::string read =
+        asRead(kit, DocumentKit::kOutOfState, [](DocumentContext& c) { OSDMVLetter(c, false); });
+    EXPECT_NE(read.find("notification of a pending lien sale on the vehicle discriped below:"),
+              std::string::npos)
+        << read;
+}
+
+TEST(AdRequest, NamesBothUnitsOfATowedBoatAndTheLastAdDate) {
+    DocumentKit kit;
+    struct Case {
+        int order;
+        int units;
+        int daysBefore;
+    } cases[] = {{DocumentKit::kTowedBoat, 2, 10},
+                 {DocumentKit::kShortBoat, 1, 10},
+                 {DocumentKit::kShortVehicle, 1, 5}};
+    for (const Case& t : cases) {
+        const TDateTime sale = dates::EncodeDate(2026, 6, 20);
+        const auto p =
+            texts(kit, t.order, AdRequest, [&](DocumentContext& c) { c.order.Sale = sale; });
+        int units = 0;
+        for (const std::string& s : p) units += s.rfind("on a ", 0) == 0;
+        EXPECT_EQ(units, t.units) << t.order;
+        EXPECT_EQ(has(p, "AND"), t.units == 2) << t.order;
+        const std::string last = InVal(sale - t.daysBefore);
+        bool found = false;
+        for (const std::string& s : p)
+            found |= s.find("no later than " + last + ".") != std::string::npos;
+        EXPECT_TRUE(found) << t.order;
+        EXPECT_EQ(kit.data->tbNewspapers.IndexName(), "News1");
+    }
+    const std::string read = asRead(kit, DocumentKit::kShortVehicle, AdRequest);
+    EXPECT_NE(read.find("Please run the ad for ONE DAY ONLY."), std::string::npos) << read;
+}
+
+TEST(SoldierLetter, SecondPageForTheBaseCommanderOnlyForMilitaryClasses) {
+    DocumentKit kit;
+    const int party =
+        kit.addParty(1001, "R", "PVT JONES", "", "1 Barracks Rd", "Fort Ord", "CA", "93941");
+    struct Case {
+        const char* hold;
+        bool partySelected;
+        int pages;
+    } cases[] = {{"SL", true, 1}, {"MV", true, 2}, {"MV", false, 2}};
+    for (const Case& t : cases) {
+        kit.loadOrder(1001);
+        kit.data->tbOrders.Edit();
+        kit.data->tbOrders.FieldByName("HOLD").SetAsString(t.hold);
+        kit.data->tbOrders.Post();
+        if (t.partySelected) kit.data->tbRLI.SetRecNo(party);
+        const auto p = texts(kit, 1001, PrintSoliderLetter, [&](DocumentContext& c) {
+            if (!t.partySelected) {
+                c.data.tbRLI.SetFilter("RECNO < 0");
+                c.data.tbRLI.SetFiltered(true);
+            }
+        });
+        kit.data->tbRLI.SetFiltered(false);
+        EXPECT_EQ(std::count(p.begin(), p.end(), "--page--") + 1, t.pages) << t.hold;
+        EXPECT_EQ(has(p, "Dear PVT JONES"), t.partySelected) << t.hold;
+        EXPECT_EQ(has(p, "Dear Base Commander"), t.partySelected && t.pages == 2) << t.hold;
+    }
+}
+
+}  // namespace
