@@ -7,7 +7,7 @@ const std::vector<PendingHandlers>& pendingHandlers() {
         {"lien documents",
          {"Vehicles1Click", "Boats1Click", "Reprints1Click", "CustomerLabels1Click",
           "DueDiligenceLetter1Click", "GreenCardLabels1Click", "MailLogClick",
-          "LongLienTransmittal1Click", "BilofSales1Click", "AdRequest1Click", "InvoiceLabels1Click",
+          "LongLienTransmittal1Click", "BilofSales1Click", "InvoiceLabels1Click",
           "SingleForms1Click", "UnmarkBatch1Click", "PrintShow"}},
         {"DMV exchange", {"DMVReports1Click", "RequestLog1Click", "btnRVPrintClick"}},
         {"billing and reports",
