@@ -173,6 +173,10 @@ TEST(SoldierLetter, SecondPageForTheBaseCommanderOnlyForMilitaryClasses) {
         EXPECT_EQ(has(p, "Dear PVT JONES"), t.partySelected) << t.hold;
         EXPECT_EQ(has(p, "Dear Base Commander"), t.partySelected && t.pages == 2) << t.hold;
     }
+    kit.data->tbRLI.SetRecNo(party);
+    const std::string read = asRead(kit, 1001, PrintSoliderLetter);
+    EXPECT_NE(read.find("Dear PVT JONES"), std::string::npos) << read;
+    EXPECT_NE(read.find("Dear Base Commander"), std::string::npos) << read;
 }
 
 }  // namespace
