@@ -5,8 +5,8 @@
 #include "data/company.h"
 #include "data/lien_rules.h"
 #include "data/order.h"
-#include "documents/document_context.h"
 #include "data/text_helpers.h"
+#include "documents/document_context.h"
 #include "xb_text.h"
 
 std::string orderReference(const TOrder& order, const std::string& separator) {
@@ -42,7 +42,9 @@ CityStateZip splitCityLine(const std::string& line) {
     return parts;
 }
 
-std::string areaCode(const std::string& phone) { return phone.size() > 1 ? phone.substr(1, 3) : ""; }
+std::string areaCode(const std::string& phone) {
+    return phone.size() > 1 ? phone.substr(1, 3) : "";
+}
 
 std::string phoneNumber(const std::string& phone) { return Right(phone, 8); }
 
@@ -60,7 +62,7 @@ AddressBlock companyBlock(const TCompany& co) {
 }
 
 AddressBlock customerBlock(const TOrder& o) {
-    return {o.CustName,     o.CustAddress, o.CustCity,  o.CustZip,
+    return {o.CustName,     o.CustAddress, o.CustCity, o.CustZip,
             o.CustAddress2, o.CustMCity,   o.CustMZip, o.CustPhone1};
 }
 

@@ -28,7 +28,6 @@ std::string agencyMarker(const std::string& agency, bool twoPageForm) {
     return "X";
 }
 
-
 // A party as three lines: the name, then the second name and address, the second address
 // line last when there is one.
 std::array<std::string, 3> threeLines(const Lines& p) {
@@ -43,8 +42,7 @@ void printThreeLines(FormPen& pen, const Lines& p, double x, double y, double st
 }
 
 // Over a turned form: the three lines on the lines x[k] across the sheet.
-void printThreeLinesAcross(FormPen& pen, const Lines& p, const std::array<double, 3>& x,
-                           double y) {
+void printThreeLinesAcross(FormPen& pen, const Lines& p, const std::array<double, 3>& x, double y) {
     const auto lines = threeLines(p);
     for (int k = 0; k < 3; ++k) pen.text(x[k], y, lines[k]);
 }
@@ -121,8 +119,8 @@ void printOnePageForm(DocumentContext& c, const std::string& date) {
     if (!tower) {
         s.SetPrintFont(7, true);
         pen.text(3.75, 6.34,
-                 "SALE ADD: " + trimmedText(o.CustAddress2) + " " + trimmedText(o.CustMCity) +
-                     " " + o.CustMZip);
+                 "SALE ADD: " + trimmedText(o.CustAddress2) + " " + trimmedText(o.CustMCity) + " " +
+                     o.CustMZip);
         s.SetPrintFont(8, true);
         pen.text(1.55, 7.02, co.CName);
         pen.text(5.25, 7.02, co.RegNo);
@@ -173,9 +171,7 @@ void stampLienSatisfied(DocumentContext& c) {
 
 }  // namespace
 
-bool OnePageVehicleApp(TDateTime lienDate) {
-    return lienDate < dates::EncodeDate(2011, 1, 1);
-}
+bool OnePageVehicleApp(TDateTime lienDate) { return lienDate < dates::EncodeDate(2011, 1, 1); }
 
 void LongVApp(DocumentContext& c, int party, const std::string& date) {
     TPrintState& s = c.state;

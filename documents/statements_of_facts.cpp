@@ -36,9 +36,7 @@ std::string vehicleOf(const TOrder& o) { return o.Make + " " + std::to_string(o.
 class OwnFontPen {
   public:
     explicit OwnFontPen(DocumentContext& c) : c_(c) { font_.bold = true; }
-    void text(double x, double y, const std::string& s) {
-        c_.frame.PrintTextAt(0, s, x, y, font_);
-    }
+    void text(double x, double y, const std::string& s) { c_.frame.PrintTextAt(0, s, x, y, font_); }
 
   private:
     DocumentContext& c_;
