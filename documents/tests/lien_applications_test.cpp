@@ -169,8 +169,9 @@ TEST_F(LongApps, OnePageFormPlacesPartiesBySlotAndColumn) {
         std::vector<std::pair<std::string, std::string>> expected;  // text, place
     } cases[] = {
         {"PPI",
-         {party("R", "R1"), party("R", "R2"), party("L", "L1"), party("I", "I1", "ATTN", "1 St", "Town"),
-          party("B", "B1"), party("I", "I6"), party("L", "L7"), party("I", "I8"), party("I", "I9")},
+         {party("R", "R1"), party("R", "R2"), party("L", "L1"),
+          party("I", "I1", "ATTN", "1 St", "Town"), party("B", "B1"), party("I", "I6"),
+          party("L", "L7"), party("I", "I8"), party("I", "I9")},
          {{"R1", at(7.40, 3.20, 0, f)},
           {"R2", at(7.40, 3.20, 0, f)},  // a second R overprints the first
           {"L1", at(7.40, 4.30, 0, f)},
@@ -203,12 +204,12 @@ TEST_F(LongApps, OnePageFormPlacesPartiesBySlotAndColumn) {
 
 TEST_F(LongApps, TwoPageFormSlotsTheFirstOwnersAndListsTheOthersOnPageTwo) {
     kit.order.Agency = "ABN";
-    setParties(kit.state, {party("R", "R ONE", "", "San Jose, CA 95112"),
-                           party("B", "BANK", "", "Reno, NV 89501"),
-                           party("L", "LENDER", "LOAN DEPT", "PO Box 5", "Fresno, CA 93706"),
-                           party("R", "R TWO", "", "Elk Grove, CA 95624"),
-                           party("I", " ", "", "Nowhere, CA 90000"),
-                           party("I", "NO COMMA", "", "Springfield 99999")});
+    setParties(
+        kit.state,
+        {party("R", "R ONE", "", "San Jose, CA 95112"), party("B", "BANK", "", "Reno, NV 89501"),
+         party("L", "LENDER", "LOAN DEPT", "PO Box 5", "Fresno, CA 93706"),
+         party("R", "R TWO", "", "Elk Grove, CA 95624"), party("I", " ", "", "Nowhere, CA 90000"),
+         party("I", "NO COMMA", "", "Springfield 99999")});
     const auto ops = print(LongVAppNew, "01/05/2011");
     EXPECT_EQ(formSequence(ops), "656-1 np 656-2");
     EXPECT_EQ(pageOrientations(ops), "PP");
@@ -257,10 +258,10 @@ TEST_F(LongApps, VesselFormIsTurnedWithItsPartiesAcrossTheSheet) {
     kit.loadOrder(DocumentKit::kTowedBoat);
     fillVehicle(kit.order);
     kit.order.Agency = "PPI";
-    setParties(kit.state, {party("R", "R1", "", "a, CA 1"), party("L", "L2"), party("I", "I3"),
-                           party("I", "I4"), party("I", "I5"), party("I", "I6"), party("I", "I7"),
-                           party("B", "B8"), party("I", "I9"), party("X", "X10"),
-                           party("I", "I11")});
+    setParties(kit.state,
+               {party("R", "R1", "", "a, CA 1"), party("L", "L2"), party("I", "I3"),
+                party("I", "I4"), party("I", "I5"), party("I", "I6"), party("I", "I7"),
+                party("B", "B8"), party("I", "I9"), party("X", "X10"), party("I", "I11")});
     kit.state.FormContrast = false;
     const auto ops = print(LongBApp);
     EXPECT_EQ(formSequence(ops), "152:ccw");
