@@ -70,9 +70,8 @@ void notice(DocumentContext& c) { NotU300(c, 1, ""); }
 void noticeE(DocumentContext& c) { NotU300e(c, 1, ""); }
 
 TEST_F(Disposal, NoticeIsTurnedAndPlacesOwnersAndInterestedPartiesInColumns) {
-    setParties({party("R", "R1", "", "a"), party("L", "L1", "2nd", "3rd", "4th"),
-                party("I", "I1"), party("I", "I2"), party("I", "I3"), party("I", "I4"),
-                party("B", "B1")});
+    setParties({party("R", "R1", "", "a"), party("L", "L1", "2nd", "3rd", "4th"), party("I", "I1"),
+                party("I", "I2"), party("I", "I3"), party("I", "I4"), party("B", "B1")});
     kit.state.PartyLines[8] = party("I", "BEYOND COUNT");
     const auto ops = print(notice);
     EXPECT_EQ(formSequence(ops), "684a:ccw");
@@ -145,7 +144,7 @@ TEST_F(Disposal, StatementMarksTheBoxOfDaysInAFontOfItsOwn) {
     struct Case {
         int days, parties;
         double y;  // 0: no box
-    } cases[] = {{0, 1, 3.69}, {0, 0, 4.35}, {1, 1, 0}, {2, 1, 3.88},
+    } cases[] = {{0, 1, 3.69}, {0, 0, 4.35}, {1, 1, 0},    {2, 1, 3.88},
                  {3, 1, 4.35}, {4, 0, 4.55}, {5, 1, 4.80}, {6, 1, 0}};
     const char* f = "9 bold MS Sans Serif";
     for (const Case& k : cases) {
@@ -196,7 +195,9 @@ TEST_F(Disposal, VectorStatementsAndTheDeclaration) {
         void (*printer)(DocumentContext&);
         bool skip;
         const char* sequence;
-    } cases[] = {{SofFU300, false, "v18 np"}, {SofFU300, true, "v18"}, {SofFU300e, false, "v32"},
+    } cases[] = {{SofFU300, false, "v18 np"},
+                 {SofFU300, true, "v18"},
+                 {SofFU300e, false, "v32"},
                  {DofOppe, false, "v23"}};
     for (const Case& k : cases) {
         kit.state.SkipFinalNewPage = k.skip;
