@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/upper_case.h"
+
 namespace {
 
 constexpr int kMaxLength = 10;
@@ -14,13 +16,7 @@ QLineEdit* upperCaseEdit(QWidget* owner, const char* name) {
     auto* edit = new QLineEdit(owner);
     edit->setObjectName(name);
     edit->setMaxLength(kMaxLength);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper == text) return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(upper);
-        edit->setCursorPosition(cursor);
-    });
+    ui::makeUpperCase(edit);
     return edit;
 }
 

@@ -12,6 +12,7 @@
 #include "app/company/company_tab.h"
 #include "app/esheet/esheet_tab.h"
 #include "app/invoicing/invoicing_tab.h"
+#include "app/mail_log/mail_log_handlers.h"
 #include "app/main/frm_about.h"
 #include "app/main/menu_tree.h"
 #include "app/main/pages.h"
@@ -19,10 +20,12 @@
 #include "app/main/version_line.h"
 #include "app/ms_page_control.h"
 #include "app/ms_status_bar.h"
+#include "app/orders/orders_handlers.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
 #include "app/review/review_tab.h"
+#include "app/terminal/modem_terminal.h"
 #include "data/agency.h"
 #include "data/company.h"
 #include "data/customer.h"
@@ -139,11 +142,14 @@ void TfrmMain::buildPages() {
 
 void TfrmMain::bindHandlers() {
     bindPendingHandlers(Handlers);
+    bindOrdersHandlers(*this);
     Handlers.bind("Exit1Click", [this] { Exit1Click(); });
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
     Handlers.bind("MergeDMVData1Click", [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
+    bindMailLogHandlers(*this);
     bindPrintHandlers(*this);
+    bindModemTerminal(*this);
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
 }
@@ -170,7 +176,7 @@ void TfrmMain::About1Click() {
 }
 
 void TfrmMain::Exit1Click() {
-    SaveChanges();
+    if (!SaveChanges()) return;
     close();
 }
 
