@@ -61,9 +61,19 @@ class DocumentPdf : public ::testing::Test {
     DocumentContext context(TReportPrinter& printer) {
         frame_ = std::make_unique<TPrintFrame>(printer, kit.state, *kit.data, kit.formImages,
                                                kit.loadedFormNumbers, kit.ws.tempFolder());
-        return DocumentContext{*frame_,     kit.state, *kit.data, kit.order, kit.company,
-                               kit.customer, kit.rli,   kit.ksr,   kit.mailLog, kit.newspaper,
-                               false,        kit.printMailDate, kit.printCertNumber};
+        return DocumentContext{*frame_,
+                               kit.state,
+                               *kit.data,
+                               kit.order,
+                               kit.company,
+                               kit.customer,
+                               kit.rli,
+                               kit.ksr,
+                               kit.mailLog,
+                               kit.newspaper,
+                               false,
+                               kit.printMailDate,
+                               kit.printCertNumber};
     }
     DocumentKit kit;
     std::unique_ptr<TPrintFrame> frame_;
@@ -81,9 +91,8 @@ TEST_F(DocumentPdf, ApplicationsPrintTheirFormPageLandscapeAndTheRestPortrait) {
     LongVAppNew(c, 0, "01/05/2011");  // on that next page and one more
     c.frame.EndPrintJob();
 
-    EXPECT_EQ(pageSizes(pdf),
-              (std::vector<std::string>{"792 x 612", "612 x 792", "612 x 792", "612 x 792",
-                                        "612 x 792"}));
+    EXPECT_EQ(pageSizes(pdf), (std::vector<std::string>{"792 x 612", "612 x 792", "612 x 792",
+                                                        "612 x 792", "612 x 792"}));
     const std::vector<Word> refs = wordsOf(pdf, "1004-REF1004");
     ASSERT_EQ(refs.size(), 3u);
     // Each reference starts where the form puts it, its baseline just above the box's bottom.

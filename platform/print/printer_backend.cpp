@@ -50,7 +50,12 @@ void PrinterBackend::begin(const PrintJob& job) {
     printer_->setFullPage(true);
     printer_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
                                         qtOrientation(job.orientation), QMarginsF(0, 0, 0, 0)));
-    if (!printer_->isValid())
+    // Painting starts with the first page's drawing; a printer the system does not know is
+    // refused here already.
+    const bool known =
+        !QPrinterInfo::printerInfo(printer_->printerName()).isNull() ||
+        (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty());
+    if (!printer_->isValid() || !known)
         throw EPrintError("The printer " + printer_->printerName().toStdString() +
                           " cannot start the job");
     openJob(printer_.get(), job.orientation);
