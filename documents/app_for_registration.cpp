@@ -23,7 +23,7 @@ void AppForRegistration(DocumentContext& c) {
     TReportPrinter& p = c.frame.Printer();
     c.state.FormContrast = false;
     c.frame.NewDrawForm("343-1");
-    c.frame.PrintTextAt(0, orderReference(o), 7.25, 0.5, f);
+    c.frame.PrintTextAt(0, orderReference(o, " - "), 7.25, 0.5, f);
     vehicleLine(c, 1.83, f);
     c.frame.PrintTextAt(0, o.Lic, 0.4, 2.23, f);
     c.frame.PrintTextAt(0, o.Model, 1.4, 2.23, f);
@@ -31,7 +31,7 @@ void AppForRegistration(DocumentContext& c) {
     c.frame.PrintTextAt(0, o.Engno, 5.83, 2.23, f);
     p.NewPage();
     c.frame.NewDrawForm("343-2");
-    c.frame.PrintTextAt(0, orderReference(o), 7.25, 0.5, f);
+    c.frame.PrintTextAt(0, orderReference(o, " - "), 7.25, 0.5, f);
     vehicleLine(c, 0.83, f);
     p.NewPage();
     if (xbTrimBoth(o.State) != "CA") {
@@ -40,7 +40,7 @@ void AppForRegistration(DocumentContext& c) {
         c.frame.NewDrawForm("31-2");
     } else {
         c.frame.NewDrawForm("156-1");
-        c.frame.PrintTextAt(0, orderReference(o), 0.5, 1.0, f);
+        c.frame.PrintTextAt(0, orderReference(o, " - "), 0.5, 1.0, f);
         p.NewPage();
     }
 }

@@ -11,7 +11,7 @@ void BillOfSale(DocumentContext& c) {
         auto at = [&](const std::string& text, double x, double y) {
             c.frame.PrintTextAt(0, text, x, y + dy, f);
         };
-        at(orderReference(o), 1.3, 0.4);
+        at(orderReference(o, " - "), 1.3, 0.4);
         at(o.Vin, 0.6, 1.14);
         at(std::to_string(o.Year), 3.3, 1.14);
         at(characters(o.Make, 1, 6), 4.1, 1.14);
@@ -20,8 +20,8 @@ void BillOfSale(DocumentContext& c) {
         at(o.CustName, 1.0, 1.45);
         at(o.CustName, 0.6, 3.15);
         at(o.CustAddress, 0.6, 3.77);
-        at(cityOfCityState(o.CustCity), 3.6, 3.77);
-        at(stateOfCityState(o.CustCity), 5.4, 3.77);
+        at(cityPart(o.CustCity), 3.6, 3.77);
+        at(statePart(o.CustCity), 5.4, 3.77);
         at(o.CustZip, 5.9, 3.77);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "documents/print_frame.h"
 #include "documents/print_state.h"
+#include "platform/core/date_format.h"
 
 class TCompany;
 class TCustomer;
@@ -32,4 +33,7 @@ struct DocumentContext {
     TNewspaper& newspaper;
     // The company option "Is Tower:" as the main window read it at start-up.
     bool isTower = false;
+    // The Print tab's mail date and batch certified-mail number as they stand.
+    TDateTime printMailDate = 0;
+    std::string printCertNumber;
 };

@@ -11,7 +11,7 @@ namespace {
 
 // The city boxes stop at the comma; a city without one fills them all.
 std::string cityBoxes(const std::string& cityState) {
-    return cityState.find(',') == std::string::npos ? cityState : cityOfCityState(cityState);
+    return cityState.find(',') == std::string::npos ? cityState : cityPart(cityState);
 }
 
 }  // namespace
@@ -25,11 +25,11 @@ void NoticeOfTransfer(DocumentContext& c) {
     c.frame.NewDrawForm("138a");
     f.size = 11;
     f.bold = true;
-    c.frame.PrintTextAt(0, orderReference(o), 0.5, 0.5, f);
+    c.frame.PrintTextAt(0, orderReference(o, " - "), 0.5, 0.5, f);
     printBoxes(c.frame, o.CustName, 15, 0.38, 0.22, 3.38, f);
     printBoxes(c.frame, o.CustAddress, 27, 0.38, 0.22, 3.78, f);
     printBoxes(c.frame, cityBoxes(o.CustCity), 15, 0.38, 0.22, 4.18, f);
-    printBoxes(c.frame, stateOfCityState(o.CustCity), 2, 3.89, 0.22, 4.18, f);
+    printBoxes(c.frame, statePart(o.CustCity), 2, 3.89, 0.22, 4.18, f);
     printBoxes(c.frame, o.CustZip, 5, 4.57, 0.22, 4.18, f);
     printBoxes(c.frame, o.Vin, 17, 4.38, 0.22, 4.58, f);
     printBoxes(c.frame, o.Lic, 7, 0.38, 0.22, 4.58, f);

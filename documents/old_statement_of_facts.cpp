@@ -20,7 +20,7 @@ void OldStatementOfFacts(DocumentContext& c) {
             f.bold = bold;
             c.frame.PrintTextAt(90, text, x + dx, y, f);
         };
-        if (dx == 0.0) at(10, true, orderReference(o), 4.75, 0.5);
+        if (dx == 0.0) at(10, true, orderReference(o, " - "), 4.75, 0.5);
         at(10, true, o.Lic, 2.25, 0.8);
         at(10, true, o.Make, 2.25, 1.3);
         at(10, true, o.Vin, 0.75, 1.8);

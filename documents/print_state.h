@@ -21,6 +21,10 @@ struct Lines {
     bool operator==(const Lines&) const = default;
 };
 
+// The face PrintFont starts with. Printers whose layout names no face set it, so that a
+// document prints alike whatever printed before it.
+inline constexpr const char* kDefaultPrintFace = "MS Sans Serif";
+
 // A party list never holds more entries than this.
 inline constexpr int kMaxParties = 15;
 
@@ -61,7 +65,18 @@ struct TPrintState {
     bool LienSatisfiedMode = false;
 
     // The font every printer sets before its texts; a setting stays until the next printer's.
-    ::PrintFont PrintFont{"MS Sans Serif", 8};
+    ::PrintFont PrintFont{kDefaultPrintFace, 8};
     // The font of the contact names after signature lines.
     ::PrintFont Label40{"Segoe Script", 12};
+
+    // PrintFont in the default face at `size` points, bold or regular.
+    void SetPrintFont(double size, bool bold) {
+        PrintFont = ::PrintFont{kDefaultPrintFace, size};
+        PrintFont.bold = bold;
+    }
+    // The signature font at 12 pt regular.
+    void SetSignatureFont() {
+        Label40.size = 12;
+        Label40.bold = Label40.italic = Label40.underline = false;
+    }
 };

@@ -14,13 +14,13 @@ void StatementOfFacts(DocumentContext& c) {
     const PrintFont f{"Arial", 9, true};
     c.state.FormContrast = false;
     c.frame.NewDrawForm("256a");
-    c.frame.PrintTextAt(0, orderReference(o), 7.25, 0.5, f);
+    c.frame.PrintTextAt(0, orderReference(o, " - "), 7.25, 0.5, f);
     c.frame.PrintTextAt(0, o.Lic, 0.53, 1.4, f);
     c.frame.PrintTextAt(0, o.Vin, 3.3, 1.4, f);
     c.frame.PrintTextAt(0, std::to_string(o.Year) + " " + o.Make, 6.65, 1.4, f);
     c.frame.Printer().NewPage();
     c.frame.NewDrawForm("256b");
-    c.frame.PrintTextAt(0, orderReference(o), 7.25, 0.5, f);
+    c.frame.PrintTextAt(0, orderReference(o, " - "), 7.25, 0.5, f);
     c.frame.PrintTextAt(0, o.Lic, 0.53, 1.37, f);
     c.frame.PrintTextAt(0, o.Vin, 3.3, 1.37, f);
     c.frame.PrintTextAt(0, std::to_string(o.Year) + " " + o.Make, 6.65, 1.37, f);

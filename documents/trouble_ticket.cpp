@@ -19,7 +19,7 @@ void TroubleTicket(DocumentContext& c) {
             f.bold = bold;
             c.frame.PrintTextAt(90, text, x, y + dy, f);
         };
-        at(10, true, orderReference(o), 0.45, 7.35);
+        at(10, true, orderReference(o, " - "), 0.45, 7.35);
         at(10, true, o.Lic, 0.95, 8.75);
         at(10, true, o.Make, 1.45, 8.75);
         at(10, true, o.Vin, 1.95, 10.125);

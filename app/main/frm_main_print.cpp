@@ -1,8 +1,12 @@
+#include <QLineEdit>
+
 #include "app/main/frm_main.h"
+#include "app/print/print_tab.h"
 #include "data/data_module.h"
 #include "documents/document_context.h"
 #include "platform/core/exception.h"
 #include "platform/print/report_printer.h"
+#include "platform/ui/ansi_text.h"
 
 TReportPrinter& TfrmMain::printer() const {
     if (!ReportPrinter) throw Exception("There is no report printer");
@@ -18,9 +22,19 @@ TPrintFrame TfrmMain::printFrame() {
 DocumentContext TfrmMain::Documents() {
     // The record objects exist from the start-up on.
     if (!CurrentOrder) throw Exception("The main window has not started");
-    return DocumentContext{printFrame(),    PrintState,        dm(),        *CurrentOrder,
-                           *CurrentCompany, *CurrentCustomer,  *CurrentRli, *CurrentKsr,
-                           *CurrentMailLog, *CurrentNewspaper, IsTower};
+    return DocumentContext{printFrame(),
+                           PrintState,
+                           dm(),
+                           *CurrentOrder,
+                           *CurrentCompany,
+                           *CurrentCustomer,
+                           *CurrentRli,
+                           *CurrentKsr,
+                           *CurrentMailLog,
+                           *CurrentNewspaper,
+                           IsTower,
+                           Print->mailDate(),
+                           ui::toAnsi(Print->edCertNumber->text())};
 }
 
 bool TfrmMain::PrintTextAt(int rotation, const std::string& text, double x, double y,

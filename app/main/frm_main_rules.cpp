@@ -1,23 +1,11 @@
 // The lien date and fee rules as the documents and billing call them on the main window.
-#include "app/lien_rules.h"
 #include "app/main/frm_main.h"
 #include "app/print/print_tab.h"
 #include "data/company.h"
+#include "data/lien_rules.h"
 #include "data/order.h"
 
-LienOrderValues TfrmMain::lienOrder() const {
-    const TOrder& o = *CurrentOrder;
-    LienOrderValues v;
-    v.hold = o.Hold;
-    v.storedDate = o.FDT;
-    v.dateIn = o.DateIn;
-    v.lienDate = o.Lien;
-    v.saleDate = o.Sale;
-    v.rate = o.Rate;
-    v.std = o.Other1;
-    v.customerSaleDay = o.CustSaleDay;
-    return v;
-}
+LienOrderValues TfrmMain::lienOrder() const { return lienOrderValues(*CurrentOrder); }
 
 LienSettings TfrmMain::lienSettings() const {
     LienSettings s;

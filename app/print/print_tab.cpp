@@ -4,6 +4,7 @@
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <cmath>
 
@@ -21,6 +22,9 @@ TPrintTab::TPrintTab(QWidget* owner) : QWidget(owner) {
     edMailDate->setObjectName("edMailDate");
     edMailDate->setDisplayFormat("MM/dd/yyyy");
     edMailDate->setCalendarPopup(true);
+    edCertNumber = new QLineEdit(this);
+    edCertNumber->setObjectName("edCertNumber");
+    edCertNumber->setMaxLength(22);
     Label19 = new QLabel("Number of Forms:", this);
     Label19->setObjectName("Label19");
     auto* count = new QSpinBox(this);
@@ -29,6 +33,7 @@ TPrintTab::TPrintTab(QWidget* owner) : QWidget(owner) {
     ckCoverSheet->hide();
     auto* form = new QFormLayout(this);
     form->addRow("Mail Date:", edMailDate);
+    form->addRow("Certified Mail Number:", edCertNumber);
     form->addRow(Label19, count);
     form->addRow(ckCoverSheet);
 }

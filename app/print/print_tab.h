@@ -7,6 +7,7 @@
 class QCheckBox;
 class QDateTimeEdit;
 class QLabel;
+class QLineEdit;
 
 // The Print tab: the mail date and the choices of a print batch.
 class TPrintTab : public QWidget {
@@ -20,6 +21,8 @@ class TPrintTab : public QWidget {
     void setMailDate(TDateTime value);
 
     QDateTimeEdit* edMailDate;
+    // The batch certified-mail number.
+    QLineEdit* edCertNumber;
     QLabel* Label19;
     QCheckBox* ckCoverSheet;
 

@@ -1,16 +1,61 @@
 #include "platform/print/painter_backend.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 
-bool PainterBackend::startPainting(QPagedPaintDevice* device) {
-    if (!painter_.begin(device)) return false;
+namespace {
+
+QPageLayout::Orientation qtOrientation(TOrientation o) {
+    return o == TOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+}  // namespace
+
+void PainterBackend::openJob(QPagedPaintDevice* device, TOrientation orientation) {
+    closeJob();
+    device_ = device;
+    failed_ = false;
+    pagePending_ = true;
+    pageOrientation_ = orientation;
+}
+
+bool PainterBackend::ensurePage() {
+    if (!device_ || failed_) return false;
+    if (!pagePending_) return true;
+    pagePending_ = false;
+    device_->setPageOrientation(qtOrientation(pageOrientation_));
+    if (painter_.isActive()) return device_->newPage();
+    if (!painter_.begin(device_)) {
+        failed_ = true;
+        return false;
+    }
     painter_.setRenderHint(QPainter::Antialiasing, false);
     return true;
 }
 
-void PainterBackend::stopPainting() {
+void PainterBackend::nextPage(TOrientation orientation) {
+    if (!device_) return;
+    ensurePage();
+    pagePending_ = true;
+    pageOrientation_ = orientation;
+}
+
+void PainterBackend::turnPage(TOrientation orientation) {
+    // A page already drawn on keeps its orientation.
+    if (pagePending_) pageOrientation_ = orientation;
+}
+
+void PainterBackend::closeJob() {
+    if (!device_) return;
+    ensurePage();
     if (painter_.isActive()) painter_.end();
+    device_ = nullptr;
+    pagePending_ = false;
+    if (failed_) {
+        failed_ = false;
+        throw EPrintError("The printer could not start the job");
+    }
 }
 
 QPointF PainterBackend::toDevice(double x, double y) const {
@@ -28,7 +73,7 @@ void PainterBackend::setPen(int penWidth) {
 
 void PainterBackend::drawText(double x, double y, int rotation, const PrintFont& font,
                               const QString& text) {
-    if (!painting()) return;
+    if (!ensurePage()) return;
     painter_.save();
     painter_.setFont(toQFont(font));
     painter_.setPen(QColor::fromRgb(font.color));
@@ -39,14 +84,14 @@ void PainterBackend::drawText(double x, double y, int rotation, const PrintFont&
 }
 
 void PainterBackend::drawLine(double x1, double y1, double x2, double y2, int penWidth) {
-    if (!painting()) return;
+    if (!ensurePage()) return;
     setPen(penWidth);
     painter_.drawLine(toDevice(x1, y1), toDevice(x2, y2));
 }
 
 void PainterBackend::drawRect(double x1, double y1, double x2, double y2, int penWidth,
                               BrushStyle brush, std::uint32_t brushColor) {
-    if (!painting()) return;
+    if (!ensurePage()) return;
     setPen(penWidth);
     painter_.setBrush(brush == BrushStyle::Solid ? QBrush(QColor::fromRgb(brushColor))
                                                  : QBrush(Qt::NoBrush));
@@ -55,6 +100,6 @@ void PainterBackend::drawRect(double x1, double y1, double x2, double y2, int pe
 }
 
 void PainterBackend::drawImage(double x1, double y1, double x2, double y2, const QImage& image) {
-    if (!painting() || image.isNull()) return;
+    if (image.isNull() || !ensurePage()) return;
     painter_.drawImage(QRectF(toDevice(x1, y1), toDevice(x2, y2)).normalized(), image);
 }

@@ -16,14 +16,27 @@ class PainterBackend : public PrintBackend {
                   std::uint32_t brushColor) override;
     void drawImage(double x1, double y1, double x2, double y2, const QImage& image) override;
 
+    void turnPage(TOrientation orientation) override;
+
   protected:
-    // Starts painting on `device`; false when the device refuses.
-    bool startPainting(QPagedPaintDevice* device);
-    void stopPainting();
-    bool painting() const { return painter_.isActive(); }
+    // Opens a job on `device` whose first page is in `orientation`. A page is laid out when
+    // the first thing is drawn on it (or the next page or the end comes), so that a page still
+    // blank can be turned.
+    void openJob(QPagedPaintDevice* device, TOrientation orientation);
+    // Ends the current page (a blank one too) and opens the next in `orientation`.
+    void nextPage(TOrientation orientation);
+    // Finishes the job; throws EPrintError when the device refused to start painting.
+    void closeJob();
+    bool jobOpen() const { return device_ != nullptr; }
     QPointF toDevice(double x, double y) const;
 
   private:
+    // Lays out the page waiting to start; false when the device cannot be painted on.
+    bool ensurePage();
     void setPen(int penWidth);
     QPainter painter_;
+    QPagedPaintDevice* device_ = nullptr;
+    bool pagePending_ = false;
+    bool failed_ = false;
+    TOrientation pageOrientation_ = TOrientation::Portrait;
 };

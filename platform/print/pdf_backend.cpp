@@ -31,7 +31,12 @@ QString fileNameOf(const QString& title) {
 PdfBackend::PdfBackend(std::string target, int resolution)
     : target_(std::move(target)), resolution_(resolution) {}
 
-PdfBackend::~PdfBackend() { stopPainting(); }
+PdfBackend::~PdfBackend() {
+    try {
+        closeJob();
+    } catch (...) {
+    }
+}
 
 std::string PdfBackend::defaultFolder() {
     return (QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Claimdesk")
@@ -64,19 +69,15 @@ void PdfBackend::begin(const PrintJob& job) {
     writer_->setTitle(job.title);
     writer_->setCreator(QStringLiteral("Telvora Claimdesk"));
     writer_->setPageLayout(letter(job.orientation));
-    if (!startPainting(writer_.get())) {
-        writer_.reset();
-        throw EPrintError("Cannot create file " + file_);
-    }
+    openJob(writer_.get(), job.orientation);
 }
 
-void PdfBackend::newPage(TOrientation orientation) {
-    if (!writer_) return;
-    writer_->setPageLayout(letter(orientation));
-    writer_->newPage();
-}
+void PdfBackend::newPage(TOrientation orientation) { nextPage(orientation); }
 
 void PdfBackend::end() {
-    stopPainting();
-    writer_.reset();
+    struct Release {
+        std::unique_ptr<QPdfWriter>& writer;
+        ~Release() { writer.reset(); }
+    } release{writer_};
+    closeJob();
 }

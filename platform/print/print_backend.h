@@ -41,6 +41,8 @@ class PrintBackend {
     virtual void begin(const PrintJob& job) = 0;
     // Ends the current page and starts one in `orientation`.
     virtual void newPage(TOrientation orientation) = 0;
+    // Turns the current page, on which nothing has been drawn yet, to `orientation`.
+    virtual void turnPage(TOrientation orientation) = 0;
     // Two-sided printing switched inside a job.
     virtual void setDuplex(bool on) = 0;
     // Finishes the job (the output is complete afterwards).

@@ -14,7 +14,12 @@ QPageLayout::Orientation qtOrientation(TOrientation o) {
 
 PrinterBackend::PrinterBackend(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
 
-PrinterBackend::~PrinterBackend() { stopPainting(); }
+PrinterBackend::~PrinterBackend() {
+    try {
+        closeJob();
+    } catch (...) {
+    }
+}
 
 std::unique_ptr<PrinterBackend> PrinterBackend::systemDefault() {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -45,19 +50,21 @@ void PrinterBackend::begin(const PrintJob& job) {
     printer_->setFullPage(true);
     printer_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
                                         qtOrientation(job.orientation), QMarginsF(0, 0, 0, 0)));
-    if (!printer_->isValid() || !startPainting(printer_.get()))
+    // Painting starts with the first page's drawing; a printer the system does not know is
+    // refused here already.
+    const bool known =
+        !QPrinterInfo::printerInfo(printer_->printerName()).isNull() ||
+        (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty());
+    if (!printer_->isValid() || !known)
         throw EPrintError("The printer " + printer_->printerName().toStdString() +
                           " cannot start the job");
+    openJob(printer_.get(), job.orientation);
 }
 
-void PrinterBackend::newPage(TOrientation orientation) {
-    if (!painting()) return;
-    printer_->setPageOrientation(qtOrientation(orientation));
-    printer_->newPage();
-}
+void PrinterBackend::newPage(TOrientation orientation) { nextPage(orientation); }
 
 void PrinterBackend::setDuplex(bool on) {
     if (supportsDuplex()) printer_->setDuplex(on ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
 }
 
-void PrinterBackend::end() { stopPainting(); }
+void PrinterBackend::end() { closeJob(); }

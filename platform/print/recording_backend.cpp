@@ -34,6 +34,8 @@ std::string PrintOp::toString() const {
                    (job.duplex ? " duplex" : " simplex") + " copies " + std::to_string(job.copies);
         case Kind::NewPage:
             return std::string("page ") + orientationName(job.orientation);
+        case Kind::Turn:
+            return std::string("turn ") + orientationName(job.orientation);
         case Kind::Duplex:
             return job.duplex ? "duplex on" : "duplex off";
         case Kind::End:
@@ -72,6 +74,12 @@ void RecordingBackend::begin(const PrintJob& job) {
 
 void RecordingBackend::newPage(TOrientation orientation) {
     PrintOp op(PrintOp::Kind::NewPage);
+    op.job.orientation = orientation;
+    ops_.push_back(op);
+}
+
+void RecordingBackend::turnPage(TOrientation orientation) {
+    PrintOp op(PrintOp::Kind::Turn);
     op.job.orientation = orientation;
     ops_.push_back(op);
 }

@@ -8,7 +8,7 @@
 
 // One operation that reached the recorder, with every value it was given.
 struct PrintOp {
-    enum class Kind { Begin, NewPage, Duplex, End, Text, Line, Box, Image };
+    enum class Kind { Begin, NewPage, Turn, Duplex, End, Text, Line, Box, Image };
     explicit PrintOp(Kind k) : kind(k) {}
     PrintOp(Kind k, double ax1, double ay1, double ax2, double ay2)
         : kind(k), x1(ax1), y1(ay1), x2(ax2), y2(ay2) {}
@@ -19,7 +19,7 @@ struct PrintOp {
     int penWidth = 0;
     PrintFont font;
     std::string text;  // a text's characters as UTF-8; a job's title
-    PrintJob job;      // Begin: the job; NewPage: its orientation
+    PrintJob job;      // Begin: the job; NewPage, Turn: the page's orientation
     BrushStyle brush = BrushStyle::Solid;
     int imageWidth = 0, imageHeight = 0;
     QImage image;  // the bitmap drawn (shared, not copied)
@@ -43,6 +43,7 @@ class RecordingBackend final : public PrintBackend {
     double resolution() const override { return 300; }
     void begin(const PrintJob& job) override;
     void newPage(TOrientation orientation) override;
+    void turnPage(TOrientation orientation) override;
     void setDuplex(bool on) override;
     void end() override;
     void drawText(double x, double y, int rotation, const PrintFont& font,

@@ -66,6 +66,10 @@ void TReportPrinter::NewPage() {
     if (printing_) backend_->newPage(orientation_);
 }
 
+void TReportPrinter::SetPageOrientation(TOrientation orientation) {
+    if (printing_) backend_->turnPage(orientation);
+}
+
 void TReportPrinter::EndDoc() {
     if (!printing_) return;
     printing_ = false;

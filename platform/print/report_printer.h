@@ -47,6 +47,8 @@ class TReportPrinter {
     // start it (the job is then not open).
     void BeginDoc();
     void NewPage();
+    // Turns the current page while nothing is drawn on it yet; later pages keep Orientation().
+    void SetPageOrientation(TOrientation orientation);
     // Finishes the job; nothing happens when none is open.
     void EndDoc();
     bool Printing() const { return printing_; }

@@ -82,7 +82,9 @@ DocumentContext DocumentKit::context() {
         ksr,
         mailLog,
         newspaper,
-        company.Pause};
+        company.Pause,
+        printMailDate,
+        printCertNumber};
 }
 
 void DocumentKit::loadOrder(int orderNo) {

@@ -99,6 +99,9 @@ class DocumentKit {
     std::vector<QImage> formImages;
     std::vector<std::string> loadedFormNumbers;
     std::unique_ptr<TReportPrinter> printer;
+    // What the Print tab shows: the mail date and the batch certified-mail number.
+    TDateTime printMailDate = 0;
+    std::string printCertNumber;
 
   private:
     void fill();

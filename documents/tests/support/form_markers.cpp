@@ -64,3 +64,31 @@ std::string formSequence(const std::vector<PrintOp>& ops) {
     }
     return sequence;
 }
+
+std::string placeOf(const std::vector<PrintOp>& ops, const std::string& text, int nth) {
+    for (const PrintOp& op : ops) {
+        if (op.kind != PrintOp::Kind::Text || op.text != text || nth-- > 0) continue;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%.3f %.3f r%d %g%s %s", op.x1, op.y1, op.rotation,
+                      op.font.size, op.font.bold ? " bold" : "", op.font.name.c_str());
+        return buf;
+    }
+    return "missing";
+}
+
+std::vector<std::string> textsOf(const std::vector<PrintOp>& ops) {
+    std::vector<std::string> out;
+    for (const PrintOp& op : ops)
+        if (op.kind == PrintOp::Kind::Text) out.push_back(op.text);
+    return out;
+}
+
+std::string pageOrientations(const std::vector<PrintOp>& ops) {
+    std::string pages;
+    for (const PrintOp& op : ops) {
+        const char o = op.job.orientation == TOrientation::Landscape ? 'L' : 'P';
+        if (op.kind == PrintOp::Kind::Begin || op.kind == PrintOp::Kind::NewPage) pages += o;
+        if (op.kind == PrintOp::Kind::Turn && !pages.empty()) pages.back() = o;
+    }
+    return pages;
+}

@@ -28,3 +28,11 @@ std::string vectorFormMarker(int id);
 // vector form's marker text, "np" for each new page; every other operation is left out. For
 // example "668 np nbi:ccw np v18".
 std::string formSequence(const std::vector<PrintOp>& ops);
+
+// Where the first text `text` was printed: "x y r<rotation> <size>[ bold] <face>", e.g.
+// "1.750 0.650 r0 7 bold MS Sans Serif"; "missing" when no text op has it. `nth` picks a later one.
+std::string placeOf(const std::vector<PrintOp>& ops, const std::string& text, int nth = 0);
+// Every text printed, in order.
+std::vector<std::string> textsOf(const std::vector<PrintOp>& ops);
+// The orientation of each page of a recorded job, a page turned while blank included: "LP".
+std::string pageOrientations(const std::vector<PrintOp>& ops);

@@ -17,6 +17,11 @@ struct LienOrderValues {
     int customerSaleDay = 0;  // 0 any day, 1 Monday .. 6 Saturday
 };
 
+class TOrder;
+
+// The values of a loaded order.
+LienOrderValues lienOrderValues(const TOrder& order);
+
 // The company settings and screen values the rules depend on.
 struct LienSettings {
     bool skipHolidays = false;  // DEFAULTS.DBF FHoliday, "Skip Holidays:"

@@ -1,8 +1,9 @@
-#include "app/lien_rules.h"
+#include "data/lien_rules.h"
 
 #include <array>
 #include <cmath>
 
+#include "data/order.h"
 #include "platform/core/date_format.h"
 
 namespace {
@@ -131,4 +132,17 @@ Currency lienStorageCharge(const LienOrderValues& order, const LienSettings& set
 
     if (order.std > Currency()) storage += order.std;
     return storage;
+}
+
+LienOrderValues lienOrderValues(const TOrder& o) {
+    LienOrderValues v;
+    v.hold = o.Hold;
+    v.storedDate = o.FDT;
+    v.dateIn = o.DateIn;
+    v.lienDate = o.Lien;
+    v.saleDate = o.Sale;
+    v.rate = o.Rate;
+    v.std = o.Other1;
+    v.customerSaleDay = o.CustSaleDay;
+    return v;
 }

@@ -1,4 +1,4 @@
-#include "app/lien_rules.h"
+#include "data/lien_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "documents/document_context.h"
+
+// Places a document's texts over its form: each text in the print state's PrintFont at one
+// rotation (90 over a form image stored turned), through the frame's PrintTextAt.
+class FormPen {
+  public:
+    explicit FormPen(DocumentContext& c, int rotation = 0) : c_(c), rotation_(rotation) {}
+
+    void text(double x, double y, const std::string& s) {
+        c_.frame.PrintTextAt(rotation_, s, x, y, c_.state.PrintFont);
+    }
+    // The text in the signature font (Label40).
+    void signature(double x, double y, const std::string& s) {
+        c_.frame.PrintTextAt(rotation_, s, x, y, c_.state.Label40);
+    }
+    // The printed width of `s` in the print font, in inches, as the report printer measures it.
+    double width(const std::string& s) const;
+
+  private:
+    DocumentContext& c_;
+    int rotation_;
+};
+
+// The width in inches of `s` as the main window measures it in its own font; some forms place
+// the contact after a name by this width rather than by the printer's.
+double windowTextWidth(const std::string& s);

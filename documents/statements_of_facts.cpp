@@ -1,0 +1,220 @@
+// The statements of facts of a disposal lien and the tow-type "E" declaration.
+#include <cmath>
+
+#include "data/company.h"
+#include "data/order.h"
+#include "data/text_helpers.h"
+#include "documents/disposal_notices.h"
+#include "documents/document_context.h"
+#include "documents/document_text.h"
+#include "documents/form_pen.h"
+#include "platform/print/report_printer.h"
+
+namespace {
+
+// "X" for the order's DAYS on "686a"; none for 1 or above 5.
+double daysBoxY(int days, int partyCount) {
+    switch (days) {
+        case 0:
+            return partyCount > 0 ? 3.69 : 4.35;
+        case 2:
+            return 3.88;
+        case 3:
+            return 4.35;
+        case 4:
+            return 4.55;
+        case 5:
+            return 4.80;
+        default:
+            return 0;
+    }
+}
+
+std::string vehicleOf(const TOrder& o) { return o.Make + " " + std::to_string(o.Year); }
+
+// Prints in a font of its own: SofFU500 leaves the shared print font alone.
+class OwnFontPen {
+  public:
+    explicit OwnFontPen(DocumentContext& c) : c_(c) { font_.bold = true; }
+    void text(double x, double y, const std::string& s) { c_.frame.PrintTextAt(0, s, x, y, font_); }
+
+  private:
+    DocumentContext& c_;
+    ::PrintFont font_{kDefaultPrintFace, 9};
+};
+
+}  // namespace
+
+void SofFU500(DocumentContext& c) {
+    TOrder& o = c.order;
+    OwnFontPen pen(c);
+    c.state.FormContrast = false;
+    c.frame.NewDrawForm("686a");
+
+    const AddressBlock co = companyBlock(c.company);
+    const AddressBlock cu = customerBlock(o);
+    const bool tower = c.isTower;
+    const AddressBlock& b = tower ? co : cu;
+    pen.text(1.50, 0.35, orderReference(o));
+    pen.text(2.30, 1.91, b.name);
+    if (tower) {
+        pen.text(6.55, 1.91, b.phone);
+    } else {
+        pen.text(6.25, 1.91, areaCode(b.phone));
+        pen.text(6.65, 1.91, phoneNumber(b.phone));
+    }
+    pen.text(2.30, 2.23, b.address);
+    pen.text(2.30, 2.57, cityPart(b.city));
+    pen.text(6.30, 2.57, statePart(b.city));
+    pen.text(7.30, 2.57, tower ? trimmedText(b.zip) : b.zip);
+    pen.text(2.30, 2.89, o.Lic + " " + o.State);
+    pen.text(4.20, 2.89, vehicleOf(o));
+    pen.text(6.40, 2.89, o.Vin);
+    pen.text(2.30, 3.21, o.Engno);
+    if (const double y = daysBoxY(o.Days, c.state.PartyCount); y > 0) pen.text(2.42, y, "X");
+
+    if (tower) {
+        pen.text(2.30, 7.64, co.name);
+        pen.text(6.55, 7.64, co.phone);
+        pen.text(2.30, 7.95, co.name);
+        pen.text(2.30, 8.26, co.address);
+        pen.text(2.30, 8.57, trimmedText(co.city) + " " + co.zip);
+        pen.text(2.30, 10.12, InVal(o.Sale));
+        pen.text(4.60, 10.12, co.name);
+    } else {
+        pen.text(2.30, 7.77, cu.name);
+        pen.text(6.05, 7.77, areaCode(cu.phone));
+        pen.text(6.45, 7.77, phoneNumber(cu.phone));
+        pen.text(2.30, 8.09, cu.name);
+        pen.text(2.30, 8.41, cu.address);
+        pen.text(2.30, 8.73, cityPart(cu.city));
+        pen.text(6.30, 8.73, statePart(cu.city));
+        pen.text(7.30, 8.73, cu.zip);
+        pen.text(2.30, 9.08, co.name);
+        pen.text(5.15, 9.08, c.company.RegNo);
+        pen.text(6.95, 9.08, areaCode(co.phone));
+        pen.text(7.25, 9.08, phoneNumber(co.phone));
+        pen.text(2.30, 9.48, co.address2);
+        pen.text(2.30, 9.81, cityPart(co.mcity));
+        pen.text(6.30, 9.81, statePart(co.mcity));
+        pen.text(7.30, 9.81, co.mzip);
+        pen.text(2.30, 10.43, InVal(o.Sale));
+        pen.text(4.60, 10.43, cu.name);
+    }
+}
+
+void SofFU500e(DocumentContext& c) {
+    TOrder& o = c.order;
+    TPrintState& s = c.state;
+    FormPen pen(c);
+    s.FormContrast = false;
+    c.frame.DrawForm("49");
+    s.SetPrintFont(9, true);
+
+    const AddressBlock co = companyBlock(c.company);
+    const AddressBlock cu = customerBlock(o);
+    const bool tower = c.isTower;
+    const AddressBlock& b = tower ? co : cu;
+    pen.text(2.30, 2.28, b.name);
+    pen.text(6.55, 2.28, b.phone);
+    pen.text(2.30, 2.59, b.address);
+    pen.text(2.30, 2.90, trimmedText(b.city) + " " + b.zip);
+    pen.text(2.30, 3.21, o.Lic + " " + o.State);
+    pen.text(4.20, 3.21, vehicleOf(o));
+    pen.text(6.40, 3.21, o.Vin);
+    pen.text(2.25, 3.52, o.Engno);
+    pen.text(3.80, 3.83, InVal(o.DateIn));
+    pen.text(2.30, 4.14, o.Agency);
+    pen.text(6.55, 4.14, o.PPhone);
+    pen.text(2.30, 4.45, trimmedText(o.PAdd) + " " + trimmedText(o.PCity) + " " + o.PZip);
+    // The first two parties, each with its two boxes ticked.
+    const double partyY[] = {4.76, 6.31};
+    const double boxY[][2] = {{5.22, 5.52}, {6.77, 7.17}};
+    for (int k = 0; k < 2; ++k) {
+        const Lines& p = s.PartyLines[k + 1];
+        pen.text(2.30, partyY[k], p.Line1);
+        pen.text(2.30, partyY[k] + 0.31,
+                 trimmedText(p.Line2) + " " + trimmedText(p.Line3) + " " + p.Line4);
+        pen.text(2.15, boxY[k][0], "X");
+        pen.text(2.15, boxY[k][1], "X");
+    }
+
+    if (tower) {
+        pen.text(2.30, 7.64, co.name);
+        pen.text(6.55, 7.64, co.phone);
+        pen.text(2.30, 7.95, co.name);
+        pen.text(2.30, 8.26, co.address);
+        pen.text(2.30, 8.57, trimmedText(co.city) + " " + co.zip);
+        pen.text(2.30, 10.12, InVal(o.Sale));
+        pen.text(4.10, 10.12, co.name);
+    } else {
+        pen.text(2.30, 8.36, cu.name);
+        pen.text(6.05, 8.36, cu.phone);
+        pen.text(2.30, 8.67, cu.name);
+        pen.text(2.30, 8.98, addressLine(cu.address, cu.city, cu.zip));
+        pen.text(2.30, 9.29, co.name);
+        pen.text(6.05, 9.29, c.company.RegNo);
+        pen.text(7.05, 9.29, co.phone);
+        pen.text(2.30, 9.60, addressLine(co.address2, co.mcity, co.mzip));
+        pen.text(2.30, 10.22, InVal(o.Sale));
+        pen.text(4.10, 10.22, cu.name);
+    }
+}
+
+void SofFU300(DocumentContext& c) {
+    c.frame.DrawForm("18");
+    // In the font the form's drawing left.
+    FormPen(c).text(0.75, 6.85, InVal(c.order.Sale));
+    if (!c.state.SkipFinalNewPage) c.frame.Printer().NewPage();
+}
+
+void SofFU300e(DocumentContext& c) {
+    TOrder& o = c.order;
+    FormPen pen(c);
+    c.frame.DrawForm("32");
+    c.state.SetPrintFont(7, true);
+    const AddressBlock b = c.isTower ? companyBlock(c.company) : customerBlock(o);
+    pen.text(7.50, 0.50, orderReference(o, " - "));
+    pen.text(0.75, 2.10, o.Make);
+    pen.text(2.00, 2.10, o.Lic);
+    pen.text(5.50, 2.10, o.Vin);
+    pen.text(5.50, 2.45, o.Engno);
+    pen.text(0.75, 6.85, InVal(o.Sale));
+    pen.text(1.30, 1.50, b.name);
+    pen.text(2.00, 6.85, trimmedText(b.name) + " By");
+    pen.text(0.75, 7.15, b.address);
+    pen.text(0.75, 7.45, trimmedText(b.city) + " " + b.zip);
+    pen.text(0.75, 7.75, b.phone);
+}
+
+void DofOppe(DocumentContext& c) {
+    TOrder& o = c.order;
+    FormPen pen(c);
+    c.frame.DrawForm("23");
+    c.state.SetPrintFont(7, true);
+    const AddressBlock co = companyBlock(c.company);
+    const AddressBlock b = c.isTower ? co : customerBlock(o);
+    const std::string mailed = InVal(std::floor(c.printMailDate));
+    pen.text(0.25, 7.00, orderReference(o, " - "));
+    pen.text(0.60, 1.55, std::to_string(o.Year));
+    pen.text(1.10, 1.55, o.Model);
+    pen.text(3.55, 1.55, o.Make);
+    pen.text(5.60, 1.55, o.Lic);
+    pen.text(0.60, 1.85, o.Vin);
+    pen.text(5.60, 1.85, o.State);
+    pen.text(0.60, 2.15, o.Engno);
+    pen.text(0.60, 2.40, trimmedText(b.name));
+    pen.text(0.60, 2.71, addressLine(b.address, b.city, b.zip));
+    pen.text(0.60, 3.03, trimmedText(b.phone));
+    if (!c.isTower) {
+        pen.text(3.90, 3.03, trimmedText(co.phone));
+        pen.text(0.60, 3.34, trimmedText(co.name));
+        pen.text(0.60, 3.65, addressLine(co.address, co.city, co.zip));
+    }
+    pen.text(0.75, 4.00, mailed);
+    pen.text(3.90, 4.00, InVal(o.Sale));
+    pen.text(0.75, 7.40, mailed);
+    pen.text(3.75, 7.40, trimmedText(b.name) + " By");
+    pen.text(0.75, 7.70, b.address);
+    pen.text(0.75, 8.00, trimmedText(b.city) + " " + b.zip);
+}

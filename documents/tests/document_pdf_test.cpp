@@ -1,0 +1,137 @@
+// The document families printed to PDF and read back with poppler's tools.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "documents/disposal_notices.h"
+#include "documents/lien_applications.h"
+#include "platform/print/pdf_backend.h"
+#include "support/document_kit.h"
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// "612 x 792" for each page.
+std::vector<std::string> pageSizes(const std::string& pdf) {
+    const QString info = run("pdfinfo", {"-f", "1", "-l", "99", QString::fromStdString(pdf)});
+    std::vector<std::string> sizes;
+    static const QRegularExpression re(R"(Page\s+\d+ size:\s+(\d+) x (\d+) pts)");
+    for (auto m = re.globalMatch(info); m.hasNext();) {
+        const auto match = m.next();
+        sizes.push_back((match.captured(1) + " x " + match.captured(2)).toStdString());
+    }
+    return sizes;
+}
+
+struct Word {
+    int page;
+    double xMin, yMin, xMax, yMax;
+};
+
+// Every place `text` stands as a word, with its page (1 on).
+std::vector<Word> wordsOf(const std::string& pdf, const QString& text) {
+    const QString xml = run("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"});
+    static const QRegularExpression re(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<Word> words;
+    int page = 0;
+    for (auto m = re.globalMatch(xml); m.hasNext();) {
+        const auto match = m.next();
+        if (match.captured(0) == "<page ") {
+            ++page;
+            continue;
+        }
+        if (match.captured(5) == text)
+            words.push_back({page, match.captured(1).toDouble(), match.captured(2).toDouble(),
+                             match.captured(3).toDouble(), match.captured(4).toDouble()});
+    }
+    return words;
+}
+
+class DocumentPdf : public ::testing::Test {
+  protected:
+    DocumentContext context(TReportPrinter& printer) {
+        frame_ = std::make_unique<TPrintFrame>(printer, kit.state, *kit.data, kit.formImages,
+                                               kit.loadedFormNumbers, kit.ws.tempFolder());
+        return DocumentContext{*frame_,
+                               kit.state,
+                               *kit.data,
+                               kit.order,
+                               kit.company,
+                               kit.customer,
+                               kit.rli,
+                               kit.ksr,
+                               kit.mailLog,
+                               kit.newspaper,
+                               false,
+                               kit.printMailDate,
+                               kit.printCertNumber};
+    }
+    DocumentKit kit;
+    std::unique_ptr<TPrintFrame> frame_;
+};
+
+constexpr double kPt = 72;  // points to the inch
+
+TEST_F(DocumentPdf, ApplicationsPrintTheirFormPageLandscapeAndTheRestPortrait) {
+    kit.loadOrder(1004);
+    const std::string pdf = kit.ws.tempFolder() + "applications.pdf";
+    TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
+    DocumentContext c = context(printer);
+    c.frame.StartPrintJob("Application", "Portrait", "Duplex");
+    LongVApp(c, 0, "06/10/2010");     // the form, its blank back, an empty page, the next
+    LongVAppNew(c, 0, "01/05/2011");  // on that next page and one more
+    c.frame.EndPrintJob();
+
+    EXPECT_EQ(pageSizes(pdf), (std::vector<std::string>{"792 x 612", "612 x 792", "612 x 792",
+                                                        "612 x 792", "612 x 792"}));
+    const std::vector<Word> refs = wordsOf(pdf, "1004-REF1004");
+    ASSERT_EQ(refs.size(), 3u);
+    // Each reference starts where the form puts it, its baseline just above the box's bottom.
+    const struct {
+        int page;
+        double x, y;
+    } expected[] = {{1, 1.75, 0.65}, {4, 0.35, 0.85}, {5, 7.00, 0.85}};
+    for (size_t i = 0; i < refs.size(); ++i) {
+        EXPECT_EQ(refs[i].page, expected[i].page);
+        EXPECT_NEAR(refs[i].xMin, expected[i].x * kPt, 1.0) << i;
+        EXPECT_GT(refs[i].yMax, expected[i].y * kPt - 0.5) << i;
+        EXPECT_LT(refs[i].yMax, expected[i].y * kPt + 3.0) << i;
+    }
+}
+
+TEST_F(DocumentPdf, DisposalNoticeRunsUpThePageAndTheStatementAcrossIt) {
+    kit.loadOrder(1008);
+    kit.printMailDate = dates::EncodeDate(2021, 3, 2);
+    const std::string pdf = kit.ws.tempFolder() + "disposal.pdf";
+    TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
+    DocumentContext c = context(printer);
+    c.frame.StartPrintJob("Disposal", "Portrait", "Duplex");
+    NotU300(c, 1, "");
+    printer.NewPage();
+    SofFU500(c);
+    c.frame.EndPrintJob();
+
+    EXPECT_EQ(pageSizes(pdf), (std::vector<std::string>{"612 x 792", "612 x 792"}));
+    const std::vector<Word> refs = wordsOf(pdf, "1008-REF1008");
+    ASSERT_EQ(refs.size(), 2u);
+    // Turned: the text's baseline is the line x 0.35, and it reads upwards from y 9.40.
+    EXPECT_EQ(refs[0].page, 1);
+    EXPECT_LT(refs[0].xMin, 0.35 * kPt);
+    EXPECT_NEAR(refs[0].xMax, 0.35 * kPt, 3.0);
+    EXPECT_NEAR(refs[0].yMax, 9.40 * kPt, 1.0);
+    EXPECT_GT(refs[0].yMax - refs[0].yMin, refs[0].xMax - refs[0].xMin);
+    EXPECT_EQ(refs[1].page, 2);
+    EXPECT_NEAR(refs[1].xMin, 1.50 * kPt, 1.0);
+    EXPECT_EQ(wordsOf(pdf, "03/02/2021").size(), 2u);  // the Print tab's date, twice
+}
+
+}  // namespace
