@@ -9,6 +9,7 @@
 #include "documents/document_context.h"
 #include "documents/document_text.h"
 #include "documents/form_pen.h"
+#include "documents/other_dmv_forms.h"
 #include "platform/print/report_printer.h"
 
 namespace {
@@ -192,11 +193,10 @@ void LongVApp(DocumentContext& c, int party, const std::string& date) {
             if (party <= 0) {
                 printer.NewPage();  // the back of the application stays blank
             } else if (c.company.Billings) {
-                // The billing notice's page; its party texts come from the billing-notice
-                // printer of the other DMV forms.
                 c.frame.NewDrawForm("nbi");
                 s.SetPrintFont(8, true);
                 s.SavedOrientation = TOrientation::Portrait;
+                BillingInvoice(c, party);
             }
         }
     } catch (...) {
