@@ -13,6 +13,7 @@
 #include "app/esheet/esheet_handlers.h"
 #include "app/esheet/esheet_tab.h"
 #include "app/invoicing/invoicing_tab.h"
+#include "app/mail_log/mail_log_handlers.h"
 #include "app/main/frm_about.h"
 #include "app/main/menu_tree.h"
 #include "app/main/pages.h"
@@ -26,6 +27,7 @@
 #include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
 #include "app/review/review_tab.h"
+#include "app/terminal/modem_terminal.h"
 #include "app/vin.h"
 #include "data/agency.h"
 #include "data/company.h"
@@ -151,7 +153,9 @@ void TfrmMain::bindHandlers() {
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
     Handlers.bind("MergeDMVData1Click", [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
+    bindMailLogHandlers(*this);
     bindPrintHandlers(*this);
+    bindModemTerminal(*this);
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
 }

@@ -5,11 +5,10 @@
 const std::vector<PendingHandlers>& pendingHandlers() {
     static const std::vector<PendingHandlers> groups = {
         {"lien documents",
-         {"MailLog1Click", "Vehicles1Click", "Boats1Click", "Reprints1Click",
-          "CustomerLabels1Click", "DueDiligenceLetter1Click", "GreenCardLabels1Click",
-          "MailLogClick", "LongLienTransmittal1Click", "BilofSales1Click", "AdRequest1Click",
-          "InvoiceLabels1Click", "SingleForms1Click", "UnmarkBatch1Click", "ScanMailLogs1Click",
-          "PrintShow"}},
+         {"Vehicles1Click", "Boats1Click", "Reprints1Click", "CustomerLabels1Click",
+          "DueDiligenceLetter1Click", "GreenCardLabels1Click", "MailLogClick",
+          "LongLienTransmittal1Click", "BilofSales1Click", "AdRequest1Click", "InvoiceLabels1Click",
+          "SingleForms1Click", "UnmarkBatch1Click", "PrintShow"}},
         {"DMV exchange",
          {"DMVReports1Click", "RequestLog1Click", "Telecommunications1Click",
           "CreateTransmitFile1Click", "FixRPIRecords1Click", "ReCreateTransmitFile1Click",
