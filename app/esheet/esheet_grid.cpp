@@ -1,8 +1,8 @@
 #include "app/esheet/esheet_grid.h"
 
 #include <QComboBox>
-#include <QLocale>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
@@ -104,7 +104,7 @@ QVariant ESheetModel::data(const QModelIndex& index, int role) const {
             case Editor::TruthText:
                 if (role == Qt::CheckStateRole)
                     return esheet::ReadsTrue(rec::text(*sheet_, c.field)) ? Qt::Checked
-                                                                           : Qt::Unchecked;
+                                                                          : Qt::Unchecked;
                 return {};
             case Editor::Date: {
                 if (role != Qt::DisplayRole && role != Qt::EditRole) return {};

@@ -133,7 +133,9 @@ bool validateVin(TfrmMain& w, int recNo, const std::string& value) {
     sheet.Edit();
     try {
         rec::putText(sheet, "VIN", vin.Vin.substr(0, 17));
-        rec::putText(sheet, "YEAR", vin.ModYear.size() >= 2 ? vin.ModYear.substr(vin.ModYear.size() - 2) : vin.ModYear);
+        rec::putText(
+            sheet, "YEAR",
+            vin.ModYear.size() >= 2 ? vin.ModYear.substr(vin.ModYear.size() - 2) : vin.ModYear);
         rec::putText(sheet, "MAKE", vin.Make.substr(0, 5));
         rec::putText(sheet, "MODEL", vin.Model.substr(0, 7));
         sheet.Post();

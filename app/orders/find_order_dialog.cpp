@@ -17,9 +17,12 @@
 namespace {
 
 constexpr OrderSearchKind kKinds[kOrderSearchKindCount] = {
-    {"Order Number", "JB", "ORDER"},     {"License Plate", "LIC", "LIC"},
-    {"VIN Number", "VIN", "VIN"},        {"Customer Code", "CUSTJB", "CUSTOMER"},
-    {"Customer's Reference", "CREFER", "COLOR"}, {"Last Six VIN", "SIXVIN", "REG42"}};
+    {"Order Number", "JB", "ORDER"},
+    {"License Plate", "LIC", "LIC"},
+    {"VIN Number", "VIN", "VIN"},
+    {"Customer Code", "CUSTJB", "CUSTOMER"},
+    {"Customer's Reference", "CREFER", "COLOR"},
+    {"Last Six VIN", "SIXVIN", "REG42"}};
 
 constexpr int kLicense = 1, kVin = 2;
 
@@ -36,8 +39,7 @@ bool orderNumberText(const std::string& text, int& number) {
 
 const OrderSearchKind* orderSearchKinds() { return kKinds; }
 
-TFindOrderDlg::TFindOrderDlg(TXbDataSet& orders, QWidget* owner)
-    : QDialog(owner), orders_(orders) {
+TFindOrderDlg::TFindOrderDlg(TXbDataSet& orders, QWidget* owner) : QDialog(owner), orders_(orders) {
     setObjectName("FindOrderDlg");
     setWindowTitle("Find Order");
     QStringList items;
@@ -84,7 +86,8 @@ void TFindOrderDlg::btnOkClick() {
         bool found = false;
         if (index == 0) {
             int number = 0;
-            found = orderNumberText(text, number) && orders_.Locate(kind.column, Variant(number), 0);
+            found =
+                orderNumberText(text, number) && orders_.Locate(kind.column, Variant(number), 0);
         } else {
             found = orders_.Locate(kind.column, Variant(text), 0);
         }

@@ -64,10 +64,10 @@ TfrmAddNewOrder::TfrmAddNewOrder(TMyDataModule& data, bool vinDefault, QWidget* 
     rgLienType->setObjectName("rgLienType");
     rgSearchType = new TRadioGroup("Select Search Type", {"License", "VIN", "Boat"}, this);
     rgSearchType->setObjectName("rgSearchType");
-    rgAuthority = new TRadioGroup("Select Authority for Lien Sale",
-                                  {"Public Agency Tow", "Private Party Impound", "Repair Lien",
-                                   "Self Storage Facility"},
-                                  this);
+    rgAuthority = new TRadioGroup(
+        "Select Authority for Lien Sale",
+        {"Public Agency Tow", "Private Party Impound", "Repair Lien", "Self Storage Facility"},
+        this);
     rgAuthority->setObjectName("rgAuthority");
 
     btnFind = new QPushButton("Find", this);
@@ -176,9 +176,9 @@ void TfrmAddNewOrder::btnFindClick() {
     std::string message;
     try {
         TXbDataSet& orders = data_.tbOrders;
-        found = orders.Locate("CUSTOMER;VIN",
-                              {Variant(textOf(cbCusCode)), Variant(ui::toAnsi(edVinNumber->text()))},
-                              0);
+        found = orders.Locate(
+            "CUSTOMER;VIN", {Variant(textOf(cbCusCode)), Variant(ui::toAnsi(edVinNumber->text()))},
+            0);
         if (found) {
             char text[160];
             std::snprintf(text, sizeof text, "This VIN was Ordered on %s with OrderNO: %d",

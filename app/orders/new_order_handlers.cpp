@@ -125,10 +125,11 @@ void fillNewOrder(TfrmMain& w, const neworder::Codes& codes) {
     setBox(tab, "edRefer", "");
     setBox(tab, "edPossDate", "");
     for (const char* name :
-         {"edState", "edExpires", "edLIC", "edEngNo", "edOdometer", "edRequest", "edKSRinDate",
-          "edNoKSRs", "edControlNo", "edNoRLIs", "edReDo", "edLastError", "edDMVYear", "edDMVVIN",
-          "edDateMailed", "edBilled", "edSaleDate", "edTowType", "edTowedFrom1", "edTowedFrom2",
-          "edTowedFrom3", "edFacts", "edComments", "edLastEditedBy", "edDateLastEdited"})
+         {"edState",      "edExpires",   "edLIC",      "edEngNo",        "edOdometer",
+          "edRequest",    "edKSRinDate", "edNoKSRs",   "edControlNo",    "edNoRLIs",
+          "edReDo",       "edLastError", "edDMVYear",  "edDMVVIN",       "edDateMailed",
+          "edBilled",     "edSaleDate",  "edTowType",  "edTowedFrom1",   "edTowedFrom2",
+          "edTowedFrom3", "edFacts",     "edComments", "edLastEditedBy", "edDateLastEdited"})
         setBox(tab, name, "");
     setBox(tab, "edEnteredBy", w.UserName);
 }

@@ -60,8 +60,8 @@ TEST(ESheetRules, ExpiryAndFee) {
         const char* exp;
         int year;  // 0: no date
     };
-    for (const Case& c : {Case{"89", 2089}, Case{"90", 1990}, Case{"00", 2000}, Case{"05", 2005},
-                          Case{"  ", 0}}) {
+    for (const Case& c :
+         {Case{"89", 2089}, Case{"90", 1990}, Case{"00", 2000}, Case{"05", 2005}, Case{"  ", 0}}) {
         SCOPED_TRACE(c.exp);
         EXPECT_EQ(esheet::ExpiryOf(c.exp), c.year ? dates::EncodeDate(c.year, 1, 1) : 0.0);
     }
@@ -78,8 +78,14 @@ TEST(ESheet, PostingWritesAnOrderPerFilledRowAndBlanksTheRows) {
     taken.Order = 1007;
     ASSERT_TRUE(taken.InsertNew());
 
-    fillSheet(d, {{{"LIC", "7ABC123"}, {"STATE", "CA"}, {"YEAR", "05"}, {"MAKE", "HONDA"},
-                   {"REFER", "R-1"}, {"TYPE", "SV"}, {"EXP", "89"}, {"PDAGENCY", "T"},
+    fillSheet(d, {{{"LIC", "7ABC123"},
+                   {"STATE", "CA"},
+                   {"YEAR", "05"},
+                   {"MAKE", "HONDA"},
+                   {"REFER", "R-1"},
+                   {"TYPE", "SV"},
+                   {"EXP", "89"},
+                   {"PDAGENCY", "T"},
                    {"DATEIN", "11/02/2026"}},
                   {},  // nothing to post: kept as it is
                   {{"VIN", "1G1ZE5ST0EF123456"}, {"YEAR", "14"}, {"TYPE", "LL"}, {"EXP", "90"}},
@@ -96,10 +102,10 @@ TEST(ESheet, PostingWritesAnOrderPerFilledRowAndBlanksTheRows) {
         int order;
         const char *lic, *vin, *year, *exp, *agency, *hold, *fee, *color;
     };
-    for (const Expect& e : {Expect{1006, "7ABC123", "", "5", "20890101", "PD", "SV", "70", "R-1"},
-                            Expect{1008, "", "1G1ZE5ST0EF123456", "14", "19900101", "PPI", "LL",
-                                   "100", ""},
-                            Expect{1009, "PLATE4", "", "99", "", "PPI", "", "100", ""}}) {
+    for (const Expect& e :
+         {Expect{1006, "7ABC123", "", "5", "20890101", "PD", "SV", "70", "R-1"},
+          Expect{1008, "", "1G1ZE5ST0EF123456", "14", "19900101", "PPI", "LL", "100", ""},
+          Expect{1009, "PLATE4", "", "99", "", "PPI", "", "100", ""}}) {
         SCOPED_TRACE(e.order);
         EXPECT_EQ(orderText(d, e.order, "CUSTOMER"), "BAYTOW");
         EXPECT_EQ(orderText(d, e.order, "LIC"), e.lic);

@@ -59,8 +59,8 @@ TEST(NewOrderCodes, ChoicesGiveTheLienClassFeeAndAuthority) {
 
 std::string vinAnswer(const char* errorCode, const char* suggested) {
     auto record = [](const char* name, const std::string& value) {
-        return std::string("{\"Value\":\"") + value + "\",\"ValueId\":\"\",\"Variable\":\"" +
-               name + "\",\"VariableId\":1}";
+        return std::string("{\"Value\":\"") + value + "\",\"ValueId\":\"\",\"Variable\":\"" + name +
+               "\",\"VariableId\":1}";
     };
     return "{\"Count\":9,\"Message\":\"Results returned successfully\",\"Results\":[" +
            record("Suggested VIN", suggested) + "," + record("Error Code", errorCode) + "," +
@@ -121,7 +121,7 @@ TEST(NewOrder, TheVinIsLookedUpOnceAndTheAnswerKept) {
         const char* errorCode;
         std::optional<QString> question;
         bool yes;
-        const char* vin, *year, *make, *model;
+        const char *vin, *year, *make, *model;
     };
     const Case cases[] = {
         {"success, Yes", true, "0", kImport, true, kTypedVin, "2014", "CHEVROLET", "MALIBU"},
@@ -172,8 +172,8 @@ TEST(NewOrder, AVinOfAnotherLengthSendsNoRequest) {
 TEST(NewOrder, FindTellsWhetherTheCustomerAlreadyOrderedTheVin) {
     OrdersDesk d;
     TfrmAddNewOrder dialog(d.w.dm(), false);
-    dialog.prepare(d.w.CustomerNames, d.w.CustomerPhones, d.w.CustomerCodes, d.w.AgencyNames,
-                   "", "", "", "");
+    dialog.prepare(d.w.CustomerNames, d.w.CustomerPhones, d.w.CustomerCodes, d.w.AgencyNames, "",
+                   "", "", "");
     dialog.cbCusCode->setEditText("BAYTOW");
     EXPECT_EQ(dialog.cbCustomerName->currentText(), "Bay Area Towing");
     EXPECT_EQ(dialog.cbPhone->currentText(), "510-555-0142");

@@ -1,5 +1,7 @@
 // Several workstations drawing order numbers at once from one CONTROL.DBF: every number is
 // drawn once, none that JOB.DBF already holds, and the counter ends at the highest.
+#include "data/order_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "data/order_numbers.h"
+#include "data/data_folder_maker.h"
 #include "data/record_fields.h"
 #include "data/table_dictionary.h"
-#include "data/data_folder_maker.h"
 #include "support/stress.h"
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
@@ -67,9 +68,8 @@ TEST(StressOrderNumbers, ProcessesDrawingAtOnceNeverShareANumberNorTakeAnOrdersN
         const std::string folder = makeFolder(taken);
         std::vector<pid_t> children;
         for (int p = 0; p < processes; ++p)
-            children.push_back(RunChild([&, p] {
-                drawNumbers(folder, draws, folder + "drawn" + std::to_string(p));
-            }));
+            children.push_back(RunChild(
+                [&, p] { drawNumbers(folder, draws, folder + "drawn" + std::to_string(p)); }));
         for (pid_t pid : children) ASSERT_TRUE(ChildSucceeded(pid));
 
         std::set<int> drawn;
