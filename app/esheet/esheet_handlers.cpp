@@ -14,21 +14,15 @@
 #include "data/data_module.h"
 #include "data/record_fields.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/reported.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
 
 namespace {
 
-constexpr const char* kRebuilt = "The eSheet Table has been Rebuilt!";
+using ui::reported;
 
-template <class Body>
-void reported(Body&& body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        ui::error(ui::fromAnsi(e.what()));
-    }
-}
+constexpr const char* kRebuilt = "The eSheet Table has been Rebuilt!";
 
 std::string upper(const std::string& text) {
     std::string u = text;

@@ -22,10 +22,13 @@
 #include "platform/core/date_format.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/reported.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
 
 namespace {
+
+using ui::reported;
 
 constexpr const char* kConnectProblem = "Problem Connecting to NTSB for VIN Check.";
 constexpr const char* kImportQuestion = "VIN Check Successful.  Do You Want to Import Data?";
@@ -195,15 +198,6 @@ void vinClick(TfrmMain& w) {
         if (ui::askYesNo(vinErrorQuestion(vin.SVIN))) showDecoded(tab, vin, kShortMake, &vin.Vin);
     } else if (ui::askYesNo(kImportQuestion)) {
         showDecoded(tab, vin, kShortMake, nullptr);
-    }
-}
-
-template <class Body>
-void reported(Body&& body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        ui::error(ui::fromAnsi(e.what()));
     }
 }
 
