@@ -9,7 +9,7 @@
 
 #include "app/main/frm_main.h"
 #include "app/ms_currency_edit.h"
-#include "app/orders/find_order_dialog.h"
+#include "app/orders/find_order_dlg.h"
 #include "app/orders/new_order_codes.h"
 #include "app/orders/new_order_dialog.h"
 #include "app/orders/orders_tab.h"
@@ -182,7 +182,7 @@ void findClick(TfrmMain& w) {
     if (!w.SaveChanges()) return;
     TFindOrderDlg dialog(w.dm().tbOrders, &w);
     ui::runDialog(dialog);
-    if (!dialog.Found()) return;
+    if (!dialog.Found) return;
     w.AddingOrder = false;
     w.showOrderUnderCursor();
 }

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "app/ms_currency_edit.h"
-#include "app/orders/find_order_dialog.h"
+#include "app/orders/find_order_dlg.h"
 #include "app/orders/new_order_codes.h"
 #include "app/orders/new_order_dialog.h"
 #include "app/orders/orders_tab.h"
@@ -200,35 +200,36 @@ TEST(FindOrder, EachKindFindsItsOrderUnderItsTagOrSaysNotFound) {
     orders.Post();
     struct Case {
         int kind;
+        const char* tag;
         const char* hit;
         int order;
         const char* miss;
         int kindAfterMiss;
     };
     const Case cases[] = {
-        {0, "1003", 1003, "999", 0},
-        {1, "7ABC123", 1004, "NOPLATE", 2},
-        {2, "4T1BF1FK5FU123456", 1001, "NOVIN", 3},
-        {3, "SEASIDE", 1004, "NOCODE", 3},
-        {4, "T-88231", 1001, "NOREF", 4},
-        {5, "654321", 1004, "000000", 5},
+        {0, "JB", "1003", 1003, "999", 0},
+        {1, "LIC", "7ABC123", 1004, "NOPLATE", 2},
+        {2, "VIN", "4T1BF1FK5FU123456", 1001, "NOVIN", 3},
+        {3, "CUSTJB", "SEASIDE", 1004, "NOCODE", 3},
+        {4, "CREFER", "T-88231", 1001, "NOREF", 4},
+        {5, "SIXVIN", "654321", 1004, "000000", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         TFindOrderDlg dialog(orders);
         EXPECT_EQ(dialog.edSearchFor->text(), "1000");
-        dialog.rgSearchBy->setItemIndex(c.kind);
+        dialog.setSearchBy(c.kind);
         dialog.edSearchFor->setText(c.miss);
         d.f.dialogs.expectMessage(MessageKind::Information, "Record Not Found");
         dialog.btnOk->click();
-        EXPECT_FALSE(dialog.Found());
-        EXPECT_EQ(dialog.rgSearchBy->itemIndex(), c.kindAfterMiss);
+        EXPECT_FALSE(dialog.Found);
+        EXPECT_EQ(dialog.searchBy(), c.kindAfterMiss);
 
-        dialog.rgSearchBy->setItemIndex(c.kind);
+        dialog.setSearchBy(c.kind);
         dialog.edSearchFor->setText(c.hit);
         dialog.btnOk->click();
-        EXPECT_TRUE(dialog.Found());
-        EXPECT_EQ(orders.IndexName(), orderSearchKinds()[c.kind].tag);
+        EXPECT_TRUE(dialog.Found);
+        EXPECT_EQ(orders.IndexName(), c.tag);
         EXPECT_EQ(rec::integer(orders, "ORDER"), c.order);
     }
 }
