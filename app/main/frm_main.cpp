@@ -11,6 +11,7 @@
 #include "app/backup/backup_restore.h"
 #include "app/company/company_tab.h"
 #include "app/dmv/transmit_handlers.h"
+#include "app/esheet/esheet_handlers.h"
 #include "app/esheet/esheet_tab.h"
 #include "app/invoicing/invoicing_tab.h"
 #include "app/mail_log/mail_log_handlers.h"
@@ -21,6 +22,7 @@
 #include "app/main/version_line.h"
 #include "app/ms_page_control.h"
 #include "app/ms_status_bar.h"
+#include "app/orders/new_order_handlers.h"
 #include "app/orders/orders_handlers.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_handlers.h"
@@ -28,6 +30,7 @@
 #include "app/review/review_handlers.h"
 #include "app/review/review_tab.h"
 #include "app/terminal/modem_terminal.h"
+#include "app/vin.h"
 #include "data/agency.h"
 #include "data/company.h"
 #include "data/customer.h"
@@ -63,6 +66,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
     msStatusBar1 = new TmsStatusBar(this);
     msStatusBar1->setObjectName("msStatusBar1");
     setStatusBar(msStatusBar1);
+    VIN1 = new TVIN(this);
     bindHandlers();
     FillInvoiceDetail = [](const std::string&, const std::string&) {};
     environmentTimer_.setSingleShot(true);
@@ -146,6 +150,8 @@ void TfrmMain::buildPages() {
 void TfrmMain::bindHandlers() {
     bindPendingHandlers(Handlers);
     bindOrdersHandlers(*this);
+    bindNewOrderHandlers(*this);
+    bindESheetHandlers(*this);
     Handlers.bind("Exit1Click", [this] { Exit1Click(); });
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });

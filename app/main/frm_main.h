@@ -50,6 +50,8 @@ struct LienSettings;
 // and the state every subsystem shares (the user, the access level, the current records, the
 // name lists and the form images). The window is made empty; FormCreate runs the start-up.
 // Handlers are reached by name through Handlers, so the subsystems bind their own work there.
+class TVIN;
+
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 
@@ -107,6 +109,13 @@ class TfrmMain : public QMainWindow {
     int GetCustomerCounts(const std::string& customerCode);
     int CountKSRS(int orderNo);
 
+    // New orders, the find dialog and the quick-entry sheet (app/orders/new_order*,
+    // app/orders/find_order*, app/esheet/).
+    // Draws the next order number from CONTROL.DBF under its record lock.
+    int GetNextOrderNumber();
+    // Starts a new page of the quick-entry sheet: fifteen empty rows numbered 1 to 15.
+    void NewEsheets();
+
     // The lien date and fee rules over CurrentOrder, its customer, the company settings and the
     // Print tab's mail date.
     bool GetHoliday(const std::string& dateText);
@@ -162,6 +171,8 @@ class TfrmMain : public QMainWindow {
     std::unique_ptr<TDetail> CurrentDetail;
     std::unique_ptr<TSeller> CurrentSeller;
     std::unique_ptr<TMailLog> CurrentMailLog;
+    // The VIN decoder the Orders tab and the quick-entry sheet share.
+    TVIN* VIN1 = nullptr;
 
     std::string UserName;
     std::string VersionLine;

@@ -10,6 +10,7 @@
 #include "app/review/review_tab.h"
 #include "data/data_module.h"
 #include "data/order.h"
+#include "data/order_numbers.h"
 #include "data/row_counts.h"
 #include "platform/core/number_format.h"
 #include "platform/ui/ansi_text.h"
@@ -151,3 +152,8 @@ int TfrmMain::GetCustomerCounts(const std::string& customerCode) {
 }
 
 int TfrmMain::CountKSRS(int orderNo) { return ::CountKSRS(dm().tbKSRs, orderNo); }
+
+int TfrmMain::GetNextOrderNumber() {
+    TMyDataModule& data = dm();
+    return ordernumbers::DrawNext(data.tbControl, data.tbSingleOrder);
+}

@@ -79,6 +79,7 @@ void TfrmMain::refreshPage(int page) {
             break;
         case pgESheet:
             Print->ckCoverSheet->setChecked(Company->cbCoverSheet->isChecked());
+            tsESheet->showSheet(&data.tbESheets);
             if (data.tbESheets.Active() && !data.tbESheets.IsEmpty() &&
                 data.tbCustomers.Locate(
                     "CUSCODE", Variant(data.tbESheets.FieldByName("CUSCODE").AsString()), 0))

@@ -20,6 +20,7 @@
 #include "app/ms_status_bar.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
+#include "app/vin.h"
 #include "data/agency.h"
 #include "data/company.h"
 #include "data/customer.h"
@@ -32,6 +33,7 @@
 #include "data/rli.h"
 #include "data/seller.h"
 #include "documents/form_images.h"
+#include "platform/ini/ini_file.h"
 #include "platform/paths/settings_location.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/ansi_text.h"
@@ -77,6 +79,7 @@ void TfrmMain::FormCreate() {
     ReportPrinter = ownPrinter_.get();
 
     settingsFile_ = paths::settingsFile();
+    VIN1->readSettings(TIniFile(settingsFile_));
     ownDataModule_ = std::make_unique<TMyDataModule>(settingsFile_);
     DataModule = ownDataModule_.get();
     TMyDataModule& data = dm();

@@ -20,22 +20,15 @@
 #include "data/rli.h"
 #include "documents/document_context.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/reported.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
 
 namespace {
 
-enum class Move { First, Prior, Next, Last };
+using ui::reported;
 
-// Runs `body`, showing an error it raises in the default error box.
-template <class Body>
-void reported(Body&& body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        ui::error(ui::fromAnsi(e.what()));
-    }
-}
+enum class Move { First, Prior, Next, Last };
 
 // The order number the order number box holds, as the platform converts it.
 int shownOrderNumber(TfrmMain& w) {

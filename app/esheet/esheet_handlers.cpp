@@ -1,0 +1,169 @@
+// The quick-entry sheet's handlers: the customer stamp, the moves, posting, a new page,
+// rebuilding the table and the VIN look-up of a row.
+#include "app/esheet/esheet_handlers.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/esheet/esheet_grid.h"
+#include "app/esheet/esheet_sheet.h"
+#include "app/esheet/esheet_tab.h"
+#include "app/main/frm_main.h"
+#include "app/vin.h"
+#include "data/customer.h"
+#include "data/data_module.h"
+#include "data/record_fields.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/reported.h"
+#include "platform/ui/user_dialogs.h"
+#include "xb_text.h"
+
+namespace {
+
+using ui::reported;
+
+constexpr const char* kRebuilt = "The eSheet Table has been Rebuilt!";
+
+std::string upper(const std::string& text) {
+    std::string u = text;
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return u;
+}
+
+void customerChange(TfrmMain& w) {
+    TMyDataModule& data = w.dm();
+    TESheetTab& tab = *w.tsESheet;
+    TXbDataSet& customers = data.tbCustomers;
+    const int index = tab.cbCustName->findText(tab.cbCustName->currentText(), Qt::MatchFixedString);
+    // Only a customer of the list has a code to stamp; a name being typed stamps nothing.
+    if (index < 0 || index >= static_cast<int>(w.CustomerCodes.size())) return;
+    const std::string& code = w.CustomerCodes[static_cast<size_t>(index)];
+    // The row of the list entry, by its code: the list holds the names upper-cased.
+    if (!customers.Locate("CUSCODE", Variant(code), 0)) return;
+    TCustomer& c = *w.CurrentCustomer;
+    c.LoadByRecNo(customers.RecNo());
+    tab.edRevAddress->setText(ui::fromAnsi(c.Address));
+    tab.edRevCity->setText(ui::fromAnsi(c.City));
+    tab.edRevState->setText(ui::fromAnsi(c.State));
+    tab.edRevZip->setText(ui::fromAnsi(c.Zip));
+    tab.edRevPhone->setText(ui::fromAnsi(c.Phone1));
+    tab.edRevFax->setText(ui::fromAnsi(c.Phone2));
+
+    TXbDataSet& sheet = data.tbESheets;
+    const Currency towing = rec::money(customers, "TOWING"), rate = rec::money(customers, "RATE");
+    // The whole page from its first row: a stamp from a later row would stamp the last row
+    // over and over and leave the rows above it with another customer's charges.
+    for (sheet.First(); !sheet.Eof(); sheet.Next()) {
+        sheet.Edit();
+        rec::putMoney(sheet, "TOWING", towing);
+        rec::putMoney(sheet, "RATE", rate);
+        rec::putText(sheet, "CUSCODE", code);
+        sheet.Post();
+    }
+    sheet.First();
+    tab.sheetModel->reload();
+}
+
+void save(TfrmMain& w) {
+    TESheetTab& tab = *w.tsESheet;
+    const std::string name = upper(ui::toAnsi(tab.cbCustName->currentText()));
+    int index = -1;
+    for (size_t i = 0; i < w.CustomerNames.size(); ++i)
+        if (upper(w.CustomerNames[i]) == name) {
+            index = static_cast<int>(i);
+            break;
+        }
+    if (index < 0 || index >= static_cast<int>(w.CustomerCodes.size())) return;
+    esheet::PostSheet(w.dm(), w.CustomerCodes[static_cast<size_t>(index)]);
+    tab.sheetModel->reload();
+}
+
+void move(TfrmMain& w, int to) {
+    TXbDataSet& sheet = w.dm().tbESheets;
+    if (!sheet.Active() || sheet.IsEmpty()) return;
+    if (const int at = w.tsESheet->focusedRecNo()) sheet.SetRecNo(at);
+    switch (to) {
+        case 0:
+            sheet.First();
+            break;
+        case 1:
+            sheet.Prior();
+            break;
+        case 2:
+            sheet.Next();
+            break;
+        default:
+            sheet.Last();
+            break;
+    }
+    w.tsESheet->focusRecNo(sheet.RecNo());
+}
+
+void rebuild(TfrmMain& w) {
+    esheet::RebuildTable(w.dm());
+    w.tsESheet->showSheet(&w.dm().tbESheets);
+    ui::information(kRebuilt);
+}
+
+// The VIN typed into a row: a 17-character one is looked up and, when sound or when the user
+// takes it anyway, the row gets the decoded year, make and model.
+bool validateVin(TfrmMain& w, int recNo, const std::string& value) {
+    const std::string vinText = xbTrimBoth(value);
+    if (vinText.size() != 17) return true;
+    TVIN& vin = *w.VIN1;
+    vin.Vin = vinText;
+    vin.ModYear.clear();
+    vin.Make.clear();
+    vin.Model.clear();
+    vin.Body.clear();
+    vin.VinCheck();
+    if (vin.Valid == 1 &&
+        !ui::askYesNo(ui::fromAnsi("VIN Error.  \n\rSuggested VIN: " + vin.SVIN + "\n\r" +
+                                   "Do You Want to Import Data Anyway?")))
+        return true;
+    TXbDataSet& sheet = w.dm().tbESheets;
+    sheet.SetRecNo(recNo);
+    sheet.Edit();
+    try {
+        rec::putText(sheet, "VIN", vin.Vin.substr(0, 17));
+        rec::putText(
+            sheet, "YEAR",
+            vin.ModYear.size() >= 2 ? vin.ModYear.substr(vin.ModYear.size() - 2) : vin.ModYear);
+        rec::putText(sheet, "MAKE", vin.Make.substr(0, 5));
+        rec::putText(sheet, "MODEL", vin.Model.substr(0, 7));
+        sheet.Post();
+    } catch (...) {
+        sheet.Cancel();
+        throw;
+    }
+    return false;
+}
+
+}  // namespace
+
+void TfrmMain::NewEsheets() {
+    esheet::NewPage(dm());
+    tsESheet->showSheet(&dm().tbESheets);
+}
+
+void bindESheetHandlers(TfrmMain& frm) {
+    TfrmMain* w = &frm;
+    frm.tsESheet->run = [w](const std::string& name) { w->Handlers.call(name); };
+    frm.tsESheet->sheetModel->validateVin = [w](int recNo, const std::string& vin) {
+        try {
+            return validateVin(*w, recNo, vin);
+        } catch (const std::exception& e) {
+            ui::error(ui::fromAnsi(e.what()));
+            return true;
+        }
+    };
+    frm.Handlers.bind("cbCustNameChange", [w] { reported([w] { customerChange(*w); }); });
+    frm.Handlers.bind("btnESSaveClick", [w] { reported([w] { save(*w); }); });
+    frm.Handlers.bind("btnESAddClick", [w] { w->NewEsheets(); });
+    frm.Handlers.bind("btnESFirstClick", [w] { reported([w] { move(*w, 0); }); });
+    frm.Handlers.bind("btnESPriorClick", [w] { reported([w] { move(*w, 1); }); });
+    frm.Handlers.bind("btnESNextClick", [w] { reported([w] { move(*w, 2); }); });
+    frm.Handlers.bind("btnESLastClick", [w] { reported([w] { move(*w, 3); }); });
+    frm.Handlers.bind("CreateNeweSheetTable1Click", [w] { reported([w] { rebuild(*w); }); });
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TMyDataModule;
+class TRadioGroup;
+
+// The new-order dialog: the customer (by name, phone or code, kept in step with each other),
+// the law enforcement agency, the VIN, the lien type, the search type and the authority.
+class TfrmAddNewOrder : public QDialog {
+    Q_OBJECT
+
+  public:
+    TfrmAddNewOrder(TMyDataModule& data, bool vinDefault, QWidget* owner = nullptr);
+
+    // The three customer lists and the agency list get their items; each customer list then
+    // chooses the entry equal to its text (none, with no text, when it has none).
+    void prepare(const std::vector<std::string>& names, const std::vector<std::string>& phones,
+                 const std::vector<std::string>& codes, const std::vector<std::string>& agencies,
+                 const std::string& name, const std::string& phone, const std::string& code,
+                 const std::string& agency);
+
+    // The defaults each time the dialog becomes active: Short, Public Agency Tow, and VIN or
+    // License by the company's "Vin Default".
+    void FormActivate();
+    void rgLienTypeClick();
+    void cbCustomerNameChange();
+    void cbPhoneChange();
+    void cbCusCodeChange();
+    // Whether the customer already ordered this VIN.
+    void btnFindClick();
+
+    QComboBox *cbCustomerName, *cbPhone, *cbCusCode, *cbAgencyName;
+    QLineEdit* edVinNumber;
+    TRadioGroup *rgLienType, *rgSearchType, *rgAuthority;
+    QPushButton *btnFind, *btnOk, *btnCancel;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    // Finds the customer by `column` under `tag` and shows its name, phone and code in the
+    // lists other than `changed`.
+    void followCustomer(QComboBox* changed, const char* tag, const char* column);
+
+    TMyDataModule& data_;
+    bool vinDefault_;
+    bool following_ = false;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class TfrmMain;
+
+// Binds Add, Find and Check VIN of the Orders tab by name in the window's handler table.
+void bindNewOrderHandlers(TfrmMain& frm);
