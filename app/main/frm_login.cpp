@@ -12,14 +12,6 @@ namespace {
 
 constexpr int kMaxLength = 10;
 
-QLineEdit* upperCaseEdit(QWidget* owner, const char* name) {
-    auto* edit = new QLineEdit(owner);
-    edit->setObjectName(name);
-    edit->setMaxLength(kMaxLength);
-    ui::makeUpperCase(edit);
-    return edit;
-}
-
 }  // namespace
 
 TfrmLogin::TfrmLogin(QWidget* owner) : QDialog(owner) {
@@ -28,8 +20,8 @@ TfrmLogin::TfrmLogin(QWidget* owner) : QDialog(owner) {
     // No title-bar buttons: the dialog ends through Login or Cancel.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    edUserID = upperCaseEdit(this, "edUserID");
-    edPassword = upperCaseEdit(this, "edPassword");
+    edUserID = ui::upperCaseEdit(this, "edUserID", kMaxLength);
+    edPassword = ui::upperCaseEdit(this, "edPassword", kMaxLength);
     edPassword->setEchoMode(QLineEdit::Password);
 
     btnLogin = new QPushButton("Login", this);

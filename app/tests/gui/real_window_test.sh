@@ -2,11 +2,16 @@
 # The program in a real window: starts it under a virtual X server on a new data folder, logs in
 # through the login dialog with key presses, waits for the main window by its title and saves a
 # picture of it. Fails when a window does not appear. With "orders" as sixth argument it also
-# prints the order on screen with Ctrl+P and finds the print-out's texts in the PDF written.
-#   real_window_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL GRAB-WINDOW SCREENSHOT.png [orders]
+# prints the order on screen with Ctrl+P and finds the print-out's texts in the PDF written. A
+# scene file as sixth argument is sourced first: its function add_data (folder) adds rows before
+# the start and its function show_scene (window) brings the window to what the picture shows.
+#   real_window_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL GRAB-WINDOW SCREENSHOT.png [orders|SCENE]
 set -euo pipefail
 program=$1 maker=$2 xbtool=$3 grab=$4 shot=$5 mode=${6:-}
 source "$(dirname "$0")/program_session.sh"
+add_data() { :; }
+show_scene() { :; }
+if [ -n "$mode" ] && [ -f "$mode" ]; then . "$mode"; fi
 
 session_prepare "$maker"
 # One order with its customer and two interested parties, the first a user sees.
@@ -22,8 +27,11 @@ printf 'Keys in office\r\nLeft rear quarter panel damaged' >"$work/notes.txt"
   "ADDRESS=48 ELM ST" "CITY=SAN LEANDRO" STATE=CA ZIP=94577 >/dev/null
 "$xbtool" append "$data/RPI.DBF" RECNO=2 ORDER=1001 TYPE=L "NAME=GOLDEN STATE CREDIT UNION" \
   "ADDRESS=PO BOX 7700" CITY=SACRAMENTO STATE=CA ZIP=95827 >/dev/null
+add_data "$data"
 
 session_login "$program"
+show_scene "$main"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 if [ "$mode" = orders ]; then
   xdotool windowfocus --sync "$main"
   xdotool key ctrl+p
