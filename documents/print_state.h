@@ -58,6 +58,8 @@ struct TPrintState {
     int CertCount = 0;
     // The page number of the mail log being printed.
     int MailLogPage = 0;
+    // The run's "Send Legal Notice Certified" choice (the Print tab's hidden LegalNotice).
+    bool LegalNotice = false;
 
     // The order numbers of the last batch picked, in their order.
     std::vector<std::string> SelectedLiens;

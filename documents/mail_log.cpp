@@ -1,0 +1,285 @@
+#include "documents/mail_log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "data/company.h"
+#include "data/data_module.h"
+#include "data/order.h"
+#include "data/rli.h"
+#include "data/text_helpers.h"
+#include "documents/cert_numbers.h"
+#include "documents/document_context.h"
+#include "documents/parties.h"
+#include "platform/core/exception.h"
+#include "platform/print/report_printer.h"
+#include "platform/dataset/db_error.h"
+#include "xb_text.h"
+
+namespace {
+
+constexpr double kFirstRowY = 1.3;
+constexpr double kRowHeight = 0.12;
+
+void setFont(DocumentContext& c, double size, bool bold) {
+    c.state.PrintFont.size = size;
+    c.state.PrintFont.bold = bold;
+}
+
+void text(DocumentContext& c, const std::string& s, double x, double y) {
+    c.frame.PrintTextAt(0, s, x, y, c.state.PrintFont);
+}
+
+std::string trim(const std::string& s) { return xbTrimSpaces(s); }
+
+// The fees of a mail date as texts: certified, then mailing.
+std::pair<std::string, std::string> feesOf(const TCompany& company, TDateTime date) {
+    const auto after = [&](int y, int m, int d) { return std::floor(date) > dates::EncodeDate(y, m, d); };
+    const auto before = [&](int y, int m, int d) { return std::floor(date) < dates::EncodeDate(y, m, d); };
+    std::pair<std::string, std::string> fees{"3.74", "0.25"};
+    if (after(2007, 5, 13))
+        fees = {company.Cert.toString(2), company.MFee.toString(2)};
+    else if (after(2006, 1, 7) && before(2007, 5, 14))
+        fees = {"4.64", "0.30"};
+    else if (after(2002, 6, 29) && before(2006, 1, 8))
+        fees = {"4.42", "0.30"};
+    else if (after(2001, 6, 30) && before(2002, 6, 30))
+        fees = {"3.94", "0.25"};
+    if (company.Cert > Currency()) fees.first = company.Cert.toString(2);
+    return fees;
+}
+
+// The record numbers of the current order's owners and interested parties, in tag order.
+std::vector<int> keptParties(DocumentContext& c) {
+    std::vector<int> rows;
+    TXbDataSet& parties = c.data.tbRLI;
+    const int orderNo = c.order.Order;
+    parties.First();
+    if (!parties.Locate("ORDER", Variant(orderNo), 0)) return rows;
+    for (; !parties.Eof() && parties.FieldByName("ORDER").AsInteger() == orderNo; parties.Next()) {
+        const std::string type = parties.FieldByName("TYPE").AsString();
+        if (type == "R" || type == "L" || type == "I") rows.push_back(parties.RecNo());
+    }
+    return rows;
+}
+
+std::string zipText(const std::string& five, const std::string& four) {
+    return trim(four).size() == 4 ? five + "-" + four : five;
+}
+
+// Gives the party under c.rli (and tbRLI's cursor) a new number, or keeps its stored one.
+void certify(DocumentContext& c, bool renumber, double x, const std::string& cert,
+             std::string& amount, double y) {
+    TPrintState& s = c.state;
+    if (IsBlank(c.rli.CertNo) || renumber) {
+        if (s.BatchCertNumber.size() == 22) {
+            // The counter steps once per numbered line, after the line: GetNextCertNumber's
+            // own step is taken back so that the numbers follow without gaps.
+            const int count = s.CertCount;
+            s.LastCertNumber = GetNextCertNumber(c);
+            s.CertCount = count;
+        } else {
+            const std::string& dmv2 = c.order.DMV2;
+            const std::string digits = dmv2.size() >= 19 ? dmv2.substr(10, 9) : "";
+            if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+                throw EConvertError("'" + digits + "' is not a valid integer value");
+            s.LastCertNumber = CalCertNumber(c, std::stoi(digits) + s.CertCount, renumber);
+        }
+        c.rli.CertNo = s.LastCertNumber;
+    } else {
+        s.LastCertNumber = c.rli.CertNo;
+    }
+    text(c, s.LastCertNumber, x, y);
+    amount = cert;
+}
+
+// A stored number shown as it is, with the certified fee.
+void showStored(DocumentContext& c, double x, const std::string& cert, std::string& amount,
+                double y) {
+    c.state.LastCertNumber = c.rli.CertNo;
+    text(c, c.state.LastCertNumber, x, y);
+    amount = cert;
+}
+
+void pageBreak(DocumentContext& c, int count, const std::string& dateText) {
+    mEnding(c, count, dateText);
+    mHeading(c);
+}
+
+}  // namespace
+
+void mHeading(DocumentContext& c) {
+    setFont(c, 10, true);
+    if (++c.state.MailLogPage > 1 && c.frame.Printer().Printing()) c.frame.Printer().NewPage();
+    c.frame.DrawLine(2, 0.25, 1.2, 10.75, 1.2);
+    text(c, c.company.CName, 0.25, 0.45);
+    text(c, c.company.Address, 0.25, 0.6);
+    text(c, trim(c.company.City) + " " + c.company.Zip, 0.25, 0.75);
+    text(c, "CERTIFICATE OF MAILING", 3.25, 0.35);
+    text(c, "POST MARK AND DATE", 6.25, 0.35);
+    text(c, "PAGE: " + std::to_string(c.state.MailLogPage), 9.75, 0.85);
+    c.state.PrintFont.size = 7;
+}
+
+void mEnding(DocumentContext& c, int count, const std::string& dateText) {
+    setFont(c, 8, true);
+    c.frame.DrawLine(2, 0.25, 6.7, 10.75, 6.7);
+    c.frame.DrawLine(2, 0.25, 7.55, 10.75, 7.55);
+    text(c, "TOTAL PIECES", 0.25, 6.85);
+    text(c, std::to_string(count), 1.25, 6.85);
+    text(c, "VERIFIED RECEIVED", 0.25, 7.15);
+    text(c, "AT POST OFFICE __________", 0.25, 7.45);
+    text(c, "NOTE: THESE LIEN SALE WERE MAILED BY U.S. POSTAL SERVICE CERTIFICATE OF MAILING", 0.25,
+         7.65);
+    text(c, "Bundled With Cert #" + c.state.BatchCertNumber, 8.2, 6.85);
+    text(c, "Date Prepared: " + dateText, 8.2, 6.97);
+    text(c, "DEPARTMENT OF MOTOR VEHICLES", 8.2, 7.08);
+    text(c, "LIEN SALE UNIT MS H-143", 8.2, 7.2);
+    text(c, "PO BOX 932317", 8.2, 7.32);
+    text(c, "SACRAMENTO, CA 94232-2170", 8.2, 7.44);
+    c.state.PrintFont.size = 7;
+}
+
+int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renumber) {
+    const std::vector<int> kept = keptParties(c);
+    TOrder& o = c.order;
+    const TCompany& co = c.company;
+    const bool legal = c.state.LegalNotice;
+    const bool certifiedCondition =
+        co.CustomerLegal && (legal || o.CustUseNotice || co.SerialOption2);
+    const bool allLegal = legal && o.CustUseNotice && co.CustomerLegal;
+    const auto [cert, mail] = feesOf(co, dates::StrToDate(dateText));
+    setFont(c, 7, false);
+    const std::string cls = Left(o.Hold, 1);
+    const bool boat = Right(o.Hold, 1) == "B";
+    const std::string orderNo = std::to_string(o.Order);
+    const std::string vinTail = Right(trim(o.Vin), 6);
+    int legalOwners = 0;
+
+    for (const int recNo : kept) {
+        c.rli.LoadByRecNo(recNo);
+        c.data.tbRLI.SetRecNo(recNo);
+        TRli& p = c.rli;
+        if (p.Type == "L") ++legalOwners;
+        const double y = kFirstRowY + kRowHeight * row;
+        std::string amount = mail;
+        const bool noAddress = IsBlank(p.Address);
+        text(c, orderNo + "-" + p.Type + "-" + cls, 0.25, y);
+        text(c, noAddress ? trim(p.Name) : trim(p.Name) + " " + trim(p.Name2), 0.85, y);
+        text(c, noAddress ? trim(p.Name2) : trim(p.Address), 4.45, y);
+        text(c, trim(p.City) + ", " + p.State + " " + zipText(p.Zip5, p.Zip4), 6.55, y);
+        text(c, o.Lic, 8.25, y);
+        text(c, vinTail, 8.85, y);
+
+        bool certified = false;
+        const auto certifyAt = [&](double x) {
+            certify(c, renumber, x, cert, amount, y);
+            certified = true;
+        };
+        const bool legalOwner = p.Type == "L";
+        if (cls == "L" && !boat && legalOwner) {
+            if (certifiedCondition) certifyAt(9.35);
+        } else if (cls == "R") {
+            certifyAt(9.35);
+        } else if (cls == "S" && legalOwner) {
+            if (allLegal)
+                certifyAt(9.35);
+            else if (!IsBlank(p.CertNo))
+                showStored(c, 9.25, cert, amount, y);
+        } else if (cls == "N" && legalOwner) {
+            if (certifiedCondition)
+                certifyAt(9.35);
+            else if (!IsBlank(p.CertNo))
+                showStored(c, 9.35, cert, amount, y);
+        } else if (cls == "V" && legalOwner) {
+            if (allLegal)
+                certifyAt(9.35);
+            else if (!renumber)
+                showStored(c, 9.35, cert, amount, y);
+        }
+        if (cls == "L" && boat && co.NoBoatIPCertified && !certified) certifyAt(9.35);
+        text(c, amount, 10.65, y);
+
+        if (++row > kMailLogLastRow) {
+            pageBreak(c, row, dateText);
+            row = 0;
+            setFont(c, 8, false);
+        }
+        if (!IsBlank(p.CertNo)) ++c.state.CertCount;
+        p.Save();
+    }
+
+    // The DMV office of a vehicle registered in another state.
+    TXbDataSet& offices = c.data.tbDMV;
+    if (!o.Letter && o.State != "CA" && offices.Locate("STATE", Variant(o.State), 0)) {
+        const auto field = [&](const char* name) { return offices.FieldByName(name).AsString(); };
+        const std::string title = trim(field("TITLE")), a1 = trim(field("ADDRESS1")),
+                          a2 = trim(field("ADDRESS2")), zip = trim(field("ZIP"));
+        const double y = kFirstRowY + kRowHeight * row;
+        text(c, cls + "-" + orderNo + "-I", 0.25, y);
+        text(c, IsBlank(a2) ? title : title + " " + a1, 0.85, y);
+        text(c, IsBlank(a2) ? a1 : a2, 4.45, y);
+        const std::string zipLine = zip.size() == 9 ? zip.substr(0, 5) + "-" + zip.substr(5, 4)
+                                                    : Left(zip, 5);
+        text(c, trim(field("CITY")) + ", " + field("STATE") + " " + zipLine, 6.55, y);
+        text(c, o.Lic, 8.25, y);
+        text(c, vinTail, 8.85, y);
+        text(c, mail, 10.65, y);
+        ++row;
+    }
+
+    o.Mileage = legalOwners;
+    o.Rli = static_cast<int>(kept.size());
+    if (!o.Save(o.Order)) throw EDatabaseError("Order " + orderNo + " could not be saved.");
+    return row;
+}
+
+void StartMailLog(DocumentContext& c, const std::string& batchNumber, bool legalCertified,
+                  bool renumber, TDateTime mailDate) {
+    TPrintState& s = c.state;
+    s.MailLogPage = 0;
+    s.CertCount = 0;
+    const TDateTime day = std::floor(mailDate);
+    s.BatchCertNumber = batchNumber;
+    s.LastCertNumber = batchNumber;
+    s.LegalNotice = legalCertified;
+    const std::string dateText = InVal(day);
+
+    c.frame.StartPrintJob("Lien Mail Log - " + batchNumber, "Landscape", "Simplex");
+    mHeading(c);
+
+    TXbDataSet& orders = c.data.tbOrders;
+    orders.SetIndexName("LIENDT");
+    std::vector<std::string> chosen;
+    for (orders.First(); !orders.Eof(); orders.Next()) {
+        const std::string hold = orders.FieldByName("HOLD").AsString();
+        if (std::floor(orders.FieldByName("LIEN").AsDateTime()) == day &&
+            orders.FieldByName("DMV2").AsString() == batchNumber && !hold.empty() &&
+            std::string("LNRSV").find(hold[0]) != std::string::npos)
+            chosen.push_back(trim(orders.FieldByName("ORDER").AsString()));
+    }
+    std::sort(chosen.begin(), chosen.end());
+
+    if (!chosen.empty()) {
+        int row = 0;
+        for (const std::string& number : chosen) {
+            c.order.LoadByOrderNo(std::stoi(number));
+            const int pieces = CountNotifiedParties(c);
+            if (pieces + row > kMailLogLastRow) {
+                pageBreak(c, row, dateText);
+                setFont(c, 8, false);
+                row = 0;
+            }
+            if (pieces > 0) row = mDetail(c, row, dateText, renumber);
+        }
+        mEnding(c, row, dateText);
+    }
+
+    c.data.tbRLI.SetIndexName("RPI");
+    c.data.tbRLI.SetFiltered(false);
+    c.frame.EndPrintJob();
+    c.frame.Printer().SetOrientation(TOrientation::Portrait);
+    orders.SetIndexName("JB");
+    orders.First();
+}

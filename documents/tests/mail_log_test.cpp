@@ -1,0 +1,156 @@
+#include "documents/mail_log.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "data/data_module.h"
+#include "data/order.h"
+#include "data/rli.h"
+#include "support/document_kit.h"
+
+namespace {
+
+constexpr const char* kBatch20 = "94071118990000000018";  // serial 1, check digit 8
+constexpr const char* kBatch22 = "9205590175547700000015";
+
+// Marks the kit's orders as mailed in one batch on `date`.
+void mail(DocumentKit& kit, const std::vector<int>& orders, const std::string& batch,
+          TDateTime date) {
+    for (int n : orders) {
+        kit.loadOrder(n);
+        kit.order.DMV2 = batch;
+        kit.order.Lien = date;
+        ASSERT_TRUE(kit.order.Save(n));
+    }
+}
+
+// The texts of page `page` (1-based) by row, keyed by x.
+std::map<int, std::map<double, std::string>> rowsOf(const RecordingBackend& rec, int page) {
+    std::map<int, std::map<double, std::string>> rows;
+    int p = 1;
+    for (const PrintOp& op : rec.ops()) {
+        if (op.kind == PrintOp::Kind::NewPage) ++p;
+        if (op.kind != PrintOp::Kind::Text || p != page || op.y1 < 1.25 || op.y1 > 6.6) continue;
+        rows[static_cast<int>(std::lround((op.y1 - 1.3) / 0.12))][op.x1] = op.text;
+    }
+    return rows;
+}
+
+std::string textAt(const RecordingBackend& rec, double x, double y, int page = 1) {
+    int p = 1;
+    for (const PrintOp& op : rec.ops()) {
+        if (op.kind == PrintOp::Kind::NewPage) ++p;
+        if (op.kind == PrintOp::Kind::Text && p == page && std::abs(op.x1 - x) < 1e-6 &&
+            std::abs(op.y1 - y) < 1e-6)
+            return op.text;
+    }
+    return "<none>";
+}
+
+std::string storedCert(int recNo) {
+    TRli p;
+    p.LoadByRecNo(recNo);
+    return p.CertNo;
+}
+
+TEST(MailLog, PrintsTheBatchInTextOrderAndWritesTheNumbersBack) {
+    DocumentKit kit;
+    DocumentContext c = kit.context();
+    const TDateTime day = dates::EncodeDate(2007, 5, 13);
+    kit.addRow("tbOrders", {{"ORDER", "10000"}, {"HOLD", "NL"}, {"STATE", "CA"},
+                            {"CUSTOMER", "B1"}, {"VIN", "XYZ123456"}, {"LIC", "9ABC123"}});
+    const int stored = kit.addParty(10000, "L", "BANK", "", "1 Vault", "Reno", "NV", "89501",
+                                    "70001234567890123456");
+    mail(kit, {10000, 1001, 1002, 1006}, kBatch20, day);
+    mail(kit, {1004}, kBatch20, day + 1);  // another day
+    mail(kit, {1011}, "94071118990000000025", day);  // another batch
+    kit.company.CustomerLegal = false;
+
+    StartMailLog(c, kBatch20, false, false, day + 0.5);
+    const RecordingBackend& rec = kit.recorder();
+    ASSERT_FALSE(rec.ops().empty());
+    EXPECT_EQ(rec.ops().front().job.title, "Lien Mail Log - 94071118990000000018");
+
+    auto rows = rowsOf(rec, 1);
+    // 10000 (one party, N class without the certified condition: shows its stored number),
+    // 1001 (R, L, I), 1002 (R, L, NV office), 1006 (class R: every party certified).
+    std::vector<std::string> firsts;
+    for (auto& [r, cols] : rows) firsts.push_back(cols[0.25]);
+    EXPECT_EQ(firsts, (std::vector<std::string>{"10000-L-N", "1001-R-S", "1001-L-S", "1001-I-S",
+                                                "1002-R-S", "1002-L-S", "S-1002-I", "1006-R-R",
+                                                "1006-L-R"}));
+    EXPECT_EQ(rows[0][9.35], "70001234567890123456");
+    EXPECT_EQ(rows[0][10.65], "4.64");
+    EXPECT_EQ(rows[1][0.85], "OWNER 1001 ");  // NAME, a blank and an empty NAME2
+    EXPECT_EQ(rows[1][4.45], "1001 Main St");
+    EXPECT_EQ(rows[1][6.55], "San Jose, CA 95112-0001");
+    EXPECT_EQ(rows[1][8.85], "101001");
+    EXPECT_EQ(rows[1].count(9.35), 0u);
+    EXPECT_EQ(rows[1][10.65], "0.30");
+    EXPECT_EQ(rows[2][0.85], "LENDER 1001 LOAN DEPT");
+    EXPECT_EQ(rows[2][6.55], "Fresno, CA 93706");
+    EXPECT_EQ(rows[6][0.85], "Nevada DMV Records");
+    EXPECT_EQ(rows[6][4.45], "555 Wright Way");
+    EXPECT_EQ(rows[6][6.55], "Carson City, NV 89711");
+    EXPECT_EQ(rows[6][10.65], "0.30");
+    // The first new number is the batch serial plus one; the next follows without a gap.
+    EXPECT_EQ(rows[7][9.35], "94071118990000000025");
+    EXPECT_EQ(rows[8][9.35], "94071118990000000032");
+    EXPECT_EQ(rows[8][10.65], "4.64");
+    EXPECT_EQ(textAt(rec, 1.25, 6.85), "9");
+    EXPECT_EQ(textAt(rec, 8.2, 6.85), "Bundled With Cert #94071118990000000018");
+    EXPECT_EQ(textAt(rec, 8.2, 6.97), "Date Prepared: 05/13/2007");
+
+    // Written back: the numbers, and per order its pieces and legal owners.
+    EXPECT_EQ(storedCert(stored), "70001234567890123456");
+    kit.loadOrder(1006);
+    EXPECT_EQ(kit.order.Rli, 2);
+    EXPECT_EQ(kit.order.Mileage, 1);
+    kit.loadOrder(1002);
+    EXPECT_EQ(kit.order.Rli, 2);  // the DMV office is a piece but no party
+    kit.loadOrder(1004);
+    EXPECT_EQ(kit.order.Rli, 0);
+
+    // A second run keeps the stored numbers; with renumbering they are given afresh.
+    kit.recorder().clear();
+    StartMailLog(c, kBatch20, false, false, day);
+    EXPECT_EQ(rowsOf(rec, 1)[8][9.35], "94071118990000000032");
+    kit.recorder().clear();
+    StartMailLog(c, kBatch20, false, true, day);
+    EXPECT_EQ(rowsOf(rec, 1)[7][9.35], "94071118990000000025");
+}
+
+TEST(MailLog, TwentyTwoDigitBatchesNumberEachCertifiedLineApart) {
+    DocumentKit kit;
+    DocumentContext c = kit.context();
+    const TDateTime day = dates::EncodeDate(2012, 3, 1);
+    mail(kit, {1006, 1007}, kBatch22, day);
+    kit.company.Cert = Currency::fromInt(3);
+    StartMailLog(c, kBatch22, false, false, day);
+    auto rows = rowsOf(kit.recorder(), 1);
+    std::vector<std::string> numbers;
+    for (auto& [r, cols] : rows) numbers.push_back(cols[9.35]);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"9205590175547700000022", "9205590175547700000039",
+                                                 "9205590175547700000046",
+                                                 "9205590175547700000053"}));
+    EXPECT_EQ(rows[0][10.65], "3.00");
+}
+
+TEST(MailLog, BreaksThePageBeforeAnOrderThatDoesNotFit) {
+    DocumentKit kit;
+    DocumentContext c = kit.context();
+    const TDateTime day = dates::EncodeDate(2010, 1, 4);
+    for (int i = 0; i < 40; ++i) kit.addParty(1001, "I", "CLAIMANT " + std::to_string(i));
+    mail(kit, {1001, 1004}, kBatch20, day);
+    StartMailLog(c, kBatch20, false, false, day);
+    const RecordingBackend& rec = kit.recorder();
+    EXPECT_EQ(rowsOf(rec, 1).size(), 43u);  // 1001: R, L and 41 interested parties
+    EXPECT_EQ(textAt(rec, 1.25, 6.85, 1), "43");
+    EXPECT_EQ(rowsOf(rec, 2).size(), 2u);  // 1004 would pass row 44
+    EXPECT_EQ(textAt(rec, 9.75, 0.85, 2), "PAGE: 2");
+    EXPECT_EQ(textAt(rec, 1.25, 6.85, 2), "2");
+}
+
+}  // namespace
