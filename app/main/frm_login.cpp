@@ -6,23 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/upper_case_edit.h"
+
 namespace {
 
 constexpr int kMaxLength = 10;
-
-QLineEdit* upperCaseEdit(QWidget* owner, const char* name) {
-    auto* edit = new QLineEdit(owner);
-    edit->setObjectName(name);
-    edit->setMaxLength(kMaxLength);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper == text) return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(upper);
-        edit->setCursorPosition(cursor);
-    });
-    return edit;
-}
 
 }  // namespace
 
@@ -32,8 +20,8 @@ TfrmLogin::TfrmLogin(QWidget* owner) : QDialog(owner) {
     // No title-bar buttons: the dialog ends through Login or Cancel.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    edUserID = upperCaseEdit(this, "edUserID");
-    edPassword = upperCaseEdit(this, "edPassword");
+    edUserID = upperCaseEdit(this, "edUserID", kMaxLength);
+    edPassword = upperCaseEdit(this, "edPassword", kMaxLength);
     edPassword->setEchoMode(QLineEdit::Password);
 
     btnLogin = new QPushButton("Login", this);

@@ -1,0 +1,77 @@
+#include "app/agencies/agencies_tab.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/form_grid.h"
+#include "app/nav_buttons.h"
+#include "app/upper_case_edit.h"
+#include "platform/ui/named.h"
+
+TAgenciesTab::TAgenciesTab(QWidget* owner) : QWidget(owner) {
+    setObjectName("tsAgencies");
+
+    auto* bar = new QHBoxLayout;
+    const auto b = navButtons(this, bar,
+                              {{NavButton::First, "btnAgFirst"},
+                               {NavButton::Prior, "btnAgPrior"},
+                               {NavButton::Next, "btnAgNext"},
+                               {NavButton::Last, "btnAgLast"},
+                               {NavButton::Add, "btnAgAdd"},
+                               {NavButton::Save, "btnAgSave"},
+                               {NavButton::Cancel, "btnAgCancel"},
+                               {NavButton::Find, "btnAgFind"},
+                               {NavButton::Delete, "btnAgDelete"},
+                               {NavButton::Print, "btnAgPrint"},
+                               {NavButton::Close, "btnAgClose"}});
+    btnAgFirst = b[0];
+    btnAgPrior = b[1];
+    btnAgNext = b[2];
+    btnAgLast = b[3];
+    btnAgAdd = b[4];
+    btnAgSave = b[5];
+    btnAgCancel = b[6];
+    btnAgFind = b[7];
+    btnAgDelete = b[8];
+    btnAgPrint = b[9];
+    btnAgPrint->setToolTip("Delete Record");  // as the screen has always had it
+    btnAgClose = b[10];
+
+    auto* info = new QGroupBox("Agency Information", this);
+    edAgyName = upperCaseEdit(info, "edAgyName", 40);
+    edAgyCode = upperCaseEdit(info, "edAgyCode", 8);
+    edAgyAdd = upperCaseEdit(info, "edAgyAdd", 40);
+    edAgyCity = upperCaseEdit(info, "edAgyCity", 30);
+    edAgyState = upperCaseEdit(info, "edAgyState", 2);
+    edAgyZip = upperCaseEdit(info, "edAgyZip", 10);
+    FormGrid infoRows(info, 2);
+    infoRows.add("Agency:", edAgyName, 2);
+    infoRows.add("AgyCode:", edAgyCode);
+    infoRows.next();
+    infoRows.add("Address:", edAgyAdd, 2);
+    infoRows.add("City:", edAgyCity);
+    infoRows.add("State:", edAgyState);
+    infoRows.add("Zip:", edAgyZip);
+
+    auto* contact = new QGroupBox("Conact Information", this);
+    edAgyAttn = upperCaseEdit(contact, "edAgyAttn", 30);
+    edAgyPhone = ui::named(new QLineEdit(contact), "edAgyPhone");
+    edAgyPhone->setMaxLength(20);
+    edAgyFax = ui::named(new QLineEdit(contact), "edAgyFax");
+    edAgyFax->setMaxLength(20);
+    edAgyCC = upperCaseEdit(contact, "edAgyCC", 3);
+    FormGrid contactRows(contact, 2);
+    contactRows.add("Contact:", edAgyAttn, 2);
+    contactRows.add("Phone:", edAgyPhone);
+    contactRows.add("Fax:", edAgyFax);
+    contactRows.add("CC:", edAgyCC);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(info);
+    layout->addWidget(contact);
+    layout->addStretch();
+}
