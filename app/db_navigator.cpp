@@ -9,8 +9,7 @@
 #include "platform/ui/named.h"
 #include "platform/ui/user_dialogs.h"
 
-TDBNavigator::TDBNavigator(TDataSource& source, QWidget* owner)
-    : QWidget(owner), source_(source) {
+TDBNavigator::TDBNavigator(TDataSource& source, QWidget* owner) : QWidget(owner), source_(source) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     auto button = [&](QPushButton*& b, const char* name, const char* face, const char* hint,

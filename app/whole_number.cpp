@@ -24,4 +24,6 @@ int wholeNumber(const QString& text, bool thousands) {
     return *value;
 }
 
-QString withThousands(int value) { return QString::fromStdString(numbers::FormatFloat(",0", value)); }
+QString withThousands(int value) {
+    return QString::fromStdString(numbers::FormatFloat(",0", value));
+}

@@ -18,10 +18,15 @@ void bindAgenciesHandlers(TfrmMain& frm) {
         {"btnAgNextClick", RecordMove::Next, tab.btnAgNext},
         {"btnAgLastClick", RecordMove::Last, tab.btnAgLast}};
     for (const auto& [name, move, button] : moves)
-        bindReported(frm, name, [=, move = move] { screen().Move(move); }, button);
-    bindReported(frm, "btnAgAddClick", [=] { screen().Add(); }, tab.btnAgAdd);
-    bindReported(frm, "btnAgSaveClick", [=] { screen().Save(); }, tab.btnAgSave);
-    bindReported(frm, "btnAgCancelClick", [=] { screen().Cancel(); }, tab.btnAgCancel);
-    bindReported(frm, "btnAgFindClick", [=, &frm] { screen().Find(&frm); }, tab.btnAgFind);
+        bindReported(
+            frm, name, [=, move = move] { screen().Move(move); }, button);
+    bindReported(
+        frm, "btnAgAddClick", [=] { screen().Add(); }, tab.btnAgAdd);
+    bindReported(
+        frm, "btnAgSaveClick", [=] { screen().Save(); }, tab.btnAgSave);
+    bindReported(
+        frm, "btnAgCancelClick", [=] { screen().Cancel(); }, tab.btnAgCancel);
+    bindReported(
+        frm, "btnAgFindClick", [=, &frm] { screen().Find(&frm); }, tab.btnAgFind);
     clickRuns(frm, tab.btnAgClose, "Exit1Click");
 }

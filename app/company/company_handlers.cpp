@@ -10,5 +10,6 @@
 void bindCompanyHandlers(TfrmMain& frm) {
     auto screen = [&frm] { return CompanyScreen(*frm.Company, *frm.CurrentCompany); };
     bindReported(frm, "FillCompany", [=] { screen().Fill(); });
-    bindReported(frm, "btnSaveClick", [=] { screen().Save(); }, frm.Company->btnSave);
+    bindReported(
+        frm, "btnSaveClick", [=] { screen().Save(); }, frm.Company->btnSave);
 }

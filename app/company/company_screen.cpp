@@ -19,8 +19,7 @@ T* control(TCompanyTab& tab, const char* name) {
 
 }  // namespace
 
-CompanyScreen::CompanyScreen(TCompanyTab& tab, TCompany& company)
-    : tab_(tab), company_(company) {}
+CompanyScreen::CompanyScreen(TCompanyTab& tab, TCompany& company) : tab_(tab), company_(company) {}
 
 void CompanyScreen::Fill() {
     company_.Load();

@@ -63,9 +63,9 @@ const MoneyBox kMoneyBoxes[] = {
 
 // The boxes Add empties; the others keep the customer shown before.
 QLineEdit* TCustomersTab::*const kEmptiedByAdd[] = {
-    &TCustomersTab::edCstName,      &TCustomersTab::edCusCode,     &TCustomersTab::edCstAddress,
-    &TCustomersTab::edCstCity,      &TCustomersTab::edCstZip,      &TCustomersTab::edCstPhone,
-    &TCustomersTab::edCstFax,       &TCustomersTab::edCstContact,  &TCustomersTab::edCstComments,
+    &TCustomersTab::edCstName,      &TCustomersTab::edCusCode,      &TCustomersTab::edCstAddress,
+    &TCustomersTab::edCstCity,      &TCustomersTab::edCstZip,       &TCustomersTab::edCstPhone,
+    &TCustomersTab::edCstFax,       &TCustomersTab::edCstContact,   &TCustomersTab::edCstComments,
     &TCustomersTab::edCstNewspaper, &TCustomersTab::edCstNewsPhone, &TCustomersTab::edCstMAddress,
     &TCustomersTab::edCstMCity,     &TCustomersTab::edCstMZip};
 TmsCurrencyEdit* TCustomersTab::*const kZeroedByAdd[] = {
@@ -161,8 +161,8 @@ void CustomerScreen::read() {
     for (const MoneyBox& m : kMoneyBoxes)
         amounts.push_back(Currency::fromDouble((tab_.*m.box)->Value()));
 
-    customer_.Rep = repNumberFor(data_.tbUsers, ui::toAnsi(tab_.edCstRep->currentText()),
-                                 customer_.Rep);
+    customer_.Rep =
+        repNumberFor(data_.tbUsers, ui::toAnsi(tab_.edCstRep->currentText()), customer_.Rep);
     for (const TextBox& t : kTextBoxes) customer_.*t.member = ui::toAnsi((tab_.*t.box)->text());
     for (size_t i = 0; i < amounts.size(); ++i) customer_.*kMoneyBoxes[i].member = amounts[i];
     customer_.State = std::to_string(tab_.cbCounty->currentIndex());

@@ -20,11 +20,16 @@ void bindCustomersHandlers(TfrmMain& frm) {
         {"btnCstNextClick", RecordMove::Next, tab.btnCstNext},
         {"btnCstLastClick", RecordMove::Last, tab.btnCstLast}};
     for (const auto& [name, move, button] : moves)
-        bindReported(frm, name, [=, move = move] { screen().Move(move); }, button);
-    bindReported(frm, "btnCstAddClick", [=] { screen().Add(); }, tab.btnCstAdd);
-    bindReported(frm, "btnCstSaveClick", [=] { screen().Save(); }, tab.btnCstSave);
-    bindReported(frm, "btnCstCancelClick", [=] { screen().Cancel(); }, tab.btnCstCancel);
-    bindReported(frm, "btnCstFindClick", [=, &frm] { screen().Find(&frm); }, tab.btnCstFind);
+        bindReported(
+            frm, name, [=, move = move] { screen().Move(move); }, button);
+    bindReported(
+        frm, "btnCstAddClick", [=] { screen().Add(); }, tab.btnCstAdd);
+    bindReported(
+        frm, "btnCstSaveClick", [=] { screen().Save(); }, tab.btnCstSave);
+    bindReported(
+        frm, "btnCstCancelClick", [=] { screen().Cancel(); }, tab.btnCstCancel);
+    bindReported(
+        frm, "btnCstFindClick", [=, &frm] { screen().Find(&frm); }, tab.btnCstFind);
     // The statement print and the order count belong to other screens.
     clickRuns(frm, tab.btnCstPrint, "btnCstPrintClick");
     clickRuns(frm, tab.btnCusUptCounts, "btnCusUptCountsClick");

@@ -83,9 +83,9 @@ TCustomersTab::TCustomersTab(QWidget* owner) : QWidget(owner) {
     edCstMAddress = upperCaseEdit(sale, "edCstMAddress", 40);
     edCstMCity = upperCaseEdit(sale, "edCstMCity", 30);
     edCstMZip = plainEdit(sale, "edCstMZip", 10);
-    cbSaleDay = dropDown(sale, "cbSaleDay",
-                         {"Any Day", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
-                          "Saturday"});
+    cbSaleDay =
+        dropDown(sale, "cbSaleDay",
+                 {"Any Day", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"});
     edCstSaleTime = upperCaseEdit(sale, "edCstSaleTime", 10);
     FormGrid saleRows(sale, 2);
     saleRows.add("Address:", edCstMAddress, 2);

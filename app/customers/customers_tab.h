@@ -27,8 +27,7 @@ class TCustomersTab : public QWidget {
     QLineEdit *edCstPhone, *edCstFax;
     QComboBox* edCstRep;
     QLineEdit *edCstContact, *edCstComments, *edCstNewspaper, *edCstNewsPhone;
-    TmsCurrencyEdit *edCstTowing, *edCstRate, *edCstAckFee, *edCstShort, *edCstLong,
-        *edCstDisposal;
+    TmsCurrencyEdit *edCstTowing, *edCstRate, *edCstAckFee, *edCstShort, *edCstLong, *edCstDisposal;
     QLineEdit *edCstBar, *edCstSaleTime, *edCounts, *edCstDismantler, *edCPADays;
     QCheckBox *ckbxFixed, *ckbxUseNewBS, *ckbxUseNotice;
     QComboBox* cbCstTerms;

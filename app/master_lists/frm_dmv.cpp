@@ -107,9 +107,8 @@ TfrmDMV::TfrmDMV(QWidget* owner, TXbDataSet& dmv) : QDialog(owner), dmv_(dmv) {
     layout->addWidget(boxes);
 
     for (const std::string& state : dmvStateList(dmv_)) cbStates->addItem(ui::fromAnsi(state));
-    connect(cbStates, &QComboBox::currentTextChanged, this, [this] {
-        reported([&] { cbStatesChange(); });
-    });
+    connect(cbStates, &QComboBox::currentTextChanged, this,
+            [this] { reported([&] { cbStatesChange(); }); });
     auto moveTo = [this](QPushButton* button, auto index) {
         connect(button, &QPushButton::clicked, this, [this, index] {
             reported([&] { MoveRecord(index(cbStates->currentIndex(), cbStates->count())); });

@@ -101,7 +101,8 @@ TfrmNewspapers::TfrmNewspapers(QWidget* owner, TMyDataModule& data)
             });
         });
     connect(btnOrdAdd, &QPushButton::clicked, this, [this] { btnOrdAddClick(); });
-    connect(btnOrdSave, &QPushButton::clicked, this, [this] { reported([&] { SaveNewspaper(); }); });
+    connect(btnOrdSave, &QPushButton::clicked, this,
+            [this] { reported([&] { SaveNewspaper(); }); });
     connect(btnOrdCancel, &QPushButton::clicked, this,
             [this] { reported([&] { btnOrdCancelClick(); }); });
     connect(btnOrdFind, &QPushButton::clicked, this,
@@ -117,7 +118,8 @@ void TfrmNewspapers::FillNewspaper() {
     Adding = false;
     TXbDataSet& ds = data_.tbNewspapers;
     if (ds.Active() && !ds.IsEmpty()) newspaper_->LoadByRecNo(ds.RecNo());
-    for (const Box& box : kBoxes) (this->*box.box)->setText(ui::fromAnsi(newspaper_.get()->*box.member));
+    for (const Box& box : kBoxes)
+        (this->*box.box)->setText(ui::fromAnsi(newspaper_.get()->*box.member));
     edAddFee->setValue(newspaper_->Add_Fee.toDouble());
 }
 
@@ -129,7 +131,8 @@ void TfrmNewspapers::btnOrdAddClick() {
 
 void TfrmNewspapers::SaveNewspaper() {
     const Currency fee = Currency::fromDouble(edAddFee->Value());
-    for (const Box& box : kBoxes) newspaper_.get()->*box.member = ui::toAnsi((this->*box.box)->text());
+    for (const Box& box : kBoxes)
+        newspaper_.get()->*box.member = ui::toAnsi((this->*box.box)->text());
     newspaper_->Add_Fee = fee;
     if (Adding) {
         newspaper_->Other.clear();

@@ -12,8 +12,7 @@
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
 
-TfrmPickPD::TfrmPickPD(QWidget* owner, TXbDataSet& agencies)
-    : QDialog(owner), agencies_(agencies) {
+TfrmPickPD::TfrmPickPD(QWidget* owner, TXbDataSet& agencies) : QDialog(owner), agencies_(agencies) {
     setObjectName("frmPickPD");
     setWindowTitle("Pick Law Enforment Agency");
     cbAgencies = ui::named(new QComboBox(this), "cbAgencies");

@@ -89,7 +89,8 @@ TfrmVendors::TfrmVendors(QWidget* owner, TXbDataSet& vendors)
                 loadUnderCursor();
             });
         });
-    connect(btnAqSave, &QPushButton::clicked, this, [this] { reported([&] { btnAqSaveClick(); }); });
+    connect(btnAqSave, &QPushButton::clicked, this,
+            [this] { reported([&] { btnAqSaveClick(); }); });
     connect(btnAqAddRec, &QPushButton::clicked, this,
             [this] { reported([&] { btnAqAddRecClick(); }); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
@@ -101,7 +102,8 @@ TfrmVendors::TfrmVendors(QWidget* owner, TXbDataSet& vendors)
 TfrmVendors::~TfrmVendors() = default;
 
 void TfrmVendors::FillSellers() {
-    for (const Box& box : kBoxes) (this->*box.box)->setText(ui::fromAnsi(seller_.get()->*box.member));
+    for (const Box& box : kBoxes)
+        (this->*box.box)->setText(ui::fromAnsi(seller_.get()->*box.member));
     edVendorNo->setText(QString::number(seller_->RecNo));
 }
 

@@ -1,8 +1,5 @@
 #include "support/merge_test_tables.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -113,51 +110,3 @@ std::vector<std::string> folderEntries(const std::string& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
-
-OrderLockHolder::OrderLockHolder(const std::string& folder, int order) {
-    int ready[2], release[2];
-    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
-    const TxbLokProtocol protocol = TxbLokProtocol::FoxLock;
-    child_ = ::fork();
-    if (child_ == 0) {
-        ::close(ready[0]);
-        ::close(release[1]);
-        char ok = 'n';
-        try {
-            TXbDataSet ds;
-            ds.SetDatabaseName(folder);
-            ds.SetTableName("JOB.DBF");
-            // The record lock's place depends on whether the index file is open.
-            ds.SetIndexFiles({"JOB.CDX"});
-            ds.SetLockProtocol(protocol);
-            ds.Open();
-            if (ds.Locate("ORDER", Variant(order), 0)) {
-                ds.Edit();
-                ok = 'y';
-            }
-            (void)!::write(ready[1], &ok, 1);
-            char c;
-            (void)!::read(release[0], &c, 1);  // until the parent closes its end
-        } catch (...) {
-            (void)!::write(ready[1], &ok, 1);
-        }
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    release_ = release[1];
-    char c = 'n';
-    holding_ = ::read(ready[0], &c, 1) == 1 && c == 'y';
-    ::close(ready[0]);
-}
-
-void OrderLockHolder::release() {
-    if (child_ <= 0) return;
-    ::close(release_);
-    int status = 0;
-    ::waitpid(child_, &status, 0);
-    child_ = -1;
-    holding_ = false;
-}
-
-OrderLockHolder::~OrderLockHolder() { release(); }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
 
 #include "platform/core/date_format.h"
+#include "support/record_lock_holder.h"
 
 class TMyDataModule;
 
@@ -39,17 +38,8 @@ std::vector<std::string> folderEntries(const std::string& folder);
 
 // Another workstation: a child process holding the record lock of an order's JOB.DBF row
 // until release() (or destruction).
-class OrderLockHolder {
+class OrderLockHolder : public RecordLockHolder {
   public:
-    OrderLockHolder(const std::string& folder, int order);
-    ~OrderLockHolder();
-    OrderLockHolder(const OrderLockHolder&) = delete;
-    OrderLockHolder& operator=(const OrderLockHolder&) = delete;
-    bool holding() const { return holding_; }
-    void release();
-
-  private:
-    pid_t child_ = -1;
-    int release_ = -1;
-    bool holding_ = false;
+    OrderLockHolder(const std::string& folder, int order)
+        : RecordLockHolder(folder, "JOB.DBF", "JOB.CDX", "ORDER", Variant(order)) {}
 };
