@@ -93,21 +93,20 @@ CustomerScreen::CustomerScreen(TCustomersTab& tab, TMyDataModule& data, TCustome
 
 void CustomerScreen::Fill() {
     TXbDataSet& ds = data_.tbCustomers;
-    if (!ds.Active() || ds.IsEmpty()) {
-        customer_ = TCustomer();
-        customer_.State = "0";  // nothing to warn about
-    } else {
+    const bool anyRow = ds.Active() && !ds.IsEmpty();
+    if (anyRow)
         customer_.LoadByRecNo(ds.RecNo());
-    }
-    show();
+    else
+        customer_ = TCustomer();
+    show(anyRow);
 }
 
-void CustomerScreen::show() {
+void CustomerScreen::show(bool warnCounty) {
     for (const TextBox& t : kTextBoxes) (tab_.*t.box)->setText(ui::fromAnsi(customer_.*t.member));
     for (const MoneyBox& m : kMoneyBoxes) (tab_.*m.box)->setValue((customer_.*m.member).toDouble());
 
     const std::optional<int> county = parseWholeNumber(customer_.State);
-    if (!county) ui::information(kNoCountyCode);
+    if (!county && warnCounty) ui::information(kNoCountyCode);
     setCombo(tab_.cbCounty, county.value_or(0));
     setCombo(tab_.cbSaleDay, customer_.SaleDay);
     setCombo(tab_.cbCstTerms, customer_.BlockType);

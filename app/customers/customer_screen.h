@@ -29,7 +29,8 @@ class CustomerScreen {
     void Find(QWidget* owner);
 
   private:
-    void show();
+    // A county text that is no number is pointed out when `warnCounty`.
+    void show(bool warnCounty);
     // Every box into the customer; the numbers are read first, so a bad one changes nothing.
     void read();
 

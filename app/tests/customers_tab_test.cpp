@@ -1,3 +1,5 @@
+#include "app/customers/customers_tab.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -6,7 +8,6 @@
 #include <QLineEdit>
 
 #include "app/customers/customer_screen.h"
-#include "app/customers/customers_tab.h"
 #include "app/customers/find_customer_dlg.h"
 #include "app/ms_currency_edit.h"
 #include "app/radio_group.h"
@@ -164,7 +165,8 @@ TEST_F(CustomersTab, VariableBillingIsTickedOnlyForExactlyOne) {
         const char* other;
         bool ticked;
     } cases[] = {{"1.00", true}, {"0.99", false}, {"2.00", false}, {"0.00", false}};
-    for (const auto& c : cases) addCustomer(std::string("C") + c.other, c.other, {{"OTHER", c.other}});
+    for (const auto& c : cases)
+        addCustomer(std::string("C") + c.other, c.other, {{"OTHER", c.other}});
     start();
     TXbDataSet& customers = f.frm->DataModule->tbCustomers;
     for (const auto& c : cases) {
@@ -193,7 +195,8 @@ TEST_F(CustomersTab, TheRepBoxShowsANameAndSavesItsNumber) {
         {"9", "9", nullptr, "9"},
     };
     int n = 0;
-    for (const auto& c : cases) addCustomer("R", "REP " + std::to_string(n++), {{"REP", c.storedRep}});
+    for (const auto& c : cases)
+        addCustomer("R", "REP " + std::to_string(n++), {{"REP", c.storedRep}});
     start();
     TXbDataSet& customers = f.frm->DataModule->tbCustomers;
     n = 0;
