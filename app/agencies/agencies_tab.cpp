@@ -11,6 +11,12 @@
 #include "app/upper_case_edit.h"
 #include "platform/ui/named.h"
 
+namespace {
+
+constexpr int kGroupWidth = 760;
+
+}  // namespace
+
 TAgenciesTab::TAgenciesTab(QWidget* owner) : QWidget(owner) {
     setObjectName("tsAgencies");
 
@@ -69,6 +75,7 @@ TAgenciesTab::TAgenciesTab(QWidget* owner) : QWidget(owner) {
     contactRows.add("Fax:", edAgyFax);
     contactRows.add("CC:", edAgyCC);
 
+    for (QGroupBox* group : {info, contact}) group->setMaximumWidth(kGroupWidth);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(info);

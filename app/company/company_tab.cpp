@@ -15,6 +15,13 @@
 #include "app/ms_currency_edit.h"
 #include "platform/ui/named.h"
 
+namespace {
+
+constexpr int kIdentityWidth = 200;
+constexpr int kMoneyWidth = 90;
+
+}  // namespace
+
 TCompanyTab::TCompanyTab(QWidget* owner) : QWidget(owner) {
     setObjectName("Company");
 
@@ -22,8 +29,8 @@ TCompanyTab::TCompanyTab(QWidget* owner) : QWidget(owner) {
     auto* other = new QGroupBox("Other Information", this);
     auto* print = new QGroupBox("Print Settings", other);
     auto* settings = new QGroupBox("Other Settings", this);
-    FormGrid identityRows(identity, 1), otherRows(other, 2), printRows(print, 2),
-        settingsRows(settings, 2);
+    FormGrid identityRows(identity, 1), otherRows(other, 2), printRows(print, 1),
+        settingsRows(settings, 1);
     auto rowsOf = [&](CompanyGroup g) -> FormGrid& {
         switch (g) {
             case CompanyGroup::Identity:
@@ -41,6 +48,7 @@ TCompanyTab::TCompanyTab(QWidget* owner) : QWidget(owner) {
     for (const CompanyText& t : companyTexts()) {
         auto* edit = ui::named(new QLineEdit(this), t.name);
         edit->setMaxLength(t.maxLength);
+        if (t.group == CompanyGroup::Identity) edit->setMinimumWidth(kIdentityWidth);
         if (std::string_view(t.name) == "edCmpAddress2") {  // the mailing address below
             identityRows.next();
             identityRows.add("Mailing Address:", new QWidget(identity));
@@ -54,8 +62,11 @@ TCompanyTab::TCompanyTab(QWidget* owner) : QWidget(owner) {
     }
     for (const CompanyCheck& c : companyChecks())
         rowsOf(c.group).add(c.caption, ui::named(new QCheckBox(this), c.name));
-    for (const CompanyMoney& m : companyMoney())
-        settingsRows.add(m.caption, ui::named(new TmsCurrencyEdit(this), m.name));
+    for (const CompanyMoney& m : companyMoney()) {
+        auto* edit = ui::named(new TmsCurrencyEdit(this), m.name);
+        edit->setMinimumWidth(kMoneyWidth);
+        settingsRows.add(m.caption, edit);
+    }
     otherRows.next();
     otherRows.add("", print, 2);
 

@@ -1,3 +1,5 @@
+#include "app/agencies/agencies_tab.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -5,7 +7,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/agencies/agencies_tab.h"
 #include "app/customers/customer_screen.h"
 #include "app/customers/find_customer_dlg.h"
 #include "app/radio_group.h"
@@ -23,11 +24,14 @@ using ui::MessageKind;
 class AgenciesTab : public ::testing::Test {
   protected:
     AgenciesTab() {
-        f.addRow("tbAgencies", {{"AGENCY", "SHERIFF"}, {"PNAME", "COUNTY SHERIFF"},
-                                {"PPHONE", "555-0001"}, {"PCC", "19"}});
-        f.addRow("tbAgencies",
-                 {{"AGENCY", "CHP"}, {"PNAME", "HIGHWAY PATROL"}, {"PPHONE", "555-0002"},
-                  {"PCC", "10"}});
+        f.addRow("tbAgencies", {{"AGENCY", "SHERIFF"},
+                                {"PNAME", "COUNTY SHERIFF"},
+                                {"PPHONE", "555-0001"},
+                                {"PCC", "19"}});
+        f.addRow("tbAgencies", {{"AGENCY", "CHP"},
+                                {"PNAME", "HIGHWAY PATROL"},
+                                {"PPHONE", "555-0002"},
+                                {"PCC", "10"}});
         f.start();
         tab = f.frm->tsAgencies;
     }

@@ -1,9 +1,10 @@
+#include "app/master_lists/agency_pick.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/master_lists/agency_pick.h"
 #include "app/master_lists/frm_pick_pd.h"
 #include "app/master_lists/master_lists_handlers.h"
 #include "data/order.h"
@@ -58,8 +59,8 @@ TEST_F(AgencyPick, OnlyLongLiensAndBoatsMayPick) {
     const struct {
         const char* hold;
         bool opens;
-    } cases[] = {{"LV", true}, {"LB", true}, {"RB", true}, {"SB", true},
-                 {"SV", false}, {"", false}, {"RV", false}};
+    } cases[] = {{"LV", true},  {"LB", true}, {"RB", true}, {"SB", true},
+                 {"SV", false}, {"", false},  {"RV", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hold);
         EXPECT_EQ(agencyPickAllowed(c.hold), c.opens);

@@ -1,3 +1,5 @@
+#include "app/company/company_tab.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -5,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/company/company_tab.h"
 #include "app/ms_currency_edit.h"
 #include "data/company.h"
 #include "data/data_module.h"
@@ -65,9 +66,8 @@ TEST_F(CompanyTab, OptionCharactersAreReadAndWrittenByPlace) {
     company.Post();
     call("FillCompany");
     EXPECT_TRUE(control<QCheckBox>("ckbIncLongApp")->isChecked());
-    for (const char* name :
-         {"ckbCmpLegal", "chbNoAddonInv", "chbAutoCancel", "cbkFirstIPFree", "cbkBillDMV",
-          "cbkContrast", "cbkOrdPortInv", "cbkOrdBoatIP"})
+    for (const char* name : {"ckbCmpLegal", "chbNoAddonInv", "chbAutoCancel", "cbkFirstIPFree",
+                             "cbkBillDMV", "cbkContrast", "cbkOrdPortInv", "cbkOrdBoatIP"})
         EXPECT_FALSE(control<QCheckBox>(name)->isChecked()) << name;
 
     const struct {
@@ -82,9 +82,9 @@ TEST_F(CompanyTab, OptionCharactersAreReadAndWrittenByPlace) {
          "1101100000"},
         {{}, "000000", "0100100000"},
     };
-    const char* const options[] = {"ckbIncLongApp", "ckbCmpLegal", "chbNoAddonInv",
+    const char* const options[] = {"ckbIncLongApp", "ckbCmpLegal",    "chbNoAddonInv",
                                    "chbAutoCancel", "cbkFirstIPFree", "cbkBillDMV",
-                                   "cbkContrast",   "cbkOrdPortInv", "cbkOrdBoatIP"};
+                                   "cbkContrast",   "cbkOrdPortInv",  "cbkOrdBoatIP"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.idBlock);
         for (const char* name : options) tick(name, false);
@@ -115,13 +115,20 @@ TEST_F(CompanyTab, EverySettingSavesIntoItsTableAndShowsAgain) {
     call("btnSaveClick");
 
     const std::vector<std::array<const char*, 3>> expected = {
-        {"COMPANY.DBF", "CNAME", "VOSKARD LIENS"}, {"COMPANY.DBF", "MCITY", "SACRAMENTO"},
-        {"COMPANY.DBF", "CST", "C123"},            {"COMPANY.DBF", "PAUSE", "T"},
-        {"DEFAULTS.DBF", "TIME", "9:00 AM"},       {"DEFAULTS.DBF", "WARRENTY", "3"},
-        {"DEFAULTS.DBF", "NOTICE", "2"},           {"DEFAULTS.DBF", "COVER", "F"},
-        {"DEFAULTS.DBF", "STORAGELTR", "T"},       {"DEFAULTS.DBF", "FHOLIDAY", "T"},
-        {"DEFAULTS.DBF", "CERT", "4.40"},          {"DEFAULTS.DBF", "MFEE", "0.60"},
-        {"RATES.DBF", "POSTAGE", "0.73"},          {"RATES.DBF", "CERT_FEE", "2.10"},
+        {"COMPANY.DBF", "CNAME", "VOSKARD LIENS"},
+        {"COMPANY.DBF", "MCITY", "SACRAMENTO"},
+        {"COMPANY.DBF", "CST", "C123"},
+        {"COMPANY.DBF", "PAUSE", "T"},
+        {"DEFAULTS.DBF", "TIME", "9:00 AM"},
+        {"DEFAULTS.DBF", "WARRENTY", "3"},
+        {"DEFAULTS.DBF", "NOTICE", "2"},
+        {"DEFAULTS.DBF", "COVER", "F"},
+        {"DEFAULTS.DBF", "STORAGELTR", "T"},
+        {"DEFAULTS.DBF", "FHOLIDAY", "T"},
+        {"DEFAULTS.DBF", "CERT", "4.40"},
+        {"DEFAULTS.DBF", "MFEE", "0.60"},
+        {"RATES.DBF", "POSTAGE", "0.73"},
+        {"RATES.DBF", "CERT_FEE", "2.10"},
     };
     for (const auto& [table, column, value] : expected)
         EXPECT_EQ(stored(table, column), value) << table << " " << column;

@@ -48,8 +48,12 @@ TEST(DmvStateList, TheFirstStateIsFoundByBisectionWithoutRegardToCase) {
         std::vector<std::string> states;
         int position;
     } cases[] = {
-        {{"AZ", "CA", "NV", "OR"}, 1}, {{"az", "ca", "nv"}, 1}, {{"AZ", "NV"}, 1},
-        {{"NV", "OR"}, 0},             {{"AK", "AZ"}, 2},       {{""}, 1},
+        {{"AZ", "CA", "NV", "OR"}, 1},
+        {{"az", "ca", "nv"}, 1},
+        {{"AZ", "NV"}, 1},
+        {{"NV", "OR"}, 0},
+        {{"AK", "AZ"}, 2},
+        {{""}, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(stateListPosition(c.states, "CA"), c.position);
 }
@@ -154,7 +158,8 @@ TEST_F(MasterLists, UsersNeverSeeAPasswordAndAccessStaysWithinTheLevels) {
 
 TEST_F(MasterLists, ASellerAddedTakesTheNumberOfItsOwnAppend) {
     for (int i = 1; i <= 7; ++i)
-        f.addRow("tbVendors", {{"RECNO", std::to_string(i)}, {"VNAME", "SELLER " + std::to_string(i)}});
+        f.addRow("tbVendors",
+                 {{"RECNO", std::to_string(i)}, {"VNAME", "SELLER " + std::to_string(i)}});
     f.start();
     run<TfrmVendors>("Vendors1Click", "frmVendors", [&](TfrmVendors& dlg) {
         EXPECT_TRUE(dlg.edName->text().isEmpty());

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The program in a real window: starts it under a virtual X server on a new data folder, logs in
 # through the login dialog with key presses, waits for the main window by its title and saves a
-# picture of it. Fails when a window does not appear.
-#   real_window_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL GRAB-WINDOW SCREENSHOT.png
+# picture of it. Fails when a window does not appear. With TABS and TAB-SHOT it then moves that
+# many tabs on (Ctrl+Tab) and saves a second picture.
+#   real_window_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL GRAB-WINDOW SCREENSHOT.png [TABS TAB-SHOT]
 set -euo pipefail
-program=$1 maker=$2 xbtool=$3 grab=$4 shot=$5
+program=$1 maker=$2 xbtool=$3 grab=$4 shot=$5 tabs=${6:-0} tab_shot=${7:-}
 wait_s=30
 
 for tool in Xvfb xdotool; do
@@ -44,6 +45,11 @@ data="$work/c/Voskard"
   "ADDRESS=48 ELM ST" "CITY=SAN LEANDRO" STATE=CA ZIP=94577 >/dev/null
 "$xbtool" append "$data/RPI.DBF" RECNO=2 ORDER=1001 TYPE=L "NAME=GOLDEN STATE CREDIT UNION" \
   "ADDRESS=PO BOX 7700" CITY=SACRAMENTO STATE=CA ZIP=95827 >/dev/null
+# The customer's county, sale day, rep and fees, as the Customers tab shows them.
+"$xbtool" set "$data/CUSTOMER.DBF" 1 STATE=1 SALEDAY=2 REP=7 "ATTN=DANA REYES" \
+  "NEWSPAPER=OAKLAND TRIBUNE" SHORT=65.00 LONG=95.00 DISPOSAL=45.00 TOWING=185.00 RATE=35.00 \
+  COUNT=1284 BLOCKSTR=1000000000 >/dev/null
+"$xbtool" append "$data/USERS.DBF" NAME=DANA NUMBER=7 ACCESS=10 >/dev/null
 cat > "$work/claimdesk.INI" <<INI
 [Drives]
 C=$work/c
@@ -86,3 +92,14 @@ ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0:detect_leaks=0" "$grab" "
   fail "no picture of the main window"
 [ -s "$shot" ] || fail "empty picture"
 echo "main window $main shown; picture in $shot"
+
+if [ "$tabs" -gt 0 ]; then
+  xdotool windowfocus --sync "$main"
+  for _ in $(seq "$tabs"); do xdotool key ctrl+Tab; sleep 0.3; done
+  sleep 1
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended after the tab change"
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0:detect_leaks=0" "$grab" "$main" "$tab_shot" ||
+    fail "no picture of the tab"
+  [ -s "$tab_shot" ] || fail "empty picture of the tab"
+  echo "tab picture in $tab_shot"
+fi
