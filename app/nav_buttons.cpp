@@ -3,6 +3,9 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "app/record_moves.h"
+#include "app/reported.h"
+
 namespace {
 
 struct Face {
@@ -40,9 +43,7 @@ Face faceOf(NavButton kind) {
 
 }  // namespace
 
-std::vector<QPushButton*> navButtons(QWidget* owner, QHBoxLayout* row,
-                                     const std::vector<NavButtonDef>& defs) {
-    std::vector<QPushButton*> buttons;
+void navButtons(QWidget* owner, QHBoxLayout* row, const std::vector<NavButtonDef>& defs) {
     for (const NavButtonDef& d : defs) {
         const Face face = faceOf(d.kind);
         auto* button = new QPushButton(face.text, owner);
@@ -50,8 +51,18 @@ std::vector<QPushButton*> navButtons(QWidget* owner, QHBoxLayout* row,
         if (*face.hint) button->setToolTip(face.hint);
         button->setAutoDefault(false);
         row->addWidget(button);
-        buttons.push_back(button);
+        *d.button = button;
     }
     row->addStretch();
-    return buttons;
+}
+
+void onMoves(QObject* context, QPushButton* first, QPushButton* prior, QPushButton* next,
+             QPushButton* last, std::function<void(RecordMove)> go) {
+    const std::pair<QPushButton*, RecordMove> moves[] = {{first, RecordMove::First},
+                                                         {prior, RecordMove::Prior},
+                                                         {next, RecordMove::Next},
+                                                         {last, RecordMove::Last}};
+    for (const auto& [button, move] : moves)
+        QObject::connect(button, &QPushButton::clicked, context,
+                         [go, move = move] { reported([&] { go(move); }); });
 }

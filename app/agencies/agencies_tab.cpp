@@ -21,30 +21,19 @@ TAgenciesTab::TAgenciesTab(QWidget* owner) : QWidget(owner) {
     setObjectName("tsAgencies");
 
     auto* bar = new QHBoxLayout;
-    const auto b = navButtons(this, bar,
-                              {{NavButton::First, "btnAgFirst"},
-                               {NavButton::Prior, "btnAgPrior"},
-                               {NavButton::Next, "btnAgNext"},
-                               {NavButton::Last, "btnAgLast"},
-                               {NavButton::Add, "btnAgAdd"},
-                               {NavButton::Save, "btnAgSave"},
-                               {NavButton::Cancel, "btnAgCancel"},
-                               {NavButton::Find, "btnAgFind"},
-                               {NavButton::Delete, "btnAgDelete"},
-                               {NavButton::Print, "btnAgPrint"},
-                               {NavButton::Close, "btnAgClose"}});
-    btnAgFirst = b[0];
-    btnAgPrior = b[1];
-    btnAgNext = b[2];
-    btnAgLast = b[3];
-    btnAgAdd = b[4];
-    btnAgSave = b[5];
-    btnAgCancel = b[6];
-    btnAgFind = b[7];
-    btnAgDelete = b[8];
-    btnAgPrint = b[9];
-    btnAgPrint->setToolTip("Delete Record");  // as the screen has always had it
-    btnAgClose = b[10];
+    navButtons(this, bar,
+               {{NavButton::First, "btnAgFirst", &btnAgFirst},
+                {NavButton::Prior, "btnAgPrior", &btnAgPrior},
+                {NavButton::Next, "btnAgNext", &btnAgNext},
+                {NavButton::Last, "btnAgLast", &btnAgLast},
+                {NavButton::Add, "btnAgAdd", &btnAgAdd},
+                {NavButton::Save, "btnAgSave", &btnAgSave},
+                {NavButton::Cancel, "btnAgCancel", &btnAgCancel},
+                {NavButton::Find, "btnAgFind", &btnAgFind},
+                {NavButton::Delete, "btnAgDelete", &btnAgDelete},
+                {NavButton::Print, "btnAgPrint", &btnAgPrint},
+                {NavButton::Close, "btnAgClose", &btnAgClose}});
+    btnAgPrint->setToolTip("Delete Record");  // the hint it shares with Delete
 
     auto* info = new QGroupBox("Agency Information", this);
     edAgyName = upperCaseEdit(info, "edAgyName", 40);

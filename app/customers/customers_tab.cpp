@@ -37,27 +37,17 @@ TCustomersTab::TCustomersTab(QWidget* owner) : QWidget(owner) {
     setObjectName("tsCustomers");
 
     auto* bar = new QHBoxLayout;
-    const auto buttons = navButtons(this, bar,
-                                    {{NavButton::First, "btnCstFirst"},
-                                     {NavButton::Prior, "btnCstPrior"},
-                                     {NavButton::Next, "btnCstNext"},
-                                     {NavButton::Last, "btnCstLast"},
-                                     {NavButton::Add, "btnCstAdd"},
-                                     {NavButton::Save, "btnCstSave"},
-                                     {NavButton::Cancel, "btnCstCancel"},
-                                     {NavButton::Find, "btnCstFind"},
-                                     {NavButton::Delete, "btnCstDelete"},
-                                     {NavButton::Print, "btnCstPrint"}});
-    btnCstFirst = buttons[0];
-    btnCstPrior = buttons[1];
-    btnCstNext = buttons[2];
-    btnCstLast = buttons[3];
-    btnCstAdd = buttons[4];
-    btnCstSave = buttons[5];
-    btnCstCancel = buttons[6];
-    btnCstFind = buttons[7];
-    btnCstDelete = buttons[8];
-    btnCstPrint = buttons[9];
+    navButtons(this, bar,
+               {{NavButton::First, "btnCstFirst", &btnCstFirst},
+                {NavButton::Prior, "btnCstPrior", &btnCstPrior},
+                {NavButton::Next, "btnCstNext", &btnCstNext},
+                {NavButton::Last, "btnCstLast", &btnCstLast},
+                {NavButton::Add, "btnCstAdd", &btnCstAdd},
+                {NavButton::Save, "btnCstSave", &btnCstSave},
+                {NavButton::Cancel, "btnCstCancel", &btnCstCancel},
+                {NavButton::Find, "btnCstFind", &btnCstFind},
+                {NavButton::Delete, "btnCstDelete", &btnCstDelete},
+                {NavButton::Print, "btnCstPrint", &btnCstPrint}});
     btnCusUptCounts = ui::named(new QPushButton("Update Counts", this), "btnCusUptCounts");
     btnCusUptCounts->setToolTip("Update Counts");
     bar->addWidget(btnCusUptCounts);

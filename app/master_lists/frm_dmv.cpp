@@ -70,25 +70,16 @@ TfrmDMV::TfrmDMV(QWidget* owner, TXbDataSet& dmv) : QDialog(owner), dmv_(dmv) {
     setObjectName("frmDMV");
     setWindowTitle("Edit Motor Vehicle Agengies");
     auto* bar = new QHBoxLayout;
-    const auto b = navButtons(this, bar,
-                              {{NavButton::First, "btnOrdFirst"},
-                               {NavButton::Prior, "btnOrdPrior"},
-                               {NavButton::Next, "btnOrdNext"},
-                               {NavButton::Last, "btnOrdLast"},
-                               {NavButton::Add, "btnOrdAdd"},
-                               {NavButton::Save, "btnOrdSave"},
-                               {NavButton::Cancel, "btnOrdCancel"},
-                               {NavButton::Delete, "btnOrdDelete"},
-                               {NavButton::Close, "btnOrdClose"}});
-    btnOrdFirst = b[0];
-    btnOrdPrior = b[1];
-    btnOrdNext = b[2];
-    btnOrdLast = b[3];
-    btnOrdAdd = b[4];
-    btnOrdSave = b[5];
-    btnOrdCancel = b[6];
-    btnOrdDelete = b[7];
-    btnOrdClose = b[8];
+    navButtons(this, bar,
+               {{NavButton::First, "btnOrdFirst", &btnOrdFirst},
+                {NavButton::Prior, "btnOrdPrior", &btnOrdPrior},
+                {NavButton::Next, "btnOrdNext", &btnOrdNext},
+                {NavButton::Last, "btnOrdLast", &btnOrdLast},
+                {NavButton::Add, "btnOrdAdd", &btnOrdAdd},
+                {NavButton::Save, "btnOrdSave", &btnOrdSave},
+                {NavButton::Cancel, "btnOrdCancel", &btnOrdCancel},
+                {NavButton::Delete, "btnOrdDelete", &btnOrdDelete},
+                {NavButton::Close, "btnOrdClose", &btnOrdClose}});
 
     auto* boxes = new QGroupBox(this);
     FormGrid rows(boxes, 1);

@@ -51,29 +51,18 @@ TfrmNewspapers::TfrmNewspapers(QWidget* owner, TMyDataModule& data)
     setObjectName("frmNewspapers");
     setWindowTitle("Newspapers");
     auto* bar = new QHBoxLayout;
-    const auto b = navButtons(this, bar,
-                              {{NavButton::First, "btnOrdFirst"},
-                               {NavButton::Prior, "btnOrdPrior"},
-                               {NavButton::Next, "btnOrdNext"},
-                               {NavButton::Last, "btnOrdLast"},
-                               {NavButton::Add, "btnOrdAdd"},
-                               {NavButton::Save, "btnOrdSave"},
-                               {NavButton::Cancel, "btnOrdCancel"},
-                               {NavButton::Find, "btnOrdFind"},
-                               {NavButton::Delete, "btnOrdDelete"},
-                               {NavButton::Print, "btnOrdPrint"},
-                               {NavButton::Close, "btnClose"}});
-    btnOrdFirst = b[0];
-    btnOrdPrior = b[1];
-    btnOrdNext = b[2];
-    btnOrdLast = b[3];
-    btnOrdAdd = b[4];
-    btnOrdSave = b[5];
-    btnOrdCancel = b[6];
-    btnOrdFind = b[7];
-    btnOrdDelete = b[8];
-    btnOrdPrint = b[9];
-    btnClose = b[10];
+    navButtons(this, bar,
+               {{NavButton::First, "btnOrdFirst", &btnOrdFirst},
+                {NavButton::Prior, "btnOrdPrior", &btnOrdPrior},
+                {NavButton::Next, "btnOrdNext", &btnOrdNext},
+                {NavButton::Last, "btnOrdLast", &btnOrdLast},
+                {NavButton::Add, "btnOrdAdd", &btnOrdAdd},
+                {NavButton::Save, "btnOrdSave", &btnOrdSave},
+                {NavButton::Cancel, "btnOrdCancel", &btnOrdCancel},
+                {NavButton::Find, "btnOrdFind", &btnOrdFind},
+                {NavButton::Delete, "btnOrdDelete", &btnOrdDelete},
+                {NavButton::Print, "btnOrdPrint", &btnOrdPrint},
+                {NavButton::Close, "btnClose", &btnClose}});
 
     auto* boxes = new QGroupBox(this);
     FormGrid rows(boxes, 2);
@@ -89,17 +78,10 @@ TfrmNewspapers::TfrmNewspapers(QWidget* owner, TMyDataModule& data)
     layout->addLayout(bar);
     layout->addWidget(boxes);
 
-    const std::pair<QPushButton*, RecordMove> moves[] = {{btnOrdFirst, RecordMove::First},
-                                                         {btnOrdPrior, RecordMove::Prior},
-                                                         {btnOrdNext, RecordMove::Next},
-                                                         {btnOrdLast, RecordMove::Last}};
-    for (const auto& [button, move] : moves)
-        connect(button, &QPushButton::clicked, this, [this, move = move] {
-            reported([&] {
-                moveRecord(data_.tbNewspapers, move);
-                FillNewspaper();
-            });
-        });
+    onMoves(this, btnOrdFirst, btnOrdPrior, btnOrdNext, btnOrdLast, [this](RecordMove move) {
+        moveRecord(data_.tbNewspapers, move);
+        FillNewspaper();
+    });
     connect(btnOrdAdd, &QPushButton::clicked, this, [this] { btnOrdAddClick(); });
     connect(btnOrdSave, &QPushButton::clicked, this,
             [this] { reported([&] { SaveNewspaper(); }); });

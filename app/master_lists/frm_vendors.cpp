@@ -41,27 +41,17 @@ TfrmVendors::TfrmVendors(QWidget* owner, TXbDataSet& vendors)
     setObjectName("frmVendors");
     setWindowTitle("Add/Edit Vendors");
     auto* bar = new QHBoxLayout;
-    const auto b = navButtons(this, bar,
-                              {{NavButton::First, "btnAqFirst"},
-                               {NavButton::Prior, "btnAqPrior"},
-                               {NavButton::Next, "btnAqNext"},
-                               {NavButton::Last, "btnAqLast"},
-                               {NavButton::Add, "btnAqAddRec"},
-                               {NavButton::Save, "btnAqSave"},
-                               {NavButton::Cancel, "btnAqCancel"},
-                               {NavButton::Delete, "btnAqDelete"},
-                               {NavButton::Find, "btnAqFind"},
-                               {NavButton::Close, "btnClose"}});
-    btnAqFirst = b[0];
-    btnAqPrior = b[1];
-    btnAqNext = b[2];
-    btnAqLast = b[3];
-    btnAqAddRec = b[4];
-    btnAqSave = b[5];
-    btnAqCancel = b[6];
-    btnAqDelete = b[7];
-    btnAqFind = b[8];
-    btnClose = b[9];
+    navButtons(this, bar,
+               {{NavButton::First, "btnAqFirst", &btnAqFirst},
+                {NavButton::Prior, "btnAqPrior", &btnAqPrior},
+                {NavButton::Next, "btnAqNext", &btnAqNext},
+                {NavButton::Last, "btnAqLast", &btnAqLast},
+                {NavButton::Add, "btnAqAddRec", &btnAqAddRec},
+                {NavButton::Save, "btnAqSave", &btnAqSave},
+                {NavButton::Cancel, "btnAqCancel", &btnAqCancel},
+                {NavButton::Delete, "btnAqDelete", &btnAqDelete},
+                {NavButton::Find, "btnAqFind", &btnAqFind},
+                {NavButton::Close, "btnClose", &btnClose}});
 
     auto* boxes = new QGroupBox(this);
     FormGrid rows(boxes, 1);
@@ -77,18 +67,11 @@ TfrmVendors::TfrmVendors(QWidget* owner, TXbDataSet& vendors)
     layout->addLayout(bar);
     layout->addWidget(boxes);
 
-    const std::pair<QPushButton*, RecordMove> moves[] = {{btnAqFirst, RecordMove::First},
-                                                         {btnAqPrior, RecordMove::Prior},
-                                                         {btnAqNext, RecordMove::Next},
-                                                         {btnAqLast, RecordMove::Last}};
-    for (const auto& [button, move] : moves)
-        connect(button, &QPushButton::clicked, this, [this, move = move] {
-            reported([&] {
-                // Prior and Next stay on the first and the last row.
-                moveRecord(vendors_, move);
-                loadUnderCursor();
-            });
-        });
+    // Prior and Next stay on the first and the last row.
+    onMoves(this, btnAqFirst, btnAqPrior, btnAqNext, btnAqLast, [this](RecordMove move) {
+        moveRecord(vendors_, move);
+        loadUnderCursor();
+    });
     connect(btnAqSave, &QPushButton::clicked, this,
             [this] { reported([&] { btnAqSaveClick(); }); });
     connect(btnAqAddRec, &QPushButton::clicked, this,
