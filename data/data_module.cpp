@@ -130,6 +130,12 @@ void TMyDataModule::openStep(TXbDataSet& dataset) {
     if (&dataset == &tbESheets && !std::filesystem::exists(esheetsFile()))
         datadict::CreateTableFile(*datadict::findTable(tbESheets.TableName()), GetTempFolder());
     dataset.Open();
+    // Boxes over form images read the row under this cursor: it rests where the start-up's
+    // walk over the images ends, also after the tables were closed and opened again.
+    if (&dataset == &tbDMVForms) {
+        dataset.SetIndexName("NUMBER");
+        dataset.Last();
+    }
 }
 
 void TMyDataModule::OpenDatabases() {

@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2 fonts-liberation
   libdbd-xbase-perl python3-dbf
   poppler-utils
+  cups printer-driver-cups-pdf
   xvfb xdotool
   clang-14 libclang-rt-14-dev clang-format-14
 )

@@ -26,6 +26,7 @@
 #include "app/ms_page_control.h"
 #include "app/ms_status_bar.h"
 #include "app/orders/orders_tab.h"
+#include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
 #include "app/review/review_tab.h"
 #include "data/agency.h"
@@ -148,6 +149,7 @@ void TfrmMain::bindHandlers() {
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
     Handlers.bind("MergeDMVData1Click", [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
+    bindPrintHandlers(*this);
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
     bindCustomersHandlers(*this);

@@ -14,6 +14,7 @@
 #include "app/main/handler_table.h"
 #include "data/print_helpers.h"
 #include "data/text_helpers.h"
+#include "documents/print_state.h"
 
 class QAction;
 class QComboBox;
@@ -39,7 +40,9 @@ class TPrintTab;
 class TReportPrinter;
 class TReviewTab;
 class TRli;
+class TPrintFrame;
 class TSeller;
+struct DocumentContext;
 class TmsPageControl;
 class TmsStatusBar;
 struct LienOrderValues;
@@ -159,17 +162,16 @@ class TfrmMain : public QMainWindow {
     int AccountCustomerIndex = 0;
 
     std::vector<std::string> CustomerNames, CustomerCodes, CustomerPhones, AgencyNames;
-    std::set<std::string> SelectedLiens;
     // The customers of the acquisition print commands and the KSR.DBF record numbers of the
     // order on the Review tab.
     std::vector<std::string> AcquisitionCustomers, KsrRecords;
     std::vector<QImage> MyDMVForms;
     std::vector<std::string> FormNumbers, FormLandscapeFlags;
 
-    // Printing state of the documents.
-    bool LienSatisfiedMode = false;
-    bool FormContrast = false;
-    TOrientation SavedOrientation = TOrientation::Portrait;
+    // The printing values the documents share, and what a document printer works on: the
+    // print frame over ReportPrinter, this state, the data module and the current records.
+    TPrintState PrintState;
+    DocumentContext Documents();
 
     // The one report printer of the run.
     TReportPrinter* ReportPrinter = nullptr;
@@ -215,7 +217,7 @@ class TfrmMain : public QMainWindow {
     LienOrderValues lienOrder() const;
     LienSettings lienSettings() const;
     TReportPrinter& printer() const;
-    bool formRowLandscape() const;
+    TPrintFrame printFrame();
     TMyDataModule& dm() const;
 
     std::unique_ptr<TMyDataModule> ownDataModule_;

@@ -1,5 +1,6 @@
 #include "app/main/frm_main.h"
 #include "data/data_module.h"
+#include "documents/document_context.h"
 #include "platform/core/exception.h"
 #include "platform/print/report_printer.h"
 
@@ -10,35 +11,36 @@ TReportPrinter& TfrmMain::printer() const {
 
 TMyDataModule& TfrmMain::dm() const { return DataModule ? *DataModule : dataModule(); }
 
-bool TfrmMain::formRowLandscape() const {
-    TXbDataSet& forms = dm().tbDMVForms;
-    if (!forms.Active() || forms.IsEmpty()) return false;
-    return forms.FieldByName("LANDSCAPE").AsBoolean();
+TPrintFrame TfrmMain::printFrame() {
+    return TPrintFrame(printer(), PrintState, dm(), MyDMVForms, FormNumbers, TempPath);
+}
+
+DocumentContext TfrmMain::Documents() {
+    // The record objects exist from the start-up on.
+    if (!CurrentOrder) throw Exception("The main window has not started");
+    return DocumentContext{printFrame(),    PrintState,        dm(),        *CurrentOrder,
+                           *CurrentCompany, *CurrentCustomer,  *CurrentRli, *CurrentKsr,
+                           *CurrentMailLog, *CurrentNewspaper, IsTower};
 }
 
 bool TfrmMain::PrintTextAt(int rotation, const std::string& text, double x, double y,
                            const PrintFont& font) {
-    ::PrintTextAt(printer(), rotation, text, x, y, font);
-    return true;
+    return printFrame().PrintTextAt(rotation, text, x, y, font);
 }
 
 bool TfrmMain::PrintTextCenteredAt(int rotation, const std::string& text, double x, double y,
                                    double centre, const PrintFont& font) {
-    ::PrintTextCenteredAt(printer(), rotation, text, x, y, centre, font);
-    return true;
+    return printFrame().PrintTextCenteredAt(rotation, text, x, y, centre, font);
 }
 
 void TfrmMain::PrintTextCentered(const std::string& text, const PrintFont& font, double centre) {
-    ::PrintTextCentered(printer(), text, font, centre);
+    printFrame().PrintTextCentered(text, font, centre);
 }
 
 bool TfrmMain::DrawLine(int penWidth, double x1, double y1, double x2, double y2) {
-    ::DrawLine(printer(), penWidth, x1, y1, x2, y2);
-    return true;
+    return printFrame().DrawLine(penWidth, x1, y1, x2, y2);
 }
 
 bool TfrmMain::DrawBox(int penWidth, double x1, double y1, double x2, double y2) {
-    ::DrawBox(printer(), penWidth, x1, y1, x2, y2,
-              BoxesTurnToLandscape(SavedOrientation, formRowLandscape()));
-    return true;
+    return printFrame().DrawBox(penWidth, x1, y1, x2, y2);
 }

@@ -9,7 +9,6 @@
 #include "app/esheet/esheet_tab.h"
 #include "app/invoicing/invoicing_tab.h"
 #include "app/main/access_levels.h"
-#include "app/main/form_images.h"
 #include "app/main/frm_main.h"
 #include "app/main/login.h"
 #include "app/main/name_lists.h"
@@ -31,6 +30,7 @@
 #include "data/order.h"
 #include "data/rli.h"
 #include "data/seller.h"
+#include "documents/form_images.h"
 #include "platform/paths/settings_location.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/ansi_text.h"
@@ -48,8 +48,7 @@ constexpr const char* kConfidentialityNotice =
 
 void TfrmMain::FormCreate() {
     LoginOk = false;
-    LienSatisfiedMode = false;
-    FormContrast = false;
+    PrintState = TPrintState{};
 
     CurrentCustomer = std::make_unique<TCustomer>();
     AccountCustomer = std::make_unique<TCustomer>();
@@ -87,9 +86,7 @@ void TfrmMain::FormCreate() {
 
     CurrentCompany->Load();
     IsTower = CurrentCompany->Pause;
-    LienSatisfiedMode = false;
 
-    SelectedLiens.clear();
     AcquisitionCustomers.clear();
     const CustomerLists customers = readCustomerLists(data.tbCustomers, *CurrentCustomer);
     CustomerNames = customers.names;

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QImage>
 #include <memory>
 
 #include "data/data_module.h"
+#include "documents/document_context.h"
 #include "platform/core/exception.h"
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/scripted/test_application.h"
 #include "support/data_folder_fixture.h"
+#include "support/form_rows.h"
+#include "support/main_window_fixture.h"
 
 namespace {
 
@@ -49,7 +54,7 @@ TEST(FrmMain, BoxTurnsByTheLastFormRowAndTheSavedOrientation) {
             forms.First();
         else
             forms.Last();
-        main.SavedOrientation = c.saved;
+        main.PrintState.SavedOrientation = c.saved;
         recorder->clear();
         EXPECT_TRUE(main.DrawBox(2, 1, 2, 3, 4));
         EXPECT_TRUE(main.DrawLine(5, 1, 2, 3, 4));
@@ -62,6 +67,43 @@ TEST(FrmMain, DrawingWithoutAReportPrinterIsAnError) {
     ui::testApplication();
     TfrmMain main;
     EXPECT_THROW(main.DrawLine(1, 0, 0, 1, 1), Exception);
+}
+
+// The window owns the print state and hands it, with the form images it loaded, to the
+// documents; the printer set-up is reached by name.
+TEST(FrmMain, DocumentsPrintOnTheWindowsStateImagesAndPrinter) {
+    MainWindowFixture f;
+    {
+        QImage tall(3, 5, QImage::Format_RGB32);
+        tall.fill(Qt::white);
+        auto module = f.ws.openModule();
+        appendFormRow(module->tbDMVForms, "668", false, bitmapBytes(tall));
+    }
+    f.frm->PrintState.FormContrast = true;
+    f.start();
+    EXPECT_FALSE(f.frm->PrintState.FormContrast);  // the start-up begins with a fresh state
+
+    auto backend = std::make_unique<RecordingBackend>();
+    RecordingBackend* recorder = backend.get();
+    TReportPrinter printer(std::move(backend));
+    f.frm->ReportPrinter = &printer;
+    f.dialogs.expectDialog("PrintSetupDialog", [](QDialog&) { return int(QDialog::Rejected); });
+    f.frm->Handlers.call("SetupPrinter1Click");
+    EXPECT_TRUE(printer.Duplex());
+    EXPECT_TRUE(recorder->lines().empty());
+
+    DocumentContext c = f.frm->Documents();
+    EXPECT_EQ(&c.state, &f.frm->PrintState);
+    EXPECT_EQ(&c.order, f.frm->CurrentOrder.get());
+    f.frm->PrintState.SavedOrientation = TOrientation::Landscape;
+    c.frame.StartPrintJob("Order 1", "Portrait", "Duplex");
+    c.state.FormContrast = true;
+    c.frame.NewDrawForm("668");
+    c.frame.EndPrintJob();
+    EXPECT_EQ(f.frm->PrintState.SavedOrientation, TOrientation::Portrait);
+    EXPECT_EQ(recorder->lines(),
+              (std::vector<std::string>{"begin \"Order 1\" portrait duplex copies 1",
+                                        "image 0.000 0.000 0.017 0.010 5x3", "end"}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/dataset/field_classes.h"
 #include "platform/ini/ini_file.h"
 #include "platform/tests/support/scratch_dir.h"
+#include "support/form_rows.h"
 #include "support/main_window_fixture.h"
 #include "xb_dataset.h"
 
@@ -157,28 +158,15 @@ TEST(StartUp, FormImagesAreWrittenByteForByteInNumberOrder) {
     // A real bitmap, and bytes that a code-page translation or a text read would change.
     QImage picture(4, 3, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "BMP");
-    const std::string bitmap(bmp.constData(), static_cast<size_t>(bmp.size()));
+    const std::string bitmap = bitmapBytes(picture);
     const std::string binary("\x00\x81\x9a\xe9\xff\r\n\x00zz", 10);
     {
         auto module = f.ws.openModule();
         TXbDataSet& forms = module->tbDMVForms;
-        auto add = [&](const char* number, bool landscape, const std::string& bytes) {
-            forms.Append();
-            forms.FieldByName("NUMBER").SetAsString(number);
-            forms.FieldByName("LANDSCAPE").SetAsBoolean(landscape);
-            auto& memo = dynamic_cast<TBlobField&>(forms.FieldByName("FORM"));
-            memo.SetTransliterate(false);
-            memo.SetAsString(bytes);
-            forms.Post();
-        };
-        add("REG 156", true, binary);
-        add("DELETED", false, "gone");
+        appendFormRow(forms, "REG 156", true, binary);
+        appendFormRow(forms, "DELETED", false, "gone");
         forms.Delete();
-        add("REG 101", false, bitmap);
+        appendFormRow(forms, "REG 101", false, bitmap);
     }
     // A file from an earlier run is replaced.
     writeFile(f.ws.tempFolder() + "Form2.bmp", "stale contents that are longer");

@@ -328,15 +328,24 @@ void TXbDataSet::InternalEdit() {
         throw;
     }
     takeRecord(ActiveBuffer());
+    handler_->DropPendingMemos(reinterpret_cast<const char*>(ActiveBuffer()));
     editInProgress_ = true;
 }
 
 void TXbDataSet::InternalPost() {
     giveRecord(ActiveBuffer());
-    if (State() == dsEdit) {
-        handler_->UpdateRecord(static_cast<int32_t>(recNoOf(ActiveBuffer())));
-    } else {
-        handler_->AppendRecord();
+    // The memos given for the edited record go with it; a failed write leaves them with it.
+    const char* edited = reinterpret_cast<const char*>(ActiveBuffer());
+    handler_->MovePendingMemos(edited, handler_->RecordBuffer());
+    try {
+        if (State() == dsEdit) {
+            handler_->UpdateRecord(static_cast<int32_t>(recNoOf(ActiveBuffer())));
+        } else {
+            handler_->AppendRecord();
+        }
+    } catch (...) {
+        handler_->MovePendingMemos(handler_->RecordBuffer(), edited);
+        throw;
     }
     releaseRecordLock();
     firstPending_ = lastPending_ = false;
@@ -348,7 +357,10 @@ void TXbDataSet::InternalAddRecord(const TRecordBuffer buffer, bool) {
     releaseRecordLock();
 }
 
-void TXbDataSet::InternalCancel() { releaseRecordLock(); }
+void TXbDataSet::InternalCancel() {
+    if (handler_) handler_->DropPendingMemos(reinterpret_cast<const char*>(ActiveBuffer()));
+    releaseRecordLock();
+}
 
 bool TXbDataSet::changeDeletionMark(bool deleted) {
     // Like an edit, the mark is changed under the record lock on the record as the file holds it.

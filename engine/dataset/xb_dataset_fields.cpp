@@ -194,7 +194,7 @@ bool TXbDataSet::readField(TField* field, int n, void* buffer) {
         }
         case ftMemo:
         case ftBlob:
-            return t.MemoBlockAt(n) != 0;
+            return t.HasMemoAt(n);
         case ftUnknown:
             break;
     }

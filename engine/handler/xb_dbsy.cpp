@@ -12,6 +12,7 @@
 #include "xb_expr_handler.h"
 #include "xb_file_calls.h"
 #include "xb_filename.h"
+#include "xb_memo.h"
 #include "xb_scope.h"
 #include "xb_text.h"
 
@@ -214,10 +215,24 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
     const int32_t before = RecordNumber();
     const bool modified = RecordModified();
     const std::vector<char> saved(SavedRecord(), SavedRecord() + RecordLength() + 1);
+    const std::vector<char> record(CurrentRecord(), CurrentRecord() + RecordLength());
     bool header = false;
+    // Memos waiting for this record go into the memo file inside the change; the memo lock is
+    // held until the change is kept or taken back, so that no other writer takes blocks whose
+    // old bytes a failure puts back.
+    GSobjMemo* memo = CurrentRecord() == RecordBuffer() && HasPendingMemos() ? MemoFile() : nullptr;
+    bool memoLocked = false;
     XbUndoLog undo;
+    XbOnExit memoUnlock([&] {
+        if (memoLocked) memo->ReleaseLock();
+    });
     try {
         if (append) header = WaitForHeaderLock();
+        if (memo) {
+            memo->LockMemoFile();
+            memoLocked = true;
+            undo.Watch(*memo);
+        }
         undo.Watch(*this);
         for (auto& f : indexes_)
             if (f && f->Disk()) undo.Watch(*f->Disk());
@@ -237,7 +252,9 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
         } catch (...) {
         }
         setRecordNumber(before);
-        // The buffer still holds the change, for the write to be tried again.
+        // The buffer still holds the change (memos waiting included, with the record's old
+        // memo pointers), for the write to be tried again.
+        std::memcpy(CurrentRecord(), record.data(), record.size());
         SetRecordModified(modified);
         setSavedRecord(saved);
         reloadIndexesAfterUndo();
@@ -251,6 +268,7 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
         throw;
     }
     undo.Commit();
+    if (memo) DropPendingMemos(RecordBuffer());
     if (header) ReleaseTableLock();
     UnlockIndexes();
 }

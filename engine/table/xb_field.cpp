@@ -7,7 +7,6 @@
 #include "xb_error.h"
 #include "xb_expr_table.h"
 #include "xb_filename.h"
-#include "xb_memo.h"
 #include "xb_text.h"
 
 GSO_dBaseFld::GSO_dBaseFld(const std::string& fileName, bool shared, bool readWrite,
@@ -43,6 +42,7 @@ GSO_dBaseFld::~GSO_dBaseFld() = default;
 
 void GSO_dBaseFld::GotoRecord(int32_t number) {
     GSO_dBaseDBF::GotoRecord(number);
+    DropPendingMemos(RecordBuffer());
     ClearChangeFlags();
 }
 
@@ -138,6 +138,7 @@ bool GSO_dBaseFld::PutRawAt(int n, const std::string& text) {
 }
 
 void GSO_dBaseFld::BlankRecord() {
+    DropPendingMemos(CurrentRecord());
     std::memset(CurrentRecord(), ' ', RecordLength());
     for (int n = 1; n <= FieldCount(); ++n) {
         const char t = at(n).Type();
@@ -201,78 +202,11 @@ void GSO_dBaseFld::FillFromValues(char* buffer, const std::string& names,
             PutText(name, has ? *values[i] : std::string());
         }
     } catch (...) {
+        DropPendingMemos(buffer);
         PointRecordAt(nullptr);
         throw;
     }
+    // A key record is never written: a memo given for it goes nowhere.
+    DropPendingMemos(buffer);
     PointRecordAt(nullptr);
-}
-
-bool GSO_dBaseFld::IsMemoField(int n) {
-    if (!inRange(n)) return false;
-    const char t = at(n).Type();
-    if (Version() == xbver::kVisual) return t == 'M' || t == 'G';
-    return t == 'M' || t == 'G' || t == 'B';
-}
-
-GSobjMemo* GSO_dBaseFld::MemoFileOfField(int n) { return IsMemoField(n) ? MemoFile() : nullptr; }
-
-int32_t GSO_dBaseFld::MemoBlockAt(int n) {
-    if (!IsMemoField(n)) return 0;
-    const double v = GetNumberAt(n);
-    // A pointer that no memo file can hold is damage, not a block number.
-    if (!(v >= 0 && v <= 2147483647.0)) {
-        GSobjMemo* memo = MemoFile();
-        throw EXbError(XbMsg::MemoRecordBad, {memo ? memo->FileName() : FileName()});
-    }
-    const int32_t block = static_cast<int32_t>(v);
-    if (block != 0 && !MemoFile()) throw EXbError(XbMsg::MemoRecordBad, {FileName()});
-    return block;
-}
-
-uint32_t GSO_dBaseFld::MemoSizeAt(int n) {
-    const int32_t block = MemoBlockAt(n);
-    return block == 0 ? 0 : MemoFile()->MemoDataSize(block);
-}
-
-uint32_t GSO_dBaseFld::ReadMemoAt(int n, char* buffer, uint32_t length) {
-    const int32_t block = MemoBlockAt(n);
-    if (block == 0) {
-        if (length > 0) buffer[0] = 0;
-        return 0;
-    }
-    return MemoFile()->ReadMemo(buffer, block, length);
-}
-
-std::string GSO_dBaseFld::MemoTextAt(int n) {
-    const int32_t block = MemoBlockAt(n);
-    return block == 0 ? std::string() : MemoFile()->ReadMemoText(block);
-}
-
-void GSO_dBaseFld::WriteMemoAt(int n, const char* buffer, uint32_t length) {
-    GSobjMemo* memo = MemoFileOfField(n);
-    if (!memo) throw EXbError(XbMsg::FieldIncorrectType, {FieldNameAt(n)});
-    if (length == 0) {
-        // No memo: a blank pointer (it reads as 0), which other readers take for "none";
-        // binary pointers of version 0x30 hold 0.
-        if (isBinary(at(n).Type()))
-            PutNumberAt(n, 0);
-        else
-            PutRawAt(n, "");
-        return;
-    }
-    if (!memo->CanHold(buffer, length))
-        throw EXbError(XbMsg::MemoDoesNotFit, {at(n).Name(), memo->FileName()});
-    CheckWritable();
-    // A memo write that fails part-way leaves the memo file as it was.
-    XbUndoLog undo;
-    int32_t block;
-    try {
-        undo.Watch(*memo);
-        block = memo->WriteMemo(buffer, MemoBlockAt(n), length);
-    } catch (...) {
-        undo.Rollback();
-        throw;
-    }
-    undo.Commit();
-    PutNumberAt(n, block);
 }

@@ -56,7 +56,9 @@ class TxbDBFFields {
 // values in the current record buffer, with each type's text form, limits and messages; memo
 // fields go through the memo file. Reading a field never touches the disk (except memo text);
 // writing one changes only the buffer until the record is appended or updated (except the
-// deletion mark and memo text, which are written at once).
+// deletion mark, which is written at once). Memo text waits beside the record buffer it was
+// given for and goes into the memo file with that record's write, so that a write that fails
+// takes it back with the record.
 class GSO_dBaseFld : public GSO_dBaseDBF {
   public:
     GSO_dBaseFld(const std::string& fileName, bool shared, bool readWrite,
@@ -64,6 +66,8 @@ class GSO_dBaseFld : public GSO_dBaseDBF {
     ~GSO_dBaseFld() override;
 
     void GotoRecord(int32_t number) override;
+    void AppendRecord() override;
+    void UpdateRecord(int32_t number) override;
     void StampAppendNumber(int32_t number) override;
 
     // A numeric field that mirrors each record's number: every append writes into it the
@@ -113,16 +117,24 @@ class GSO_dBaseFld : public GSO_dBaseDBF {
     bool FieldChanged(int n) const;
     const TxbDBFFields* Field(int n) const;
 
-    // Memo fields (B, G, M): the memo file, the memo's size, its bytes, and a rewrite that
-    // stores the memo's new first block in the field.
+    // Memo fields (B, G, M): the memo file, the first block the field holds, and the memo's
+    // size and bytes (a memo waiting for its record's write included). WriteMemoAt keeps the
+    // text for the current record buffer; the next append or update of that buffer writes it
+    // and stores its first block in the field. An empty text clears the field at once.
     GSobjMemo* MemoFileOfField(int n);
     int32_t MemoBlockAt(int n);
+    bool HasMemoAt(int n);
     uint32_t MemoSizeAt(int n);
     uint32_t ReadMemoAt(int n, char* buffer, uint32_t length);
     std::string MemoTextAt(int n);
     void WriteMemoAt(int n, const char* buffer, uint32_t length);
     // True for the memo pointer fields of this table's version.
     bool IsMemoField(int n);
+    // Memos waiting in the current record buffer; dropping them for a buffer that is refilled
+    // or given up; handing them on with the record when its bytes are copied to another buffer.
+    bool HasPendingMemos() const;
+    void DropPendingMemos(const char* record);
+    void MovePendingMemos(const char* from, const char* to);
 
     // Points the current record at `buffer`, blanks it and writes each named field (names
     // separated by ";") from the value of the same index; a missing value writes "".
@@ -138,8 +150,19 @@ class GSO_dBaseFld : public GSO_dBaseDBF {
     int LastField() const { return lastField_; }
 
   private:
+    struct PendingMemo {
+        const char* record;
+        int field;
+        std::string bytes;
+    };
     // Writes the record with the deletion mark `mark`; a failed write leaves the mark as it was.
     void changeDeletionMark(char mark);
+    const PendingMemo* pendingMemo(int n) const;
+    // Runs a record write with the memos waiting in the current buffer written first; a failure
+    // leaves the buffer, the memos waiting and (when no wider change watches it) the memo file
+    // as before.
+    template <class Write>
+    void writeWithMemos(Write write);
     const TxbDBFFields& at(int n) const { return *fields_[static_cast<size_t>(n - 1)]; }
     bool inRange(int n) const { return n >= 1 && n <= FieldCount(); }
     bool isBinary(char type) const;
@@ -152,5 +175,7 @@ class GSO_dBaseFld : public GSO_dBaseDBF {
     std::unordered_map<std::string, int> byName_;
     int lastField_ = 0;
     int recordNumberField_ = 0;
+    std::vector<PendingMemo> pendingMemos_;
+    bool writingMemos_ = false;
     std::shared_ptr<TxbExpUserLink> link_;
 };

@@ -195,7 +195,8 @@ std::string GSO_dBaseFld::GetTextAt(int n) {
     if (IsMemoField(n)) {
         if (t == 'M') return MemoTextAt(n);
         const bool attached =
-            isBinary(t) ? MemoBlockAt(n) > 0 : xbTrimSpaces(GetRawAt(n)).compare("0") > 0;
+            pendingMemo(n) ||
+            (isBinary(t) ? MemoBlockAt(n) > 0 : xbTrimSpaces(GetRawAt(n)).compare("0") > 0);
         if (t == 'G') return attached ? "-GENERAL--" : "-general--";
         return attached ? "--BINARY--" : "--binary--";
     }

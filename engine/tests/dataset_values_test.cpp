@@ -6,10 +6,12 @@
 #include "platform/dataset/field_classes.h"
 #include "platform/dataset/tests/error_text.h"
 #include "support/dataset_table.h"
+#include "support/xb_tables.h"
 #include "support/xbase_dump.h"
 #include "xb_dataset.h"
 #include "xb_dbfobject.h"
 #include "xb_dbsy.h"
+#include "xb_fault.h"
 
 // Field definitions and values of the dataset class: how each column type maps to a field
 // class, how values convert between the record bytes and the field accessors in both
@@ -373,6 +375,50 @@ TEST(DataSetValues, BlobStreamsFollowTheirRules) {
     EXPECT_EQ(ErrorText([&] { ds->CreateBlobStream(facts, bmReadWrite); }),
               "Field 'FACTS' cannot be modified");
     ds->Cancel();
+}
+
+// A memo given through the dataset reaches the memo file with its record's post, and only then:
+// a cancel leaves the file alone, and a post that fails part-way leaves it as it was with the
+// text still in the record for the next post.
+TEST(DataSetValues, MemoTextGoesToTheFileWithItsPostOnly) {
+    const std::string dir = MakeTempFolder("ds-memo-post");
+    const std::string table = MakeDataSetTable(dir, "P.DBF", 2);
+    auto ds = OpenDataSet(dir, "P.DBF");
+    TField& facts = ds->FieldByName("FACTS");
+    ds->Edit();
+    facts.SetAsString("first text");
+    ds->Post();
+    const std::string memo = dir + "/P.FPT";
+    const std::string tableBefore = ReadBytes(table), memoBefore = ReadBytes(memo);
+
+    ds->Edit();
+    facts.SetAsString("given, then cancelled: longer than the first text's block");
+    ds->Cancel();
+    EXPECT_EQ(facts.AsString(), "first text");
+    EXPECT_EQ(ReadBytes(memo), memoBefore);
+
+    for (const char* text : {"in place", "grown past the first text's one block of the file"}) {
+        SCOPED_TRACE(text);
+        ds->Edit();
+        facts.SetAsString(text);
+        xbfault::SetPlan({xbfault::kWrite, 1, xbfault::Action::Fail});
+        EXPECT_ANY_THROW(ds->Post());
+        xbfault::ClearPlan();
+        EXPECT_EQ(ds->State(), dsEdit);
+        EXPECT_EQ(facts.AsString(), text);
+        EXPECT_EQ(ReadBytes(table), tableBefore);
+        EXPECT_EQ(ReadBytes(memo), memoBefore);
+        ds->Cancel();
+    }
+    ds->Edit();
+    facts.SetAsString("posted at last");
+    xbfault::SetPlan({xbfault::kWrite, 2, xbfault::Action::Fail});
+    EXPECT_ANY_THROW(ds->Post());
+    xbfault::ClearPlan();
+    ds->Post();
+    GSO_dBHandler t(table, true, false);
+    t.GotoRecord(1);
+    EXPECT_EQ(t.MemoTextAt(t.FieldNumberOf("FACTS")), "posted at last");
 }
 
 }  // namespace

@@ -187,14 +187,19 @@ TEST(DbfMemo, AWriterWaitsForTheMemoLockThenGivesUp) {
     GSO_DiskFile other(m.memoPath(), true, true);
     other.OpenExisting();
     ASSERT_TRUE(other.LockRange(0x7FFFFFFD, 1));
+    const std::string tableBefore = ReadBytes(m.path), memoBefore = ReadBytes(m.memoPath());
     m.table->GotoRecord(1);
+    m.table->PutTextAt(2, "blocked");
     try {
-        m.table->PutTextAt(2, "blocked");
+        m.table->UpdateRecord(1);
         FAIL() << "written without the memo lock";
     } catch (const EXbError& e) {
         EXPECT_EQ(std::string(e.what()), "Can not Lock file " + m.memoPath());
     }
     EXPECT_EQ(m.table->MemoBlockAt(2), 0) << "the field is unchanged";
+    EXPECT_EQ(m.table->MemoTextAt(2), "blocked") << "the memo waits for the write";
+    EXPECT_EQ(ReadBytes(m.path), tableBefore);
+    EXPECT_EQ(ReadBytes(m.memoPath()), memoBefore);
     other.ReleaseLock();
     EXPECT_EQ(m.write("free"), 8);
     EXPECT_EQ(m.table->MemoFile()->LockCount(), 0);

@@ -49,7 +49,7 @@ std::string Dump(GSO_dBHandler& t) {
 
 struct Change {
     const char* name;
-    // Fills the values (memo text included: it is written at once) and writes the record.
+    // Fills the values (memo text waits for the record's write) and writes the record.
     std::function<void(GSO_dBHandler&)> fill, write;
 };
 
@@ -70,6 +70,30 @@ TEST(WriteFault, AFailureAtAnyWriteChangesNothingAndARetrySucceedsOnce) {
              t.PutText("NAME", "Aaa first");
          },
          [](GSO_dBHandler& t) { t.UpdateRecord(3); }},
+        // Record 1's memo fills one block: this one needs new blocks at the end.
+        {"rewrite with a grown memo",
+         [](GSO_dBHandler& t) {
+             t.GotoRecord(1);
+             t.PutText("NAME", "Grown");
+             t.PutText("NOTES", std::string(150, 'g'));
+         },
+         [](GSO_dBHandler& t) { t.UpdateRecord(1); }},
+        // Record 4's memo has four blocks: this one is rewritten in them.
+        {"rewrite with a memo in place",
+         [](GSO_dBHandler& t) {
+             t.GotoRecord(4);
+             t.PutText("NOTES", "shorter, in the same blocks");
+         },
+         [](GSO_dBHandler& t) { t.UpdateRecord(4); }},
+        // A memo given twice before the write: only the last text takes blocks.
+        {"append with a memo given twice",
+         [](GSO_dBHandler& t) {
+             t.BlankRecord();
+             t.PutNumber("ID", 79);
+             t.PutText("NOTES", std::string(300, 'x'));
+             t.PutText("NOTES", "the second text");
+         },
+         [](GSO_dBHandler& t) { t.AppendRecord(); }},
         {"delete", [](GSO_dBHandler& t) { t.GotoRecord(2); },
          [](GSO_dBHandler& t) { t.MarkDeleted(); }},
     };
@@ -78,7 +102,7 @@ TEST(WriteFault, AFailureAtAnyWriteChangesNothingAndARetrySucceedsOnce) {
             SCOPED_TRACE(std::string(change.name) + (shared ? " shared" : " exclusive"));
             const std::string base = MakeTempFolder("write-fault");
             CopyFoxFixture("fox5", base);
-            std::string expected;
+            std::string expected, expectedMemo;
             {
                 const std::string dir = MakeTempFolder("write-fault-ok");
                 fs::copy(base, dir,
@@ -88,6 +112,7 @@ TEST(WriteFault, AFailureAtAnyWriteChangesNothingAndARetrySucceedsOnce) {
                 change.fill(t);
                 change.write(t);
                 expected = Dump(t);
+                expectedMemo = ReadBytes(dir + "/fox5.fpt");
             }
             int64_t n = 1;
             for (;; ++n) {
@@ -119,20 +144,12 @@ TEST(WriteFault, AFailureAtAnyWriteChangesNothingAndARetrySucceedsOnce) {
                 const Bytes after = Read(files);
                 EXPECT_TRUE(after.dbf == before.dbf) << "table changed";
                 EXPECT_TRUE(after.cdx == before.cdx) << "index changed";
-                // A memo written before the failed write keeps its new blocks (no record points
-                // to them); the memos there before are untouched.
-                constexpr size_t kMemoHeader = 512;
-                if (filled)
-                    EXPECT_EQ(after.fpt.compare(kMemoHeader, before.fpt.size() - kMemoHeader,
-                                                before.fpt, kMemoHeader),
-                              0)
-                        << "memo changed";
-                else
-                    EXPECT_TRUE(after.fpt == before.fpt) << "memo changed";
+                EXPECT_TRUE(after.fpt == before.fpt) << "memo changed";
                 // The same object goes on: the write again, whole.
                 if (!filled) change.fill(t);
                 change.write(t);
                 EXPECT_EQ(Dump(t), expected);
+                EXPECT_TRUE(ReadBytes(files.fpt) == expectedMemo) << "memo differs after retry";
                 fs::remove_all(dir);
             }
             EXPECT_GT(n, 2);

@@ -28,7 +28,8 @@ QString fileNameOf(const QString& title) {
 
 }  // namespace
 
-PdfBackend::PdfBackend(std::string target) : target_(std::move(target)) {}
+PdfBackend::PdfBackend(std::string target, int resolution)
+    : target_(std::move(target)), resolution_(resolution) {}
 
 PdfBackend::~PdfBackend() { stopPainting(); }
 

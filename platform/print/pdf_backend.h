@@ -7,12 +7,13 @@
 
 class QPdfWriter;
 
-// Prints to PDF files: letter pages with zero margins at 300 device units to the inch.
+// Prints to PDF files: letter pages with zero margins, at 300 device units to the inch unless
+// another resolution is given.
 // `target` ending in ".pdf" is the file every job writes (replacing it); any other target is a
 // folder that gets one file per job, named after the job's title and never replacing a file.
 class PdfBackend final : public PainterBackend {
   public:
-    explicit PdfBackend(std::string target);
+    explicit PdfBackend(std::string target, int resolution = 300);
     ~PdfBackend() override;
 
     // The folder jobs go to when no target is given: ~/Documents/Claimdesk.
@@ -23,7 +24,7 @@ class PdfBackend final : public PainterBackend {
     const std::string& lastFile() const { return file_; }
 
     bool supportsDuplex() const override { return false; }
-    double resolution() const override { return 300; }
+    double resolution() const override { return resolution_; }
     void begin(const PrintJob& job) override;
     void newPage(TOrientation orientation) override;
     void setDuplex(bool) override {}
@@ -33,6 +34,7 @@ class PdfBackend final : public PainterBackend {
     std::string fileFor(const QString& title) const;
 
     std::string target_;
+    int resolution_;
     std::string file_;
     std::unique_ptr<QPdfWriter> writer_;
 };

@@ -113,5 +113,6 @@ void RecordingBackend::drawImage(double x1, double y1, double x2, double y2, con
     PrintOp op(PrintOp::Kind::Image, x1, y1, x2, y2);
     op.imageWidth = image.width();
     op.imageHeight = image.height();
+    op.image = image;
     ops_.push_back(op);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct PrintOp {
     PrintJob job;      // Begin: the job; NewPage: its orientation
     BrushStyle brush = BrushStyle::Solid;
     int imageWidth = 0, imageHeight = 0;
+    QImage image;  // the bitmap drawn (shared, not copied)
 
     // One line such as: text 1.000 2.000 r90 "Arial" 12 bold "ORDER"
     std::string toString() const;

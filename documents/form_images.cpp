@@ -1,4 +1,4 @@
-#include "app/main/form_images.h"
+#include "documents/form_images.h"
 
 #include <cstdio>
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "documents/print_frame.h"
+#include "documents/print_state.h"
+
+class TCompany;
+class TCustomer;
+class TKsr;
+class TMailLog;
+class TMyDataModule;
+class TNewspaper;
+class TOrder;
+class TRli;
+
+// What a document printer works on: the print frame with its report printer, the shared print
+// state, the data module and the long-lived record objects of the main window (the current
+// order, company, customer, party, DMV record, mail-log page and newspaper). Printers print
+// one document of `order` on the job their caller opened. The main window makes one for each
+// command (TfrmMain::Documents); tests make one over the documents test kit.
+struct DocumentContext {
+    TPrintFrame frame;
+    TPrintState& state;
+    TMyDataModule& data;
+    TOrder& order;
+    TCompany& company;
+    TCustomer& customer;
+    TRli& rli;
+    TKsr& ksr;
+    TMailLog& mailLog;
+    TNewspaper& newspaper;
+    // The company option "Is Tower:" as the main window read it at start-up.
+    bool isTower = false;
+};

@@ -1,0 +1,181 @@
+#include "documents/print_frame.h"
+
+#include <QTransform>
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "data/data_module.h"
+#include "data/print_helpers.h"
+#include "documents/print_state.h"
+#include "platform/print/report_printer.h"
+
+namespace {
+
+constexpr double kPageShort = 8.5;  // inches
+constexpr double kPageLong = 11.0;
+constexpr double kFormFontSize = 7;
+
+bool isWholeNumber(const std::string& text) {
+    return !text.empty() && text.size() <= 9 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The dataset a "D" element reads its column from; nullptr for a table the layouts do not name.
+TXbDataSet* elementTable(TMyDataModule& data, const std::string& name) {
+    if (name == "Orders") return &data.tbOrders;
+    if (name == "Customer") return &data.tbCustomers;
+    if (name == "Company") return &data.tbCompany;
+    return nullptr;
+}
+
+}  // namespace
+
+QImage turnedForm(const QImage& image) {
+    // Qt turns clockwise for positive angles (y grows downwards).
+    return image.transformed(QTransform().rotate(-90));
+}
+
+TPrintFrame::TPrintFrame(TReportPrinter& printer, TPrintState& state, TMyDataModule& data,
+                         const std::vector<QImage>& formImages,
+                         const std::vector<std::string>& formNumbers, std::string tempPath)
+    : printer_(printer),
+      state_(state),
+      data_(data),
+      formImages_(formImages),
+      formNumbers_(formNumbers),
+      tempPath_(std::move(tempPath)) {}
+
+void TPrintFrame::StartPrintJob(const std::string& title, const std::string& orientation,
+                                const std::string& duplex) {
+    try {
+        if (printer_.SupportsDuplex()) printer_.SetDuplex(duplex == "Duplex");
+        state_.SavedOrientation = printer_.Orientation();
+        printer_.SetOrientation(orientation == "Portrait" ? TOrientation::Portrait
+                                                          : TOrientation::Landscape);
+        printer_.SetTitle(title);
+        printer_.SetCopies(1);
+        printer_.BeginDoc();
+    } catch (const std::exception&) {
+        // The caller's drawing then goes to no document.
+        printer_.EndDoc();
+    }
+}
+
+void TPrintFrame::EndPrintJob() { printer_.EndDoc(); }
+
+void TPrintFrame::SetupPrinter1Click() {
+    printer_.SetupDialog();
+    if (printer_.SupportsDuplex()) printer_.SetDuplex(true);
+}
+
+void TPrintFrame::NewDrawForm(const std::string& number) {
+    const size_t count = std::min(formNumbers_.size(), formImages_.size());
+    std::optional<size_t> found;
+    for (size_t i = 0; i < count; ++i)
+        if (formNumbers_[i] == number) found = i;
+    if (!found) return;
+    // The image is turned in memory; a scratch file of an older run is not left behind.
+    std::remove((tempPath_ + "form.bmp").c_str());
+    const QImage& image = formImages_[*found];
+    printer_.PrintBitmap300(0, 0, state_.FormContrast ? turnedForm(image) : image);
+}
+
+bool TPrintFrame::formRowLandscape() const {
+    TXbDataSet& forms = data_.tbDMVForms;
+    if (!forms.Active() || forms.IsEmpty()) return false;
+    return forms.FieldByName("LANDSCAPE").AsBoolean();
+}
+
+void TPrintFrame::DrawForm(const std::string& id) {
+    state_.PrintFont.size = kFormFontSize;
+    state_.PrintFont.bold = state_.PrintFont.italic = state_.PrintFont.underline = false;
+    // The id goes into a filter expression: only a whole number may.
+    if (!isWholeNumber(id)) return;
+    TXbDataSet& forms = data_.tbForms;
+    if (!forms.Active() || !forms.Locate("FORMID", Variant(id), 0)) return;
+    const bool portraitForm = forms.FieldByName("PAGE").AsString() == "P";
+
+    TXbDataSet& elements = data_.tbFData;
+    elements.Close();
+    elements.SetFilter("FORMID = " + id);
+    elements.SetFiltered(true);
+    elements.Open();
+    for (elements.First(); !elements.Eof(); elements.Next()) {
+        // The filter already chose the rows; the id is matched once more by value.
+        if (std::to_string(elements.FieldByName("FORMID").AsInteger()) != id) continue;
+        const bool turned = portraitForm && printer_.Orientation() == TOrientation::Landscape;
+        drawElement(turned);
+    }
+}
+
+void TPrintFrame::drawElement(bool turned) {
+    TXbDataSet& e = data_.tbFData;
+    const std::string type = e.FieldByName("TYPE").AsString();
+    const double x1 = e.FieldByName("X1").AsFloat(), y1 = e.FieldByName("Y1").AsFloat();
+    const double x2 = e.FieldByName("X2").AsFloat(), y2 = e.FieldByName("Y2").AsFloat();
+    const int size = e.FieldByName("SIZE").AsInteger();
+    auto setFont = [&] {
+        state_.PrintFont.name = e.FieldByName("THIN").AsBoolean() ? "Arial Narrow" : "Arial";
+        state_.PrintFont.bold = e.FieldByName("BOLD").AsBoolean();
+        state_.PrintFont.italic = state_.PrintFont.underline = false;
+        state_.PrintFont.size = e.FieldByName("FONT").AsInteger();
+    };
+    if (type == "L") {
+        if (turned)
+            DrawLine(size, x1, y1, x2, y2);
+        else
+            DrawLine(size, y1, x1, y2, x2);
+    }
+    if (type == "B") {
+        if (turned)
+            DrawBox(size, kPageLong - x1, kPageShort - y1, kPageLong - x2, kPageShort - y2);
+        else
+            DrawBox(size, y1, x1, y2, x2);
+    }
+    if (type == "T") {
+        setFont();
+        const std::string text = e.FieldByName("TEXT").AsString();
+        if (turned)
+            PrintTextAt(90, text, x1, kPageShort - y1, state_.PrintFont);
+        else
+            PrintTextAt(0, text, y1, x1, state_.PrintFont);
+    }
+    if (type == "D") {
+        setFont();
+        TXbDataSet* table = elementTable(data_, e.FieldByName("DATABASE").AsString());
+        const std::string value =
+            table ? table->FieldByName(e.FieldByName("FIELD").AsString()).AsString() : "";
+        if (turned)
+            PrintTextAt(0, value, kPageShort - x1, kPageLong - y1, state_.PrintFont);
+        else
+            PrintTextAt(0, value, y1, x1, state_.PrintFont);
+    }
+}
+
+bool TPrintFrame::PrintTextAt(int rotation, const std::string& text, double x, double y,
+                              const PrintFont& font) {
+    ::PrintTextAt(printer_, rotation, text, x, y, font);
+    return true;
+}
+
+bool TPrintFrame::PrintTextCenteredAt(int rotation, const std::string& text, double x, double y,
+                                      double centre, const PrintFont& font) {
+    ::PrintTextCenteredAt(printer_, rotation, text, x, y, centre, font);
+    return true;
+}
+
+void TPrintFrame::PrintTextCentered(const std::string& text, const PrintFont& font, double centre) {
+    ::PrintTextCentered(printer_, text, font, centre);
+}
+
+bool TPrintFrame::DrawLine(int penWidth, double x1, double y1, double x2, double y2) {
+    ::DrawLine(printer_, penWidth, x1, y1, x2, y2);
+    return true;
+}
+
+bool TPrintFrame::DrawBox(int penWidth, double x1, double y1, double x2, double y2) {
+    ::DrawBox(printer_, penWidth, x1, y1, x2, y2,
+              BoxesTurnToLandscape(state_.SavedOrientation, formRowLandscape()));
+    return true;
+}
