@@ -3,8 +3,6 @@
 class QLineEdit;
 class QWidget;
 
-// A text box that turns what is typed into capitals at once, keeping the cursor; `maxLength`
+// A text box that turns what is typed into capitals at once (ui::makeUpperCase); `maxLength`
 // (when not 0) is the width of the column behind it, so nothing typed is cut on the way in.
 QLineEdit* upperCaseEdit(QWidget* owner, const char* name, int maxLength = 0);
-// The same for a box made elsewhere.
-void makeUpperCase(QLineEdit* edit);

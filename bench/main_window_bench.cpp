@@ -20,6 +20,7 @@
 
 #include "app/main/frm_main.h"
 #include "bench/bench_common.h"
+#include "bench/program_bench.h"
 #include "data/data_folder_maker.h"
 #include "data/data_module.h"
 #include "data/order.h"
@@ -33,45 +34,6 @@ namespace {
 constexpr int kCustomers = 2000;
 constexpr int kForms = 12;
 constexpr int kMoves = 1000;
-
-// The user at once: the supervisor's login, OK to every message.
-class InstantUser final : public ui::UserDialogs {
-  public:
-    void showMessage(ui::MessageKind, const QString&, const QString&) override {}
-    bool askYesNo(const QString&, const QString&) override { return true; }
-    int runDialog(QDialog& dialog) override {
-        dialog.findChild<QLineEdit*>("edUserID")->setText("PLOVER");
-        dialog.findChild<QLineEdit*>("edPassword")->setText("ZUQ");
-        return QDialog::Accepted;
-    }
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-};
-
-std::string customerCode(int i) {
-    char code[16];
-    std::snprintf(code, sizeof code, "C%04d", i);
-    return code;
-}
-
-// Rows go straight into the table files; the compound index is then built over them.
-void fillTable(const std::string& folder, const char* table, int rows,
-               const std::function<void(GSO_dBaseFld&, int)>& fill) {
-    {
-        GSO_dBaseFld dbf(folder + table, false, true);
-        for (int i = 0; i < rows; ++i) {
-            dbf.BlankRecord();
-            fill(dbf, i);
-            dbf.AppendRecord();
-        }
-    }
-    datadict::CreateIndexFile(*datadict::findTable(table), folder);
-}
 
 void makeDataFolder(const std::string& folder, int orders) {
     datadict::MakeDataFolder(folder);
@@ -132,18 +94,10 @@ void addFormImages(TMyDataModule& data) {
 int main(int argc, char** argv) {
     const int orders = argc > 1 ? std::atoi(argv[1]) : 100000;
     const std::string run = BenchFolder(argc, argv, "main_window_bench_");
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::string runtime = run + "/runtime";
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    prepareProgramRun(run, "[Supervisor]\nOrder=" + std::to_string(1001 + orders / 2) + "\n");
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName("Telvora Claimdesk");
-
     const std::string settings = run + "/claimdesk.INI";
-    std::ofstream(settings) << "[Drives]\nC=" << run << "/c\n[Database]\nDrive=C\nPath=\\Voskard\n"
-                            << "[Supervisor]\nOrder=" << 1001 + orders / 2 << "\n";
-    paths::initSettings({"--ini", settings});
     InstantUser user;
     ui::setUserDialogs(&user);
 
@@ -158,13 +112,9 @@ int main(int argc, char** argv) {
     TfrmMain* frm;
     {
         BenchTimer t{"startup"};
-        frm = new TfrmMain;
-        frm->ProgramArguments = {"--print-to-pdf", run + "/pdf"};
-        frm->FormCreate();
-        frm->show();
-        QApplication::processEvents();
+        frm = startProgram(run);
     }
-    if (!frm->LoginOk) return 1;
+    if (!frm) return 1;
 
     TXbDataSet& browse = frm->DataModule->tbOrders;
     const auto start = std::chrono::steady_clock::now();

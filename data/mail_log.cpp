@@ -9,8 +9,11 @@
 
 namespace {
 
+// A picture is no text: its bytes must not pass through the code-page translation.
 TBlobField& imageField(TXbDataSet& ds) {
-    return dynamic_cast<TBlobField&>(ds.FieldByName("IMAGE"));
+    auto& image = dynamic_cast<TBlobField&>(ds.FieldByName("IMAGE"));
+    image.SetTransliterate(false);
+    return image;
 }
 
 }  // namespace
@@ -40,6 +43,12 @@ bool TMailLog::store(bool append) {
     std::remove(ScratchFile().c_str());
     return true;
 }
+
+bool TMailLog::Locate(const std::string& certNo, const std::string& page) {
+    return dataModule().tbMailLog.Locate("CertNo;Page", {Variant(certNo), Variant(page)}, 0);
+}
+
+std::string TMailLog::StoredImage() { return imageField(dataModule().tbMailLog).AsString(); }
 
 bool TMailLog::Save() { return store(false); }
 

@@ -24,6 +24,12 @@ class TMailLog {
     // The same with an appended row.
     bool InsertNew();
 
+    // Moves tbMailLog to the page of batch `certNo` numbered `page`; false, with the cursor
+    // left where it was, when there is none.
+    static bool Locate(const std::string& certNo, const std::string& page);
+    // The picture bytes (a TIFF file) of the row under tbMailLog's cursor, as stored.
+    static std::string StoredImage();
+
   private:
     bool store(bool append);
 };

@@ -7,7 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev ca-certificates
-  libzip-dev zip unzip libtiff-dev libsane-dev
+  libzip-dev zip unzip libtiff-dev libsane-dev libsane1
+  lrzsz libvterm-dev
   fonts-liberation2 fonts-liberation
   libdbd-xbase-perl python3-dbf
   poppler-utils

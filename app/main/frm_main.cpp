@@ -17,6 +17,7 @@
 #include "app/customers/customers_tab.h"
 #include "app/esheet/esheet_tab.h"
 #include "app/invoicing/invoicing_tab.h"
+#include "app/mail_log/mail_log_handlers.h"
 #include "app/main/frm_about.h"
 #include "app/main/menu_tree.h"
 #include "app/main/pages.h"
@@ -25,10 +26,12 @@
 #include "app/master_lists/master_lists_handlers.h"
 #include "app/ms_page_control.h"
 #include "app/ms_status_bar.h"
+#include "app/orders/orders_handlers.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
 #include "app/review/review_tab.h"
+#include "app/terminal/modem_terminal.h"
 #include "data/agency.h"
 #include "data/company.h"
 #include "data/customer.h"
@@ -145,11 +148,14 @@ void TfrmMain::buildPages() {
 
 void TfrmMain::bindHandlers() {
     bindPendingHandlers(Handlers);
+    bindOrdersHandlers(*this);
     Handlers.bind("Exit1Click", [this] { Exit1Click(); });
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
     Handlers.bind("MergeDMVData1Click", [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
+    bindMailLogHandlers(*this);
     bindPrintHandlers(*this);
+    bindModemTerminal(*this);
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
     bindCustomersHandlers(*this);
@@ -180,7 +186,7 @@ void TfrmMain::About1Click() {
 }
 
 void TfrmMain::Exit1Click() {
-    SaveChanges();
+    if (!SaveChanges()) return;
     close();
 }
 

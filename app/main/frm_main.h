@@ -92,9 +92,22 @@ class TfrmMain : public QMainWindow {
     void GetCustomer();
     void GetRLIDetail();
     // Asks "Save Changes?" when the order on screen was edited, then shows it again as stored.
-    void SaveChanges();
+    // False when the answer was Yes and the save failed: the edits are still on screen.
+    bool SaveChanges();
     // Loads the order under tbOrders' cursor and shows it.
     void showOrderUnderCursor();
+
+    // The rest of the Orders tab (app/orders/, frm_main_orders.cpp; its handlers are bound by
+    // bindOrdersHandlers).
+    void ClearOrders();
+    void HasChanged();
+    // Writes the boxes into CurrentOrder and stores it. False, with the edits kept on screen
+    // and still marked unsaved, when a box holds no date or number or the store failed.
+    bool SaveRecord();
+    // Stores CurrentOrder into the row of that order number; nothing when no row has it.
+    void UpdateLienRecord(const std::string& orderNoText);
+    int GetCustomerCounts(const std::string& customerCode);
+    int CountKSRS(int orderNo);
 
     // The lien date and fee rules over CurrentOrder, its customer, the company settings and the
     // Print tab's mail date.
@@ -125,6 +138,8 @@ class TfrmMain : public QMainWindow {
     bool pageShown(int page) const;
     // Makes `page` the active one without the refresh of a user's pick.
     void setActivePage(int page);
+    // The data module the window works on.
+    TMyDataModule& dm() const;
     // Whether FormCreate or FormActivate asked the application to quit.
     bool terminationRequested() const { return terminationRequested_; }
 
@@ -218,7 +233,6 @@ class TfrmMain : public QMainWindow {
     LienSettings lienSettings() const;
     TReportPrinter& printer() const;
     TPrintFrame printFrame();
-    TMyDataModule& dm() const;
 
     std::unique_ptr<TMyDataModule> ownDataModule_;
     std::unique_ptr<TReportPrinter> ownPrinter_;

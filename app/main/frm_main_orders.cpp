@@ -1,25 +1,39 @@
 // The main window's view of the current order on the Orders tab.
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
+#include <cmath>
 
 #include "app/main/frm_main.h"
 #include "app/ms_status_bar.h"
+#include "app/orders/order_form.h"
 #include "app/orders/orders_tab.h"
 #include "data/data_module.h"
 #include "data/order.h"
+#include "data/row_counts.h"
+#include "platform/core/number_format.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 
+namespace {
+
+constexpr const char* kZeroOrderNumber = "Unable to Save Record with 0 Record Number.";
+
+// The busy cursor for the life of the object.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
 void TfrmMain::UpdateMoney() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    tsOrders->ClearOrders();
-    tsOrders->showOrder(*CurrentOrder);
+    BusyCursor busy;
+    ClearOrders();
+    tsOrders->showForm(orderFormOf(*CurrentOrder));
     GetCustomer();
     GetRLIDetail();
     SaveEnvironment(CurrentOrder->Order);
     OrderChanged = false;
-    QApplication::restoreOverrideCursor();
     msStatusBar1->ModePane->setCaption(ui::fromAnsi(DataFolderText));
 }
 
@@ -38,12 +52,24 @@ void TfrmMain::GetRLIDetail() {
     tsOrders->showParties(parties.Bof() && parties.Eof() ? nullptr : &parties);
 }
 
-void TfrmMain::SaveChanges() {
-    if (!OrderChanged) return;
-    if (ui::askYesNo("Save Changes?")) Handlers.call("SaveRecord");
-    CurrentOrder->LoadByOrderNo(tsOrders->edOrderNo->text().toInt());
+void TfrmMain::ClearOrders() { tsOrders->ClearOrders(); }
+
+void TfrmMain::HasChanged() { OrderChanged = true; }
+
+bool TfrmMain::SaveChanges() {
+    if (!OrderChanged) return true;
+    if (ui::askYesNo("Save Changes?")) {
+        Handlers.call("SaveRecord");
+        // A failed save leaves the edits marked unsaved, on screen.
+        if (OrderChanged) return false;
+    }
+    AddingOrder = false;
+    double number = 0;
+    numbers::TryStrToFloat(ui::toAnsi(tsOrders->edOrderNo->text()), number);
+    CurrentOrder->LoadByOrderNo(static_cast<int>(std::trunc(number)));
     GetCustomer();
     UpdateMoney();
+    return true;
 }
 
 void TfrmMain::showOrderUnderCursor() {
@@ -57,3 +83,69 @@ void TfrmMain::showOrderUnderCursor() {
     }
     UpdateMoney();
 }
+
+bool TfrmMain::SaveRecord() {
+    TmsStatusBar& bar = *msStatusBar1;
+    bar.StatusPanel->setCaption("Saving Record");
+    const auto idle = [&] { bar.StatusPanel->setCaption(ui::fromAnsi(VersionLine)); };
+    const OrderForm form = tsOrders->form();
+
+    double number = 0;
+    numbers::TryStrToFloat(form.edOrderNo, number);
+    const double orderNo = std::trunc(number);
+    if (!(orderNo > 0)) {
+        ui::information(kZeroOrderNumber);
+        CurrentOrder->LoadByOrderNo(0);
+        Handlers.call("FillCustomer");
+        UpdateMoney();
+        idle();
+        return false;
+    }
+
+    std::string failure;
+    {
+        BusyCursor busy;
+        // Paint the status, but take no input: a second click must not start another save.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ShownOrderNo = static_cast<int>(orderNo);
+        const OrderFormProblem problem =
+            takeOrderForm(form, *CurrentOrder, AddingOrder, UserName, dates::Today());
+        if (problem != OrderFormProblem::None) {
+            // Nothing was written: the boxes keep what was typed.
+            failure = problem == OrderFormProblem::Date ? kDateProblem : kNumberProblem;
+        } else {
+            try {
+                if (!AddingOrder) {
+                    if (!CurrentOrder->Save(ShownOrderNo))
+                        failure = "Order " + std::to_string(ShownOrderNo) +
+                                  " was not found. The changes were not saved.";
+                } else if (CurrentOrder->InsertNew()) {
+                    AddingOrder = false;
+                } else {
+                    failure = "Order " + std::to_string(ShownOrderNo) +
+                              " already exists. The new order was not saved.";
+                }
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+            UpdateMoney();
+            SaveEnvironment(CurrentOrder->Order);
+            // A store that failed keeps the edits on screen and marked unsaved.
+            OrderChanged = !failure.empty();
+        }
+    }
+    idle();
+    if (failure.empty()) return true;
+    ui::error(ui::fromAnsi(failure));
+    return false;
+}
+
+void TfrmMain::UpdateLienRecord(const std::string& orderNoText) {
+    (void)CurrentOrder->Save(orderNumberOf(orderNoText));
+}
+
+int TfrmMain::GetCustomerCounts(const std::string& customerCode) {
+    return CountCustomerOrders(dm().tbOrders, customerCode);
+}
+
+int TfrmMain::CountKSRS(int orderNo) { return ::CountKSRS(dm().tbKSRs, orderNo); }

@@ -24,8 +24,11 @@
 #include "xb_expr_literal.h"
 
 void TfrmMain::PageControlChange() {
-    // Edits of the order are settled before the user leaves its tab.
-    if (shownPage_ == pgOrders && OrderChanged) SaveChanges();
+    // Edits of the order are settled before the user leaves its tab; a failed save stays there.
+    if (shownPage_ == pgOrders && OrderChanged && !SaveChanges()) {
+        setActivePage(pgOrders);
+        return;
+    }
     shownPage_ = PageControl->currentIndex();
     try {
         refreshPage(shownPage_);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 
 #include "app/accounting/accounting_tab.h"

@@ -13,6 +13,7 @@
 #include "platform/core/exception.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
+#include "platform/ui/upper_case.h"
 #include "xb_dataset.h"
 
 namespace {
@@ -36,7 +37,7 @@ TfrmUsers::TfrmUsers(QWidget* owner, TXbDataSet& users) : QDialog(owner), users_
     dsUsers.SetDataSet(&users_);
     DBNavigator1 = ui::named(new TDBNavigator(dsUsers, this), "DBNavigator1");
     edName = dbEdit(this, "edName", dsUsers, "NAME", 10);
-    makeUpperCase(edName);
+    ui::makeUpperCase(edName);
     // Masked and never filled; what is typed is written by beforePost.
     edPassword = upperCaseEdit(this, "edPassword", 10);
     edPassword->setEchoMode(QLineEdit::Password);

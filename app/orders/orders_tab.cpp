@@ -1,66 +1,151 @@
 #include "app/orders/orders_tab.h"
 
-#include <QFormLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/ms_currency_edit.h"
+#include "app/orders/order_filters.h"
 #include "data/order.h"
-#include "data/text_helpers.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dataset_model.h"
+#include "platform/ui/upper_case.h"
 
 namespace {
 
-QLineEdit* box(QWidget* owner, const char* name, int width = 0) {
-    auto* edit = new QLineEdit(owner);
-    edit->setObjectName(name);
-    // Editing the order comes with its save.
-    edit->setReadOnly(true);
-    if (width) edit->setMaximumWidth(width);
-    return edit;
-}
+struct ButtonDef {
+    const char* name;
+    const char* caption;
+    const char* handler;  // empty: the button does nothing
+};
+
+// The buttons on the groups and beside the grid.
+const ButtonDef kGroupButtons[] = {
+    {"btnEditCustomer", "Edit Customer", "btnEditCustomerClick"},
+    {"btnPickPD", "Pick PD (Long)", "btnPickPDClick"},
+    {"btnVin", "Check VIN", "btnVinClick"},
+    {"btnKSR", "Review DMV Printout", "btnKSRClic"},
+    {"btnMailLog", "Review Mail Log", "btnMailLogClick"},
+    {"btnEditMailLog", "Edit Mail Log", "btnEditMailLogClick"},
+    {"btnAddRLI", "Add Interested Party", "btnAddRLIClick"},
+    {"btnEditRLI", "Edit Names", "btnEditRLIClick"},
+    {"btnPrintForm", "Reprint Forms", "btnPrintFormClick"},
+};
+
+// The button bar, left to right, with short captions; the hint says what each does. The index
+// pane stands before the print button.
+struct BarButton {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    const char* handler;
+};
+const BarButton kBarButtons[] = {
+    {"btnOrdFirst", "First", "First Record", "btnOrdFirstClick"},
+    {"btnOrdPrior", "Prior", "Prior Record", "btnOrdPriorClick"},
+    {"btnOrdNext", "Next", "Next Record", "btnOrdNextClick"},
+    {"btnOrdLast", "Last", "Last Record", "btnOrdLastClick"},
+    {"btnOrdDelete", "Delete", "Delete Record", ""},
+    {"btnOrdCancel", "Cancel", "Cancel Changes", "btnOrdCancelClick"},
+    {"btnOrdAdd", "Add", "Add Record", "btnOrdAddClick"},
+    {"btnOrdFind", "Find", "Find Record", "btnOrdFindClick"},
+    {"btnOrdSave", "Save", "Save Record", "btnOrdSaveClick"},
+    {"btnOrdReRun", "Rerun KSR", "Rerun KSR", "btnOrdReRunClick"},
+    {"btnOrdReset", "Reset for Print", "Reset Record for Print", "btnOrdResetClick"},
+};
+
+const std::pair<const char*, const char*> kCheckCaptions[] = {
+    {"cbNoEng", "No Engine"},
+    {"cbSSF", "Self Storage Facility"},
+    {"cbPrinted", "Printed"},
+    {"ckNoDMV", "Suppress OS DMV"},
+};
+
+using Rows = std::vector<std::vector<std::pair<const char*, const char*>>>;
 
 }  // namespace
 
 TOrdersTab::TOrdersTab(QWidget* owner) : QWidget(owner) {
     setObjectName("tsOrders");
 
-    auto* info = new QGroupBox("Order Information", this);
-    edOrderNo = box(info, "edOrderNo", 90);
-    edOrdDate = box(info, "edOrdDate", 90);
-    edRefer = box(info, "edRefer");
-    edCustomer = box(info, "edCustomer", 110);
-    edCName = box(info, "edCName");
-    edAddress = box(info, "edAddress");
-    edCity = box(info, "edCity");
-    edZip = box(info, "edZip", 110);
-    edPhone = box(info, "edPhone", 160);
-    edBar = box(info, "edBar", 160);
-    auto* form = new QGridLayout(info);
-    auto row = [&](int r, int c, const char* label, QWidget* w) {
-        form->addWidget(new QLabel(label, info), r, c * 2, Qt::AlignRight);
-        form->addWidget(w, r, c * 2 + 1);
-    };
-    row(0, 0, "OrderNo:", edOrderNo);
-    row(0, 1, "Date:", edOrdDate);
-    row(1, 0, "Cust:", edCustomer);
-    row(1, 1, "CRef:", edRefer);
-    row(2, 0, "Name:", edCName);
-    row(2, 1, "Phone:", edPhone);
-    row(3, 0, "Address:", edAddress);
-    row(3, 1, "Bar:", edBar);
-    row(4, 0, "City:", edCity);
-    row(4, 1, "Zip:", edZip);
+    QGroupBox* info =
+        makeGroup("Order Information", {{{"OrderNo:", "edOrderNo"}, {"Date:", "edOrdDate"}},
+                                        {{"Cust:", "edCustomer"}, {"CRef:", "edRefer"}},
+                                        {{"Name:", "edCName"}, {"Phone:", "edPhone"}},
+                                        {{"Address:", "edAddress"}, {"Bar:", "edBar"}},
+                                        {{"City:", "edCity"}, {"Zip:", "edZip"}},
+                                        {{"Pd:", "edOrdAmtPaid"}, {"", "btnEditCustomer"}}});
+    QGroupBox* lien =
+        makeGroup("Lien Information", {{{"P.Dt:", "edPossDate"}, {"Std:", "edStored"}},
+                                       {{"RqDt:", "edRequest"}, {"", "edReqTime"}},
+                                       {{"Auth:", "edPublic"}, {"Lien:", "edLienType"}},
+                                       {{"", "cbNoEng"}, {"", "cbSSF"}},
+                                       {{"Tow:", "dbTowing"}, {"Rate:", "dbRate"}},
+                                       {{"Repairs:", "dbLabor"}, {"Lien:", "dbOther3"}},
+                                       {{"STD:", "dbOther1"}, {"Other:", "dbOther2"}},
+                                       {{"", "btnPickPD"}}});
+    QGroupBox* vehicle =
+        makeGroup("Vehicle Information", {{{"YR:", "edYear"}, {"Make:", "edMake"}},
+                                          {{"Model:", "edModel"}, {"Bd:", "edBody"}},
+                                          {{"LIC:", "edLIC"}, {"State:", "edState"}},
+                                          {{"VIN:", "edVIN"}, {"", "btnVin"}},
+                                          {{"ENG:", "edEngNo"}, {"Odo:", "edOdometer"}},
+                                          {{"Expires:", "edExpires"}, {"Length:", "edVessel"}},
+                                          {{"Rate:", "edOrdFee"}}});
+    QGroupBox* request =
+        makeGroup("Request/Sale Information", {{{"Ksr:", "edKSRinDate"}, {"#KSR:", "edNoKSRs"}},
+                                               {{"Cntrl#:", "edControlNo"}, {"RLI:", "edNoRLIs"}},
+                                               {{"ReDo:", "edReDo"}, {"Last.Er:", "edLastError"}},
+                                               {{"", "cbPrinted"}, {"Cert:", "edDMVVIN"}},
+                                               {{"Page:", "edDMVYear"}, {"Lien:", "edDateMailed"}},
+                                               {{"Sale:", "edSaleDate"}, {"Billed:", "edBilled"}},
+                                               {{"", "btnKSR"}, {"", "btnMailLog"}},
+                                               {{"", "btnEditMailLog"}}});
+    QGroupBox* towing =
+        makeGroup("Towing Info", {{{"Towed From:", "edTowedFrom1"}},
+                                  {{"", "edTowedFrom2"}},
+                                  {{"", "edTowedFrom3"}},
+                                  {{"Facts:", "edFacts"}},
+                                  {{"Comments:", "edComments"}},
+                                  {{"Tow Type:", "edTowType"}, {"Last:", "edLastEditedBy"}},
+                                  {{"Date:", "edDateLastEdited"}, {"Entered:", "edEnteredBy"}},
+                                  {{"Notes:", "edNotes"}},
+                                  {{"", "ckNoDMV"}}});
 
-    plIndex = new QLabel(this);
-    plIndex->setObjectName("plIndex");
-    plIndex->setFrameShape(QFrame::Panel);
-    plIndex->setFrameShadow(QFrame::Sunken);
+    edOrderNo = texts_.at("edOrderNo");
+    edOrdDate = texts_.at("edOrdDate");
+    edRefer = texts_.at("edRefer");
+    edCustomer = texts_.at("edCustomer");
+    edCName = texts_.at("edCName");
+    edAddress = texts_.at("edAddress");
+    edCity = texts_.at("edCity");
+    edZip = texts_.at("edZip");
+    edPhone = texts_.at("edPhone");
+    edBar = texts_.at("edBar");
+    edYear = texts_.at("edYear");
+    edNoKSRs = texts_.at("edNoKSRs");
+    edRequest = texts_.at("edRequest");
+    edControlNo = texts_.at("edControlNo");
+    edDateMailed = texts_.at("edDateMailed");
+    edDMVVIN = texts_.at("edDMVVIN");
+    edSaleDate = texts_.at("edSaleDate");
+    cbPrinted = checks_.at("cbPrinted");
+    // The #KSR box counts on a double click; the year box selects its text when entered.
+    edNoKSRs->installEventFilter(this);
+    edYear->installEventFilter(this);
 
     rliModel = new DataSetModel({{"TYPE", "Ty"},
                                  {"NAME", "Name"},
@@ -76,34 +161,214 @@ TOrdersTab::TOrdersTab(QWidget* owner) : QWidget(owner) {
     dbgRLI->setObjectName("dbgRLI");
     dbgRLI->setModel(rliModel);
     dbgRLI->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgRLI->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgRLI->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgRLI->horizontalHeader()->setStretchLastSection(true);
+    dbgRLI->verticalHeader()->setDefaultSectionSize(20);
     dbgRLI->setColumnHidden(rliModel->columnOf("RECNO"), true);
     dbgRLI->setColumnHidden(rliModel->columnOf("ORDER"), true);
+    connect(dbgRLI, &QTableView::doubleClicked, this,
+            [this] { call("dbgRLIDBTableView1DblClick"); });
     auto* parties = new QGroupBox("Interested Parties", this);
-    auto* partyLayout = new QVBoxLayout(parties);
-    partyLayout->addWidget(dbgRLI);
+    auto* partyLayout = new QHBoxLayout(parties);
+    partyLayout->addWidget(dbgRLI, 1);
+    auto* partyButtons = new QVBoxLayout;
+    for (const char* name : {"btnAddRLI", "btnEditRLI", "btnPrintForm"})
+        partyButtons->addWidget(makeControl(parties, name));
+    partyButtons->addStretch(1);
+    partyLayout->addLayout(partyButtons);
 
+    rgFilters = new QGroupBox("Order Filter", this);
+    rgFilters->setObjectName("rgFilters");
+    filterButtons_ = new QButtonGroup(rgFilters);
+    auto* filterLayout = new QGridLayout(rgFilters);
+    filterLayout->setVerticalSpacing(0);
+    const auto& filters = orderFilters();
+    for (int i = 0; i < static_cast<int>(filters.size()); ++i) {
+        auto* item = new QRadioButton(filters[static_cast<size_t>(i)].caption, rgFilters);
+        filterButtons_->addButton(item, i);
+        filterLayout->addWidget(item, i % 6, i / 6);
+    }
+    filterButtons_->button(0)->setChecked(true);
+    // Choosing an item, also from code, runs the handler, as the list's click did.
+    connect(filterButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) call("rgFiltersClick");
+    });
+
+    auto* bar = new QHBoxLayout;
+    for (const BarButton& b : kBarButtons) {
+        QPushButton* button = makeButton(this, b.name, b.caption, b.handler);
+        button->setToolTip(b.hint);
+        bar->addWidget(button);
+    }
+    plIndex = makeButton(this, "plIndex", "", "plIndexClick");
+    plIndex->setFlat(true);
+    plIndex->setMinimumWidth(110);
+    bar->addWidget(plIndex);
+    QPushButton* print = makeButton(this, "btnOrdPrint", "Print", "btnOrdPrintClick");
+    print->setDefault(true);
+    bar->addWidget(print);
+    bar->addWidget(makeButton(this, "btnOrdClose", "Close", ""));
+    for (const char* hidden : {"btnStorageCheck", "btnOrdShowDeleted"})
+        makeButton(this, hidden, "", "")->hide();
+    bar->addStretch(1);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(info, 0, 0);
+    grid->addWidget(lien, 1, 0);
+    grid->addWidget(vehicle, 0, 1);
+    grid->addWidget(request, 1, 1);
+    grid->addWidget(towing, 0, 2, 2, 1);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(parties, 1);
+    lower->addWidget(rgFilters);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(info);
-    layout->addWidget(parties, 1);
-    layout->addWidget(plIndex);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addLayout(grid);
+    layout->addLayout(lower, 1);
+    layout->addLayout(bar);
 }
 
 TOrdersTab::~TOrdersTab() { dsRLI.SetDataSet(nullptr); }
 
-void TOrdersTab::ClearOrders() {
-    for (QLineEdit* e : {edOrderNo, edOrdDate, edRefer, edCustomer, edCName, edAddress, edCity,
-                         edZip, edPhone, edBar})
-        e->clear();
+QWidget* TOrdersTab::makeControl(QWidget* owner, const std::string& name) {
+    for (const OrderTextBox& b : orderTextBoxes()) {
+        if (name != b.name) continue;
+        auto* edit = new QLineEdit(owner);
+        edit->setObjectName(b.name);
+        if (b.maxLength) edit->setMaxLength(b.maxLength);
+        if (b.upperCase) ui::makeUpperCase(edit);
+        edit->setReadOnly(b.readOnly);
+        if (b.tracked) connect(edit, &QLineEdit::textChanged, this, [this] { call("HasChanged"); });
+        // Enter in a one-line box presses the default button, the print-out.
+        edit->installEventFilter(this);
+        texts_[b.name] = edit;
+        return edit;
+    }
+    for (const OrderMoneyBox& b : orderMoneyBoxes()) {
+        if (name != b.name) continue;
+        auto* edit = new TmsCurrencyEdit(owner);
+        edit->setObjectName(b.name);
+        edit->setReadOnly(b.readOnly);
+        edit->setMinimumWidth(80);
+        // Typing, not the box showing its amount again, marks the order edited.
+        connect(edit, &QLineEdit::textEdited, this, [this] { call("HasChanged"); });
+        edit->installEventFilter(this);
+        money_[b.name] = edit;
+        return edit;
+    }
+    for (const OrderCheckBox& b : orderCheckBoxes()) {
+        if (name != b.name) continue;
+        QString caption;
+        for (const auto& [box, text] : kCheckCaptions)
+            if (name == box) caption = text;
+        auto* check = new QCheckBox(caption, owner);
+        check->setObjectName(b.name);
+        connect(check, &QCheckBox::toggled, this, [this] { call("HasChanged"); });
+        checks_[b.name] = check;
+        return check;
+    }
+    for (const ButtonDef& b : kGroupButtons)
+        if (name == b.name) return makeButton(owner, b.name, b.caption, b.handler);
+    if (name == "edNotes") {
+        edNotes = new QPlainTextEdit(owner);
+        edNotes->setObjectName("edNotes");
+        edNotes->setMinimumHeight(60);
+        connect(edNotes, &QPlainTextEdit::textChanged, this, [this] { call("HasChanged"); });
+        return edNotes;
+    }
+    throw std::logic_error("no Orders tab control " + name);
 }
 
-void TOrdersTab::showOrder(const TOrder& order) {
-    // No order yet (an empty table) shows an empty box.
-    edOrderNo->setText(order.Order ? QString::number(order.Order) : QString());
-    edOrdDate->setText(ui::fromAnsi(InVal(order.Date)));
-    edRefer->setText(ui::fromAnsi(order.Color));
-    edCustomer->setText(ui::fromAnsi(order.Customer));
+QGroupBox* TOrdersTab::makeGroup(const char* caption, const Rows& rows) {
+    auto* group = new QGroupBox(caption, this);
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(2);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const auto& row = rows[static_cast<size_t>(r)];
+        for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+            const auto& [label, name] = row[static_cast<size_t>(c)];
+            if (*label) grid->addWidget(new QLabel(label, group), r, c * 2, Qt::AlignRight);
+            // A single control on its row takes the whole width.
+            const int span = row.size() == 1 ? 3 : 1;
+            grid->addWidget(makeControl(group, name), r, c * 2 + 1, 1, span);
+        }
+    }
+    return group;
+}
+
+QPushButton* TOrdersTab::makeButton(QWidget* owner, const char* name, const char* caption,
+                                    const char* handler) {
+    auto* b = new QPushButton(caption, owner);
+    b->setObjectName(name);
+    b->setToolTip(caption);
+    b->setAutoDefault(false);
+    if (*handler) connect(b, &QPushButton::clicked, this, [this, handler] { call(handler); });
+    buttons_[name] = b;
+    return b;
+}
+
+void TOrdersTab::call(const char* handler) const {
+    if (run) run(handler);
+}
+
+bool TOrdersTab::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                call("btnOrdPrintClick");
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            if (watched == edNoKSRs) call("edNoKSRsDblClick");
+            break;
+        case QEvent::FocusIn:
+            // After the focus change has placed the caret.
+            if (watched == edYear) QTimer::singleShot(0, edYear, [this] { call("edYearEnter"); });
+            break;
+        case QEvent::MouseButtonRelease:
+            if (watched == edYear) call("edYearClick");
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TOrdersTab::ClearOrders() {
+    for (auto& [name, edit] : texts_) edit->clear();
+    for (auto& [name, edit] : money_) edit->setValue(0);
+    for (auto& [name, check] : checks_) check->setChecked(false);
+    edNotes->clear();
+}
+
+OrderForm TOrdersTab::form() const {
+    OrderForm f;
+    for (const OrderTextBox& b : orderTextBoxes())
+        f.*b.member = ui::toAnsi(texts_.at(b.name)->text());
+    for (const OrderMoneyBox& b : orderMoneyBoxes()) {
+        TmsCurrencyEdit* edit = money_.at(b.name);
+        // A box still being typed in holds its amount in its text.
+        if (edit->hasFocus()) edit->TextToValue(edit->text());
+        f.*b.member = Currency::fromDouble(edit->Value());
+    }
+    for (const OrderCheckBox& b : orderCheckBoxes()) f.*b.member = checks_.at(b.name)->isChecked();
+    f.edNotes = ui::toAnsi(edNotes->toPlainText());
+    return f;
+}
+
+void TOrdersTab::showForm(const OrderForm& f) {
+    for (const OrderTextBox& b : orderTextBoxes())
+        texts_.at(b.name)->setText(ui::fromAnsi(f.*b.member));
+    for (const OrderMoneyBox& b : orderMoneyBoxes())
+        money_.at(b.name)->setValue((f.*b.member).toDouble());
+    for (const OrderCheckBox& b : orderCheckBoxes()) checks_.at(b.name)->setChecked(f.*b.member);
+    edNotes->setPlainText(ui::fromAnsi(f.edNotes));
 }
 
 void TOrdersTab::showCustomer(const TOrder& order) {
@@ -119,4 +384,31 @@ void TOrdersTab::showParties(TDataSet* parties) {
     dsRLI.SetDataSet(parties);
     rliModel->setDataSet(parties);
     dbgRLI->resizeColumnsToContents();
+}
+
+int TOrdersTab::filterIndex() const { return filterButtons_->checkedId(); }
+
+void TOrdersTab::setFilterIndex(int index) {
+    QAbstractButton* item = filterButtons_->button(index);
+    if (item) item->setChecked(true);
+}
+
+QLineEdit* TOrdersTab::textBox(const std::string& name) const {
+    auto it = texts_.find(name);
+    return it == texts_.end() ? nullptr : it->second;
+}
+
+TmsCurrencyEdit* TOrdersTab::moneyBox(const std::string& name) const {
+    auto it = money_.find(name);
+    return it == money_.end() ? nullptr : it->second;
+}
+
+QCheckBox* TOrdersTab::checkBox(const std::string& name) const {
+    auto it = checks_.find(name);
+    return it == checks_.end() ? nullptr : it->second;
+}
+
+QPushButton* TOrdersTab::button(const std::string& name) const {
+    auto it = buttons_.find(name);
+    return it == buttons_.end() ? nullptr : it->second;
 }

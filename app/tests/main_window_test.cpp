@@ -10,15 +10,16 @@
 #include <QTest>
 
 #include "app/main/frm_about.h"
+#include "app/main/key_map.h"
 #include "app/main/menu_tree.h"
 #include "app/main/pages.h"
-#include "app/main/pending_handlers.h"
 #include "app/ms_page_control.h"
 #include "app/print/print_tab.h"
 #include "app/review/review_tab.h"
 #include "data/company.h"
 #include "data/data_module.h"
 #include "data/order.h"
+#include "dmv/terminal/frm_qor_term.h"
 #include "support/main_window_fixture.h"
 
 namespace {
@@ -221,9 +222,8 @@ TEST(MainWindow, KeysRunTheActiveTabsHandlerAndStillReachTheFocusedBox) {
     f.start();
     TfrmMain& w = *f.frm;
     std::vector<std::string> ran;
-    for (const PendingHandlers& group : pendingHandlers())
-        for (const std::string& name : group.names)
-            w.Handlers.bind(name, [&ran, name] { ran.push_back(name); });
+    for (const KeyBinding& binding : keyMap())
+        w.Handlers.bind(binding.handler, [&ran, name = binding.handler] { ran.push_back(name); });
     w.show();
     QApplication::setActiveWindow(&w);
 
@@ -283,8 +283,13 @@ TEST(MainWindow, PickingATabRefreshesItAndAskWhenTheOrderWasEdited) {
     TfrmMain& w = *f.frm;
     std::vector<std::string> ran;
     for (const char* name : {"ReFreshScreen", "GetDMVReport", "FillCustomer", "FillAgency",
-                             "FillCompany", "FillAccountingInvoices", "SaveRecord"})
+                             "FillCompany", "FillAccountingInvoices"})
         w.Handlers.bind(name, [&ran, name] { ran.push_back(name); });
+    // A save that went through clears the edited mark.
+    w.Handlers.bind("SaveRecord", [&] {
+        ran.push_back("SaveRecord");
+        w.OrderChanged = false;
+    });
 
     auto pick = [&](int page) {
         ran.clear();
@@ -338,6 +343,19 @@ TEST(MainWindow, BackupRestoreOpensTheBackupDialogOnTheWindowsDataFolder) {
     f.frm->menuItem("BackupRestore1")->trigger();
     EXPECT_EQ(f.dialogs.pending(), 0);
     EXPECT_TRUE(f.frm->DataModule->tbOrders.Active());
+}
+
+TEST(MainWindow, TheModemTerminalOpensOnTheDataFolderOfTheRun) {
+    MainWindowFixture f;
+    f.start();
+    f.dialogs.expectDialog("TfrmQorTerm", [](QDialog& d) {
+        // Its own datasets are open on the data folder's tables.
+        EXPECT_TRUE(static_cast<TfrmQorTerm&>(d).tbCompany.Active());
+        EXPECT_TRUE(static_cast<TfrmQorTerm&>(d).tbModem.Active());
+        return int(QDialog::Rejected);
+    });
+    f.frm->Handlers.call("OpenModemTerminal");
+    EXPECT_EQ(f.dialogs.pending(), 0);
 }
 
 TEST(MainWindow, ExitClosesTheWindowAfterTheSaveQuestion) {

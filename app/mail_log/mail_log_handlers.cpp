@@ -1,0 +1,78 @@
+#include "app/mail_log/mail_log_handlers.h"
+
+#include "app/mail_log/frm_mail_log_edit.h"
+#include "app/mail_log/frm_scan.h"
+#include "app/mail_log/frm_view_mail_log.h"
+#include "app/mail_log/mail_log_pages.h"
+#include "app/main/frm_main.h"
+#include "data/data_module.h"
+#include "data/mail_log.h"
+#include "data/order.h"
+#include "documents/document_context.h"
+#include "documents/mail_log_page.h"
+#include "platform/ui/user_dialogs.h"
+
+namespace {
+
+void ScanMailLogs1Click(TfrmMain& frm) {
+    TfrmScan dialog(*frm.CurrentMailLog, {}, &frm);
+    const TOrder& order = *frm.CurrentOrder;
+    if (frm.IsBlank(order.DMV2))
+        dialog.page.show(maillog::kNoCertNumber, "00", dates::Now());
+    else
+        dialog.page.show(order.DMV2, order.DMV3, order.Lien);
+    ui::runDialog(dialog);
+}
+
+// The current order's page moves tbMailLog there; false when it has none.
+bool locateOrderPage(TfrmMain& frm) {
+    return TMailLog::Locate(frm.CurrentOrder->DMV2, frm.CurrentOrder->DMV3);
+}
+
+void btnMailLogClick(TfrmMain& frm) {
+    if (!locateOrderPage(frm)) return;
+    QImage picture;
+    if (!reportingErrors([&] { picture = StoredMailLogPicture(); })) return;
+    TfrmViewMailLog dialog(std::move(picture), *frm.ReportPrinter, &frm);
+    ui::runDialog(dialog);
+}
+
+// The edit dialog on the row under tbMailLog's cursor; OK saves what it shows into the row it
+// leaves the table on.
+void editMailLog() {
+    TXbDataSet& logs = dataModule().tbMailLog;
+    if (logs.IsEmpty()) return;
+    TMailLog log;
+    TfrmMailLogEdit dialog;
+    if (!reportingErrors([&] { log.LoadByRecNo(logs.RecNo()); })) return;
+    dialog.fill(log);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    dialog.page.copyTo(log);
+    reportingErrors([&] { log.Save(); });
+}
+
+void MailLog1Click() {
+    dataModule().tbMailLog.Last();
+    editMailLog();
+}
+
+void btnEditMailLogClick(TfrmMain& frm) {
+    if (locateOrderPage(frm)) editMailLog();
+}
+
+void printOrderPage(TfrmMain& frm) {
+    reportingErrors([&] {
+        DocumentContext c = frm.Documents();
+        PrintMailLogPage(c);
+    });
+}
+
+}  // namespace
+
+void bindMailLogHandlers(TfrmMain& frm) {
+    frm.Handlers.bind("ScanMailLogs1Click", [&frm] { ScanMailLogs1Click(frm); });
+    frm.Handlers.bind("MailLog1Click", [] { MailLog1Click(); });
+    frm.Handlers.bind("btnMailLogClick", [&frm] { btnMailLogClick(frm); });
+    frm.Handlers.bind("btnEditMailLogClick", [&frm] { btnEditMailLogClick(frm); });
+    frm.Handlers.bind("PrintMailLogPage", [&frm] { printOrderPage(frm); });
+}

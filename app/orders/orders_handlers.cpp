@@ -1,0 +1,194 @@
+// The Orders tab's handlers: the button bar, the filter list, the index pane and the buttons
+// that lead to the customer, the parties, the DMV records and the print-out.
+#include "app/orders/orders_handlers.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+#include "app/main/frm_main.h"
+#include "app/main/pages.h"
+#include "app/ms_status_bar.h"
+#include "app/orders/order_filters.h"
+#include "app/orders/order_form.h"
+#include "app/orders/order_printout.h"
+#include "app/orders/orders_tab.h"
+#include "data/customer.h"
+#include "data/data_module.h"
+#include "data/order.h"
+#include "data/rli.h"
+#include "documents/document_context.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+#include "xb_text.h"
+
+namespace {
+
+enum class Move { First, Prior, Next, Last };
+
+// Runs `body`, showing an error it raises in the default error box.
+template <class Body>
+void reported(Body&& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        ui::error(ui::fromAnsi(e.what()));
+    }
+}
+
+// The order number the order number box holds, as the platform converts it.
+int shownOrderNumber(TfrmMain& w) {
+    return orderNumberOf(ui::toAnsi(w.tsOrders->edOrderNo->text()));
+}
+
+void move(TfrmMain& w, Move to) {
+    if (!w.SaveChanges()) return;
+    // A new order not saved is dropped by moving on.
+    w.AddingOrder = false;
+    TXbDataSet& orders = w.dm().tbOrders;
+    switch (to) {
+        case Move::First:
+            orders.First();
+            break;
+        case Move::Last:
+            orders.Last();
+            break;
+        case Move::Prior:
+        case Move::Next:
+            // When the shown order is not found (another filter) the move starts where it is.
+            orders.Locate("ORDER", Variant(w.ShownOrderNo), 0);
+            if (to == Move::Prior)
+                orders.Prior();
+            else
+                orders.Next();
+            break;
+    }
+    if (orders.IsEmpty() || (orders.Bof() && orders.Eof())) return;
+    w.ShownOrderNo = orders.FieldByName("ORDER").AsInteger();
+    w.CurrentOrder->LoadByOrderNo(w.ShownOrderNo);
+    w.Handlers.call("FillCustomer");
+    w.UpdateMoney();
+}
+
+void saveClick(TfrmMain& w) {
+    if (!w.SaveRecord()) return;
+    w.CurrentOrder->LoadByOrderNo(shownOrderNumber(w));
+    w.GetCustomer();
+    w.UpdateMoney();
+    w.msStatusBar1->ModePane->setCaption("Record Saved!");
+}
+
+void cancelClick(TfrmMain& w) {
+    if (w.AddingOrder) {
+        // The new order was never stored: back to the order shown before it.
+        w.AddingOrder = false;
+        w.CurrentOrder->LoadByOrderNo(w.ShownOrderNo);
+    }
+    w.Handlers.call("FillCustomer");
+    w.UpdateMoney();
+}
+
+void returnToAll(TfrmMain& w) {
+    clearOrderFilter(w.dm().tbOrders);
+    w.tsOrders->setFilterIndex(0);
+}
+
+void filtersClick(TfrmMain& w) {
+    TXbDataSet& orders = w.dm().tbOrders;
+    if (applyOrderFilter(orders, w.tsOrders->filterIndex())) return;
+    ui::information("No Records are Available");
+    returnToAll(w);
+}
+
+void indexClick(TfrmMain& w) {
+    w.CurrentOrder->SetIndex("JB");
+    w.tsOrders->plIndex->setText(ui::fromAnsi("Index : " + w.dm().tbOrders.IndexName()));
+}
+
+void editCustomerClick(TfrmMain& w) {
+    if (!w.pageShown(pgCustomers)) {
+        ui::information("You cannot View or Edit Customers");
+        return;
+    }
+    // The Orders tab is left: its edits are settled first.
+    if (!w.SaveChanges()) return;
+    TMyDataModule& data = w.dm();
+    TXbDataSet& customers = data.tbCustomers;
+    TXbDataSet& orders = data.tbOrders;
+    const std::string previous = customers.IndexName();
+    customers.SetIndexName("CusCode");
+    try {
+        if (!orders.IsEmpty() && !(orders.Bof() && orders.Eof()))
+            customers.Locate("CUSCODE",
+                             Variant(xbTrimBoth(orders.FieldByName("CUSTOMER").AsString())), 0);
+        w.Handlers.call("FillCustomer");
+    } catch (...) {
+        customers.SetIndexName(previous);
+        throw;
+    }
+    customers.SetIndexName(previous);
+    w.setActivePage(pgCustomers);
+}
+
+void addPartyClick(TfrmMain& w) {
+    const int parties = w.dm().tbRLI.RecordCount();
+    w.CurrentRli->Order = shownOrderNumber(w);
+    w.CurrentRli->RecNo = parties + 1;
+    w.AddingParty = true;
+    if (w.EditRLI) w.EditRLI(parties + 1);
+}
+
+void printClick(TfrmMain& w) {
+    TPrintFrame frame = w.Documents().frame;
+    printOrderSheet(frame, w.tsOrders->form(), w.tsOrders->dsRLI.DataSet(), dates::Today());
+}
+
+// The Customers tab's "Update Counts": the customer's orders into its "Liens Done:" box.
+void updateCountsClick(TfrmMain& w) {
+    auto* box = w.findChild<QLineEdit*>("edCounts");
+    if (!box) return;
+    const int count = w.GetCustomerCounts(w.CurrentCustomer->CusCode);
+    box->setText(QLocale(QLocale::English).toString(count));
+}
+
+}  // namespace
+
+void bindOrdersHandlers(TfrmMain& frm) {
+    TfrmMain* w = &frm;
+    const auto bind = [w](const char* name, void (*handler)(TfrmMain&)) {
+        w->Handlers.bind(name, [w, handler] { reported([&] { handler(*w); }); });
+    };
+    bind("HasChanged", [](TfrmMain& m) { m.HasChanged(); });
+    bind("SaveRecord", [](TfrmMain& m) { (void)m.SaveRecord(); });
+    bind("btnOrdSaveClick", saveClick);
+    bind("btnOrdCancelClick", cancelClick);
+    bind("btnOrdFirstClick", [](TfrmMain& m) { move(m, Move::First); });
+    bind("btnOrdPriorClick", [](TfrmMain& m) { move(m, Move::Prior); });
+    bind("btnOrdNextClick", [](TfrmMain& m) { move(m, Move::Next); });
+    bind("btnOrdLastClick", [](TfrmMain& m) { move(m, Move::Last); });
+    bind("btnOrdReRunClick", [](TfrmMain& m) {
+        m.tsOrders->edRequest->clear();
+        m.tsOrders->edControlNo->clear();
+    });
+    bind("btnOrdResetClick", [](TfrmMain& m) {
+        m.tsOrders->edDateMailed->clear();
+        m.tsOrders->edDMVVIN->clear();
+        m.tsOrders->edSaleDate->clear();
+        m.tsOrders->cbPrinted->setChecked(false);
+    });
+    bind("rgFiltersClick", filtersClick);
+    bind("RtnAll", returnToAll);
+    bind("plIndexClick", indexClick);
+    bind("btnEditCustomerClick", editCustomerClick);
+    bind("btnAddRLIClick", addPartyClick);
+    bind("edNoKSRsDblClick", [](TfrmMain& m) {
+        m.tsOrders->edNoKSRs->setText(QString::number(m.CountKSRS(shownOrderNumber(m))));
+    });
+    bind("edYearEnter", [](TfrmMain& m) { m.tsOrders->edYear->selectAll(); });
+    bind("edYearClick", [](TfrmMain& m) { m.tsOrders->edYear->selectAll(); });
+    bind("btnOrdPrintClick", printClick);
+    bind("btnCusUptCountsClick", updateCountsClick);
+
+    frm.tsOrders->run = [w](const std::string& name) { w->Handlers.call(name); };
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class TfrmMain;
+
+// Opens the modem terminal modally over the main window and frees it when it closes.
+void runModemTerminal(TfrmMain& frm);
+// Binds the handler "OpenModemTerminal" (Telecommunications on the SRS path calls it).
+void bindModemTerminal(TfrmMain& frm);

@@ -1,0 +1,84 @@
+# Sourced by the real-window tests: the program on a new data folder under a virtual X server,
+# logged in through its login dialog with key presses.
+#   session_prepare MAKE-DATA-FOLDER   a work folder ($work) with an empty data folder ($data)
+#                                      and a settings file naming it
+#   session_login PROGRAM              the X server, the program and its login; $main is the
+#                                      main window, $app_pid the program
+#   window_named TITLE-REGEX           a shown window whose title matches, within $wait_s
+#   fail MESSAGE                       ends the test with the program's output
+source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
+wait_s=30
+work="" xvfb_pid="" app_pid=""
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/install-deps.sh installs it"; exit 1; }
+done
+
+session_cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  [ -n "$work" ] && rm -rf "$work"
+}
+trap session_cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  echo "--- program output:"; cat "$work/program.log" 2>/dev/null || true
+  exit 1
+}
+
+window_named() {
+  timeout "$wait_s" xdotool search --sync --onlyvisible --name "$1" | head -n 1
+}
+
+session_prepare() {
+  work=$(mktemp -d)
+  mkdir -p "$work/c" "$work/run" "$work/config" "$work/data"
+  chmod 700 "$work/run"
+  data="$work/c/Voskard"
+  "$1" "$data"
+  cat > "$work/claimdesk.INI" <<INI
+[Drives]
+C=$work/c
+[Database]
+Drive=C
+Path=\\Voskard
+INI
+}
+
+session_login() {
+  start_virtual_display "$work"
+
+  # Under the sanitizers: the X keyboard library hands strndup strings without an end, which a
+  # strict string check reports before the program's own code runs.
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0" \
+    "$1" --ini "$work/claimdesk.INI" --print-to-pdf "$work/pdf" >"$work/program.log" 2>&1 &
+  app_pid=$!
+
+  local login notice
+  login=$(window_named '^Login') || fail "the login dialog did not appear"
+  xdotool windowfocus --sync "$login"
+  # Typed in lower case: the dialog turns it into upper case.
+  xdotool type --delay 40 plover
+  xdotool key Tab
+  xdotool type --delay 40 zuq
+  xdotool key Return
+
+  notice=$(window_named '^Telvora Claimdesk$') || fail "the confidentiality notice did not appear"
+  xdotool windowfocus --sync "$notice"
+  xdotool key Return
+
+  main=$(window_named '^Voskard Agent') || fail "the main window did not appear"
+  sleep 1
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+}
+
+# Saves a picture of window $1 in $2.
+session_grab() {
+  local grab=$1 window=$2 shot=$3
+  # The picture taker is a helper, not the program: the X libraries' own leaks are not ours.
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0:detect_leaks=0" "$grab" "$window" "$shot" ||
+    fail "no picture of the window"
+  [ -s "$shot" ] || fail "empty picture"
+}

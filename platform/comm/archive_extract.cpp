@@ -1,0 +1,157 @@
+#include "platform/comm/archive_extract.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/paths/windows_path.h"
+
+namespace comm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool sameLetters(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+bool existsAnyCase(const std::string& path) {
+    struct stat st;
+    return ::lstat(paths::resolveCaseInsensitive(path).c_str(), &st) == 0;
+}
+
+mode_t fileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes one member to `temp` (an open descriptor); the outcome.
+ExtractedMember::Outcome copyMember(zip_t* zip, zip_uint64_t index, uint64_t declared, int out,
+                                    uint64_t room) {
+    zip_file_t* in = zip_fopen_index(zip, index, 0);
+    if (!in) return ExtractedMember::Outcome::Damaged;
+    std::vector<char> buffer(1 << 16);
+    uint64_t written = 0;
+    ExtractedMember::Outcome outcome = ExtractedMember::Outcome::Extracted;
+    for (;;) {
+        // libzip checks the CRC when the last byte has been read: a mismatch ends in -1.
+        const zip_int64_t n = zip_fread(in, buffer.data(), buffer.size());
+        if (n < 0) {
+            outcome = ExtractedMember::Outcome::Damaged;
+            break;
+        }
+        if (n == 0) break;
+        written += static_cast<uint64_t>(n);
+        if (written > room) {
+            outcome = ExtractedMember::Outcome::TooLarge;
+            break;
+        }
+        if (written > declared) {
+            outcome = ExtractedMember::Outcome::Damaged;
+            break;
+        }
+        for (zip_int64_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                zip_fclose(in);
+                return ExtractedMember::Outcome::NotWritten;
+            }
+            done += w;
+        }
+    }
+    zip_fclose(in);
+    if (outcome == ExtractedMember::Outcome::Extracted && written != declared)
+        outcome = ExtractedMember::Outcome::Damaged;
+    if (outcome == ExtractedMember::Outcome::Extracted && ::fsync(out) != 0)
+        outcome = ExtractedMember::Outcome::NotWritten;
+    return outcome;
+}
+
+}  // namespace
+
+bool plainMemberName(const std::string& name, const std::string& ext) {
+    if (name.empty() || ext.empty()) return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32 || c == 127)
+            return false;
+    if (name.find("..") != std::string::npos) return false;
+    const size_t dot = name.rfind('.');
+    return dot != std::string::npos && dot > 0 && sameLetters(name.substr(dot + 1), ext);
+}
+
+int ExtractResult::extracted() const {
+    return static_cast<int>(std::count_if(members.begin(), members.end(), [](const auto& m) {
+        return m.outcome == ExtractedMember::Outcome::Extracted;
+    }));
+}
+
+bool ExtractResult::allExtracted() const {
+    return !members.empty() && extracted() == static_cast<int>(members.size());
+}
+
+ExtractResult extractByExtension(const std::string& archive, const std::string& folder,
+                                 const std::string& ext, ExtractLimits limits) {
+    ExtractResult result;
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!zip) return result;
+    result.opened = true;
+    uint64_t used = 0;
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        const auto index = static_cast<zip_uint64_t>(i);
+        if (zip_stat_index(zip, index, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            continue;
+        const std::string name = st.name;
+        if (!plainMemberName(name, ext)) continue;
+        ExtractedMember member{name, ExtractedMember::Outcome::Extracted};
+        const std::string target = (fs::path(folder) / name).string();
+        const uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : UINT64_MAX;
+        const uint64_t room = std::min(limits.perMember, limits.total - used);
+        if (existsAnyCase(target)) {
+            member.outcome = ExtractedMember::Outcome::Exists;
+        } else if (declared > room) {
+            member.outcome = ExtractedMember::Outcome::TooLarge;
+        } else {
+            std::string temp = (fs::path(folder) / ".answer-XXXXXX").string();
+            const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+            if (out < 0) {
+                member.outcome = ExtractedMember::Outcome::NotWritten;
+            } else {
+                ::fchmod(out, fileMode());
+                member.outcome = copyMember(zip, index, declared, out, room);
+                if (::close(out) != 0 && member.outcome == ExtractedMember::Outcome::Extracted)
+                    member.outcome = ExtractedMember::Outcome::NotWritten;
+                if (member.outcome == ExtractedMember::Outcome::Extracted) {
+                    // Never over a file that appeared meanwhile.
+                    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(),
+                                    RENAME_NOREPLACE) != 0)
+                        member.outcome = errno == EEXIST ? ExtractedMember::Outcome::Exists
+                                                         : ExtractedMember::Outcome::NotWritten;
+                    else
+                        used += declared;
+                }
+                if (member.outcome != ExtractedMember::Outcome::Extracted) ::unlink(temp.c_str());
+            }
+        }
+        result.members.push_back(member);
+    }
+    zip_discard(zip);
+    return result;
+}
+
+}  // namespace comm

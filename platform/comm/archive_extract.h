@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace comm {
+
+// Whether an archive member's name is a plain file name with extension `ext` (any letter
+// case): no folder part, no "..", no drive, no control character, a name before the dot.
+bool plainMemberName(const std::string& name, const std::string& ext);
+
+struct ExtractLimits {
+    uint64_t perMember = 64ull << 20;
+    uint64_t total = 64ull << 20;
+};
+
+// What became of one member that matched.
+struct ExtractedMember {
+    enum class Outcome { Extracted, Exists, TooLarge, Damaged, NotWritten };
+    std::string name;
+    Outcome outcome;
+};
+
+struct ExtractResult {
+    bool opened = false;  // false: not a readable zip archive
+    std::vector<ExtractedMember> members;
+    int extracted() const;
+    bool allExtracted() const;
+};
+
+// Extracts the members whose names are plain "*." + ext into `folder`: each is written under a
+// temporary name, its CRC and length checked, and then renamed to its own name; a file of
+// that name in any letter case is never replaced. Other members are left alone.
+ExtractResult extractByExtension(const std::string& archive, const std::string& folder,
+                                 const std::string& ext, ExtractLimits limits = {});
+
+}  // namespace comm

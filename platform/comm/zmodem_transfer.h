@@ -1,0 +1,55 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+namespace comm {
+
+// One Zmodem transfer with 32-bit CRC through lrzsz's sz or rz, started without a shell with
+// standard input and output on the line; its working folder is private to the user. The
+// caller polls until it has ended and does not read the line meanwhile.
+class ZmodemTransfer {
+  public:
+    static constexpr uint64_t kMaxReceive = 64ull << 20;
+
+    ZmodemTransfer() = default;
+    ~ZmodemTransfer();  // stops a transfer that still runs and removes the receive folder
+    ZmodemTransfer(const ZmodemTransfer&) = delete;
+    ZmodemTransfer& operator=(const ZmodemTransfer&) = delete;
+
+    // Sends `file` (its own name goes to the receiver).
+    void startSend(int lineFd, const std::string& file);
+    // Receives one file into a new, empty private folder, whatever name the sender gives it;
+    // a file that grows beyond `maxBytes` ends the transfer as failed.
+    void startReceive(int lineFd, uint64_t maxBytes = kMaxReceive);
+
+    bool running() const { return pid_ > 0; }
+    // Checks on the transfer; true once it has ended.
+    bool poll();
+    // Ends a running transfer as failed.
+    void stop();
+
+    // After the end: whether the program said it succeeded (and, for a receive, exactly one
+    // non-empty file within the limit arrived).
+    bool succeeded() const { return succeeded_; }
+    // The file received, when succeeded().
+    const std::string& receivedFile() const { return received_; }
+
+  private:
+    void spawn(const char* program, const std::string& argument, int lineFd);
+    void finish(int status);
+    uint64_t folderBytes() const;
+
+    pid_t pid_ = -1;
+    bool receiving_ = false;
+    bool succeeded_ = false;
+    bool tooLarge_ = false;
+    int pollsSinceStop_ = 0;
+    uint64_t maxBytes_ = kMaxReceive;
+    std::string folder_;
+    std::string received_;
+};
+
+}  // namespace comm
