@@ -15,29 +15,13 @@
 #include "dmv/rr_merge.h"
 #include "dmv/srs_merge.h"
 #include "platform/paths/windows_path.h"
-#include "platform/ui/user_dialogs.h"
+#include "platform/ui/silent_user_dialogs.h"
 #include "xb_field.h"
 
 namespace {
 
 constexpr int kOrders = 100000;
 constexpr int kParties = 250000;
-
-// Answers every message without a window.
-class SilentUser final : public ui::UserDialogs {
-  public:
-    void showMessage(ui::MessageKind, const QString&, const QString&) override { ++messages; }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    int runDialog(QDialog&) override { return 0; }
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    int messages = 0;
-};
 
 void fillTables(const std::string& data) {
     {
@@ -124,8 +108,7 @@ std::string rrFile(int answers) {
 int main(int argc, char** argv) {
     const int answers = argc > 1 ? std::atoi(argv[1]) : 1000;
     const std::string folder = BenchFolder(argc, argv, "dmv_merge_bench_");
-    SilentUser user;
-    ui::setUserDialogs(&user);
+    ui::SilentUserDialogs user;
     paths::setDriveRoot('Q', folder);
     const std::string data = folder + "/Voskard/";
     std::filesystem::remove_all(data);
@@ -167,6 +150,5 @@ int main(int argc, char** argv) {
     std::printf(
         "merge_srs %.1f\nmerge_rr %.1f\nmerge_srs_per_answer %.2f\nmerge_rr_per_answer %.2f\n",
         srsMs, rrMs, srsMs / answers, rrMs / answers);
-    ui::setUserDialogs(nullptr);
     return 0;
 }

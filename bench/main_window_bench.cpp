@@ -55,19 +55,7 @@ void makeDataFolder(const std::string& folder, int orders) {
         t.PutDate("DATE", 2460000 + i % 700);
         t.PutNumber("RATE", 35);
     });
-    // Two or three parties per order: 250,000 for 100,000 orders.
-    int party = 0;
-    fillTable(folder, "RPI.DBF", orders * 5 / 2, [&party](GSO_dBaseFld& t, int i) {
-        const int order = 1001 + (i / 5) * 2 + (i % 5 >= 2 ? 1 : 0);
-        t.PutNumber("RECNO", ++party);
-        t.PutNumber("ORDER", order);
-        t.PutRaw("TYPE", i % 5 == 0 || i % 5 == 2 ? "R" : "L");
-        t.PutRaw("NAME", "PARTY " + std::to_string(i));
-        t.PutRaw("ADDRESS", std::to_string(i % 900 + 1) + " ELM ST");
-        t.PutRaw("CITY", "SACRAMENTO");
-        t.PutRaw("STATE", "CA");
-        t.PutRaw("ZIP", "95814");
-    });
+    fillParties(folder, orders);
 }
 
 // Full-page form images, as the office keeps them.
@@ -117,15 +105,10 @@ int main(int argc, char** argv) {
     if (!frm) return 1;
 
     TXbDataSet& browse = frm->DataModule->tbOrders;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kMoves; ++i) {
+    timeMoves("order_next", kMoves, [frm, &browse] {
         browse.Next();
         frm->showOrderUnderCursor();
-        QApplication::processEvents();
-    }
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("order_next %.2f\n", ms / kMoves);
+    });
     delete frm;
     ui::setUserDialogs(nullptr);
     if (argc <= 2) std::filesystem::remove_all(run);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -86,4 +87,31 @@ inline TfrmMain* startProgram(const std::string& run) {
     if (frm->LoginOk) return frm;
     delete frm;
     return nullptr;
+}
+
+// Two or three parties for each of `orders` orders from 1001 on: 250,000 for 100,000 orders.
+inline void fillParties(const std::string& folder, int orders) {
+    fillTable(folder, "RPI.DBF", orders * 5 / 2, [](GSO_dBaseFld& t, int i) {
+        t.PutNumber("RECNO", i + 1);
+        t.PutNumber("ORDER", 1001 + (i / 5) * 2 + (i % 5 >= 2 ? 1 : 0));
+        t.PutRaw("TYPE", i % 5 == 0 || i % 5 == 2 ? "R" : "L");
+        t.PutRaw("NAME", "PARTY " + std::to_string(i));
+        t.PutRaw("ADDRESS", std::to_string(i % 900 + 1) + " ELM ST");
+        t.PutRaw("CITY", "SACRAMENTO");
+        t.PutRaw("STATE", "CA");
+        t.PutRaw("ZIP", "95814");
+    });
+}
+
+// Runs `move` `count` times, the window painted after each, and prints "<name> <milliseconds>"
+// with the average of one move.
+inline void timeMoves(const char* name, int count, const std::function<void()>& move) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+        move();
+        QApplication::processEvents();
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s %.2f\n", name, ms / count);
 }

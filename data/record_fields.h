@@ -118,16 +118,14 @@ void editAndPost(TDataSet& ds, bool append, Write&& write) {
 // could take first); returns that number.
 template <class Write>
 int appendNumbered(TXbDataSet& ds, Write&& write) {
-    ds.CheckActive();
-    DBFObject& handler = *ds.Handler();
-    handler.SetRecordNumberField(handler.FieldNumberOf("RECNO"));
+    ds.SetRecordNumberField("RECNO");
     try {
         editAndPost(ds, true, write);
     } catch (...) {
-        handler.SetRecordNumberField(0);
+        ds.SetRecordNumberField("");
         throw;
     }
-    handler.SetRecordNumberField(0);
+    ds.SetRecordNumberField("");
     return ds.RecNo();
 }
 

@@ -15,7 +15,7 @@ const rec::Column<TRli, std::string> kTexts[] = {
 
 }  // namespace
 
-void TRli::LoadByRecNo(int recNo) {
+bool TRli::LoadByRecNo(int recNo) {
     RecNo = recNo;
     try {
         TXbDataSet& ds = dataModule().tbRLI;
@@ -26,8 +26,10 @@ void TRli::LoadByRecNo(int recNo) {
         Zip5 = zip.substr(0, 5);
         Zip4 = zip.size() > 5 ? zip.substr(5, 4) : "";
         while (!Zip4.empty() && Zip4.back() == ' ') Zip4.pop_back();
+        return true;
     } catch (const std::exception&) {
         TMyDataModule::DisplayMessage("Cannot Load RLI Record " + std::to_string(recNo) + ".");
+        return false;
     }
 }
 

@@ -10,9 +10,9 @@ class TRli {
     std::string Zip5;  // the first five characters of ZIP
     std::string Zip4;  // characters six to nine
 
-    // Loads record `recNo`; any error shows "Cannot Load RLI Record <n>." and leaves the
-    // fields read so far.
-    void LoadByRecNo(int recNo);
+    // Loads record `recNo`; any error shows "Cannot Load RLI Record <n>.", leaves the fields
+    // read so far and gives false.
+    bool LoadByRecNo(int recNo);
     // Writes the row under the dataset's cursor; RecNo and RECNO := that row's number.
     void Save();
     // Appends a row; RecNo and RECNO := the record number of the new row.

@@ -223,7 +223,16 @@ bool loadKsrRow(TMyDataModule& dm, TKsr& ksr, const std::string& control, int or
         // A filter or an order's range on the dataset must not hide the row.
         ds.SetFiltered(false);
         ds.SetIndexName("KCTRL");
-        found = ds.Locate("CONTROL;ORDER", {Variant(trim(control)), Variant(order)}, 0);
+        // The tag finds the control number's rows together; among them the order's.
+        const std::string wanted = trim(control);
+        bool more = ds.Locate("CONTROL", Variant(wanted), 0);
+        while (more && !found) {
+            found = ds.FieldByName("ORDER").AsInteger() == order;
+            if (!found) {
+                ds.Next();
+                more = !ds.Eof() && trim(ds.FieldByName("CONTROL").AsString()) == wanted;
+            }
+        }
         if (found) ksr.LoadByRecNo(ds.RecNo());
     } catch (...) {
         restore();

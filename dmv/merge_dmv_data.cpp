@@ -2,12 +2,11 @@
 
 #include "data/company.h"
 #include "dmv/frm_merge.h"
-#include "platform/ini/ini_file.h"
 #include "platform/ui/user_dialogs.h"
 
 void MergeDMVData1Click(QWidget* parent, TMyDataModule& dm, const std::string& settingsFile,
                         const dmvx::Clock& clock) {
-    const std::string vendor = TIniFile(settingsFile).ReadString("Database", "MVRVendor", "RRR");
+    const std::string vendor = dmvx::vendorChoice(settingsFile);
     if (vendor == "SRS") {
         TCompany company;
         company.Load();

@@ -108,6 +108,10 @@ bool checkCompanyCode(const std::string& cst) {
     return false;
 }
 
+std::string vendorChoice(const std::string& settingsFile) {
+    return TIniFile(settingsFile).ReadString("Database", "MVRVendor", "RRR");
+}
+
 std::string VendorSettings::localFolder() const { return paths::mapWindowsPath(Folder); }
 std::string VendorSettings::localArchive() const { return paths::mapWindowsPath(Archive); }
 

@@ -34,6 +34,10 @@ bool companyCodeNamesFiles(const std::string& cst);
 // Shows "Company Code %s cannot be used as a file name." and gives false when it may not.
 bool checkCompanyCode(const std::string& cst);
 
+// The vendor path of the installation: key MVRVendor of section "Database", "RRR" when the
+// key is absent; the commands act only on "SRS" and "RRR", compared exactly.
+std::string vendorChoice(const std::string& settingsFile);
+
 // Section "Vendor" of the settings file, as written (Windows paths).
 struct VendorSettings {
     std::string Folder;   // where the vendor program reads its inquiry and leaves its response

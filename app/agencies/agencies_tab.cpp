@@ -8,8 +8,8 @@
 
 #include "app/form_grid.h"
 #include "app/nav_buttons.h"
-#include "app/upper_case_edit.h"
 #include "platform/ui/named.h"
+#include "platform/ui/upper_case.h"
 
 namespace {
 
@@ -36,12 +36,12 @@ TAgenciesTab::TAgenciesTab(QWidget* owner) : QWidget(owner) {
     btnAgPrint->setToolTip("Delete Record");  // the hint it shares with Delete
 
     auto* info = new QGroupBox("Agency Information", this);
-    edAgyName = upperCaseEdit(info, "edAgyName", 40);
-    edAgyCode = upperCaseEdit(info, "edAgyCode", 8);
-    edAgyAdd = upperCaseEdit(info, "edAgyAdd", 40);
-    edAgyCity = upperCaseEdit(info, "edAgyCity", 30);
-    edAgyState = upperCaseEdit(info, "edAgyState", 2);
-    edAgyZip = upperCaseEdit(info, "edAgyZip", 10);
+    edAgyName = ui::upperCaseEdit(info, "edAgyName", 40);
+    edAgyCode = ui::upperCaseEdit(info, "edAgyCode", 8);
+    edAgyAdd = ui::upperCaseEdit(info, "edAgyAdd", 40);
+    edAgyCity = ui::upperCaseEdit(info, "edAgyCity", 30);
+    edAgyState = ui::upperCaseEdit(info, "edAgyState", 2);
+    edAgyZip = ui::upperCaseEdit(info, "edAgyZip", 10);
     FormGrid infoRows(info, 2);
     infoRows.add("Agency:", edAgyName, 2);
     infoRows.add("AgyCode:", edAgyCode);
@@ -52,12 +52,12 @@ TAgenciesTab::TAgenciesTab(QWidget* owner) : QWidget(owner) {
     infoRows.add("Zip:", edAgyZip);
 
     auto* contact = new QGroupBox("Conact Information", this);
-    edAgyAttn = upperCaseEdit(contact, "edAgyAttn", 30);
+    edAgyAttn = ui::upperCaseEdit(contact, "edAgyAttn", 30);
     edAgyPhone = ui::named(new QLineEdit(contact), "edAgyPhone");
     edAgyPhone->setMaxLength(20);
     edAgyFax = ui::named(new QLineEdit(contact), "edAgyFax");
     edAgyFax->setMaxLength(20);
-    edAgyCC = upperCaseEdit(contact, "edAgyCC", 3);
+    edAgyCC = ui::upperCaseEdit(contact, "edAgyCC", 3);
     FormGrid contactRows(contact, 2);
     contactRows.add("Contact:", edAgyAttn, 2);
     contactRows.add("Phone:", edAgyPhone);

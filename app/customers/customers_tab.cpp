@@ -14,8 +14,8 @@
 #include "app/form_grid.h"
 #include "app/ms_currency_edit.h"
 #include "app/nav_buttons.h"
-#include "app/upper_case_edit.h"
 #include "platform/ui/named.h"
+#include "platform/ui/upper_case.h"
 
 namespace {
 
@@ -53,10 +53,10 @@ TCustomersTab::TCustomersTab(QWidget* owner) : QWidget(owner) {
     bar->addWidget(btnCusUptCounts);
 
     auto* info = new QGroupBox("Customer Information", this);
-    edCstName = upperCaseEdit(info, "edCstName", 40);
-    edCusCode = upperCaseEdit(info, "edCusCode", 10);
-    edCstAddress = upperCaseEdit(info, "edCstAddress", 40);
-    edCstCity = upperCaseEdit(info, "edCstCity", 30);
+    edCstName = ui::upperCaseEdit(info, "edCstName", 40);
+    edCusCode = ui::upperCaseEdit(info, "edCusCode", 10);
+    edCstAddress = ui::upperCaseEdit(info, "edCstAddress", 40);
+    edCstCity = ui::upperCaseEdit(info, "edCstCity", 30);
     edCstZip = plainEdit(info, "edCstZip", 10);
     QStringList counties;
     for (const std::string& name : countyNames()) counties << QString::fromStdString(name);
@@ -70,13 +70,13 @@ TCustomersTab::TCustomersTab(QWidget* owner) : QWidget(owner) {
     infoRows.add("Zip:", edCstZip);
 
     auto* sale = new QGroupBox("Sale Address", this);
-    edCstMAddress = upperCaseEdit(sale, "edCstMAddress", 40);
-    edCstMCity = upperCaseEdit(sale, "edCstMCity", 30);
+    edCstMAddress = ui::upperCaseEdit(sale, "edCstMAddress", 40);
+    edCstMCity = ui::upperCaseEdit(sale, "edCstMCity", 30);
     edCstMZip = plainEdit(sale, "edCstMZip", 10);
     cbSaleDay =
         dropDown(sale, "cbSaleDay",
                  {"Any Day", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"});
-    edCstSaleTime = upperCaseEdit(sale, "edCstSaleTime", 10);
+    edCstSaleTime = ui::upperCaseEdit(sale, "edCstSaleTime", 10);
     FormGrid saleRows(sale, 2);
     saleRows.add("Address:", edCstMAddress, 2);
     saleRows.add("City:", edCstMCity);
@@ -90,8 +90,8 @@ TCustomersTab::TCustomersTab(QWidget* owner) : QWidget(owner) {
     edCstRep = ui::named(new QComboBox(contact), "edCstRep");
     edCstRep->setEditable(true);
     edCstRep->setInsertPolicy(QComboBox::NoInsert);
-    edCstContact = upperCaseEdit(contact, "edCstContact", 30);
-    edCstComments = upperCaseEdit(contact, "edCstComments", 60);
+    edCstContact = ui::upperCaseEdit(contact, "edCstContact", 30);
+    edCstComments = ui::upperCaseEdit(contact, "edCstComments", 60);
     edCstNewspaper = plainEdit(contact, "edCstNewspaper", 40);
     edCstNewsPhone = plainEdit(contact, "edCstNewsPhone", 20);
     FormGrid contactRows(contact, 2);

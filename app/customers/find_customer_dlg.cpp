@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "app/radio_group.h"
-#include "app/upper_case_edit.h"
 #include "platform/ui/named.h"
+#include "platform/ui/upper_case.h"
 
 TFindCustomerDlg::TFindCustomerDlg(QWidget* owner) : QDialog(owner) {
     setObjectName("FindCustomerDlg");
@@ -16,7 +16,7 @@ TFindCustomerDlg::TFindCustomerDlg(QWidget* owner) : QDialog(owner) {
     rgSearchBy = ui::named(new TRadioGroup("Search By", {"Name", "CustCode", "Phone Number"}, this),
                            "rgSearchBy");
     rgSearchBy->setItemIndex(ByName);
-    edSearchFor = upperCaseEdit(this, "edSearchFor");
+    edSearchFor = ui::upperCaseEdit(this, "edSearchFor");
     chkbFuzzy = ui::named(new QCheckBox("Use Partial Search", this), "chkbFuzzy");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

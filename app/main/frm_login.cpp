@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/upper_case_edit.h"
+#include "platform/ui/upper_case.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ TfrmLogin::TfrmLogin(QWidget* owner) : QDialog(owner) {
     // No title-bar buttons: the dialog ends through Login or Cancel.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    edUserID = upperCaseEdit(this, "edUserID", kMaxLength);
-    edPassword = upperCaseEdit(this, "edPassword", kMaxLength);
+    edUserID = ui::upperCaseEdit(this, "edUserID", kMaxLength);
+    edPassword = ui::upperCaseEdit(this, "edPassword", kMaxLength);
     edPassword->setEchoMode(QLineEdit::Password);
 
     btnLogin = new QPushButton("Login", this);

@@ -15,6 +15,7 @@
 #include "app/company/company_tab.h"
 #include "app/customers/customers_handlers.h"
 #include "app/customers/customers_tab.h"
+#include "app/dmv/transmit_handlers.h"
 #include "app/esheet/esheet_tab.h"
 #include "app/invoicing/invoicing_tab.h"
 #include "app/mail_log/mail_log_handlers.h"
@@ -30,6 +31,7 @@
 #include "app/orders/orders_tab.h"
 #include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
+#include "app/review/review_handlers.h"
 #include "app/review/review_tab.h"
 #include "app/terminal/modem_terminal.h"
 #include "data/agency.h"
@@ -80,8 +82,9 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
     flushEnvironment();
-    // The grid lets go of its dataset before the data module closes it.
+    // The grids let go of their dataset before the data module closes it.
     tsOrders->showParties(nullptr);
+    tsReview->showParties(nullptr);
 }
 
 void TfrmMain::buildMenu() {
@@ -153,9 +156,12 @@ void TfrmMain::bindHandlers() {
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
     Handlers.bind("MergeDMVData1Click", [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
+    bindTransmitHandlers(*this);
     bindMailLogHandlers(*this);
     bindPrintHandlers(*this);
     bindModemTerminal(*this);
+    bindReviewHandlers(*this);
+    bindPartyHandlers(*this);
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
     bindCustomersHandlers(*this);

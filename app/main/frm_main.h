@@ -138,6 +138,8 @@ class TfrmMain : public QMainWindow {
     bool pageShown(int page) const;
     // Makes `page` the active one without the refresh of a user's pick.
     void setActivePage(int page);
+    // The settings file the start-up read.
+    const std::string& SettingsFile() const { return settingsFile_; }
     // The data module the window works on.
     TMyDataModule& dm() const;
     // Whether FormCreate or FormActivate asked the application to quit.

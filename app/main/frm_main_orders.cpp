@@ -7,6 +7,7 @@
 #include "app/ms_status_bar.h"
 #include "app/orders/order_form.h"
 #include "app/orders/orders_tab.h"
+#include "app/review/review_tab.h"
 #include "data/data_module.h"
 #include "data/order.h"
 #include "data/row_counts.h"
@@ -42,14 +43,15 @@ void TfrmMain::GetCustomer() { tsOrders->showCustomer(*CurrentOrder); }
 void TfrmMain::GetRLIDetail() {
     const int order = CurrentOrder->Order;
     TXbDataSet& parties = dm().tbSingleRLIs;
-    if (order <= 0 || !parties.Active()) {
-        tsOrders->showParties(nullptr);
-        return;
+    TDataSet* shown = nullptr;
+    if (order > 0 && parties.Active()) {
+        // The tag's key is the order number as text, so the range is the order's parties.
+        const std::string key = std::to_string(order);
+        parties.ApplyKeyRange(key, key);
+        if (!(parties.Bof() && parties.Eof())) shown = &parties;
     }
-    // The tag's key is the order number as text, so the range is the order's parties.
-    const std::string key = std::to_string(order);
-    parties.ApplyKeyRange(key, key);
-    tsOrders->showParties(parties.Bof() && parties.Eof() ? nullptr : &parties);
+    tsOrders->showParties(shown);
+    tsReview->showParties(shown);
 }
 
 void TfrmMain::ClearOrders() { tsOrders->ClearOrders(); }

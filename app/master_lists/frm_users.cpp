@@ -8,7 +8,6 @@
 
 #include "app/db_navigator.h"
 #include "app/ms_db_edit.h"
-#include "app/upper_case_edit.h"
 #include "app/whole_number.h"
 #include "platform/core/exception.h"
 #include "platform/ui/ansi_text.h"
@@ -39,7 +38,7 @@ TfrmUsers::TfrmUsers(QWidget* owner, TXbDataSet& users) : QDialog(owner), users_
     edName = dbEdit(this, "edName", dsUsers, "NAME", 10);
     ui::makeUpperCase(edName);
     // Masked and never filled; what is typed is written by beforePost.
-    edPassword = upperCaseEdit(this, "edPassword", 10);
+    edPassword = ui::upperCaseEdit(this, "edPassword", 10);
     edPassword->setEchoMode(QLineEdit::Password);
     edNumber = dbEdit(this, "edNumber", dsUsers, "NUMBER", 2);
     edLogin = dbEdit(this, "edLogin", dsUsers, "LOGIN", 1);

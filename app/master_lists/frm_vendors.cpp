@@ -10,10 +10,10 @@
 #include "app/nav_buttons.h"
 #include "app/record_moves.h"
 #include "app/reported.h"
-#include "app/upper_case_edit.h"
 #include "data/seller.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
+#include "platform/ui/upper_case.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_dataset.h"
 
@@ -56,7 +56,7 @@ TfrmVendors::TfrmVendors(QWidget* owner, TXbDataSet& vendors)
     auto* boxes = new QGroupBox(this);
     FormGrid rows(boxes, 1);
     for (const Box& box : kBoxes) {
-        QLineEdit* edit = upperCaseEdit(boxes, box.name, box.maxLength);
+        QLineEdit* edit = ui::upperCaseEdit(boxes, box.name, box.maxLength);
         this->*box.box = edit;
         rows.add(box.caption, edit);
     }

@@ -19,6 +19,7 @@
 
 #include "app/ms_currency_edit.h"
 #include "app/orders/order_filters.h"
+#include "app/party_grid.h"
 #include "data/order.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dataset_model.h"
@@ -147,16 +148,7 @@ TOrdersTab::TOrdersTab(QWidget* owner) : QWidget(owner) {
     edNoKSRs->installEventFilter(this);
     edYear->installEventFilter(this);
 
-    rliModel = new DataSetModel({{"TYPE", "Ty"},
-                                 {"NAME", "Name"},
-                                 {"NAME2", "Name2"},
-                                 {"ADDRESS", "Address"},
-                                 {"CITY", "City"},
-                                 {"STATE", "St"},
-                                 {"ZIP", "Zip"},
-                                 {"RECNO", "Recno"},
-                                 {"ORDER", "Order"}},
-                                this);
+    rliModel = new DataSetModel(partyGridColumns(), this);
     dbgRLI = new QTableView(this);
     dbgRLI->setObjectName("dbgRLI");
     dbgRLI->setModel(rliModel);

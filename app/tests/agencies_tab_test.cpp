@@ -13,6 +13,7 @@
 #include "data/data_module.h"
 #include "support/main_window_fixture.h"
 #include "support/record_lock_holder.h"
+#include "xb_dataset.h"
 #include "xb_text.h"
 
 // The Agencies tab through the window's handlers, the rows read back from public.dbf.
@@ -116,8 +117,9 @@ TEST_F(AgenciesTab, FindIsExactWhateverThePartialBox) {
 
 TEST_F(AgenciesTab, ARowHeldByAnotherWorkstationFailsTheSaveAndKeepsTheBoxes) {
     call("btnAgFirstClick");
-    RecordLockHolder other(f.ws.dataFolder(), "public.dbf", "PUBLIC.CDX", "AGENCY",
-                           Variant(std::string("CHP")));
+    RecordLockHolder other(f.ws.dataFolder(), "public.dbf", "PUBLIC.CDX", [](TXbDataSet& ds) {
+        return ds.Locate("AGENCY", Variant(std::string("CHP")), 0);
+    });
     ASSERT_TRUE(other.holding());
     tab->edAgyName->setText("STATE PATROL");
     f.dialogs.expectMessage(MessageKind::Error, "Record is locked by another user");

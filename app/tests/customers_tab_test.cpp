@@ -15,6 +15,7 @@
 #include "data/data_module.h"
 #include "support/main_window_fixture.h"
 #include "support/record_lock_holder.h"
+#include "xb_dataset.h"
 #include "xb_text.h"
 
 // The Customers tab through the window's handlers on a made data folder, the rows read back
@@ -339,8 +340,9 @@ TEST_F(CustomersTab, ARowHeldByAnotherWorkstationFailsTheSaveAndKeepsTheBoxes) {
     addCustomer("B", "BRAVO");
     start();
     call("btnCstLastClick");
-    RecordLockHolder other(f.ws.dataFolder(), "CUSTOMER.DBF", "CUSTOMER.CDX", "CUSCODE",
-                           Variant(std::string("B")));
+    RecordLockHolder other(f.ws.dataFolder(), "CUSTOMER.DBF", "CUSTOMER.CDX", [](TXbDataSet& ds) {
+        return ds.Locate("CUSCODE", Variant(std::string("B")), 0);
+    });
     ASSERT_TRUE(other.holding());
     tab->edCstName->setText("BRAVO TWO");
     tab->edCstCity->setText("MERCED");

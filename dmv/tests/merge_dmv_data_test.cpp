@@ -44,6 +44,7 @@ TEST(MergeDmvData, TheVendorsMergeByTheSettings) {
          "TfrmMergeRR",
          {"1001|R000001|-1|20261210|T"}},
         {"another vendor", "MVRVendor=srs\r\n", "ABC", false, "", {}},
+        {"a vendor nobody knows", "MVRVendor=XYZ\r\n", "ABC", false, "", {}},
         {"vendor left empty", "MVRVendor=\r\n", "ABC", false, "", {}},
     };
     for (const EntryCase& c : cases) {

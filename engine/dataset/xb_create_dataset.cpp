@@ -13,7 +13,7 @@ bool TCreateXbDataSet::CreateTable() {
     // has no extension), so that a table is never replaced without the question.
     const std::string fileName =
         WithDefaultExtension(dbfTable_->ResolveFolder() + dbfTable_->TableName(), ".DBF");
-    if (!autoOverwrite_ && GSO_DiskFile(fileName, true, false).Exists()) {
+    if (!autoOverwrite_ && xbFileExists(fileName)) {
         if (!OnQuestion || !OnQuestion(xbMessageText(XbMsg::TableExistsOverwrite))) return false;
     }
     xbWriteNewTable(fileName, dbfType_, xbParseFieldLines(createFields_));

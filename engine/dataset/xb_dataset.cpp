@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/paths/settings_location.h"
 #include "xb_alias.h"
@@ -20,13 +19,9 @@
 
 // Binding.
 
-TXbDataSet::Binding::Binding(TXbDataSet& ds, TRecordBuffer buffer)
-    : ds_(ds), bound_(ds.State() != dsFilter && ds.handler_ && buffer) {
-    if (bound_) ds_.handler_->PointRecordAt(reinterpret_cast<char*>(buffer));
-}
-
-TXbDataSet::Binding::~Binding() {
-    if (bound_ && ds_.handler_) ds_.handler_->PointRecordAt(nullptr);
+TXbDataSet::Binding::Binding(TXbDataSet& ds, TRecordBuffer buffer) {
+    if (ds.State() != dsFilter && ds.handler_ && buffer)
+        view_.emplace(*ds.handler_, reinterpret_cast<char*>(buffer));
 }
 
 // Construction and properties.
@@ -101,7 +96,7 @@ void TXbDataSet::SetUserID(int32_t id) {
 std::string TXbDataSet::ResolveFolder() const {
     std::string folder;
     if (xbCompareIgnoreCase(databaseName_, kDefaultDirectory) == 0) {
-        folder = std::filesystem::path(paths::programPath()).parent_path().string();
+        folder = FolderOfFile(paths::programPath());
     } else if (!xbAliasFolder(databaseName_, folder)) {
         folder = databaseName_;
     }
@@ -110,6 +105,11 @@ std::string TXbDataSet::ResolveFolder() const {
         folder += folder[0] == '/' ? '/' : '\\';
     }
     return folder;
+}
+
+void TXbDataSet::SetRecordNumberField(const std::string& name) {
+    CheckActive();
+    handler_->SetRecordNumberField(name.empty() ? 0 : handler_->FieldNumberOf(name));
 }
 
 void TXbDataSet::CheckActive() {
@@ -171,7 +171,7 @@ void TXbDataSet::giveRecord(const TRecordBuffer buffer) {
 std::unique_ptr<DBFObject> TXbDataSet::createHandler(bool forDefinitions) const {
     if (tableName_.empty()) xbDatasetError(XbMsg::TableNameMissing);
     const std::string full = ResolveFolder() + WithDefaultExtension(tableName_, ".DBF");
-    if (!GSO_DiskFile(full, true, false).Exists()) {
+    if (!xbFileExists(full)) {
         throw EXbError(XbMsg::CannotFindFile, {full});
     }
     if (forDefinitions) {

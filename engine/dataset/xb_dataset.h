@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,9 @@ class TXbDataSet : public TDataSet {
 
     // The handler while the dataset is open (nullptr when closed).
     DBFObject* Handler() const { return handler_.get(); }
+    // A numeric column that every append fills with the record number that the append itself
+    // produces, under the append's lock ("" for none). The dataset must be open.
+    void SetRecordNumberField(const std::string& name);
 
   protected:
     std::unique_ptr<uint8_t[]> AllocRecordBuffer() override;
@@ -194,19 +198,14 @@ class TXbDataSet : public TDataSet {
     friend class DBFObject;
     friend class THCBlobStream;
 
-    // Points the handler's current record at a platform buffer for one operation, and back
-    // at its own buffer when the operation ends; in the filter state the handler keeps the
-    // record under test.
+    // Shows the handler's fields over a platform buffer for one operation; in the filter state
+    // the handler keeps the record under test.
     class Binding {
       public:
         Binding(TXbDataSet& ds, TRecordBuffer buffer);
-        ~Binding();
-        Binding(const Binding&) = delete;
-        Binding& operator=(const Binding&) = delete;
 
       private:
-        TXbDataSet& ds_;
-        bool bound_;
+        std::optional<XbRecordView> view_;
     };
 
     struct Layout {

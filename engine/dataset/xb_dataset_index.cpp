@@ -40,8 +40,7 @@ void TXbDataSet::openIndexEntries(const char* extension, bool refuseOpen) {
     for (const std::string& entry : indexFiles_) {
         std::string name = WithDefaultExtension(entry, extension);
         if (name.find_first_of("\\/:") == std::string::npos) name = ResolveFolder() + name;
-        if (!GSO_DiskFile(name, true, false).Exists())
-            throw EXbError(XbMsg::CannotFindFile, {name});
+        if (!xbFileExists(name)) throw EXbError(XbMsg::CannotFindFile, {name});
         if (handler_->OpenIndexFile(name) != 0 && refuseOpen)
             throw EXbError(XbMsg::IndexAlreadyOpen, {name});
     }

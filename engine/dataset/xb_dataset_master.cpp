@@ -11,16 +11,6 @@
 namespace {
 // While the master inserts it has no key yet: the range stays as it is.
 const std::string kMasterInserting(1, '\x01');
-
-// Points the handler back at its own record when the scratch record is done with.
-struct ScratchRecord {
-    explicit ScratchRecord(GSO_dBHandler& h) : handler(h), bytes(h.RecordLength() + 1, ' ') {}
-    ~ScratchRecord() { handler.PointRecordAt(nullptr); }
-    ScratchRecord(const ScratchRecord&) = delete;
-    ScratchRecord& operator=(const ScratchRecord&) = delete;
-    GSO_dBHandler& handler;
-    std::vector<char> bytes;
-};
 }  // namespace
 
 std::string TXbDataSet::masterKey() {
@@ -49,9 +39,9 @@ std::string TXbDataSet::masterKey() {
         const std::string prefix = xbKeyPrefixExpression(*handler_, expression, own);
         if (!prefix.empty()) expression = prefix;
     }
-    ScratchRecord scratch(*handler_);
-    handler_->FillFromValues(scratch.bytes.data(), names, values);
-    handler_->PointRecordAt(scratch.bytes.data());  // the fill points back at the own record
+    std::vector<char> scratch(handler_->RecordLength() + 1, ' ');
+    handler_->FillFromValues(scratch.data(), names, values);
+    XbRecordView view(*handler_, scratch.data());
     TxbExpHandler key(handler_->ExpressionLink(), expression);
     key.Evaluate();
     return key.Value().AsText();

@@ -87,6 +87,8 @@ std::string xbExpandFileName(const std::string& name) {
     return paths::resolveCaseInsensitive(mapped);
 }
 
+bool xbFileExists(const std::string& name) { return fileExists(xbExpandFileName(name)); }
+
 GSO_DiskFile::GSO_DiskFile(const std::string& fileName, bool shared, bool readWrite)
     : fileName_(xbExpandFileName(fileName)), shared_(shared), readWrite_(readWrite) {
     exists_ = fileExists(fileName_);
@@ -296,8 +298,6 @@ void GSO_DiskFile::RenameTo(const std::string& newName) {
     exists_ = true;
     OpenExisting();
 }
-
-void GSO_DiskFile::ReportProgress(int, int, int) {}
 
 void GSO_DiskFile::TruncateAt(uint32_t size) {
     if (!readWrite_ || !HasFullAccess())

@@ -29,7 +29,6 @@ class GSO_DiskFile {
     virtual void RenameTo(const std::string& newName);
     virtual void OpenExisting();
     virtual void CreateNew();
-    virtual void ReportProgress(int kind, int position, int total);
     virtual void TruncateAt(uint32_t size);
     virtual bool ReleaseLock();
     virtual void WriteAt(uint32_t offset, const void* buffer, uint32_t count);
@@ -142,3 +141,6 @@ void CloseAllFiles();
 // third character or later is used unchanged (after path mapping); any other is made a full
 // path against the current folder. The result is resolved without regard to letter case.
 std::string xbExpandFileName(const std::string& name);
+
+// Whether a file of that name (expanded as file objects expand it) exists.
+bool xbFileExists(const std::string& name);

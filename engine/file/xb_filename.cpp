@@ -1,5 +1,6 @@
 #include "xb_filename.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <set>
@@ -58,6 +59,27 @@ std::string BareFileName(const std::string& name) {
     const size_t start = nameStart(name);
     const size_t dot = extensionDot(name);
     return name.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+}
+
+std::string FileNamePart(const std::string& name) { return name.substr(nameStart(name)); }
+
+std::string FolderOfFile(const std::string& name) {
+    const size_t start = nameStart(name);
+    return start == 0 ? std::string() : name.substr(0, start - 1);
+}
+
+std::string FileExtension(const std::string& name) {
+    const size_t dot = extensionDot(name);
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string ReplaceExtension(const std::string& name, const std::string& extension) {
+    return name.substr(0, std::min(extensionDot(name), name.size())) + extension;
+}
+
+std::string InFolderOf(const std::string& file, const std::string& name) {
+    const std::string folder = FolderOfFile(file);
+    return folder.empty() ? name : folder + "/" + name;
 }
 
 std::string PadZeroText(const std::string& text, char c, int n) {

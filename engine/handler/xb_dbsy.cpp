@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 #include "xb_cipher.h"
 #include "xb_codepage.h"
 #include "xb_error.h"
 #include "xb_expr_handler.h"
+#include "xb_expr_index.h"
 #include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_memo.h"
@@ -169,14 +169,10 @@ void GSO_dBHandler::CheckWritable() {
     const std::string bare = xbUpperCase(BareFileName(FileName()));
     for (auto& f : indexes_)
         if (f && xbUpperCase(BareFileName(f->FilePath())) == bare) return;
-    std::filesystem::path cdx(FileName()), mdx(FileName());
-    cdx.replace_extension(".cdx");
-    mdx.replace_extension(".mdx");
-    if (GSO_DiskFile(cdx.string(), true, false).Exists() ||
-        GSO_DiskFile(mdx.string(), true, false).Exists())
-        return;
-    throw EXbError(XbMsg::FileNotFound,
-                   {Version() == xbver::kDb4Memo ? mdx.string() : cdx.string()});
+    const std::string cdx = ReplaceExtension(FileName(), ".cdx");
+    const std::string mdx = ReplaceExtension(FileName(), ".mdx");
+    if (xbFileExists(cdx) || xbFileExists(mdx)) return;
+    throw EXbError(XbMsg::FileNotFound, {Version() == xbver::kDb4Memo ? mdx : cdx});
 }
 
 void GSO_dBHandler::reloadIndexesAfterUndo() noexcept {
@@ -318,22 +314,6 @@ void GSO_dBHandler::SetLockProtocol(TxbLokProtocol protocol) {
 
 // The handler as its index files see it.
 
-namespace {
-
-class HandlerExpression : public IndexExpression {
-  public:
-    explicit HandlerExpression(std::unique_ptr<TxbExpHandler> e) : e_(std::move(e)) {}
-    bool Evaluate(TxbVariant& out) override {
-        e_->EvaluateToKey(out);
-        return e_->ResultType() != TxbValueType::Unknown;
-    }
-
-  private:
-    std::unique_ptr<TxbExpHandler> e_;
-};
-
-}  // namespace
-
 std::string GSO_dBHandler::TableLink::TablePath() const { return table_.FileName(); }
 
 int32_t GSO_dBHandler::TableLink::RecordCount() { return table_.GSO_dBaseDBF::RecordCount(); }
@@ -351,9 +331,7 @@ bool GSO_dBHandler::TableLink::ExactSetting() const { return table_.exact_; }
 
 std::unique_ptr<IndexExpression> GSO_dBHandler::TableLink::CompileIndexExpression(
     const std::string& text, int strWidth) {
-    TxbExpUserLink* link = table_.expressionLink();
-    link->SetDefaultStrWidth(strWidth);
-    return std::make_unique<HandlerExpression>(std::make_unique<TxbExpHandler>(link, text));
+    return xbCompileIndexExpression(table_.expressionLink(), text, strWidth);
 }
 
 void GSO_dBHandler::TableLink::LoadRecordForBuild(int32_t n) {
@@ -375,11 +353,9 @@ bool GSO_dBHandler::TableLink::RecordModified() const {
 }
 
 void GSO_dBHandler::TableLink::WithSavedRecord(const std::function<void()>& work) {
-    char* previous = table_.CurrentRecord();
     const uint32_t length = table_.RecordLength() + 1;
     table_.savedScratch_.assign(table_.SavedRecord(), table_.SavedRecord() + length);
-    table_.PointRecordAt(table_.savedScratch_.data());
-    XbOnExit back([this, previous] { table_.PointRecordAt(previous); });
+    XbRecordView view(table_, table_.savedScratch_.data());
     work();
 }
 

@@ -51,7 +51,8 @@ class GSO_dBHandler : public GSO_dBaseFld {
     virtual int32_t SeekInTag(const std::string& tagName, const std::string& key);
     // Moves `count` visible records (0 reads the current record again).
     virtual void Skip(int32_t count);
-    virtual bool PassesFilter();
+    // Whether the current record passes the owner's record test and the filter record set.
+    bool PassesFilter();
     // Locks every open index file (each retried) or raises "Could not lock indexes for Table".
     virtual bool LockIndexes();
     void UnlockIndexes();
@@ -69,6 +70,17 @@ class GSO_dBHandler : public GSO_dBaseFld {
     // An absolute goto that reads the record from the file, never from the read-ahead buffer
     // (an edit must see what other workstations wrote).
     void GotoRecordFromFile(int32_t number);
+
+    // Hooks of the layer that owns the handler (a dataset): a record test on top of the filter
+    // record set, and the progress of long operations (kind, position, total; kind -1 starts
+    // one, (0, 0, 0) ends it). Empty: none.
+    void SetRecordTest(std::function<bool()> accepts) { recordTest_ = std::move(accepts); }
+    void SetProgressHook(std::function<void(int, int, int)> report) {
+        progressHook_ = std::move(report);
+    }
+    void ReportProgress(int kind, int position, int total) {
+        if (progressHook_) progressHook_(kind, position, total);
+    }
 
     // Filter.
     void SetFilter(const std::string& text, bool caseInsensitive, bool partialCompare);
@@ -219,6 +231,8 @@ class GSO_dBHandler : public GSO_dBaseFld {
     bool outOfOrder_ = false;
     bool exact_ = false;
     std::unique_ptr<TxbHugeSet> filterSet_;
+    std::function<bool()> recordTest_;
+    std::function<void(int, int, int)> progressHook_;
     std::unique_ptr<TxbExpHandler> filter_;
     std::string filterText_;
     bool filterWanted_ = false;

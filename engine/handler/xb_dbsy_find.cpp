@@ -119,12 +119,10 @@ bool GSO_dBHandler::FindByFields(const std::string& fieldList,
     if (search.fields.empty() || tooWide) return false;
 
     std::vector<char> scratch(RecordLength(), ' ');
-    char* const own = CurrentRecord();
     const bool modified = RecordModified();
     FillFromValues(scratch.data(), fillNames, fillValues);
-    PointRecordAt(scratch.data());
     {
-        XbOnExit back([this, own] { PointRecordAt(own); });
+        XbRecordView view(*this, scratch.data());
         for (size_t i = 0; i < search.fields.size(); ++i) {
             std::string text = memoTexts[i] ? *memoTexts[i] : GetTextAt(search.fields[i]);
             search.wanted.push_back(caseInsensitive ? xbUpperCase(text) : text);
@@ -178,8 +176,7 @@ bool GSO_dBHandler::FindByFields(const std::string& fieldList,
     int32_t found = 0;
     GSobjIndexKeyData sought;
     if (chosen) {
-        PointRecordAt(scratch.data());
-        XbOnExit back([this, own] { PointRecordAt(own); });
+        XbRecordView view(*this, scratch.data());
         if (!chosen->EvaluateKey(sought) ||
             (keyHasMoreFields && !cutToFields(*chosen, fieldList, sought)))
             chosen = nullptr;

@@ -17,6 +17,7 @@ bool isStepCode(int32_t n) {
 bool GSO_dBHandler::FilterInForce() const { return filterInForce_; }
 
 bool GSO_dBHandler::PassesFilter() {
+    if (recordTest_ && !recordTest_()) return false;
     return !filterInForce_ || (filterSet_ && filterSet_->TestBit(RecordNumber()));
 }
 

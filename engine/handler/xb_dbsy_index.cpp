@@ -1,43 +1,26 @@
 // The table handler's index files: opening and closing them, tag selection and ranges.
-#include <filesystem>
 
 #include "xb_cdx.h"
 #include "xb_dbsy.h"
 #include "xb_error.h"
+#include "xb_filename.h"
 #include "xb_mdx.h"
 #include "xb_ndx.h"
 #include "xb_ntx.h"
 #include "xb_text.h"
 
-namespace {
-
-// The name without its folder part.
-std::string namePart(const std::string& name) {
-    const size_t sep = name.find_last_of("\\/:");
-    return sep == std::string::npos ? name : name.substr(sep + 1);
-}
-
-std::string extensionOf(const std::string& name) {
-    const std::string part = namePart(name);
-    const size_t dot = part.find_last_of('.');
-    return dot == std::string::npos ? std::string() : xbUpperCase(part.substr(dot));
-}
-
-}  // namespace
-
 std::string GSO_dBHandler::IndexFileName(const std::string& name) const {
     std::string full = xbTrimSpaces(name);
-    if (namePart(full) == full)
-        full = std::filesystem::path(FileName()).parent_path().string() + "/" + full;
-    if (extensionOf(full).empty()) full += ".ndx";
+    if (FileNamePart(full) == full) full = InFolderOf(FileName(), full);
+    if (FileExtension(full).empty()) full += ".ndx";
     return full;
 }
 
 int GSO_dBHandler::FindIndexFile(const std::string& name) const {
-    const std::string want = xbUpperCase(namePart(xbTrimSpaces(name)));
+    const std::string want = xbUpperCase(FileNamePart(xbTrimSpaces(name)));
     int found = 0;
     for (size_t i = 0; i < indexes_.size(); ++i)
-        if (indexes_[i] && xbUpperCase(namePart(indexes_[i]->FilePath())) == want)
+        if (indexes_[i] && xbUpperCase(FileNamePart(indexes_[i]->FilePath())) == want)
             found = static_cast<int>(i) + 1;
     return found;
 }
@@ -64,7 +47,8 @@ int GSO_dBHandler::OpenIndexFile(const std::string& name) {
     for (auto& f : indexes_) freeSlot = freeSlot || !f;
     // Refused before opening, so that no opened file is ever lost track of.
     if (!freeSlot) throw EXbError(XbMsg::TooManyIndexFiles, {FileName()});
-    std::unique_ptr<GSobjIndexFile> file = openIndexObject(full, extensionOf(full), IsShared());
+    std::unique_ptr<GSobjIndexFile> file =
+        openIndexObject(full, xbUpperCase(FileExtension(full)), IsShared());
     AddIndexFile(std::move(file));
     return 0;
 }

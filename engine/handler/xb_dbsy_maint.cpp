@@ -1,7 +1,6 @@
 // Table maintenance on an open table: reindex, pack, zap, copy and rename.
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "xb_bytes.h"
@@ -18,8 +17,6 @@
 #include "xb_scope.h"
 #include "xb_swap.h"
 #include "xb_text.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -129,7 +126,7 @@ void GSO_dBHandler::replaceFiles(bool withTable, const std::string& key,
     std::vector<std::string> stagedIndexes;
     for (GSobjIndexFile* f : files)
         stagedIndexes.push_back(
-            swap.Stage(f->FilePath(), xbLowerCase(fs::path(f->FilePath()).extension().string())));
+            swap.Stage(f->FilePath(), xbLowerCase(FileExtension(f->FilePath()))));
     swap.Begin();
 
     // Everything is written under the new names; the files in use change only by the renames.
@@ -149,7 +146,7 @@ void GSO_dBHandler::replaceFiles(bool withTable, const std::string& key,
                 continue;
             }
             copyFileTo(*files[i]->Disk(), staged);
-            const std::string format = fs::path(staged).extension().string();
+            const std::string format = FileExtension(staged);
             if (out)
                 out->OpenIndexFile(staged);
             else

@@ -1,28 +1,14 @@
 #include "xb_table_indexes.h"
 
-#include <filesystem>
-
 #include "xb_error.h"
 #include "xb_filename.h"
 
-namespace {
-
-std::string withExtension(const std::string& path, const char* extension) {
-    std::filesystem::path p(path);
-    p.replace_extension(extension);
-    return p.string();
-}
-
-bool exists(const std::string& path) { return GSO_DiskFile(path, true, false).Exists(); }
-
-}  // namespace
-
 std::string TableWithIndexes::ProductionIndexName() const {
-    const std::string cdx = withExtension(FileName(), ".cdx");
+    const std::string cdx = ReplaceExtension(FileName(), ".cdx");
     // A dBase IV table says in its header that it has one; it is the .mdx of the table's name.
-    if ((FlagBits() & 1) != 0 && !exists(cdx)) {
-        const std::string mdx = withExtension(FileName(), ".mdx");
-        if (exists(mdx)) return mdx;
+    if ((FlagBits() & 1) != 0 && !xbFileExists(cdx)) {
+        const std::string mdx = ReplaceExtension(FileName(), ".mdx");
+        if (xbFileExists(mdx)) return mdx;
     }
     return cdx;
 }
@@ -35,14 +21,14 @@ GSobjIndexFile* TableWithIndexes::OpenIndex(const std::string& name) {
 
 bool TableWithIndexes::OpenProductionIndex() {
     const std::string name = ProductionIndexName();
-    if (!exists(name)) return false;
+    if (!xbFileExists(name)) return false;
     OpenIndex(name);
     return true;
 }
 
 GSobjCDXFile* TableWithIndexes::ProductionIndex() {
-    const std::string name = withExtension(FileName(), ".cdx");
-    if (!exists(name)) {
+    const std::string name = ReplaceExtension(FileName(), ".cdx");
+    if (!xbFileExists(name)) {
         GSobjCDXFile made(IndexLink(), name, false, true, false, true);
         if (!made.opened_) throw EXbError(XbMsg::CouldNotCreate, {name});
         // Created exclusively; used from here on with the table's own sharing.

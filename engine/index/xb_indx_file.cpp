@@ -1,11 +1,11 @@
 // An index file: its tags, its pages on disk and its lock.
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 #include "xb_constants.h"
 #include "xb_error.h"
 #include "xb_file_calls.h"
+#include "xb_filename.h"
 #include "xb_indx.h"
 #include "xb_text.h"
 
@@ -221,12 +221,11 @@ bool GSobjIndexFile::WithinFile(int64_t offset, int64_t length) {
 
 void GSobjIndexFile::RenameIndexFile(const std::string& newName) {
     if (!disk_) return;
-    const std::filesystem::path oldPath(disk_->FileName());
-    std::filesystem::path target(newName);
-    target.replace_extension(oldPath.extension());
-    if (!target.has_parent_path()) target = oldPath.parent_path() / target;
-    disk_->RenameTo(target.string());
-    fileName_ = target.filename().string();
+    const std::string oldPath = disk_->FileName();
+    std::string target = ReplaceExtension(newName, FileExtension(oldPath));
+    if (FileNamePart(target) == target) target = InFolderOf(oldPath, target);
+    disk_->RenameTo(target);
+    fileName_ = FileNamePart(target);
 }
 
 bool GSobjIndexFile::UpdateTags(int32_t recordNumber, bool appended) {
@@ -272,15 +271,14 @@ void GSobjIndexFile::OpenIndexDisk(const std::string& name, bool replace, bool c
     // A name with a folder of its own ("Q:\Data\JOB.CDX") is mapped to a local path as the
     const std::string given = xbTrimSpaces(name);
     const bool ownFolder = given.find_first_of("\\/:") != std::string::npos;
-    std::filesystem::path path(ownFolder ? xbExpandFileName(given) : given);
-    if (!path.has_extension()) path += defaultExtension;
-    fileName_ = path.filename().string();
-    if (!path.has_parent_path() && table_ != nullptr)
-        path = std::filesystem::path(table_->TablePath()).parent_path() / path;
+    std::string path = ownFolder ? xbExpandFileName(given) : given;
+    if (FileExtension(path).empty()) path += defaultExtension;
+    fileName_ = FileNamePart(path);
+    if (!ownFolder && table_ != nullptr) path = InFolderOf(table_->TablePath(), path);
     disk_.reset();
-    auto disk = std::make_unique<GSO_DiskFile>(path.string(), shared, readWrite);
+    auto disk = std::make_unique<GSO_DiskFile>(path, shared, readWrite);
     if (create && !(disk->Exists() && !replace)) {
-        disk = std::make_unique<GSO_DiskFile>(path.string(), false, true);
+        disk = std::make_unique<GSO_DiskFile>(path, false, true);
         disk->CreateNew();
     } else if (disk->Exists()) {
         disk->OpenExisting();
@@ -334,14 +332,13 @@ void GSobjIndexFile::FlushChanges() {
 
 void GSobjIndexFile::MarkProductionIndex() {
     if (table_ == nullptr || !disk_ || table_->HasProductionIndexFlag()) return;
-    std::filesystem::path mine(disk_->FileName());
-    const std::filesystem::path tablePath(table_->TablePath());
-    mine.replace_extension(tablePath.extension());
-    if (upper(mine.string()) == upper(tablePath.string())) table_->SetProductionIndexFlag();
+    const std::string tablePath = table_->TablePath();
+    const std::string mine = ReplaceExtension(disk_->FileName(), FileExtension(tablePath));
+    if (upper(mine) == upper(tablePath)) table_->SetProductionIndexFlag();
 }
 
 bool GSobjIndexFile::SameIndexFile(const std::string& path) const {
-    return upper(std::filesystem::path(path).filename().string()) == upper(fileName_);
+    return upper(FileNamePart(path)) == upper(fileName_);
 }
 
 GSobjIndexTag* GSobjIndexFile::TagByName(const std::string& name) const {

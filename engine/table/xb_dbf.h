@@ -118,13 +118,12 @@ class GSO_dBaseDBF : public GSO_DiskFile {
     const std::string& WritePassword() const { return writePassword_; }
     void SetWritePassword(const std::string& password) { writePassword_ = password; }
 
-    // The record as the layers above see it: the table's own buffer, or for the length of one
-    // call a caller's buffer (the field layer builds search keys that way).
+    // The record as the layers above see it: the table's own buffer, or inside an XbRecordView
+    // a caller's buffer (search keys, the record as last read, a dataset's buffers).
     char* CurrentRecord() { return current_; }
     const char* CurrentRecord() const { return current_; }
     char* RecordBuffer() { return record_.data(); }
     const char* SavedRecord() const { return saved_.data(); }
-    void PointRecordAt(char* buffer) { current_ = buffer ? buffer : record_.data(); }
     // The 32-byte descriptor of field n (1-based), plain.
     uint8_t* Descriptor(int n) { return descriptors_.data() + 32 * (n - 1); }
     const uint8_t* Descriptor(int n) const { return descriptors_.data() + 32 * (n - 1); }
@@ -157,6 +156,8 @@ class GSO_dBaseDBF : public GSO_DiskFile {
     void setHeaderChanged() { headerChanged_ = true; }
 
   private:
+    friend class XbRecordView;
+    void pointRecordAt(char* buffer) { current_ = buffer ? buffer : record_.data(); }
     bool tryLock(uint64_t offset, uint64_t length);
     bool takeTableLock(uint64_t offset, uint64_t length);
     void readRecordAt(int32_t target);
@@ -215,4 +216,21 @@ class GSO_dBaseDBF : public GSO_DiskFile {
     XbLockLayout layout_;
     MemoLink memoLink_{*this};
     std::unique_ptr<GSobjMemo> memo_;
+};
+
+// Shows a table's fields over a caller's record buffer for the length of a scope; the record
+// the table showed before comes back at its end, also when the work inside fails.
+class XbRecordView {
+  public:
+    XbRecordView(GSO_dBaseDBF& table, char* buffer)
+        : table_(table), previous_(table.CurrentRecord()) {
+        table.pointRecordAt(buffer);
+    }
+    ~XbRecordView() { table_.pointRecordAt(previous_); }
+    XbRecordView(const XbRecordView&) = delete;
+    XbRecordView& operator=(const XbRecordView&) = delete;
+
+  private:
+    GSO_dBaseDBF& table_;
+    char* previous_;
 };

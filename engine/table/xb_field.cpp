@@ -191,7 +191,7 @@ std::string GSO_dBaseFld::NextListItem(const std::string& text, size_t& position
 
 void GSO_dBaseFld::FillFromValues(char* buffer, const std::string& names,
                                   const std::vector<std::optional<std::string>>& values) {
-    PointRecordAt(buffer);
+    XbRecordView view(*this, buffer);
     try {
         BlankRecord();
         size_t pos = 1;
@@ -203,10 +203,8 @@ void GSO_dBaseFld::FillFromValues(char* buffer, const std::string& names,
         }
     } catch (...) {
         DropPendingMemos(buffer);
-        PointRecordAt(nullptr);
         throw;
     }
     // A key record is never written: a memo given for it goes nowhere.
     DropPendingMemos(buffer);
-    PointRecordAt(nullptr);
 }

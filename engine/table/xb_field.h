@@ -136,8 +136,8 @@ class GSO_dBaseFld : public GSO_dBaseDBF {
     void DropPendingMemos(const char* record);
     void MovePendingMemos(const char* from, const char* to);
 
-    // Points the current record at `buffer`, blanks it and writes each named field (names
-    // separated by ";") from the value of the same index; a missing value writes "".
+    // Blanks the record `buffer` and writes each named field (names separated by ";") from the
+    // value of the same index; a missing value writes "".
     void FillFromValues(char* buffer, const std::string& names,
                         const std::vector<std::optional<std::string>>& values);
     // The next ";"-separated item from the 1-based `position`, trimmed; moves `position`.

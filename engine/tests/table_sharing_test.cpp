@@ -236,14 +236,12 @@ TEST(TableSharing, AWriteFailsAfterTheRetryTimeAndChangesNothing) {
 // 0 for the end of the copy (before anything is renamed).
 class KilledPack : public GSO_dBHandler {
   public:
-    KilledPack(const std::string& name, int32_t at) : GSO_dBHandler(name, false, true), at_(at) {}
-    void ReportProgress(int kind, int position, int total) override {
-        if ((at_ > 0 && kind == 6 && position == at_) || (at_ == 0 && kind == 0 && total == 0))
-            ::raise(SIGKILL);
+    KilledPack(const std::string& name, int32_t at) : GSO_dBHandler(name, false, true) {
+        SetProgressHook([at](int kind, int position, int total) {
+            if ((at > 0 && kind == 6 && position == at) || (at == 0 && kind == 0 && total == 0))
+                ::raise(SIGKILL);
+        });
     }
-
-  private:
-    int32_t at_;
 };
 
 TEST(TableSharing, APackKilledHalfwayLeavesTheOriginalsWhole) {

@@ -282,6 +282,24 @@ TEST(FileNames, ExtensionsFoldersAndPadding) {
     EXPECT_EQ(BareFileName("/tmp/x.y/customer.dbf"), "customer");
     EXPECT_EQ(BareFileName("C:NAME"), "NAME");
     EXPECT_EQ(BareFileName("a.b.c"), "a.b");
+    struct Parts {
+        const char *path, *name, *folder, *extension, *asCdx;
+    } cases[] = {
+        {"/tmp/x.y/customer.dbf", "customer.dbf", "/tmp/x.y", ".dbf", "/tmp/x.y/customer.cdx"},
+        {"/tmp/x.y/JOB", "JOB", "/tmp/x.y", "", "/tmp/x.y/JOB.cdx"},
+        {"job.DBF", "job.DBF", "", ".DBF", "job.cdx"},
+        {"C:\\DATA\\A.B.NDX", "A.B.NDX", "C:\\DATA", ".NDX", "C:\\DATA\\A.B.cdx"},
+    };
+    for (const Parts& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FileNamePart(c.path), c.name);
+        EXPECT_EQ(FolderOfFile(c.path), c.folder);
+        EXPECT_EQ(FileExtension(c.path), c.extension);
+        EXPECT_EQ(ReplaceExtension(c.path, ".cdx"), c.asCdx);
+    }
+    EXPECT_EQ(ReplaceExtension("/d/t.dbf", ""), "/d/t");
+    EXPECT_EQ(InFolderOf("/d/t.dbf", "i.ndx"), "/d/i.ndx");
+    EXPECT_EQ(InFolderOf("t.dbf", "i.ndx"), "i.ndx");
     EXPECT_EQ(PadZeroText("AB", '0', 5), "AB000");
     EXPECT_EQ(PadZeroText("ABCDEF", ' ', 3), "ABCDEF");
 }

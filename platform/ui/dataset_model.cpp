@@ -15,6 +15,7 @@ void DataSetModel::setDataSet(TDataSet* dataSet) {
 void DataSetModel::reload() {
     beginResetModel();
     rows_.clear();
+    recNos_.clear();
     if (dataSet_ && dataSet_->Active() && !dataSet_->IsEmpty()) {
         std::vector<TField*> fields;
         for (const GridColumn& c : columns_) fields.push_back(dataSet_->FindField(c.field));
@@ -23,6 +24,7 @@ void DataSetModel::reload() {
             QStringList row;
             for (TField* f : fields) row << (f ? ui::fromAnsi(f->AsString()) : QString());
             rows_.push_back(std::move(row));
+            recNos_.push_back(dataSet_->RecNo());
         }
         if (dataSet_->BookmarkValid(here)) dataSet_->GotoBookmark(here);
     }
@@ -52,4 +54,9 @@ int DataSetModel::columnOf(const std::string& field) const {
     for (size_t i = 0; i < columns_.size(); ++i)
         if (columns_[i].field == field) return static_cast<int>(i);
     return -1;
+}
+
+int DataSetModel::recNoAt(int row) const {
+    return row >= 0 && row < static_cast<int>(recNos_.size()) ? recNos_[static_cast<size_t>(row)]
+                                                              : 0;
 }

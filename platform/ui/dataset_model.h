@@ -34,9 +34,12 @@ class DataSetModel : public QAbstractTableModel {
 
     // The column of `field`, -1 when the grid has none.
     int columnOf(const std::string& field) const;
+    // The physical record number of a row as it was read; 0 for a row the grid does not have.
+    int recNoAt(int row) const;
 
   private:
     std::vector<GridColumn> columns_;
     TDataSet* dataSet_ = nullptr;
     std::vector<QStringList> rows_;
+    std::vector<int> recNos_;
 };

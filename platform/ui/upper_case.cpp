@@ -14,4 +14,12 @@ void makeUpperCase(QLineEdit* edit) {
     });
 }
 
+QLineEdit* upperCaseEdit(QWidget* owner, const char* name, int maxLength) {
+    auto* edit = new QLineEdit(owner);
+    edit->setObjectName(name);
+    if (maxLength > 0) edit->setMaxLength(maxLength);
+    makeUpperCase(edit);
+    return edit;
+}
+
 }  // namespace ui

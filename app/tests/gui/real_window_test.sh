@@ -2,13 +2,16 @@
 # The program in a real window: starts it under a virtual X server on a new data folder, logs in
 # through the login dialog with key presses, waits for the main window by its title and saves a
 # picture of it. Fails when a window does not appear. With "orders" as sixth argument it also
-# prints the order on screen with Ctrl+P and finds the print-out's texts in the PDF written; with
-# "customers" the picture is of the Customers tab (two tabs on with Ctrl+Tab), showing the order's
-# customer.
-#   real_window_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL GRAB-WINDOW SCREENSHOT.png [orders|customers]
+# prints the order on screen with Ctrl+P and finds the print-out's texts in the PDF written. A
+# scene file as sixth argument is sourced first: its function add_data (folder) adds rows before
+# the start and its function show_scene (window) brings the window to what the picture shows.
+#   real_window_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL GRAB-WINDOW SCREENSHOT.png [orders|SCENE]
 set -euo pipefail
 program=$1 maker=$2 xbtool=$3 grab=$4 shot=$5 mode=${6:-}
 source "$(dirname "$0")/program_session.sh"
+add_data() { :; }
+show_scene() { :; }
+if [ -n "$mode" ] && [ -f "$mode" ]; then . "$mode"; fi
 
 session_prepare "$maker"
 # One order with its customer and two interested parties, the first a user sees.
@@ -24,13 +27,11 @@ printf 'Keys in office\r\nLeft rear quarter panel damaged' >"$work/notes.txt"
   "ADDRESS=48 ELM ST" "CITY=SAN LEANDRO" STATE=CA ZIP=94577 >/dev/null
 "$xbtool" append "$data/RPI.DBF" RECNO=2 ORDER=1001 TYPE=L "NAME=GOLDEN STATE CREDIT UNION" \
   "ADDRESS=PO BOX 7700" CITY=SACRAMENTO STATE=CA ZIP=95827 >/dev/null
-# The customer's county, sale day, rep and fees, as the Customers tab shows them.
-"$xbtool" set "$data/CUSTOMER.DBF" 1 STATE=1 SALEDAY=2 REP=7 "ATTN=DANA REYES" \
-  "NEWSPAPER=OAKLAND TRIBUNE" SHORT=65.00 LONG=95.00 DISPOSAL=45.00 TOWING=185.00 RATE=35.00 \
-  COUNT=1284 BLOCKSTR=1000000000 >/dev/null
-"$xbtool" append "$data/USERS.DBF" NAME=DANA NUMBER=7 ACCESS=10 >/dev/null
+add_data "$data"
 
 session_login "$program"
+show_scene "$main"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 if [ "$mode" = orders ]; then
   xdotool windowfocus --sync "$main"
   xdotool key ctrl+p
@@ -47,12 +48,6 @@ if [ "$mode" = orders ]; then
     grep -qF "$expected" <<<"$text" || fail "the print-out lacks $expected"
   done
   echo "the order was printed into $pdf"
-fi
-if [ "$mode" = customers ]; then
-  xdotool windowfocus --sync "$main"
-  for _ in 1 2; do xdotool key ctrl+Tab; sleep 0.3; done
-  sleep 1
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended after the tab change"
 fi
 session_grab "$grab" "$main" "$shot"
 echo "main window $main shown; picture in $shot"

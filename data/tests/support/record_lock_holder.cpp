@@ -6,8 +6,8 @@
 #include "xb_dataset.h"
 
 RecordLockHolder::RecordLockHolder(const std::string& folder, const std::string& table,
-                                   const std::string& indexFile, const std::string& field,
-                                   const Variant& value) {
+                                   const std::string& indexFile,
+                                   const std::function<bool(TXbDataSet&)>& find) {
     int ready[2], release[2];
     if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
     child_ = ::fork();
@@ -20,10 +20,10 @@ RecordLockHolder::RecordLockHolder(const std::string& folder, const std::string&
             ds.SetDatabaseName(folder);
             ds.SetTableName(table);
             // The record lock's place depends on whether the index file is open.
-            if (!indexFile.empty()) ds.SetIndexFiles({indexFile});
+            ds.SetIndexFiles({indexFile});
             ds.SetLockProtocol(TxbLokProtocol::FoxLock);
             ds.Open();
-            if (ds.Locate(field, value, 0)) {
+            if (find(ds)) {
                 ds.Edit();
                 ok = 'y';
             }

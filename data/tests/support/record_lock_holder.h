@@ -2,22 +2,21 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
-#include "platform/dataset/variant.h"
+class TXbDataSet;
 
-// Another workstation: a child process that opens a table of the data folder as the program
-// does (its index file, the FoxPro lock protocol), finds the row whose `field` equals `value`
-// and holds that row's record lock in an edit until release() (or destruction).
+// Another workstation: a child process holding the record lock of one row of a table (with its
+// index file open, as the program has it) until release() or destruction.
 class RecordLockHolder {
   public:
+    // `find` puts the child's dataset on the row to lock; false when there is none.
     RecordLockHolder(const std::string& folder, const std::string& table,
-                     const std::string& indexFile, const std::string& field, const Variant& value);
+                     const std::string& indexFile, const std::function<bool(TXbDataSet&)>& find);
     ~RecordLockHolder();
     RecordLockHolder(const RecordLockHolder&) = delete;
     RecordLockHolder& operator=(const RecordLockHolder&) = delete;
-
-    // Whether the child found the row and holds its lock.
     bool holding() const { return holding_; }
     void release();
 

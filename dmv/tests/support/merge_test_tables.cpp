@@ -110,3 +110,7 @@ std::vector<std::string> folderEntries(const std::string& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+OrderLockHolder::OrderLockHolder(const std::string& folder, int order)
+    : RecordLockHolder(folder, "JOB.DBF", "JOB.CDX",
+                       [order](TXbDataSet& ds) { return ds.Locate("ORDER", Variant(order), 0); }) {}

@@ -40,6 +40,5 @@ std::vector<std::string> folderEntries(const std::string& folder);
 // until release() (or destruction).
 class OrderLockHolder : public RecordLockHolder {
   public:
-    OrderLockHolder(const std::string& folder, int order)
-        : RecordLockHolder(folder, "JOB.DBF", "JOB.CDX", "ORDER", Variant(order)) {}
+    OrderLockHolder(const std::string& folder, int order);
 };

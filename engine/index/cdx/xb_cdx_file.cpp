@@ -1,6 +1,5 @@
 // A compound index file: opening or creating it, its tag directory, adding, replacing and
 // deleting tags, rebuilding the whole file and the change counter.
-#include <filesystem>
 
 #include "xb_cdx.h"
 #include "xb_error.h"

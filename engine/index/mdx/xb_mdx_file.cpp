@@ -2,12 +2,12 @@
 // deleting tags, and rebuilding the whole file.
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 
 #include "xb_bytes.h"
 #include "xb_date.h"
 #include "xb_error.h"
+#include "xb_filename.h"
 #include "xb_indx_lock.h"
 #include "xb_mdx.h"
 #include "xb_text.h"
@@ -40,7 +40,7 @@ void putDate(uint8_t* at) {
 
 // The table's name as the header keeps it: no folder, no extension, at most 8 characters.
 std::string headerName(const std::string& path) {
-    std::string s = std::filesystem::path(path).stem().string();
+    std::string s = BareFileName(path);
     if (s.size() > static_cast<size_t>(kTableNameLength)) s.resize(kTableNameLength);
     return s;
 }

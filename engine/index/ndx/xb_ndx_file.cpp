@@ -1,7 +1,7 @@
 // A dBase III single-order index file: opening or creating it, adding its tag, emptying and
 // rebuilding it. Pages are addressed by number.
-#include <filesystem>
 
+#include "xb_filename.h"
 #include "xb_indx_lock.h"
 #include "xb_ndx.h"
 #include "xb_text.h"
@@ -11,7 +11,7 @@ using namespace ndx;
 namespace {
 
 std::string tagNameOf(const std::string& fileName) {
-    std::string s = std::filesystem::path(fileName).stem().string();
+    std::string s = BareFileName(fileName);
     for (char& c : s) c = xbUpperChar(c);
     return s;
 }

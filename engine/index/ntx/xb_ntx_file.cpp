@@ -1,8 +1,8 @@
 // A single-order index file: opening or creating it, adding its tag, emptying and rebuilding
 // it, and the change counter that shows other workstations' updates.
-#include <filesystem>
 
 #include "xb_bytes.h"
+#include "xb_filename.h"
 #include "xb_indx_lock.h"
 #include "xb_ntx.h"
 #include "xb_text.h"
@@ -15,7 +15,7 @@ constexpr size_t kLongestTagName = 16;
 
 // The tag of a file is named after it: its name without folder and extension.
 std::string tagNameOf(const std::string& fileName) {
-    std::string s = std::filesystem::path(fileName).stem().string();
+    std::string s = BareFileName(fileName);
     if (s.size() > kLongestTagName) s.resize(kLongestTagName);
     for (char& c : s) c = xbUpperChar(c);
     return s;

@@ -1,0 +1,77 @@
+// The party editor's ways in from the Orders and Review tabs, and the repair of RPI.DBF's
+// record numbers.
+#include <QApplication>
+#include <QTableView>
+
+#include "app/main/frm_main.h"
+#include "app/main/pages.h"
+#include "app/ms_page_control.h"
+#include "app/ms_status_bar.h"
+#include "app/orders/orders_tab.h"
+#include "app/review/review_handlers.h"
+#include "app/review/review_tab.h"
+#include "data/data_module.h"
+#include "data/order.h"
+#include "data/rli.h"
+#include "dmv/party_editing.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/dataset_model.h"
+#include "platform/ui/user_dialogs.h"
+
+namespace {
+
+// The physical record number of the Orders tab grid's current row (its first row when none is
+// current); 0 when the grid shows no party.
+int ordersGridRecNo(TfrmMain& frm) {
+    const QModelIndex current = frm.tsOrders->dbgRLI->currentIndex();
+    return frm.tsOrders->rliModel->recNoAt(current.isValid() ? current.row() : 0);
+}
+
+void editRow(TfrmMain& frm, int recNo) {
+    if (recNo > 0) frm.EditRLI(recNo);
+}
+
+void addParty(TfrmMain& frm) {
+    frm.AddingParty = true;
+    frm.EditRLI(frm.DataModule->tbRLI.RecordCount() + 1);
+}
+
+}  // namespace
+
+void bindPartyHandlers(TfrmMain& frm) {
+    frm.EditRLI = [&frm](int recNo) {
+        try {
+            EditParty(*frm.CurrentRli, recNo, frm.AddingParty, frm.CurrentOrder->Order);
+        } catch (const std::exception& e) {
+            ui::error(ui::fromAnsi(e.what()));
+        }
+        frm.AddingParty = false;
+        frm.GetRLIDetail();
+    };
+    HandlerTable& h = frm.Handlers;
+    h.bind("btnEditRLIClick", [&frm] { editRow(frm, ordersGridRecNo(frm)); });
+    h.bind("BitBtn4Click", [&frm] { editRow(frm, frm.tsReview->currentPartyRecNo()); });
+    // Either grid's double click edits that grid's row by its physical record number.
+    h.bind("dbgRLIDBTableView1DblClick", [&frm] {
+        editRow(frm, frm.PageControl->currentIndex() == pgReview ? frm.tsReview->currentPartyRecNo()
+                                                                 : ordersGridRecNo(frm));
+    });
+    h.bind("BitBtn5Click", [&frm] { addParty(frm); });
+    QObject::connect(frm.tsReview->dlgRevRPI, &QTableView::doubleClicked, &frm,
+                     [&h] { h.call("dbgRLIDBTableView1DblClick"); });
+
+    h.bind("FixRPIRecords1Click", [&frm] {
+        TmsStatusBar& bar = *frm.msStatusBar1;
+        try {
+            FixRpiRecords(frm.DataModule->tbRLI, [&](int total, int done) {
+                bar.setProgressBar_TotalParts(total);
+                bar.setProgressBar_PartsComplete(done);
+                // The window stays painted; no input starts other work meanwhile.
+                if (done % 256 == 0)
+                    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        } catch (const std::exception& e) {
+            ui::error(ui::fromAnsi(e.what()));
+        }
+    });
+}

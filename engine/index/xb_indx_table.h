@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "xb_variant.h"
+
+// A compiled key or FOR expression of an index tag, evaluated on the table's current record.
+class IndexExpression {
+  public:
+    virtual ~IndexExpression() = default;
+    // The value on the current record: character, numeric, date or logical. False when the
+    // expression cannot give a value.
+    virtual bool Evaluate(TxbVariant& out) = 0;
+};
+
+// What the index layer needs of the table its files belong to. The table handler provides it;
+// an index file without a table can still be read and walked.
+class IndexedTable {
+  public:
+    virtual ~IndexedTable() = default;
+    virtual std::string TablePath() const = 0;
+    virtual int32_t RecordCount() = 0;
+    // Whether the table holds record n; a table that others may append to looks again before
+    // it says no.
+    virtual bool HoldsRecord(int32_t n) { return n >= 1 && n <= RecordCount(); }
+    virtual int32_t CurrentRecordNumber() const = 0;
+    // Seeks compare exactly (no key prefix matches).
+    virtual bool ExactSetting() const = 0;
+    // Compiles against the table's fields; `strWidth` is the width of STR() without one.
+    // Raises the expression error for a text that does not compile.
+    virtual std::unique_ptr<IndexExpression> CompileIndexExpression(const std::string& text,
+                                                                    int strWidth) = 0;
+    // Makes record n the current record for a build (deleted records included); the build
+    // ends with FinishBuildScan.
+    virtual void LoadRecordForBuild(int32_t n) = 0;
+    virtual void FinishBuildScan() {}
+    // The record as last read or written exists; the record buffer was changed since.
+    virtual bool HasSavedRecord() const = 0;
+    virtual bool RecordModified() const = 0;
+    // Runs `work` with the saved (old) record as the current record.
+    virtual void WithSavedRecord(const std::function<void()>& work) = 0;
+    // Header byte 28 bit 0: the table has a production index.
+    virtual bool HasProductionIndexFlag() const = 0;
+    virtual void SetProductionIndexFlag() = 0;
+    virtual void ReportProgress(int /*kind*/, int /*position*/, int /*total*/) {}
+    // Width and decimals of the table's field `name` (any letter case); false when the table
+    // has no such field.
+    virtual bool FieldLayout(const std::string& /*name*/, int& /*width*/, int& /*decimals*/) const {
+        return false;
+    }
+    // The table cipher, applied to index pages block by block (512 bytes, the last shorter).
+    virtual bool IsEnciphered() const { return false; }
+    virtual void DecipherBlock(uint8_t* /*bytes*/, int /*count*/) {}
+    virtual void EncipherBlock(uint8_t* /*bytes*/, int /*count*/) {}
+};

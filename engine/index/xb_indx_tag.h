@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "xb_indx_node.h"
+#include "xb_indx_table.h"
+
+class GSobjIndexFile;
+
+// One index order: its expressions and flags, its range and current position, search,
+// navigation, insertion, deletion and the upkeep of its keys when a record is written.
+class GSobjIndexTag {
+  public:
+    static constexpr int32_t kPastEqualKeys = 0x7FFFFFFF;
+
+    GSobjIndexTag(GSobjIndexFile* file, int32_t headerOffset, const std::string& name);
+    GSobjIndexTag(const GSobjIndexTag&) = delete;
+    GSobjIndexTag& operator=(const GSobjIndexTag&) = delete;
+    // Releases the chain without writing: the owner writes explicitly (ReleaseNodes) first.
+    virtual ~GSobjIndexTag();
+
+    // Format operations.
+    virtual void EncodeKey(GSobjIndexKeyData& key, bool trim);
+    virtual bool DefineTag(const std::string& name, const std::string& keyExpr,
+                           const std::string& forExpr, bool ascending, bool unique);
+    virtual bool InsertKey(const GSobjIndexKeyData& key);
+    virtual int32_t RootPage();
+    virtual bool ReadNode(int32_t page, GSobjIndexKey& node);
+    virtual bool WriteNode(GSobjIndexKey& node);
+    virtual bool ReadTagHeader();
+    virtual bool WriteTagHeader();
+    virtual void CompileKeyExpr();
+    virtual void CompileForExpr();
+    virtual bool EvaluateKey(GSobjIndexKeyData& key);
+    virtual bool EvaluateFor();
+    // The value a stored key stands for: its text, number or day number (a date tag's empty
+    // date gives 0). The base reads the sortable double form of numeric and date keys.
+    virtual void DecodeKey(const GSobjIndexKeyData& key, TxbVariant& value) const;
+    // Key forms of formats that keep texts as they are and numbers and dates as numbers (a date
+    // as its day number, an empty one as kEmptyDayKey so that it sorts after every other):
+    // texts lose trailing blanks with `trim` and are cut to the key length.
+    void EncodePlainKey(GSobjIndexKeyData& key, bool trim);
+    void DecodePlainKey(const GSobjIndexKeyData& key, TxbVariant& value) const;
+    static constexpr double kEmptyDayKey = 1.0E100;
+    // Called when an interior node lost its last entry and still has entries, before its new
+    // last key becomes the separator above it.
+    virtual void LastEntryRemoved(GSobjIndexKey& /*node*/) {}
+
+    // Record number of the first key equal to `key` (its link -1: any record), or 0.
+    int32_t SeekKey(const GSobjIndexKeyData& key);
+    // SeekKey without moving the tag's position.
+    int32_t FindKeyInPlace(const GSobjIndexKeyData& key);
+    // -1 next, -2 prior, -3 first, -4 last, -5 the current key again; the record number under
+    // the cursor or 0.
+    int32_t Navigate(int code);
+    int32_t SyncToRecord(int32_t recordNumber);
+    bool SetRange(const GSobjIndexKeyData* low, bool lowInclusive, const GSobjIndexKeyData* high,
+                  bool highCheck, bool highPartial);
+    void ClearRange();
+    bool RangeActive() const;
+    int RangeCheck();
+    bool UpdateTagForRecord(int32_t recordNumber, bool appended);
+    void ResetPosition(int mode);
+    // Writes every changed node and the changed header and drops the path.
+    void ReleaseNodes();
+    const std::string& KeyExprText() const { return keyExpr_; }
+    // The key type and length from the key's value: 'N' with `numericLength`, 'D' with
+    // `dateLength`, else 'C' with the length of its text. Raises the key sorter's message for a
+    // length outside 1 to `maxLength`.
+    int TypeKeyFrom(const TxbVariant& v, int numericLength, int dateLength, int maxLength);
+    // Raises unless the FOR expression, when there is one, gives a logical value.
+    void RequireLogicalFor();
+    // Walks the table in physical order, deleted records included, and hands every record that
+    // passes the FOR expression to `add` with its encoded key; reports a build's scan progress.
+    void ScanTableKeys(const std::function<void(const GSobjIndexKeyData&, int32_t)>& add);
+    // Compiles the expressions of a tag read from a file; the key's value on the current record
+    // tells a numeric or date key (any other key keeps its type).
+    void CompileReadExpressions();
+    bool HasChain() const { return root_ != nullptr; }
+    // The chain can stand for the file as it is: nothing in it changed or split, and every
+    // node was read in the file's present cache generation.
+    bool ChainCurrent() const;
+
+    // Node operations used by formats and by the tag itself.
+    int SearchKey(GSobjIndexKey* node, int32_t r, const GSobjIndexKeyData& key, int partial);
+    bool FirstKey(GSobjIndexKey* node);
+    bool LastKey(GSobjIndexKey* node);
+    bool CurrentKey(GSobjIndexKey* node);
+    bool NextKey(GSobjIndexKey* node);
+    bool PriorKey(GSobjIndexKey* node);
+    void KeyAndEdges(GSobjIndexKey* node);
+    void InsertAt(GSobjIndexKey* node, const GSobjIndexKeyData& key, bool after);
+    void DeleteCurrent(GSobjIndexKey* node);
+    void UnlinkFromParent(GSobjIndexKey* node);
+    void ReplaceSeparator(GSobjIndexKey* node, const GSobjIndexKeyData& key);
+    // Called by a format's WriteNode after it wrote the left part of a split at `key.link_`.
+    void InsertSeparator(GSobjIndexKey* node, const GSobjIndexKeyData& key);
+    void GrowRoot(GSobjIndexKey* node);
+    GSobjIndexKey* Deepest() const;
+    // Key comparison of this tag (negated for stored-descending formats).
+    int CompareKeys(const GSobjIndexKeyData& a, const GSobjIndexKeyData& b, int partial) const;
+
+    // Raises "Index file %s is corrupted" for this tag's file.
+    [[noreturn]] void Corrupted() const;
+    // False for a tag whose entries name something else than records (a tag directory).
+    virtual bool KeysNameRecords() const { return true; }
+    // `r`, after checking that a record number read from the file names a record of the
+    // table (0, no record, passes); else the file is corrupted.
+    int32_t CheckedRecord(int32_t r) const;
+
+    std::string formatName_ = "UNK";
+    std::string name_;
+    std::string keyExpr_, forExpr_;
+    int16_t keyLength_ = 0;
+    int16_t strWidth_ = 10;
+    uint16_t interiorEntryLength_ = 0, interiorCapacity_ = 0;
+    GSobjIndexKeyData rangeLow_, rangeHigh_;
+    int32_t rangePartial_ = -1;
+    bool lowInclusive_ = true, highCheck_ = true;
+    GSobjIndexFile* file_;
+    int32_t headerOffset_;
+    int32_t rootPage_ = 0;
+    std::unique_ptr<GSobjIndexKey> root_;
+    bool headerChanged_ = false;
+    bool ascending_ = true, unique_ = false, hasFor_ = false;
+    char keyType_ = 'C';
+    GSobjIndexKeyData currentKey_;
+    bool BOF_ = false, EOF_ = false;
+    bool updated_ = false;
+    bool storedDescending_ = false;
+    bool descendingView_ = false;
+    bool working_ = false;
+    std::unique_ptr<IndexExpression> keyHandler_, forHandler_;
+
+  private:
+    // Writes out and drops the chain, then reads the root again.
+    void rebuildChain();
+    int32_t rangeStep();
+    void dropChain();
+    // Puts the path back on the current key after the chain was written out.
+    bool resumePosition();
+    GSobjIndexKeyData resumeKey_;
+};
