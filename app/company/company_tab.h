@@ -3,13 +3,18 @@
 #include <QWidget>
 
 class QCheckBox;
+class QPushButton;
 
-// The Company tab: the company settings.
+// The Company tab: the company settings of COMPANY.DBF, DEFAULTS.DBF and RATES.DBF, built from
+// the table of company_controls.h (controls found by their object names); CompanyScreen fills
+// and saves it.
 class TCompanyTab : public QWidget {
     Q_OBJECT
 
   public:
     explicit TCompanyTab(QWidget* owner = nullptr);
 
-    QCheckBox* cbCoverSheet;
+    // Read by the print commands and the eSheet tab.
+    QCheckBox *cbCoverSheet, *cbStorageLetter;
+    QPushButton* btnSave;
 };

@@ -8,8 +8,13 @@
 #include <algorithm>
 
 #include "app/accounting/accounting_tab.h"
+#include "app/agencies/agencies_handlers.h"
+#include "app/agencies/agencies_tab.h"
 #include "app/backup/backup_restore.h"
+#include "app/company/company_handlers.h"
 #include "app/company/company_tab.h"
+#include "app/customers/customers_handlers.h"
+#include "app/customers/customers_tab.h"
 #include "app/dmv/transmit_handlers.h"
 #include "app/esheet/esheet_handlers.h"
 #include "app/esheet/esheet_tab.h"
@@ -20,6 +25,7 @@
 #include "app/main/pages.h"
 #include "app/main/pending_handlers.h"
 #include "app/main/version_line.h"
+#include "app/master_lists/master_lists_handlers.h"
 #include "app/ms_page_control.h"
 #include "app/ms_status_bar.h"
 #include "app/orders/new_order_handlers.h"
@@ -120,8 +126,8 @@ void TfrmMain::buildPages() {
     PageControl->setDocumentMode(true);
     tsOrders = new TOrdersTab(PageControl);
     tsReview = new TReviewTab(PageControl);
-    tsCustomers = new QWidget(PageControl);
-    tsAgencies = new QWidget(PageControl);
+    tsCustomers = new TCustomersTab(PageControl);
+    tsAgencies = new TAgenciesTab(PageControl);
     tsInvoice = new TInvoicingTab(PageControl);
     tbAccount = new TAccountingTab(PageControl);
     tsESheet = new TESheetTab(PageControl);
@@ -164,6 +170,10 @@ void TfrmMain::bindHandlers() {
     bindPartyHandlers(*this);
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});
+    bindCustomersHandlers(*this);
+    bindAgenciesHandlers(*this);
+    bindCompanyHandlers(*this);
+    bindMasterListsHandlers(*this);
 }
 
 QAction* TfrmMain::menuItem(const std::string& objectName) const {

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <functional>
 
+#include "app/customers/customers_tab.h"
 #include "app/main/pages.h"
 #include "app/ms_currency_edit.h"
 #include "app/ms_page_control.h"
@@ -329,8 +330,7 @@ TEST(OrdersTab, IndexPaneCustomerPartiesAndCounts) {
     EXPECT_EQ(w.DataModule->tbOrders.FieldByName("ORDER").AsInteger(), 1001);
     EXPECT_EQ(w.DataModule->tbOrders.IndexName(), "JB");
     // The Customers tab's Update Counts puts the count into its box.
-    auto* counted = new QLineEdit(w.tsCustomers);
-    counted->setObjectName("edCounts");
+    QLineEdit* counted = w.tsCustomers->edCounts;
     w.CurrentCustomer->CusCode = "BAYTOW";
     w.Handlers.call("btnCusUptCountsClick");
     EXPECT_EQ(counted->text(), "3");

@@ -19,8 +19,9 @@ OrdersDesk::OrdersDesk() : w(*f.frm), tab(*f.frm->tsOrders) {
                          {"PHONE1", "510-555-0142"},
                          {"BAR", "ARD-20417"},
                          {"SHORT", "85"},
-                         {"LONG", "125.25"}},
-                        {{"CUSCODE", "O'B\"1"}, {"CNAME", "O'Brien \"Tow\""}}});
+                         {"LONG", "125.25"},
+                         {"STATE", "1"}},
+                        {{"CUSCODE", "O'B\"1"}, {"CNAME", "O'Brien \"Tow\""}, {"STATE", "19"}}});
     add("tbOrders",
         {{{"ORDER", "1001"},
           {"CUSTOMER", "BAYTOW"},

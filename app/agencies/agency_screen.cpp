@@ -1,0 +1,91 @@
+#include "app/agencies/agency_screen.h"
+
+#include <QLineEdit>
+
+#include "app/agencies/agencies_tab.h"
+#include "app/customers/customer_screen.h"
+#include "app/customers/find_customer_dlg.h"
+#include "app/radio_group.h"
+#include "app/record_moves.h"
+#include "data/agency.h"
+#include "data/data_module.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+#include "xb_text.h"
+
+namespace {
+
+struct Box {
+    QLineEdit* TAgenciesTab::*box;
+    std::string TAgency::*member;
+};
+// "CC:" last: Add empties all but it.
+const Box kBoxes[] = {
+    {&TAgenciesTab::edAgyName, &TAgency::PName},   {&TAgenciesTab::edAgyCode, &TAgency::Agency},
+    {&TAgenciesTab::edAgyAdd, &TAgency::PAdd},     {&TAgenciesTab::edAgyCity, &TAgency::PCity},
+    {&TAgenciesTab::edAgyState, &TAgency::PState}, {&TAgenciesTab::edAgyZip, &TAgency::PZip},
+    {&TAgenciesTab::edAgyAttn, &TAgency::PAttn},   {&TAgenciesTab::edAgyPhone, &TAgency::PPhone},
+    {&TAgenciesTab::edAgyFax, &TAgency::PFax},     {&TAgenciesTab::edAgyCC, &TAgency::PCC},
+};
+
+// The find dialog's items keep their customer captions.
+const char* const kSearchColumns[] = {"PNAME", "AGENCY", "PPHONE"};
+
+}  // namespace
+
+AgencyScreen::AgencyScreen(TAgenciesTab& tab, TMyDataModule& data, TAgency& agency)
+    : tab_(tab), data_(data), agency_(agency) {}
+
+void AgencyScreen::Fill() {
+    TXbDataSet& ds = data_.tbAgencies;
+    if (!ds.Active() || ds.IsEmpty())
+        agency_ = TAgency();
+    else
+        agency_.LoadByRecNo(ds.RecNo());
+    for (const Box& b : kBoxes) (tab_.*b.box)->setText(ui::fromAnsi(agency_.*b.member));
+}
+
+void AgencyScreen::Move(RecordMove move) {
+    tab_.AddingAgency = false;
+    moveRecord(data_.tbAgencies, move);
+    Fill();
+}
+
+void AgencyScreen::Add() {
+    tab_.AddingAgency = true;
+    for (const Box& b : kBoxes)
+        if (b.box != &TAgenciesTab::edAgyCC) (tab_.*b.box)->clear();
+}
+
+void AgencyScreen::Save() {
+    for (const Box& b : kBoxes) agency_.*b.member = ui::toAnsi((tab_.*b.box)->text());
+    if (tab_.AddingAgency)
+        agency_.InsertNew();
+    else
+        agency_.Save();
+    tab_.AddingAgency = false;
+    Fill();
+}
+
+void AgencyScreen::Cancel() {
+    if (tab_.AddingAgency) data_.tbAgencies.First();
+    tab_.AddingAgency = false;
+    Fill();
+}
+
+void AgencyScreen::Find(QWidget* owner) {
+    TFindCustomerDlg dlg(owner);
+    dlg.setWindowTitle("Find Agencies");
+    if (ui::runDialog(dlg) != QDialog::Accepted) return;
+    const int item = dlg.rgSearchBy->ItemIndex();
+    if (item < 0) return;
+    const char* column = kSearchColumns[item];
+    const std::string text = ui::toAnsi(dlg.edSearchFor->text());
+    TXbDataSet& ds = data_.tbAgencies;
+    if (ds.Locate(column, Variant(text), 0)) Fill();
+    if (xbTrimBoth(ds.FieldByName(column).AsString()) != text) {
+        ui::information(kRecordNotFound);
+        ds.First();
+        Fill();
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+class QWidget;
+class TAgenciesTab;
+class TAgency;
+class TMyDataModule;
+enum class RecordMove;
+
+// What the Agencies tab's buttons do, over the tab's boxes, the agency object and tbAgencies.
+class AgencyScreen {
+  public:
+    AgencyScreen(TAgenciesTab& tab, TMyDataModule& data, TAgency& agency);
+
+    // Loads the row under the tbAgencies cursor into the agency and shows it.
+    void Fill();
+    // A move of the record bar; it ends the add mode.
+    void Move(RecordMove move);
+    // Starts a new agency: nine boxes emptied, "CC:" kept.
+    void Add();
+    // Writes the boxes back: a new row in add mode, else the row under the cursor; a failed
+    // write keeps the boxes.
+    void Save();
+    void Cancel();
+    // The find dialog, owned by `owner`: an exact search of the chosen column.
+    void Find(QWidget* owner);
+
+  private:
+    TAgenciesTab& tab_;
+    TMyDataModule& data_;
+    TAgency& agency_;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+class TCompany;
+class TCompanyTab;
+
+// The Company tab's two operations over the company object of the run.
+class CompanyScreen {
+  public:
+    CompanyScreen(TCompanyTab& tab, TCompany& company);
+
+    // Reloads the company from its three tables and shows every setting.
+    void Fill();
+    // Checks every box first (a count that is no whole number stops it with the conversion
+    // message, nothing changed in memory or on disk), then writes the three tables and shows
+    // what they now hold.
+    void Save();
+
+  private:
+    TCompanyTab& tab_;
+    TCompany& company_;
+};

@@ -1,0 +1,229 @@
+#include "app/customers/customer_screen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/customers/county_codes.h"
+#include "app/customers/customers_tab.h"
+#include "app/customers/find_customer_dlg.h"
+#include "app/customers/rep_names.h"
+#include "app/ms_currency_edit.h"
+#include "app/radio_group.h"
+#include "app/record_moves.h"
+#include "app/whole_number.h"
+#include "data/customer.h"
+#include "data/data_module.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+#include "xb_text.h"
+
+namespace {
+
+constexpr const char* kAckEnabled = "Enabled";
+
+// The text boxes and the customer's member each shows.
+struct TextBox {
+    QLineEdit* TCustomersTab::*box;
+    std::string TCustomer::*member;
+};
+const TextBox kTextBoxes[] = {
+    {&TCustomersTab::edCstName, &TCustomer::CName},
+    {&TCustomersTab::edCusCode, &TCustomer::CusCode},
+    {&TCustomersTab::edCstAddress, &TCustomer::Address},
+    {&TCustomersTab::edCstCity, &TCustomer::City},
+    {&TCustomersTab::edCstZip, &TCustomer::Zip},
+    {&TCustomersTab::edCstMAddress, &TCustomer::Address2},
+    {&TCustomersTab::edCstMCity, &TCustomer::MCity},
+    {&TCustomersTab::edCstMZip, &TCustomer::MZip},
+    {&TCustomersTab::edCstPhone, &TCustomer::Phone1},
+    {&TCustomersTab::edCstFax, &TCustomer::Phone2},
+    {&TCustomersTab::edCstContact, &TCustomer::Attn},
+    {&TCustomersTab::edCstComments, &TCustomer::Comments},
+    {&TCustomersTab::edCstNewspaper, &TCustomer::Newspaper},
+    {&TCustomersTab::edCstNewsPhone, &TCustomer::Newsphone},
+    {&TCustomersTab::edCstBar, &TCustomer::Bar},
+    {&TCustomersTab::edCstSaleTime, &TCustomer::SaleTime},
+    {&TCustomersTab::edCstDismantler, &TCustomer::Dismantler},
+};
+
+struct MoneyBox {
+    TmsCurrencyEdit* TCustomersTab::*box;
+    Currency TCustomer::*member;
+};
+const MoneyBox kMoneyBoxes[] = {
+    {&TCustomersTab::edCstTowing, &TCustomer::Towing},
+    {&TCustomersTab::edCstRate, &TCustomer::Rate},
+    {&TCustomersTab::edCstAckFee, &TCustomer::AckFee},
+    {&TCustomersTab::edCstShort, &TCustomer::Short},
+    {&TCustomersTab::edCstLong, &TCustomer::Long},
+    {&TCustomersTab::edCstDisposal, &TCustomer::Disposal},
+};
+
+// The boxes Add empties; the others keep the customer shown before.
+QLineEdit* TCustomersTab::*const kEmptiedByAdd[] = {
+    &TCustomersTab::edCstName,      &TCustomersTab::edCusCode,      &TCustomersTab::edCstAddress,
+    &TCustomersTab::edCstCity,      &TCustomersTab::edCstZip,       &TCustomersTab::edCstPhone,
+    &TCustomersTab::edCstFax,       &TCustomersTab::edCstContact,   &TCustomersTab::edCstComments,
+    &TCustomersTab::edCstNewspaper, &TCustomersTab::edCstNewsPhone, &TCustomersTab::edCstMAddress,
+    &TCustomersTab::edCstMCity,     &TCustomersTab::edCstMZip};
+TmsCurrencyEdit* TCustomersTab::*const kZeroedByAdd[] = {
+    &TCustomersTab::edCstShort, &TCustomersTab::edCstLong, &TCustomersTab::edCstDisposal,
+    &TCustomersTab::edCstTowing, &TCustomersTab::edCstRate};
+
+const Currency kVariableBilling = Currency::fromInt(1);
+
+// The search item's tag and column.
+struct SearchColumn {
+    const char* tag;
+    const char* column;
+};
+const SearchColumn kSearchColumns[] = {
+    {"CName", "CNAME"}, {"CusCode", "CUSCODE"}, {"CPhone", "PHONE1"}};
+
+void setCombo(QComboBox* combo, int index) {
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+}  // namespace
+
+CustomerScreen::CustomerScreen(TCustomersTab& tab, TMyDataModule& data, TCustomer& customer)
+    : tab_(tab), data_(data), customer_(customer) {}
+
+void CustomerScreen::Fill() {
+    TXbDataSet& ds = data_.tbCustomers;
+    const bool anyRow = ds.Active() && !ds.IsEmpty();
+    if (anyRow)
+        customer_.LoadByRecNo(ds.RecNo());
+    else
+        customer_ = TCustomer();
+    show(anyRow);
+}
+
+void CustomerScreen::show(bool warnCounty) {
+    for (const TextBox& t : kTextBoxes) (tab_.*t.box)->setText(ui::fromAnsi(customer_.*t.member));
+    for (const MoneyBox& m : kMoneyBoxes) (tab_.*m.box)->setValue((customer_.*m.member).toDouble());
+
+    const std::optional<int> county = parseWholeNumber(customer_.State);
+    if (!county && warnCounty) ui::information(kNoCountyCode);
+    setCombo(tab_.cbCounty, county.value_or(0));
+    setCombo(tab_.cbSaleDay, customer_.SaleDay);
+    setCombo(tab_.cbCstTerms, customer_.BlockType);
+
+    TXbDataSet& users = data_.tbUsers;
+    tab_.edCstRep->clear();
+    tab_.edCstRep->addItem(kNoRep);
+    for (const std::string& name : userNames(users)) tab_.edCstRep->addItem(ui::fromAnsi(name));
+    tab_.edCstRep->setCurrentText(ui::fromAnsi(repNameOf(users, customer_.Rep)));
+
+    tab_.edCounts->setText(withThousands(customer_.Count));
+    tab_.edCPADays->setText(withThousands(customer_.Counts));
+    tab_.ckbxFixed->setChecked(customer_.Other == kVariableBilling);
+    tab_.ckbxUseNewBS->setChecked(customer_.UseNewBS);
+    tab_.ckbxUseNotice->setChecked(customer_.UseNotice);
+
+    const bool ackShown = data_.AckMode == kAckEnabled;
+    for (QWidget* w : {static_cast<QWidget*>(tab_.lblAck1), static_cast<QWidget*>(tab_.lblAck2),
+                       static_cast<QWidget*>(tab_.edAck1), static_cast<QWidget*>(tab_.edAck2)})
+        w->setVisible(ackShown);
+    if (ackShown) {
+        tab_.edAck1->setText(QString::number(customer_.Ack1));
+        tab_.edAck2->setText(QString::number(customer_.Ack2));
+    }
+}
+
+void CustomerScreen::Move(RecordMove move) {
+    tab_.AddingCustomer = false;
+    moveRecord(data_.tbCustomers, move);
+    Fill();
+}
+
+void CustomerScreen::Add() {
+    tab_.AddingCustomer = true;
+    for (auto box : kEmptiedByAdd) (tab_.*box)->clear();
+    for (auto box : kZeroedByAdd) (tab_.*box)->setValue(0);
+    tab_.cbCounty->setCurrentIndex(0);
+    tab_.cbSaleDay->setCurrentIndex(0);
+    tab_.edCstRep->setCurrentText(kNoRep);
+}
+
+void CustomerScreen::read() {
+    const int count = wholeNumber(tab_.edCounts->text(), true);
+    const int counts = wholeNumber(tab_.edCPADays->text(), true);
+    std::optional<int> ack1, ack2;
+    if (data_.AckMode == kAckEnabled) {
+        ack1 = wholeNumber(tab_.edAck1->text());
+        ack2 = wholeNumber(tab_.edAck2->text());
+    }
+    std::vector<Currency> amounts;
+    for (const MoneyBox& m : kMoneyBoxes)
+        amounts.push_back(Currency::fromDouble((tab_.*m.box)->Value()));
+
+    customer_.Rep =
+        repNumberFor(data_.tbUsers, ui::toAnsi(tab_.edCstRep->currentText()), customer_.Rep);
+    for (const TextBox& t : kTextBoxes) customer_.*t.member = ui::toAnsi((tab_.*t.box)->text());
+    for (size_t i = 0; i < amounts.size(); ++i) customer_.*kMoneyBoxes[i].member = amounts[i];
+    customer_.State = std::to_string(tab_.cbCounty->currentIndex());
+    customer_.SaleDay = tab_.cbSaleDay->currentIndex();
+    customer_.BlockType = std::max(0, tab_.cbCstTerms->currentIndex());
+    customer_.Count = count;
+    customer_.Counts = counts;
+    customer_.Other = tab_.ckbxFixed->isChecked() ? kVariableBilling : Currency();
+    customer_.UseNewBS = tab_.ckbxUseNewBS->isChecked();
+    customer_.UseNotice = tab_.ckbxUseNotice->isChecked();
+    if (ack1) customer_.Ack1 = *ack1;
+    if (ack2) customer_.Ack2 = *ack2;
+}
+
+void CustomerScreen::Save() {
+    TXbDataSet& ds = data_.tbCustomers;
+    read();
+    if (tab_.AddingCustomer) {
+        customer_.InsertNew();
+        customer_.RecNo = ds.RecNo();
+    } else {
+        customer_.RecNo = ds.RecNo();
+        (void)customer_.Save();
+    }
+    tab_.AddingCustomer = false;
+    Fill();
+}
+
+void CustomerScreen::Cancel() {
+    if (tab_.AddingCustomer) data_.tbCustomers.First();
+    tab_.AddingCustomer = false;
+    Fill();
+}
+
+void CustomerScreen::Find(QWidget* owner) {
+    TFindCustomerDlg dlg(owner);
+    dlg.setWindowTitle("Find Customers");
+    dlg.chkbFuzzy->setChecked(true);
+    if (ui::runDialog(dlg) != QDialog::Accepted) return;
+    const int item = dlg.rgSearchBy->ItemIndex();
+    if (item < 0) return;
+    const SearchColumn& search = kSearchColumns[item];
+    const std::string text = ui::toAnsi(dlg.edSearchFor->text());
+    const bool partial = dlg.chkbFuzzy->isChecked();
+
+    TXbDataSet& ds = data_.tbCustomers;
+    const std::string tag = ds.IndexName();
+    ds.SetIndexName(search.tag);
+    try {
+        if (partial) {
+            if (ds.Locate(search.column, Variant(text), loPartialKey)) Fill();
+        } else {
+            if (ds.Locate(search.column, Variant(text), 0)) Fill();
+            if (xbTrimBoth(ds.FieldByName(search.column).AsString()) != text) {
+                ui::information(kRecordNotFound);
+                ds.First();
+                Fill();
+            }
+        }
+    } catch (...) {
+        ds.SetIndexName(tag);
+        throw;
+    }
+    ds.SetIndexName(tag);
+}

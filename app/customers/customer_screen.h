@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+class TCustomer;
+class TCustomersTab;
+class TMyDataModule;
+enum class RecordMove;
+
+// What the Customers tab's buttons do, over the tab's boxes, the customer object and the
+// tables of the data module (tbCustomers, tbUsers).
+class CustomerScreen {
+  public:
+    CustomerScreen(TCustomersTab& tab, TMyDataModule& data, TCustomer& customer);
+
+    // Loads the row under the tbCustomers cursor into the customer and shows it.
+    void Fill();
+    // A move of the record bar; it ends the add mode, so a later save updates the row shown.
+    void Move(RecordMove move);
+    // Starts a new customer: the boxes of a new one emptied, the others kept.
+    void Add();
+    // Writes the boxes back: a new row in add mode, else the row under the cursor. A box that
+    // does not read stops it before anything changes; a failed write keeps the boxes.
+    void Save();
+    // Drops the edits (in add mode back to the first customer).
+    void Cancel();
+    // The find dialog, owned by `owner`.
+    void Find(QWidget* owner);
+
+  private:
+    // A county text that is no number is pointed out when `warnCounty`.
+    void show(bool warnCounty);
+    // Every box into the customer; the numbers are read first, so a bad one changes nothing.
+    void read();
+
+    TCustomersTab& tab_;
+    TMyDataModule& data_;
+    TCustomer& customer_;
+};
+
+inline constexpr const char* kNoCountyCode = "You really should select a County Code.";
+inline constexpr const char* kRecordNotFound = "Record Not Found";

@@ -1,0 +1,35 @@
+#include "app/handler_binding.h"
+
+#include <QPushButton>
+
+#include "app/main/frm_main.h"
+#include "app/record_moves.h"
+#include "app/reported.h"
+
+void clickRuns(TfrmMain& frm, QAbstractButton* button, const std::string& name) {
+    QObject::connect(button, &QAbstractButton::clicked, &frm,
+                     [&frm, name] { frm.Handlers.call(name); });
+}
+
+void bindReported(TfrmMain& frm, const std::string& name, std::function<void()> work,
+                  QAbstractButton* button) {
+    frm.Handlers.bind(name, [work = std::move(work)] { reported(work); });
+    if (button) clickRuns(frm, button, name);
+}
+
+void bindRecordBar(TfrmMain& frm, const std::string& fillName, const std::string& prefix,
+                   const RecordBar& bar, RecordBarWork work) {
+    bindReported(frm, fillName, work.fill);
+    const std::tuple<const char*, RecordMove, QPushButton*> moves[] = {
+        {"FirstClick", RecordMove::First, bar.first},
+        {"PriorClick", RecordMove::Prior, bar.prior},
+        {"NextClick", RecordMove::Next, bar.next},
+        {"LastClick", RecordMove::Last, bar.last}};
+    for (const auto& [name, move, button] : moves)
+        bindReported(
+            frm, prefix + name, [go = work.move, move = move] { go(move); }, button);
+    bindReported(frm, prefix + "AddClick", work.add, bar.add);
+    bindReported(frm, prefix + "SaveClick", work.save, bar.save);
+    bindReported(frm, prefix + "CancelClick", work.cancel, bar.cancel);
+    bindReported(frm, prefix + "FindClick", work.find, bar.find);
+}

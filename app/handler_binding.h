@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class QAbstractButton;
+class QPushButton;
+class TfrmMain;
+enum class RecordMove;
+
+// The button's click runs the window's handler of that name.
+void clickRuns(TfrmMain& frm, QAbstractButton* button, const std::string& name);
+// Binds the handler `name` to `work`, whose errors end in an error box (reported), and the
+// button's click (when given) to that handler.
+void bindReported(TfrmMain& frm, const std::string& name, std::function<void()> work,
+                  QAbstractButton* button = nullptr);
+
+// The record bar of a tab that shows one row at a time.
+struct RecordBar {
+    QPushButton *first, *prior, *next, *last, *add, *save, *cancel, *find;
+};
+// What a tab's screen does for its bar; made afresh for each click.
+struct RecordBarWork {
+    std::function<void()> fill, add, save, cancel, find;
+    std::function<void(RecordMove)> move;
+};
+// Binds `fillName` and the bar's handlers <prefix>FirstClick, ...PriorClick, ...NextClick,
+// ...LastClick, ...AddClick, ...SaveClick, ...CancelClick and ...FindClick, with their buttons.
+void bindRecordBar(TfrmMain& frm, const std::string& fillName, const std::string& prefix,
+                   const RecordBar& bar, RecordBarWork work);

@@ -1,0 +1,51 @@
+#include "app/master_lists/master_lists_handlers.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/handler_binding.h"
+#include "app/main/frm_main.h"
+#include "app/master_lists/agency_pick.h"
+#include "app/master_lists/frm_dmv.h"
+#include "app/master_lists/frm_newspapers.h"
+#include "app/master_lists/frm_users.h"
+#include "app/master_lists/frm_vendors.h"
+#include "data/data_module.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+
+bool putAuthorityCode(QWidget* window, const QString& code) {
+    QWidget* box = window->findChild<QWidget*>("edPublic");
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+        edit->setText(code);
+        return true;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        combo->setCurrentText(code);
+        return true;
+    }
+    return false;
+}
+
+void bindMasterListsHandlers(TfrmMain& frm) {
+    bindReported(frm, "Newspapers1Click", [&frm] {
+        TfrmNewspapers dlg(&frm, *frm.DataModule);
+        ui::runDialog(dlg);
+    });
+    bindReported(frm, "DMV1Click", [&frm] {
+        TfrmDMV dlg(&frm, frm.DataModule->tbDMV);
+        ui::runDialog(dlg);
+    });
+    bindReported(frm, "Users1Click", [&frm] {
+        TfrmUsers dlg(&frm, frm.DataModule->tbUsers);
+        ui::runDialog(dlg);
+    });
+    bindReported(frm, "Vendors1Click", [&frm] {
+        TfrmVendors dlg(&frm, frm.DataModule->tbVendors);
+        ui::runDialog(dlg);
+    });
+    bindReported(frm, "btnPickPDClick", [&frm] {
+        const auto code = pickAgency(&frm, frm.DataModule->tbAgencies, *frm.CurrentOrder);
+        if (code) putAuthorityCode(&frm, ui::fromAnsi(*code));
+    });
+}
