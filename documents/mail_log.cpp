@@ -13,8 +13,8 @@
 #include "documents/document_context.h"
 #include "documents/parties.h"
 #include "platform/core/exception.h"
-#include "platform/print/report_printer.h"
 #include "platform/dataset/db_error.h"
+#include "platform/print/report_printer.h"
 #include "xb_text.h"
 
 namespace {
@@ -35,8 +35,12 @@ std::string trim(const std::string& s) { return xbTrimSpaces(s); }
 
 // The fees of a mail date as texts: certified, then mailing.
 std::pair<std::string, std::string> feesOf(const TCompany& company, TDateTime date) {
-    const auto after = [&](int y, int m, int d) { return std::floor(date) > dates::EncodeDate(y, m, d); };
-    const auto before = [&](int y, int m, int d) { return std::floor(date) < dates::EncodeDate(y, m, d); };
+    const auto after = [&](int y, int m, int d) {
+        return std::floor(date) > dates::EncodeDate(y, m, d);
+    };
+    const auto before = [&](int y, int m, int d) {
+        return std::floor(date) < dates::EncodeDate(y, m, d);
+    };
     std::pair<std::string, std::string> fees{"3.74", "0.25"};
     if (after(2007, 5, 13))
         fees = {company.Cert.toString(2), company.MFee.toString(2)};
@@ -220,8 +224,8 @@ int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renum
         text(c, cls + "-" + orderNo + "-I", 0.25, y);
         text(c, IsBlank(a2) ? title : title + " " + a1, 0.85, y);
         text(c, IsBlank(a2) ? a1 : a2, 4.45, y);
-        const std::string zipLine = zip.size() == 9 ? zip.substr(0, 5) + "-" + zip.substr(5, 4)
-                                                    : Left(zip, 5);
+        const std::string zipLine =
+            zip.size() == 9 ? zip.substr(0, 5) + "-" + zip.substr(5, 4) : Left(zip, 5);
         text(c, trim(field("CITY")) + ", " + field("STATE") + " " + zipLine, 6.55, y);
         text(c, o.Lic, 8.25, y);
         text(c, vinTail, 8.85, y);

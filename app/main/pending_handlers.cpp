@@ -39,13 +39,6 @@ const std::vector<PendingHandlers>& pendingHandlers() {
           "btnIvNextClick",
           "btnIvLastClick",
           "btnIvCancelClick"}},
-        {"master-data screens",
-         {"FillCustomer",     "btnCstCancelClick", "btnCstPriorClick", "btnCstNextClick",
-          "btnCstFirstClick", "btnCstLastClick",   "btnCstFindClick",  "btnCstSaveClick",
-          "FillAgency",       "btnAgCancelClick",  "btnAgPriorClick",  "btnAgNextClick",
-          "btnAgFirstClick",  "btnAgLastClick",    "btnAgFindClick",   "btnAgSaveClick",
-          "FillCompany",      "btnSaveClick",      "Newspapers1Click", "Users1Click",
-          "Vendors1Click",    "DMV1Click"}},
     };
     return groups;
 }

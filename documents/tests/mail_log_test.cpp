@@ -59,12 +59,16 @@ TEST(MailLog, PrintsTheBatchInTextOrderAndWritesTheNumbersBack) {
     DocumentKit kit;
     DocumentContext c = kit.context();
     const TDateTime day = dates::EncodeDate(2007, 5, 13);
-    kit.addRow("tbOrders", {{"ORDER", "10000"}, {"HOLD", "NL"}, {"STATE", "CA"},
-                            {"CUSTOMER", "B1"}, {"VIN", "XYZ123456"}, {"LIC", "9ABC123"}});
+    kit.addRow("tbOrders", {{"ORDER", "10000"},
+                            {"HOLD", "NL"},
+                            {"STATE", "CA"},
+                            {"CUSTOMER", "B1"},
+                            {"VIN", "XYZ123456"},
+                            {"LIC", "9ABC123"}});
     const int stored = kit.addParty(10000, "L", "BANK", "", "1 Vault", "Reno", "NV", "89501",
                                     "70001234567890123456");
     mail(kit, {10000, 1001, 1002, 1006}, kBatch20, day);
-    mail(kit, {1004}, kBatch20, day + 1);  // another day
+    mail(kit, {1004}, kBatch20, day + 1);            // another day
     mail(kit, {1011}, "94071118990000000025", day);  // another batch
     kit.company.CustomerLegal = false;
 
@@ -78,9 +82,9 @@ TEST(MailLog, PrintsTheBatchInTextOrderAndWritesTheNumbersBack) {
     // 1001 (R, L, I), 1002 (R, L, NV office), 1006 (class R: every party certified).
     std::vector<std::string> firsts;
     for (auto& [r, cols] : rows) firsts.push_back(cols[0.25]);
-    EXPECT_EQ(firsts, (std::vector<std::string>{"10000-L-N", "1001-R-S", "1001-L-S", "1001-I-S",
-                                                "1002-R-S", "1002-L-S", "S-1002-I", "1006-R-R",
-                                                "1006-L-R"}));
+    EXPECT_EQ(firsts,
+              (std::vector<std::string>{"10000-L-N", "1001-R-S", "1001-L-S", "1001-I-S", "1002-R-S",
+                                        "1002-L-S", "S-1002-I", "1006-R-R", "1006-L-R"}));
     EXPECT_EQ(rows[0][9.35], "70001234567890123456");
     EXPECT_EQ(rows[0][10.65], "4.64");
     EXPECT_EQ(rows[1][0.85], "OWNER 1001 ");  // NAME, a blank and an empty NAME2
@@ -132,9 +136,9 @@ TEST(MailLog, TwentyTwoDigitBatchesNumberEachCertifiedLineApart) {
     auto rows = rowsOf(kit.recorder(), 1);
     std::vector<std::string> numbers;
     for (auto& [r, cols] : rows) numbers.push_back(cols[9.35]);
-    EXPECT_EQ(numbers, (std::vector<std::string>{"9205590175547700000022", "9205590175547700000039",
-                                                 "9205590175547700000046",
-                                                 "9205590175547700000053"}));
+    EXPECT_EQ(numbers,
+              (std::vector<std::string>{"9205590175547700000022", "9205590175547700000039",
+                                        "9205590175547700000046", "9205590175547700000053"}));
     EXPECT_EQ(rows[0][10.65], "3.00");
 }
 
