@@ -5,11 +5,11 @@
 #include "app/agencies/agencies_tab.h"
 #include "app/customers/customer_screen.h"
 #include "app/customers/find_customer_dlg.h"
-#include "app/radio_group.h"
 #include "app/record_moves.h"
 #include "data/agency.h"
 #include "data/data_module.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/radio_group.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
 
@@ -77,7 +77,7 @@ void AgencyScreen::Find(QWidget* owner) {
     TFindCustomerDlg dlg(owner);
     dlg.setWindowTitle("Find Agencies");
     if (ui::runDialog(dlg) != QDialog::Accepted) return;
-    const int item = dlg.rgSearchBy->ItemIndex();
+    const int item = dlg.rgSearchBy->itemIndex();
     if (item < 0) return;
     const char* column = kSearchColumns[item];
     const std::string text = ui::toAnsi(dlg.edSearchFor->text());

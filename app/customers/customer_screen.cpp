@@ -10,12 +10,12 @@
 #include "app/customers/find_customer_dlg.h"
 #include "app/customers/rep_names.h"
 #include "app/ms_currency_edit.h"
-#include "app/radio_group.h"
 #include "app/record_moves.h"
 #include "app/whole_number.h"
 #include "data/customer.h"
 #include "data/data_module.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/radio_group.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
 
@@ -201,7 +201,7 @@ void CustomerScreen::Find(QWidget* owner) {
     dlg.setWindowTitle("Find Customers");
     dlg.chkbFuzzy->setChecked(true);
     if (ui::runDialog(dlg) != QDialog::Accepted) return;
-    const int item = dlg.rgSearchBy->ItemIndex();
+    const int item = dlg.rgSearchBy->itemIndex();
     if (item < 0) return;
     const SearchColumn& search = kSearchColumns[item];
     const std::string text = ui::toAnsi(dlg.edSearchFor->text());

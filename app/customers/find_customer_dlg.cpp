@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/radio_group.h"
 #include "platform/ui/named.h"
+#include "platform/ui/radio_group.h"
 #include "platform/ui/upper_case.h"
 
 TFindCustomerDlg::TFindCustomerDlg(QWidget* owner) : QDialog(owner) {

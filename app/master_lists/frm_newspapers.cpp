@@ -11,13 +11,13 @@
 #include "app/form_grid.h"
 #include "app/ms_currency_edit.h"
 #include "app/nav_buttons.h"
-#include "app/radio_group.h"
 #include "app/record_moves.h"
 #include "app/reported.h"
 #include "data/data_module.h"
 #include "data/newspaper.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
+#include "platform/ui/radio_group.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
 
@@ -137,7 +137,7 @@ void TfrmNewspapers::btnOrdFindClick() {
     if (ui::runDialog(find) == QDialog::Accepted) {
         TXbDataSet& ds = data_.tbNewspapers;
         const std::string text = xbTrimBoth(ui::toAnsi(find.edSearchFor->text()));
-        const bool byName = find.rgSearchType->ItemIndex() == TfrmFindNewspaper::ByName;
+        const bool byName = find.rgSearchType->itemIndex() == TfrmFindNewspaper::ByName;
         ds.SetIndexName(byName ? "NEWS1" : "NEWS2");
         ds.Locate(byName ? "NEWSPAPER" : "PHONE", Variant(text), 0);
         ds.SetIndexName("NEWS1");

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "app/customers/customers_tab.h"
 #include "app/main/frm_main.h"
 #include "app/ms_currency_edit.h"
 #include "app/orders/find_order_dlg.h"

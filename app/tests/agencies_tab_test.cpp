@@ -9,8 +9,8 @@
 
 #include "app/customers/customer_screen.h"
 #include "app/customers/find_customer_dlg.h"
-#include "app/radio_group.h"
 #include "data/data_module.h"
+#include "platform/ui/radio_group.h"
 #include "support/main_window_fixture.h"
 #include "support/record_lock_holder.h"
 #include "xb_dataset.h"

@@ -12,8 +12,8 @@
 #include "app/master_lists/frm_vendors.h"
 #include "app/ms_currency_edit.h"
 #include "app/ms_db_edit.h"
-#include "app/radio_group.h"
 #include "data/data_module.h"
+#include "platform/ui/radio_group.h"
 #include "support/main_window_fixture.h"
 #include "xb_text.h"
 
@@ -199,7 +199,7 @@ TEST_F(MasterLists, NewspapersAddSaveAgainAndFind) {
     auto find = [&](TfrmNewspapers& dlg, int type, const QString& text) {
         f.dialogs.expectDialog("frmFindNewspaper", [=](QDialog& d) {
             auto& find = static_cast<TfrmFindNewspaper&>(d);
-            EXPECT_EQ(find.rgSearchType->ItemIndex(), TfrmFindNewspaper::ByPhone);
+            EXPECT_EQ(find.rgSearchType->itemIndex(), TfrmFindNewspaper::ByPhone);
             find.rgSearchType->setItemIndex(type);
             find.edSearchFor->setText(text);
             return int(QDialog::Accepted);

@@ -47,8 +47,19 @@ std::string asRead(DocumentKit& kit, int orderNo, const Printer& fn) {
     TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
     TPrintFrame frame(printer, kit.state, *kit.data, kit.formImages, kit.loadedFormNumbers,
                       kit.ws.tempFolder());
-    DocumentContext c{frame,        kit.state, *kit.data, kit.order,   kit.company,
-                      kit.customer, kit.rli,   kit.ksr,   kit.mailLog, kit.newspaper};
+    DocumentContext c{frame,
+                      kit.state,
+                      *kit.data,
+                      kit.order,
+                      kit.company,
+                      kit.customer,
+                      kit.rli,
+                      kit.ksr,
+                      kit.mailLog,
+                      kit.newspaper,
+                      kit.company.Pause,
+                      kit.printMailDate,
+                      kit.printCertNumber};
     frame.StartPrintJob("Letter", "Portrait", "Duplex");
     fn(c);
     frame.EndPrintJob();

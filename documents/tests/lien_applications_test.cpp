@@ -266,8 +266,11 @@ TEST_F(LongApps, VesselFormIsTurnedWithItsPartiesAcrossTheSheet) {
     const auto ops = print(LongBApp);
     EXPECT_EQ(formSequence(ops), "152:ccw");
     EXPECT_TRUE(kit.state.FormContrast);
-    for (const PrintOp& op : ops)
-        if (op.kind == PrintOp::Kind::Text) EXPECT_EQ(op.rotation, 90) << op.text;
+    for (const PrintOp& op : ops) {
+        if (op.kind == PrintOp::Kind::Text) {
+            EXPECT_EQ(op.rotation, 90) << op.text;
+        }
+    }
     const char* f = "7 bold MS Sans Serif";
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"1020-REF1020", at(0.50, 6.30, 90, f)},
