@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using ui::MessageKind;
 
 const std::string kPassword = "Zq7-pass!";
-const std::string kRequest = std::string("REQ 1001 7ABC123\r\nREQ 1002 \x01\xff\r\n", 33);
+const std::string kRequest = std::string("REQ 1001 7ABC123\r\nREQ 1002 \x01\xff\r\n", 31);
 const TDateTime kDay = dates::EncodeDate(2026, 12, 13) + dates::EncodeTime(9, 0, 0, 0);
 
 // A workstation with its company code, modem row and request file, and the terminal on it.
