@@ -67,7 +67,7 @@ LampColour engineLamp(const std::string& text, const char* body, const char* eng
 }
 
 struct Case {
-    const char* what;
+    std::string what;
     std::string text;
     std::function<void(ReviewBoxes&)> boxes;
     Lit lit;
@@ -89,9 +89,7 @@ TEST(ReviewLamps, EachComparisonOfBothLayoutsEqualAndDifferent) {
     for (auto [layout, text] : {std::pair{"dmv", dmvText()}, std::pair{"ksr", ksrText()}}) {
         auto add = [&, layout = std::string(layout), text = text](
                        const char* what, std::function<void(ReviewBoxes&)> f, Lit lit) {
-            static std::vector<std::string> names;
-            names.push_back(layout + ": " + what);
-            cases.push_back({names.back().c_str(), text, std::move(f), std::move(lit)});
+            cases.push_back({layout + ": " + what, text, std::move(f), std::move(lit)});
         };
         add("everything equal", nullptr, {});
         add("year", [](ReviewBoxes& b) { b.year = "2004"; }, {{lampYear, R}});
