@@ -16,7 +16,7 @@ if [ -n "$mode" ] && [ -f "$mode" ]; then . "$mode"; fi
 session_prepare "$maker"
 # One order with its customer and two interested parties, the first a user sees.
 "$xbtool" append "$data/CUSTOMER.DBF" CUSCODE=BAYTOW "CNAME=Bay Area Towing" \
-  "ADDRESS=1200 Harbor Way" CITY=Oakland ZIP=94607 PHONE1=510-555-0142 BAR=ARD-20417 >/dev/null
+  "ADDRESS=1200 Harbor Way" CITY=Oakland ZIP=94607 PHONE1=510-555-0142 BAR=ARD-20417 STATE=1 >/dev/null
 printf 'Keys in office\r\nLeft rear quarter panel damaged' >"$work/notes.txt"
 "$xbtool" append "$data/JOB.DBF" ORDER=1001 CUSTOMER=BAYTOW DATE=20261201 COLOR=T-88231 \
   HOLD=SV DATEIN=20261128 FDT=20261129 REQUEST=20261202 REQNO=K0012345 YEAR=2015 MAKE=TOYOTA \
