@@ -135,9 +135,9 @@ TEST_F(Notices, ShortVehicleNoticeIsOnePageWhateverThePartyWithTheCustomerAsLien
                        {"VIN RECORD NOT ON FILE", "missing"}});
     EXPECT_EQ(textAt(ops, 5.80, 6.40), "missing");  // "Oakland" has no city part
     // The contact starts a tenth beyond the end of the signature text.
-    EXPECT_EQ(placeOf(ops, "Dana Reyes"),
-              at(4.45, 8.55 - textWidthInches(bold(7), "BAY TOW By") - 0.10, 90,
-                 "12 Segoe Script"));
+    EXPECT_EQ(
+        placeOf(ops, "Dana Reyes"),
+        at(4.45, 8.55 - textWidthInches(bold(7), "BAY TOW By") - 0.10, 90, "12 Segoe Script"));
 
     // A tower signs itself and names no agent; the mailing date is the order's own.
     kit.order.Lien = day(2021, 3, 1);
@@ -158,13 +158,15 @@ TEST_F(Notices, ShortVehicleAgencyAndOptionsNotAvailable) {
     struct Case {
         const char* agency;
         const char* billedBox;  // the text at (2.56, 8.35), "" for none
-        double xAt;
-    } agencies[] = {
-        {"ABN", "Abandoned", 4.60}, {"BNK", "", 4.60}, {"PD", "02/22/2021", 5.15}, {"CHP", "02/22/2021", 4.60}};
+        double markY;           // where the "X" goes
+    } agencies[] = {{"ABN", "Abandoned", 4.60},
+                    {"BNK", "", 4.60},
+                    {"PD", "02/22/2021", 5.15},
+                    {"CHP", "02/22/2021", 4.60}};
     for (const Case& k : agencies) {
         kit.order.Agency = k.agency;
         const auto ops = print(shortVehicle());
-        EXPECT_EQ(placeOf(ops, "X"), at(2.55, k.xAt, 90, f7)) << k.agency;
+        EXPECT_EQ(placeOf(ops, "X"), at(2.55, k.markY, 90, f7)) << k.agency;
         EXPECT_EQ(count(textsOf(ops), "Abandoned") + count(textsOf(ops), "02/22/2021"),
                   *k.billedBox ? 1 : 0)
             << k.agency;
@@ -359,7 +361,9 @@ TEST_F(Notices, LongVehicleNoticeSlotsAndLegend) {
     kit.order.Exp = 0;
     const auto more = print(longVehicle(0));
     EXPECT_EQ(kit.state.FormCount, "14");
-    expectPlaces(more, {{"I10", "missing"}, {"*I10", at(3.69, 3.60, 90, f6)}, {"I11", "missing"},
+    expectPlaces(more, {{"I10", "missing"},
+                        {"*I10", at(3.69, 3.60, 90, f6)},
+                        {"I11", "missing"},
                         {" I11", "missing"}});
     EXPECT_EQ(textAt(more, 2.37, 6.75), "missing");
     parties.resize(15);
@@ -404,9 +408,9 @@ TEST_F(Notices, LongNoticesEndWithAPageAddressedToTheParty) {
     ops = print(longVessel(2));
     EXPECT_EQ(formSequence(ops), "166:ccw np");
     EXPECT_EQ(kit.state.PrintFont, bold(7));
-    EXPECT_EQ(textsOfLastPage(ops), (std::vector<std::string>{"1007 REF1007", "Oregon DMV",
-                                                              "1905 Lana Ave NE",
-                                                              "Salem, OR 97314"}));
+    EXPECT_EQ(textsOfLastPage(ops),
+              (std::vector<std::string>{"1007 REF1007", "Oregon DMV", "1905 Lana Ave NE",
+                                        "Salem, OR 97314"}));
     EXPECT_EQ(placeOf(ops, "Salem, OR 97314", 1), at(0.75, 2.96, 0, f10));
 
     // A party that is not on the list is refused before anything prints.
