@@ -6,6 +6,8 @@
 #include <QLabel>
 
 #include "app/dmv/report_dialogs.h"
+#include "app/dmv/request_log.h"
+#include "app/dmv/review_print.h"
 #include "app/dmv/status_bar_display.h"
 #include "app/main/frm_main.h"
 #include "app/main/pages.h"
@@ -15,13 +17,12 @@
 #include "app/review/review_tab.h"
 #include "data/data_module.h"
 #include "data/order.h"
-#include "app/dmv/request_log.h"
-#include "app/dmv/review_print.h"
 #include "documents/document_context.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_expr_literal.h"
+#include "xb_scope.h"
 
 namespace {
 
@@ -93,11 +94,9 @@ void RequestLog1Click(TfrmMain& frm) {
     frm.tsOrders->setFilterIndex(0);
     frm.Handlers.call("rgFiltersClick");
     StatusBarDisplay display(*frm.msStatusBar1);
+    XbOnExit idle([&] { display.endProgress(); });
     TfrmReqLog dialog(&frm);
-    if (ui::runDialog(dialog) != QDialog::Accepted) {
-        display.endProgress();
-        return;
-    }
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
     DocumentContext c = frm.Documents();
     RequestLog(c, {dialog.ckUntransmitted->isChecked(), dialog.typedDate()}, display);
 }

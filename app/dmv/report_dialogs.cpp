@@ -32,8 +32,7 @@ TfrmReqLog::TfrmReqLog(QWidget* owner) : QDialog(owner) {
     meReqDate = ui::named(new QLineEdit(this), "meReqDate");
     // Each place takes a digit or stays blank; the slashes are kept in the text.
     meReqDate->setInputMask("00/00/0000;_");
-    ckUntransmitted =
-        ui::named(new QCheckBox("Untransmitted Records", this), "ckUntransmitted");
+    ckUntransmitted = ui::named(new QCheckBox("Untransmitted Records", this), "ckUntransmitted");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);

@@ -44,8 +44,13 @@ class LogPages {
     }
 
     void row(const TOrder& o) {
-        const std::string cells[] = {std::to_string(o.Order), o.Lic,    o.Vin,  Left(o.Make, 5),
-                                     "Lien Sale",             o.CustName, o.Color};
+        const std::string cells[] = {std::to_string(o.Order),
+                                     o.Lic,
+                                     o.Vin,
+                                     Left(o.Make, 5),
+                                     "Lien Sale",
+                                     o.CustName,
+                                     o.Color};
         for (size_t i = 0; i < std::size(cells); ++i) text(kColumnX[i], rowY(), cells[i]);
         ++count_;
         if (++row_ < kRowsPerPage) return;
@@ -69,7 +74,8 @@ class LogPages {
         text(0.5, kHeaderY, c_.company.CName);
         text(3.5, kHeaderY, title);
         text(7.5, kHeaderY, "Page " + std::to_string(page_));
-        for (size_t i = 0; i < std::size(kCaptions); ++i) text(kColumnX[i], kCaptionY, kCaptions[i]);
+        for (size_t i = 0; i < std::size(kCaptions); ++i)
+            text(kColumnX[i], kCaptionY, kCaptions[i]);
         text(0.5, kFooterY, kRequestLogFooter);
     }
 

@@ -20,8 +20,8 @@
 #include "platform/paths/windows_path.h"
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_printer.h"
-#include "support/recorded_pages.h"
 #include "support/main_window_fixture.h"
+#include "support/recorded_pages.h"
 
 namespace {
 
@@ -48,8 +48,9 @@ void breakKsrMemo(const std::string& folder, int recNo) {
         f.read(reinterpret_cast<char*>(field), 32);
         ASSERT_NE(field[0], 0x0D) << "KSR.DBF has no DATA column";
         if (std::string(reinterpret_cast<char*>(field)) == "DATA") {
-            const std::string block = field[16] == 4 ? std::string("\xff\xff\xff\x7f", 4)
-                                                     : std::string(field[16] - 9, ' ') + "999999999";
+            const std::string block = field[16] == 4
+                                          ? std::string("\xff\xff\xff\x7f", 4)
+                                          : std::string(field[16] - 9, ' ') + "999999999";
             f.seekp(headerSize + (recNo - 1) * recordSize + offset);
             f.write(block.data(), static_cast<std::streamsize>(block.size()));
             return;
@@ -72,8 +73,10 @@ class DmvReports : public ::testing::Test {
                                  {"PHONE2", "510-555-0102"},
                                  {"STATE", "1"}});  // its county
         // 1001 to 1003 had their answers on the report date; 1002 has no DMV record.
-        for (auto [order, expDate] : {std::pair{1001, kReportDate}, {1002, kReportDate},
-                                      {1003, kReportDate}, {1005, "03/15/2026"},
+        for (auto [order, expDate] : {std::pair{1001, kReportDate},
+                                      {1002, kReportDate},
+                                      {1003, kReportDate},
+                                      {1005, "03/15/2026"},
                                       {1006, "03/15/2026"}})
             f.addRow("tbOrders", {{"ORDER", std::to_string(order)},
                                   {"HOLD", "SV"},
@@ -123,7 +126,8 @@ class DmvReports : public ::testing::Test {
     void ctrlP() { w().FormKeyDown(Qt::Key_P, Qt::ControlModifier); }
 
     // DMV Reports for `date`; `messages` are the messages the run is to show.
-    void dmvReports(const QDate& date, const std::function<void()>& messages = [] {}) {
+    void dmvReports(
+        const QDate& date, const std::function<void()>& messages = [] {}) {
         f.dialogs.expectDialog("frmKSRRpt", [date](QDialog& d) {
             d.findChild<QDateEdit*>("edReqDate")->setDate(date);
             return int(QDialog::Accepted);
@@ -160,8 +164,8 @@ TEST_F(DmvReports, TheReviewTabPrintsEachLayoutInItsFontAtTheSamePlaces) {
         EXPECT_EQ(fontsOf(pages[0]), std::set<std::string>{c.font});
         EXPECT_EQ(at(pages[0], 6.25, 0.5), std::to_string(c.order));
         EXPECT_EQ(at(pages[0], 6.25, 0.62), "K" + std::to_string(c.order) + " " +
-                                                 std::to_string(c.order) + "-REF" +
-                                                 std::to_string(c.order));
+                                                std::to_string(c.order) + "-REF" +
+                                                std::to_string(c.order));
         ASSERT_GT(shown.size(), 1);
         for (int k = 0; k < shown.size(); ++k)
             EXPECT_EQ(at(pages[0], 0.5, 1.5 + 0.1 * k), shown[k].toStdString()) << k;
@@ -176,16 +180,16 @@ TEST_F(DmvReports, TheReviewTabPrintsEachLayoutInItsFontAtTheSamePlaces) {
 TEST_F(DmvReports, TheHeaderNamesTheCompanyAndCustomerOrOnlyTheTowingCustomer) {
     start();
     const std::pair<double, double> places[] = {
-        {5.5, 0.5},  {7.5, 0.5},  {5.5, 0.62}, {0.5, 0.86}, {1.5, 0.86},  {1.5, 0.98},
-        {1.5, 1.1},  {3.75, 0.86}, {4.75, 0.86}, {4.75, 0.98}, {4.75, 1.1}, {4.75, 1.22}};
+        {5.5, 0.5}, {7.5, 0.5},   {5.5, 0.62},  {0.5, 0.86},  {1.5, 0.86}, {1.5, 0.98},
+        {1.5, 1.1}, {3.75, 0.86}, {4.75, 0.86}, {4.75, 0.98}, {4.75, 1.1}, {4.75, 1.22}};
     const struct {
         bool tower;
         std::vector<std::string> texts;  // at the places above
     } cases[] = {
         {false,
-         {"Report No: ", "Page: 1", "Control No: ", "Requestor: ", "HARBOR LIENS",
-          "12 DOCK STREET", "OAKLAND 94607", "Customer: ", "BAY TOW", "400 PIER ROAD",
-          "ALAMEDA 94501", "510-555-0101 510-555-0102"}},
+         {"Report No: ", "Page: 1", "Control No: ", "Requestor: ", "HARBOR LIENS", "12 DOCK STREET",
+          "OAKLAND 94607", "Customer: ", "BAY TOW", "400 PIER ROAD", "ALAMEDA 94501",
+          "510-555-0101 510-555-0102"}},
         {true,
          {"Report No: ", "Page: 1", "Control No: ", "Requestor: ", "BAY TOW", "400 PIER ROAD",
           "ALAMEDA 94501", "", "", "", "", ""}},

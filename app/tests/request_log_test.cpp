@@ -9,8 +9,8 @@
 
 #include "data/data_module.h"
 #include "dmv/request_run.h"
-#include "support/recorded_pages.h"
 #include "support/document_kit.h"
+#include "support/recorded_pages.h"
 #include "xb_dataset.h"
 
 namespace {
@@ -30,8 +30,7 @@ class CountingDisplay final : public RunDisplay {
 std::vector<std::string> orderColumn(const Page& page) {
     std::vector<std::string> orders;
     for (const PageText& t : page)
-        if (std::abs(t.x - 0.5) < 0.001 && t.y > 1.1 && t.y < 10.5 &&
-            t.text.rfind("Total", 0) != 0)
+        if (std::abs(t.x - 0.5) < 0.001 && t.y > 1.1 && t.y < 10.5 && t.text.rfind("Total", 0) != 0)
             orders.push_back(t.text);
     return orders;
 }
@@ -41,9 +40,13 @@ class RequestLog : public ::testing::Test {
     // `count` orders from `first` on, requested on `date` ("" for never).
     void orders(int first, int count, const std::string& date, const std::string& hold = "SV") {
         for (int n = first; n < first + count; ++n) {
-            RowValues row = {{"ORDER", std::to_string(n)}, {"HOLD", hold}, {"CUSTOMER", "B1"},
-                             {"LIC", "7P" + std::to_string(n)}, {"VIN", "VIN" + std::to_string(n)},
-                             {"MAKE", "BAYLINER"}, {"COLOR", "R" + std::to_string(n)}};
+            RowValues row = {{"ORDER", std::to_string(n)},
+                             {"HOLD", hold},
+                             {"CUSTOMER", "B1"},
+                             {"LIC", "7P" + std::to_string(n)},
+                             {"VIN", "VIN" + std::to_string(n)},
+                             {"MAKE", "BAYLINER"},
+                             {"COLOR", "R" + std::to_string(n)}};
             if (!date.empty()) row.push_back({"REQUEST", date});
             kit.addRow("tbOrders", row);
         }
@@ -68,7 +71,8 @@ TEST_F(RequestLog, PagesHoldSeventySixRowsAndTheTotalFollowsTheLastRow) {
         int rows;
         size_t pages;
         double totalY;  // on the last page
-    } cases[] = {{"03/14/2026", 0, 1, 1.44}, {"03/15/2026", 76, 2, 1.44}, {"03/16/2026", 77, 2, 1.56}};
+    } cases[] = {
+        {"03/14/2026", 0, 1, 1.44}, {"03/15/2026", 76, 2, 1.44}, {"03/16/2026", 77, 2, 1.56}};
     int first = 3000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
@@ -79,8 +83,8 @@ TEST_F(RequestLog, PagesHoldSeventySixRowsAndTheTotalFollowsTheLastRow) {
         for (size_t p = 0; p < pages.size(); ++p) {
             const Page& page = pages[p];
             EXPECT_EQ(at(page, 0.5, 0.36), "Harbor Lien Services");
-            EXPECT_EQ(at(page, 3.5, 0.36), p == 0 ? "Vehicle Request Log " + date
-                                                  : "Vehicle Request Log for " + date);
+            EXPECT_EQ(at(page, 3.5, 0.36),
+                      p == 0 ? "Vehicle Request Log " + date : "Vehicle Request Log for " + date);
             EXPECT_EQ(at(page, 7.5, 0.36), "Page " + std::to_string(p + 1));
             const double captions[] = {0.5, 1, 1.7, 3, 3.5, 4.5, 7.5};
             std::string row;
