@@ -215,17 +215,18 @@ TEST_F(DmvReports, EightyNineLinesFillAPageAndTheNinetiethStartsTheNext) {
         review(order);
         ctrlP();
         const auto pages = pagesOf(*recorder);
-        ASSERT_EQ(pages.size(), 2u);
+        ASSERT_EQ(pages.size(), order == 1006 ? 2u : 1u);
         for (int k = 0; k < 89; ++k)
             EXPECT_EQ(at(pages[0], 0.5, 1.5 + 0.1 * k), "LINE " + std::to_string(k + 1));
-        // The later page carries the every-page texts, and the 90th line when there is one.
+        if (order == 1005) continue;
+        // The later page carries the every-page texts and the 90th line.
         const Page& second = pages[1];
+        EXPECT_EQ(at(second, 0.5, 0.5), at(pages[0], 0.5, 0.5));
         EXPECT_EQ(at(second, 5.5, 0.5), "Report No: ");
         EXPECT_EQ(at(second, 6.25, 0.5), std::to_string(order));
         EXPECT_EQ(at(second, 7.5, 0.5), "Page: 2");
-        EXPECT_EQ(at(second, 0.5, 0.5), at(pages[0], 0.5, 0.5));
-        EXPECT_EQ(at(second, 0.5, 1.5), order == 1006 ? "LINE 90" : "");
-        EXPECT_EQ(second.size(), order == 1006 ? 5u : 4u);
+        EXPECT_EQ(at(second, 0.5, 1.5), "LINE 90");
+        EXPECT_EQ(second.size(), 5u);
     }
 }
 
