@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLabel>
 
 #include "app/dmv/report_dialogs.h"
@@ -26,6 +27,9 @@
 
 namespace {
 
+// How often DMV Reports lets the window paint itself.
+constexpr int kPaintIntervalMs = 100;
+
 // Memo1's lines; none while the tab shows no DMV record.
 std::vector<std::string> memoLines(TfrmMain& frm) {
     const QString text = frm.tsReview->reportText();
@@ -42,17 +46,20 @@ void printShownRecord(TfrmMain& frm) {
 
 // One order of DMV Reports: shown on the Review tab and, when it has a DMV record, printed.
 // An error goes up and ends the run.
-void printOrderReport(TfrmMain& frm, int orderNo) {
+void printOrderReport(TfrmMain& frm, int orderNo, TfrmPrinting& progress,
+                      QElapsedTimer& sincePaint) {
     frm.CurrentOrder->LoadByOrderNo(orderNo);
     TReportPrinter& printer = frm.Documents().frame.Printer();
     frm.PrintState.SavedOrientation = printer.Orientation();
     printer.SetOrientation(TOrientation::Portrait);
     printer.SetCopies(1);
-    TfrmPrinting progress(&frm);
     progress.msLabel1->setText(QString("Printing KSR for %1").arg(orderNo));
     progress.show();
-    // Painted, but no click reaches the window while the reports print.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted every little while, but no click reaches the window while the reports print.
+    if (!sincePaint.isValid() || sincePaint.elapsed() >= kPaintIntervalMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        sincePaint.start();
+    }
     frm.Handlers.call("RefreshReviewRaising");
     if (!memoLines(frm).empty()) printShownRecord(frm);
 }
@@ -81,8 +88,12 @@ void DMVReports1Click(TfrmMain& frm) {
             } catch (const std::exception&) {
                 // The run prints each order afresh.
             }
+            // One progress window serves the run; it goes on every way out.
+            TfrmPrinting progress(&frm);
+            QElapsedTimer sincePaint;
             for (; !orders.Eof(); orders.Next())
-                printOrderReport(frm, orders.FieldByName("ORDER").AsInteger());
+                printOrderReport(frm, orders.FieldByName("ORDER").AsInteger(), progress,
+                                 sincePaint);
         }
     } catch (const std::exception& e) {
         ui::error(ui::fromAnsi(e.what()));
