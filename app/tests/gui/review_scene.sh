@@ -22,15 +22,9 @@ show_scene() {
   sleep 1
   xdotool windowfocus --sync "$1"
   xdotool key ctrl+p
-  local pdf=""
-  for _ in $(seq 100); do
-    pdf=$(find "$work/pdf" -name '*.pdf' -size +0 2>/dev/null | head -n 1)
-    [ -n "$pdf" ] && break
-    sleep 0.1
-  done
+  local pdf text
+  pdf=$(first_pdf)
   [ -n "$pdf" ] || fail "Ctrl+P on the Review tab printed nothing"
-  sleep 0.5
-  local text
   text=$(pdftotext "$pdf" -) || fail "the vehicle report cannot be read"
   for expected in "Report No:" "Control No:" "A12345 1001-T-88231" "DOJ STOP: REPORTED STOLEN"; do
     grep -qF "$expected" <<<"$text" || fail "the vehicle report lacks $expected"
