@@ -146,7 +146,7 @@ TEST(BatchLabels, APageBreaksByPositionOnTheSheet) {
     for (int i = 0; i < 40; ++i) {
         const std::string code = "K" + std::to_string(10 + i);
         codes.push_back(code);
-        if (i != 4)
+        if (i != 3)  // the first of a row: its row still counts
             kit.addRow("tbCustomers", {{"CUSCODE", code},
                                        {"CNAME", "CUSTOMER " + code},
                                        {"ADDRESS", "1 Road"},
@@ -169,7 +169,7 @@ TEST(BatchLabels, APageBreaksByPositionOnTheSheet) {
             PrintCustomerLabels(c, codes);
         }
         const auto texts = placed(kit.recorder());
-        EXPECT_EQ(find(texts, "CUSTOMER K14"), nullptr);
+        EXPECT_EQ(find(texts, "CUSTOMER K13"), nullptr);
         for (const Placed& p : texts) EXPECT_LE(p.y, sheet.lastRowY + 0.31) << p.text;
         const std::string next = "CUSTOMER K" + std::to_string(10 + sheet.perPage);
         expectAt(texts, next, 2, sheet.firstX, sheet.firstY);
