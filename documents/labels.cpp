@@ -115,6 +115,7 @@ void PrtGreenCardLabels(DocumentContext& c, const std::string& certNumber) {
             greenCardLabel(c, x, y);
         }
     }
+    job.end();
 }
 
 std::vector<std::string> BatchCustomers(DocumentContext& c, TDateTime mailDate,
@@ -155,6 +156,7 @@ void PrintCustomerLabels(DocumentContext& c, const std::vector<std::string>& cod
         text(c, customer.Address2, x, y + 0.15);
         text(c, customer.MCity + " " + customer.MZip, x, y + 0.3);
     }
+    job.end();
 }
 
 void PrintInvoiceLabels(DocumentContext& c, const std::vector<std::string>& codes) {
@@ -175,4 +177,5 @@ void PrintInvoiceLabels(DocumentContext& c, const std::vector<std::string>& code
         text(c, customer.Address, x, y + 0.12);
         text(c, trim(customer.City) + " " + customer.Zip, x, y + 0.24);
     }
+    job.end();
 }

@@ -77,4 +77,5 @@ void PrintLongTransmittal(DocumentContext& c, TDateTime mailDate) {
         text(c.isTower ? field("COLOR") : field("ORDER"), 7.35, y);
         y += kRowHeight;
     }
+    job.end();
 }

@@ -299,6 +299,7 @@ void StartMailLog(DocumentContext& c, const std::string& batchNumber, bool legal
 
         c.data.tbRLI.SetIndexName("RPI");
         c.data.tbRLI.SetFiltered(false);
+        job.end();
     }
     c.frame.Printer().SetOrientation(TOrientation::Portrait);
     orders.SetIndexName("JB");
@@ -328,6 +329,7 @@ void StartMailLogBoats(DocumentContext& c, const std::string& batchNumber, bool 
         row = mDetail(c, row, dateText, renumber);
     }
     mEnding(c, row, dateText);
+    job.end();
 }
 
 bool RunMailLog(DocumentContext& c, const MailLogSettings& settings) {

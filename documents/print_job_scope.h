@@ -3,11 +3,13 @@
 #include "documents/print_frame.h"
 #include "platform/print/report_printer.h"
 
-// Ends the print job that its owner opened when it goes, also when a failure interrupts the
+// Ends the print job that its owner opened: end() at the end of the printing, where a failure
+// to end reaches the caller; else when the scope goes, after a failure interrupted the
 // printing, so that the report printer is free for the next job.
 class PrintJobScope {
   public:
     explicit PrintJobScope(TPrintFrame& frame) : frame_(frame) {}
+    void end() { frame_.EndPrintJob(); }
     ~PrintJobScope() {
         try {
             if (frame_.Printer().Printing()) frame_.EndPrintJob();

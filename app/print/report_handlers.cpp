@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <optional>
 
 #include "app/main/frm_main.h"
 #include "app/print/frm_mail_log_settings.h"
@@ -31,6 +32,26 @@ void setUp(TfrmMailLogSettings& d, const char* caption, bool showDate, bool show
     d.edCertNumber->setVisible(true);
 }
 
+// Runs `print` on the window's documents; a failure is shown to the user. False then.
+template <class F>
+bool printing(TfrmMain& frm, F&& print) {
+    return reported([&] {
+        DocumentContext c = frm.Documents();
+        print(c);
+    });
+}
+
+// The dialog of a command that only collects its values (the "Posting Sheet" mode), with the
+// Orders tab's filter back on "All Orders" first; nothing on Cancel.
+std::optional<MailLogSettings> collect(TfrmMain& frm, const char* caption, bool showDate) {
+    frm.Handlers.call("RtnAll");
+    TfrmMailLogSettings d(&frm);
+    setUp(d, caption, showDate, false);
+    d.PostingSheet->setChecked(true);
+    if (ui::runDialog(d) != QDialog::Accepted) return std::nullopt;
+    return d.settings();
+}
+
 void MailLogClick(TfrmMain& frm) {
     frm.Handlers.call("RtnAll");
     TfrmMailLogSettings d(&frm);
@@ -38,34 +59,22 @@ void MailLogClick(TfrmMain& frm) {
     d.StartMailLog = [&frm](const MailLogSettings& s) {
         bool printed = true;
         // A run that failed part-way has been reported; the dialog closes all the same.
-        reported([&] {
-            DocumentContext c = frm.Documents();
-            printed = RunMailLog(c, s);
-        });
+        printing(frm, [&](DocumentContext& c) { printed = RunMailLog(c, s); });
         return printed;
     };
     ui::runDialog(d);
 }
 
 void GreenCardLabels1Click(TfrmMain& frm) {
-    frm.Handlers.call("RtnAll");
-    TfrmMailLogSettings d(&frm);
-    setUp(d, "Green Card Labels", false, false);
-    d.PostingSheet->setChecked(true);
-    if (ui::runDialog(d) != QDialog::Accepted) return;
-    const std::string number = d.settings().certNumber;
-    if (!AcceptCertNumber(number)) return;
-    reported([&] {
-        DocumentContext c = frm.Documents();
-        PrtGreenCardLabels(c, number);
-    });
+    const auto s = collect(frm, "Green Card Labels", false);
+    if (s && AcceptCertNumber(s->certNumber))
+        printing(frm, [&](DocumentContext& c) { PrtGreenCardLabels(c, s->certNumber); });
 }
 
 void CustomerLabels1Click(TfrmMain& frm) {
     TfrmReportSelector d(&frm);
     if (ui::runDialog(d) == QDialog::Accepted && AcceptCertNumber(d.certNumber()))
-        reported([&] {
-            DocumentContext c = frm.Documents();
+        printing(frm, [&](DocumentContext& c) {
             PrintCustomerLabels(c, BatchCustomers(c, d.mailDate(), d.certNumber(), false, true));
         });
     frm.dm().tbOrders.SetFiltered(false);
@@ -79,8 +88,7 @@ void InvoiceLabels1Click(TfrmMain& frm) {
     if (ui::runDialog(d) == QDialog::Accepted) {
         const MailLogSettings s = d.settings();
         if (AcceptCertNumber(s.certNumber))
-            reported([&] {
-                DocumentContext c = frm.Documents();
+            printing(frm, [&](DocumentContext& c) {
                 PrintInvoiceLabels(c, BatchCustomers(c, s.mailDate, s.certNumber, true, false));
             });
     }
@@ -90,15 +98,8 @@ void InvoiceLabels1Click(TfrmMain& frm) {
 }
 
 void LongLienTransmittal1Click(TfrmMain& frm) {
-    frm.Handlers.call("RtnAll");
-    TfrmMailLogSettings d(&frm);
-    setUp(d, "Long Lien Transmittal Setup", true, false);
-    d.PostingSheet->setChecked(true);
-    if (ui::runDialog(d) != QDialog::Accepted) return;
-    reported([&] {
-        DocumentContext c = frm.Documents();
-        PrintLongTransmittal(c, d.settings().mailDate);
-    });
+    if (const auto s = collect(frm, "Long Lien Transmittal Setup", true))
+        printing(frm, [&](DocumentContext& c) { PrintLongTransmittal(c, s->mailDate); });
 }
 
 }  // namespace
