@@ -89,3 +89,8 @@ void TfrmMailLogSettings::btnOkClick() {
 }
 
 void TfrmMailLogSettings::msCancelClick() { reject(); }
+
+void TfrmMailLogSettings::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (edCertNumber->isVisible()) edCertNumber->setFocus();
+}

@@ -46,4 +46,8 @@ class TfrmMailLogSettings : public QDialog {
   public slots:
     void btnOkClick();
     void msCancelClick();
+
+  protected:
+    // The number is what the user types; the date starts on today.
+    void showEvent(QShowEvent* event) override;
 };

@@ -23,8 +23,7 @@ for _ in $(seq 4); do xdotool key Down; done
 xdotool key Return
 setup=$(window_named '^Mail Log Setup') || fail "the mail log dialog did not appear"
 xdotool windowfocus --sync "$setup"
-# The date box has the focus first; Tab moves on to the number.
-xdotool key Tab
+# The number box has the focus.
 xdotool type --delay 30 94071118990000000018
 sleep 1
 session_grab "$grab" "$setup" "$shot"
