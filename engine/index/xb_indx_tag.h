@@ -7,6 +7,7 @@
 
 #include "xb_indx_node.h"
 #include "xb_indx_table.h"
+#include "xb_navigation.h"
 
 class GSobjIndexFile;
 
@@ -53,9 +54,8 @@ class GSobjIndexTag {
     int32_t SeekKey(const GSobjIndexKeyData& key);
     // SeekKey without moving the tag's position.
     int32_t FindKeyInPlace(const GSobjIndexKeyData& key);
-    // -1 next, -2 prior, -3 first, -4 last, -5 the current key again; the record number under
-    // the cursor or 0.
-    int32_t Navigate(int code);
+    // One move (kCurrent: the current key again); the record number under the cursor or 0.
+    int32_t Navigate(XbMove move);
     int32_t SyncToRecord(int32_t recordNumber);
     bool SetRange(const GSobjIndexKeyData* low, bool lowInclusive, const GSobjIndexKeyData* high,
                   bool highCheck, bool highPartial);

@@ -192,7 +192,9 @@ std::unique_ptr<GSobjSortCDX> GSobjCDXTag::CollectKeys() {
 
 void GSobjCDXTag::BuildFromKeys(GSobjSortCDX* keys) {
     IndexedTable* t = file_->Table();
-    if (t != nullptr) t->ReportProgress(-1, 2, t->RecordCount());
+    if (t != nullptr)
+        t->ReportProgress(XbProgress::Start, static_cast<int>(XbProgress::TagFromKeys),
+                          t->RecordCount());
     if (headerOffset_ < 0) {
         headerOffset_ = file_->AllocatePage();
         file_->AllocatePage();
@@ -212,7 +214,7 @@ void GSobjCDXTag::BuildFromKeys(GSobjSortCDX* keys) {
         EmptyRootLeaf();
     else
         rootPage_ = root;
-    if (t != nullptr) t->ReportProgress(0, 0, 0);
+    if (t != nullptr) t->ReportProgress(XbProgress::End, 0, 0);
     headerChanged_ = true;
     WriteTagHeader();
 }
