@@ -186,7 +186,6 @@ class GSO_dBHandler : public GSO_dBaseFld {
     bool cutToFields(GSobjIndexTag& tag, const std::string& fieldList, GSobjIndexKeyData& key);
     bool stepTag(int32_t& n, XbMove step, int32_t& tagRecord);
     bool stepFilterSet(int32_t& n);
-    void markOutOfOrder(int32_t tagRecord, int32_t foundRecord);
     void buildFilterSet(bool keepTag);
     void evaluateFilterBit();
     void unlockIndexesQuietly() noexcept;

@@ -116,7 +116,7 @@ class GSobjIndexTag {
     std::string keyExpr_, forExpr_;
     int16_t keyLength_ = 0;
     int16_t strWidth_ = 10;
-    uint16_t interiorEntryLength_ = 0, interiorCapacity_ = 0;
+    uint16_t interiorCapacity_ = 0;
     GSobjIndexKeyData rangeLow_, rangeHigh_;
     int32_t rangePartial_ = -1;
     bool lowInclusive_ = true, highCheck_ = true;
@@ -138,7 +138,6 @@ class GSobjIndexTag {
   private:
     // Writes out and drops the chain, then reads the root again.
     void rebuildChain();
-    int32_t rangeStep();
     void dropChain();
     // Puts the path back on the current key after the chain was written out.
     bool resumePosition();

@@ -107,10 +107,8 @@ class GSO_dBaseDBF : public GSO_DiskFile {
     bool IsBOF() const { return bof_; }
     bool HasMemo() const { return hasMemo_; }
     bool IsEnciphered() const { return enciphered_; }
-    bool TableLocked() const { return tableLocked_; }
     bool RecordModified() const { return recordModified_; }
     void SetRecordModified(bool on) { recordModified_ = on; }
-    bool HeaderChanged() const { return headerChanged_; }
     XbTableState TableState() const { return tableState_; }
     void SetTableState(XbTableState state) { tableState_ = state; }
     TxbLokProtocol LockProtocol() const { return lockProtocol_; }

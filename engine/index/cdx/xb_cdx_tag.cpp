@@ -153,7 +153,6 @@ void GSobjCDXTag::PrepareDefinition(const std::string& name, const std::string& 
     if (keyExpr.size() + 1 + (forExpr.empty() ? 0 : forExpr.size() + 1) >
         static_cast<size_t>(kExpressionArea))
         throw EXbError(XbMsg::TagExpressionsTooLong, {name_});
-    interiorEntryLength_ = static_cast<uint16_t>(keyLength_ + 8);
     interiorCapacity_ = static_cast<uint16_t>(InteriorCapacity(keyLength_));
     if (hasFor_ && forHandler_) {
         // A FOR expression must give a logical value.
@@ -265,7 +264,6 @@ bool GSobjCDXTag::ReadTagHeader() {
     if (!directory && h.keyExpression.empty()) return false;
     rootPage_ = h.root;
     keyLength_ = static_cast<int16_t>(h.keyLength);
-    interiorEntryLength_ = static_cast<uint16_t>(keyLength_ + 8);
     interiorCapacity_ = static_cast<uint16_t>(InteriorCapacity(keyLength_));
     options_ = h.options;
     unique_ = (h.options & kOptUnique) != 0;
