@@ -286,7 +286,8 @@ int run(int n, const std::string& folder, bool shared) {
         {
             Timer t{"walk_tag", mode};
             int count = 0;
-            for (int32_t r = tag.Navigate(-3); r != 0; r = tag.Navigate(-1)) ++count;
+            for (int32_t r = tag.Navigate(xbgo::kFirst); r != 0; r = tag.Navigate(xbgo::kNext))
+                ++count;
             if (count != n) ++failures;
         }
         {
@@ -310,7 +311,8 @@ int run(int n, const std::string& folder, bool shared) {
             Timer t{"filter_scan_tag", mode};
             GSobjIndexTag& fresh = *cdx->TagByName("NAME");
             int viaTag = 0;
-            for (int32_t r = fresh.Navigate(-3); r != 0; r = fresh.Navigate(-1)) {
+            for (int32_t r = fresh.Navigate(xbgo::kFirst); r != 0;
+                 r = fresh.Navigate(xbgo::kNext)) {
                 table.GotoRecord(r);
                 filter.Evaluate();
                 if (filter.Value().Logical()) ++viaTag;

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         GSobjIndexTag& tag = *file->TagByName(name);
         BenchTimer t{std::string("walk_") + name};
         int64_t keys = 0;
-        for (int32_t r = tag.Navigate(-3); r != 0; r = tag.Navigate(-1)) ++keys;
+        for (int32_t r = tag.Navigate(xbgo::kFirst); r != 0; r = tag.Navigate(xbgo::kNext)) ++keys;
         if (keys != n) std::printf("walk_%s gave %lld keys\n", name, static_cast<long long>(keys));
     }
     {

@@ -49,7 +49,8 @@ class IndexFileTest : public ::testing::Test {
         GSobjIndexTag* tag = cdx.TagByName(tagName);
         if (!tag) return {-1};
         std::vector<int32_t> out;
-        for (int32_t r = tag->Navigate(-3); r > 0; r = tag->Navigate(-1)) out.push_back(r);
+        for (int32_t r = tag->Navigate(xbgo::kFirst); r > 0; r = tag->Navigate(xbgo::kNext))
+            out.push_back(r);
         return out;
     }
 

@@ -105,7 +105,7 @@ class MakeDataFolderTest : public ::testing::Test {
             GSobjIndexTag* tag = cdx.TagByName(def.name);
             ASSERT_NE(tag, nullptr) << def.name;
             EXPECT_EQ(tag->KeyExprText(), def.key);
-            EXPECT_EQ(tag->Navigate(-3), 0) << def.name;
+            EXPECT_EQ(tag->Navigate(xbgo::kFirst), 0) << def.name;
             if (!independentReader) continue;
             const char* type = tag->keyType_ == 'N'   ? "num"
                                : tag->keyType_ == 'D' ? "date"

@@ -25,7 +25,6 @@ class TxbDBFDate {
     int32_t TextToDay(const std::string& text) const;
     // True for eight digits that form no calendar date ("20230230", "99999999").
     bool ImpossibleDigits(const std::string& text) const;
-    bool FourDigitYear() const { return true; }
 };
 
 // The engine's one date converter.

@@ -262,5 +262,3 @@ int TxbVariant::compareAs(Type leftType, const TxbVariant* other, int& position,
             return 0;
     }
 }
-
-const uint8_t* xbCollationTable() { return nullptr; }

@@ -59,7 +59,3 @@ class TxbVariant {
     int length_ = 0;
     Type type_ = None;
 };
-
-// The engine's one collation hook: a 256-byte translation table, never installed, so character
-// keys compare by raw byte values.
-const uint8_t* xbCollationTable();

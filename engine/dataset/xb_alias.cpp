@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ini/ini_file.h"
-#include "platform/paths/windows_path.h"
+#include "xb_file_calls.h"
 #include "xb_text.h"
 
 namespace {
@@ -24,7 +24,7 @@ Lines aliasFileLines(const std::string& cfgFile) {
 // changes to the file have no effect.
 struct AliasList {
     std::mutex lock;
-    Lines lines = aliasFileLines(paths::windowsFolder() + "/xbase.cfg");
+    Lines lines = aliasFileLines(xbWindowsFolder() + "/xbase.cfg");
 };
 
 AliasList& aliases() {

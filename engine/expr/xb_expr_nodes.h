@@ -85,7 +85,6 @@ class TxbExpOperator : public TxbExpBaseObject {
 
     TxbExpOpCode Code() const { return code_; }
     int Precedence() const { return precedence_; }
-    bool HasOperands() const { return kind_ == 2; }
     void MarkReduced() { kind_ = 2; }
     // "^", ".AND.", "in string", ...
     static const char* CanonicalText(TxbExpOpCode code);
@@ -126,7 +125,6 @@ class TxbExpFunction : public TxbExpBaseObject {
     int ArgumentWidth(int index) const;
     int ArgumentCount() const { return static_cast<int>(arguments_.size()); }
     TxbExpUserLink* Link() const;
-    TxbUserDefFunction* Function() const { return function_; }
 
   private:
     TxbExpHandler* handler_;

@@ -40,7 +40,6 @@ class TxbExpValue {
   public:
     bool IsAssigned() const { return !std::holds_alternative<std::monostate>(v_); }
     bool HoldsText() const { return std::holds_alternative<std::string>(v_); }
-    bool HoldsLogical() const { return std::holds_alternative<bool>(v_); }
     bool HoldsNumber() const {
         return std::holds_alternative<double>(v_) || std::holds_alternative<int64_t>(v_);
     }
@@ -48,7 +47,6 @@ class TxbExpValue {
     void Clear() { v_ = std::monostate{}; }
     void SetText(std::string s) { v_ = std::move(s); }
     void SetNumber(double x) { v_ = x; }
-    void SetInteger(int64_t x) { v_ = x; }
     void SetLogical(bool b) { v_ = b; }
 
     // The text slot, or an empty text for any other content.

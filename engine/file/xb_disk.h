@@ -46,10 +46,8 @@ class GSO_DiskFile {
     int32_t LastCount() const { return lastCount_; }
     int32_t LockCount() const { return lockCount_; }
     uint64_t LockedOffset() const { return lockedOffset_; }
-    uint64_t LockedLength() const { return lockedLength_; }
     bool Written() const { return written_; }
     bool IsClosed() const { return closed_; }
-    int Handle() const { return handle_; }
 
     // While set, every write and truncate first hands what it overwrites to `log`.
     void SetUndoLog(XbUndoLog* log) { undo_ = log; }
@@ -88,7 +86,6 @@ class XbUndoLog {
 
     // Starts keeping the writes of `file` (an open file; nothing when watched already).
     void Watch(GSO_DiskFile& file);
-    bool Watching() const { return !files_.empty(); }
     // Keeps the files as they are now and stops watching.
     void Commit() noexcept;
     // Puts every watched file back and stops watching; false when a file could not be restored.

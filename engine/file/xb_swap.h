@@ -35,8 +35,6 @@ class XbFileSwap {
     // Removes the record: the swap is over (the new files are open again by then).
     void Finish();
 
-    const std::vector<std::pair<std::string, std::string>>& Pairs() const { return pairs_; }
-
   private:
     void rollBack() noexcept;
 

@@ -289,12 +289,12 @@ void GSO_dBHandler::evaluateFilterBit() {
     filterSet_->ChangeBit(RecordNumber(), passes ? TxbHugeSet::SetOp : TxbHugeSet::ClearOp);
 }
 
-bool GSO_dBHandler::RecordEvent(int code, int32_t value) {
-    if (code == xbev::kAfterWrite && TableState() != xbstate::kKeyChange) {
+bool GSO_dBHandler::RecordEvent(XbRecordEvent event, int32_t value) {
+    if (event == xbev::kAfterWrite && TableState() != xbstate::kKeyChange) {
         if (filter_ && filter_->HasTree() && filterSet_) evaluateFilterBit();
         for (auto& f : indexes_)
             if (f) f->UpdateTags(RecordNumber(), value == 0);
-    } else if (code == xbev::kAfterFlush) {
+    } else if (event == xbev::kAfterFlush) {
         if (activeTag_) activeTag_->ReleaseNodes();
         for (auto& f : indexes_)
             if (f) {
@@ -303,7 +303,7 @@ bool GSO_dBHandler::RecordEvent(int code, int32_t value) {
             }
         if (activeTag_ && RecordNumber() > 0) activeTag_->SyncToRecord(RecordNumber());
     }
-    return GSO_dBaseFld::RecordEvent(code, value);
+    return GSO_dBaseFld::RecordEvent(event, value);
 }
 
 void GSO_dBHandler::SetLockProtocol(TxbLokProtocol protocol) {
@@ -370,7 +370,7 @@ void GSO_dBHandler::TableLink::SetProductionIndexFlag() {
     table_.WriteHeader();
 }
 
-void GSO_dBHandler::TableLink::ReportProgress(int kind, int position, int total) {
+void GSO_dBHandler::TableLink::ReportProgress(XbProgress kind, int position, int total) {
     table_.ReportProgress(kind, position, total);
 }
 

@@ -35,7 +35,7 @@ class GSO_dBHandler : public GSO_dBaseFld {
     void WriteAt(uint32_t offset, const void* buffer, uint32_t count) override;
     void RenameTo(const std::string& newName) override;
     void AppendRecord() override;
-    bool RecordEvent(int code, int32_t value) override;
+    bool RecordEvent(XbRecordEvent event, int32_t value) override;
     void GotoRecord(int32_t number) override;
     void UpdateRecord(int32_t number) override;
     void SetLockProtocol(TxbLokProtocol protocol) override;
@@ -72,14 +72,14 @@ class GSO_dBHandler : public GSO_dBaseFld {
     void GotoRecordFromFile(int32_t number);
 
     // Hooks of the layer that owns the handler (a dataset): a record test on top of the filter
-    // record set, and the progress of long operations (kind, position, total; kind -1 starts
-    // one, (0, 0, 0) ends it). Empty: none.
+    // record set, and the progress of long operations (the numbers of an XbProgress report).
+    // Empty: none.
     void SetRecordTest(std::function<bool()> accepts) { recordTest_ = std::move(accepts); }
     void SetProgressHook(std::function<void(int, int, int)> report) {
         progressHook_ = std::move(report);
     }
-    void ReportProgress(int kind, int position, int total) {
-        if (progressHook_) progressHook_(kind, position, total);
+    void ReportProgress(XbProgress kind, int position, int total) {
+        if (progressHook_) progressHook_(static_cast<int>(kind), position, total);
     }
 
     // Filter.
@@ -157,7 +157,7 @@ class GSO_dBHandler : public GSO_dBaseFld {
         void WithSavedRecord(const std::function<void()>& work) override;
         bool HasProductionIndexFlag() const override;
         void SetProductionIndexFlag() override;
-        void ReportProgress(int kind, int position, int total) override;
+        void ReportProgress(XbProgress kind, int position, int total) override;
         bool FieldLayout(const std::string& name, int& width, int& decimals) const override;
         bool IsEnciphered() const override;
         void DecipherBlock(uint8_t* bytes, int count) override;
@@ -184,9 +184,8 @@ class GSO_dBHandler : public GSO_dBaseFld {
     bool seekKey(GSobjIndexKeyData& sought);
     bool soughtAtCursor(const GSobjIndexKeyData& sought);
     bool cutToFields(GSobjIndexTag& tag, const std::string& fieldList, GSobjIndexKeyData& key);
-    bool stepTag(int32_t& n, int32_t stepCode, int32_t& tagRecord);
+    bool stepTag(int32_t& n, XbMove step, int32_t& tagRecord);
     bool stepFilterSet(int32_t& n);
-    void markOutOfOrder(int32_t tagRecord, int32_t foundRecord);
     void buildFilterSet(bool keepTag);
     void evaluateFilterBit();
     void unlockIndexesQuietly() noexcept;

@@ -28,11 +28,11 @@ bool GSO_dBHandler::RecordVisible() {
 void GSO_dBHandler::readPhysical(int32_t number) { GSO_dBaseFld::GotoRecord(number); }
 
 // One move of the active tag, past records outside the filter record set. False at EOF or BOF.
-bool GSO_dBHandler::stepTag(int32_t& n, int32_t stepCode, int32_t& tagRecord) {
-    tagRecord = activeTag_->Navigate(n);
+bool GSO_dBHandler::stepTag(int32_t& n, XbMove step, int32_t& tagRecord) {
+    tagRecord = activeTag_->Navigate(static_cast<XbMove>(n));
     while (!activeTag_->EOF_ && !activeTag_->BOF_ && filterInForce_ &&
            !filterSet_->TestBit(tagRecord))
-        tagRecord = activeTag_->Navigate(stepCode);
+        tagRecord = activeTag_->Navigate(step);
     if (activeTag_->EOF_ || activeTag_->BOF_) {
         setEndFlags(activeTag_->EOF_, activeTag_->BOF_);
         return false;
@@ -112,7 +112,7 @@ void GSO_dBHandler::GotoRecord(int32_t number) {
         if (activeTag_ && n < 0) {
             SetReadAhead(false);
             viaTag = true;
-            if (!stepTag(n, stepCode, tagRecord)) break;
+            if (!stepTag(n, static_cast<XbMove>(stepCode), tagRecord)) break;
         } else if (!activeTag_ && filterInForce_ && isStepCode(n)) {
             if (!stepFilterSet(n)) break;
         }
@@ -146,7 +146,7 @@ void GSO_dBHandler::Skip(int32_t count) {
         return;
     }
     const bool forward = count > 0;
-    const int32_t code = forward ? xbgo::kNext : xbgo::kPrior;
+    const XbMove code = forward ? xbgo::kNext : xbgo::kPrior;
     const int32_t steps = std::abs(count);
     if (filterWanted_ || !DeletedVisible()) {
         for (int32_t i = 0; i < steps; ++i) {

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kCopyOperation = 6;
-
 bool isFoxMemoVersion(uint8_t v) { return v == xbver::kFoxMemo || v == xbver::kVisual; }
 
 void writeNewFile(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -268,14 +266,14 @@ void GSO_dBHandler::copyRecordsInto(GSO_dBHandler& target) {
     if (target.RecordLength() != RecordLength())
         throw EXbError(XbMsg::HeaderInvalid, {target.FileName()});
     const int32_t remembered = RecordNumber();
-    ReportProgress(-1, kCopyOperation, RecordCount());
+    ReportProgress(XbProgress::Start, static_cast<int>(XbProgress::TableCopy), RecordCount());
     GotoRecord(xbgo::kFirst);
     while (!IsEOF() && !IsBOF()) {
-        ReportProgress(kCopyOperation, RecordNumber(), 0);
+        ReportProgress(XbProgress::TableCopy, RecordNumber(), 0);
         appendCurrentTo(target);
         GotoRecord(xbgo::kNext);
     }
-    ReportProgress(0, 0, 0);
+    ReportProgress(XbProgress::End, 0, 0);
     if (remembered > 0 && remembered <= RecordCount()) GotoRecord(remembered);
 }
 
@@ -346,7 +344,7 @@ void GSO_dBHandler::Pack() {
     }
     SetReadAhead(false);
     SetReadAhead(true);
-    ReportProgress(0, 0, 0);
+    ReportProgress(XbProgress::End, 0, 0);
     restoreState();
     if (!tagName.empty())
         SelectTag(tagName, false);

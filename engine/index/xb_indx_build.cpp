@@ -53,7 +53,7 @@ int32_t GSobjLevelBuilder::BuildFrom(
             key.SetNumber(value.AsNumber());
         numbers(key, record);
         add(0, key);
-        if (t != nullptr) t->ReportProgress(2, ++given, 0);
+        if (t != nullptr) t->ReportProgress(XbProgress::TagFromKeys, ++given, 0);
     }
     return Finish();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "xb_progress.h"
 #include "xb_variant.h"
 
 // A compiled key or FOR expression of an index tag, evaluated on the table's current record.
@@ -45,7 +46,7 @@ class IndexedTable {
     // Header byte 28 bit 0: the table has a production index.
     virtual bool HasProductionIndexFlag() const = 0;
     virtual void SetProductionIndexFlag() = 0;
-    virtual void ReportProgress(int /*kind*/, int /*position*/, int /*total*/) {}
+    virtual void ReportProgress(XbProgress /*kind*/, int /*position*/, int /*total*/) {}
     // Width and decimals of the table's field `name` (any letter case); false when the table
     // has no such field.
     virtual bool FieldLayout(const std::string& /*name*/, int& /*width*/, int& /*decimals*/) const {

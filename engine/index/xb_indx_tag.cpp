@@ -96,7 +96,7 @@ void GSobjIndexTag::ScanTableKeys(
     IndexedTable* t = file_->Table();
     if (t == nullptr) return;
     const int32_t count = t->RecordCount();
-    t->ReportProgress(-1, 1, count);
+    t->ReportProgress(XbProgress::Start, static_cast<int>(XbProgress::TagByRecords), count);
     struct ScanEnd {
         IndexedTable* t;
         ~ScanEnd() {
@@ -109,13 +109,13 @@ void GSobjIndexTag::ScanTableKeys(
     GSobjIndexKeyData key;
     for (int32_t n = 1; n <= count; ++n) {
         t->LoadRecordForBuild(n);
-        t->ReportProgress(1, n, 0);
+        t->ReportProgress(XbProgress::TagByRecords, n, 0);
         if (hasFor_ && !EvaluateFor()) continue;
         if (!EvaluateKey(key)) continue;
         EncodeKey(key, keyType_ == 'C');
         add(key, n);
     }
-    t->ReportProgress(0, 0, 0);
+    t->ReportProgress(XbProgress::End, 0, 0);
 }
 
 int GSobjIndexTag::TypeKeyFrom(const TxbVariant& v, int numericLength, int dateLength,
@@ -236,13 +236,13 @@ void GSobjIndexTag::ResetPosition(int mode) {
                 EncodeKey(key, true);
                 if (SearchKey(root_.get(), n, key, -1) == 0) {
                     KeyAndEdges(root_.get());
-                    if (Navigate(-5) == 0) Navigate(-3);
+                    if (Navigate(xbgo::kCurrent) == 0) Navigate(xbgo::kFirst);
                     return;
                 }
             }
         }
     }
-    Navigate(-3);
+    Navigate(xbgo::kFirst);
 }
 
 void GSobjIndexTag::rebuildChain() {
@@ -288,33 +288,33 @@ int32_t GSobjIndexTag::SyncToRecord(int32_t recordNumber) {
     return currentKey_.recordNumber_;
 }
 
-int32_t GSobjIndexTag::Navigate(int code) {
+int32_t GSobjIndexTag::Navigate(XbMove move) {
     IndexOperation operation(file_);
     if (descendingView_) {
-        switch (code) {
-            case -1:
-                code = -2;
+        switch (move) {
+            case xbgo::kNext:
+                move = xbgo::kPrior;
                 break;
-            case -2:
-                code = -1;
+            case xbgo::kPrior:
+                move = xbgo::kNext;
                 break;
-            case -3:
-                code = -4;
+            case xbgo::kFirst:
+                move = xbgo::kLast;
                 break;
-            case -4:
-                code = -3;
+            case xbgo::kLast:
+                move = xbgo::kFirst;
                 break;
             default:
                 break;
         }
     }
     BOF_ = EOF_ = false;
-    switch (code) {
-        case -5:
+    switch (move) {
+        case xbgo::kCurrent:
             resumePosition();
             BOF_ = EOF_ = !CurrentKey(root_.get());
             break;
-        case -4:
+        case xbgo::kLast:
             ResetPosition(2);
             if (!isSet(rangeHigh_) || working_) {
                 EOF_ = !LastKey(root_.get());
@@ -328,7 +328,7 @@ int32_t GSobjIndexTag::Navigate(int code) {
                     EOF_ = !LastKey(root_.get());
             }
             break;
-        case -3:
+        case xbgo::kFirst:
             ResetPosition(2);
             if (!isSet(rangeLow_) || working_) {
                 BOF_ = !FirstKey(root_.get());
@@ -338,13 +338,13 @@ int32_t GSobjIndexTag::Navigate(int code) {
                 if (!EOF_) KeyAndEdges(root_.get());
             }
             break;
-        case -2:
+        case xbgo::kPrior:
             if (resumePosition())
                 BOF_ = !PriorKey(root_.get());
             else
                 BOF_ = !LastKey(root_.get());
             break;
-        case -1:
+        case xbgo::kNext:
             if (resumePosition())
                 EOF_ = !NextKey(root_.get());
             else
@@ -360,10 +360,10 @@ int32_t GSobjIndexTag::Navigate(int code) {
         else if (isSet(rangeLow_) && CompareKeys(rangeLow_, currentKey_, 0) > 0)
             BOF_ = true;
     }
-    if (code == -4) {
+    if (move == xbgo::kLast) {
         if (BOF_) EOF_ = true;
         BOF_ = EOF_;
-    } else if (code == -3) {
+    } else if (move == xbgo::kFirst) {
         if (EOF_) BOF_ = true;
         EOF_ = BOF_;
     }
@@ -451,7 +451,7 @@ bool GSobjIndexTag::SetRange(const GSobjIndexKeyData* low, bool lowInclusive,
     highCheck_ = highCheck;
     if (isSet(newLow)) rangeLow_.CloneFrom(newLow);
     if (isSet(newHigh)) rangeHigh_.CloneFrom(newHigh);
-    Navigate(-3);
+    Navigate(xbgo::kFirst);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "xb_indx_node.h"
 #include "xb_indx_table.h"
+#include "xb_navigation.h"
 
 class GSobjIndexFile;
 
@@ -53,9 +54,8 @@ class GSobjIndexTag {
     int32_t SeekKey(const GSobjIndexKeyData& key);
     // SeekKey without moving the tag's position.
     int32_t FindKeyInPlace(const GSobjIndexKeyData& key);
-    // -1 next, -2 prior, -3 first, -4 last, -5 the current key again; the record number under
-    // the cursor or 0.
-    int32_t Navigate(int code);
+    // One move (kCurrent: the current key again); the record number under the cursor or 0.
+    int32_t Navigate(XbMove move);
     int32_t SyncToRecord(int32_t recordNumber);
     bool SetRange(const GSobjIndexKeyData* low, bool lowInclusive, const GSobjIndexKeyData* high,
                   bool highCheck, bool highPartial);
@@ -116,7 +116,7 @@ class GSobjIndexTag {
     std::string keyExpr_, forExpr_;
     int16_t keyLength_ = 0;
     int16_t strWidth_ = 10;
-    uint16_t interiorEntryLength_ = 0, interiorCapacity_ = 0;
+    uint16_t interiorCapacity_ = 0;
     GSobjIndexKeyData rangeLow_, rangeHigh_;
     int32_t rangePartial_ = -1;
     bool lowInclusive_ = true, highCheck_ = true;
@@ -138,7 +138,6 @@ class GSobjIndexTag {
   private:
     // Writes out and drops the chain, then reads the root again.
     void rebuildChain();
-    int32_t rangeStep();
     void dropChain();
     // Puts the path back on the current key after the chain was written out.
     bool resumePosition();

@@ -46,8 +46,6 @@ class GSobjMemo : public GSO_DiskFile {
     int32_t WriteMemo(const char* buffer, int32_t block, uint32_t length);
 
     uint32_t BlockSize() const { return blockSize_; }
-    uint32_t BlockHeaderSize() const { return headerSize_; }
-    int32_t CurrentBlock() const { return currentBlock_; }
     const char* Extension() const { return extension_; }
 
   protected:

@@ -241,8 +241,8 @@ void GSO_dBaseDBF::WriteHeader() {
     headerChanged_ = false;
 }
 
-bool GSO_dBaseDBF::RecordEvent(int code, int32_t) {
-    if (code == xbev::kAfterRead || code == xbev::kAfterWrite) {
+bool GSO_dBaseDBF::RecordEvent(XbRecordEvent event, int32_t) {
+    if (event == xbev::kAfterRead || event == xbev::kAfterWrite) {
         recordModified_ = false;
         if (tableState_ != xbstate::kKeyChange) tableState_ = xbstate::kNormal;
     }

@@ -10,6 +10,7 @@
 #include "xb_disk.h"
 #include "xb_lock_layout.h"
 #include "xb_memo_owner.h"
+#include "xb_navigation.h"
 
 class GSobjMemo;
 
@@ -17,31 +18,36 @@ class GSobjMemo;
 struct tm xbLocalNow(int& milliseconds);
 void xbPutHeaderDate(uint8_t* header, const struct tm& when);
 
-// Goto codes besides absolute record numbers.
-namespace xbgo {
-inline constexpr int32_t kNext = -1;
-inline constexpr int32_t kPrior = -2;
-inline constexpr int32_t kFirst = -3;
-inline constexpr int32_t kLast = -4;
-inline constexpr int32_t kCurrent = -5;
-}  // namespace xbgo
-
-// Codes of RecordEvent: hooks for the layers above (indexes, filters).
+// Events of RecordEvent: hooks for the layers above (indexes, filters).
+enum class XbRecordEvent : int {
+    Blanked = 0,
+    Opened = 2,
+    BeforeRead = 4,
+    BeforeWrite = 5,
+    AfterRead = 6,
+    AfterWrite = 7,
+    AfterFlush = 8,
+};
 namespace xbev {
-inline constexpr int kBlanked = 0;
-inline constexpr int kOpened = 2;
-inline constexpr int kBeforeRead = 4;
-inline constexpr int kBeforeWrite = 5;
-inline constexpr int kAfterRead = 6;
-inline constexpr int kAfterWrite = 7;
-inline constexpr int kAfterFlush = 8;
+inline constexpr XbRecordEvent kBlanked = XbRecordEvent::Blanked;
+inline constexpr XbRecordEvent kOpened = XbRecordEvent::Opened;
+inline constexpr XbRecordEvent kBeforeRead = XbRecordEvent::BeforeRead;
+inline constexpr XbRecordEvent kBeforeWrite = XbRecordEvent::BeforeWrite;
+inline constexpr XbRecordEvent kAfterRead = XbRecordEvent::AfterRead;
+inline constexpr XbRecordEvent kAfterWrite = XbRecordEvent::AfterWrite;
+inline constexpr XbRecordEvent kAfterFlush = XbRecordEvent::AfterFlush;
 }  // namespace xbev
 
 // The table states that maintenance sets while it reworks a table.
+enum class XbTableState : int {
+    Normal = 1,
+    Reindexing = 4,
+    KeyChange = 5,
+};
 namespace xbstate {
-inline constexpr int kNormal = 1;
-inline constexpr int kReindexing = 4;
-inline constexpr int kKeyChange = 5;
+inline constexpr XbTableState kNormal = XbTableState::Normal;
+inline constexpr XbTableState kReindexing = XbTableState::Reindexing;
+inline constexpr XbTableState kKeyChange = XbTableState::KeyChange;
 }  // namespace xbstate
 
 // One open DBF table: its 32-byte header, its field descriptors, a record buffer, and the
@@ -59,7 +65,7 @@ class GSO_dBaseDBF : public GSO_DiskFile {
     void RenameTo(const std::string& newName) override;
 
     virtual void AppendRecord();
-    virtual bool RecordEvent(int code, int32_t value);
+    virtual bool RecordEvent(XbRecordEvent event, int32_t value);
     virtual void GotoRecord(int32_t number);
     virtual bool LockHeader();
     virtual bool LockTable();
@@ -101,12 +107,10 @@ class GSO_dBaseDBF : public GSO_DiskFile {
     bool IsBOF() const { return bof_; }
     bool HasMemo() const { return hasMemo_; }
     bool IsEnciphered() const { return enciphered_; }
-    bool TableLocked() const { return tableLocked_; }
     bool RecordModified() const { return recordModified_; }
     void SetRecordModified(bool on) { recordModified_ = on; }
-    bool HeaderChanged() const { return headerChanged_; }
-    int TableState() const { return tableState_; }
-    void SetTableState(int state) { tableState_ = state; }
+    XbTableState TableState() const { return tableState_; }
+    void SetTableState(XbTableState state) { tableState_ = state; }
     TxbLokProtocol LockProtocol() const { return lockProtocol_; }
     uint8_t FlagBits() const { return flagBits_; }
     void SetFlagBits(uint8_t bits) { flagBits_ = bits & 0x07; }
@@ -187,7 +191,7 @@ class GSO_dBaseDBF : public GSO_DiskFile {
     uint8_t header_[32] = {};
     std::string alias_;
     bool headerChanged_ = false;
-    int tableState_ = xbstate::kNormal;
+    XbTableState tableState_ = XbTableState::Normal;
     int32_t recordCount_ = 0;
     uint32_t headerLength_ = 0;
     uint32_t recordLength_ = 0;

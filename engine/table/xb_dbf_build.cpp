@@ -68,7 +68,6 @@ void GSO_DBFBuild::writeNewFile(const std::string& name, const std::vector<uint8
 }
 
 void GSO_DBFBuild::WriteNewTable() {
-    if (!writeEnabled_) return;
     WriteTableFile();
     if (hasMemo_) WriteMemoFile();
     written_ = true;

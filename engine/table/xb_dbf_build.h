@@ -45,7 +45,6 @@ class GSO_DBFBuild {
     bool hasMemo_ = false;
     uint32_t recordLength_ = 1;  // the deletion mark
     std::string tableName_;
-    bool writeEnabled_ = true;
     bool written_ = false;
 };
 

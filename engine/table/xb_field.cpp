@@ -58,7 +58,6 @@ int GSO_dBaseFld::LocateFieldDesc(const std::string& name) const {
 int GSO_dBaseFld::numberOrThrow(const std::string& name) {
     const int n = LocateFieldDesc(name);
     if (n == 0) throw EXbError(XbMsg::NoFieldName, {FileName() + "->" + name});
-    lastField_ = n;
     return n;
 }
 
@@ -93,7 +92,6 @@ bool GSO_dBaseFld::FieldChanged(int n) const {
 const TxbDBFFields* GSO_dBaseFld::Field(int n) const { return inRange(n) ? &at(n) : nullptr; }
 
 void GSO_dBaseFld::touch(int n) {
-    lastField_ = n;
     setFieldChanged(n, true);
     SetRecordModified(true);
 }
@@ -116,7 +114,6 @@ std::string GSO_dBaseFld::GetRaw(const std::string& name) { return GetRawAt(numb
 
 std::string GSO_dBaseFld::GetRawAt(int n) {
     if (!inRange(n)) return std::string();
-    lastField_ = n;
     return std::string(CurrentRecord() + at(n).Offset(), static_cast<size_t>(at(n).Width()));
 }
 

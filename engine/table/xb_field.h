@@ -73,7 +73,6 @@ class GSO_dBaseFld : public GSO_dBaseDBF {
     // A numeric field that mirrors each record's number: every append writes into it the
     // number the append actually produces, under the append's lock (0: none).
     void SetRecordNumberField(int n) { recordNumberField_ = inRange(n) ? n : 0; }
-    int RecordNumberField() const { return recordNumberField_; }
 
     // By-name operations raise "There is no field name %s" for an unknown name; at-operations
     // take the field number (1 = first) and do nothing for a number out of range.
@@ -145,9 +144,7 @@ class GSO_dBaseFld : public GSO_dBaseDBF {
 
     // The expression layer's link to this table (made and set by that layer).
     TxbExpUserLink* ExpressionLink() const { return link_.get(); }
-    void SetExpressionLink(std::shared_ptr<TxbExpUserLink> link) { link_ = std::move(link); }
     // The field that the last field operation addressed (0 when none).
-    int LastField() const { return lastField_; }
 
   private:
     struct PendingMemo {
@@ -173,7 +170,6 @@ class GSO_dBaseFld : public GSO_dBaseDBF {
 
     std::vector<std::unique_ptr<TxbDBFFields>> fields_;
     std::unordered_map<std::string, int> byName_;
-    int lastField_ = 0;
     int recordNumberField_ = 0;
     std::vector<PendingMemo> pendingMemos_;
     bool writingMemos_ = false;

@@ -76,7 +76,6 @@ bool GSO_dBaseFld::GetLogical(const std::string& name) {
 
 bool GSO_dBaseFld::GetLogicalAt(int n) {
     if (!inRange(n)) return false;
-    lastField_ = n;
     const char c = CurrentRecord()[at(n).Offset()];
     return c != 0 && std::strchr(xb::kTrueChars, c) != nullptr;
 }
@@ -97,7 +96,6 @@ double GSO_dBaseFld::GetNumber(const std::string& name) {
 
 double GSO_dBaseFld::GetNumberAt(int n) {
     if (!inRange(n)) return 0;
-    lastField_ = n;
     const TxbDBFFields& f = at(n);
     const char* p = CurrentRecord() + f.Offset();
     if (isBinary(f.Type())) {

@@ -345,7 +345,7 @@ TEST(CdxFile, NavigationSeekAndRanges) {
     GSobjIndexTag& desc = *file.TagByName("DESC");
 
     // An empty tag.
-    EXPECT_EQ(name.Navigate(-3), 0);
+    EXPECT_EQ(name.Navigate(xbgo::kFirst), 0);
     EXPECT_TRUE(name.BOF_ && name.EOF_);
     GSobjIndexKeyData key;
     key.SetText("X");
@@ -373,13 +373,13 @@ TEST(CdxFile, NavigationSeekAndRanges) {
     table.exact = false;
 
     // A look-up in place leaves the position alone; syncing finds a record's own entry.
-    EXPECT_EQ(name.Navigate(-3), 3);  // 1233
+    EXPECT_EQ(name.Navigate(xbgo::kFirst), 3);  // 1233
     key.SetText("1235");
     EXPECT_EQ(name.FindKeyInPlace(key), 5);
-    EXPECT_EQ(name.Navigate(-1), 1);  // 1234 follows 1233
+    EXPECT_EQ(name.Navigate(xbgo::kNext), 1);  // 1234 follows 1233
     table.SetCurrent(2);
     EXPECT_EQ(name.SyncToRecord(2), 2);
-    EXPECT_EQ(name.Navigate(-1), 5);
+    EXPECT_EQ(name.Navigate(xbgo::kNext), 5);
 
     // The dataset's key range: both bounds the same four digits.
     GSobjIndexKeyData low, high;
@@ -387,19 +387,19 @@ TEST(CdxFile, NavigationSeekAndRanges) {
     high.SetText("1234");
     EXPECT_TRUE(name.SetRange(&low, true, &high, true, false));
     EXPECT_FALSE(name.SetRange(&low, true, &high, true, false));
-    EXPECT_EQ(name.Navigate(-3), 1);
-    EXPECT_EQ(name.Navigate(-1), 0);  // 12345 lies above the range
+    EXPECT_EQ(name.Navigate(xbgo::kFirst), 1);
+    EXPECT_EQ(name.Navigate(xbgo::kNext), 0);  // 12345 lies above the range
     EXPECT_TRUE(name.EOF_);
-    EXPECT_EQ(name.Navigate(-4), 1);
-    EXPECT_EQ(name.Navigate(-2), 0);
+    EXPECT_EQ(name.Navigate(xbgo::kLast), 1);
+    EXPECT_EQ(name.Navigate(xbgo::kPrior), 0);
     EXPECT_TRUE(name.BOF_);
     name.ClearRange();
 
     // A descending view: first is the highest key, next the one below.
-    EXPECT_EQ(desc.Navigate(-3), 5);
-    EXPECT_EQ(desc.Navigate(-1), 4);
-    EXPECT_EQ(desc.Navigate(-4), 1);
-    EXPECT_EQ(desc.Navigate(-1), 0);
+    EXPECT_EQ(desc.Navigate(xbgo::kFirst), 5);
+    EXPECT_EQ(desc.Navigate(xbgo::kNext), 4);
+    EXPECT_EQ(desc.Navigate(xbgo::kLast), 1);
+    EXPECT_EQ(desc.Navigate(xbgo::kNext), 0);
     EXPECT_TRUE(desc.EOF_);
 
     // A rewrite that does not change the key leaves the tag alone; a record that stops

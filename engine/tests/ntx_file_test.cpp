@@ -53,8 +53,8 @@ std::string rawKey(const GSobjIndexKeyData& k) {
 // Record numbers with the key in dump form, or as stored.
 Walk walk(GSobjIndexTag& tag, bool backward = false, bool stored = false) {
     Walk out;
-    for (int32_t r = tag.Navigate(backward ? -4 : -3); r != 0;
-         r = tag.Navigate(backward ? -2 : -1)) {
+    for (int32_t r = tag.Navigate(backward ? xbgo::kLast : xbgo::kFirst); r != 0;
+         r = tag.Navigate(backward ? xbgo::kPrior : xbgo::kNext)) {
         out.emplace_back(r, stored ? rawKey(tag.currentKey_) : keyForm(tag));
         if (out.size() > 1000000) throw std::runtime_error("walk does not end");
     }
@@ -218,7 +218,7 @@ TEST(NtxFile, EmptyTableGivesHeaderAndEmptyRoot) {
     EXPECT_EQ(xbbytes::getLE16(p + 1024), 0);  // no keys
     GSobjNTXFile file(&table, path, false, false, false, false);
     GSobjIndexTag& tag = *file.TagByIndex(0);
-    EXPECT_EQ(tag.Navigate(-3), 0);
+    EXPECT_EQ(tag.Navigate(xbgo::kFirst), 0);
     EXPECT_TRUE(tag.BOF_ && tag.EOF_);
 }
 

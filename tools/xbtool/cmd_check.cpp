@@ -35,7 +35,7 @@ std::vector<std::string> checkTag(TableWithIndexes& table, GSobjIndexTag& tag, s
     std::vector<std::string> problems;
     auto problem = [&](const std::string& text) { problems.push_back(text); };
     std::vector<Entry> walk;
-    for (int32_t r = tag.Navigate(-3); r != 0; r = tag.Navigate(-1)) {
+    for (int32_t r = tag.Navigate(xbgo::kFirst); r != 0; r = tag.Navigate(xbgo::kNext)) {
         walk.push_back({r, {}});
         walk.back().key.CloneFrom(tag.currentKey_);
         if (walk.size() > static_cast<size_t>(table.RecordCount()) + 1) {
@@ -44,7 +44,8 @@ std::vector<std::string> checkTag(TableWithIndexes& table, GSobjIndexTag& tag, s
         }
     }
     std::vector<int32_t> back;
-    for (int32_t r = tag.Navigate(-4); r != 0 && back.size() <= walk.size(); r = tag.Navigate(-2))
+    for (int32_t r = tag.Navigate(xbgo::kLast); r != 0 && back.size() <= walk.size();
+         r = tag.Navigate(xbgo::kPrior))
         back.push_back(r);
     if (back.size() != walk.size()) {
         problem("forward walk has " + std::to_string(walk.size()) + " keys, backward " +

@@ -20,7 +20,8 @@ int cmdWalk(const Args& args) {
     auto table = openIndexedTable(positional[0], true, indexFiles);
     GSobjIndexTag& tag = tagArg(*table, positional[1]);
     int position = 0;
-    for (int32_t r = tag.Navigate(backward ? -4 : -3); r != 0; r = tag.Navigate(backward ? -2 : -1))
+    for (int32_t r = tag.Navigate(backward ? xbgo::kLast : xbgo::kFirst); r != 0;
+         r = tag.Navigate(backward ? xbgo::kPrior : xbgo::kNext))
         std::printf("K %d %d %s\n", ++position, r, keyText(tag).c_str());
     return 0;
 }

@@ -72,7 +72,7 @@ void GSobjCDXFile::openExisting() {
         auto tag = std::make_unique<GSobjCDXTag>(this, offset, upperName(key.AsText()));
         if (corrupted_) break;
         tags_.push_back(std::move(tag));
-        directory_->Navigate(-1);
+        directory_->Navigate(xbgo::kNext);
     }
     directory_->ReleaseNodes();
 }

@@ -153,7 +153,6 @@ void GSobjCDXTag::PrepareDefinition(const std::string& name, const std::string& 
     if (keyExpr.size() + 1 + (forExpr.empty() ? 0 : forExpr.size() + 1) >
         static_cast<size_t>(kExpressionArea))
         throw EXbError(XbMsg::TagExpressionsTooLong, {name_});
-    interiorEntryLength_ = static_cast<uint16_t>(keyLength_ + 8);
     interiorCapacity_ = static_cast<uint16_t>(InteriorCapacity(keyLength_));
     if (hasFor_ && forHandler_) {
         // A FOR expression must give a logical value.
@@ -192,7 +191,9 @@ std::unique_ptr<GSobjSortCDX> GSobjCDXTag::CollectKeys() {
 
 void GSobjCDXTag::BuildFromKeys(GSobjSortCDX* keys) {
     IndexedTable* t = file_->Table();
-    if (t != nullptr) t->ReportProgress(-1, 2, t->RecordCount());
+    if (t != nullptr)
+        t->ReportProgress(XbProgress::Start, static_cast<int>(XbProgress::TagFromKeys),
+                          t->RecordCount());
     if (headerOffset_ < 0) {
         headerOffset_ = file_->AllocatePage();
         file_->AllocatePage();
@@ -212,7 +213,7 @@ void GSobjCDXTag::BuildFromKeys(GSobjSortCDX* keys) {
         EmptyRootLeaf();
     else
         rootPage_ = root;
-    if (t != nullptr) t->ReportProgress(0, 0, 0);
+    if (t != nullptr) t->ReportProgress(XbProgress::End, 0, 0);
     headerChanged_ = true;
     WriteTagHeader();
 }
@@ -263,7 +264,6 @@ bool GSobjCDXTag::ReadTagHeader() {
     if (!directory && h.keyExpression.empty()) return false;
     rootPage_ = h.root;
     keyLength_ = static_cast<int16_t>(h.keyLength);
-    interiorEntryLength_ = static_cast<uint16_t>(keyLength_ + 8);
     interiorCapacity_ = static_cast<uint16_t>(InteriorCapacity(keyLength_));
     options_ = h.options;
     unique_ = (h.options & kOptUnique) != 0;

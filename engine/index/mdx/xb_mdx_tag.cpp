@@ -81,7 +81,9 @@ int32_t GSobjMDXTag::TakeNodePage() {
 
 void GSobjMDXTag::BuildFromKeys(GSobjSortMDX* keys) {
     IndexedTable* t = file_->Table();
-    if (t != nullptr) t->ReportProgress(-1, 2, t->RecordCount());
+    if (t != nullptr)
+        t->ReportProgress(XbProgress::Start, static_cast<int>(XbProgress::TagFromKeys),
+                          t->RecordCount());
     const std::vector<uint8_t> zeros(static_cast<size_t>(mdxFile()->BlockSize()), 0);
     file_->WritePage(headerOffset_, zeros.data(), static_cast<int>(zeros.size()));
     firstPage_ = lastPage_ = 0;
@@ -91,7 +93,7 @@ void GSobjMDXTag::BuildFromKeys(GSobjSortMDX* keys) {
         rootPage_ = TakeNodePage();
         file_->WritePage(rootPage_, zeros.data(), static_cast<int>(zeros.size()));
     }
-    if (t != nullptr) t->ReportProgress(0, 0, 0);
+    if (t != nullptr) t->ReportProgress(XbProgress::End, 0, 0);
     headerChanged_ = true;
     WriteTagHeader();
 }

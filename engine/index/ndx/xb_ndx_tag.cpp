@@ -76,7 +76,9 @@ std::unique_ptr<GSobjSortNdx> GSobjNDXTag::CollectKeys() {
 
 void GSobjNDXTag::BuildFromKeys(GSobjSortNdx* keys) {
     IndexedTable* t = file_->Table();
-    if (t != nullptr) t->ReportProgress(-1, 2, t->RecordCount());
+    if (t != nullptr)
+        t->ReportProgress(XbProgress::Start, static_cast<int>(XbProgress::TagFromKeys),
+                          t->RecordCount());
     uint8_t zeros[kPageSize] = {};
     file_->WritePage(headerOffset_, zeros, kPageSize);
     rootPage_ = keys->BuildFromSorter();
@@ -84,7 +86,7 @@ void GSobjNDXTag::BuildFromKeys(GSobjSortNdx* keys) {
         rootPage_ = file_->AllocatePage();
         file_->WritePage(rootPage_, zeros, kPageSize);
     }
-    if (t != nullptr) t->ReportProgress(0, 0, 0);
+    if (t != nullptr) t->ReportProgress(XbProgress::End, 0, 0);
     headerChanged_ = true;
     WriteTagHeader();
 }

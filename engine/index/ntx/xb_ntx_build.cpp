@@ -95,7 +95,7 @@ int32_t GSobjSortNTX::BuildFromSorter() {
             addKeyToLevel(1, std::move(up), fill);
         }
         addKeyToLevel(0, std::move(item), fill);
-        if (t != nullptr) t->ReportProgress(2, ++given, 0);
+        if (t != nullptr) t->ReportProgress(XbProgress::TagFromKeys, ++given, 0);
         have = more;
         if (more) item = std::move(following);
     }

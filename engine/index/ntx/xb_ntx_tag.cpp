@@ -152,12 +152,14 @@ std::unique_ptr<GSobjSortNTX> GSobjNTXTag::CollectKeys() {
 
 void GSobjNTXTag::BuildFromKeys(GSobjSortNTX* keys) {
     IndexedTable* t = file_->Table();
-    if (t != nullptr) t->ReportProgress(-1, 2, t->RecordCount());
+    if (t != nullptr)
+        t->ReportProgress(XbProgress::Start, static_cast<int>(XbProgress::TagFromKeys),
+                          t->RecordCount());
     uint8_t zeros[kPageSize] = {};
     file_->WritePage(headerOffset_, zeros, kPageSize);
     rootPage_ = keys->BuildFromSorter();
     if (rootPage_ == 0) rootPage_ = WriteEmptyNode();
-    if (t != nullptr) t->ReportProgress(0, 0, 0);
+    if (t != nullptr) t->ReportProgress(XbProgress::End, 0, 0);
     headerChanged_ = true;
     WriteTagHeader();
 }

@@ -26,8 +26,8 @@ std::string DumpFormOf(GSobjIndexTag& tag) {
 
 std::vector<std::pair<int32_t, std::string>> WalkTag(GSobjIndexTag& tag, bool backward) {
     std::vector<std::pair<int32_t, std::string>> out;
-    for (int32_t r = tag.Navigate(backward ? -4 : -3); r != 0;
-         r = tag.Navigate(backward ? -2 : -1)) {
+    for (int32_t r = tag.Navigate(backward ? xbgo::kLast : xbgo::kFirst); r != 0;
+         r = tag.Navigate(backward ? xbgo::kPrior : xbgo::kNext)) {
         out.emplace_back(r, DumpFormOf(tag));
         if (out.size() > 10000000) throw std::runtime_error("walk does not end");
     }

@@ -72,7 +72,7 @@ void readField(GSO_dBaseFld& table, int n) {
 // a loop.
 void walkTag(GSobjIndexTag& tag, size_t fileSize) {
     const size_t bound = (fileSize / 512 + 1) * 512;
-    for (int step : {xbgo::kNext, xbgo::kPrior}) {
+    for (XbMove step : {xbgo::kNext, xbgo::kPrior}) {
         size_t keys = 0;
         int32_t r = tag.Navigate(step == xbgo::kNext ? xbgo::kFirst : xbgo::kLast);
         GSobjIndexKeyData first;
