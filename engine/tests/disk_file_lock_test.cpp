@@ -422,3 +422,26 @@ TEST_F(DiskFileLockTest, NamesAreExpandedOnceAndResolvedWithoutRegardToCase) {
 }
 
 }  // namespace
+
+// A byte above the sentinel locks between opens as any range does, leaves the opens' sentinel
+// read locks alone and goes with the close; the sentinel itself and the ranges below it are
+// refused.
+TEST_F(DiskFileLockTest, AProgramByteAboveTheSentinelLocksBetweenOpens) {
+    const std::string path = makeFile("detail.dbf");
+    const uint64_t byte = xb::kOpenSentinelOffset + 1;
+    GSO_DiskFile a(path, true, true), b(path, true, true);
+    a.OpenExisting();
+    b.OpenExisting();
+    EXPECT_FALSE(a.LockProgramByte(xb::kOpenSentinelOffset));
+    EXPECT_FALSE(a.LockProgramByte(0x7FFFFFFE));
+    ASSERT_TRUE(a.LockProgramByte(byte));
+    EXPECT_FALSE(b.LockProgramByte(byte));
+    EXPECT_TRUE(hasLock(ListedLocksOn(path), "WRITE", byte, byte));
+    EXPECT_TRUE(
+        hasLock(ListedLocksOn(path), "READ", xb::kOpenSentinelOffset, xb::kOpenSentinelOffset));
+    a.UnlockProgramByte(byte);
+    ASSERT_TRUE(b.LockProgramByte(byte));
+    EXPECT_FALSE(a.LockProgramByte(byte));
+    b.CloseFile();
+    EXPECT_TRUE(a.LockProgramByte(byte));
+}
