@@ -5,13 +5,10 @@
 // Prints "<op> <ms>".
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
-#include "bench_common.h"
+#include "bench_data_folder.h"
 #include "billing/batch_liens.h"
 #include "data/data_module.h"
-#include "platform/paths/windows_path.h"
 #include "platform/ui/silent_user_dialogs.h"
 #include "program_bench.h"
 #include "support/billing_desk.h"
@@ -65,8 +62,8 @@ void fillTables(const std::string& data) {
         t.PutRaw("DATE", "20250101");
         t.PutRaw("LIEN_FEE", "60.00");
         t.PutNumber("INVNO", 5000 + i / 10);
-        t.PutRaw("CONTROL", std::string(benchDay ? kBenchDay : "20250101") +
-                                std::to_string(lienNo));
+        t.PutRaw("CONTROL",
+                 std::string(benchDay ? kBenchDay : "20250101") + std::to_string(lienNo));
     });
 }
 
@@ -75,16 +72,7 @@ void fillTables(const std::string& data) {
 int main(int argc, char** argv) {
     const std::string folder = BenchFolder(argc, argv, "billing_bench_");
     ui::SilentUserDialogs user;
-    paths::setDriveRoot('Q', folder);
-    const std::string data = folder + "/Voskard/";
-    std::filesystem::remove_all(data);
-    datadict::MakeDataFolder(data);
-    {
-        BenchTimer t{"fill_tables"};
-        fillTables(data);
-    }
-    const std::string ini = folder + "/Claimdesk.INI";
-    std::ofstream(ini) << "[Database]\r\nDrive=Q\r\nPath=\\Voskard\r\n";
+    const std::string ini = makeBenchDataFolder(folder, fillTables);
     BillingDesk desk(ini, InvoiceRequest{"03/14/2026", 1, {}});
     const int before = desk.data().tbDetail.RecordCount();
     const auto start = std::chrono::steady_clock::now();

@@ -121,8 +121,8 @@ class BatchLiensRun {
             ++customer.Count;
             if (!customer.Save()) throw std::runtime_error("customer moved");
         } catch (const std::exception&) {
-            ui::information(ui::fromAnsi("Unable to Post Detail for Order: " +
-                                         std::to_string(row.LienNo)));
+            ui::information(
+                ui::fromAnsi("Unable to Post Detail for Order: " + std::to_string(row.LienNo)));
         }
     }
 
@@ -153,13 +153,9 @@ void StartInvoices(BillingContext& b) {
         }
     } finally{b};
 
-    const std::optional<InvoiceRequest> request =
-        b.askRequest ? b.askRequest() : std::optional<InvoiceRequest>();
     TDateTime date = 0;
-    if (!request || !ReadMailDate(*request, date)) {
-        if (b.showProgress) b.showProgress(false);
-        return;
-    }
+    const std::optional<InvoiceRequest> request = AskInvoiceRequest(b, date);
+    if (!request) return;
     BillingLock lock;
     if (!AcquireBillingLock(lock, dm)) return;
     if (b.busy) b.busy(true);

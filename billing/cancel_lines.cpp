@@ -38,8 +38,7 @@ void printLienSatisfied(DocumentContext& c) {
     s.RunPartyCount = CollectNames(c, o.Order, Right(o.Hold, 1), o.TowType, o.State, o.Letter);
     s.LienSatisfiedMode = true;
     try {
-        c.frame.StartPrintJob("Lien Satisfied - " + std::to_string(o.Order), "Portrait",
-                              "Simplex");
+        c.frame.StartPrintJob("Lien Satisfied - " + std::to_string(o.Order), "Portrait", "Simplex");
         if (Right(o.Hold, 1) == "B")
             LongBApp(c, 0, date);
         else
@@ -90,13 +89,9 @@ void runFeeCommand(BillingContext& b, const FeeRule& rule) {
     TMyDataModule& dm = b.docs.data;
     if (b.allOrders) b.allOrders();
     if (b.showProgress) b.showProgress(true);
-    const std::optional<InvoiceRequest> request =
-        b.askRequest ? b.askRequest() : std::optional<InvoiceRequest>();
     TDateTime date = 0;
-    if (!request || !ReadMailDate(*request, date)) {
-        if (b.showProgress) b.showProgress(false);
-        return;
-    }
+    const std::optional<InvoiceRequest> request = AskInvoiceRequest(b, date);
+    if (!request) return;
     BillingLock lock;
     if (!AcquireBillingLock(lock, dm)) return;
     if (b.busy) b.busy(true);

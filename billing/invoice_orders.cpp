@@ -25,6 +25,13 @@ bool ReadMailDate(const InvoiceRequest& request, TDateTime& date) {
     return true;
 }
 
+std::optional<InvoiceRequest> AskInvoiceRequest(BillingContext& b, TDateTime& date) {
+    std::optional<InvoiceRequest> request = b.askRequest ? b.askRequest() : std::nullopt;
+    if (request && ReadMailDate(*request, date)) return request;
+    if (b.showProgress) b.showProgress(false);
+    return std::nullopt;
+}
+
 namespace {
 
 void pointInvOrders(TXbDataSet& orders, const std::string& table, const std::string& indexFile) {

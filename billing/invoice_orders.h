@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/date_format.h"
@@ -7,6 +8,7 @@
 class TCustomer;
 class TMyDataModule;
 class TOrder;
+struct BillingContext;
 struct InvoiceRequest;
 
 // The billing orders dataset (tbInvOrders) and the date a billing command works on.
@@ -14,6 +16,10 @@ struct InvoiceRequest;
 // The mailing date of the dialog as a real date; a text that is none is refused with a message
 // before any filter is built from it.
 bool ReadMailDate(const InvoiceRequest& request, TDateTime& date);
+
+// Shows the invoice dialog of a command; its answer and its date when the user gave a real
+// date, else nothing, with the progress label hidden again.
+std::optional<InvoiceRequest> AskInvoiceRequest(BillingContext& b, TDateTime& date);
 
 // Points tbInvOrders at `table` with `indexFile` (closed first), limits it to the orders mailed
 // on `date` with a number above 0, in order-number order, and opens it.

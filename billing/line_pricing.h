@@ -24,8 +24,8 @@ PartyCounts CountParties(const TPrintState& state);
 bool VariableBilling(Currency customerOther);
 
 struct LineTerms {
-    std::string hold;         // the order's HOLD, e.g. "SL", "CB"
-    Currency lienFee;         // the fee of the order's class from its customer's schedule
+    std::string hold;  // the order's HOLD, e.g. "SL", "CB"
+    Currency lienFee;  // the fee of the order's class from its customer's schedule
     bool variableBilling = false;
     bool firstIPFree = false;  // company option "First IP Free"
     bool billDMV = false;      // company option "Bill DMV"

@@ -9,10 +9,10 @@
 namespace billing {
 
 // The display formats of the billing screens and papers.
-inline constexpr const char* kMoneyEditFormat = "$,0.00;($,0.00)";       // money edits
-inline constexpr const char* kStatementFormat = "#,##0.00;(#,##0.00)";   // statements
-inline constexpr const char* kAgingFormat = "#,##0.00;-#,##0.00";        // aging report
-inline constexpr const char* kDueAtSaleFormat = "$ #,##0.00;(#,##0.00)"; // lists' amounts due
+inline constexpr const char* kMoneyEditFormat = "$,0.00;($,0.00)";        // money edits
+inline constexpr const char* kStatementFormat = "#,##0.00;(#,##0.00)";    // statements
+inline constexpr const char* kAgingFormat = "#,##0.00;-#,##0.00";         // aging report
+inline constexpr const char* kDueAtSaleFormat = "$ #,##0.00;(#,##0.00)";  // lists' amounts due
 
 // The amount rounded to the cent, halves away from zero.
 Currency RoundToCent(Currency amount);

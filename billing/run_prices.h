@@ -8,7 +8,7 @@ class TMyDataModule;
 // The prices of one billing run, read from RATES.DBF once at its start, so a run never bills
 // a copy that the company settings kept from an earlier load.
 struct RunPrices {
-    TRates rates;  // the nine prices; letter cost POSTAGE, receipt fee CERT_FEE
+    TRates rates;    // the nine prices; letter cost POSTAGE, receipt fee CERT_FEE
     Currency Short;  // the acquisition fee (RATES.DBF SHORT)
 
     static RunPrices Read(TMyDataModule& dm);

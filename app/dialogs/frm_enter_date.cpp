@@ -12,7 +12,8 @@ namespace {
 const QDate kDayZero(1899, 12, 30);
 }
 
-TfrmEnterDate::TfrmEnterDate(QWidget* owner, Clock clock) : QDialog(owner), clock_(std::move(clock)) {
+TfrmEnterDate::TfrmEnterDate(QWidget* owner, Clock clock)
+    : QDialog(owner), clock_(std::move(clock)) {
     setObjectName("frmEnterDate");
     setWindowTitle("Enter Date:");
     // No border icons: the title bar only.

@@ -9,9 +9,9 @@
 
 #include "app/dialogs/find_invoice_dlg.h"
 #include "app/dialogs/frm_enter_date.h"
-#include "billing/billing_context.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
+#include "billing/billing_context.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_app.h"
 
@@ -54,16 +54,19 @@ TEST(BillingDialogsTest, TheInvoiceDialogGivesTheDateCopiesAndMessageLines) {
     EXPECT_EQ(r.mailDate, "03/14/2026");
     EXPECT_EQ(r.copies, 3);
     EXPECT_EQ(r.messageLines, (std::vector<std::string>{"Net 30", "Thank you"}));
+    // A picture of the dialog as a billing command shows it, for a look at its layout.
+    dialog.adjustSize();
+    EXPECT_TRUE(dialog.grab().save(CLAIMDESK_BINARY_DIR "/claimdesk-invoice-dialog.png"));
 }
 
 // The menu entry runs Batch Liens with the main window as its user: the invoice dialog without
 // its invoice number, the Print tab's progress label, the order on screen shown again.
 TEST(BillingDialogsTest, BatchLiensFromTheMenuBillsTheDateTheDialogGives) {
     MainWindowFixture f;
-    f.addRow("tbCustomers", {{"CUSCODE", "VAR1"}, {"CNAME", "BAY TOW"}, {"SHORT", "60.00"},
-                             {"OTHER", "1.00"}});
-    f.addRow("tbOrders", {{"ORDER", "1001"}, {"HOLD", "SL"}, {"CUSTOMER", "VAR1"},
-                          {"LIEN", "03/14/2026"}});
+    f.addRow("tbCustomers",
+             {{"CUSCODE", "VAR1"}, {"CNAME", "BAY TOW"}, {"SHORT", "60.00"}, {"OTHER", "1.00"}});
+    f.addRow("tbOrders",
+             {{"ORDER", "1001"}, {"HOLD", "SL"}, {"CUSTOMER", "VAR1"}, {"LIEN", "03/14/2026"}});
     f.start();
     f.dialogs.expectDialog("FindInvoiceDlg", [](QDialog& d) {
         auto& dialog = static_cast<TFindInvoiceDlg&>(d);

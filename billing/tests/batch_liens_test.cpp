@@ -1,8 +1,9 @@
+#include "billing/batch_liens.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "billing/batch_liens.h"
 #include "billing/detail_lines.h"
 #include "data/data_module.h"
 #include "data/rates.h"
@@ -63,40 +64,40 @@ struct PricingCase {
 // Prices: letter 1.50, receipt 3.25, extra DMV record 4.00, cancellation 35.00; customer fees
 // SHORT 60.00, LONG 125.25 (application phase 62.63), DISPOSAL 45.00.
 const PricingCase kCases[] = {
-    {"S var: 3 letters, 1 receipt", "SL", "VAR1", 0, Mix::RRLcertI, 0, "1", "60.00", "4.50",
-     "3.25", "0.00", "0.00"},
+    {"S var: 3 letters, 1 receipt", "SL", "VAR1", 0, Mix::RRLcertI, 0, "1", "60.00", "4.50", "3.25",
+     "0.00", "0.00"},
     {"S var: L without receipt is a letter", "SL", "VAR1", 0, Mix::RRLI, 1, "1", "60.00", "6.00",
      "0.00", "0.00", "0.00"},
     {"S var: first IP free keeps 0 letters", "SL", "VAR1", kFirstIPFree, Mix::Lcert, 0, "1",
      "60.00", "0.00", "3.25", "0.00", "0.00"},
     {"S var: first IP free takes one", "SL", "VAR1", kFirstIPFree, Mix::RRLcertI, 0, "1", "60.00",
      "3.00", "3.25", "0.00", "0.00"},
-    {"S var: Bill DMV adds one, 3 records", "SL", "VAR1", kBillDMV, Mix::RRLcertI, 3, "1",
-     "60.00", "6.00", "3.25", "8.00", "0.00"},
+    {"S var: Bill DMV adds one, 3 records", "SL", "VAR1", kBillDMV, Mix::RRLcertI, 3, "1", "60.00",
+     "6.00", "3.25", "8.00", "0.00"},
     {"S var: both options", "SL", "VAR1", kFirstIPFree | kBillDMV, Mix::RRLI, 2, "1", "60.00",
      "6.00", "0.00", "4.00", "0.00"},
     {"S var: other state's DMV office", "SL", "VAR1", 0, Mix::OutOfState, 0, "1", "60.00", "3.00",
      "0.00", "0.00", "0.00"},
-    {"S var: boat party B not billed", "SB", "VAR1", 0, Mix::BoatB, 0, "1", "60.00", "1.50",
-     "0.00", "0.00", "0.00"},
+    {"S var: boat party B not billed", "SB", "VAR1", 0, Mix::BoatB, 0, "1", "60.00", "1.50", "0.00",
+     "0.00", "0.00"},
     {"L var: application phase, Bill DMV", "LL", "VAR1", kBillDMV, Mix::None, 2, "3", "62.63",
      "1.50", "0.00", "4.00", "0.00"},
-    {"V var: Bill DMV never for V", "VL", "VAR1", kBillDMV, Mix::RRLcertI, 0, "2", "45.00",
-     "4.50", "3.25", "0.00", "0.00"},
+    {"V var: Bill DMV never for V", "VL", "VAR1", kBillDMV, Mix::RRLcertI, 0, "2", "45.00", "4.50",
+     "3.25", "0.00", "0.00"},
     {"V var: first IP free", "VL", "VAR1", kFirstIPFree | kBillDMV, Mix::RRLI, 1, "2", "45.00",
      "4.50", "0.00", "0.00", "0.00"},
-    {"CB var: cancellation, Bill DMV letter", "CB", "VAR1", kBillDMV, Mix::RRLcertI, 0, "9",
-     "0.00", "1.50", "0.00", "0.00", "35.00"},
+    {"CB var: cancellation, Bill DMV letter", "CB", "VAR1", kBillDMV, Mix::RRLcertI, 0, "9", "0.00",
+     "1.50", "0.00", "0.00", "35.00"},
     {"CB flat: cancellation only", "CB", "FLAT2", kBillDMV, Mix::RRLcertI, 3, "9", "0.00", "0.00",
      "0.00", "0.00", "35.00"},
     {"CL var: only extra DMV records", "CL", "VAR1", 0, Mix::RRLcertI, 3, "", "0.00", "0.00",
      "0.00", "8.00", "0.00"},
     {"CL zero: all 0", "CL", "ZERO", kBillDMV, Mix::None, 3, "", "0.00", "0.00", "0.00", "0.00",
      "0.00"},
-    {"S flat 2.00: no variable fees", "SL", "FLAT2", kFirstIPFree | kBillDMV, Mix::RRLcertI, 3,
-     "1", "60.00", "0.00", "0.00", "0.00", "0.00"},
-    {"L zero: no variable fees", "LL", "ZERO", kBillDMV, Mix::RRLI, 2, "3", "62.63", "0.00",
-     "0.00", "0.00", "0.00"},
+    {"S flat 2.00: no variable fees", "SL", "FLAT2", kFirstIPFree | kBillDMV, Mix::RRLcertI, 3, "1",
+     "60.00", "0.00", "0.00", "0.00", "0.00"},
+    {"L zero: no variable fees", "LL", "ZERO", kBillDMV, Mix::RRLI, 2, "3", "62.63", "0.00", "0.00",
+     "0.00", "0.00"},
     {"R: no line", "RL", "VAR1", kBillDMV, Mix::RRLcertI, 1, nullptr, "", "", "", "", ""},
     {"N: no line", "NL", "VAR1", 0, Mix::RRLcertI, 1, nullptr, "", "", "", "", ""},
     {"T: no line", "TL", "VAR1", kFirstIPFree, Mix::RRLcertI, 1, nullptr, "", "", "", "", ""},

@@ -1,3 +1,5 @@
+#include "billing/billing_lock.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -7,7 +9,6 @@
 #include <thread>
 
 #include "billing/batch_liens.h"
-#include "billing/billing_lock.h"
 #include "billing/cancel_lines.h"
 #include "data/data_module.h"
 #include "platform/paths/windows_path.h"

@@ -1,7 +1,8 @@
+#include "billing/cancel_lines.h"
+
 #include <gtest/gtest.h>
 
 #include "billing/batch_liens.h"
-#include "billing/cancel_lines.h"
 #include "data/data_module.h"
 #include "platform/ui/silent_user_dialogs.h"
 #include "support/billing_kit.h"

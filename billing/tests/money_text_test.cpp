@@ -1,6 +1,7 @@
+#include "billing/money_text.h"
+
 #include <gtest/gtest.h>
 
-#include "billing/money_text.h"
 #include "billing/run_prices.h"
 
 namespace {

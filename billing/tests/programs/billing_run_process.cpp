@@ -15,7 +15,8 @@
 
 int main(int argc, char** argv) {
     if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: billing_run_process DRIVE_Q_FOLDER SETTINGS_FILE DATE [GATE]\n");
+        std::fprintf(stderr,
+                     "usage: billing_run_process DRIVE_Q_FOLDER SETTINGS_FILE DATE [GATE]\n");
         return 2;
     }
     paths::setDriveRoot('Q', argv[1]);

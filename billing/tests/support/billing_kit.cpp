@@ -6,7 +6,7 @@
 
 BillingKit::BillingKit() : docs(context()), billing(docs) {
     for (const char* code : {"VAR1", "FLAT2", "ZERO"}) {
-        const std::string other = std::string(code) == "VAR1" ? "1.00"
+        const std::string other = std::string(code) == "VAR1"    ? "1.00"
                                   : std::string(code) == "FLAT2" ? "2.00"
                                                                  : "0";
         addRow("tbCustomers", {{"CUSCODE", code},
@@ -18,7 +18,9 @@ BillingKit::BillingKit() : docs(context()), billing(docs) {
                                {"COUNT", "5"}});
     }
     setRates("1.50", "3.25", "4.00", "35.00", "20.00");
-    billing.askRequest = [this] { return std::optional<InvoiceRequest>({mailDate, 2, {"Thanks"}}); };
+    billing.askRequest = [this] {
+        return std::optional<InvoiceRequest>({mailDate, 2, {"Thanks"}});
+    };
     billing.invoiceRun = [this](BillingContext&, int, const std::vector<std::string>&) {
         ++invoiceRuns;
     };
@@ -51,16 +53,15 @@ void BillingKit::setOptions(bool firstIPFree, bool billDMV) {
 }
 
 void BillingKit::addOrder(int order, const std::string& hold, const std::string& customer,
-                          const std::string& mailed, const std::string& state,
-                          const std::string& table) {
-    addRow(table, {{"ORDER", std::to_string(order)},
-                   {"HOLD", hold},
-                   {"STATE", state},
-                   {"CUSTOMER", customer},
-                   {"LIEN", mailed},
-                   {"RECON", "7.00"},
-                   {"REP", "4"},
-                   {"LETTER", "F"}});
+                          const std::string& mailed, const std::string& state) {
+    addRow("tbOrders", {{"ORDER", std::to_string(order)},
+                        {"HOLD", hold},
+                        {"STATE", state},
+                        {"CUSTOMER", customer},
+                        {"LIEN", mailed},
+                        {"RECON", "7.00"},
+                        {"REP", "4"},
+                        {"LETTER", "F"}});
 }
 
 void BillingKit::addDmvRecords(int order, int count) {
