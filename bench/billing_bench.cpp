@@ -19,11 +19,14 @@ constexpr int kOrders = 100000;
 constexpr int kLines = 200000;
 constexpr int kCustomers = 200;
 constexpr int kMailed = 500;
-// Orders 1001 + k * kStride are the ones mailed on the bench date.
-constexpr int kStride = kOrders / kMailed;
+// Orders 1001 + k * kStride (k below kMailed) are the ones mailed on the bench date; the stride
+// is prime to the six classes of the fill, so every class is among them.
+constexpr int kStride = 197;
 const char* const kBenchDay = "20260314";
 
-bool mailedOnBenchDay(int order) { return (order - 1001) % kStride == 0; }
+bool mailedOnBenchDay(int order) {
+    return (order - 1001) % kStride == 0 && (order - 1001) / kStride < kMailed;
+}
 
 void fillTables(const std::string& data) {
     fillTable(data, "CUSTOMER.DBF", kCustomers, [](GSO_dBaseFld& t, int i) {

@@ -4,6 +4,7 @@
 #include "platform/ui/user_dialogs.h"
 #include "xb_constants.h"
 #include "xb_disk.h"
+#include "xb_program_lock.h"
 
 namespace {
 constexpr uint64_t kBillingLockByte = xb::kOpenSentinelOffset + 1;
@@ -14,7 +15,7 @@ BillingLock::BillingLock() = default;
 BillingLock::~BillingLock() {
     if (!file_) return;
     try {
-        if (held_) file_->UnlockProgramByte(kBillingLockByte);
+        if (held_) xbUnlockProgramByte(*file_, kBillingLockByte);
     } catch (...) {
         // Closing the file lets the lock go all the same.
     }
@@ -29,7 +30,7 @@ bool BillingLock::Acquire(TMyDataModule& dm) {
     TXbDataSet& detail = dm.tbDetail;
     file_ = std::make_unique<GSO_DiskFile>(detail.ResolveFolder() + detail.TableName(), true, true);
     file_->OpenExisting();
-    held_ = file_->LockProgramByte(kBillingLockByte);
+    held_ = xbLockProgramByte(*file_, kBillingLockByte);
     if (!held_) {
         file_->CloseFile();
         file_.reset();

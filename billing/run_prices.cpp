@@ -12,12 +12,8 @@ RunPrices RunPrices::Read(TMyDataModule& dm) {
 }
 
 Currency LongAppPhase(Currency longFee) {
-    // Half of a whole number of units may end in half a unit: round from twice the scale.
-    const int64_t units = longFee.units();
-    const int64_t centTwice = 2 * (Currency::kScale / 100);
-    const int64_t magnitude = units < 0 ? -units : units;
-    const int64_t cents = (magnitude + centTwice / 2) / centTwice;
-    return Currency::fromUnits((units < 0 ? -cents : cents) * (Currency::kScale / 100));
+    // The half unit that an odd number of units leaves never decides the cent.
+    return billing::RoundToCent(Currency::fromUnits(longFee.units() / 2));
 }
 
 Currency LongFinalPhase(Currency longFee) { return longFee - LongAppPhase(longFee); }

@@ -233,16 +233,6 @@ bool GSO_DiskFile::ReleaseLock() {
 
 void GSO_DiskFile::NestLock() { ++lockCount_; }
 
-bool GSO_DiskFile::LockProgramByte(uint64_t offset) {
-    if (closed_ || !handleWritable_ || offset <= xb::kOpenSentinelOffset) return false;
-    return xbLockHandle(handle_, offset, 1, true);
-}
-
-void GSO_DiskFile::UnlockProgramByte(uint64_t offset) {
-    if (closed_ || offset <= xb::kOpenSentinelOffset) return;
-    if (!xbUnlockHandle(handle_, offset, 1)) throw EXbError(XbMsg::UnlockError, {fileName_});
-}
-
 bool GSO_DiskFile::HasFullAccess() const {
     if (!shared_) return true;
     return lockCount_ > 0 && lockedOffset_ == 0 && lockedLength_ == xb::kWholeFileLength;

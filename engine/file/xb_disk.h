@@ -35,13 +35,6 @@ class GSO_DiskFile {
 
     // Raises the lock count without asking the system (used while the table lock is held).
     void NestLock();
-    // The program's own locks between workstations sit above the sentinel byte of the opens,
-    // where no lock protocol reaches: a write lock on the one byte at `offset` (above
-    // xb::kOpenSentinelOffset), tried once, held until UnlockProgramByte or the close. False
-    // when another open holds it, for an offset at or below the sentinel, or on a handle that
-    // could only be opened for reading.
-    bool LockProgramByte(uint64_t offset);
-    void UnlockProgramByte(uint64_t offset);
     // Exclusive, or shared and holding exactly the whole-file range.
     bool HasFullAccess() const;
 

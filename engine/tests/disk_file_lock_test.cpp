@@ -16,6 +16,7 @@
 #include "xb_constants.h"
 #include "xb_disk.h"
 #include "xb_error.h"
+#include "xb_program_lock.h"
 
 namespace fs = std::filesystem;
 
@@ -432,16 +433,16 @@ TEST_F(DiskFileLockTest, AProgramByteAboveTheSentinelLocksBetweenOpens) {
     GSO_DiskFile a(path, true, true), b(path, true, true);
     a.OpenExisting();
     b.OpenExisting();
-    EXPECT_FALSE(a.LockProgramByte(xb::kOpenSentinelOffset));
-    EXPECT_FALSE(a.LockProgramByte(0x7FFFFFFE));
-    ASSERT_TRUE(a.LockProgramByte(byte));
-    EXPECT_FALSE(b.LockProgramByte(byte));
+    EXPECT_FALSE(xbLockProgramByte(a, xb::kOpenSentinelOffset));
+    EXPECT_FALSE(xbLockProgramByte(a, 0x7FFFFFFE));
+    ASSERT_TRUE(xbLockProgramByte(a, byte));
+    EXPECT_FALSE(xbLockProgramByte(b, byte));
     EXPECT_TRUE(hasLock(ListedLocksOn(path), "WRITE", byte, byte));
     EXPECT_TRUE(
         hasLock(ListedLocksOn(path), "READ", xb::kOpenSentinelOffset, xb::kOpenSentinelOffset));
-    a.UnlockProgramByte(byte);
-    ASSERT_TRUE(b.LockProgramByte(byte));
-    EXPECT_FALSE(a.LockProgramByte(byte));
+    xbUnlockProgramByte(a, byte);
+    ASSERT_TRUE(xbLockProgramByte(b, byte));
+    EXPECT_FALSE(xbLockProgramByte(a, byte));
     b.CloseFile();
-    EXPECT_TRUE(a.LockProgramByte(byte));
+    EXPECT_TRUE(xbLockProgramByte(a, byte));
 }
