@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "billing/billing_context.h"
-#include "billing/billing_lock.h"
 #include "billing/detail_lines.h"
 #include "billing/invoice_orders.h"
 #include "billing/invoice_run.h"
@@ -144,7 +143,6 @@ void StartInvoices(BillingContext& b) {
     struct Finally {
         BillingContext& b;
         ~Finally() {
-            if (b.busy) b.busy(false);
             try {
                 if (b.reloadShownOrder) b.reloadShownOrder();
             } catch (const std::exception& e) {
@@ -153,20 +151,12 @@ void StartInvoices(BillingContext& b) {
         }
     } finally{b};
 
-    TDateTime date = 0;
-    const std::optional<InvoiceRequest> request = AskInvoiceRequest(b, date);
-    if (!request) return;
-    BillingLock lock;
-    if (!AcquireBillingLock(lock, dm)) return;
-    if (b.busy) b.busy(true);
-    try {
+    RunDateCommand(b, [&b](const InvoiceRequest& request, TDateTime date) {
         BatchLiensRun run(b, date);
         if (run.run() == 0) {
             ui::information("There were no invoices Generated. ");
             return;
         }
-        RunInvoices(b, request->copies, request->messageLines);
-    } catch (const std::exception& e) {
-        ui::error(ui::fromAnsi(e.what()));
-    }
+        RunInvoices(b, request.copies, request.messageLines);
+    });
 }

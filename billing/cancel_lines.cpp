@@ -86,23 +86,12 @@ void billFeeLines(BillingContext& b, TDateTime date, const FeeRule& rule) {
 
 // The frame both date commands share: the dialog, the lock, the lines, the invoice run.
 void runFeeCommand(BillingContext& b, const FeeRule& rule) {
-    TMyDataModule& dm = b.docs.data;
     if (b.allOrders) b.allOrders();
     if (b.showProgress) b.showProgress(true);
-    TDateTime date = 0;
-    const std::optional<InvoiceRequest> request = AskInvoiceRequest(b, date);
-    if (!request) return;
-    BillingLock lock;
-    if (!AcquireBillingLock(lock, dm)) return;
-    if (b.busy) b.busy(true);
-    try {
+    RunDateCommand(b, [&b, &rule](const InvoiceRequest& request, TDateTime date) {
         billFeeLines(b, date, rule);
-        if (b.busy) b.busy(false);
-        RunInvoices(b, request->copies, request->messageLines);
-    } catch (const std::exception& e) {
-        if (b.busy) b.busy(false);
-        showError(e);
-    }
+        RunInvoices(b, request.copies, request.messageLines);
+    });
 }
 
 }  // namespace

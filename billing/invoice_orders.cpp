@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "billing/billing_context.h"
+#include "billing/billing_lock.h"
 #include "data/customer.h"
 #include "data/data_module.h"
 #include "data/order.h"
+#include "documents/document_context.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_expr_literal.h"
@@ -30,6 +32,22 @@ std::optional<InvoiceRequest> AskInvoiceRequest(BillingContext& b, TDateTime& da
     if (request && ReadMailDate(*request, date)) return request;
     if (b.showProgress) b.showProgress(false);
     return std::nullopt;
+}
+
+void RunDateCommand(BillingContext& b,
+                    const std::function<void(const InvoiceRequest&, TDateTime)>& body) {
+    TDateTime date = 0;
+    const std::optional<InvoiceRequest> request = AskInvoiceRequest(b, date);
+    if (!request) return;
+    BillingLock lock;
+    if (!AcquireBillingLock(lock, b.docs.data)) return;
+    if (b.busy) b.busy(true);
+    try {
+        body(*request, date);
+    } catch (const std::exception& e) {
+        ui::error(ui::fromAnsi(e.what()));
+    }
+    if (b.busy) b.busy(false);
 }
 
 namespace {

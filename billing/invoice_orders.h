@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,12 @@ bool ReadMailDate(const InvoiceRequest& request, TDateTime& date);
 // Shows the invoice dialog of a command; its answer and its date when the user gave a real
 // date, else nothing, with the progress label hidden again.
 std::optional<InvoiceRequest> AskInvoiceRequest(BillingContext& b, TDateTime& date);
+
+// A billing command from its dialog on: the dialog answered with a real date, the billing lock
+// taken (else the refusal), then `body` under the busy cursor; an engine error stops it with
+// the engine's message. The lock goes on every way out.
+void RunDateCommand(BillingContext& b,
+                    const std::function<void(const InvoiceRequest&, TDateTime)>& body);
 
 // Points tbInvOrders at `table` with `indexFile` (closed first), limits it to the orders mailed
 // on `date` with a number above 0, in order-number order, and opens it.
