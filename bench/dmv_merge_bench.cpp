@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bench_common.h"
+#include "bench_data_folder.h"
 #include "data/data_folder_maker.h"
 #include "data/data_module.h"
 #include "data/table_dictionary.h"
@@ -109,16 +109,8 @@ int main(int argc, char** argv) {
     const int answers = argc > 1 ? std::atoi(argv[1]) : 1000;
     const std::string folder = BenchFolder(argc, argv, "dmv_merge_bench_");
     ui::SilentUserDialogs user;
-    paths::setDriveRoot('Q', folder);
+    const std::string ini = makeBenchDataFolder(folder, fillTables);
     const std::string data = folder + "/Voskard/";
-    std::filesystem::remove_all(data);
-    datadict::MakeDataFolder(data);
-    {
-        BenchTimer t{"fill_tables"};
-        fillTables(data);
-    }
-    const std::string ini = folder + "/Claimdesk.INI";
-    std::ofstream(ini) << "[Database]\r\nDrive=Q\r\nPath=\\Voskard\r\n";
     TMyDataModule dm(ini);
 
     const std::string answersFile = data + "A0613.ABC";

@@ -19,6 +19,7 @@
 #include "app/dmv/transmit_handlers.h"
 #include "app/esheet/esheet_handlers.h"
 #include "app/esheet/esheet_tab.h"
+#include "app/invoicing/billing_handlers.h"
 #include "app/invoicing/invoicing_tab.h"
 #include "app/mail_log/mail_log_handlers.h"
 #include "app/main/frm_about.h"
@@ -178,6 +179,7 @@ void TfrmMain::bindHandlers() {
     bindAgenciesHandlers(*this);
     bindCompanyHandlers(*this);
     bindMasterListsHandlers(*this);
+    bindBillingHandlers(*this);
 }
 
 QAction* TfrmMain::menuItem(const std::string& objectName) const {

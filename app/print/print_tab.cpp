@@ -31,11 +31,15 @@ TPrintTab::TPrintTab(QWidget* owner) : QWidget(owner) {
     ckCoverSheet = new QCheckBox("Lien Cover Sheet", this);
     ckCoverSheet->setObjectName("ckCoverSheet");
     ckCoverSheet->hide();
+    lbInvoices = new QLabel(this);
+    lbInvoices->setObjectName("lbInvoices");
+    lbInvoices->hide();
     auto* form = new QFormLayout(this);
     form->addRow("Mail Date:", edMailDate);
     form->addRow("Certified Mail Number:", edCertNumber);
     form->addRow(Label19, count);
     form->addRow(ckCoverSheet);
+    form->addRow(lbInvoices);
 }
 
 // Whole days and the time of day apart, so that a change of summer time moves nothing.

@@ -25,6 +25,8 @@ class TPrintTab : public QWidget {
     QLineEdit* edCertNumber;
     QLabel* Label19;
     QCheckBox* ckCoverSheet;
+    // The progress text of the billing commands; hidden until one shows it.
+    QLabel* lbInvoices;
 
   signals:
     void shown();

@@ -16,6 +16,7 @@
 #include "xb_constants.h"
 #include "xb_disk.h"
 #include "xb_error.h"
+#include "xb_program_lock.h"
 
 namespace fs = std::filesystem;
 
@@ -422,3 +423,26 @@ TEST_F(DiskFileLockTest, NamesAreExpandedOnceAndResolvedWithoutRegardToCase) {
 }
 
 }  // namespace
+
+// A byte above the sentinel locks between opens as any range does, leaves the opens' sentinel
+// read locks alone and goes with the close; the sentinel itself and the ranges below it are
+// refused.
+TEST_F(DiskFileLockTest, AProgramByteAboveTheSentinelLocksBetweenOpens) {
+    const std::string path = makeFile("detail.dbf");
+    const uint64_t byte = xb::kOpenSentinelOffset + 1;
+    GSO_DiskFile a(path, true, true), b(path, true, true);
+    a.OpenExisting();
+    b.OpenExisting();
+    EXPECT_FALSE(xbLockProgramByte(a, xb::kOpenSentinelOffset));
+    EXPECT_FALSE(xbLockProgramByte(a, 0x7FFFFFFE));
+    ASSERT_TRUE(xbLockProgramByte(a, byte));
+    EXPECT_FALSE(xbLockProgramByte(b, byte));
+    EXPECT_TRUE(hasLock(ListedLocksOn(path), "WRITE", byte, byte));
+    EXPECT_TRUE(
+        hasLock(ListedLocksOn(path), "READ", xb::kOpenSentinelOffset, xb::kOpenSentinelOffset));
+    xbUnlockProgramByte(a, byte);
+    ASSERT_TRUE(xbLockProgramByte(b, byte));
+    EXPECT_FALSE(xbLockProgramByte(a, byte));
+    b.CloseFile();
+    EXPECT_TRUE(xbLockProgramByte(a, byte));
+}

@@ -1,0 +1,72 @@
+#include "app/dialogs/find_invoice_dlg.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "billing/billing_context.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/named.h"
+
+namespace {
+// The box's lowest day stands for no date and shows empty.
+const QDate kNoDate(1899, 12, 30);
+}  // namespace
+
+TFindInvoiceDlg::TFindInvoiceDlg(QWidget* owner) : QDialog(owner) {
+    setObjectName("FindInvoiceDlg");
+    setWindowTitle("Find Invoice");
+    Label1 = ui::named(new QLabel("Enter an Invoice Number:", this), "Label1");
+    Edit1 = ui::named(new QLineEdit("1000", this), "Edit1");
+    dtMailDate = ui::named(new QDateEdit(this), "dtMailDate");
+    dtMailDate->setDisplayFormat("MM/dd/yyyy");
+    dtMailDate->setCalendarPopup(true);
+    dtMailDate->setMinimumDate(kNoDate);
+    dtMailDate->setSpecialValueText(" ");
+    dtMailDate->setDate(kNoDate);
+    edCopies = ui::named(new QSpinBox(this), "edCopies");
+    edCopies->setRange(0, 99);
+    edCopies->setValue(1);
+    edInvMessage = ui::named(new QPlainTextEdit(this), "edInvMessage");
+    btnOk = ui::named(new QPushButton("OK", this), "btnOk");
+    btnOk->setDefault(true);
+    btnCancel = ui::named(new QPushButton("Cancel", this), "btnCancel");
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* form = new QFormLayout;
+    form->addRow(Label1, Edit1);
+    form->addRow("Enter an Mailing Date:", dtMailDate);
+    form->addRow("Copies:", edCopies);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel("Invoice Message ( To Be Used for All Invoices)", this));
+    layout->addWidget(edInvMessage);
+    layout->addLayout(buttons);
+}
+
+void TFindInvoiceDlg::hideInvoiceNumber() {
+    Label1->hide();
+    Edit1->hide();
+}
+
+InvoiceRequest TFindInvoiceDlg::request() const {
+    InvoiceRequest r;
+    if (dtMailDate->date() > kNoDate)
+        r.mailDate = dtMailDate->date().toString("MM/dd/yyyy").toStdString();
+    r.copies = edCopies->value();
+    const QString text = edInvMessage->toPlainText();
+    if (!text.isEmpty())
+        for (const QString& line : text.split('\n')) r.messageLines.push_back(ui::toAnsi(line));
+    return r;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+struct InvoiceRequest;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+
+// "Find Invoice": an invoice number, or the mailing date, copies and message of an invoice
+// run; each caller hides what it does not ask for.
+class TFindInvoiceDlg : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TFindInvoiceDlg(QWidget* owner = nullptr);
+
+    // Hides the invoice-number label and box (the billing commands).
+    void hideInvoiceNumber();
+    // The mailing date as "mm/dd/yyyy" (empty while the box shows none), the copies and the
+    // message lines.
+    InvoiceRequest request() const;
+
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QDateEdit* dtMailDate;
+    QSpinBox* edCopies;
+    QPlainTextEdit* edInvMessage;
+    QPushButton *btnOk, *btnCancel;
+};

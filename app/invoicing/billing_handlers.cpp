@@ -1,0 +1,70 @@
+#include "app/invoicing/billing_handlers.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/dialogs/find_invoice_dlg.h"
+#include "app/main/frm_main.h"
+#include "app/orders/orders_tab.h"
+#include "app/print/print_tab.h"
+#include "billing/batch_liens.h"
+#include "billing/billing_context.h"
+#include "billing/cancel_lines.h"
+#include "data/order.h"
+#include "documents/document_context.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+
+namespace {
+
+// Runs a billing command with the main window as its user: the invoice dialog, the Print tab's
+// progress label (painted, but no click reaches the window while the run goes on), the busy
+// cursor and the Orders tab.
+void runBilling(TfrmMain& frm, void (*command)(BillingContext&)) {
+    DocumentContext docs = frm.Documents();
+    BillingContext b(docs);
+    b.askRequest = [&frm]() -> std::optional<InvoiceRequest> {
+        TFindInvoiceDlg dialog(&frm);
+        dialog.hideInvoiceNumber();
+        if (ui::runDialog(dialog) != QDialog::Accepted) return std::nullopt;
+        return dialog.request();
+    };
+    QLabel* label = frm.Print->lbInvoices;
+    b.showProgress = [label](bool shown) { label->setVisible(shown); };
+    b.progressText = [label](const std::string& text) {
+        label->setText(ui::fromAnsi(text));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    bool busy = false;
+    b.busy = [&busy](bool on) {
+        if (on == busy) return;
+        busy = on;
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    b.allOrders = [&frm] { frm.Handlers.call("RtnAll"); };
+    b.reloadShownOrder = [&frm] {
+        bool ok = false;
+        const int number = frm.tsOrders->edOrderNo->text().trimmed().toInt(&ok);
+        frm.CurrentOrder->LoadByOrderNo(ok ? number : 0);
+        frm.GetCustomer();
+        frm.UpdateMoney();
+    };
+    command(b);
+    b.busy(false);
+}
+
+}  // namespace
+
+void bindBillingHandlers(TfrmMain& frm) {
+    frm.Handlers.bind("Batch1Click", [&frm] {
+        frm.Handlers.call("RtnAll");
+        runBilling(frm, StartInvoices);
+    });
+    frm.Handlers.bind("CancelLongLien1Click", [&frm] { runBilling(frm, CancelLongLien); });
+    frm.Handlers.bind("BillCanceledLiens1Click", [&frm] { runBilling(frm, BillCanceledLiens); });
+    frm.Handlers.bind("Acqusitions1Click", [&frm] { runBilling(frm, Acqusitions); });
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class TfrmMain;
+
+// Binds the billing commands of Print > Reports > Invoices that write invoice lines
+// ("Batch1Click", "CancelLongLien1Click", "BillCanceledLiens1Click", "Acqusitions1Click").
+void bindBillingHandlers(TfrmMain& frm);

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "app/dialogs/find_invoice_dlg.h"
+#include "app/dialogs/frm_enter_date.h"
+#include "app/orders/orders_tab.h"
+#include "app/print/print_tab.h"
+#include "billing/billing_context.h"
+#include "support/main_window_fixture.h"
+#include "support/qt_app.h"
+
+TEST(BillingDialogsTest, TheOneDateDialogStartsOnTheClocksDayAndCancelReturnsCancel) {
+    qtApp();
+    // Late in the evening: the day stays the clock's, the time is dropped.
+    TfrmEnterDate dialog(nullptr, [] { return dates::EncodeDate(2026, 2, 28) + 0.99; });
+    EXPECT_EQ(dialog.windowTitle(), "Enter Date:");
+    EXPECT_EQ(dialog.RzDateTimeEdit1->date(), QDate(2026, 2, 28));
+    EXPECT_EQ(dialog.date(), dates::EncodeDate(2026, 2, 28));
+    dialog.RzDateTimeEdit1->setDate(QDate(2026, 3, 2));
+    EXPECT_EQ(dialog.date(), dates::EncodeDate(2026, 3, 2));
+    dialog.open();
+    dialog.btnCancel->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    dialog.open();
+    dialog.btnOk->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(BillingDialogsTest, TheInvoiceDialogGivesTheDateCopiesAndMessageLines) {
+    qtApp();
+    TFindInvoiceDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Find Invoice");
+    EXPECT_EQ(dialog.Edit1->text(), "1000");
+    dialog.hideInvoiceNumber();
+    EXPECT_TRUE(dialog.Label1->isHidden());
+    EXPECT_TRUE(dialog.Edit1->isHidden());
+    // The date box starts empty.
+    InvoiceRequest r = dialog.request();
+    EXPECT_EQ(r.mailDate, "");
+    EXPECT_EQ(r.copies, 1);
+    EXPECT_TRUE(r.messageLines.empty());
+
+    dialog.dtMailDate->setDate(QDate(2026, 3, 14));
+    dialog.edCopies->setValue(3);
+    EXPECT_EQ(dialog.edCopies->maximum(), 99);
+    dialog.edInvMessage->setPlainText("Net 30\nThank you");
+    r = dialog.request();
+    EXPECT_EQ(r.mailDate, "03/14/2026");
+    EXPECT_EQ(r.copies, 3);
+    EXPECT_EQ(r.messageLines, (std::vector<std::string>{"Net 30", "Thank you"}));
+    // A picture of the dialog as a billing command shows it, for a look at its layout.
+    dialog.adjustSize();
+    EXPECT_TRUE(dialog.grab().save(CLAIMDESK_BINARY_DIR "/claimdesk-invoice-dialog.png"));
+}
+
+// The menu entry runs Batch Liens with the main window as its user: the invoice dialog without
+// its invoice number, the Print tab's progress label, the order on screen shown again.
+TEST(BillingDialogsTest, BatchLiensFromTheMenuBillsTheDateTheDialogGives) {
+    MainWindowFixture f;
+    f.addRow("tbCustomers",
+             {{"CUSCODE", "VAR1"}, {"CNAME", "BAY TOW"}, {"SHORT", "60.00"}, {"OTHER", "1.00"}});
+    f.addRow("tbOrders",
+             {{"ORDER", "1001"}, {"HOLD", "SL"}, {"CUSTOMER", "VAR1"}, {"LIEN", "03/14/2026"}});
+    f.start();
+    f.dialogs.expectDialog("FindInvoiceDlg", [](QDialog& d) {
+        auto& dialog = static_cast<TFindInvoiceDlg&>(d);
+        EXPECT_TRUE(dialog.Edit1->isHidden());
+        dialog.dtMailDate->setDate(QDate(2026, 3, 14));
+        return int(QDialog::Accepted);
+    });
+    f.frm->Handlers.call("Batch1Click");
+    EXPECT_EQ(f.frm->Print->lbInvoices->text(), "Adding Invoice for Order: 1001");
+    EXPECT_EQ(storedColumn(f.ws.dataFolder(), "detail.DBF", 1, "CONTROL"), "202603141001  ");
+    EXPECT_EQ(storedColumn(f.ws.dataFolder(), "detail.DBF", 1, "LIEN_FEE"), "       60.00");
+    EXPECT_EQ(f.frm->tsOrders->edOrderNo->text(), "1001");
+}

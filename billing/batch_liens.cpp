@@ -1,0 +1,162 @@
+#include "billing/batch_liens.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "billing/billing_context.h"
+#include "billing/detail_lines.h"
+#include "billing/invoice_orders.h"
+#include "billing/invoice_run.h"
+#include "billing/line_pricing.h"
+#include "billing/run_prices.h"
+#include "data/company.h"
+#include "data/customer.h"
+#include "data/data_module.h"
+#include "data/invoices.h"
+#include "data/order.h"
+#include "data/row_counts.h"
+#include "documents/document_context.h"
+#include "documents/parties.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+#include "xb_dataset.h"
+
+namespace {
+
+// One order of the mailing date, as the run found it (the work list).
+struct WorkRow {
+    int LienNo = 0;
+    TDateTime MailDate = 0;
+    std::string CusCode, LienType, VehType, TowType, State;
+    bool SupressDMV = false;
+    Currency LienFee, Payment;
+    int Rep = 0;
+};
+
+std::vector<WorkRow> workList(TMyDataModule& dm, TOrder& order) {
+    std::vector<WorkRow> rows;
+    TXbDataSet& orders = dm.tbInvOrders;
+    for (orders.First(); !orders.Eof(); orders.Next()) {
+        const int number = orders.FieldByName("ORDER").AsInteger();
+        if (number <= 0) continue;
+        order.LoadByOrderNo(number);
+        WorkRow row;
+        row.LienNo = number;
+        row.MailDate = order.Lien;
+        row.CusCode = order.Customer;
+        row.LienType = order.Hold.substr(0, 1);
+        row.VehType = order.Hold.empty() ? "" : order.Hold.substr(order.Hold.size() - 1);
+        row.TowType = order.TowType;
+        row.State = order.State;
+        row.SupressDMV = order.Letter;
+        row.LienFee = order.LienFee();
+        row.Payment = order.ReCon;
+        row.Rep = order.Rep;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+class BatchLiensRun {
+  public:
+    BatchLiensRun(BillingContext& b, TDateTime date)
+        : b_(b), dm_(b.docs.data), date_(date), prices_(RunPrices::Read(dm_)) {}
+
+    // The number of orders considered (those without a line of the date).
+    int run() {
+        OpenInvOrders(dm_, kOrdersTable, kOrdersIndex, date_);
+        const std::vector<WorkRow> rows = workList(dm_, order_);
+        int considered = 0;
+        for (const WorkRow& row : rows) {
+            b_.setProgress("Adding Invoice for Order: " + std::to_string(row.LienNo));
+            if (HasOrderLine(dm_, row.LienNo, date_)) continue;
+            ++considered;
+            billOrder(row);
+        }
+        return considered;
+    }
+
+  private:
+    void billOrder(const WorkRow& row) {
+        TCustomer& customer = b_.docs.customer;
+        try {
+            order_.LoadByOrderNo(row.LienNo);
+            // An order whose customer code names no customer has no row to bill or count.
+            if (order_.Order != row.LienNo || !LoadOrderCustomer(dm_, order_, customer))
+                throw std::runtime_error("no customer");
+        } catch (const std::exception&) {
+            ui::information(ui::fromAnsi("Unable to Load Customer Record: " + row.CusCode));
+            return;
+        }
+        if (std::floor(row.MailDate) != date_) return;
+        const std::string kind = row.LienType;
+        if (kind != "S" && kind != "L" && kind != "V" && kind != "C") return;
+
+        try {
+            LineTerms terms;
+            terms.hold = order_.Hold;
+            terms.lienFee = ClassLienFee(order_.Hold, customer);
+            terms.variableBilling = VariableBilling(customer.Other);
+            terms.firstIPFree = b_.docs.company.FirstIPFree;
+            terms.billDMV = b_.docs.company.BillDMV;
+            if (kind != "C") {
+                CollectNames(b_.docs, row.LienNo, row.VehType, row.TowType, row.State,
+                             row.SupressDMV);
+                terms.parties = CountParties(b_.docs.state);
+            }
+            terms.dmvRecords = CountKSRS(dm_.tbKSRs, row.LienNo);
+
+            TDetail line;
+            line.Clear();
+            line.Lien_No = row.LienNo;
+            line.CusCode = row.CusCode;
+            line.Date = line.Mailed = date_;
+            line.Payment = row.Payment;
+            line.Rep = row.Rep;
+            line.Control = ControlKey(date_, row.LienNo);
+            PriceLine(terms, prices_, line);
+            line.InsertNew();
+            ++customer.Count;
+            if (!customer.Save()) throw std::runtime_error("customer moved");
+        } catch (const std::exception&) {
+            ui::information(
+                ui::fromAnsi("Unable to Post Detail for Order: " + std::to_string(row.LienNo)));
+        }
+    }
+
+    BillingContext& b_;
+    TMyDataModule& dm_;
+    TDateTime date_;
+    RunPrices prices_;
+    TOrder order_;
+};
+
+}  // namespace
+
+void StartInvoices(BillingContext& b) {
+    TMyDataModule& dm = b.docs.data;
+    if (b.showProgress) b.showProgress(true);
+    // Rows that other workstations wrote are read fresh.
+    dm.CloseDatabases();
+    dm.OpenDatabases();
+    struct Finally {
+        BillingContext& b;
+        ~Finally() {
+            try {
+                if (b.reloadShownOrder) b.reloadShownOrder();
+            } catch (const std::exception& e) {
+                ui::error(ui::fromAnsi(e.what()));
+            }
+        }
+    } finally{b};
+
+    RunDateCommand(b, [&b](const InvoiceRequest& request, TDateTime date) {
+        BatchLiensRun run(b, date);
+        if (run.run() == 0) {
+            ui::information("There were no invoices Generated. ");
+            return;
+        }
+        RunInvoices(b, request.copies, request.messageLines);
+    });
+}

@@ -1,0 +1,87 @@
+#include "billing/invoice_orders.h"
+
+#include <cmath>
+
+#include "billing/billing_context.h"
+#include "billing/billing_lock.h"
+#include "data/customer.h"
+#include "data/data_module.h"
+#include "data/order.h"
+#include "documents/document_context.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+#include "xb_expr_literal.h"
+#include "xb_text.h"
+
+bool ReadMailDate(const InvoiceRequest& request, TDateTime& date) {
+    const std::string text = xbTrimBoth(request.mailDate);
+    if (text.empty()) {
+        ui::error("Please enter a mailing date.");
+        return false;
+    }
+    if (!dates::TryStrToDate(text, date)) {
+        ui::error(ui::fromAnsi("'" + text + "' is not a valid date"));
+        return false;
+    }
+    date = std::floor(date);
+    return true;
+}
+
+std::optional<InvoiceRequest> AskInvoiceRequest(BillingContext& b, TDateTime& date) {
+    std::optional<InvoiceRequest> request = b.askRequest ? b.askRequest() : std::nullopt;
+    if (request && ReadMailDate(*request, date)) return request;
+    if (b.showProgress) b.showProgress(false);
+    return std::nullopt;
+}
+
+void RunDateCommand(BillingContext& b,
+                    const std::function<void(const InvoiceRequest&, TDateTime)>& body) {
+    TDateTime date = 0;
+    const std::optional<InvoiceRequest> request = AskInvoiceRequest(b, date);
+    if (!request) return;
+    BillingLock lock;
+    if (!AcquireBillingLock(lock, b.docs.data)) return;
+    if (b.busy) b.busy(true);
+    try {
+        body(*request, date);
+    } catch (const std::exception& e) {
+        ui::error(ui::fromAnsi(e.what()));
+    }
+    if (b.busy) b.busy(false);
+}
+
+namespace {
+
+void pointInvOrders(TXbDataSet& orders, const std::string& table, const std::string& indexFile) {
+    orders.Close();
+    orders.SetTableName(table);
+    orders.SetIndexFiles({indexFile});
+    orders.SetIndexName("JB");
+}
+
+}  // namespace
+
+void OpenInvOrders(TMyDataModule& dm, const std::string& table, const std::string& indexFile,
+                   TDateTime date) {
+    TXbDataSet& orders = dm.tbInvOrders;
+    pointInvOrders(orders, table, indexFile);
+    orders.SetFilter("LIEN = " + xbDateLiteral(dates::FormatDateTime("yyyymmdd", date)) +
+                     " And Order > 0");
+    orders.SetFiltered(true);
+    orders.Open();
+}
+
+void RestoreInvOrders(TMyDataModule& dm) {
+    TXbDataSet& orders = dm.tbInvOrders;
+    pointInvOrders(orders, kOrdersTable, kOrdersIndex);
+    orders.SetFiltered(false);
+    orders.Open();
+}
+
+bool LoadOrderCustomer(TMyDataModule& dm, const TOrder& order, TCustomer& customer) {
+    const std::string code = xbTrimBoth(order.Customer);
+    TXbDataSet& customers = dm.tbCustomers;
+    if (code.empty() || !customers.Locate("CUSCODE", Variant(code), 0)) return false;
+    customer.LoadByRecNo(customers.RecNo());
+    return true;
+}

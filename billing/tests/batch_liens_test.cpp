@@ -1,0 +1,262 @@
+#include "billing/batch_liens.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "billing/detail_lines.h"
+#include "data/data_module.h"
+#include "data/rates.h"
+#include "support/billing_kit.h"
+#include "xb_dataset.h"
+
+namespace {
+
+using ui::MessageKind;
+
+// Party mixes of an order: R and I parties count as letters, an L party too unless some L
+// party has a certified number (a receipt); B parties never count.
+enum class Mix { RRLcertI, RRLI, Lcert, None, OutOfState, BoatB };
+
+void addParties(BillingKit& kit, int order, Mix mix) {
+    const std::string cert = "94071118990000000017";
+    switch (mix) {
+        case Mix::RRLcertI:
+        case Mix::RRLI:
+            kit.addParty(order, "R", "OWNER A");
+            kit.addParty(order, "R", "OWNER B");
+            kit.addParty(order, "L", "LENDER", "", "", "", "", "", mix == Mix::RRLI ? "" : cert);
+            kit.addParty(order, "I", "CLAIMANT");
+            break;
+        case Mix::Lcert:
+            kit.addParty(order, "L", "LENDER", "", "", "", "", "", cert);
+            break;
+        case Mix::None:
+            break;
+        case Mix::OutOfState:  // the NV DMV office joins the list as an interested party
+            kit.addParty(order, "R", "OWNER A");
+            break;
+        case Mix::BoatB:
+            kit.addParty(order, "B", "HARBOR");
+            kit.addParty(order, "R", "OWNER A");
+            break;
+    }
+}
+
+constexpr int kFirstIPFree = 1, kBillDMV = 2;
+
+struct PricingCase {
+    const char* name;
+    const char* hold;
+    const char* customer;
+    int options;
+    Mix mix;
+    int dmvRecords;
+    // Expected line; code nullptr: no line at all.
+    const char* code;
+    const char* lienFee;
+    const char* postage;
+    const char* certFee;
+    const char* addKsr;
+    const char* cancel;
+};
+
+// Prices: letter 1.50, receipt 3.25, extra DMV record 4.00, cancellation 35.00; customer fees
+// SHORT 60.00, LONG 125.25 (application phase 62.63), DISPOSAL 45.00.
+const PricingCase kCases[] = {
+    {"S var: 3 letters, 1 receipt", "SL", "VAR1", 0, Mix::RRLcertI, 0, "1", "60.00", "4.50", "3.25",
+     "0.00", "0.00"},
+    {"S var: L without receipt is a letter", "SL", "VAR1", 0, Mix::RRLI, 1, "1", "60.00", "6.00",
+     "0.00", "0.00", "0.00"},
+    {"S var: first IP free keeps 0 letters", "SL", "VAR1", kFirstIPFree, Mix::Lcert, 0, "1",
+     "60.00", "0.00", "3.25", "0.00", "0.00"},
+    {"S var: first IP free takes one", "SL", "VAR1", kFirstIPFree, Mix::RRLcertI, 0, "1", "60.00",
+     "3.00", "3.25", "0.00", "0.00"},
+    {"S var: Bill DMV adds one, 3 records", "SL", "VAR1", kBillDMV, Mix::RRLcertI, 3, "1", "60.00",
+     "6.00", "3.25", "8.00", "0.00"},
+    {"S var: both options", "SL", "VAR1", kFirstIPFree | kBillDMV, Mix::RRLI, 2, "1", "60.00",
+     "6.00", "0.00", "4.00", "0.00"},
+    {"S var: other state's DMV office", "SL", "VAR1", 0, Mix::OutOfState, 0, "1", "60.00", "3.00",
+     "0.00", "0.00", "0.00"},
+    {"S var: boat party B not billed", "SB", "VAR1", 0, Mix::BoatB, 0, "1", "60.00", "1.50", "0.00",
+     "0.00", "0.00"},
+    {"L var: application phase, Bill DMV", "LL", "VAR1", kBillDMV, Mix::None, 2, "3", "62.63",
+     "1.50", "0.00", "4.00", "0.00"},
+    {"V var: Bill DMV never for V", "VL", "VAR1", kBillDMV, Mix::RRLcertI, 0, "2", "45.00", "4.50",
+     "3.25", "0.00", "0.00"},
+    {"V var: first IP free", "VL", "VAR1", kFirstIPFree | kBillDMV, Mix::RRLI, 1, "2", "45.00",
+     "4.50", "0.00", "0.00", "0.00"},
+    {"CB var: cancellation, Bill DMV letter", "CB", "VAR1", kBillDMV, Mix::RRLcertI, 0, "9", "0.00",
+     "1.50", "0.00", "0.00", "35.00"},
+    {"CB flat: cancellation only", "CB", "FLAT2", kBillDMV, Mix::RRLcertI, 3, "9", "0.00", "0.00",
+     "0.00", "0.00", "35.00"},
+    {"CL var: only extra DMV records", "CL", "VAR1", 0, Mix::RRLcertI, 3, "", "0.00", "0.00",
+     "0.00", "8.00", "0.00"},
+    {"CL zero: all 0", "CL", "ZERO", kBillDMV, Mix::None, 3, "", "0.00", "0.00", "0.00", "0.00",
+     "0.00"},
+    {"S flat 2.00: no variable fees", "SL", "FLAT2", kFirstIPFree | kBillDMV, Mix::RRLcertI, 3, "1",
+     "60.00", "0.00", "0.00", "0.00", "0.00"},
+    {"L zero: no variable fees", "LL", "ZERO", kBillDMV, Mix::RRLI, 2, "3", "62.63", "0.00", "0.00",
+     "0.00", "0.00"},
+    {"R: no line", "RL", "VAR1", kBillDMV, Mix::RRLcertI, 1, nullptr, "", "", "", "", ""},
+    {"N: no line", "NL", "VAR1", 0, Mix::RRLcertI, 1, nullptr, "", "", "", "", ""},
+    {"T: no line", "TL", "VAR1", kFirstIPFree, Mix::RRLcertI, 1, nullptr, "", "", "", "", ""},
+};
+
+std::string money(Currency c) { return c.toString(2); }
+
+std::string dateOfOptions(int options) { return "03/1" + std::to_string(options) + "/2026"; }
+
+}  // namespace
+
+TEST(BatchLiensTest, PricesEveryColumnOfTheLineByClassCustomerOptionsPartiesAndRecords) {
+    BillingKit kit;
+    const int first = 3001;
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        const PricingCase& c = kCases[i];
+        const int order = first + static_cast<int>(i);
+        kit.addOrder(order, c.hold, c.customer, dateOfOptions(c.options),
+                     c.mix == Mix::OutOfState ? "NV" : "CA");
+        addParties(kit, order, c.mix);
+        kit.addDmvRecords(order, c.dmvRecords);
+    }
+    for (int options = 0; options < 4; ++options) {
+        kit.setOptions(options & kFirstIPFree, options & kBillDMV);
+        kit.mailDate = dateOfOptions(options);
+        StartInvoices(kit.billing);
+    }
+    EXPECT_EQ(kit.invoiceRuns, 4);
+
+    std::map<std::string, int> linesPerCustomer;
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        const PricingCase& c = kCases[i];
+        SCOPED_TRACE(c.name);
+        const int order = first + static_cast<int>(i);
+        const std::vector<TDetailLine> lines = kit.linesOf(order);
+        if (!c.code) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        ++linesPerCustomer[c.customer];
+        const TDetailLine& l = lines[0];
+        const TDateTime mailed = dates::StrToDate(dateOfOptions(c.options));
+        EXPECT_EQ(l.Code, c.code);
+        EXPECT_EQ(money(l.Lien_Fee), c.lienFee);
+        EXPECT_EQ(money(l.Postage), c.postage);
+        EXPECT_EQ(money(l.Cert_Fee), c.certFee);
+        EXPECT_EQ(money(l.Add_Ksr), c.addKsr);
+        EXPECT_EQ(money(l.Cancel), c.cancel);
+        EXPECT_EQ(money(l.Add_Fee), "0.00");
+        EXPECT_EQ(money(l.OS_Mvr), "0.00");
+        EXPECT_EQ(money(l.Payment), "7.00");
+        EXPECT_EQ(l.Rep, 4);
+        EXPECT_EQ(l.InvNo, 0);
+        EXPECT_EQ(l.CusCode, c.customer);
+        EXPECT_EQ(l.Date, mailed);
+        EXPECT_EQ(l.Mailed, mailed);
+        EXPECT_LT(l.PD_Date, 1.0);
+        EXPECT_FALSE(l.Posted);
+        EXPECT_FALSE(l.Long);
+        EXPECT_EQ(l.Control, ControlKey(mailed, order));
+    }
+    // Each line raised its customer's COUNT (5 at the start).
+    for (const char* code : {"VAR1", "FLAT2", "ZERO"})
+        EXPECT_EQ(kit.customerColumn(code, "COUNT"), std::to_string(5 + linesPerCustomer[code]))
+            << code;
+}
+
+TEST(BatchLiensTest, ASecondRunForTheDateWritesNothingAndSaysSo) {
+    BillingKit kit;
+    kit.mailDate = "05/04/2026";
+    kit.addOrder(4001, "SL", "VAR1", kit.mailDate);
+    kit.addOrder(4002, "VL", "FLAT2", kit.mailDate);
+    kit.addOrder(4003, "SL", "VAR1", "05/05/2026");  // another date
+    StartInvoices(kit.billing);
+    ASSERT_EQ(kit.linesOf(4001).size(), 1u);
+    ASSERT_EQ(kit.linesOf(4002).size(), 1u);
+    EXPECT_TRUE(kit.linesOf(4003).empty());
+    EXPECT_EQ(kit.linesOf(4001)[0].Control, "202605044001");
+    EXPECT_EQ(kit.invoiceRuns, 1);
+
+    kit.dialogs.expectMessage(MessageKind::Information, "There were no invoices Generated. ");
+    StartInvoices(kit.billing);
+    EXPECT_EQ(kit.linesOf(4001).size(), 1u);
+    EXPECT_EQ(kit.linesOf(4002).size(), 1u);
+    EXPECT_EQ(kit.invoiceRuns, 1);
+    EXPECT_EQ(kit.customerColumn("VAR1", "COUNT"), "6");
+}
+
+TEST(BatchLiensTest, ADateOfLongFinalNoticeAndTrailerOrdersOnlyStillRunsTheInvoices) {
+    BillingKit kit;
+    kit.mailDate = "05/06/2026";
+    kit.addOrder(4101, "RL", "VAR1", kit.mailDate);
+    kit.addOrder(4102, "NL", "VAR1", kit.mailDate);
+    kit.addOrder(4103, "TL", "VAR1", kit.mailDate);
+    StartInvoices(kit.billing);  // no message expected
+    for (int order : {4101, 4102, 4103}) EXPECT_TRUE(kit.linesOf(order).empty()) << order;
+    EXPECT_EQ(kit.invoiceRuns, 1);
+}
+
+// The existing-line test sees a line that a stale filter of an invoice load hides, and never a
+// line marked deleted.
+TEST(BatchLiensTest, TheExistingLineTestIgnoresFiltersAndDeletedLines) {
+    BillingKit kit;
+    kit.mailDate = "05/07/2026";
+    kit.addOrder(4201, "SL", "VAR1", kit.mailDate);
+    kit.addOrder(4202, "SL", "VAR1", kit.mailDate);
+    StartInvoices(kit.billing);
+    TXbDataSet& detail = kit.data->tbDetail;
+    for (detail.SetFiltered(false), detail.First(); !detail.Eof(); detail.Next())
+        if (detail.FieldByName("LIEN_NO").AsInteger() == 4202) break;
+    ASSERT_FALSE(detail.Eof());
+    detail.Delete();
+    detail.SetFilter("INVNO = 77");
+    detail.SetFiltered(true);
+
+    StartInvoices(kit.billing);
+    EXPECT_EQ(kit.linesOf(4201).size(), 1u);
+    EXPECT_EQ(kit.linesOf(4202).size(), 1u);  // billed again: the deleted line is gone
+    EXPECT_EQ(kit.invoiceRuns, 2);
+}
+
+TEST(BatchLiensTest, EveryRunTakesItsPricesFromTheRateTableAsItStandsAtItsStart) {
+    BillingKit kit;
+    kit.addOrder(4301, "SL", "VAR1", "05/08/2026");
+    addParties(kit, 4301, Mix::RRLcertI);
+    kit.addOrder(4302, "SL", "VAR1", "05/09/2026");
+    addParties(kit, 4302, Mix::RRLcertI);
+    kit.mailDate = "05/08/2026";
+    StartInvoices(kit.billing);
+    // Edit Rate Table: the company object keeps its copy from before.
+    TRates rates;
+    rates.Load();
+    rates.Postage = Currency::fromInt(2);
+    rates.Cert_Fee = Currency::fromUnits(41234);
+    rates.Save();
+    kit.mailDate = "05/09/2026";
+    StartInvoices(kit.billing);
+    EXPECT_EQ(money(kit.linesOf(4301)[0].Postage), "4.50");
+    EXPECT_EQ(money(kit.linesOf(4301)[0].Cert_Fee), "3.25");
+    EXPECT_EQ(money(kit.linesOf(4302)[0].Postage), "6.00");
+    EXPECT_EQ(money(kit.linesOf(4302)[0].Cert_Fee), "4.12");
+}
+
+TEST(BatchLiensTest, CancelAndDatesThatAreNoneWriteNothing) {
+    BillingKit kit;
+    kit.addOrder(4401, "SL", "VAR1", "05/10/2026");
+    bool shown = false;
+    kit.billing.showProgress = [&](bool on) { shown = on; };
+    kit.billing.askRequest = [] { return std::optional<InvoiceRequest>(); };
+    StartInvoices(kit.billing);
+    EXPECT_FALSE(shown);
+    for (const char* typed : {"", "13/45/2026"}) {
+        kit.mailDate = typed;
+        kit.billing.askRequest = [&] { return std::optional<InvoiceRequest>({typed, 1, {}}); };
+        kit.dialogs.expectMessage(MessageKind::Error, *typed ? "'13/45/2026' is not a valid date"
+                                                             : "Please enter a mailing date.");
+        StartInvoices(kit.billing);
+    }
+    EXPECT_TRUE(kit.linesOf(4401).empty());
+    EXPECT_EQ(kit.invoiceRuns, 0);
+}
