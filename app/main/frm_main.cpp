@@ -33,6 +33,7 @@
 #include "app/orders/orders_tab.h"
 #include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
+#include "app/reports/reports_handlers.h"
 #include "app/review/review_handlers.h"
 #include "app/review/review_tab.h"
 #include "app/terminal/modem_terminal.h"
@@ -174,6 +175,7 @@ void TfrmMain::bindHandlers() {
     bindAgenciesHandlers(*this);
     bindCompanyHandlers(*this);
     bindMasterListsHandlers(*this);
+    bindReportsHandlers(*this);
 }
 
 QAction* TfrmMain::menuItem(const std::string& objectName) const {
