@@ -7,7 +7,8 @@
 namespace {
 
 // Counts the rows from the first whose `column` equals `value` on as long as it does, through
-// `tag`; the dataset's filter is off and its tag back afterwards, also on an error.
+// `tag`, leaving out rows marked deleted; the dataset's filter is off and its tag back afterwards,
+// also on an error.
 int countRun(TXbDataSet& ds, const char* tag, const char* column, const Variant& value,
              const std::string& key) {
     const std::string previous = ds.IndexName();
@@ -17,7 +18,8 @@ int countRun(TXbDataSet& ds, const char* tag, const char* column, const Variant&
         ds.SetIndexName(tag);
         if (ds.Locate(column, value, 0)) {
             while (!ds.Eof() && xbTrimBoth(ds.FieldByName(column).AsString()) == key) {
-                ++count;
+                // Datasets that show deleted rows (the billing tables do) still never count them.
+                if (!ds.IsRecordDeleted()) ++count;
                 ds.Next();
             }
         }
@@ -33,6 +35,10 @@ int countRun(TXbDataSet& ds, const char* tag, const char* column, const Variant&
 
 int CountKSRS(TXbDataSet& ksrs, int orderNo) {
     return countRun(ksrs, "ORDER", "ORDER", Variant(orderNo), std::to_string(orderNo));
+}
+
+int CountInvoices(TXbDataSet& detail, int orderNo) {
+    return countRun(detail, "LIENNO", "LIEN_NO", Variant(orderNo), std::to_string(orderNo));
 }
 
 int CountCustomerOrders(TXbDataSet& orders, const std::string& customerCode) {

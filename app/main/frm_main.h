@@ -110,6 +110,7 @@ class TfrmMain : public QMainWindow {
     void UpdateLienRecord(const std::string& orderNoText);
     int GetCustomerCounts(const std::string& customerCode);
     int CountKSRS(int orderNo);
+    int CountInvoices(int orderNo);
 
     // New orders, the find dialog and the quick-entry sheet (app/orders/new_order*,
     // app/orders/find_order*, app/esheet/).

@@ -152,6 +152,7 @@ int TfrmMain::GetCustomerCounts(const std::string& customerCode) {
 }
 
 int TfrmMain::CountKSRS(int orderNo) { return ::CountKSRS(dm().tbKSRs, orderNo); }
+int TfrmMain::CountInvoices(int orderNo) { return ::CountInvoices(dm().tbDetail, orderNo); }
 
 int TfrmMain::GetNextOrderNumber() {
     TMyDataModule& data = dm();
