@@ -12,9 +12,7 @@ constexpr int kPaintIntervalMs = 100;
 
 }  // namespace
 
-std::string StatusBarDisplay::statusText() const {
-    return ui::toAnsi(bar_.StatusPanel_Caption());
-}
+std::string StatusBarDisplay::statusText() const { return ui::toAnsi(bar_.StatusPanel_Caption()); }
 
 void StatusBarDisplay::setStatusText(const std::string& text) {
     bar_.setStatusPanel_Caption(ui::fromAnsi(text));

@@ -59,30 +59,14 @@ void makeDataFolder(const std::string& folder, int orders) {
 
 int main(int argc, char** argv) {
     const int orders = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const std::string run = BenchFolder(argc, argv, "sales_journal_bench_");
-    prepareProgramRun(run);
-    QApplication app(argc, argv);
-    InstantUser user;
-    ui::setUserDialogs(&user);
-
-    const std::string folder = run + "/c/Voskard/";
-    if (!std::filesystem::exists(folder)) {
-        BenchTimer t{"make"};
-        makeDataFolder(folder, orders);
-    }
-
-    TfrmMain* frm = startProgram(run);
-    if (!frm) return 1;
-    {
-        BenchTimer t{"sales_journal"};
-        frm->tsOrders->setFilterIndex(0);
-        DocumentContext c = frm->Documents();
-        ReportProgress progress;
-        PrintSalesJournal(c, progress, kMonth, kYear);
-    }
-
-    delete frm;
-    ui::setUserDialogs(nullptr);
-    if (argc <= 2) std::filesystem::remove_all(run);
-    return 0;
+    return runProgramBench(
+        argc, argv, "sales_journal_bench_",
+        [orders](const std::string& folder) { makeDataFolder(folder, orders); },
+        [](TfrmMain& frm) {
+            BenchTimer t{"sales_journal"};
+            frm.tsOrders->setFilterIndex(0);
+            DocumentContext c = frm.Documents();
+            ReportProgress progress;
+            PrintSalesJournal(c, progress, kMonth, kYear);
+        });
 }

@@ -7,6 +7,7 @@
 #include "reports/list_page.h"
 #include "reports/lists.h"
 #include "reports/report_job.h"
+#include "xb_scope.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ class ContactList {
 void PrintContactList(DocumentContext& c, ReportProgress& progress) {
     TXbDataSet& customers = c.data.tbCustomers;
     const std::string previousTag = customers.IndexName();
-    withRestore(
+    xbRunThenRestore(
         [&] {
             customers.SetIndexName("CNAME");
             if (!anyNamed(customers)) return showNoRecordsToPrint();

@@ -4,9 +4,9 @@
 #include "reports/list_page.h"
 #include "reports/lists.h"
 #include "reports/report_job.h"
+#include "xb_scope.h"
 
 namespace {
-
 
 struct SortChoice {
     const char* tag;
@@ -34,8 +34,8 @@ class CustomerList {
 
     void run() {
         TXbDataSet& customers = c_.data.tbCustomers;
-        beginReportJob(c_, {"Customer List", TOrientation::Landscape,
-                            ReportJob::Sides::TwoSided, true, false});
+        beginReportJob(c_, {"Customer List", TOrientation::Landscape, ReportJob::Sides::TwoSided,
+                            true, false});
         header();
         int listed = 0;
         while (!customers.Eof()) {
@@ -94,7 +94,7 @@ void PrintCustomerList(DocumentContext& c, CustomerSort sort) {
     TXbDataSet& customers = c.data.tbCustomers;
     const SortChoice choice = choiceOf(sort);
     const std::string previousTag = customers.IndexName();
-    withRestore(
+    xbRunThenRestore(
         [&] {
             customers.SetIndexName(choice.tag);
             customers.First();

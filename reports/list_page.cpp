@@ -2,9 +2,9 @@
 
 #include "documents/document_context.h"
 #include "documents/document_text.h"
-#include "xb_dataset.h"
 #include "reports/lists.h"
 #include "reports/report_job.h"
+#include "xb_dataset.h"
 
 namespace {
 

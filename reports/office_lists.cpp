@@ -77,14 +77,15 @@ void PrintAgencyList(DocumentContext& c) {
 
 void PrintDmvList(DocumentContext& c) {
     printOfficeList(
-        c, {c.data.tbDMV,
-            {"DMV List", TOrientation::Landscape, ReportJob::Sides::OneSided, true, false},
-            "State DMV Listing",
-            {{"Title", 0.25}, {"Address", 2.75}, {"State", 10.25}},
-            [](ReportPen& pen, TXbDataSet& ds, double y) {
-                pen.text(0.25, y, ds.FieldByName("TITLE").AsString());
-                pen.text(2.75, y, joinedColumns(ds, {"ADDRESS1", "ADDRESS2", "CITY", "STATE", "ZIP"}));
-                pen.text(10.25, y, ds.FieldByName("STATE").AsString());
-            },
-            true});
+        c,
+        {c.data.tbDMV,
+         {"DMV List", TOrientation::Landscape, ReportJob::Sides::OneSided, true, false},
+         "State DMV Listing",
+         {{"Title", 0.25}, {"Address", 2.75}, {"State", 10.25}},
+         [](ReportPen& pen, TXbDataSet& ds, double y) {
+             pen.text(0.25, y, ds.FieldByName("TITLE").AsString());
+             pen.text(2.75, y, joinedColumns(ds, {"ADDRESS1", "ADDRESS2", "CITY", "STATE", "ZIP"}));
+             pen.text(10.25, y, ds.FieldByName("STATE").AsString());
+         },
+         true});
 }

@@ -40,22 +40,6 @@ struct ReportJob {
 // Opens the job; a printer that cannot start it raises its error, and no job is open then.
 void beginReportJob(DocumentContext& c, const ReportJob& job);
 
-// Runs `body`; `restore` runs on every way out of it. An error of the body wins over one of
-// the restore, which is then dropped.
-template <class Body, class Restore>
-void withRestore(Body&& body, Restore&& restore) {
-    try {
-        body();
-    } catch (...) {
-        try {
-            restore();
-        } catch (...) {
-        }
-        throw;
-    }
-    restore();
-}
-
 // Ends the job of a report that failed, if one is open; errors of the ending are dropped.
 void abandonReportJob(DocumentContext& c);
 

@@ -12,6 +12,7 @@
 #include "reports/report_job.h"
 #include "xb_dataset.h"
 #include "xb_expr_literal.h"
+#include "xb_scope.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ class SalesJournal {
 
     void run() {
         TXbDataSet& orders = c_.data.tbOrders;
-        beginReportJob(c_, {"Sale Journal", TOrientation::Portrait, ReportJob::Sides::OneSided,
-                            true, true});
+        beginReportJob(
+            c_, {"Sale Journal", TOrientation::Portrait, ReportJob::Sides::OneSided, true, true});
         header();
         progress_.setBusy(true);
         for (orders.First(); !orders.Eof(); orders.Next()) {
@@ -147,7 +148,7 @@ SalesJournalMonth salesJournalMonth(int month, int year) {
 std::string orderInvoiceNumber(TXbDataSet& detail, int orderNo) {
     const std::string previous = detail.IndexName();
     std::string number;
-    withRestore(
+    xbRunThenRestore(
         [&] {
             detail.SetFiltered(false);
             detail.SetIndexName("LIENNO");
@@ -167,7 +168,7 @@ void PrintSalesJournal(DocumentContext& c, ReportProgress& progress, int month, 
     const SalesJournalMonth m = salesJournalMonth(month, year);
     TXbDataSet& orders = c.data.tbOrders;
     progress.end();
-    withRestore(
+    xbRunThenRestore(
         [&] {
             orders.SetIndexName("CUSTJB");
             orders.SetFilter(m.filter);

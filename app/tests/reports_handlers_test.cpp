@@ -21,7 +21,8 @@ using ui::MessageKind;
 TEST(ReportsHandlers, TheMenuEntriesAskTheirDialogsAndPrintTheirReports) {
     MainWindowFixture f;
     f.addRow("tbCustomers", {{"CUSCODE", "B1"}, {"CNAME", "BAY TOW"}});
-    f.addRow("tbOrders", {{"ORDER", "1001"}, {"CUSTOMER", "B1"}, {"DATE", "02/14/2024"}, {"HOLD", "SL"}});
+    f.addRow("tbOrders",
+             {{"ORDER", "1001"}, {"CUSTOMER", "B1"}, {"DATE", "02/14/2024"}, {"HOLD", "SL"}});
     f.addRow("tbDMV", {{"TITLE", "Nevada DMV"}, {"STATE", "NV"}});
     f.start();
     auto backend = std::make_unique<RecordingBackend>();

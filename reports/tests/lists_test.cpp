@@ -1,15 +1,15 @@
 // The Customer List, the Public Agency List, the DMV List and the Customer Contact List on the
 // recording printer over the documents test kit (two customers, three DMV offices).
-#include <gtest/gtest.h>
+#include "reports/lists.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <functional>
 
 #include "data/data_module.h"
-#include "reports/lists.h"
 #include "reports/report_job.h"
 #include "support/document_kit.h"
 #include "support/recorded_pages.h"
@@ -87,7 +87,7 @@ TEST(Lists, PagesFillAndBreakAsEachListCounts) {
         const char* name;
         std::function<void(DocumentKit&)> fill;
         Print print;
-        double firstColumn;              // x of each row's first text
+        double firstColumn;  // x of each row's first text
         std::vector<int> rowsPerPage;
         double footerX, footerY;         // 0: the list has no footer
         std::vector<bool> footerOnPage;  // where it has one
@@ -96,24 +96,65 @@ TEST(Lists, PagesFillAndBreakAsEachListCounts) {
         for (int i = 0; i < 3; ++i) kit.addRow("tbCustomers", {{"CUSCODE", numbered("BL", i)}});
     };
     const std::vector<Case> cases = {
-        {"Customer List, 45 customers", [](DocumentKit& k) { addCustomers(k, 43); },
-         customerList, 0.25, {20, 20, 5}, 0, 0, {}},
-        {"Customer List, 40 customers", [](DocumentKit& k) { addCustomers(k, 38); },
-         customerList, 0.25, {20, 20}, 0, 0, {}},
-        {"Public Agency List, exactly 60", [](DocumentKit& k) { addAgencies(k, 60); }, agencyList,
-         0.25, {60}, 0, 0, {}},
-        {"Public Agency List, 61", [](DocumentKit& k) { addAgencies(k, 61); }, agencyList, 0.25,
-         {60, 1}, 0, 0, {}},
-        {"DMV List, exactly 60", [](DocumentKit& k) { addDmvOffices(k, 57); }, dmvList, 0.25,
-         {60}, 0.25, 8.2, {true}},
-        {"DMV List, 121", [](DocumentKit& k) { addDmvOffices(k, 118); }, dmvList, 0.25,
-         {60, 60, 1}, 0.25, 8.2, {true, true, true}},
+        {"Customer List, 45 customers",
+         [](DocumentKit& k) { addCustomers(k, 43); },
+         customerList,
+         0.25,
+         {20, 20, 5},
+         0,
+         0,
+         {}},
+        {"Customer List, 40 customers",
+         [](DocumentKit& k) { addCustomers(k, 38); },
+         customerList,
+         0.25,
+         {20, 20},
+         0,
+         0,
+         {}},
+        {"Public Agency List, exactly 60",
+         [](DocumentKit& k) { addAgencies(k, 60); },
+         agencyList,
+         0.25,
+         {60},
+         0,
+         0,
+         {}},
+        {"Public Agency List, 61",
+         [](DocumentKit& k) { addAgencies(k, 61); },
+         agencyList,
+         0.25,
+         {60, 1},
+         0,
+         0,
+         {}},
+        {"DMV List, exactly 60",
+         [](DocumentKit& k) { addDmvOffices(k, 57); },
+         dmvList,
+         0.25,
+         {60},
+         0.25,
+         8.2,
+         {true}},
+        {"DMV List, 121",
+         [](DocumentKit& k) { addDmvOffices(k, 118); },
+         dmvList,
+         0.25,
+         {60, 60, 1},
+         0.25,
+         8.2,
+         {true, true, true}},
         {"Contact List, 36 names and 3 blank",
          [&](DocumentKit& k) {
              addCustomers(k, 34);
              blankNames(k);
          },
-         contactList, 0.5, {17, 17, 2}, 0.5, 8.15, {true, true, false}},
+         contactList,
+         0.5,
+         {17, 17, 2},
+         0.5,
+         8.15,
+         {true, true, false}},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);
@@ -218,12 +259,12 @@ TEST(Lists, AgencyAndDmvLinesJoinTheirAddressParts) {
     DocumentContext c = kit.context();
     PrintAgencyList(c);
     RecordedPage page = recordedPages(kit.recorder()).at(0);
-    for (const auto& [text, x] : std::vector<std::pair<std::string, double>>{
-             {"SJPD", 0.25},
-             {"SAN JOSE POLICE", 1.25},
-             {"201 W Mission St San Jose 95110", 3.75},
-             {"(408) 555-0000", 7.75},
-             {"(408) 555-0001", 8.75}})
+    for (const auto& [text, x] :
+         std::vector<std::pair<std::string, double>>{{"SJPD", 0.25},
+                                                     {"SAN JOSE POLICE", 1.25},
+                                                     {"201 W Mission St San Jose 95110", 3.75},
+                                                     {"(408) 555-0000", 7.75},
+                                                     {"(408) 555-0001", 8.75}})
         EXPECT_TRUE(hasTextAt(page, text, x, 1.0)) << text;
 
     kit.recorder().clear();
@@ -264,8 +305,8 @@ TEST(Lists, EachListOpensItsOwnLandscapeJob) {
         kit.printer->SetDuplex(true);
         kit.printer->SetCopies(2);
         // The opposite of what the job stores.
-        kit.state.SavedOrientation = t.saved == TOrientation::Landscape ? TOrientation::Portrait
-                                                                        : TOrientation::Landscape;
+        kit.state.SavedOrientation =
+            t.saved == TOrientation::Landscape ? TOrientation::Portrait : TOrientation::Landscape;
         DocumentContext c = kit.context();
         CountingProgress progress;
         t.print(c, progress);

@@ -1,5 +1,7 @@
 // The Sales Journal on the recording printer over the documents test kit (customers B1 "BAY
 // TOW" and C2 "COAST MARINA STORAGE"; the kit's own orders carry no date).
+#include "reports/sales_journal.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "data/order.h"
 #include "data/text_helpers.h"
 #include "reports/report_job.h"
-#include "reports/sales_journal.h"
 #include "support/document_kit.h"
 #include "support/recorded_pages.h"
 #include "xb_dataset.h"
@@ -28,10 +29,8 @@ class CountingProgress final : public ReportProgress {
 
 void addOrder(DocumentKit& kit, int order, const std::string& customer, const std::string& date,
               const RowValues& more = {}) {
-    RowValues values = {{"ORDER", std::to_string(order)},
-                        {"CUSTOMER", customer},
-                        {"DATE", date},
-                        {"HOLD", "SL"}};
+    RowValues values = {
+        {"ORDER", std::to_string(order)}, {"CUSTOMER", customer}, {"DATE", date}, {"HOLD", "SL"}};
     values.insert(values.end(), more.begin(), more.end());
     kit.addRow("tbOrders", values);
 }
@@ -94,8 +93,12 @@ TEST(SalesJournal, PrintsCustomerBlocksWithTheirTotalsAndTheMonthsSums) {
               {"LIC", "7ABC123"},
               {"VIN", " 1HGCM82633A123456 "}});
     addOrder(kit, 2002, "B1", "02/02/2024",
-             {{"HOLD", "LL"}, {"YEAR", "2009"}, {"MAKE", "FORD"}, {"MODEL", "F150"},
-              {"LIC", "8XYZ999"}, {"VIN", "ABC"}});
+             {{"HOLD", "LL"},
+              {"YEAR", "2009"},
+              {"MAKE", "FORD"},
+              {"MODEL", "F150"},
+              {"LIC", "8XYZ999"},
+              {"VIN", "ABC"}});
     addOrder(kit, 2003, "C2", "02/29/2024",
              {{"HOLD", "VB"}, {"YEAR", "1998"}, {"MAKE", "BAYLINER"}, {"VIN", "CF1234567890"}});
     // 2001: a deleted line first, then two of invoice 502; 2003: one of invoice 503.
@@ -126,22 +129,33 @@ TEST(SalesJournal, PrintsCustomerBlocksWithTheirTotalsAndTheMonthsSums) {
             body.push_back(at(t.x, t.y, t.text));
     EXPECT_EQ(body, (std::vector<std::string>{
                         at(0.5, 1.24, "BAY TOW"),
-                        at(0.5, 1.48, "2001"), at(1.0, 1.48, "502"),
-                        at(1.5, 1.48, "02/01/2024"), at(2.5, 1.48, "02/10/2024"),
-                        at(3.5, 1.48, "SL"), at(4.0, 1.48, "2"), at(4.5, 1.48, "2"),
+                        at(0.5, 1.48, "2001"),
+                        at(1.0, 1.48, "502"),
+                        at(1.5, 1.48, "02/01/2024"),
+                        at(2.5, 1.48, "02/10/2024"),
+                        at(3.5, 1.48, "SL"),
+                        at(4.0, 1.48, "2"),
+                        at(4.5, 1.48, "2"),
                         at(5.0, 1.48, "15 HONDA CIVIC 7ABC123 123456"),
-                        at(0.5, 1.60, "2002"), at(1.5, 1.60, "02/02/2024"),
-                        at(3.5, 1.60, "LL"), at(4.0, 1.60, "0"), at(4.5, 1.60, "0"),
+                        at(0.5, 1.60, "2002"),
+                        at(1.5, 1.60, "02/02/2024"),
+                        at(3.5, 1.60, "LL"),
+                        at(4.0, 1.60, "0"),
+                        at(4.5, 1.60, "0"),
                         at(5.0, 1.60, "09 FORD F150 8XYZ999 ABC"),
                         at(0.5, 1.96, "Customer Total: 2"),
                         at(0.5, 2.20, "COAST MARINA STORAGE"),
-                        at(0.5, 2.44, "2003"), at(1.0, 2.44, "503"),
-                        at(1.5, 2.44, "02/29/2024"), at(3.5, 2.44, "VB"),
-                        at(4.0, 2.44, "1"), at(4.5, 2.44, "1"),
+                        at(0.5, 2.44, "2003"),
+                        at(1.0, 2.44, "503"),
+                        at(1.5, 2.44, "02/29/2024"),
+                        at(3.5, 2.44, "VB"),
+                        at(4.0, 2.44, "1"),
+                        at(4.5, 2.44, "1"),
                         at(5.0, 2.44, "98 BAYLINER   567890"),
                         at(0.5, 2.80, "Customer Total: 1"),
                         at(0.5, 3.04, "Totals for the Month: 3"),
-                        at(4.0, 3.04, "3"), at(4.5, 3.04, "3"),
+                        at(4.0, 3.04, "3"),
+                        at(4.5, 3.04, "3"),
                     }));
     EXPECT_TRUE(hasTextAt(pages[0], "Telvora Sales Journal", 3.25, 0.5));
     const auto pageLabel = std::find_if(pages[0].begin(), pages[0].end(),
