@@ -13,6 +13,7 @@
 #include "xb_dataset.h"
 #include "xb_expr_literal.h"
 #include "xb_scope.h"
+#include "xb_text.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr double kLineStep = 0.12;
 constexpr double kBlockStep = 0.24;
 constexpr double kInvoiceCountX = 4.0;
 constexpr double kKsrCountX = 4.5;
+constexpr const char* kLineTag = "LIENNO";
 
 // The vehicle as one text: the year's last two digits, make, model, plate and the last six
 // characters of the VIN.
@@ -147,11 +149,13 @@ SalesJournalMonth salesJournalMonth(int month, int year) {
 
 std::string orderInvoiceNumber(TXbDataSet& detail, int orderNo) {
     const std::string previous = detail.IndexName();
+    // The journal keeps the lines on this tag for its whole run: no switch for each order.
+    const bool onTag = xbUpperAscii(xbTrimBoth(previous)) == kLineTag;
     std::string number;
     xbRunThenRestore(
         [&] {
             detail.SetFiltered(false);
-            detail.SetIndexName("LIENNO");
+            if (!onTag) detail.SetIndexName(kLineTag);
             if (!detail.Locate("LIEN_NO", Variant(orderNo), 0)) return;
             for (; !detail.Eof() && detail.FieldByName("LIEN_NO").AsInteger() == orderNo;
                  detail.Next()) {
@@ -160,16 +164,21 @@ std::string orderInvoiceNumber(TXbDataSet& detail, int orderNo) {
                 return;
             }
         },
-        [&] { detail.SetIndexName(previous); });
+        [&] {
+            if (!onTag) detail.SetIndexName(previous);
+        });
     return number;
 }
 
 void PrintSalesJournal(DocumentContext& c, ReportProgress& progress, int month, int year) {
     const SalesJournalMonth m = salesJournalMonth(month, year);
     TXbDataSet& orders = c.data.tbOrders;
+    TXbDataSet& lines = c.data.tbDetail;
+    const std::string linesTag = lines.IndexName();
     progress.end();
     xbRunThenRestore(
         [&] {
+            lines.SetIndexName(kLineTag);
             orders.SetIndexName("CUSTJB");
             orders.SetFilter(m.filter);
             orders.SetFiltered(true);
@@ -184,5 +193,6 @@ void PrintSalesJournal(DocumentContext& c, ReportProgress& progress, int month, 
             progress.end();
             orders.SetFiltered(false);
             orders.SetIndexName("JB");
+            lines.SetIndexName(linesTag);
         });
 }

@@ -112,6 +112,7 @@ TEST(SalesJournal, PrintsCustomerBlocksWithTheirTotalsAndTheMonthsSums) {
     for (int i = 0; i < 2; ++i) kit.addRow("tbKSRs", {{"ORDER", "2001"}, {"CONTROL", "K2001"}});
     kit.addRow("tbKSRs", {{"ORDER", "2003"}, {"CONTROL", "K2003"}});
     // An invoice load leaves the lines filtered on one invoice.
+    detail.SetIndexName("INUM");
     detail.SetFilter("INVNO = 503");
     detail.SetFiltered(true);
 
@@ -170,6 +171,7 @@ TEST(SalesJournal, PrintsCustomerBlocksWithTheirTotalsAndTheMonthsSums) {
     EXPECT_EQ(orders.IndexName(), "JB");
     EXPECT_EQ(kit.order.Order, 2003);
     EXPECT_FALSE(detail.Filtered());
+    EXPECT_EQ(detail.IndexName(), "INUM");
     EXPECT_FALSE(progress.busy);
 }
 
