@@ -78,20 +78,7 @@ TEST(ReportPdf, EveryReportPrintsAPdfInItsOrientationInLiberationSans) {
         const std::string pdf = keptPdf(t.name);
         std::remove(pdf.c_str());
         TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
-        DocumentContext c{TPrintFrame(printer, kit.state, *kit.data, kit.formImages,
-                                      kit.loadedFormNumbers, kit.ws.tempFolder()),
-                          kit.state,
-                          *kit.data,
-                          kit.order,
-                          kit.company,
-                          kit.customer,
-                          kit.rli,
-                          kit.ksr,
-                          kit.mailLog,
-                          kit.newspaper,
-                          false,
-                          kit.printMailDate,
-                          kit.printCertNumber};
+        DocumentContext c = kit.context(printer);
         ReportProgress progress;
         t.print(c, progress);
 
