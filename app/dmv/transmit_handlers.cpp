@@ -1,7 +1,7 @@
 #include "app/dmv/transmit_handlers.h"
 
+#include "app/dmv/status_bar_display.h"
 #include "app/main/frm_main.h"
-#include "app/status_bar_display.h"
 #include "data/data_module.h"
 #include "dmv/transmit_commands.h"
 

@@ -15,6 +15,7 @@
 #include "app/company/company_tab.h"
 #include "app/customers/customers_handlers.h"
 #include "app/customers/customers_tab.h"
+#include "app/dmv/dmv_report_handlers.h"
 #include "app/dmv/transmit_handlers.h"
 #include "app/esheet/esheet_handlers.h"
 #include "app/esheet/esheet_tab.h"
@@ -33,6 +34,7 @@
 #include "app/orders/orders_tab.h"
 #include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
+#include "app/print/report_handlers.h"
 #include "app/reports/reports_handlers.h"
 #include "app/review/review_handlers.h"
 #include "app/review/review_tab.h"
@@ -166,8 +168,10 @@ void TfrmMain::bindHandlers() {
     bindTransmitHandlers(*this);
     bindMailLogHandlers(*this);
     bindPrintHandlers(*this);
+    bindReportHandlers(*this);
     bindModemTerminal(*this);
     bindReviewHandlers(*this);
+    bindDmvReportHandlers(*this);
     bindPartyHandlers(*this);
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});

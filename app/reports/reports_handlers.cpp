@@ -1,11 +1,11 @@
 #include "app/reports/reports_handlers.h"
 
+#include "app/dmv/status_bar_display.h"
 #include "app/main/frm_main.h"
 #include "app/orders/orders_tab.h"
 #include "app/reported.h"
 #include "app/reports/frm_select_customer_sort.h"
 #include "app/reports/frm_select_month_year.h"
-#include "app/status_bar_display.h"
 #include "documents/document_context.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/user_dialogs.h"

@@ -6,11 +6,12 @@
 
 class TmsStatusBar;
 
-// A long run's status text, progress and busy cursor on the main window's status bar. The
-// window is painted as the run goes, but no click reaches it meanwhile.
+// A run's status text, progress and busy cursor on the main window's status bar. The window is
+// painted as the run goes on, but no click or key reaches it meanwhile.
 class StatusBarDisplay final : public RunDisplay {
   public:
     explicit StatusBarDisplay(TmsStatusBar& bar) : bar_(bar) {}
+    ~StatusBarDisplay() override { setBusy(false); }
 
     std::string statusText() const override;
     void setStatusText(const std::string& text) override;

@@ -1,4 +1,4 @@
-#include "app/status_bar_display.h"
+#include "app/dmv/status_bar_display.h"
 
 #include <QApplication>
 
