@@ -17,16 +17,6 @@ std::string bundledCertLine(const DocumentContext& c) {
     return "Bundled with Cert# " + c.printCertNumber;
 }
 
-namespace {
-
-// Four lines of a party, 0.10 in apart across the sheet, from (x, y).
-void printFourLines(FormPen& pen, const Lines& p, double x, double y) {
-    const std::string lines[] = {p.Line1, p.Line2, p.Line3, p.Line4};
-    for (int k = 0; k < 4; ++k) pen.text(x + 0.10 * k, y, lines[k]);
-}
-
-}  // namespace
-
 void NotU300e(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
     TOrder& o = c.order;
     TPrintState& s = c.state;
@@ -157,18 +147,12 @@ void NotU300(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
         pen.text(3.65, 5.20, areaCode(cu.phone));
         pen.text(3.65, 4.90, phoneNumber(cu.phone));
         pen.text(4.00, 9.65, cu.name);
-        pen.text(4.35, 9.65, cu.address2);
-        pen.text(4.35, 6.55, cityPart(cu.mcity));
-        pen.text(4.35, 5.30, statePart(cu.mcity));
-        pen.text(4.35, 3.95, cu.mzip);
+        printAddressAcross(pen, 4.35, {9.65, 6.55, 5.30, 3.95}, cu.address2, cu.mcity, cu.mzip);
         pen.text(4.65, 9.65, co.name);
         pen.text(4.65, 6.55, c.company.RegNo);
         pen.text(4.65, 5.20, areaCode(co.phone));
         pen.text(4.65, 4.90, phoneNumber(co.phone));
-        pen.text(5.00, 9.65, co.address);
-        pen.text(5.00, 6.55, cityPart(co.city));
-        pen.text(5.00, 5.30, statePart(co.city));
-        pen.text(5.00, 3.90, co.zip);
+        printAddressAcross(pen, 5.00, {9.65, 6.55, 5.30, 3.90}, co.address, co.city, co.zip);
         signer = trimmedText(cu.name) + " By";
         signerX = 5.65;
     }

@@ -88,3 +88,5 @@ Currency storageToMailing(const DocumentContext& c) {
     return lienStorageCharge(lienOrderValues(c.order),
                              LienSettings{c.company.FHoliday, c.printMailDate}, false);
 }
+
+std::string expiryYear(TDateTime expiry) { return characters(InVal(expiry), 7, 10); }

@@ -74,3 +74,7 @@ void printBoxes(TPrintFrame& frame, const std::string& text, int boxes, double x
 
 // The small footer line of the office sheets: who prepared them.
 std::string preparedBy(const TCompany& company);
+
+// The year of an expiry date as the vessel notices print it: characters 7 to 10 of its date
+// text, empty for an unset date.
+std::string expiryYear(TDateTime expiry);

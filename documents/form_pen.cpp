@@ -1,5 +1,6 @@
 #include "documents/form_pen.h"
 
+#include "documents/document_text.h"
 #include "documents/print_state.h"
 #include "platform/print/print_font.h"
 #include "platform/ui/ansi_text.h"
@@ -12,4 +13,17 @@ PrintFont mainWindowFont() { return PrintFont{kDefaultPrintFace, 8}; }
 
 double windowTextWidth(const std::string& s) {
     return textWidthInches(mainWindowFont(), ui::fromAnsi(s));
+}
+
+void printFourLines(FormPen& pen, const Lines& p, double x, double y) {
+    const std::string lines[] = {p.Line1, p.Line2, p.Line3, p.Line4};
+    for (int k = 0; k < 4; ++k) pen.text(x + 0.10 * k, y, lines[k]);
+}
+
+void printAddressAcross(FormPen& pen, double x, const AddressPlaces& at, const std::string& street,
+                        const std::string& cityState, const std::string& zip) {
+    pen.text(x, at.street, street);
+    pen.text(x, at.city, cityPart(cityState));
+    pen.text(x, at.state, statePart(cityState));
+    pen.text(x, at.zip, zip);
 }

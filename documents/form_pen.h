@@ -31,3 +31,15 @@ PrintFont mainWindowFont();
 // The width in inches of `s` as the main window measures it in its own font; some forms place
 // the contact after a name by this width rather than by the printer's.
 double windowTextWidth(const std::string& s);
+
+// Lines 1 to 4 of a party across a turned form: on the lines x, x + 0.1, x + 0.2, x + 0.3, all
+// from y.
+void printFourLines(FormPen& pen, const Lines& party, double x, double y);
+
+// Where the parts of an address go along one line of a turned form.
+struct AddressPlaces {
+    double street, city, state, zip;
+};
+// The street, the city part and the state of a "city, state" text, and the ZIP, on the line x.
+void printAddressAcross(FormPen& pen, double x, const AddressPlaces& at, const std::string& street,
+                        const std::string& cityState, const std::string& zip);

@@ -7,6 +7,7 @@
 #include "data/rli.h"
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
+#include "platform/core/exception.h"
 #include "xb_text.h"
 
 namespace {
@@ -140,4 +141,10 @@ std::string partiesLeftOutMessage(int orderNo, int leftOut) {
     return "Order# " + std::to_string(orderNo) + " has " + std::to_string(leftOut) +
            " parties to notify beyond the " + std::to_string(kMaxParties) +
            " that print; they were left out.";
+}
+
+const Lines& PartyEntry(const TPrintState& state, int index) {
+    if (index < 1 || index > kMaxParties)
+        throw Exception("There is no party " + std::to_string(index) + " to address.");
+    return state.PartyLines[index];
 }

@@ -30,3 +30,8 @@ int CountNotifiedParties(DocumentContext& c);
 
 // "Order# %d has %d parties to notify beyond the 15 that print; they were left out."
 std::string partiesLeftOutMessage(int orderNo, int leftOut);
+
+struct Lines;
+struct TPrintState;
+// Entry `index` (1 to 15) of PartyLines; any other index is refused before anything prints.
+const Lines& PartyEntry(const TPrintState& state, int index);

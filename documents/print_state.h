@@ -60,6 +60,8 @@ struct TPrintState {
     int MailLogPage = 0;
     // The run's "Send Legal Notice Certified" choice (the Print tab's hidden LegalNotice).
     bool LegalNotice = false;
+    // The Print tab's hidden "Number of Forms:" box; the long notices leave their party count.
+    std::string FormCount;
 
     // The order numbers of the last batch picked, in their order.
     std::vector<std::string> SelectedLiens;

@@ -2,29 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "documents/document_text.h"
 #include "documents/form_pen.h"
-#include "support/document_kit.h"
-#include "support/form_markers.h"
+#include "support/document_test.h"
 
 namespace {
 
-TDateTime day(int y, int m, int d) { return dates::EncodeDate(y, m, d); }
-
-std::string at(double x, double y, int rotation, const char* font) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%.3f %.3f r%d %s", x, y, rotation, font);
-    return buf;
-}
-
-Lines party(const std::string& type, const std::string& name, const std::string& line2 = "",
-            const std::string& line3 = "", const std::string& line4 = "") {
-    return Lines{name, line2, line3, line4, type, ""};
-}
-
-class Disposal : public ::testing::Test {
+class Disposal : public DocumentTest {
   protected:
     void SetUp() override {
         kit.loadOrder(1008);
@@ -43,27 +27,6 @@ class Disposal : public ::testing::Test {
         kit.printMailDate = day(2021, 3, 2) + 0.4;
         kit.printCertNumber = "9400100000000000000017";
     }
-    template <typename Printer>
-    std::vector<PrintOp> print(Printer printer) {
-        kit.recorder().clear();
-        DocumentContext c = kit.context();
-        c.frame.StartPrintJob("Disposal", "Portrait", "Duplex");
-        printer(c);
-        c.frame.EndPrintJob();
-        return kit.recorder().ops();
-    }
-    void setParties(const std::vector<Lines>& parties) {
-        kit.state.PartyLines.fill(Lines{});
-        for (size_t i = 0; i < parties.size(); ++i) kit.state.PartyLines[i + 1] = parties[i];
-        kit.state.PartyCount = static_cast<int>(parties.size());
-    }
-    void expectPlaces(const std::vector<PrintOp>& ops,
-                      const std::vector<std::pair<std::string, std::string>>& expected) {
-        std::map<std::string, int> seen;
-        for (const auto& [text, place] : expected)
-            EXPECT_EQ(placeOf(ops, text, seen[text]++), place) << text;
-    }
-    DocumentKit kit;
 };
 
 void notice(DocumentContext& c) { NotU300(c, 1, ""); }

@@ -8,6 +8,7 @@
 #include "documents/lien_applications.h"
 #include "documents/long_transmittal.h"
 #include "documents/mail_log.h"
+#include "documents/notices.h"
 #include "platform/print/pdf_backend.h"
 #include "support/document_kit.h"
 #include "support/pdf_reading.h"
@@ -90,6 +91,48 @@ TEST_F(DocumentPdf, DisposalNoticeRunsUpThePageAndTheStatementAcrossIt) {
     EXPECT_EQ(refs[1].page, 2);
     EXPECT_NEAR(refs[1].xMin, 1.50 * kPt, 1.0);
     EXPECT_EQ(wordsOf(pdf, "03/02/2021").size(), 2u);  // the Print tab's date, twice
+}
+
+TEST_F(DocumentPdf, NoticesPlaceTheirTextsWithinAThirtiethOfAnInch) {
+    kit.loadOrder(1006);
+    kit.order.Lic = "5XYZ987";
+    kit.state.PartyLines[1] = Lines{"ADDRESSEE ONE", "", "", "", "R", ""};
+    kit.state.PartyCount = 1;
+    const std::string pdf = kit.ws.tempFolder() + "notices.pdf";
+    TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
+    DocumentContext c = context(printer);
+    c.frame.StartPrintJob("Notice", "Portrait", "Duplex");
+    NotVLong(c, 1, "06/01/2021");  // the form and the addressee's page
+    printer.NewPage();
+    PrintStoredNotice(c, 1, "06/01/2021");
+    c.frame.EndPrintJob();
+
+    constexpr double kTolerance = 0.03 * kPt;
+    EXPECT_EQ(pageSizes(pdf), (std::vector<std::string>{"612 x 792", "612 x 792", "612 x 792"}));
+    // Turned: the text runs up the page from y along the line x (its baseline; the word's box
+    // reaches beyond it only by the descent).
+    const std::vector<Word> lic = wordsOf(pdf, "5XYZ987");
+    ASSERT_EQ(lic.size(), 2u);
+    EXPECT_EQ(lic[0].page, 1);
+    EXPECT_NEAR(lic[0].yMax, 10.35 * kPt, kTolerance);
+    EXPECT_NEAR(lic[0].xMax, 2.37 * kPt, kTolerance);
+    EXPECT_GT(lic[0].yMax - lic[0].yMin, lic[0].xMax - lic[0].xMin);
+    // Upright: left end at x, baseline at y.
+    EXPECT_EQ(lic[1].page, 3);
+    EXPECT_NEAR(lic[1].xMin, 3.10 * kPt, kTolerance);
+    EXPECT_NEAR(lic[1].yMax, 4.15 * kPt, kTolerance);
+    const std::vector<Word> ref = wordsOf(pdf, "REF1006");
+    ASSERT_EQ(ref.size(), 2u);  // the form's reference is one word: "1006-REF1006"
+    EXPECT_EQ(ref[0].page, 2);  // the addressee's page: "1006 REF1006" at (1.25, 2.48)
+    EXPECT_NEAR(ref[0].yMax, 2.48 * kPt, kTolerance);
+    const std::vector<Word> number = wordsOf(pdf, "1006");
+    ASSERT_FALSE(number.empty());
+    EXPECT_EQ(number[0].page, 2);
+    EXPECT_NEAR(number[0].xMin, 1.25 * kPt, kTolerance);
+    const std::vector<Word> addressee = wordsOf(pdf, "ONE");
+    ASSERT_EQ(addressee.size(), 3u);
+    EXPECT_NEAR(addressee[1].yMax, 2.72 * kPt, kTolerance);
+    EXPECT_NEAR(addressee[2].yMax, 2.96 * kPt, kTolerance);
 }
 
 // Each batch report is a job of its own: the mail log and the transmittal across the page,

@@ -1,0 +1,35 @@
+#include "documents/notice_frame.h"
+
+#include "data/order.h"
+#include "documents/document_context.h"
+#include "documents/document_text.h"
+#include "documents/form_pen.h"
+
+void startTurnedNotice(DocumentContext& c, const std::string& form) {
+    c.state.FormContrast = true;
+    c.frame.NewDrawForm(form);
+    c.state.SetPrintFont(7, true);
+    c.state.SetSignatureFont();
+}
+
+void printVesselUnit(FormPen& pen, double x, const VesselPlaces& at, const TOrder& o,
+                     VesselUnit unit, const std::string& separator) {
+    const bool vessel = unit == VesselUnit::Vessel;
+    pen.text(x, at.lic, vessel ? o.Lic : o.Lic2);
+    pen.text(x, at.state,
+             (vessel ? o.State : o.State2) + separator + expiryYear(vessel ? o.Exp : o.Exp2));
+    pen.text(x, at.make, characters(vessel ? o.Make : o.Make2, 1, 5));
+    pen.text(x, at.year, std::to_string(vessel ? o.Year : o.Year2));
+    pen.text(x, at.body, vessel ? o.Body : o.Body2);
+    if (vessel) pen.text(x, at.length, o.TStatus);
+    pen.text(x, at.vin, vessel ? o.Vin : o.Vin2);
+}
+
+void printCharges(DocumentContext& c, FormPen& pen, double x, const ChargePlaces& at) {
+    const TOrder& o = c.order;
+    pen.text(x, at.storage, moneyTrimmed(storageToMailing(c)));
+    pen.text(x, at.rate, moneyTrimmed(o.Rate));
+    pen.text(x, at.towing, moneyTrimmed(o.Towing));
+    pen.text(x, at.labor, moneyTrimmed(o.Labor));
+    pen.text(x, at.lienFee, moneyTrimmed(o.Other3));
+}

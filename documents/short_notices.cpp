@@ -1,0 +1,203 @@
+#include <algorithm>
+#include <cctype>
+
+#include "data/company.h"
+#include "data/data_module.h"
+#include "data/order.h"
+#include "data/text_helpers.h"
+#include "documents/disposal_notices.h"
+#include "documents/document_context.h"
+#include "documents/document_text.h"
+#include "documents/form_pen.h"
+#include "documents/notice_frame.h"
+#include "documents/notices.h"
+#include "xb_dataset.h"
+
+namespace {
+
+constexpr const char* kVinNotOnFile = "VIN RECORD NOT ON FILE";
+
+// The order's DMV answer (KSR.DBF row of its request number) says the VIN has no record. The
+// look-up leaves tbKSRs on tag KCTRL.
+bool vinRecordNotOnFile(DocumentContext& c) {
+    const std::string control = trimmedText(c.order.ReqNo);
+    // Without a request number no answer can be the order's.
+    if (control.empty()) return false;
+    TXbDataSet& ksrs = c.data.tbKSRs;
+    ksrs.SetIndexName("Kctrl");
+    if (!ksrs.Locate("CONTROL", Variant(control), 0)) return false;
+    std::string text = ksrs.FieldByName("DATA").AsString();
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    return text.find(kVinNotOnFile) != std::string::npos;
+}
+
+// The line of a DAYS value whose option the court or the owner has already settled.
+const char* unavailableOption(int days) {
+    switch (days) {
+        case 2:
+            return "Option Not Available: Court Judgement on File ";
+        case 3:
+            return "Option Not Available: Release of Interest on File ";
+        case 4:
+            return "Option Not Available: Authorization to Continue due to Unsucessful Service on "
+                   "File ";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
+    TOrder& o = c.order;
+    TPrintState& s = c.state;
+    FormPen pen(c, 90);
+    const std::string agency = trimmedText(o.Agency);
+
+    startTurnedNotice(c, "668");
+
+    pen.text(0.40, 9.85, orderReference(o));
+    pen.text(1.87, 9.65, o.Lic);
+    pen.text(1.87, 8.65, o.State);
+    pen.text(1.87, 7.65, expiryText(o.Exp));
+    pen.text(1.87, 6.65, o.Vin);
+    pen.text(2.19, 9.65, o.Make);
+    pen.text(2.19, 8.65, Right(std::to_string(o.Year), 2));
+    pen.text(2.19, 8.35, o.Model);
+    pen.text(2.19, 7.50, o.Body);
+    pen.text(2.19, 6.65, o.Engno);
+    pen.text(2.56, 9.65, InVal(o.DateIn));
+    if (agency == "ABN")
+        pen.text(2.56, 8.35, "Abandoned");
+    else if (agency != "BNK")
+        pen.text(2.56, 8.35, InVal(o.Billed));
+    pen.text(2.56, 6.65, InVal(o.FDT));
+    pen.text(2.55, agency == "PD" ? 5.15 : 4.60, "X");
+    printCharges(c, pen, 3.05, {9.65, 8.70, 8.00, 7.15, 5.15});
+    // The stored-vehicle charge goes on the charges line between labor and the lien fee.
+    if (o.Other2 > Currency()) pen.text(3.05, 6.45, moneyTrimmed(o.Other2) + " [VC 10652.5(b)]");
+    const std::string lien = InVal(o.Lien);
+    pen.text(3.55, 9.65, lien.empty() ? date : lien);
+    pen.text(3.55, 7.70, InVal(o.Sale));
+    pen.text(3.55, 5.20, o.CustSaleTime);
+    pen.text(4.48, 9.65, date);
+    pen.text(4.50, 1.45, "Bundled with Cert# ");
+    pen.text(4.60, 1.45, c.printCertNumber);
+
+    const AddressBlock co = companyBlock(c.company);
+    const std::string contact = c.company.Contact;
+    if (c.isTower) {
+        pen.text(3.70, 9.65,
+                 trimmedText(co.address2) + ", " + trimmedText(co.mcity) + " " + co.mzip);
+        const std::string signer = trimmedText(co.name) + " By";
+        pen.text(4.45, 8.55, co.name + " By");
+        pen.signature(4.45, 8.45 - pen.width(signer), contact);
+        pen.text(4.75, 9.65, co.name);
+        pen.text(4.75, 6.75, co.phone);
+        pen.text(4.75, 4.05, c.company.RegNo);
+        pen.text(5.10, 9.65, co.address);
+        pen.text(5.10, 6.75, trimmedText(co.city) + " " + co.zip);
+    } else {
+        const AddressBlock cu = customerBlock(o);
+        const AddressPlaces places{9.65, 6.40, 5.20, 4.45};
+        printAddressAcross(pen, 3.90, places, trimmedText(cu.address2), cu.mcity, cu.mzip);
+        const std::string signer = trimmedText(cu.name) + " By";
+        pen.text(4.45, 8.55, signer);
+        pen.signature(4.45, 8.45 - pen.width(signer), contact);
+        pen.text(4.75, 9.65, cu.name);
+        pen.text(4.75, 6.25, areaCode(cu.phone));
+        pen.text(4.75, 5.95, phoneNumber(cu.phone));
+        pen.text(4.75, 5.05, o.CustBar);
+        printAddressAcross(pen, 5.10, places, cu.address, cu.city, cu.zip);
+        pen.text(5.45, 9.65, co.name);
+        pen.text(5.45, 6.25, areaCode(co.phone));
+        pen.text(5.45, 5.95, phoneNumber(co.phone));
+        pen.text(5.45, 5.05, c.company.RegNo);
+        printAddressAcross(pen, 5.80, places, co.address, co.city, co.zip);
+    }
+
+    // Owners of one type print over each other in their one place.
+    bool registered = false;
+    PartyCursor interested{5.70, 3.40, 8.80};
+    for (int i = 1; i <= kMaxParties; ++i) {
+        const Lines& p = s.PartyLines[i];
+        if (p.PartyType == "R") {
+            registered = true;
+            printFourLines(pen, p, 2.60, 3.40);
+        } else if (p.PartyType == "L") {
+            printFourLines(pen, p, 3.60, 3.40);
+        } else if (p.PartyType == "I") {
+            printFourLines(pen, p, interested.x, interested.y);
+            interested.advance();
+        }
+    }
+    if (!registered && vinRecordNotOnFile(c)) pen.text(2.70, 3.40, kVinNotOnFile);
+
+    if (const char* option = unavailableOption(o.Days)) {
+        pen.text(6.54, 9.65, option);
+        const std::string crossed(84, 'X');
+        for (double x : {6.85, 7.16, 7.77}) pen.text(x, 9.65, crossed);
+    }
+    s.FormContrast = false;
+}
+
+void NotBShort(DocumentContext& c, int /*party*/, const std::string& date) {
+    TOrder& o = c.order;
+    TPrintState& s = c.state;
+    FormPen pen(c, 90);
+    const std::string agency = trimmedText(o.Agency);
+
+    startTurnedNotice(c, "156b");
+
+    pen.text(0.50, 10.00, orderReference(o));
+    const VesselPlaces unitPlaces{9.60, 8.85, 8.00, 7.45, 7.05, 6.55, 6.00};
+    printVesselUnit(pen, 2.06, unitPlaces, o, VesselUnit::Vessel, " - ");
+    printVesselUnit(pen, 2.36, unitPlaces, o, VesselUnit::Trailer, " - ");
+    pen.text(2.70, 9.60, InVal(o.Billed));
+    pen.text(2.68, agency == "PPI" || agency == "MCH" ? 6.26 : 6.95, "X");
+    printCharges(c, pen, 3.21, {9.60, 8.65, 7.90, 7.00, 5.10});
+    pen.text(3.70, 9.60, date);
+    pen.text(3.70, 7.80, InVal(o.Sale));
+    pen.text(3.70, 5.90, o.CustSaleTime + "M");
+
+    const AddressBlock cu = customerBlock(o);
+    const AddressPlaces places{9.60, 6.40, 5.22, 4.45};
+    printAddressAcross(pen, 4.05, places, trimmedText(cu.address2), cu.mcity, cu.mzip);
+    pen.text(4.69, 9.60, InVal(c.printMailDate));
+    pen.text(4.69, 8.35, trimmedText(cu.name) + " by");
+    pen.text(5.05, 9.60, cu.name);
+    pen.text(5.05, 5.15, areaCode(cu.phone));
+    pen.text(5.05, 4.80, phoneNumberAt6(cu.phone));
+    printAddressAcross(pen, 5.37, places, trimmedText(cu.address), cu.city, cu.zip);
+    pen.text(4.88, 2.30, bundledCertLine(c));
+
+    if (!c.company.Pause) {
+        const AddressBlock co = companyBlock(c.company);
+        pen.text(5.70, 9.40, co.name);
+        pen.text(5.70, 6.90, areaCode(co.phone));
+        pen.text(5.70, 6.45, phoneNumberAt6(co.phone));
+        pen.text(5.70, 5.00, c.company.RegNo);
+        pen.text(6.00, 9.40, addressLine(co.address, co.city, co.zip));
+    }
+
+    // A party's fourth line only when it has one.
+    auto printParty = [&pen](const Lines& p, double x, double y) {
+        pen.text(x, y, p.Line1);
+        pen.text(x + 0.10, y, p.Line2);
+        pen.text(x + 0.20, y, p.Line3);
+        if (!IsBlank(p.Line4)) pen.text(x + 0.30, y, p.Line4);
+    };
+    PartyCursor interested{5.20, 3.60, 8.95};
+    for (int i = 1; i <= kMaxParties; ++i) {
+        const Lines& p = s.PartyLines[i];
+        if (p.PartyType == "R") {
+            printParty(p, 2.30, 3.60);
+        } else if (p.PartyType == "L") {
+            printParty(p, 3.30, 3.60);
+        } else if (p.PartyType == "I") {
+            printParty(p, interested.x, interested.y);
+            interested.advance();
+        }
+    }
+}
