@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/main/frm_main.h"
+#include "bench/bench_common.h"
 #include "data/data_folder_maker.h"
 #include "data/table_dictionary.h"
 #include "platform/paths/settings_location.h"
@@ -96,6 +97,30 @@ inline TfrmMain* startProgram(const std::string& run) {
     if (frm->LoginOk) return frm;
     delete frm;
     return nullptr;
+}
+
+// One run of a benchmark of the program: the run folder (argv[2], else a new one that is removed
+// afterwards), the data folder made by `make` when missing (timed as "make"), the program
+// started and logged in, then `body` on its main window. Returns the exit status.
+inline int runProgramBench(int argc, char** argv, const std::string& prefix,
+                           const std::function<void(const std::string&)>& make,
+                           const std::function<void(TfrmMain&)>& body) {
+    const std::string run = BenchFolder(argc, argv, prefix);
+    prepareProgramRun(run);
+    QApplication app(argc, argv);
+    InstantUser user;
+    ui::setUserDialogs(&user);
+    const std::string folder = run + "/c/Voskard/";
+    if (!std::filesystem::exists(folder)) {
+        BenchTimer t{"make"};
+        make(folder);
+    }
+    TfrmMain* frm = startProgram(run);
+    if (frm) body(*frm);
+    delete frm;
+    ui::setUserDialogs(nullptr);
+    if (argc <= 2) std::filesystem::remove_all(run);
+    return frm ? 0 : 1;
 }
 
 // Two or three parties for each of `orders` orders from 1001 on: 250,000 for 100,000 orders.

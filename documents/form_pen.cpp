@@ -9,9 +9,10 @@ double FormPen::width(const std::string& s) const {
     return textWidthInches(c_.state.PrintFont, ui::fromAnsi(s));
 }
 
+PrintFont mainWindowFont() { return PrintFont{kDefaultPrintFace, 8}; }
+
 double windowTextWidth(const std::string& s) {
-    // The main window's font: the default face at 8 pt.
-    return textWidthInches(::PrintFont{kDefaultPrintFace, 8}, ui::fromAnsi(s));
+    return textWidthInches(mainWindowFont(), ui::fromAnsi(s));
 }
 
 void printFourLines(FormPen& pen, const Lines& p, double x, double y) {

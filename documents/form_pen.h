@@ -25,6 +25,9 @@ class FormPen {
     int rotation_;
 };
 
+// The main window's own font: the default face at 8 pt. A few printed texts use it.
+PrintFont mainWindowFont();
+
 // The width in inches of `s` as the main window measures it in its own font; some forms place
 // the contact after a name by this width rather than by the printer's.
 double windowTextWidth(const std::string& s);

@@ -36,6 +36,7 @@
 #include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
 #include "app/print/report_handlers.h"
+#include "app/reports/reports_handlers.h"
 #include "app/review/review_handlers.h"
 #include "app/review/review_tab.h"
 #include "app/terminal/modem_terminal.h"
@@ -180,6 +181,7 @@ void TfrmMain::bindHandlers() {
     bindCompanyHandlers(*this);
     bindMasterListsHandlers(*this);
     bindBillingHandlers(*this);
+    bindReportsHandlers(*this);
 }
 
 QAction* TfrmMain::menuItem(const std::string& objectName) const {

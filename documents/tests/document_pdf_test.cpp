@@ -1,8 +1,6 @@
 // The document families printed to PDF and read back with poppler's tools.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <functional>
 
 #include "documents/disposal_notices.h"
@@ -13,53 +11,9 @@
 #include "documents/notices.h"
 #include "platform/print/pdf_backend.h"
 #include "support/document_kit.h"
+#include "support/pdf_reading.h"
 
 namespace {
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// "612 x 792" for each page.
-std::vector<std::string> pageSizes(const std::string& pdf) {
-    const QString info = run("pdfinfo", {"-f", "1", "-l", "99", QString::fromStdString(pdf)});
-    std::vector<std::string> sizes;
-    static const QRegularExpression re(R"(Page\s+\d+ size:\s+(\d+) x (\d+) pts)");
-    for (auto m = re.globalMatch(info); m.hasNext();) {
-        const auto match = m.next();
-        sizes.push_back((match.captured(1) + " x " + match.captured(2)).toStdString());
-    }
-    return sizes;
-}
-
-struct Word {
-    int page;
-    double xMin, yMin, xMax, yMax;
-};
-
-// Every place `text` stands as a word, with its page (1 on).
-std::vector<Word> wordsOf(const std::string& pdf, const QString& text) {
-    const QString xml = run("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"});
-    static const QRegularExpression re(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    std::vector<Word> words;
-    int page = 0;
-    for (auto m = re.globalMatch(xml); m.hasNext();) {
-        const auto match = m.next();
-        if (match.captured(0) == "<page ") {
-            ++page;
-            continue;
-        }
-        if (match.captured(5) == text)
-            words.push_back({page, match.captured(1).toDouble(), match.captured(2).toDouble(),
-                             match.captured(3).toDouble(), match.captured(4).toDouble()});
-    }
-    return words;
-}
 
 class DocumentPdf : public ::testing::Test {
   protected:

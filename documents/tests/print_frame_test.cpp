@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QProcess>
-#include <QRegularExpression>
 #include <filesystem>
 
 #include "data/data_module.h"
 #include "platform/print/pdf_backend.h"
 #include "support/document_kit.h"
 #include "support/form_markers.h"
+#include "support/pdf_reading.h"
 
 namespace {
 
@@ -65,14 +64,6 @@ TEST(FormImages, DrawnFromTheCornerAtThreeHundredPixelsPerInchTurnedAnticlockwis
     EXPECT_EQ(c.state.FormContrast, false);
 }
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 TEST(FormImages, AreThreeHundredPixelsPerInchInAPdfWhateverTheDeviceResolution) {
     DocumentKit kit;
     kit.addFormImage("full", "full", false, {2550, 3300});
@@ -86,7 +77,7 @@ TEST(FormImages, AreThreeHundredPixelsPerInchInAPdfWhateverTheDeviceResolution) 
         frame.NewDrawForm("full");
         frame.EndPrintJob();
 
-        const QStringList rows = run("pdfimages", {"-list", QString::fromStdString(pdf)})
+        const QStringList rows = runTool("pdfimages", {"-list", QString::fromStdString(pdf)})
                                      .split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(rows.size(), 3) << dpi << "\n" << rows.join('\n').toStdString();
         const QStringList cols = rows[2].split(' ', Qt::SkipEmptyParts);

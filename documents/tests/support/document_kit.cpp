@@ -70,9 +70,11 @@ DocumentKit::~DocumentKit() {
     data.reset();
 }
 
-DocumentContext DocumentKit::context() {
+DocumentContext DocumentKit::context() { return context(*printer); }
+
+DocumentContext DocumentKit::context(TReportPrinter& other) {
     return DocumentContext{
-        TPrintFrame(*printer, state, *data, formImages, loadedFormNumbers, ws.tempFolder()),
+        TPrintFrame(other, state, *data, formImages, loadedFormNumbers, ws.tempFolder()),
         state,
         *data,
         order,

@@ -67,6 +67,8 @@ class DocumentKit {
     DocumentKit& operator=(const DocumentKit&) = delete;
 
     DocumentContext context();
+    // The same over another report printer (a PDF file, say).
+    DocumentContext context(TReportPrinter& other);
     RecordingBackend& recorder() { return *recorder_; }
 
     // Loads the order into `order` and puts tbOrders and tbCustomers on its rows.

@@ -1,0 +1,80 @@
+#include "app/reports/reports_handlers.h"
+
+#include "app/dmv/status_bar_display.h"
+#include "app/main/frm_main.h"
+#include "app/orders/orders_tab.h"
+#include "app/reported.h"
+#include "app/reports/frm_select_customer_sort.h"
+#include "app/reports/frm_select_month_year.h"
+#include "documents/document_context.h"
+#include "platform/ui/radio_group.h"
+#include "platform/ui/user_dialogs.h"
+#include "reports/lists.h"
+#include "reports/report_job.h"
+#include "reports/sales_journal.h"
+
+namespace {
+
+// A report's progress and busy cursor on the main window's status bar.
+class StatusBarProgress final : public ReportProgress {
+  public:
+    explicit StatusBarProgress(TmsStatusBar& bar) : display_(bar) {}
+
+    void start(int parts) override { display_.startProgress(parts); }
+    void step() override { display_.stepProgress(); }
+    void end() override { display_.endProgress(); }
+    void setBusy(bool busy) override { display_.setBusy(busy); }
+
+  private:
+    StatusBarDisplay display_;
+};
+
+void SalesReport2Click(TfrmMain& frm) {
+    TfrmSelectMonthYear dialog(&frm);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    reported([&] {
+        // The journal reuses the order browse: its own filter goes on "All Orders".
+        frm.tsOrders->setFilterIndex(0);
+        DocumentContext c = frm.Documents();
+        StatusBarProgress progress(*frm.msStatusBar1);
+        PrintSalesJournal(c, progress, dialog.month(), dialog.year());
+    });
+}
+
+void CustomerList1Click(TfrmMain& frm) {
+    TfrmSelectCustomerSort dialog(&frm);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    static constexpr CustomerSort kSorts[] = {CustomerSort::CusCode, CustomerSort::Name,
+                                              CustomerSort::Phone};
+    const int chosen = dialog.rgSort->itemIndex();
+    const CustomerSort sort = chosen > 0 && chosen < 3 ? kSorts[chosen] : CustomerSort::CusCode;
+    reported([&] {
+        DocumentContext c = frm.Documents();
+        PrintCustomerList(c, sort);
+    });
+}
+
+void CustomerList2Click(TfrmMain& frm) {
+    reported([&] {
+        DocumentContext c = frm.Documents();
+        StatusBarProgress progress(*frm.msStatusBar1);
+        PrintContactList(c, progress);
+    });
+}
+
+void printList(TfrmMain& frm, void (*list)(DocumentContext&)) {
+    reported([&] {
+        DocumentContext c = frm.Documents();
+        list(c);
+    });
+}
+
+}  // namespace
+
+void bindReportsHandlers(TfrmMain& frm) {
+    frm.Handlers.bind("SalesReport2Click", [&frm] { SalesReport2Click(frm); });
+    frm.Handlers.bind("CustomerList1Click", [&frm] { CustomerList1Click(frm); });
+    frm.Handlers.bind("PublicAgencyList1Click", [&frm] { printList(frm, PrintAgencyList); });
+    frm.Handlers.bind("DMVList1Click", [&frm] { printList(frm, PrintDmvList); });
+    frm.Handlers.bind("CustomerList2Click", [&frm] { CustomerList2Click(frm); });
+}
