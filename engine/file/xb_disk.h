@@ -48,6 +48,7 @@ class GSO_DiskFile {
     uint64_t LockedOffset() const { return lockedOffset_; }
     bool Written() const { return written_; }
     bool IsClosed() const { return closed_; }
+    int Handle() const { return handle_; }
 
     // While set, every write and truncate first hands what it overwrites to `log`.
     void SetUndoLog(XbUndoLog* log) { undo_ = log; }
