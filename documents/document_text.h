@@ -74,3 +74,13 @@ void printBoxes(TPrintFrame& frame, const std::string& text, int boxes, double x
 
 // The small footer line of the office sheets: who prepared them.
 std::string preparedBy(const TCompany& company);
+
+// The storage charge of the current order up to its sale date (none without one), capped by
+// its lien class.
+Currency storageToSale(const DocumentContext& c);
+
+// A date's month, day and year, each as two digits: 03/07/2024 gives "03", "07", "24".
+struct TwoDigitDate {
+    std::string month, day, year;
+};
+TwoDigitDate twoDigitParts(TDateTime date);

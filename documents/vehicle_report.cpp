@@ -40,8 +40,9 @@ void firstPageTexts(DocumentContext& c) {
     // A towing company requests for itself: the order's customer is the requestor.
     c.frame.PrintTextAt(0, "Requestor: ", 0.5, 0.86, f);
     const std::vector<std::string> requestor =
-        c.isTower ? std::vector<std::string>{o.CustName, o.CustAddress, cityZip(o.CustCity, o.CustZip)}
-                  : std::vector<std::string>{co.CName, co.Address, cityZip(co.City, co.Zip)};
+        c.isTower
+            ? std::vector<std::string>{o.CustName, o.CustAddress, cityZip(o.CustCity, o.CustZip)}
+            : std::vector<std::string>{co.CName, co.Address, cityZip(co.City, co.Zip)};
     for (size_t i = 0; i < requestor.size(); ++i)
         c.frame.PrintTextAt(0, requestor[i], 1.5, 0.86 + 0.12 * static_cast<double>(i), f);
     if (c.isTower) return;
@@ -96,11 +97,15 @@ void CustRRKsr(DocumentContext& c) {
 void CustKsr(DocumentContext& c) { CustRRKsr(c); }
 
 void PrintKSR(DocumentContext& c, const std::string& /*controlNumber*/) {
+    PrintKsrOfControl(c, c.order.ReqNo);
+}
+
+void PrintKsrOfControl(DocumentContext& c, const std::string& controlNumber) {
     TKsr& ksr = c.ksr;
     TXbDataSet& ksrs = c.data.tbKSRs;
     try {
         ksr.SetIndex("KCTRL");
-        const std::string control = xbTrimBoth(c.order.ReqNo);
+        const std::string control = xbTrimBoth(controlNumber);
         if (!control.empty() && ksrs.Locate("CONTROL", Variant(control), 0)) {
             ksr.LoadByRecNo(ksrs.RecNo());
             CustRRKsr(c);
