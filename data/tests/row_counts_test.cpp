@@ -1,9 +1,10 @@
+#include "data/row_counts.h"
+
 #include <gtest/gtest.h>
 
 #include "data/data_module.h"
 #include "data/invoices.h"
 #include "data/ksr.h"
-#include "data/row_counts.h"
 #include "support/data_folder_fixture.h"
 
 namespace {

@@ -45,10 +45,12 @@ const Placed* find(const std::vector<Placed>& p, const std::string& text) {
 
 TEST(VehicleReport, EightyNineLinesAPageAndNoPageOfHeadingsAlone) {
     DocumentKit kit;
-    kit.addRow("tbKSRs", {{"ORDER", "1001"}, {"CONTROL", "R89"}, {"D_LINES", "-1"},
-                          {"DATA", numberedLines(89)}});
-    kit.addRow("tbKSRs", {{"ORDER", "1001"}, {"CONTROL", "R90"}, {"D_LINES", "-1"},
-                          {"DATA", numberedLines(90)}});
+    kit.addRow(
+        "tbKSRs",
+        {{"ORDER", "1001"}, {"CONTROL", "R89"}, {"D_LINES", "-1"}, {"DATA", numberedLines(89)}});
+    kit.addRow(
+        "tbKSRs",
+        {{"ORDER", "1001"}, {"CONTROL", "R90"}, {"D_LINES", "-1"}, {"DATA", numberedLines(90)}});
 
     const auto full = printed(kit, 1001, "R89");
     EXPECT_EQ(std::count_if(full.begin(), full.end(),
@@ -73,8 +75,8 @@ TEST(VehicleReport, EightyNineLinesAPageAndNoPageOfHeadingsAlone) {
 
 TEST(VehicleReport, RequestorAndCustomerByTowingCompany) {
     DocumentKit kit;
-    kit.addRow("tbKSRs", {{"ORDER", "1001"}, {"CONTROL", "T1"}, {"D_LINES", "-1"},
-                          {"DATA", "ONE LINE\r\n"}});
+    kit.addRow("tbKSRs",
+               {{"ORDER", "1001"}, {"CONTROL", "T1"}, {"D_LINES", "-1"}, {"DATA", "ONE LINE\r\n"}});
     kit.company.Pause = false;  // a lien-sale office: the company requests for the customer
     auto office = printed(kit, 1001, "T1");
     ASSERT_NE(find(office, "Customer: "), nullptr);
