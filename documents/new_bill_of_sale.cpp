@@ -1,15 +1,22 @@
 #include "data/company.h"
 #include "data/customer.h"
+#include "data/data_module.h"
 #include "data/order.h"
 #include "data/text_helpers.h"
 #include "documents/certifications.h"
 #include "documents/document_context.h"
 #include "documents/document_text.h"
 #include "documents/form_pen.h"
+#include "xb_dataset.h"
 
 bool NewBS(DocumentContext& c) {
     const TOrder& o = c.order;
-    c.customer.LoadByRecNo(o.CustNo);
+    // The order's customer is found by its code: CUSTNO stays 0 for customers added here, and
+    // record 0 would load whichever customer the dataset stands on.
+    TXbDataSet& customers = c.data.tbCustomers;
+    const std::string code = trimmedText(o.Customer);
+    if (code.empty() || !customers.Locate("CUSCODE", Variant(code), 0)) return false;
+    c.customer.LoadByRecNo(customers.RecNo());
     if (!c.customer.UseNewBS) return false;
     // No form image: the texts fall into the boxes of the stock in the printer.
     c.state.SetPrintFont(8, false);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <QString>
+#include <algorithm>
 #include <map>
 
 #include "data/data_module.h"
@@ -141,8 +141,8 @@ TEST_F(Certifications, VehicleFormsPrintTheirChargesUpToTheSale) {
         EXPECT_EQ(placeOf(ops, kit.order.Vin), k.vin);
         EXPECT_EQ(placeOf(ops, std::to_string(k.order) + "-REF" + std::to_string(k.order)),
                   k.reference);
-        const std::string certLine = k.printer == CertVShort ? "Bundled Under Cert # "
-                                                             : "Bundled on Cert No: ";
+        const std::string certLine =
+            k.printer == CertVShort ? "Bundled Under Cert # " : "Bundled on Cert No: ";
         EXPECT_EQ(placeOf(ops, certLine + kit.printCertNumber), k.cert);
         expectPlaces(ops, k.charges, k.sequence);
 
@@ -487,7 +487,11 @@ TEST_F(Certifications, NewBillOfSaleOnlyForCustomersWhoUseItAndItsSaleDateUnless
     TXbDataSet& customers = kit.data->tbCustomers;
     kit.state.PrintFont = PrintFont{"Courier New", 20, true, true};
 
-    kit.customer.UseNewBS = true;  // stale: the printer loads the order's own customer
+    // The order's customer is loaded whatever row the dataset stands on and whatever CUSTNO
+    // holds (customers added here keep 0).
+    ASSERT_TRUE(customers.Locate("CUSCODE", Variant("C2"), 0));
+    kit.order.CustNo = 0;
+    kit.customer.UseNewBS = true;  // stale
     auto ops = print(NewBS);
     EXPECT_FALSE(result);
     EXPECT_TRUE(textsOf(ops).empty());
@@ -498,6 +502,7 @@ TEST_F(Certifications, NewBillOfSaleOnlyForCustomersWhoUseItAndItsSaleDateUnless
     customers.FieldByName("USENEWBS").SetAsString("T");
     customers.Post();
     const char* regular8 = "8 MS Sans Serif";
+    ASSERT_TRUE(customers.Locate("CUSCODE", Variant("C2"), 0));
     for (bool suppressed : {false, true}) {
         kit.company.Supress = suppressed;
         ops = print(NewBS);
@@ -513,6 +518,9 @@ TEST_F(Certifications, NewBillOfSaleOnlyForCustomersWhoUseItAndItsSaleDateUnless
                            {"400 Pier Road Alameda, CA 94501", at(1.0, 9.0, regular8)},
                            {"(510)555-0123", at(6.8, 9.0, regular8)}});
     }
+    kit.order.Customer = "GONE";
+    EXPECT_TRUE(textsOf(print(NewBS)).empty());
+    EXPECT_FALSE(result);
 }
 
 // A credit protection agreement over a vector form whose last text is in the narrow face.
@@ -561,30 +569,19 @@ TEST_F(CreditProtection, EndDateAndTotalsFollowTheCustomersDays) {
         EXPECT_TRUE(result);
         const std::string what = std::to_string(k.days) + " " + k.endDate;
         EXPECT_EQ(formSequence(ops), "v38") << what;
-        expectPlaces(ops,
-                     {{"BAY TOW", at(0.65, 0.77, f)},
-                      {"REF1001", at(3.65, 0.77, f)},
-                      {"01/02/2024", at(4.65, 0.77, f)},
-                      {"Alameda, CA 94501", at(0.65, 1.01, f)},
-                      {"150.00", at(7.15, 1.13, f)},
-                      {"25.00", at(7.15, 1.33, f)},
-                      {"35.00", at(7.15, 1.53, f)},
-                      {"1,685.00", k.sixtyAtTop},
-                      {"ACCOR", at(6.78, 2.43, f)},
-                      {"60", at(2.65, 3.85, f)},
-                      {"$1,685.00", at(5.65, 3.85, f)},
-                      {std::to_string(k.days), at(3.65, 4.43, f)},
-                      {k.customerTotal, at(1.25, 4.46, f)},
-                      {k.endDate, at(5.3, 4.46, f)},
-                      {k.endDate, at(5.85, 4.75, f)},
-                      {"60", at(6.05, 5.95, f)},
-                      {"$1,685.00", at(2.25, 6.09, f)},
-                      {std::to_string(k.days), at(7.05, 6.81, f)},
-                      {k.customerTotal, at(1.55, 6.83, f)},
-                      {k.endDate, at(k.endX, 6.97, f)},
-                      {k.endDate, at(5.0, 7.25, f)},
-                      {"REF1001", at(1.55, 9.73, f)}},
-                     what);
+        expectPlaces(
+            ops, {{"BAY TOW", at(0.65, 0.77, f)},       {"REF1001", at(3.65, 0.77, f)},
+                  {"01/02/2024", at(4.65, 0.77, f)},    {"Alameda, CA 94501", at(0.65, 1.01, f)},
+                  {"150.00", at(7.15, 1.13, f)},        {"25.00", at(7.15, 1.33, f)},
+                  {"35.00", at(7.15, 1.53, f)},         {"1,685.00", k.sixtyAtTop},
+                  {"ACCOR", at(6.78, 2.43, f)},         {"60", at(2.65, 3.85, f)},
+                  {"$1,685.00", at(5.65, 3.85, f)},     {std::to_string(k.days), at(3.65, 4.43, f)},
+                  {k.customerTotal, at(1.25, 4.46, f)}, {k.endDate, at(5.3, 4.46, f)},
+                  {k.endDate, at(5.85, 4.75, f)},       {"60", at(6.05, 5.95, f)},
+                  {"$1,685.00", at(2.25, 6.09, f)},     {std::to_string(k.days), at(7.05, 6.81, f)},
+                  {k.customerTotal, at(1.55, 6.83, f)}, {k.endDate, at(k.endX, 6.97, f)},
+                  {k.endDate, at(5.0, 7.25, f)},        {"REF1001", at(1.55, 9.73, f)}},
+            what);
     }
 }
 
