@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string formatA(Currency v) { return numbers::FormatFloat("#,##0.00;(#,##0.00)", v.toDouble()); }
+std::string formatA(Currency v) {
+    return numbers::FormatFloat("#,##0.00;(#,##0.00)", v.toDouble());
+}
 std::string formatB(Currency v) {
     return numbers::FormatFloat("$#,##0.00;($#,##0.00)", v.toDouble());
 }

@@ -92,9 +92,15 @@ bool CertVShort(DocumentContext& c) {
     pen.text(3.15, 10.45, trimmedText(o.CustName) + " by");
 
     switch (o.Days) {
-        case 2: pen.text(1.54, 3.61, "X"); break;
-        case 3: pen.text(1.54, 3.76, "X"); break;
-        case 4: pen.text(1.54, 3.93, "X"); break;
+        case 2:
+            pen.text(1.54, 3.61, "X");
+            break;
+        case 3:
+            pen.text(1.54, 3.76, "X");
+            break;
+        case 4:
+            pen.text(1.54, 3.93, "X");
+            break;
         default:
             pen.text(1.54, 4.6, "X");
             pen.text(1.54, c.state.PartyCount > 0 ? 3.13 : 4.11, "X");

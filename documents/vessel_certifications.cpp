@@ -145,9 +145,14 @@ bool CertBLong(DocumentContext& c) {
         case 0:
             for (double y : {3.26, 4.03, 4.66}) pen.text(1.49, y, "X");
             break;
-        case 2: pen.text(1.49, 2.82, "X"); break;
-        case 3: pen.text(1.49, 2.94, "X"); break;
-        default: break;
+        case 2:
+            pen.text(1.49, 2.82, "X");
+            break;
+        case 3:
+            pen.text(1.49, 2.94, "X");
+            break;
+        default:
+            break;
     }
 
     if (!co.Pause) {
