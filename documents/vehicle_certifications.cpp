@@ -23,6 +23,25 @@ void printTwoDigitDate(FormPen& pen, TDateTime date, const double (&x)[3], doubl
 
 namespace {
 
+// The columns of the vehicle's two rows: plate, state, expiry and VIN on the line 2.12; make,
+// year, model, body and engine number on 2.45, the make under the plate and the year under the
+// state.
+struct VehicleColumns {
+    double plate, state, expiry, model, body, vin;
+};
+
+void printVehicleRows(FormPen& pen, const TOrder& o, const VehicleColumns& x) {
+    pen.text(x.plate, 2.12, o.Lic);
+    pen.text(x.state, 2.12, o.State);
+    pen.text(x.expiry, 2.12, InVal(o.Exp));
+    pen.text(x.vin, 2.12, o.Vin);
+    pen.text(x.plate, 2.45, o.Make);
+    pen.text(x.state, 2.45, std::to_string(o.Year));
+    pen.text(x.model, 2.45, o.Model);
+    pen.text(x.body, 2.45, o.Body);
+    pen.text(x.vin, 2.45, o.Engno);
+}
+
 // A lien-fee breakdown line: the amount with two decimals, then what it is for.
 std::string feeLine(Currency amount, const char* what) { return amount.toString(2) + " " + what; }
 
@@ -63,15 +82,7 @@ bool CertVShort(DocumentContext& c) {
     pen.text(6.75, 1.0, orderReference(o));
     pen.text(5.0, 4.97, "Bundled Under Cert # " + c.printCertNumber);
 
-    pen.text(1.61, 2.12, o.Lic);
-    pen.text(3.15, 2.12, o.State);
-    pen.text(4.06, 2.12, InVal(o.Exp));
-    pen.text(5.4, 2.12, o.Vin);
-    pen.text(1.61, 2.45, o.Make);
-    pen.text(3.15, 2.45, std::to_string(o.Year));
-    pen.text(3.9, 2.45, o.Model);
-    pen.text(4.65, 2.45, o.Body);
-    pen.text(5.4, 2.45, o.Engno);
+    printVehicleRows(pen, o, {1.61, 3.15, 4.06, 3.9, 4.65, 5.4});
     pen.text(1.61, 2.79, InVal(o.DateIn));
     pen.text(3.31, 2.79, InVal(o.Billed));
     pen.text(5.16, 2.79, InVal(o.FDT));
@@ -127,15 +138,7 @@ bool CertVLong(DocumentContext& c) {
     pen.text(7.25, 1.0, orderReference(o));
     pen.text(5.05, 3.7, "Bundled on Cert No: " + (IsBlank(o.DMV2) ? c.printCertNumber : o.DMV2));
 
-    pen.text(1.51, 2.12, o.Lic);
-    pen.text(3.37, 2.12, o.State);
-    pen.text(4.01, 2.12, InVal(o.Exp));
-    pen.text(5.86, 2.12, o.Vin);
-    pen.text(1.51, 2.45, o.Make);
-    pen.text(3.37, 2.45, std::to_string(o.Year));
-    pen.text(4.01, 2.45, o.Model);
-    pen.text(4.61, 2.45, o.Body);
-    pen.text(5.86, 2.45, o.Engno);
+    printVehicleRows(pen, o, {1.51, 3.37, 4.01, 4.01, 4.61, 5.86});
     pen.text(1.6, 2.78, InVal(o.DateIn));
     pen.text(3.37, 2.78, InVal(o.Billed < 1 ? c.printMailDate : o.Billed));
     const bool selfStorage = o.Agency == "SSF";

@@ -100,7 +100,8 @@ TEST_F(Certifications, VehicleFormsPrintTheirChargesUpToTheSale) {
         int order;
         const char* sequence;
         std::string reference, cert, vin;
-        // Towing, storage, labor, OTHER3 + OTHER2, the lien fee, the VC amount, the total.
+        // Towing, storage, labor, OTHER3 + OTHER2, the lien fee, the VC amount, the total; then
+        // vehicle fields.
         Places charges;
     } cases[] = {
         {CertVShort,
@@ -115,7 +116,11 @@ TEST_F(Certifications, VehicleFormsPrintTheirChargesUpToTheSale) {
           {"     60.00", at(4.3, 7.15, kBold7)},
           {"35.00 Lien Fee", at(4.85, 7.13, kBold7)},
           {"25.00 Pursuant to VC 10652.5(b)", at(4.85, 7.25, kBold7)},
-          {"    322.50", at(5.5, 7.48, kBold7)}}},
+          {"    322.50", at(5.5, 7.48, kBold7)},
+          {"7ABC123", at(1.61, 2.12, kBold7)},
+          {"2004", at(3.15, 2.45, kBold7)},
+          {"ACCORD", at(3.9, 2.45, kBold7)},
+          {"E-55", at(5.4, 2.45, kBold7)}}},
         {CertVLong,
          1006,
          "168",
@@ -128,7 +133,11 @@ TEST_F(Certifications, VehicleFormsPrintTheirChargesUpToTheSale) {
           {"     60.00", at(4.3, 6.97, kBold7)},
           {"35.00 Lien Fee", at(7.35, 6.87, kBold7)},
           {"25.00 Pursuant to VC 10652.5(b)", at(7.35, 6.97, kBold7)},
-          {"    322.50", at(5.5, 7.28, kBold7)}}},
+          {"    322.50", at(5.5, 7.28, kBold7)},
+          {"7ABC123", at(1.51, 2.12, kBold7)},
+          {"2004", at(3.37, 2.45, kBold7)},
+          {"ACCORD", at(4.01, 2.45, kBold7)},
+          {"E-55", at(5.86, 2.45, kBold7)}}},
     };
     for (const Case& k : cases) {
         load(k.order);
