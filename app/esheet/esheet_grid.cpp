@@ -42,8 +42,8 @@ const std::vector<ESheetModel::Column>& ESheetModel::columns() {
         {"NAMES", "RPI", Editor::Check, 0, false},
         {"DATEIN", "PossDt", Editor::Date, 10, true},
         {"CUSCODE", "CUSCODE", Editor::Text, 10, false},
-        {"TOWING", "Tow", Editor::Money, 0, true},
-        {"RATE", "Store", Editor::Money, 0, true},
+        {"TOWING", "Tow", Editor::Money, 10, true},  // "$99,999.99"
+        {"RATE", "Store", Editor::Money, 6, true},   // "$99.99"
         {"EXP", "ExpDt", Editor::Number, 2, true},
         {"FACTS", "FACTS", Editor::Text, 50, false},
         {"COMMENTS", "COMMENTS", Editor::Text, 50, false},

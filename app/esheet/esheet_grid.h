@@ -19,7 +19,7 @@ class ESheetModel : public QAbstractTableModel {
         const char* field;
         const char* caption;
         Editor editor;
-        int maxLength;  // typed characters, for the text editors
+        int maxLength;  // typed characters, for the text editors; shown ones, for money
         bool visible;
     };
     static const std::vector<Column>& columns();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -191,6 +192,28 @@ TEST(ESheet, TheGridWritesTypedCellsToTheRow) {
     EXPECT_EQ(sheetText(d, recNo, "PDAGENCY"), "T");
     EXPECT_EQ(model.data(model.index(row, model.columnOf("TOWING")), Qt::DisplayRole), "$125.50");
     EXPECT_EQ(model.data(model.index(row, model.columnOf("DATEIN")), Qt::DisplayRole), "");
+}
+
+TEST(ESheet, TheGridShowsTheLargestChargesAndEveryCaptionWhole) {
+    OrdersDesk d;
+    fillSheet(d, {{{"TOWING", "99999.99"}, {"RATE", "99.99"}}});
+    QTableView& grid = *d.w.tsESheet->cxGrid2DBTableView1;
+    ESheetModel& model = *d.w.tsESheet->sheetModel;
+    // The cell's text margins on both sides.
+    const int margins = 8;
+    for (const char* column : {"TOWING", "RATE"}) {
+        const int c = model.columnOf(column);
+        const QString shown = model.data(model.index(0, c), Qt::DisplayRole).toString();
+        EXPECT_LE(grid.fontMetrics().horizontalAdvance(shown) + margins, grid.columnWidth(c))
+            << column << " shows " << shown.toStdString();
+    }
+    for (int c = 0; c < model.columnCount(); ++c) {
+        if (grid.isColumnHidden(c)) continue;
+        const QString caption = model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_LE(grid.horizontalHeader()->fontMetrics().horizontalAdvance(caption) + margins,
+                  grid.columnWidth(c))
+            << caption.toStdString();
+    }
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 // (connect: "CONNECT 33600" and the host's session; busy, nocarrier: that result; silent:
 // nothing). Host: asks the name, a question with "Tovrane", the password, then serves menus
 // until "G": "U Z" runs rz (the file lands in --incoming), "D Z <name>" runs sz of --archive
-// (or says "I see no" without one), "K <name> Y" deletes it. Every line received is logged
-// to --log (the password only as "(password ok)" or "(password wrong)").
+// (or says "I see no" without one), "K <name> Y" deletes it. With --answer-requests yes the
+// host answers an uploaded SRS request file as the vendor does: the archive it then sends holds
+// "MMDDYY.<account>" with one registration record per requested order. Every line received is
+// logged to --log (the password only as "(password ok)" or "(password wrong)").
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -16,11 +18,15 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -36,6 +42,8 @@ int master = -1;
 std::map<std::string, std::string> opt;
 std::string buffered;
 std::ofstream logFile;
+// Whether the host holds an archive for the caller's "D Z".
+bool archiveWaiting = false;
 
 void logLine(const std::string& who, const std::string& line) {
     logFile << who << ": " << line << std::endl;
@@ -184,11 +192,98 @@ int runRelayed(const std::vector<std::string>& args, const std::string& folder, 
     return status;
 }
 
+// The host's day in a strftime format.
+std::string today(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm day{};
+    ::localtime_r(&now, &day);
+    char text[32];
+    std::strftime(text, sizeof text, format, &day);
+    return text;
+}
+
+// `text` put at column `first` (from 1) of a line of 132 blanks.
+void putAt(std::string& line, int first, const std::string& text) {
+    line.replace(static_cast<size_t>(first - 1), text.size(), text);
+}
+
+// The vendor's registration record for one 80-byte SRS request record: header, vehicle,
+// registered owner with address, legal owner with address. The owners are named after the
+// order so that a test sees each answer reach its own order. The account code is left in
+// `account`.
+std::string answerRecord(const std::string& request, int sequence, std::string& account) {
+    const std::string plate = request.substr(14, 7), vin = request.substr(21, 17);
+    const size_t codeEnd = request.find(' ', 56);
+    if (codeEnd == std::string::npos) return "";
+    account = request.substr(56, codeEnd - 56);
+    std::string order = request.substr(codeEnd + 1, 6);
+    order.erase(order.find_last_not_of(' ') + 1);
+    char control[16], expiry[16];
+    std::snprintf(control, sizeof control, "%06d", sequence);
+    // Registered until the end of June next year.
+    std::snprintf(expiry, sizeof expiry, "%02d0630", (std::stoi(today("%y")) + 1) % 100);
+    const auto line = [&](const char* code, std::initializer_list<std::pair<int, std::string>> f) {
+        std::string l(132, ' ');
+        putAt(l, 1, control);
+        putAt(l, 7, code);
+        for (const auto& [column, text] : f) putAt(l, column, text);
+        return l + "\r\n";
+    };
+    return line("IR", {{15, today("%m%d%y")},
+                       {22, plate},
+                       {29, vin},
+                       {59, "15"},
+                       {61, "TOY"},
+                       {67, order}}) +
+           line("A1", {{9, plate},
+                       {24, expiry},
+                       {32, "01"},
+                       {34, "94577"},
+                       {49, "15"},
+                       {79, vin},
+                       {109, "4D"},
+                       {121, "TOYOTA"}}) +
+           line("A2", {{9, "OWNER OF " + order}, {69, "SAN LEANDRO"}}) +
+           line("B1", {{33, "48 ELM ST"}}) +
+           line("D1", {{17, "LENDER OF " + order}, {77, "SACRAMENTO"}}) +
+           line("D2", {{9, "PO BOX 7700"}, {79, "95827"}});
+}
+
+// Answers every request record of the uploaded files; the archive is what "D Z" then sends.
+void answerUploads() {
+    std::string answers, account;
+    int sequence = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(opt["incoming"])) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string requests((std::istreambuf_iterator<char>(in)), {});
+        for (size_t at = 0; at + 80 <= requests.size(); at += 80)
+            answers += answerRecord(requests.substr(at, 80), ++sequence, account);
+    }
+    if (answers.empty()) return;
+    const std::string archive = opt["incoming"] + "/../answers.zip";
+    int error = 0;
+    zip_t* z = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!z) return;
+    // The buffer is read when the archive is closed, so `answers` outlives it.
+    zip_source_t* source = zip_source_buffer(z, answers.data(), answers.size(), 0);
+    if (!source ||
+        zip_file_add(z, (today("%m%d%y.") + account).c_str(), source, ZIP_FL_OVERWRITE) < 0) {
+        zip_source_free(source);
+        zip_discard(z);
+        return;
+    }
+    if (zip_close(z) != 0) return;
+    opt["archive"] = archive;
+    archiveWaiting = true;
+    logLine("host", "answered " + std::to_string(sequence) + " requests");
+}
+
 void receiveUpload() {
     sendText("\r\nReady to Receive\r\n");
     const int exit = runRelayed({"rz", "--zmodem", "--binary", "--quiet"}, opt["incoming"], 0);
     logLine("host", "rz exit " + std::to_string(exit));
     drain(500);
+    if (exit == 0 && opt["answer-requests"] == "yes") answerUploads();
 }
 
 // sz of the archive; with --abort-after N the host stops it after N bytes and cancels.
@@ -216,7 +311,7 @@ void hostSession() {
         sendText("\r\nInvalid\r\nDisconnect\r\n");
         return;
     }
-    bool archiveHere = opt.count("archive") > 0;
+    archiveWaiting = opt.count("archive") > 0;
     for (int quiet = 0; quiet < 6;) {
         sendText("\r\nF)iles U)pload D)ownload K)ill G)oodbye\r\nSelect: ");
         const auto line = readCommand(2000);
@@ -232,14 +327,14 @@ void hostSession() {
             logLine("host", readCommand(5000).value_or("(nothing)"));
             logLine("host", readCommand(2000).value_or("(nothing)"));
         } else if (line->rfind("D Z ", 0) == 0) {
-            if (archiveHere) {
+            if (archiveWaiting) {
                 sendArchive(line->substr(4));
             } else {
                 sendText("\r\nI see no " + line->substr(4) + " in your mailbox\r\n");
                 logLine("host", readCommand(5000).value_or("(nothing)"));
             }
         } else if (line->rfind("K ", 0) == 0) {
-            archiveHere = false;
+            archiveWaiting = false;
             sendText("\r\nDeleted.\r\n");
         } else if (*line == "G") {
             sendText("\r\nThank you. Disconnect\r\n");
