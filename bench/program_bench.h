@@ -22,14 +22,20 @@
 // What the benchmarks of the program itself share: a user who answers at once, and filling
 // tables of a made data folder straight through their files.
 
-// The user at once: the supervisor's login, OK and Yes to every message.
+// The user at once: the supervisor's login, OK and Yes to every message; `fill` answers the
+// other dialogs before they are accepted.
 class InstantUser final : public ui::UserDialogs {
   public:
+    explicit InstantUser(std::function<void(QDialog&)> fill = {}) : fill_(std::move(fill)) {}
     void showMessage(ui::MessageKind, const QString&, const QString&) override {}
     bool askYesNo(const QString&, const QString&) override { return true; }
     int runDialog(QDialog& dialog) override {
-        dialog.findChild<QLineEdit*>("edUserID")->setText("PLOVER");
-        dialog.findChild<QLineEdit*>("edPassword")->setText("ZUQ");
+        if (auto* user = dialog.findChild<QLineEdit*>("edUserID")) {
+            user->setText("PLOVER");
+            dialog.findChild<QLineEdit*>("edPassword")->setText("ZUQ");
+        } else if (fill_) {
+            fill_(dialog);
+        }
         return QDialog::Accepted;
     }
     std::optional<QString> inputText(const QString&, const QString&, const QString&) override {
@@ -39,6 +45,9 @@ class InstantUser final : public ui::UserDialogs {
     QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
         return {};
     }
+
+  private:
+    std::function<void(QDialog&)> fill_;
 };
 
 // The code of the i-th customer of a made data folder.

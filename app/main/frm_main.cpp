@@ -15,6 +15,7 @@
 #include "app/company/company_tab.h"
 #include "app/customers/customers_handlers.h"
 #include "app/customers/customers_tab.h"
+#include "app/dmv/dmv_report_handlers.h"
 #include "app/dmv/transmit_handlers.h"
 #include "app/esheet/esheet_handlers.h"
 #include "app/esheet/esheet_tab.h"
@@ -167,6 +168,7 @@ void TfrmMain::bindHandlers() {
     bindPrintHandlers(*this);
     bindModemTerminal(*this);
     bindReviewHandlers(*this);
+    bindDmvReportHandlers(*this);
     bindPartyHandlers(*this);
     // Reindexing is left to the table tool.
     Handlers.bind("ReindexDatabases1Click", [] {});

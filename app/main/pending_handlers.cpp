@@ -9,7 +9,6 @@ const std::vector<PendingHandlers>& pendingHandlers() {
           "DueDiligenceLetter1Click", "GreenCardLabels1Click", "MailLogClick",
           "LongLienTransmittal1Click", "BilofSales1Click", "InvoiceLabels1Click",
           "SingleForms1Click", "UnmarkBatch1Click", "PrintShow"}},
-        {"DMV exchange", {"DMVReports1Click", "RequestLog1Click", "btnRVPrintClick"}},
         {"billing and reports",
          {"Aging1Click",
           "Statement1Click",

@@ -300,6 +300,11 @@ void bindReviewHandlers(TfrmMain& frm) {
                                                              {"btnRVLastClick", nbLast}};
     for (auto [name, to] : moves)
         h.bind(name, [screen, to = to] { reporting([&] { screen->moveOrders(to); }); });
+    // A run that prints order after order ends on an error of these: it gets it unreported.
+    h.bind("RefreshReviewRaising", [screen] {
+        screen->ReFreshScreen();
+        screen->GetDMVReport();
+    });
     h.bind("btnRVCancelClick", [&h] {
         h.call("ReFreshScreen");
         h.call("GetDMVReport");

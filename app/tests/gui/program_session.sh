@@ -28,6 +28,19 @@ fail() {
   exit 1
 }
 
+# The first PDF the program wrote into $work/pdf, waited for up to ten seconds and then given
+# half a second to be finished; empty when none came.
+first_pdf() {
+  local pdf=""
+  for _ in $(seq 100); do
+    pdf=$(find "$work/pdf" -name '*.pdf' -size +0 2>/dev/null | head -n 1)
+    [ -n "$pdf" ] && break
+    sleep 0.1
+  done
+  [ -n "$pdf" ] && sleep 0.5
+  echo "$pdf"
+}
+
 window_named() {
   timeout "$wait_s" xdotool search --sync --onlyvisible --name "$1" | head -n 1
 }

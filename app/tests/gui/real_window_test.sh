@@ -35,14 +35,8 @@ kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 if [ "$mode" = orders ]; then
   xdotool windowfocus --sync "$main"
   xdotool key ctrl+p
-  pdf=""
-  for _ in $(seq 100); do
-    pdf=$(find "$work/pdf" -name '*.pdf' -size +0 2>/dev/null | head -n 1)
-    [ -n "$pdf" ] && break
-    sleep 0.1
-  done
+  pdf=$(first_pdf)
   [ -n "$pdf" ] || fail "Ctrl+P printed nothing"
-  sleep 0.5
   text=$(pdftotext "$pdf" -) || fail "the print-out cannot be read"
   for expected in "Telvora Order Debug Report" "TOYOTA" "MARIA GONZALEZ" '$125.50' "Left rear quarter"; do
     grep -qF "$expected" <<<"$text" || fail "the print-out lacks $expected"

@@ -1,5 +1,6 @@
 # The Review tab's scene for real_window_test.sh: order 1001 beside a DMV record whose plate
-# differs (a yellow lamp) and that carries a DOJ stop (a red lamp); the other lamps green.
+# differs (a yellow lamp) and that carries a DOJ stop (a red lamp); the other lamps green. Ctrl+P
+# there prints the record as the vehicle report, read back from the PDF written.
 add_data() {
   local data=$1 report="$work/report.txt"
   "$xbtool" set "$data/JOB.DBF" 1 HOLD=SV REQNO=A12345 VIN=1HGCM82633A004352 YEAR=2003 \
@@ -19,4 +20,14 @@ add_data() {
 show_scene() {
   xdotool mousemove --window "$1" 95 42 click 1
   sleep 1
+  xdotool windowfocus --sync "$1"
+  xdotool key ctrl+p
+  local pdf text
+  pdf=$(first_pdf)
+  [ -n "$pdf" ] || fail "Ctrl+P on the Review tab printed nothing"
+  text=$(pdftotext "$pdf" -) || fail "the vehicle report cannot be read"
+  for expected in "Report No:" "Control No:" "A12345 1001-T-88231" "DOJ STOP: REPORTED STOLEN"; do
+    grep -qF "$expected" <<<"$text" || fail "the vehicle report lacks $expected"
+  done
+  echo "the vehicle report was printed into $pdf"
 }

@@ -1,0 +1,122 @@
+#include "app/dmv/dmv_report_handlers.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include "app/dmv/report_dialogs.h"
+#include "app/dmv/request_log.h"
+#include "app/dmv/review_print.h"
+#include "app/dmv/status_bar_display.h"
+#include "app/main/frm_main.h"
+#include "app/main/pages.h"
+#include "app/orders/order_filters.h"
+#include "app/orders/orders_tab.h"
+#include "app/reported.h"
+#include "app/review/review_tab.h"
+#include "data/data_module.h"
+#include "data/order.h"
+#include "documents/document_context.h"
+#include "platform/print/report_printer.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+#include "xb_expr_literal.h"
+#include "xb_scope.h"
+
+namespace {
+
+// How often DMV Reports lets the window paint itself.
+constexpr int kPaintIntervalMs = 100;
+
+// Memo1's lines; none while the tab shows no DMV record.
+std::vector<std::string> memoLines(TfrmMain& frm) {
+    const QString text = frm.tsReview->reportText();
+    std::vector<std::string> lines;
+    if (text.isEmpty()) return lines;
+    for (const QString& line : text.split('\n')) lines.push_back(ui::toAnsi(line));
+    return lines;
+}
+
+void printShownRecord(TfrmMain& frm) {
+    DocumentContext c = frm.Documents();
+    PrintReviewRecord(c, memoLines(frm));
+}
+
+// One order of DMV Reports: shown on the Review tab and, when it has a DMV record, printed.
+// An error goes up and ends the run.
+void printOrderReport(TfrmMain& frm, int orderNo, TfrmPrinting& progress,
+                      QElapsedTimer& sincePaint) {
+    frm.CurrentOrder->LoadByOrderNo(orderNo);
+    TReportPrinter& printer = frm.Documents().frame.Printer();
+    frm.PrintState.SavedOrientation = printer.Orientation();
+    printer.SetOrientation(TOrientation::Portrait);
+    printer.SetCopies(1);
+    progress.msLabel1->setText(QString("Printing KSR for %1").arg(orderNo));
+    progress.show();
+    // Painted every little while, but no click reaches the window while the reports print.
+    if (!sincePaint.isValid() || sincePaint.elapsed() >= kPaintIntervalMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        sincePaint.start();
+    }
+    frm.Handlers.call("RefreshReviewRaising");
+    if (!memoLines(frm).empty()) printShownRecord(frm);
+}
+
+void DMVReports1Click(TfrmMain& frm) {
+    TMyDataModule& dm = frm.dm();
+    TfrmKSRRpt dialog(&frm);
+    // The decoding of the records reads the condition codes.
+    dm.tbCondition.SetIndexName("CODES");
+    dm.tbCondition.First();
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    frm.setActivePage(pgReview);
+    const QDate chosen = dialog.edReqDate->date();
+    const TDateTime date = dates::EncodeDate(chosen.year(), chosen.month(), chosen.day());
+    const std::string shown = frm.InVal(date);
+    TXbDataSet& orders = dm.tbOrders;
+    try {
+        orders.SetFilter("EXPDATE = " + xbDateLiteral(dates::FormatDateTime("yyyymmdd", date)));
+        orders.SetFiltered(true);
+        orders.First();
+        if (orders.Eof()) {
+            ui::information(ui::fromAnsi("There are no records for " + shown));
+        } else {
+            try {
+                frm.Handlers.call("RefreshReviewRaising");
+            } catch (const std::exception&) {
+                // The run prints each order afresh.
+            }
+            // One progress window serves the run; it goes on every way out.
+            TfrmPrinting progress(&frm);
+            QElapsedTimer sincePaint;
+            for (; !orders.Eof(); orders.Next())
+                printOrderReport(frm, orders.FieldByName("ORDER").AsInteger(), progress,
+                                 sincePaint);
+        }
+    } catch (const std::exception& e) {
+        ui::error(ui::fromAnsi(e.what()));
+    }
+    clearOrderFilter(orders);
+}
+
+void RequestLog1Click(TfrmMain& frm) {
+    frm.tsOrders->setFilterIndex(0);
+    frm.Handlers.call("rgFiltersClick");
+    StatusBarDisplay display(*frm.msStatusBar1);
+    XbOnExit idle([&] { display.endProgress(); });
+    TfrmReqLog dialog(&frm);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    DocumentContext c = frm.Documents();
+    RequestLog(c, {dialog.ckUntransmitted->isChecked(), dialog.typedDate()}, display);
+}
+
+}  // namespace
+
+void bindDmvReportHandlers(TfrmMain& frm) {
+    HandlerTable& h = frm.Handlers;
+    h.bind("btnRVPrintClick", [&frm] { reported([&] { printShownRecord(frm); }); });
+    h.bind("DMVReports1Click", [&frm] { reported([&] { DMVReports1Click(frm); }); });
+    h.bind("RequestLog1Click", [&frm] { reported([&] { RequestLog1Click(frm); }); });
+}

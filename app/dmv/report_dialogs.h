@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+// "Motor Vehicle Report (KSR)": the date of the DMV answers to print. OK accepts; closing the
+// window any other way cancels.
+class TfrmKSRRpt : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TfrmKSRRpt(QWidget* owner = nullptr);
+    QDateEdit* edReqDate;
+};
+
+// "Vehicle Request Log": the request date as typed into a masked box, or the untransmitted
+// orders.
+class TfrmReqLog : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TfrmReqLog(QWidget* owner = nullptr);
+    // The box's text with its unfilled places as blanks ("  /  /    " when empty).
+    std::string typedDate() const;
+
+    QLineEdit* meReqDate;
+    QCheckBox* ckUntransmitted;
+};
+
+// "Printing...": shown without blocking while the DMV reports print, one label.
+class TfrmPrinting : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TfrmPrinting(QWidget* owner = nullptr);
+    QLabel* msLabel1;
+};

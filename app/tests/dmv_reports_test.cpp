@@ -1,0 +1,283 @@
+// The vehicle report from the Review tab, DMV Reports and the Request Log's dialog, on the main
+// window over a made data folder, printed to the recorder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "app/dmv/report_dialogs.h"
+#include "app/main/pages.h"
+#include "app/ms_page_control.h"
+#include "app/review/review_tab.h"
+#include "data/company.h"
+#include "data/data_module.h"
+#include "data/order.h"
+#include "platform/paths/windows_path.h"
+#include "platform/print/recording_backend.h"
+#include "platform/print/report_printer.h"
+#include "support/main_window_fixture.h"
+#include "support/recorded_pages.h"
+
+namespace {
+
+using ui::MessageKind;
+
+// A record in the KSR report layout of `lines` lines, "LINE 1" to "LINE n".
+std::string numberedLines(int lines) {
+    std::string text;
+    for (int i = 1; i <= lines; ++i) text += (i > 1 ? "\r\n" : "") + ("LINE " + std::to_string(i));
+    return text;
+}
+
+// Points the DATA memo of KSR.DBF record `recNo` far past the end of its memo file.
+void breakKsrMemo(const std::string& folder, int recNo) {
+    std::fstream f(paths::resolveCaseInsensitive(folder + "KSR.DBF"),
+                   std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char head[32];
+    f.read(reinterpret_cast<char*>(head), 32);
+    const int headerSize = head[8] | head[9] << 8, recordSize = head[10] | head[11] << 8;
+    int offset = 1;
+    for (int i = 0;; ++i) {
+        unsigned char field[32];
+        f.seekg(32 + 32 * i);
+        f.read(reinterpret_cast<char*>(field), 32);
+        ASSERT_NE(field[0], 0x0D) << "KSR.DBF has no DATA column";
+        if (std::string(reinterpret_cast<char*>(field)) == "DATA") {
+            const std::string block = field[16] == 4
+                                          ? std::string("\xff\xff\xff\x7f", 4)
+                                          : std::string(field[16] - 9, ' ') + "999999999";
+            f.seekp(headerSize + (recNo - 1) * recordSize + offset);
+            f.write(block.data(), static_cast<std::streamsize>(block.size()));
+            return;
+        }
+        offset += field[16];
+    }
+}
+
+constexpr const char* kReportDate = "03/14/2026";
+
+class DmvReports : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        f.addRow("tbCustomers", {{"CUSCODE", "B1"},
+                                 {"CNAME", "BAY TOW"},
+                                 {"ADDRESS", "400 PIER ROAD"},
+                                 {"CITY", "ALAMEDA"},
+                                 {"ZIP", "94501"},
+                                 {"PHONE1", "510-555-0101"},
+                                 {"PHONE2", "510-555-0102"},
+                                 {"STATE", "1"}});  // its county
+        // 1001 to 1003 had their answers on the report date; 1002 has no DMV record.
+        for (auto [order, expDate] : {std::pair{1001, kReportDate},
+                                      {1002, kReportDate},
+                                      {1003, kReportDate},
+                                      {1005, "03/15/2026"},
+                                      {1006, "03/15/2026"}})
+            f.addRow("tbOrders", {{"ORDER", std::to_string(order)},
+                                  {"HOLD", "SV"},
+                                  {"CUSTOMER", "B1"},
+                                  {"REQNO", "K" + std::to_string(order)},
+                                  {"COLOR", "REF" + std::to_string(order)},
+                                  {"EXPDATE", expDate}});
+        ksr(1001, -1, "CTRL: K1001 ASOF: 03/14/26\r\nRO: JANE DOE, FRESNO\r\nEND");
+        ksr(1003, 0, "REG OWNER JOHN ROE");
+        ksr(1005, -1, numberedLines(89));
+        ksr(1006, -1, numberedLines(90));
+    }
+
+    void ksr(int order, int layout, const std::string& data) {
+        f.addRow("tbKSRs", {{"RECNO", std::to_string(++ksrRows_)},
+                            {"ORDER", std::to_string(order)},
+                            {"CONTROL", "K" + std::to_string(order)},
+                            {"D_LINES", std::to_string(layout)},
+                            {"DATA", data}});
+    }
+
+    void start() {
+        f.start();
+        auto backend = std::make_unique<RecordingBackend>();
+        recorder = backend.get();
+        printer = std::make_unique<TReportPrinter>(std::move(backend));
+        w().ReportPrinter = printer.get();
+        w().CurrentCompany->CName = "HARBOR LIENS";
+        w().CurrentCompany->Address = "12 DOCK STREET";
+        w().CurrentCompany->City = "OAKLAND ";
+        w().CurrentCompany->Zip = "94607";
+    }
+
+    void TearDown() override {
+        if (f.frm) f.frm->ReportPrinter = nullptr;
+    }
+
+    // The Review tab on `order`, as its navigation shows it.
+    void review(int order) {
+        w().PageControl->setCurrentIndex(pgReview);
+        w().CurrentOrder->LoadByOrderNo(order);
+        w().Handlers.call("ReFreshScreen");
+        w().Handlers.call("GetDMVReport");
+        recorder->clear();
+    }
+
+    void ctrlP() { w().FormKeyDown(Qt::Key_P, Qt::ControlModifier); }
+
+    // DMV Reports for `date`; `messages` are the messages the run is to show.
+    void dmvReports(
+        const QDate& date, const std::function<void()>& messages = [] {}) {
+        f.dialogs.expectDialog("frmKSRRpt", [date](QDialog& d) {
+            d.findChild<QDateEdit*>("edReqDate")->setDate(date);
+            return int(QDialog::Accepted);
+        });
+        messages();
+        w().Handlers.call("DMVReports1Click");
+    }
+
+    TfrmMain& w() { return *f.frm; }
+
+    MainWindowFixture f;
+    std::unique_ptr<TReportPrinter> printer;
+    RecordingBackend* recorder = nullptr;
+    int ksrRows_ = 0;
+};
+
+constexpr const char* kReviewJob = "begin \"Telvora Vehicle Report\" portrait simplex copies 1";
+
+TEST_F(DmvReports, TheReviewTabPrintsEachLayoutInItsFontAtTheSamePlaces) {
+    start();
+    // Both print the lines the tab shows.
+    const struct {
+        int order;
+        const char* font;
+    } cases[] = {{1001, "Arial 8"}, {1003, "MS Sans Serif 8 bold"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        review(c.order);
+        const QStringList shown = w().tsReview->reportText().split('\n');
+        ctrlP();
+        EXPECT_EQ(jobsOf(*recorder), std::vector<std::string>{kReviewJob});
+        const auto pages = pagesOf(*recorder);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(fontsOf(pages[0]), std::set<std::string>{c.font});
+        EXPECT_EQ(at(pages[0], 6.25, 0.5), std::to_string(c.order));
+        EXPECT_EQ(at(pages[0], 6.25, 0.62), "K" + std::to_string(c.order) + " " +
+                                                std::to_string(c.order) + "-REF" +
+                                                std::to_string(c.order));
+        ASSERT_GT(shown.size(), 1);
+        for (int k = 0; k < shown.size(); ++k)
+            EXPECT_EQ(at(pages[0], 0.5, 1.5 + 0.1 * k), shown[k].toStdString()) << k;
+    }
+    // An order without a DMV record prints nothing.
+    review(1002);
+    ASSERT_TRUE(w().tsReview->reportText().isEmpty());
+    ctrlP();
+    EXPECT_TRUE(recorder->ops().empty());
+}
+
+TEST_F(DmvReports, TheHeaderNamesTheCompanyAndCustomerOrOnlyTheTowingCustomer) {
+    start();
+    const std::pair<double, double> places[] = {
+        {5.5, 0.5}, {7.5, 0.5},   {5.5, 0.62},  {0.5, 0.86},  {1.5, 0.86}, {1.5, 0.98},
+        {1.5, 1.1}, {3.75, 0.86}, {4.75, 0.86}, {4.75, 0.98}, {4.75, 1.1}, {4.75, 1.22}};
+    const struct {
+        bool tower;
+        std::vector<std::string> texts;  // at the places above
+    } cases[] = {
+        {false,
+         {"Report No: ", "Page: 1", "Control No: ", "Requestor: ", "HARBOR LIENS", "12 DOCK STREET",
+          "OAKLAND 94607", "Customer: ", "BAY TOW", "400 PIER ROAD", "ALAMEDA 94501",
+          "510-555-0101 510-555-0102"}},
+        {true,
+         {"Report No: ", "Page: 1", "Control No: ", "Requestor: ", "BAY TOW", "400 PIER ROAD",
+          "ALAMEDA 94501", "", "", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tower);
+        w().IsTower = c.tower;
+        review(1001);
+        ctrlP();
+        const auto pages = pagesOf(*recorder);
+        ASSERT_EQ(pages.size(), 1u);
+        for (size_t i = 0; i < std::size(places); ++i)
+            EXPECT_EQ(at(pages[0], places[i].first, places[i].second), c.texts[i])
+                << places[i].first << " " << places[i].second;
+        EXPECT_FALSE(at(pages[0], 0.5, 0.5).empty()) << "the heading";
+    }
+}
+
+TEST_F(DmvReports, EightyNineLinesFillAPageAndTheNinetiethStartsTheNext) {
+    start();
+    for (int order : {1005, 1006}) {
+        SCOPED_TRACE(order);
+        review(order);
+        ctrlP();
+        const auto pages = pagesOf(*recorder);
+        ASSERT_EQ(pages.size(), order == 1006 ? 2u : 1u);
+        for (int k = 0; k < 89; ++k)
+            EXPECT_EQ(at(pages[0], 0.5, 1.5 + 0.1 * k), "LINE " + std::to_string(k + 1));
+        if (order == 1005) continue;
+        // The later page carries the every-page texts and the 90th line.
+        const Page& second = pages[1];
+        EXPECT_EQ(at(second, 0.5, 0.5), at(pages[0], 0.5, 0.5));
+        EXPECT_EQ(at(second, 5.5, 0.5), "Report No: ");
+        EXPECT_EQ(at(second, 6.25, 0.5), std::to_string(order));
+        EXPECT_EQ(at(second, 7.5, 0.5), "Page: 2");
+        EXPECT_EQ(at(second, 0.5, 1.5), "LINE 90");
+        EXPECT_EQ(second.size(), 5u);
+    }
+}
+
+TEST_F(DmvReports, PrintsOneJobPerOrderWithARecordAndLeavesTheOrdersUnfiltered) {
+    start();
+    dmvReports(QDate(2026, 3, 14));
+    EXPECT_EQ(jobsOf(*recorder), (std::vector<std::string>{kReviewJob, kReviewJob}));
+    std::vector<std::string> reports;
+    for (const Page& p : pagesOf(*recorder)) reports.push_back(at(p, 6.25, 0.5));
+    EXPECT_EQ(reports, (std::vector<std::string>{"1001", "1003"}));
+    EXPECT_EQ(w().PageControl->currentIndex(), pgReview);
+    EXPECT_EQ(w().CurrentOrder->Order, 1003);
+    EXPECT_EQ(w().tsReview->dbOrder->text(), "1003");
+    EXPECT_FALSE(w().dm().tbOrders.Filtered());
+    EXPECT_EQ(w().dm().tbOrders.RecordCount(), 5);
+    EXPECT_TRUE(w().findChildren<TfrmPrinting*>().isEmpty());
+}
+
+TEST_F(DmvReports, ADateWithoutAnswersShowsAMessageAndPrintsNothing) {
+    start();
+    dmvReports(QDate(2026, 3, 20), [&] {
+        f.dialogs.expectMessage(MessageKind::Information, "There are no records for 03/20/2026");
+    });
+    EXPECT_TRUE(recorder->ops().empty());
+    EXPECT_FALSE(w().dm().tbOrders.Filtered());
+}
+
+TEST_F(DmvReports, AnEngineErrorEndsTheRunWithItsMessageAndTheFilterOff) {
+    // The third order's DMV record cannot be read.
+    breakKsrMemo(f.ws.dataFolder(), 2);
+    start();
+    const std::string memoFile = f.ws.dataFolder() + "KSR.FPT";
+    dmvReports(QDate(2026, 3, 14), [&] {
+        f.dialogs.expectMessage(MessageKind::Error,
+                                QString::fromStdString("Memo record is bad in " + memoFile));
+    });
+    EXPECT_EQ(jobsOf(*recorder), std::vector<std::string>{kReviewJob});
+    EXPECT_FALSE(w().dm().tbOrders.Filtered());
+    EXPECT_TRUE(w().findChildren<TfrmPrinting*>().isEmpty());
+}
+
+TEST_F(DmvReports, TheRequestLogRefusesATypedDateThatIsNoDate) {
+    start();
+    f.dialogs.expectDialog("frmReqLog", [](QDialog& d) {
+        d.findChild<QLineEdit*>("meReqDate")->setText("13/45/2026");
+        return int(QDialog::Accepted);
+    });
+    f.dialogs.expectMessage(MessageKind::Error, "'13/45/2026' is not a valid date");
+    w().Handlers.call("RequestLog1Click");
+    EXPECT_TRUE(recorder->ops().empty());
+    EXPECT_FALSE(w().dm().tbOrders.Filtered());
+}
+
+}  // namespace
