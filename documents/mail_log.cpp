@@ -11,10 +11,14 @@
 #include "data/text_helpers.h"
 #include "documents/cert_numbers.h"
 #include "documents/document_context.h"
+#include "documents/filter_scope.h"
 #include "documents/parties.h"
+#include "documents/print_job_scope.h"
 #include "platform/core/exception.h"
 #include "platform/dataset/db_error.h"
 #include "platform/print/report_printer.h"
+#include "platform/ui/user_dialogs.h"
+#include "xb_expr_literal.h"
 #include "xb_text.h"
 
 namespace {
@@ -239,51 +243,99 @@ int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renum
     return row;
 }
 
-void StartMailLog(DocumentContext& c, const std::string& batchNumber, bool legalCertified,
-                  bool renumber, TDateTime mailDate) {
+namespace {
+
+// The run's values start from the batch number, the legal-notice choice and the mail date; the
+// date text of the pages.
+std::string beginRun(DocumentContext& c, const std::string& batchNumber, bool legalCertified,
+                     TDateTime day) {
     TPrintState& s = c.state;
     s.MailLogPage = 0;
     s.CertCount = 0;
-    const TDateTime day = std::floor(mailDate);
     s.BatchCertNumber = batchNumber;
     s.LastCertNumber = batchNumber;
     s.LegalNotice = legalCertified;
-    const std::string dateText = InVal(day);
+    return InVal(day);
+}
+
+}  // namespace
+
+void StartMailLog(DocumentContext& c, const std::string& batchNumber, bool legalCertified,
+                  bool renumber, TDateTime mailDate) {
+    const TDateTime day = std::floor(mailDate);
+    const std::string dateText = beginRun(c, batchNumber, legalCertified, day);
 
     c.frame.StartPrintJob("Lien Mail Log - " + batchNumber, "Landscape", "Simplex");
-    mHeading(c);
-
     TXbDataSet& orders = c.data.tbOrders;
-    orders.SetIndexName("LIENDT");
-    std::vector<std::string> chosen;
-    for (orders.First(); !orders.Eof(); orders.Next()) {
-        const std::string hold = orders.FieldByName("HOLD").AsString();
-        if (std::floor(orders.FieldByName("LIEN").AsDateTime()) == day &&
-            orders.FieldByName("DMV2").AsString() == batchNumber && !hold.empty() &&
-            std::string("LNRSV").find(hold[0]) != std::string::npos)
-            chosen.push_back(trim(orders.FieldByName("ORDER").AsString()));
-    }
-    std::sort(chosen.begin(), chosen.end());
+    {
+        PrintJobScope job(c.frame);
+        mHeading(c);
 
-    if (!chosen.empty()) {
-        int row = 0;
-        for (const std::string& number : chosen) {
-            c.order.LoadByOrderNo(std::stoi(number));
-            const int pieces = CountNotifiedParties(c);
-            if (pieces + row > kMailLogLastRow) {
-                pageBreak(c, row, dateText);
-                setFont(c, 8, false);
-                row = 0;
-            }
-            if (pieces > 0) row = mDetail(c, row, dateText, renumber);
+        orders.SetIndexName("LIENDT");
+        std::vector<std::string> chosen;
+        for (orders.First(); !orders.Eof(); orders.Next()) {
+            const std::string hold = orders.FieldByName("HOLD").AsString();
+            if (std::floor(orders.FieldByName("LIEN").AsDateTime()) == day &&
+                orders.FieldByName("DMV2").AsString() == batchNumber && !hold.empty() &&
+                std::string("LNRSV").find(hold[0]) != std::string::npos)
+                chosen.push_back(trim(orders.FieldByName("ORDER").AsString()));
         }
-        mEnding(c, row, dateText);
-    }
+        std::sort(chosen.begin(), chosen.end());
 
-    c.data.tbRLI.SetIndexName("RPI");
-    c.data.tbRLI.SetFiltered(false);
-    c.frame.EndPrintJob();
+        if (!chosen.empty()) {
+            int row = 0;
+            for (const std::string& number : chosen) {
+                c.order.LoadByOrderNo(std::stoi(number));
+                const int pieces = CountNotifiedParties(c);
+                if (pieces + row > kMailLogLastRow) {
+                    pageBreak(c, row, dateText);
+                    setFont(c, 8, false);
+                    row = 0;
+                }
+                if (pieces > 0) row = mDetail(c, row, dateText, renumber);
+            }
+            mEnding(c, row, dateText);
+        }
+
+        c.data.tbRLI.SetIndexName("RPI");
+        c.data.tbRLI.SetFiltered(false);
+        job.end();
+    }
     c.frame.Printer().SetOrientation(TOrientation::Portrait);
     orders.SetIndexName("JB");
     orders.First();
+}
+
+void StartMailLogBoats(DocumentContext& c, const std::string& batchNumber, bool legalCertified,
+                       bool renumber, TDateTime mailDate) {
+    const TDateTime day = std::floor(mailDate);
+    const std::string dateText = beginRun(c, batchNumber, legalCertified, day);
+
+    c.frame.StartPrintJob("Short Boat Lien Mail Log", "Portrait", "Duplex");
+    PrintJobScope job(c.frame);
+    mHeading(c);
+    TXbDataSet& orders = c.data.tbOrders;
+    std::vector<int> chosen;
+    {
+        const FilterScope batch(orders, "DMV2 = " + xbTextLiteral(batchNumber), false);
+        for (orders.First(); !orders.Eof(); orders.Next())
+            if (std::floor(orders.FieldByName("LIEN").AsDateTime()) == day &&
+                Left(orders.FieldByName("HOLD").AsString(), 1) == "S")
+                chosen.push_back(orders.FieldByName("ORDER").AsInteger());
+    }
+    int row = 0;
+    for (const int number : chosen) {
+        c.order.LoadByOrderNo(number);
+        row = mDetail(c, row, dateText, renumber);
+    }
+    mEnding(c, row, dateText);
+    job.end();
+}
+
+bool RunMailLog(DocumentContext& c, const MailLogSettings& settings) {
+    if (!AcceptCertNumber(settings.certNumber)) return false;
+    if (settings.renumberCerts && !ui::askYesNo(kRenumberCertsQuestion)) return false;
+    StartMailLog(c, settings.certNumber, settings.legalNotice, settings.renumberCerts,
+                 settings.mailDate);
+    return true;
 }

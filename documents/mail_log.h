@@ -14,6 +14,32 @@ struct DocumentContext;
 void StartMailLog(DocumentContext& c, const std::string& batchNumber, bool legalCertified,
                   bool renumber, TDateTime mailDate);
 
+// The short-boat variant: a portrait log of the batch's class "S" orders mailed that day under
+// one heading and one footer. Nothing in the program reaches it.
+void StartMailLogBoats(DocumentContext& c, const std::string& batchNumber, bool legalCertified,
+                       bool renumber, TDateTime mailDate);
+
+// What the mail-log dialog collects; the commands that reuse the dialog read their part.
+struct MailLogSettings {
+    TDateTime mailDate = 0;
+    std::string certNumber;
+    bool legalNotice = false;
+    bool receiptFee = false;
+    bool dojAddress = false;
+    bool renumberCerts = false;
+    bool lienHolderReport = false;
+    bool postingSheet = false;
+    bool boats = false;
+    bool transmittals = false;
+};
+
+inline constexpr const char* kRenumberCertsQuestion =
+    "Every certified piece of this batch gets a new number. Renumber Certs?";
+
+// The dialog's OK for the mail log: the number is checked and renumbering confirmed before
+// anything is read or printed, then the log prints. False when it did not print.
+bool RunMailLog(DocumentContext& c, const MailLogSettings& settings);
+
 // The pieces of one page: a page holds rows 0 to kMailLogLastRow.
 inline constexpr int kMailLogLastRow = 44;
 

@@ -34,6 +34,7 @@
 #include "app/orders/orders_tab.h"
 #include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
+#include "app/print/report_handlers.h"
 #include "app/review/review_handlers.h"
 #include "app/review/review_tab.h"
 #include "app/terminal/modem_terminal.h"
@@ -166,6 +167,7 @@ void TfrmMain::bindHandlers() {
     bindTransmitHandlers(*this);
     bindMailLogHandlers(*this);
     bindPrintHandlers(*this);
+    bindReportHandlers(*this);
     bindModemTerminal(*this);
     bindReviewHandlers(*this);
     bindDmvReportHandlers(*this);

@@ -5,10 +5,8 @@
 const std::vector<PendingHandlers>& pendingHandlers() {
     static const std::vector<PendingHandlers> groups = {
         {"lien documents",
-         {"Vehicles1Click", "Boats1Click", "Reprints1Click", "CustomerLabels1Click",
-          "DueDiligenceLetter1Click", "GreenCardLabels1Click", "MailLogClick",
-          "LongLienTransmittal1Click", "BilofSales1Click", "InvoiceLabels1Click",
-          "SingleForms1Click", "UnmarkBatch1Click", "PrintShow"}},
+         {"Vehicles1Click", "Boats1Click", "Reprints1Click", "DueDiligenceLetter1Click",
+          "BilofSales1Click", "SingleForms1Click", "UnmarkBatch1Click", "PrintShow"}},
         {"billing and reports",
          {"Aging1Click",
           "Statement1Click",

@@ -3,12 +3,16 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <functional>
 #include <map>
 
 #include "data/data_module.h"
 #include "documents/certifications.h"
 #include "documents/disposal_notices.h"
+#include "documents/labels.h"
 #include "documents/lien_applications.h"
+#include "documents/long_transmittal.h"
+#include "documents/mail_log.h"
 #include "platform/print/pdf_backend.h"
 #include "support/document_kit.h"
 #include "xb_dataset.h"
@@ -136,6 +140,49 @@ TEST_F(DocumentPdf, DisposalNoticeRunsUpThePageAndTheStatementAcrossIt) {
     EXPECT_EQ(refs[1].page, 2);
     EXPECT_NEAR(refs[1].xMin, 1.50 * kPt, 1.0);
     EXPECT_EQ(wordsOf(pdf, "03/02/2021").size(), 2u);  // the Print tab's date, twice
+}
+
+// Each batch report is a job of its own: the mail log and the transmittal across the page,
+// labels down it, every text starting where its layout puts it.
+TEST_F(DocumentPdf, BatchReportsPrintWhereTheirLayoutsPutThem) {
+    const TDateTime day = dates::EncodeDate(2021, 3, 2);
+    for (int n : {1004, 1006}) {
+        kit.loadOrder(n);
+        kit.order.Lien = day;
+        kit.order.DMV2 = "94071118990000000018";
+        ASSERT_TRUE(kit.order.Save(n));
+    }
+    const struct {
+        const char* name;
+        std::function<void(DocumentContext&)> print;
+        const char* size;
+        QString word;
+        double x, y;
+    } reports[] = {
+        {"maillog",
+         [&](DocumentContext& c) { StartMailLog(c, "94071118990000000018", false, false, day); },
+         "792 x 612", "PAGE:", 9.75, 0.85},
+        {"transmittal", [&](DocumentContext& c) { PrintLongTransmittal(c, day); }, "792 x 612",
+         "R-4471", 8.35, 1.33},
+        {"labels",
+         [&](DocumentContext& c) {
+             PrintInvoiceLabels(c, {"C2", "B1"});
+         },
+         "612 x 792", "COAST", 0.75, 0.5},
+    };
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.name);
+        const std::string pdf = kit.ws.tempFolder() + r.name + ".pdf";
+        TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
+        DocumentContext c = context(printer);
+        r.print(c);
+        EXPECT_EQ(pageSizes(pdf), std::vector<std::string>{r.size});
+        const std::vector<Word> words = wordsOf(pdf, r.word);
+        ASSERT_EQ(words.size(), 1u);
+        EXPECT_NEAR(words[0].xMin, r.x * kPt, 1.0);
+        EXPECT_GT(words[0].yMax, r.y * kPt - 0.5);
+        EXPECT_LT(words[0].yMax, r.y * kPt + 3.0);
+    }
 }
 
 TEST_F(DocumentPdf, CertificationBillOfSaleAndAgreementPutTheirTextsWhereTheFormsWantThem) {

@@ -8,6 +8,7 @@
 #include "data/data_module.h"
 #include "data/order.h"
 #include "data/rli.h"
+#include "documents/cert_numbers.h"
 #include "support/document_kit.h"
 
 namespace {
@@ -155,6 +156,62 @@ TEST(MailLog, BreaksThePageBeforeAnOrderThatDoesNotFit) {
     EXPECT_EQ(rowsOf(rec, 2).size(), 2u);  // 1004 would pass row 44
     EXPECT_EQ(textAt(rec, 9.75, 0.85, 2), "PAGE: 2");
     EXPECT_EQ(textAt(rec, 1.25, 6.85, 2), "2");
+}
+
+// The dialog's OK checks the number before anything is read or printed, and asks before it
+// gives every certified piece a new number.
+TEST(MailLog, OkChecksTheNumberAndAsksBeforeRenumbering) {
+    DocumentKit kit;
+    DocumentContext c = kit.context();
+    const TDateTime day = dates::EncodeDate(2010, 1, 4);
+    mail(kit, {1006}, kBatch20, day);
+    MailLogSettings s;
+    s.mailDate = day;
+    for (const char* bad :
+         {"94071118990000000019", "9407111899000000001", "", "94071118990000000O18"}) {
+        s.certNumber = bad;
+        kit.dialogs.expectMessage(ui::MessageKind::Information, kInvalidCertNumber);
+        EXPECT_FALSE(RunMailLog(c, s)) << bad;
+    }
+    EXPECT_TRUE(kit.recorder().ops().empty());
+
+    // The registered owner of 1006 (class R: certified) holds a number already.
+    TXbDataSet& parties = kit.data->tbRLI;
+    ASSERT_TRUE(parties.Locate("ORDER", Variant(1006), 0));
+    parties.Edit();
+    parties.FieldByName("CERTNO").SetAsString("70001234567890123456");
+    parties.Post();
+    const auto shown = [&] { return rowsOf(kit.recorder(), 1)[0][9.35]; };
+    s.certNumber = kBatch20;
+    ASSERT_TRUE(RunMailLog(c, s));
+    EXPECT_EQ(shown(), "70001234567890123456");
+
+    kit.recorder().clear();
+    s.renumberCerts = true;
+    kit.dialogs.expectQuestion(kRenumberCertsQuestion, false);
+    EXPECT_FALSE(RunMailLog(c, s));
+    EXPECT_TRUE(kit.recorder().ops().empty());
+    kit.dialogs.expectQuestion(kRenumberCertsQuestion, true);
+    EXPECT_TRUE(RunMailLog(c, s));
+    EXPECT_EQ(shown(), "94071118990000000025");
+}
+
+TEST(MailLog, ShortBoatVariantLogsTheBatchsShortLiensOnOnePortraitJob) {
+    DocumentKit kit;
+    DocumentContext c = kit.context();
+    const TDateTime day = dates::EncodeDate(2010, 1, 4);
+    mail(kit, {1001, 1003, 1004}, kBatch20, day);
+    mail(kit, {1009}, kBatch20, day + 1);
+    StartMailLogBoats(c, kBatch20, false, false, day);
+    const RecordingBackend& rec = kit.recorder();
+    EXPECT_EQ(rec.ops().front().job.title, "Short Boat Lien Mail Log");
+    EXPECT_EQ(rec.ops().front().job.orientation, TOrientation::Portrait);
+    std::vector<std::string> firsts;
+    for (auto& [r, cols] : rowsOf(rec, 1)) firsts.push_back(cols[0.25]);
+    EXPECT_EQ(firsts, (std::vector<std::string>{"1001-R-S", "1001-L-S", "1001-I-S", "1003-R-S",
+                                                "1003-L-S"}));
+    EXPECT_EQ(textAt(rec, 1.25, 6.85), "5");
+    EXPECT_FALSE(kit.data->tbOrders.Filtered());
 }
 
 }  // namespace

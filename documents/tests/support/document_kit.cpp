@@ -48,7 +48,7 @@ const std::vector<std::string>& DocumentKit::formNumbers() {
 }
 
 const std::vector<int>& DocumentKit::vectorFormIds() {
-    static const std::vector<int> ids = {18, 23, 32, 49};
+    static const std::vector<int> ids = {18, 23, 32, 39, 49};
     return ids;
 }
 

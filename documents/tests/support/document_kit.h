@@ -57,7 +57,7 @@ class DocumentKit {
 
     // Form numbers that have a marked image; "656" is stored landscape.
     static const std::vector<std::string>& formNumbers();
-    // Vector form ids in Forms.dbf: 18 and 32 are laid out portrait ("P"), 23 and 49 not.
+    // Vector form ids in Forms.dbf: 18 and 32 are laid out portrait ("P"), 23, 39 and 49 not.
     static const std::vector<int>& vectorFormIds();
 
     DocumentKit();

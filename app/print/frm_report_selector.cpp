@@ -1,0 +1,40 @@
+#include "app/print/frm_report_selector.h"
+
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/print/dialog_dates.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/named.h"
+
+TfrmReportSelector::TfrmReportSelector(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmReportSelector");
+    setWindowTitle("Report Selector");
+    edMailDate = ui::named(new QDateEdit(QDate::currentDate(), this), "edMailDate");
+    edMailDate->setDisplayFormat("MM/dd/yyyy");
+    edMailDate->setCalendarPopup(true);
+    edCertNumber = ui::named(new QLineEdit(this), "edCertNumber");
+    edCertNumber->setMaxLength(20);
+    lbPrinting = ui::named(new QLabel("Printing Requested Report:", this), "lbPrinting");
+    FormCount = ui::named(new QLineEdit(this), "FormCount");
+    FormCount->setFrame(false);
+    FormCount->setReadOnly(true);
+    lbPrinting->hide();
+    FormCount->hide();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* form = new QFormLayout(this);
+    form->addRow("Mail Date:", edMailDate);
+    form->addRow("Certified Mail Number:", edCertNumber);
+    form->addRow(lbPrinting, FormCount);
+    form->addRow(buttons);
+}
+
+TDateTime TfrmReportSelector::mailDate() const { return dayOfDate(edMailDate->date()); }
+
+std::string TfrmReportSelector::certNumber() const { return ui::toAnsi(edCertNumber->text()); }

@@ -1,0 +1,113 @@
+#include "app/print/report_handlers.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <optional>
+
+#include "app/main/frm_main.h"
+#include "app/print/frm_mail_log_settings.h"
+#include "app/print/frm_report_selector.h"
+#include "app/reported.h"
+#include "data/data_module.h"
+#include "documents/cert_numbers.h"
+#include "documents/document_context.h"
+#include "documents/labels.h"
+#include "documents/long_transmittal.h"
+#include "documents/mail_log.h"
+#include "platform/ui/user_dialogs.h"
+
+namespace {
+
+// The mail-log dialog under `caption` with the mail date and the legal-notice box shown or
+// hidden, the number shown and the lien-holder report unticked.
+void setUp(TfrmMailLogSettings& d, const char* caption, bool showDate, bool showLegal) {
+    d.setWindowTitle(caption);
+    d.msLabel1->setVisible(showDate);
+    d.MailingDate->setVisible(showDate);
+    d.LegalNotice->setVisible(showLegal);
+    d.LienHolderReport->setChecked(false);
+    d.msLabel2->setVisible(true);
+    d.edCertNumber->setVisible(true);
+}
+
+// Runs `print` on the window's documents; a failure is shown to the user. False then.
+template <class F>
+bool printing(TfrmMain& frm, F&& print) {
+    return reported([&] {
+        DocumentContext c = frm.Documents();
+        print(c);
+    });
+}
+
+// The dialog of a command that only collects its values (the "Posting Sheet" mode), with the
+// Orders tab's filter back on "All Orders" first; nothing on Cancel.
+std::optional<MailLogSettings> collect(TfrmMain& frm, const char* caption, bool showDate) {
+    frm.Handlers.call("RtnAll");
+    TfrmMailLogSettings d(&frm);
+    setUp(d, caption, showDate, false);
+    d.PostingSheet->setChecked(true);
+    if (ui::runDialog(d) != QDialog::Accepted) return std::nullopt;
+    return d.settings();
+}
+
+void MailLogClick(TfrmMain& frm) {
+    frm.Handlers.call("RtnAll");
+    TfrmMailLogSettings d(&frm);
+    setUp(d, "Mail Log Setup", true, true);
+    d.StartMailLog = [&frm](const MailLogSettings& s) {
+        bool printed = true;
+        // A run that failed part-way has been reported; the dialog closes all the same.
+        printing(frm, [&](DocumentContext& c) { printed = RunMailLog(c, s); });
+        return printed;
+    };
+    ui::runDialog(d);
+}
+
+void GreenCardLabels1Click(TfrmMain& frm) {
+    const auto s = collect(frm, "Green Card Labels", false);
+    if (s && AcceptCertNumber(s->certNumber))
+        printing(frm, [&](DocumentContext& c) { PrtGreenCardLabels(c, s->certNumber); });
+}
+
+void CustomerLabels1Click(TfrmMain& frm) {
+    TfrmReportSelector d(&frm);
+    if (ui::runDialog(d) == QDialog::Accepted && AcceptCertNumber(d.certNumber()))
+        printing(frm, [&](DocumentContext& c) {
+            PrintCustomerLabels(c, BatchCustomers(c, d.mailDate(), d.certNumber(), false, true));
+        });
+    frm.dm().tbOrders.SetFiltered(false);
+}
+
+void InvoiceLabels1Click(TfrmMain& frm) {
+    TfrmMailLogSettings d(&frm);
+    d.LegalNotice->hide();
+    d.ckReceiptFee->hide();
+    d.LabelMode = true;
+    if (ui::runDialog(d) == QDialog::Accepted) {
+        const MailLogSettings s = d.settings();
+        if (AcceptCertNumber(s.certNumber))
+            printing(frm, [&](DocumentContext& c) {
+                PrintInvoiceLabels(c, BatchCustomers(c, s.mailDate, s.certNumber, true, false));
+            });
+    }
+    TXbDataSet& orders = frm.dm().tbOrders;
+    orders.SetFiltered(false);
+    orders.SetFilter("");
+}
+
+void LongLienTransmittal1Click(TfrmMain& frm) {
+    if (const auto s = collect(frm, "Long Lien Transmittal Setup", true))
+        printing(frm, [&](DocumentContext& c) { PrintLongTransmittal(c, s->mailDate); });
+}
+
+}  // namespace
+
+void bindReportHandlers(TfrmMain& frm) {
+    frm.Handlers.bind("MailLogClick", [&frm] { MailLogClick(frm); });
+    frm.Handlers.bind("GreenCardLabels1Click", [&frm] { GreenCardLabels1Click(frm); });
+    frm.Handlers.bind("CustomerLabels1Click", [&frm] { CustomerLabels1Click(frm); });
+    frm.Handlers.bind("InvoiceLabels1Click", [&frm] { InvoiceLabels1Click(frm); });
+    frm.Handlers.bind("LongLienTransmittal1Click", [&frm] { LongLienTransmittal1Click(frm); });
+}

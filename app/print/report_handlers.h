@@ -1,0 +1,8 @@
+#pragma once
+
+class TfrmMain;
+
+// Binds the Print menu's batch reports: "Mail Log" (MailLogClick), "Green Card Labels"
+// (GreenCardLabels1Click), "Customer Labels" (CustomerLabels1Click), "Invoice Labels"
+// (InvoiceLabels1Click) and "Long Lien Transmittal" (LongLienTransmittal1Click).
+void bindReportHandlers(TfrmMain& frm);

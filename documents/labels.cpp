@@ -1,0 +1,181 @@
+#include "documents/labels.h"
+
+#include <algorithm>
+
+#include "data/customer.h"
+#include "data/data_module.h"
+#include "data/order.h"
+#include "data/text_helpers.h"
+#include "documents/document_context.h"
+#include "documents/filter_scope.h"
+#include "documents/print_job_scope.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+#include "xb_expr_literal.h"
+#include "xb_text.h"
+
+namespace {
+
+// One sheet of labels: its columns, the first row's y and how many rows it holds, a row an
+// inch below the one before.
+struct Sheet {
+    double columns[3];
+    double firstRow;
+    int rows;
+
+    int perPage() const { return 3 * rows; }
+    double x(int position) const { return columns[position % 3]; }
+    double y(int position) const { return firstRow + (position % perPage()) / 3; }
+    int page(int position) const { return position / perPage(); }
+};
+
+constexpr Sheet kCustomerSheet{{0.62, 3.24, 6.12}, 0.6, 10};
+constexpr Sheet kInvoiceSheet{{0.75, 3.6, 6.4}, 0.5, 11};
+
+std::string trim(const std::string& s) { return xbTrimSpaces(s); }
+
+void text(DocumentContext& c, const std::string& s, double x, double y) {
+    c.frame.PrintTextAt(0, s, x, y, c.state.PrintFont);
+}
+
+std::string field(TXbDataSet& ds, const char* name) { return ds.FieldByName(name).AsString(); }
+
+// Starts the pages up to the one that holds `position`.
+void turnTo(DocumentContext& c, const Sheet& sheet, int position, int& page) {
+    for (; page < sheet.page(position); ++page) c.frame.Printer().NewPage();
+}
+
+// The record number of the customer with that code; 0 when there is none.
+int customerRecord(DocumentContext& c, const std::string& code) {
+    TXbDataSet& customers = c.data.tbCustomers;
+    return customers.Locate("CUSCODE", Variant(code), 0) ? customers.RecNo() : 0;
+}
+
+void greenCardLabel(DocumentContext& c, double x, double y) {
+    TXbDataSet& party = c.data.tbRLI;
+    TXbDataSet& order = c.data.tbSingleOrder;
+    const std::string name = field(party, "NAME"), name2 = field(party, "NAME2");
+    if (trim(name2).empty()) {
+        text(c, name, x, y + 0.15);
+    } else {
+        text(c, name, x, y);
+        text(c, name2, x, y + 0.15);
+    }
+    text(c, field(party, "ADDRESS"), x, y + 0.3);
+    text(c, trim(field(party, "CITY")) + " " + field(party, "STATE") + " " + field(party, "ZIP"), x,
+         y + 0.45);
+    text(c, "*Certified*", x, y + 0.6);
+    text(c,
+         trim(field(party, "ORDER")) + " " + trim(field(order, "COLOR")) + " " +
+             trim(field(order, "CUSTOMER")),
+         x + 0.75, y + 0.6);
+    text(c, "Article Number: ", x, y + 0.75);
+    text(c, field(party, "CERTNO"), x + 0.75, y + 0.75);
+}
+
+}  // namespace
+
+void PrtGreenCardLabels(DocumentContext& c, const std::string& certNumber) {
+    c.state.SetPrintFont(7, true);
+    TXbDataSet& orders = c.data.tbSingleOrder;
+    std::vector<int> batch;
+    for (orders.First(); !orders.Eof(); orders.Next())
+        if (trim(field(orders, "DMV2")) == trim(certNumber))
+            batch.push_back(orders.FieldByName("ORDER").AsInteger());
+
+    c.frame.StartPrintJob("Green Card Labels for: " + certNumber, "Portrait", "Simplex");
+    PrintJobScope job(c.frame);
+    TXbDataSet& parties = c.data.tbRLI;
+    parties.SetIndexName("RPI");
+    double x = 0.5, y = 9.65;
+    int counter = 2;
+    for (const int orderNo : batch) {
+        orders.Locate("ORDER", Variant(orderNo), 0);
+        if (!parties.Locate("ORDER", Variant(orderNo), 0)) continue;
+        for (; !parties.Eof() && parties.FieldByName("ORDER").AsInteger() == orderNo;
+             parties.Next()) {
+            if (trim(field(parties, "CERTNO")).empty()) continue;
+            // Rows fill left, right, middle.
+            switch (counter % 3) {
+                case 0:
+                    x = 5.92;
+                    break;
+                case 1:
+                    x = 3.12;
+                    break;
+                default:
+                    y += 1.0;
+                    x = 0.5;
+                    if (y > 10) {
+                        y = 0.65;
+                        if (counter > 3) c.frame.Printer().NewPage();
+                    }
+            }
+            ++counter;
+            greenCardLabel(c, x, y);
+        }
+    }
+    job.end();
+}
+
+std::vector<std::string> BatchCustomers(DocumentContext& c, TDateTime mailDate,
+                                        const std::string& certNumber, bool sorted,
+                                        bool keepFilterText) {
+    TXbDataSet& orders = c.data.tbOrders;
+    std::vector<std::string> codes;
+    const FilterScope batch(
+        orders,
+        "LIEN = " + xbDateLiteral(InVal(mailDate)) + " .and. DMV2 = " + xbTextLiteral(certNumber),
+        !keepFilterText);
+    for (orders.First(); !orders.Eof(); orders.Next()) {
+        const std::string code = field(orders, "CUSTOMER");
+        if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+    }
+    if (sorted) std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+void PrintCustomerLabels(DocumentContext& c, const std::vector<std::string>& codes) {
+    c.frame.StartPrintJob("Lien Labels for Customer", "Portrait", "Simplex");
+    PrintJobScope job(c.frame);
+    c.state.SetPrintFont(7, false);
+    ui::information(ui::fromAnsi(std::to_string(codes.size()) + " Customers found"));
+    int page = 0;
+    for (int i = 0; i < static_cast<int>(codes.size()); ++i) {
+        const int recNo = customerRecord(c, codes[static_cast<size_t>(i)]);
+        if (recNo == 0) continue;
+        TCustomer& customer = c.customer;
+        customer.LoadByRecNo(recNo);
+        turnTo(c, kCustomerSheet, i, page);
+        const double x = kCustomerSheet.x(i), y = kCustomerSheet.y(i);
+        if (IsBlank(customer.CName)) {
+            text(c, codes[static_cast<size_t>(i)] + " " + customer.CName, x, y);
+            continue;
+        }
+        text(c, customer.CName, x, y);
+        text(c, customer.Address2, x, y + 0.15);
+        text(c, customer.MCity + " " + customer.MZip, x, y + 0.3);
+    }
+    job.end();
+}
+
+void PrintInvoiceLabels(DocumentContext& c, const std::vector<std::string>& codes) {
+    TCustomer customer;
+    c.frame.StartPrintJob("Notice and Billing " + std::to_string(c.order.Order), "Portrait",
+                          "Simplex");
+    c.state.SavedOrientation = TOrientation::Portrait;
+    PrintJobScope job(c.frame);
+    c.state.SetPrintFont(8, true);
+    int page = 0;
+    for (int i = 0; i < static_cast<int>(codes.size()); ++i) {
+        const int recNo = customerRecord(c, codes[static_cast<size_t>(i)]);
+        if (recNo == 0) continue;
+        customer.LoadByRecNo(recNo);
+        turnTo(c, kInvoiceSheet, i, page);
+        const double x = kInvoiceSheet.x(i), y = kInvoiceSheet.y(i);
+        text(c, customer.CName, x, y);
+        text(c, customer.Address, x, y + 0.12);
+        text(c, trim(customer.City) + " " + customer.Zip, x, y + 0.24);
+    }
+    job.end();
+}
