@@ -90,3 +90,15 @@ Currency storageToMailing(const DocumentContext& c) {
 }
 
 std::string expiryYear(TDateTime expiry) { return characters(InVal(expiry), 7, 10); }
+
+Currency storageToSale(const DocumentContext& c) {
+    return lienStorageCharge(lienOrderValues(c.order),
+                             LienSettings{c.company.FHoliday, c.printMailDate}, true);
+}
+
+TwoDigitDate twoDigitParts(TDateTime date) {
+    int y = 0, m = 0, d = 0;
+    dates::DecodeDate(date, y, m, d);
+    auto two = [](int v) { return Right("0" + std::to_string(v), 2); };
+    return {two(m), two(d), two(y)};
+}

@@ -78,3 +78,13 @@ std::string preparedBy(const TCompany& company);
 // The year of an expiry date as the vessel notices print it: characters 7 to 10 of its date
 // text, empty for an unset date.
 std::string expiryYear(TDateTime expiry);
+
+// The storage charge of the current order up to its sale date (none without one), capped by
+// its lien class.
+Currency storageToSale(const DocumentContext& c);
+
+// A date's month, day and year, each as two digits: 03/07/2024 gives "03", "07", "24".
+struct TwoDigitDate {
+    std::string month, day, year;
+};
+TwoDigitDate twoDigitParts(TDateTime date);

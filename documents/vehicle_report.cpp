@@ -97,11 +97,15 @@ void CustRRKsr(DocumentContext& c) {
 void CustKsr(DocumentContext& c) { CustRRKsr(c); }
 
 void PrintKSR(DocumentContext& c, const std::string& /*controlNumber*/) {
+    PrintKsrOfControl(c, c.order.ReqNo);
+}
+
+void PrintKsrOfControl(DocumentContext& c, const std::string& controlNumber) {
     TKsr& ksr = c.ksr;
     TXbDataSet& ksrs = c.data.tbKSRs;
     try {
         ksr.SetIndex("KCTRL");
-        const std::string control = xbTrimBoth(c.order.ReqNo);
+        const std::string control = xbTrimBoth(controlNumber);
         if (!control.empty() && ksrs.Locate("CONTROL", Variant(control), 0)) {
             ksr.LoadByRecNo(ksrs.RecNo());
             CustRRKsr(c);

@@ -24,6 +24,9 @@ void CustKsr(DocumentContext& c);
 // loaded into c.ksr; nothing when no record has that control number. The KSR dataset is back
 // on tag ORDER afterwards, also on an error. The argument is not read: callers pass that REQNO.
 void PrintKSR(DocumentContext& c, const std::string& controlNumber);
+// The same for the DMV record whose control number is `controlNumber` (a trailer's own REQNO); a
+// blank control number finds none.
+void PrintKsrOfControl(DocumentContext& c, const std::string& controlNumber);
 
 // A report text split at its line breaks (CR LF or LF); a break at the end opens no line.
 std::vector<std::string> reportLines(const std::string& text);

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
+#include "data/data_module.h"
+#include "documents/certifications.h"
 #include "documents/disposal_notices.h"
 #include "documents/labels.h"
 #include "documents/lien_applications.h"
@@ -12,6 +15,7 @@
 #include "platform/print/pdf_backend.h"
 #include "support/document_kit.h"
 #include "support/pdf_reading.h"
+#include "xb_dataset.h"
 
 namespace {
 
@@ -175,6 +179,53 @@ TEST_F(DocumentPdf, BatchReportsPrintWhereTheirLayoutsPutThem) {
         EXPECT_NEAR(words[0].xMin, r.x * kPt, 1.0);
         EXPECT_GT(words[0].yMax, r.y * kPt - 0.5);
         EXPECT_LT(words[0].yMax, r.y * kPt + 3.0);
+    }
+}
+
+TEST_F(DocumentPdf, CertificationBillOfSaleAndAgreementPutTheirTextsWhereTheFormsWantThem) {
+    kit.loadOrder(1001);
+    kit.order.Sale = dates::EncodeDate(2024, 1, 10);
+    TXbDataSet& customers = kit.data->tbCustomers;
+    ASSERT_TRUE(customers.Locate("CUSCODE", Variant("B1"), 0));
+    customers.Edit();
+    customers.FieldByName("USENEWBS").SetAsString("T");
+    customers.Post();
+    const std::string pdf = kit.ws.tempFolder() + "certifications.pdf";
+    TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
+    DocumentContext c = context(printer);
+    c.frame.StartPrintJob("Certification", "Portrait", "Duplex");
+    CertVShort(c);
+    printer.NewPage();
+    ASSERT_TRUE(NewBS(c));
+    printer.NewPage();
+    PrintCPA(c);
+    c.frame.EndPrintJob();
+
+    EXPECT_EQ(pageSizes(pdf), (std::vector<std::string>(3, "612 x 792")));
+    // Each text starts within 0.03 in of its place, its baseline within 0.03 in above the
+    // bottom of its box (the font's descent).
+    constexpr double kTolerance = 0.03 * kPt;
+    const struct {
+        const char* text;
+        int page;
+        double x, y;
+    } expected[] = {
+        {"1001-REF1001", 1, 6.75, 1.0},       {"1HGCM82633A101001", 1, 5.4, 2.12},
+        {"01/10/2024", 1, 1.91, 5.62},        {"01/10/2024", 1, 1.51, 10.45},
+        {"1001-REF1001", 2, 7.0, 0.5},        {"1HGCM82633A101001", 2, 0.7, 1.78},
+        {"01/10/2024", 2, 6.1, 7.96},         {"REF1001", 3, 3.65, 0.77},
+        {"1HGCM82633A101001", 3, 2.55, 2.43}, {"REF1001", 3, 1.55, 9.73},
+    };
+    std::map<std::string, size_t> seen;
+    for (const auto& e : expected) {
+        const std::vector<Word> words = wordsOf(pdf, e.text);
+        const size_t i = seen[e.text]++;
+        ASSERT_LT(i, words.size()) << e.text;
+        const Word& w = words[i];
+        EXPECT_EQ(w.page, e.page) << e.text;
+        EXPECT_NEAR(w.xMin, e.x * kPt, kTolerance) << e.text << " page " << e.page;
+        EXPECT_GE(w.yMax, e.y * kPt) << e.text << " page " << e.page;
+        EXPECT_LE(w.yMax, e.y * kPt + kTolerance) << e.text << " page " << e.page;
     }
 }
 

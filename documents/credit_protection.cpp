@@ -1,0 +1,75 @@
+#include "data/customer.h"
+#include "data/order.h"
+#include "data/text_helpers.h"
+#include "documents/certifications.h"
+#include "documents/document_context.h"
+#include "documents/document_text.h"
+#include "documents/form_pen.h"
+#include "platform/core/format_float.h"
+#include "platform/print/report_printer.h"
+
+namespace {
+
+std::string formatA(Currency v) {
+    return numbers::FormatFloat("#,##0.00;(#,##0.00)", v.toDouble());
+}
+std::string formatB(Currency v) {
+    return numbers::FormatFloat("$#,##0.00;($#,##0.00)", v.toDouble());
+}
+
+}  // namespace
+
+bool PrintCPA(DocumentContext& c) {
+    const TOrder& o = c.order;
+    TReportPrinter& printer = c.frame.Printer();
+    c.state.SavedOrientation = printer.Orientation();
+    printer.SetOrientation(TOrientation::Portrait);
+    c.state.SetPrintFont(7, true);
+
+    const Currency sixty = o.Rate * 60;
+    const int days = c.customer.Counts;
+    // The customer's days count from the mailing, and only while they end before the sale; an
+    // order not yet mailed has nothing to count from.
+    const int cut = o.Lien < 1 || o.Lien + days > o.Sale ? 0 : days;
+    const std::string endDate = InVal(cut > 0 ? o.Lien + cut : o.Sale);
+    const Currency sixtyDayTotal = o.Towing + sixty + o.Other3;
+    const Currency customerTotal = o.Rate * days + o.Towing + o.Other3;
+
+    c.frame.DrawForm("38");
+    // The face stays as the form's last text left it.
+    c.state.PrintFont.size = 9;
+    c.state.PrintFont.bold = true;
+    FormPen pen(c);
+    pen.text(0.65, 0.77, trimmedText(o.CustName));
+    pen.text(3.65, 0.77, trimmedText(o.Color));
+    pen.text(4.65, 0.77, InVal(o.DateIn));
+    pen.text(7.15, 0.77, InVal(o.Lien));
+    pen.text(0.65, 0.89, o.CustAddress);
+    pen.text(0.65, 1.01, trimmedText(o.CustCity + " " + o.CustZip));
+    pen.text(7.15, 1.13, formatA(o.Towing));
+    pen.text(7.15, 1.33, formatA(o.Rate));
+    pen.text(7.15, 1.53, formatA(o.Other3));
+    if (cut > 0) pen.text(4.65, 1.83, formatA(sixtyDayTotal));
+    pen.text(0.65, 1.85, o.CustPhone1);
+    pen.text(0.55, 2.43, o.Lic);
+    pen.text(2.03, 2.43, o.State);
+    pen.text(2.55, 2.43, trimmedText(o.Vin));
+    pen.text(5.85, 2.43, std::to_string(o.Year));
+    pen.text(6.28, 2.43, o.Make);
+    pen.text(6.78, 2.43, Left(o.Model, 5));
+    pen.text(7.55, 2.43, o.Body);
+    pen.text(2.65, 3.85, "60");
+    pen.text(5.65, 3.85, formatB(sixtyDayTotal));
+    pen.text(3.65, 4.43, std::to_string(days));
+    pen.text(1.25, 4.46, formatB(customerTotal));
+    pen.text(5.3, 4.46, endDate);
+    pen.text(5.85, 4.75, endDate);
+    pen.text(6.05, 5.95, "60");
+    pen.text(2.25, 6.09, formatB(sixtyDayTotal));
+    pen.text(7.05, 6.81, std::to_string(days));
+    pen.text(1.55, 6.83, formatB(customerTotal));
+    pen.text(cut > 0 ? 1.3 : 1.25, 6.97, endDate);
+    pen.text(5.0, 7.25, endDate);
+    pen.text(1.55, 9.73, trimmedText(o.Color));
+    return true;
+}
