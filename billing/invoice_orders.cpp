@@ -78,10 +78,6 @@ void RestoreInvOrders(TMyDataModule& dm) {
     orders.Open();
 }
 
-bool LoadOrderCustomer(TMyDataModule& dm, const TOrder& order, TCustomer& customer) {
-    const std::string code = xbTrimBoth(order.Customer);
-    TXbDataSet& customers = dm.tbCustomers;
-    if (code.empty() || !customers.Locate("CUSCODE", Variant(code), 0)) return false;
-    customer.LoadByRecNo(customers.RecNo());
-    return true;
+bool LoadOrderCustomer(TMyDataModule& /*dm*/, const TOrder& order, TCustomer& customer) {
+    return customer.LoadByCode(order.Customer);
 }

@@ -5,6 +5,7 @@
 #include "data/coded_values.h"
 #include "data/data_module.h"
 #include "data/record_fields.h"
+#include "xb_text.h"
 
 namespace {
 
@@ -75,6 +76,14 @@ void optionalWrite(TDataSet& ds, const char* column, const T& value) {
 }
 
 }  // namespace
+
+bool TCustomer::LoadByCode(const std::string& code) {
+    TXbDataSet& ds = dataModule().tbCustomers;
+    const std::string key = xbTrimBoth(code);
+    if (key.empty() || !ds.Locate("CUSCODE", Variant(key), 0)) return false;
+    LoadByRecNo(ds.RecNo());
+    return true;
+}
 
 void TCustomer::LoadByRecNo(int recNo) {
     TXbDataSet& ds = dataModule().tbCustomers;

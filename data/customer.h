@@ -20,6 +20,10 @@ class TCustomer {
     // not read is 0 and shown as "(LONG) Issues with Record: <n>" (its column's word), and the
     // load goes on; a missing optional column reads as "Not Installed" or false.
     void LoadByRecNo(int recNo);
+    // Loads the customer whose CUSCODE is `code` (trimmed); false, with nothing loaded, for a
+    // blank code or one that names no customer. Orders reach their customer this way: the
+    // CUSTNO they keep goes stale after a pack and is 0 for customers added here.
+    bool LoadByCode(const std::string& code);
     // Writes the row under the dataset's cursor when it is still record RecNo; false, with
     // nothing written, when the cursor has moved to another row.
     [[nodiscard]] bool Save();

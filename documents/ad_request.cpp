@@ -24,7 +24,8 @@ void AdRequest(DocumentContext& c) {
     const TOrder& o = c.order;
     TXbDataSet& papers = c.data.tbNewspapers;
     if (!papers.Active()) papers.Open();
-    c.customer.LoadByRecNo(o.CustNo);
+    // An order without a customer row asks for no other customer's paper.
+    if (!c.customer.LoadByCode(o.Customer)) c.customer = TCustomer{};
     const PrintFont f{c.state.PrintFont.name, 10, true};
     c.state.PrintFont = f;
     auto at = [&](const std::string& text, double x, double y) {

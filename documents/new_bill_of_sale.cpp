@@ -11,12 +11,7 @@
 
 bool NewBS(DocumentContext& c) {
     const TOrder& o = c.order;
-    // The order's customer is found by its code: CUSTNO stays 0 for customers added here, and
-    // record 0 would load whichever customer the dataset stands on.
-    TXbDataSet& customers = c.data.tbCustomers;
-    const std::string code = trimmedText(o.Customer);
-    if (code.empty() || !customers.Locate("CUSCODE", Variant(code), 0)) return false;
-    c.customer.LoadByRecNo(customers.RecNo());
+    if (!c.customer.LoadByCode(o.Customer)) return false;
     if (!c.customer.UseNewBS) return false;
     // No form image: the texts fall into the boxes of the stock in the printer.
     c.state.SetPrintFont(8, false);

@@ -191,3 +191,34 @@ TEST(SoldierLetter, SecondPageForTheBaseCommanderOnlyForMilitaryClasses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The paper an ad goes to is the order's customer's, found by its code, wherever the customers
+// dataset stands and whatever customer number the order keeps.
+TEST(AdRequest, GoesToThePaperOfTheOrdersOwnCustomer) {
+    DocumentKit kit;
+    kit.addRow("tbNewspapers", {{"NEWSPAPER", "BAY TIMES"}, {"PHONE", "510-555-0101"}});
+    kit.addRow("tbNewspapers", {{"NEWSPAPER", "MARIN NEWS"}, {"PHONE", "415-555-0202"}});
+    TXbDataSet& customers = kit.data->tbCustomers;
+    for (auto [code, phone] : {std::pair{"B1", "510-555-0101"}, {"C2", "415-555-0202"}}) {
+        ASSERT_TRUE(customers.Locate("CUSCODE", Variant(std::string(code)), 0));
+        customers.Edit();
+        customers.FieldByName("NEWSPHONE").SetAsString(phone);
+        customers.Post();
+    }
+    const auto p = texts(kit, DocumentKit::kShortVehicle, AdRequest, [&](DocumentContext& c) {
+        c.order.CustNo = 0;
+        customers.Locate("CUSCODE", Variant(std::string("C2")), 0);
+    });
+    EXPECT_TRUE(has(p, "BAY TIMES"));
+    EXPECT_FALSE(has(p, "MARIN NEWS"));
+
+    // A customer code that names no customer asks for no paper at all.
+    const auto none = texts(kit, DocumentKit::kShortVehicle, AdRequest,
+                            [&](DocumentContext& c) { c.order.Customer = "GONE"; });
+    EXPECT_FALSE(has(none, "BAY TIMES"));
+    EXPECT_FALSE(has(none, "MARIN NEWS"));
+}
+
+}  // namespace
