@@ -83,7 +83,7 @@ class BatchLiensRun {
         try {
             order_.LoadByOrderNo(row.LienNo);
             // An order whose customer code names no customer has no row to bill or count.
-            if (order_.Order != row.LienNo || !LoadOrderCustomer(dm_, order_, customer))
+            if (order_.Order != row.LienNo || !customer.LoadByCode(order_.Customer))
                 throw std::runtime_error("no customer");
         } catch (const std::exception&) {
             ui::information(ui::fromAnsi("Unable to Load Customer Record: " + row.CusCode));

@@ -78,7 +78,7 @@ void billFeeLines(BillingContext& b, TDateTime date, const FeeRule& rule) {
         if (key.empty() || HasControlLine(dm, key)) continue;
         c.order.LoadByOrderNo(number);
         if (c.order.Order != number) continue;
-        LoadOrderCustomer(dm, c.order, c.customer);
+        c.customer.LoadByCode(c.order.Customer);
         if (std::floor(c.order.Lien) == date && c.order.Hold == rule.hold)
             AppendFeeLine(dm, c.order, b.today(), key, {fee, Currency(), "9"});
     }

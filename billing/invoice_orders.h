@@ -6,7 +6,6 @@
 
 #include "platform/core/date_format.h"
 
-class TCustomer;
 class TMyDataModule;
 class TOrder;
 struct BillingContext;
@@ -32,10 +31,6 @@ void RunDateCommand(BillingContext& b,
 // on `date` with a number above 0, in order-number order, and opens it.
 void OpenInvOrders(TMyDataModule& dm, const std::string& table, const std::string& indexFile,
                    TDateTime date);
-// Loads the customer whose code the order carries into `customer`; false when none has it. Found
-// by its code, not by the order's copy of CUSTNO, which a pack of CUSTOMER.DBF leaves stale.
-bool LoadOrderCustomer(TMyDataModule& dm, const TOrder& order, TCustomer& customer);
-
 // Points tbInvOrders back at JOB.DBF and JOB.CDX and opens it, unlimited.
 void RestoreInvOrders(TMyDataModule& dm);
 

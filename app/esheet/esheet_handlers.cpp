@@ -40,9 +40,8 @@ void customerChange(TfrmMain& w) {
     if (index < 0 || index >= static_cast<int>(w.CustomerCodes.size())) return;
     const std::string& code = w.CustomerCodes[static_cast<size_t>(index)];
     // The row of the list entry, by its code: the list holds the names upper-cased.
-    if (!customers.Locate("CUSCODE", Variant(code), 0)) return;
     TCustomer& c = *w.CurrentCustomer;
-    c.LoadByRecNo(customers.RecNo());
+    if (!c.LoadByCode(code)) return;
     tab.edRevAddress->setText(ui::fromAnsi(c.Address));
     tab.edRevCity->setText(ui::fromAnsi(c.City));
     tab.edRevState->setText(ui::fromAnsi(c.State));
