@@ -55,7 +55,6 @@ class GSobjCDXTag : public GSobjIndexTag {
     void EmptyRootLeaf();
 
     // The order character keys are built in (another writer's tags may use another).
-    int Collation() const { return collationCode_; }
     void SetCollation(int code) { collationCode_ = code; }
     // The directory's change counter as last read or written.
     int32_t ChangeCounter() const { return changeCounter_; }
