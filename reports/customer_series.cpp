@@ -115,6 +115,15 @@ void printVehicleColumns(ReportPen& pen, const DocumentContext& c, double y, int
     pen.text(6.1, y, postingValue(o.Hold));
 }
 
+void printVehicleCaptions(ReportPen& pen, const std::vector<Caption>& more) {
+    std::vector<Caption> captions = {{"##", 0.25},  {"Ord/RefNo", 0.4}, {"YR", 1.6},
+                                     {"Make", 1.8}, {"Model", 2.25},    {"License", 2.75},
+                                     {"Vin", 3.75}, {"PossDt", 5.25},   {"Value", 6.15}};
+    captions.insert(captions.end(), more.begin(), more.end());
+    setStyle(pen.font, 8, false, true);
+    pen.captions(captions, 1.75);
+}
+
 void printStatement(ReportPen& pen, double y, double step, const char* secondLine) {
     pen.text(0.5, y,
              "The Vehicles list below were processed pursuant to 3071, 3072 of the Civil Code or "

@@ -44,6 +44,9 @@ void printCustomerSeries(DocumentContext& c, ReportProgress& progress,
 // reference, year, make, model, plate, VIN, possession date and the value word.
 void printVehicleColumns(ReportPen& pen, const DocumentContext& c, double y, int count);
 
+// The underlined captions of those columns at y 1.75, and `more` after them.
+void printVehicleCaptions(ReportPen& pen, const std::vector<Caption>& more);
+
 // The two lines of the lists' statement of processing, from y.
 void printStatement(ReportPen& pen, double y, double step, const char* secondLine);
 

@@ -19,17 +19,7 @@ void OrdersReceived(DocumentContext& c, ReportProgress& progress, const std::str
                 "Lien Orders Received for " + trimmedText(c.order.CustName) + " on " + dateText);
             pen.text(0.5, 1.0,
                      "The Vehicles list below were presented to us for lien sale processing");
-            setStyle(pen.font, 8, false, true);
-            pen.captions({{"##", 0.25},
-                          {"Ord/RefNo", 0.4},
-                          {"YR", 1.6},
-                          {"Make", 1.8},
-                          {"Model", 2.25},
-                          {"License", 2.75},
-                          {"Vin", 3.75},
-                          {"PossDt", 5.25},
-                          {"Value", 6.15}},
-                         1.75);
+            printVehicleCaptions(pen, {});
         },
         [&](ReportPen& pen, double y, int& count) {
             ++count;

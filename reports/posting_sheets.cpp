@@ -42,19 +42,7 @@ void PostingSheets(DocumentContext& c, ReportProgress& progress, const std::stri
                      "Vehicles Lien for " + trimmedText(c.order.CustName) + " on " + dateText);
             printStatement(pen, 1.0, 0.12,
                            "of the Vehicle Code.  These Vehicles will be sold on the Day Listed");
-            setStyle(pen.font, 8, false, true);
-            pen.captions({{"##", 0.25},
-                          {"Ord/RefNo", 0.4},
-                          {"YR", 1.6},
-                          {"Make", 1.8},
-                          {"Model", 2.25},
-                          {"License", 2.75},
-                          {"Vin", 3.75},
-                          {"PossDt", 5.25},
-                          {"Value", 6.15},
-                          {"SaleDt", 6.75},
-                          {"Due@Sale", 7.35}},
-                         1.75);
+            printVehicleCaptions(pen, {{"SaleDt", 6.75}, {"Due@Sale", 7.35}});
         },
         [&](ReportPen& pen, double y, int& count) {
             const std::string due =

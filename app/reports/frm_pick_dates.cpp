@@ -3,10 +3,10 @@
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/print/dialog_dates.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/named.h"
 
 TfrmPickDates::TfrmPickDates(QWidget* owner, Clock clock) : QDialog(owner), clock_(clock) {
@@ -14,12 +14,7 @@ TfrmPickDates::TfrmPickDates(QWidget* owner, Clock clock) : QDialog(owner), cloc
     setWindowTitle("Pcik Dates");
     StartDate = ui::named(new QCalendarWidget(this), "StartDate");
     EndDate = ui::named(new QCalendarWidget(this), "EndDate");
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = ui::okCancelButtons(this);
     auto* calendars = new QHBoxLayout;
     calendars->addWidget(StartDate);
     calendars->addWidget(EndDate);
