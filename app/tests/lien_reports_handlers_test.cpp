@@ -16,6 +16,7 @@
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_printer.h"
 #include "support/main_window_fixture.h"
+#include "support/qt_app.h"
 #include "xb_dataset.h"
 
 namespace {
@@ -159,6 +160,7 @@ TEST_F(LienReportsWindow, TheLienholderDialogPrintsTheListingForItsDate) {
 }
 
 TEST(PickDates, StartOnThePreviousCalendarMonth) {
+    qtApp();
     struct Case {
         int year, month, day;
         QDate first, last;
