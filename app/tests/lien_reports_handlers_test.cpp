@@ -156,6 +156,19 @@ TEST_F(LienReportsWindow, TheLienholderDialogPrintsTheListingForItsDate) {
     });
     run("LienHolderReport1Click");
     EXPECT_EQ(jobs(), std::vector<std::string>{"Lienholder Report"});
+
+    // The mail log's hidden box, ticked, prints the listing after the log.
+    const std::string batch = "9400100000000000000017";
+    f.dialogs.expectDialog("frmMailLogSettings", [&](QDialog& dialog) {
+        auto& d = dynamic_cast<TfrmMailLogSettings&>(dialog);
+        EXPECT_FALSE(d.LienHolderReport->isChecked());
+        d.LienHolderReport->setChecked(true);
+        d.edCertNumber->setText(QString::fromStdString(batch));
+        d.btnOkClick();
+        return d.result();
+    });
+    run("MailLogClick");
+    EXPECT_EQ(jobs(), (std::vector<std::string>{"Lien Mail Log - " + batch, "Lienholder Report"}));
     EXPECT_EQ(f.dialogs.pending(), 0);
 }
 
