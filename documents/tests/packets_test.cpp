@@ -1,95 +1,19 @@
-// The packets, the single-form choices and the customer reprints, read back as the sequence of
-// forms and page breaks each prints.
+// The mailing and customer packets, read back as the sequence of forms and page breaks each
+// prints, and a whole batch of them printed to PDF.
 #include "documents/packets.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 
-#include "data/data_module.h"
-#include "data/text_helpers.h"
-#include "documents/certifications.h"
-#include "documents/disposal_notices.h"
-#include "documents/letters.h"
-#include "documents/lien_applications.h"
-#include "documents/notices.h"
-#include "documents/other_dmv_forms.h"
-#include "documents/parties.h"
-#include "documents/reprints.h"
+#include "data/company.h"
 #include "documents/single_forms.h"
-#include "documents/vehicle_report.h"
-#include "support/document_test.h"
-#include "xb_dataset.h"
+#include "platform/print/pdf_backend.h"
+#include "support/packet_test.h"
+#include "support/pdf_reading.h"
 
 namespace {
-
-// Documents that print no form image, named by a text only they print.
-const std::pair<std::string, std::string> kTextDocuments[] = {
-    {"ATTENTION Foreign State Vehicle Titling Authority:", "osdmv"},
-    {"Instructions to Lienholder:", "cover"},
-    {kVehicleReportHeading, "ksr"},
-};
-
-// formSequence, with the documents of kTextDocuments in it too.
-std::string packetSequence(const std::vector<PrintOp>& ops) {
-    std::string out;
-    for (const PrintOp& op : ops) {
-        std::string token = formSequence({op});
-        if (token.empty() && op.kind == PrintOp::Kind::Text)
-            for (const auto& [text, name] : kTextDocuments)
-                if (op.text == text) token = name;
-        if (token.empty()) continue;
-        if (!out.empty()) out += ' ';
-        out += token;
-    }
-    return out;
-}
-
-class Packets : public DocumentTest {
-  protected:
-    Packets() {
-        // Marked images and vector forms for the documents the kit leaves without.
-        for (const char* number : {"256a", "343-1", "343-2", "wssb", "wssv"})
-            kit.addFormImage(number, number);
-        kit.reloadForms();
-        for (int id : {31, 38, 42}) {
-            kit.addRow("tbForms", {{"FORMID", std::to_string(id)}, {"PAGE", "P"}});
-            kit.addRow("tbFData", {{"FORMID", std::to_string(id)},
-                                   {"TYPE", "T"},
-                                   {"X1", "0.5"},
-                                   {"Y1", "0.5"},
-                                   {"SIZE", "10"},
-                                   {"TEXT", vectorFormMarker(id)}});
-        }
-    }
-    // Loads the order mailed on `mailed` with its customer and parties, as a run does.
-    void load(int orderNo, TDateTime mailed) {
-        kit.loadOrder(orderNo);
-        kit.order.Lien = mailed;
-        kit.customer.LoadByCode(kit.order.Customer);
-        DocumentContext c = kit.context();
-        kit.state.RunPartyCount = kit.order.Rli =
-            CollectNames(c, orderNo, Right(kit.order.Hold, 1), kit.order.TowType, kit.order.State,
-                         kit.order.Letter);
-        kit.state.RunMailDate = day(2026, 3, 2);
-    }
-    std::string sequence(const std::function<void(DocumentContext&)>& printer) {
-        kit.recorder().clear();
-        DocumentContext c = kit.context();
-        c.frame.StartPrintJob("Packet", "Portrait", "Duplex");
-        printer(c);
-        c.frame.EndPrintJob();
-        return packetSequence(kit.recorder().ops());
-    }
-
-  public:
-    template <class Case>
-    void check(const Case& k) {
-        load(k.order, k.mailed);
-        kit.company.Load();
-        kit.coverSheet = false;
-        k.setup(kit);
-        EXPECT_EQ(sequence(k.packet), k.expected) << k.what;
-    }
-};
 
 // `text` `count` times, joined by blanks.
 std::string times(int count, const std::string& text) {
@@ -98,25 +22,13 @@ std::string times(int count, const std::string& text) {
     return out;
 }
 
-using Setup = std::function<void(DocumentKit&)>;
-const Setup kNone = [](DocumentKit&) {};
-
-struct PacketCase {
-    const char* what;
-    int order;
-    TDateTime mailed;
-    void (*packet)(DocumentContext&);
-    Setup setup;
-    std::string expected;
-};
-
 void checkPackets(Packets& t, const std::vector<PacketCase>& cases);
 
 TEST_F(Packets, MailingPacketsPrintEachPartysDocumentsThenTheFileCopy) {
     const TDateTime in2026 = day(2026, 2, 27);
     const std::string shortParty = "668:ccw np np";
     const std::vector<PacketCase> cases = {
-        {"short vehicle, no options", 1001, in2026, prtShortVehMailingPacket, kNone,
+        {"short vehicle, no options", 1001, in2026, prtShortVehMailingPacket, kNoSetup,
          times(3, shortParty) + " 668:ccw np"},
         {"short vehicle, billing notices", 1001, in2026, prtShortVehMailingPacket,
          [](DocumentKit& k) { k.company.Billings = true; },
@@ -143,12 +55,12 @@ TEST_F(Packets, MailingPacketsPrintEachPartysDocumentsThenTheFileCopy) {
          },
          "v31 np np 668:ccw np"},
         {"long application mailed 12/31/2010", 1004, day(2010, 12, 31), prtLongVehAppsMailing,
-         kNone, "656 np np np np np np np"},
+         kNoSetup, "656 np np np np np np np"},
         {"long application mailed 12/31/2010, billing notices on sheets of their own", 1004,
          day(2010, 12, 31), prtLongVehAppsMailing,
          [](DocumentKit& k) { k.company.Billings = true; }, "656 np np np np np nbi np np nbi np"},
-        {"long application mailed 01/01/2011", 1004, day(2011, 1, 1), prtLongVehAppsMailing, kNone,
-         "656-1 np 656-2 np"},
+        {"long application mailed 01/01/2011", 1004, day(2011, 1, 1), prtLongVehAppsMailing,
+         kNoSetup, "656-1 np 656-2 np"},
         {"long application mailed 01/01/2011, stored vehicle", 1004, day(2011, 1, 1),
          prtLongVehAppsMailing,
          [](DocumentKit& k) {
@@ -156,12 +68,12 @@ TEST_F(Packets, MailingPacketsPrintEachPartysDocumentsThenTheFileCopy) {
              k.order.Other2 = Currency::fromInt(40);
          },
          "656-1 np 656-2 np tnsv np np tnsv np"},
-        {"long final", 1006, in2026, prtLongVehFinalMailing, kNone,
+        {"long final", 1006, in2026, prtLongVehFinalMailing, kNoSetup,
          times(2, "280:ccw np np") + " 280:ccw np"},
         {"long final, DOJ notice", 1006, in2026, prtLongVehFinalMailing,
          [](DocumentKit& k) { k.company.FDOJ = true; },
          times(2, "280:ccw np np v31 np np") + " 280:ccw np"},
-        {"disposal", 1008, in2026, prtDisposalVehMailing, kNone, "684a:ccw np np 684a:ccw np"},
+        {"disposal", 1008, in2026, prtDisposalVehMailing, kNoSetup, "684a:ccw np np 684a:ccw np"},
         {"disposal, billing notices", 1008, in2026, prtDisposalVehMailing,
          [](DocumentKit& k) { k.company.Billings = true; }, "684a:ccw np nbi np 684a:ccw np nbi"},
         {"abandoned, mailed 04/06/2005", 1008, day(2005, 4, 6), prtDisposalVehMailing,
@@ -174,13 +86,13 @@ TEST_F(Packets, MailingPacketsPrintEachPartysDocumentsThenTheFileCopy) {
              k.company.Cats = true;
          },
          "684b:ccw np np nbi np 684b:ccw np np nbi np np"},
-        {"short boat", 1003, in2026, prtShortBoatMailingPacket, kNone,
+        {"short boat", 1003, in2026, prtShortBoatMailingPacket, kNoSetup,
          times(3, "156b:ccw np nbi np")},
         {"short boat, separate invoices and statement of facts", 1003, in2026,
          prtShortBoatMailingPacket, [](DocumentKit& k) { k.company.Cats = k.company.NoSOF = true; },
          times(2, "156b:ccw np np nbi np np") + " 156b:ccw np np nbi np 256a np 256b"},
         {"long boat application, legal notices not certified", 1005, in2026, prtLongBoatAppsMailing,
-         kNone, "152:ccw np"},
+         kNoSetup, "152:ccw np"},
         {"long boat application, legal notices certified (the AZ office too)", 1005, in2026,
          prtLongBoatAppsMailing, [](DocumentKit& k) { k.order.CustUseNotice = true; },
          times(3, "152:ccw np nbi np") + " 152:ccw np"},
@@ -201,7 +113,8 @@ TEST_F(Packets, CustomerPacketsFollowTheCompanyOptions) {
     const TDateTime in2026 = day(2026, 2, 27);
     const std::string appReg = "343-1 np 343-2 np 156-1 np";
     const std::vector<PacketCase> cases = {
-        {"short vehicle, no options", 1001, in2026, prtShortVehCustomerPacket, kNone, "168a np np"},
+        {"short vehicle, no options", 1001, in2026, prtShortVehCustomerPacket, kNoSetup,
+         "168a np np"},
         {"short vehicle, cover sheet ticked", 1001, in2026, prtShortVehCustomerPacket,
          [](DocumentKit& k) { k.coverSheet = true; }, "cover np np 168a np np"},
         {"short vehicle, every option", 1001, in2026, prtShortVehCustomerPacket,
@@ -224,10 +137,10 @@ TEST_F(Packets, CustomerPacketsFollowTheCompanyOptions) {
         {"trouble sheet without facts", 1001, in2026, prtShortVehCustomerPacket,
          [](DocumentKit& k) { k.company.Trouble = true; }, "168a np np"},
         {"long application mailed 12/31/2010", 1004, day(2010, 12, 31), prtLongVehAppsCustomer,
-         kNone, "656 np np np"},
-        {"long application mailed 01/01/2011", 1004, day(2011, 1, 1), prtLongVehAppsCustomer, kNone,
-         "656-1 np 656-2"},
-        {"long final, no options", 1006, in2026, prtLongVehFinalCustomer, kNone,
+         kNoSetup, "656 np np np"},
+        {"long application mailed 01/01/2011", 1004, day(2011, 1, 1), prtLongVehAppsCustomer,
+         kNoSetup, "656-1 np 656-2"},
+        {"long final, no options", 1006, in2026, prtLongVehFinalCustomer, kNoSetup,
          "280:ccw np np 168 np"},
         {"long final, every option", 1006, in2026, prtLongVehFinalCustomer,
          [](DocumentKit& k) {
@@ -253,7 +166,7 @@ TEST_F(Packets, CustomerPacketsFollowTheCompanyOptions) {
          "684b:ccw np v49 np np ksr"},
         {"abandoned mailed 04/06/2005", 1008, day(2005, 4, 6), prtDisposalVehCustomer,
          [](DocumentKit& k) { k.order.TowType = "E"; }, "684b:ccw np v23 np v32 np np"},
-        {"short boat, no options", 1003, in2026, prtShortBoatCustomerPacket, kNone,
+        {"short boat, no options", 1003, in2026, prtShortBoatCustomerPacket, kNoSetup,
          "156b:ccw np np 177 np np"},
         {"short boat, every option", 1003, in2026, prtShortBoatCustomerPacket,
          [](DocumentKit& k) {
@@ -262,7 +175,7 @@ TEST_F(Packets, CustomerPacketsFollowTheCompanyOptions) {
              co.Warrenty = 1;
          },
          "156b:ccw np np 177 np np " + appReg + " np 138a np 138b np wssb:ccw np"},
-        {"long boat application", 1005, in2026, prtLongBoatAppsCustomer, kNone, "152:ccw"},
+        {"long boat application", 1005, in2026, prtLongBoatAppsCustomer, kNoSetup, "152:ccw"},
         {"long boat final", 1007, in2026, prtLongBoatFinalCustomer,
          [](DocumentKit& k) { k.company.Warrenty = 1; }, "166:ccw np np 178 np np wslb:ccw np"},
     };
@@ -284,6 +197,50 @@ TEST_F(Packets, DisposalPacketsStopForAnOrderWithoutADateMailed) {
             },
             EOrderNotPrintable);
     }
+}
+
+// A full batch of the kit's orders (mailing packet, new page, customer packet, for every order)
+// printed into one PDF, kept in the build folder for a person to look at.
+TEST_F(Packets, EveryPacketOfTheKitsOrdersPrintsIntoOnePdfPageForPage) {
+    const FormChoice& customerPacket = singleForms()[19];
+    const FormChoice& mailingPacket = singleForms()[20];
+    auto batch = [&](DocumentContext& c) {
+        c.frame.StartPrintJob("Packets of the kit's orders", "Portrait", "Duplex");
+        for (const DocumentKit::OrderSeed& seed : DocumentKit::orderSeeds()) {
+            load(seed.order, day(2026, 2, 27));
+            kit.company.Billings = kit.company.Extract = kit.company.Transfer = true;
+            kit.company.Warrenty = 1;
+            kit.order.ReqNo = "C" + std::to_string(seed.order);
+            const FormTarget target{kit.order.Hold, kit.order.TowType};
+            mailingPacket.print(c, target);
+            c.frame.Printer().NewPage();
+            customerPacket.print(c, target);
+            c.frame.Printer().NewPage();
+        }
+        c.frame.EndPrintJob();
+    };
+    kit.recorder().clear();
+    DocumentContext recorded = kit.context();
+    batch(recorded);
+    const std::vector<PrintOp>& ops = kit.recorder().ops();
+    const auto recordedPages = 1 + std::count_if(ops.begin(), ops.end(), [](const PrintOp& op) {
+                                   return op.kind == PrintOp::Kind::NewPage;
+                               });
+    const std::string sequence = packetSequence(ops);
+    EXPECT_NE(sequence.find("668:ccw"), std::string::npos);
+    EXPECT_NE(sequence.find("684a:ccw"), std::string::npos);
+    EXPECT_NE(sequence.find("ksr"), std::string::npos);
+
+    const std::string pdf = CLAIMDESK_BINARY_DIR "/claimdesk-packets.pdf";
+    std::remove(pdf.c_str());
+    TReportPrinter pdfPrinter(std::make_unique<PdfBackend>(pdf));
+    DocumentContext printed = kit.context(pdfPrinter);
+    batch(printed);
+    EXPECT_GT(recordedPages, 100);
+    const QString info = runTool("pdfinfo", {QString::fromStdString(pdf)});
+    const QRegularExpressionMatch pages = QRegularExpression(R"(Pages:\s+(\d+))").match(info);
+    ASSERT_TRUE(pages.hasMatch()) << info.toStdString();
+    EXPECT_EQ(pages.captured(1).toLong(), recordedPages);
 }
 
 void checkPackets(Packets& t, const std::vector<PacketCase>& cases) {
