@@ -15,10 +15,7 @@ void prtLongVehFinalMailing(DocumentContext& c) {
     forEachParty(c, [&](int i) {
         NotVLong(c, i, date);
         np(c);
-        if (c.company.FDOJ) {
-            DOJNotice(c);
-            np(c, 2);
-        }
+        documentPages(c, c.company.FDOJ, DOJNotice, 2);
     });
     NotVLong(c, 0, date);
     np(c);
@@ -27,26 +24,14 @@ void prtLongVehFinalMailing(DocumentContext& c) {
 void prtLongVehFinalCustomer(DocumentContext& c) {
     const TCompany& co = c.company;
     customerPacketOpening(c);
-    if (c.coverSheet) {
-        CoverSheet(c);
-        np(c, 2);
-    }
+    documentPages(c, c.coverSheet, CoverSheet, 2);
     NotVLong(c, 0, fileDate(c));
     np(c, 2);
     CertVLong(c);
     np(c);
-    if (co.Extract) {
-        vehicleReport(c);
-        np(c);
-    }
-    if (co.IncludeLongApp) {
-        AppForRegistration(c);
-        np(c);
-    }
-    if (co.Transfer) {
-        NoticeOfTransfer(c);
-        np(c);
-    }
+    documentPages(c, co.Extract, vehicleReport);
+    documentPages(c, co.IncludeLongApp, AppForRegistration);
+    documentPages(c, co.Transfer, NoticeOfTransfer);
     Warrenty(c, co.Warrenty);
 }
 

@@ -25,6 +25,12 @@ void sepNp(DocumentContext& c) {
     if (c.company.Cats) np(c);
 }
 
+void documentPages(DocumentContext& c, bool on, void (*document)(DocumentContext&), int pages) {
+    if (!on) return;
+    document(c);
+    np(c, pages);
+}
+
 bool named(const DocumentContext& c, int i) {
     return i >= 1 && i <= kMaxParties && !IsBlank(c.state.PartyLines[i].Line1);
 }
@@ -54,14 +60,8 @@ void storedOrBillingNotice(DocumentContext& c, int i, const std::string& date) {
 }
 
 void customerPacketOpening(DocumentContext& c) {
-    if (c.company.Trouble && !IsBlank(c.order.Facts)) {
-        TroubleTicket(c);
-        np(c, 2);
-    }
-    if (!IsBlank(c.order.DMV3)) {
-        PrintMailLogPage(c);
-        np(c, 2);
-    }
+    documentPages(c, c.company.Trouble && !IsBlank(c.order.Facts), TroubleTicket, 2);
+    documentPages(c, !IsBlank(c.order.DMV3), PrintMailLogPage, 2);
 }
 
 void vehicleReport(DocumentContext& c) { PrintKSR(c, c.order.ReqNo); }

@@ -13,6 +13,9 @@ void np(DocumentContext& c, int count = 1);
 // A new page when the company puts invoices on sheets of their own ("Separate Invoice:").
 void sepNp(DocumentContext& c);
 
+// `document` followed by `pages` new pages, when `on`.
+void documentPages(DocumentContext& c, bool on, void (*document)(DocumentContext&), int pages = 1);
+
 // Whether PartyLines entry i (1 to 15) has a name; false outside that range.
 bool named(const DocumentContext& c, int i);
 // i is below 15 and party i + 1 has a name.

@@ -42,10 +42,7 @@ void longFinalCustomer(DocumentContext& c, bool boatOrder) {
         np(c, 2);
         CertBLong(c);
         np(c);
-        if (co.Extract) {
-            vehicleReport(c);
-            np(c);
-        }
+        documentPages(c, co.Extract, vehicleReport);
         np(c);
     } else {
         NotVLong(c, 0, date);
@@ -54,14 +51,8 @@ void longFinalCustomer(DocumentContext& c, bool boatOrder) {
         np(c);
         if (co.Extract) vehicleReport(c);
         np(c);
-        if (co.IncludeLongApp) {
-            AppForRegistration(c);
-            np(c);
-        }
-        if (co.Transfer) {
-            NoticeOfTransfer(c);
-            np(c);
-        }
+        documentPages(c, co.IncludeLongApp, AppForRegistration);
+        documentPages(c, co.Transfer, NoticeOfTransfer);
         np(c);
     }
     Warrenty(c, 1);
@@ -87,14 +78,8 @@ void shortCustomer(DocumentContext& c, bool boatOrder) {
     np(c);
     if (co.Extract) vehicleReport(c);
     np(c);
-    if (co.IncludeLongApp) {
-        AppForRegistration(c);
-        np(c);
-    }
-    if (co.Transfer) {
-        NoticeOfTransfer(c);
-        np(c);
-    }
+    documentPages(c, co.IncludeLongApp, AppForRegistration);
+    documentPages(c, co.Transfer, NoticeOfTransfer);
     NotVShort(c, 0, date);
     np(c, 2);
     Warrenty(c, co.Warrenty);
@@ -157,10 +142,7 @@ void longFinalMailing(DocumentContext& c, bool boatOrder) {
     forEachParty(c, [&](int j) {
         NotVLong(c, j, date);
         np(c, 2);
-        if (c.company.FDOJ) {
-            DOJNotice(c);
-            np(c, 2);
-        }
+        documentPages(c, c.company.FDOJ, DOJNotice, 2);
     });
     NotVLong(c, 0, date);
     np(c, 2);
@@ -213,10 +195,7 @@ void shortMailing(DocumentContext& c, bool boatOrder) {
             backOfNotice(c, j);
         }
     });
-    if (c.company.FDOJ) {
-        DOJNotice(c);
-        np(c, 2);
-    }
+    documentPages(c, c.company.FDOJ, DOJNotice, 2);
     NotVShort(c, 0, date);
     np(c);
 }

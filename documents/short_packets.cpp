@@ -29,10 +29,7 @@ void prtShortVehMailingPacket(DocumentContext& c) {
         np(c);
         sepNp(c);
     });
-    if (c.company.FDOJ) {
-        DOJNotice(c);
-        np(c, 2);
-    }
+    documentPages(c, c.company.FDOJ, DOJNotice, 2);
     NotVShort(c, 0, date);
     np(c);
 }
@@ -40,22 +37,13 @@ void prtShortVehMailingPacket(DocumentContext& c) {
 void prtShortVehCustomerPacket(DocumentContext& c) {
     const TCompany& co = c.company;
     customerPacketOpening(c);
-    if (c.coverSheet) {
-        CoverSheet(c);
-        np(c, 2);
-    }
+    documentPages(c, c.coverSheet, CoverSheet, 2);
     CertVShort(c);
     np(c);
     if (co.Extract) vehicleReport(c);
     np(c);
-    if (co.NoApp) {
-        AppForRegistration(c);
-        np(c);
-    }
-    if (co.Transfer) {
-        NoticeOfTransfer(c);
-        np(c);
-    }
+    documentPages(c, co.NoApp, AppForRegistration);
+    documentPages(c, co.Transfer, NoticeOfTransfer);
     for (int n = 0; n < co.Notice; ++n) {
         NotVShort(c, 0, fileDate(c));
         np(c, 2);
@@ -88,13 +76,7 @@ void prtShortBoatCustomerPacket(DocumentContext& c) {
     np(c, 2);
     CertBShort(c);
     np(c);
-    if (co.NoApp) {
-        AppForRegistration(c);
-        np(c);
-    }
-    if (co.Transfer) {
-        NoticeOfTransfer(c);
-        np(c);
-    }
+    documentPages(c, co.NoApp, AppForRegistration);
+    documentPages(c, co.Transfer, NoticeOfTransfer);
     Warrenty(c, co.Warrenty);
 }

@@ -120,13 +120,9 @@ void classPacket(DocumentContext& c, const FormTarget& t, bool mailing) {
         }
 }
 
-// A printer that needs nothing of the target.
-template <void (*Print)(DocumentContext&)>
+// A printer that needs nothing of the target (its result, where it has one, unused).
+template <auto Print>
 void plain(DocumentContext& c, const FormTarget&) {
-    Print(c);
-}
-template <bool (*Print)(DocumentContext&)>
-void plainB(DocumentContext& c, const FormTarget&) {
     Print(c);
 }
 
@@ -148,7 +144,7 @@ const std::vector<FormChoice>& singleForms() {
     static const std::vector<FormChoice> table = {
         {"Application for Lien Sale", "Long %s App - %d", application},
         {"Certification of Lien", "Cerification %s - %d", certification},
-        {"Bill of Sale (Reg 262)", "Single New Bill of Sale - %d", plainB<NewBS>, true},
+        {"Bill of Sale (Reg 262)", "Single New Bill of Sale - %d", plain<NewBS>, true},
         {"Bill of Sale (Reg 135)", "Bill of Sale - %d", plain<BillOfSale>},
         {"Pending Lien Notice", "Notice %s for - %d", pendingNotice},
         {"Warrenty", "Warrenty - %d",
@@ -163,7 +159,7 @@ const std::vector<FormChoice>& singleForms() {
         {"Trouble Ticket", "Trouble Ticket - %d", plain<TroubleTicket>},
         {"Notice of Stored Vehicle", "Storage Notice - %d", storageNotice},
         {"Application to Continue Lien Sale", "Long Boat App - %d", plain<PrintAppToConintue>},
-        {"Credit Protection Agreement", "CPA %d", plainB<PrintCPA>},
+        {"Credit Protection Agreement", "CPA %d", plain<PrintCPA>},
         {"Solidors and Sailors Letter", "Solider and Sailors Letter - %d",
          plain<PrintSoliderLetter>},
         {"Release of Liability (Reg 138)", "Notice of Transfer - %d", plain<NoticeOfTransfer>},
