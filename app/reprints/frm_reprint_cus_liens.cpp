@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "documents/list_item.h"
 #include "documents/reprints.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/named.h"
 #include "platform/ui/radio_group.h"
 
@@ -47,11 +49,9 @@ TfrmRePrintCusLiens::TfrmRePrintCusLiens(const std::vector<std::string>& names,
     rgLienType->setItemIndex(0);
     rgForms = ui::named(new TRadioGroup("Select Form", forms, this), "rgForms");
     rgForms->setItemIndex(0);
-    btnOk = ui::named(new QPushButton("OK", this), "btnOk");
-    btnOk->setDefault(true);
-    btnCancel = ui::named(new QPushButton("Cancel", this), "btnCancel");
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = ui::okCancelButtons(this);
+    btnOk = ui::named(buttons->button(QDialogButtonBox::Ok), "btnOk");
+    btnCancel = ui::named(buttons->button(QDialogButtonBox::Cancel), "btnCancel");
 
     auto* form = new QFormLayout;
     form->addRow("Select Customers:", cbCustomers);
@@ -60,14 +60,10 @@ TfrmRePrintCusLiens::TfrmRePrintCusLiens(const std::vector<std::string>& names,
     auto* choices = new QHBoxLayout;
     choices->addWidget(rgLienType);
     choices->addWidget(rgForms);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(choices);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
 }
 
 ReprintRequest TfrmRePrintCusLiens::request() const {

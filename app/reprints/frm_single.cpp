@@ -1,7 +1,7 @@
 #include "app/reprints/frm_single.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -9,6 +9,7 @@
 #include "app/whole_number.h"
 #include "documents/single_forms.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/named.h"
 #include "platform/ui/radio_group.h"
 #include "xb_dataset.h"
@@ -28,24 +29,18 @@ TfrmSingle::TfrmSingle(TXbDataSet& orders, QWidget* owner) : QDialog(owner), ord
     for (const FormChoice& choice : singleForms()) captions << choice.caption;
     rgForms = ui::named(new TRadioGroup("Select Form", captions, this), "rgForms");
     rgForms->setItemIndex(0);
-    btnOk = ui::named(new QPushButton("OK", this), "btnOk");
-    btnOk->setDefault(true);
-    msCancel = ui::named(new QPushButton("Cancel", this), "msCancel");
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(msCancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = ui::okCancelButtons(this);
+    btnOk = ui::named(buttons->button(QDialogButtonBox::Ok), "btnOk");
+    msCancel = ui::named(buttons->button(QDialogButtonBox::Cancel), "msCancel");
     connect(edOrder, &QLineEdit::editingFinished, this, &TfrmSingle::edOrderExit);
 
     auto* form = new QFormLayout;
     form->addRow("Order Number", edOrder);
     form->addRow("Cert Number:", edCertNumber);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(msCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(rgForms);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
 }
 
 void TfrmSingle::edOrderExit() {
