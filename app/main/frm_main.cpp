@@ -37,6 +37,7 @@
 #include "app/print/print_tab.h"
 #include "app/print/report_handlers.h"
 #include "app/reports/reports_handlers.h"
+#include "app/reprints/reprint_handlers.h"
 #include "app/review/review_handlers.h"
 #include "app/review/review_tab.h"
 #include "app/terminal/modem_terminal.h"
@@ -170,6 +171,7 @@ void TfrmMain::bindHandlers() {
     bindMailLogHandlers(*this);
     bindPrintHandlers(*this);
     bindReportHandlers(*this);
+    bindReprintHandlers(*this);
     bindModemTerminal(*this);
     bindReviewHandlers(*this);
     bindDmvReportHandlers(*this);

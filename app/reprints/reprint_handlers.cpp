@@ -1,0 +1,85 @@
+#include "app/reprints/reprint_handlers.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "app/main/frm_main.h"
+#include "app/ms_status_bar.h"
+#include "app/orders/orders_tab.h"
+#include "app/print/print_tab.h"
+#include "app/reported.h"
+#include "app/reprints/frm_reprint_cus_liens.h"
+#include "app/reprints/frm_single.h"
+#include "data/company.h"
+#include "data/customer.h"
+#include "data/data_module.h"
+#include "data/order.h"
+#include "documents/document_context.h"
+#include "documents/reprints.h"
+#include "documents/single_forms.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/radio_group.h"
+#include "platform/ui/user_dialogs.h"
+#include "xb_dataset.h"
+
+namespace {
+
+std::string boxText(TfrmMain& frm, const char* name) {
+    return ui::toAnsi(frm.tsOrders->textBox(name)->text());
+}
+
+void btnPrintFormClick(TfrmMain& frm) {
+    frm.Handlers.call("RtnAll");
+    reported([&] {
+        frm.CurrentCompany->Load();
+        frm.CurrentCustomer->LoadByCode(frm.CurrentOrder->Customer);
+    });
+    TfrmSingle d(frm.dm().tbOrders, &frm);
+    d.edOrder->setText(frm.tsOrders->edOrderNo->text());
+    d.edCertNumber->setText(frm.tsOrders->edDMVVIN->text());
+    if (ui::runDialog(d) == QDialog::Accepted) {
+        // The order on screen prints, whatever number the dialog was given.
+        const QString cert = frm.tsOrders->edDMVVIN->text();
+        frm.Print->edCertNumber->setText(cert);
+        const FormTarget screen{boxText(frm, "edLienType"), boxText(frm, "edTowType")};
+        reported([&] {
+            DocumentContext c = frm.Documents();
+            PrintSingleForm(c, d.rgForms->itemIndex(), screen, ui::toAnsi(cert));
+        });
+    }
+    frm.GetRLIDetail();
+}
+
+void Reprints1Click(TfrmMain& frm) {
+    TfrmRePrintCusLiens d(frm.CustomerNames, frm.CustomerCodes, &frm);
+    if (ui::runDialog(d) == QDialog::Accepted) {
+        TmsStatusBar& bar = *frm.msStatusBar1;
+        ReprintHooks hooks;
+        hooks.showOrder = [&frm] {
+            frm.GetCustomer();
+            frm.UpdateMoney();
+        };
+        hooks.progress = [&bar](int total, int done) {
+            bar.setProgressBar_TotalParts(total);
+            bar.setProgressBar_PartsComplete(done);
+            // The window stays painted; no input starts other work meanwhile.
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        reported([&] {
+            const ReprintRequest request = d.request();
+            DocumentContext c = frm.Documents();
+            ReprintCustomerLiens(c, request, hooks);
+        });
+    }
+    TXbDataSet& orders = frm.dm().tbOrders;
+    orders.SetFiltered(false);
+    orders.SetFilter("");
+}
+
+}  // namespace
+
+void bindReprintHandlers(TfrmMain& frm) {
+    frm.Handlers.bind("btnPrintFormClick", [&frm] { btnPrintFormClick(frm); });
+    frm.Handlers.bind("SingleForms1Click", [&frm] { frm.Handlers.call("btnPrintFormClick"); });
+    frm.Handlers.bind("Reprints1Click", [&frm] { Reprints1Click(frm); });
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class TfrmMain;
+
+// Binds the single-form command ("btnPrintFormClick", "SingleForms1Click") and the customer
+// reprints ("Reprints1Click").
+void bindReprintHandlers(TfrmMain& frm);

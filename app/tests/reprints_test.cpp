@@ -1,0 +1,139 @@
+// Single Form Reprint from the Orders tab and the menu, and Reprint Customer Liens, on the main
+// window over a made data folder, printed to the recorder.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/orders/orders_tab.h"
+#include "app/print/print_tab.h"
+#include "data/data_module.h"
+#include "data/order.h"
+#include "platform/print/recording_backend.h"
+#include "platform/print/report_printer.h"
+#include "platform/ui/radio_group.h"
+#include "support/main_window_fixture.h"
+#include "support/recorded_pages.h"
+#include "xb_dataset.h"
+
+namespace {
+
+using ui::MessageKind;
+
+class Reprints : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        f.addRow("tbCustomers", {{"CUSCODE", "B1"}, {"CNAME", "BAY TOW"}});
+        f.addRow("tbCustomers", {{"CUSCODE", "C2"}, {"CNAME", "COAST MARINA"}});
+        struct {
+            int order;
+            const char* hold;
+            const char* customer;
+            const char* lien;
+        } orders[] = {{1001, "SL", "B1", "03/02/2026"},
+                      {1002, "RB", "B1", "03/09/2026"},
+                      {1003, "SV", "B1", "04/20/2026"},
+                      {1004, "LB", "C2", "03/02/2026"}};
+        for (const auto& o : orders)
+            f.addRow("tbOrders", {{"ORDER", std::to_string(o.order)},
+                                  {"HOLD", o.hold},
+                                  {"CUSTOMER", o.customer},
+                                  {"STATE", "CA"},
+                                  {"DMV2", "CERT" + std::to_string(o.order)},
+                                  {"LIEN", o.lien}});
+        f.addRow("tbRLI", {{"ORDER", "1001"}, {"TYPE", "R"}, {"NAME", "JANE OWNER"}});
+        f.start();
+        auto backend = std::make_unique<RecordingBackend>();
+        recorder = backend.get();
+        printer = std::make_unique<TReportPrinter>(std::move(backend));
+        w().ReportPrinter = printer.get();
+    }
+    void TearDown() override {
+        if (f.frm) f.frm->ReportPrinter = nullptr;
+    }
+    TfrmMain& w() { return *f.frm; }
+    void show(int order) {
+        w().CurrentOrder->LoadByOrderNo(order);
+        w().UpdateMoney();
+        recorder->clear();
+    }
+
+    MainWindowFixture f;
+    std::unique_ptr<TReportPrinter> printer;
+    RecordingBackend* recorder = nullptr;
+};
+
+TEST_F(Reprints, TheOrdersTabButtonPrintsTheChosenFormOfTheOrderOnScreen) {
+    show(1001);
+    f.dialogs.expectDialog("frmSingle", [](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLineEdit*>("edOrder")->text(), "1001");
+        auto* cert = d.findChild<QLineEdit*>("edCertNumber");
+        EXPECT_EQ(cert->text(), "CERT1001");
+        // Another number shows that order's certified number, but the order on screen prints.
+        auto* order = d.findChild<QLineEdit*>("edOrder");
+        order->setText("1004");
+        QMetaObject::invokeMethod(order, "editingFinished");
+        EXPECT_EQ(cert->text(), "CERT1004");
+        d.findChild<TRadioGroup*>("rgForms")->setItemIndex(4);
+        return int(QDialog::Accepted);
+    });
+    w().tsOrders->button("btnPrintForm")->click();
+    EXPECT_EQ(
+        jobsOf(*recorder),
+        (std::vector<std::string>{"begin \"Notice SL for - 1001\" portrait duplex copies 1"}));
+    EXPECT_EQ(w().PrintState.BatchCertNumber, "CERT1001");
+    EXPECT_EQ(w().Print->edCertNumber->text(), "CERT1001");
+    EXPECT_EQ(w().PrintState.RunPartyCount, 1);
+    EXPECT_EQ(w().CurrentOrder->Order, 1001);
+}
+
+TEST_F(Reprints, TheMenuEntryRunsTheSameCommandAndCancelPrintsNothing) {
+    show(1002);
+    f.dialogs.expectDialog("frmSingle", [](QDialog& d) {
+        d.findChild<TRadioGroup*>("rgForms")->setItemIndex(2);
+        return int(QDialog::Accepted);
+    });
+    w().Handlers.call("SingleForms1Click");
+    EXPECT_EQ(jobsOf(*recorder),
+              (std::vector<std::string>{"begin \"Single New Bill of Sale - 1002\" portrait simplex "
+                                        "copies 1"}));
+    recorder->clear();
+    f.dialogs.expectDialog("frmSingle", cancelDialog);
+    w().Handlers.call("SingleForms1Click");
+    EXPECT_TRUE(recorder->ops().empty());
+}
+
+TEST_F(Reprints, ACustomersLiensInTheRangePrintOneJobEachAndTheOrdersAreUnfilteredAfter) {
+    show(1004);
+    f.dialogs.expectDialog("frmRePrintCusLiens", [](QDialog& d) {
+        d.findChild<QComboBox*>("cbCustomers")->setCurrentIndex(0);  // BAY TOW
+        d.findChild<QDateEdit*>("edStartDate")->setDate(QDate(2026, 3, 1));
+        d.findChild<QDateEdit*>("edEndDate")->setDate(QDate(2026, 3, 31));
+        d.findChild<TRadioGroup*>("rgForms")->setItemIndex(3);  // "Warrenty"
+        return int(QDialog::Accepted);
+    });
+    w().Handlers.call("Reprints1Click");
+    EXPECT_EQ(jobsOf(*recorder),
+              (std::vector<std::string>{"begin \"Warrenty - 1001\" portrait duplex copies 1",
+                                        "begin \"Warrenty - 1002\" portrait duplex copies 1"}));
+    // The last order printed is the one on screen.
+    EXPECT_EQ(w().tsOrders->edOrderNo->text(), "1002");
+    TXbDataSet& orders = w().dm().tbOrders;
+    EXPECT_FALSE(orders.Filtered());
+    EXPECT_EQ(orders.Filter(), "");
+    EXPECT_EQ(orders.IndexName(), "JB");
+}
+
+TEST_F(Reprints, NoCustomerPickedIsRefusedBeforeTheOrdersAreTouched) {
+    show(1004);
+    f.dialogs.expectDialog("frmRePrintCusLiens", [](QDialog&) { return int(QDialog::Accepted); });
+    f.dialogs.expectMessage(MessageKind::Error, "List index out of bounds (-1)");
+    w().Handlers.call("Reprints1Click");
+    EXPECT_TRUE(recorder->ops().empty());
+    EXPECT_EQ(w().CurrentOrder->Order, 1004);
+}
+
+}  // namespace
