@@ -4,6 +4,7 @@
 // the pending lines printed to a PDF file, and Reverse Invoices of the bench day.
 // Prints "<op> <ms>".
 
+#include <QApplication>
 #include <chrono>
 #include <cstdio>
 
@@ -71,6 +72,8 @@ double msSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);  // the PDF printer draws with the application's fonts
     const std::string folder = BenchFolder(argc, argv, "invoice_bench_");
     ui::SilentUserDialogs user;
     const std::string ini = makeBenchDataFolder(folder, fillTables);

@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
+#include <algorithm>
 
 #include "app/dialogs/find_invoice_dlg.h"
 #include "app/handler_binding.h"
@@ -25,6 +27,7 @@
 #include "data/text_helpers.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_text.h"
 
 namespace {
 
@@ -95,6 +98,17 @@ void showInvoiceControls(TInvoicingTab& tab) {
     for (QWidget* control : tab.entryControls()) control->show();
 }
 
+// The customer list shows the customer of that code (the list filled first when it is empty).
+void showCustomer(TfrmMain& frm, const std::string& code) {
+    QComboBox* list = frm.tsInvoice->bcInvCustomers;
+    const QSignalBlocker quiet(list);
+    if (list->count() == 0)
+        for (const std::string& name : frm.CustomerNames) list->addItem(ui::fromAnsi(name));
+    const auto& codes = frm.CustomerCodes;
+    const auto at = std::find(codes.begin(), codes.end(), xbTrimBoth(code));
+    if (at != codes.end()) list->setCurrentIndex(static_cast<int>(at - codes.begin()));
+}
+
 void findInvoice(TfrmMain& frm) {
     TFindInvoiceDlg dialog(&frm);
     dialog.numberOnly();
@@ -109,9 +123,7 @@ void findInvoice(TfrmMain& frm) {
         return;
     }
     TInvoicingTab& tab = *frm.tsInvoice;
-    TXbDataSet& customers = frm.dm().tbCustomers;
-    if (customers.Locate("CUSCODE", Variant(rec::text(invoices, "CUSCODE")), 0))
-        tab.bcInvCustomers->setCurrentText(ui::fromAnsi(rec::text(customers, "CNAME")));
+    showCustomer(frm, rec::text(invoices, "CUSCODE"));
     showInvoiceControls(tab);
     fillInvoiceDetail(frm, "");
 }
@@ -146,7 +158,7 @@ void addCustomLine(TfrmMain& frm) {
         ui::error(ui::fromAnsi("Unable to Load Customer Record: " + shown.CusCode));
         return;
     }
-    frm.tsInvoice->bcInvCustomers->setCurrentText(ui::fromAnsi(shown.CustName));
+    showCustomer(frm, shown.CusCode);
     showAgain(frm);
 }
 
