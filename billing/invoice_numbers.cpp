@@ -20,17 +20,10 @@ bool InvoiceNumberTaken(TXbDataSet& invoices, int number) {
 }
 
 int DrawInvoiceNumber(TXbDataSet& control, TXbDataSet& invoices) {
-    ordernumbers::EditCounter(control);
-    try {
-        int n = std::max(rec::integer(control, "INVOICE"), HighestInvoiceNumber(invoices)) + 1;
-        while (InvoiceNumberTaken(invoices, n)) ++n;
-        rec::putInteger(control, "INVOICE", n);
-        control.Post();
-        return n;
-    } catch (...) {
-        if (control.State() == dsEdit) control.Cancel();
-        throw;
-    }
+    return ordernumbers::DrawCounter(
+        control, "INVOICE",
+        [&](int counter) { return std::max(counter, HighestInvoiceNumber(invoices)) + 1; },
+        [&](int n) { return InvoiceNumberTaken(invoices, n); });
 }
 
 }  // namespace billing
