@@ -1,14 +1,15 @@
 #include "app/invoicing/frm_add_custom_invoice.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QVBoxLayout>
 #include <cmath>
 
 #include "data/text_helpers.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/named.h"
 
 using ui::named;
@@ -22,26 +23,17 @@ TfrmAddCustomInvoice::TfrmAddCustomInvoice(QWidget* owner, OrderLookUp lookUp)
     cbFeeType = named(new QComboBox(this), "cbFeeType");
     for (const std::string& type : billing::CustomFeeTypes())
         cbFeeType->addItem(ui::fromAnsi(type));
-    btnOk = named(new QPushButton("OK", this), "btnOk");
-    btnCancel = named(new QPushButton("Cancel", this), "btnCancel");
-    btnOk->setDefault(true);
 
     auto* form = new QFormLayout;
     form->addRow("Lien Number:", edOrderNumber);
     form->addRow("Process Date:", edMailDate);
     form->addRow("Billing Type:", cbFeeType);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addWidget(ui::okCancelButtons(this));
 
     connect(edOrderNumber, &QLineEdit::editingFinished, this,
             &TfrmAddCustomInvoice::edOrderNumberExit);
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmAddCustomInvoice::edOrderNumberExit() {

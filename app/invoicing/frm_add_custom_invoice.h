@@ -8,7 +8,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 // "Add Custom Invoice": a lien number, its process date and a billing type. Leaving the lien
 // number looks the order up and fills in its mailing date.
@@ -29,7 +28,6 @@ class TfrmAddCustomInvoice : public QDialog {
 
     QLineEdit *edOrderNumber, *edMailDate;
     QComboBox* cbFeeType;
-    QPushButton *btnOk, *btnCancel;
 
   private:
     OrderLookUp lookUp_;

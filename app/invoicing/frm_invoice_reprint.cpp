@@ -1,12 +1,13 @@
 #include "app/invoicing/frm_invoice_reprint.h"
 
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QVBoxLayout>
 #include <cmath>
 
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/named.h"
 
 using ui::named;
@@ -26,23 +27,14 @@ TfrmInvoiceReprint::TfrmInvoiceReprint(QWidget* owner, TDateTime today, int high
     dtInvDate->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(today))));
     edStartingInvNo = named(new QLineEdit("1000", this), "edStartingInvNo");
     edEndingInvNo = named(new QLineEdit(QString::number(highest), this), "edEndingInvNo");
-    btnOk = named(new QPushButton("OK", this), "btnOk");
-    btnCancel = named(new QPushButton("Cancel", this), "btnCancel");
-    btnOk->setDefault(true);
 
     auto* form = new QFormLayout;
     form->addRow("Enter an Invoice Date:", dtInvDate);
     form->addRow("Starting Invoice:", edStartingInvNo);
     form->addRow("Ending Invoice:", edEndingInvNo);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(ui::okCancelButtons(this));
 }
 
 TDateTime TfrmInvoiceReprint::invoiceDate() const {

@@ -6,7 +6,6 @@
 
 class QDateEdit;
 class QLineEdit;
-class QPushButton;
 
 // "Invoice Reprint Settings": the invoice date and the range of invoice numbers to print
 // again.
@@ -21,5 +20,4 @@ class TfrmInvoiceReprint : public QDialog {
 
     QDateEdit* dtInvDate;
     QLineEdit *edStartingInvNo, *edEndingInvNo;
-    QPushButton *btnOk, *btnCancel;
 };

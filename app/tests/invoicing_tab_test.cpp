@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QTableView>
 
 #include "app/dialogs/find_invoice_dlg.h"
+#include "app/invoicing/frm_add_custom_invoice.h"
 #include "app/invoicing/invoice_lines_model.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
@@ -113,6 +115,26 @@ TEST_F(InvoicingTab, SaveAndDeleteOfALineRewriteTheInvoiceAmount) {
     call("btnIvDeleteClick");
     EXPECT_EQ(tab->tmpItemDetails->rowCount(), 1);
     EXPECT_EQ(storedAmount(1), "90.00");
+}
+
+TEST_F(InvoicingTab, AddBooksACustomLineToTheShownInvoiceAndItsAmount) {
+    f.addRow("tbOrders", {{"ORDER", "5009"}, {"CUSTOMER", "ACME"}, {"LIEN", "03/02/2026"}});
+    start();
+    f.frm->FillInvoiceDetail("3002", "ACME");
+    f.dialogs.expectDialog("frmAddCustomInvoice", [](QDialog& d) {
+        auto& dlg = static_cast<TfrmAddCustomInvoice&>(d);
+        EXPECT_EQ(dlg.windowTitle(), "Add Custom Invoice");
+        dlg.edOrderNumber->setText("5009");
+        dlg.edOrderNumberExit();
+        EXPECT_EQ(dlg.edMailDate->text(), "03/02/2026");
+        dlg.cbFeeType->setCurrentText("Short Lien");
+        return int(QDialog::Accepted);
+    });
+    call("btnIvAddClick");
+    EXPECT_EQ(tab->tmpItemDetails->rowCount(), 2);
+    EXPECT_EQ(tab->edInvAmount->text(), "$120.00");
+    EXPECT_EQ(storedAmount(2), "120.00");
+    EXPECT_EQ(tab->bcInvCustomers->currentText(), "ACME TOWING");
 }
 
 TEST_F(InvoicingTab, FindShowsTheInvoiceOrSaysItIsNotFound) {

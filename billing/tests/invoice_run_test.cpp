@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/invoice_numbers.h"
+#include "billing/invoice_pages.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
 #include "data/record_fields.h"
@@ -216,4 +217,28 @@ TEST(InvoiceRunTest, AFailedStampLeavesTheInvoicesLinesPendingAndTheRunGoesOn) {
     PrintInvoices(kit.billing, 1, {});
     EXPECT_EQ(invNoOf(kit, a[2]), 1003);
     EXPECT_EQ(kit.invoiceAmount(1003), "33.00");
+}
+
+TEST(InvoicePrintTest, TheTabsPrintLeavesAcquisitionLinesOutButKeepsTheirPlace) {
+    BillingKit kit;
+    kit.company.NoInvoiceAddress = true;
+    InvoicePrint invoice;
+    invoice.invNo = 3001;
+    invoice.customer = InvoiceCustomer::ByCode("VAR1");
+    invoice.skipAcquisitions = true;
+    for (const char* code : {"1", "A", "5"}) {
+        TDetailLine line;
+        line.Lien_No = code[0] == 'A' ? 7002 : code[0] == '1' ? 7001 : 7003;
+        line.Code = code;
+        line.Lien_Fee = Currency::fromInt(10);
+        invoice.lines.push_back(line);
+    }
+    EXPECT_EQ(PrintInvoice(kit.docs, invoice, dates::EncodeDate(2026, 4, 1)).toString(2), "20.00");
+    EXPECT_TRUE(textOps(kit, "7002").empty());
+    const std::vector<const PrintOp*> third = textOps(kit, "7003");
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_NEAR(third[0]->y1, 4.2 + 0.15 * 2, 1e-9);
+    const std::vector<const PrintOp*> count = textOps(kit, "Total Liens Invoiced:");
+    ASSERT_EQ(count.size(), 1u);
+    EXPECT_EQ(textOps(kit, "2").size(), 1u);
 }
