@@ -1,8 +1,151 @@
 #include "billing/invoice_run.h"
 
-#include "billing/billing_context.h"
+#include <algorithm>
+#include <cmath>
 
-void PrintInvoices(BillingContext&, int, const std::vector<std::string>&) {}
+#include "billing/billing_context.h"
+#include "billing/dataset_view.h"
+#include "billing/invoice_numbers.h"
+#include "billing/invoice_pages.h"
+#include "billing/invoice_total.h"
+#include "data/company.h"
+#include "data/data_module.h"
+#include "data/invoices.h"
+#include "data/record_fields.h"
+#include "documents/document_context.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+#include "xb_text.h"
+
+namespace {
+
+// The lines of one customer in the order they came.
+struct Group {
+    std::string code;
+    std::vector<int> records;
+};
+
+std::vector<Group> groupByCustomer(const std::vector<PendingLine>& pending, int& withoutCode) {
+    std::vector<Group> groups;
+    withoutCode = 0;
+    for (const PendingLine& line : pending) {
+        if (line.code.empty()) {
+            ++withoutCode;
+            continue;
+        }
+        if (groups.empty() || groups.back().code != line.code) groups.push_back({line.code, {}});
+        groups.back().records.push_back(line.record);
+    }
+    return groups;
+}
+
+void setInvoiceNumber(TXbDataSet& detail, int record, int invNo) {
+    detail.SetRecNo(record);
+    rec::editAndPost(detail, false, [&] { rec::putInteger(detail, "INVNO", invNo); });
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+    return text;
+}
+
+// Numbers the group's lines and writes its ledger row; the lines as stamped. On a failure the
+// lines stamped so far get INVNO 0 again and the error goes on.
+std::vector<TDetailLine> recordInvoice(TMyDataModule& dm, const Group& group, int invNo,
+                                       TDateTime today, bool portrait, const std::string& notes) {
+    TXbDataSet& detail = dm.tbDetail;
+    std::vector<int> stamped;
+    std::vector<TDetailLine> lines;
+    try {
+        for (int record : group.records) {
+            TDetail line;
+            line.LoadByRecNo(record);
+            if (line.InvNo != 0) continue;  // invoiced since the pending lines were read
+            setInvoiceNumber(detail, record, invNo);
+            stamped.push_back(record);
+            line.InvNo = invNo;
+            lines.push_back(line);
+        }
+        TInvoice invoice;
+        invoice.Clear();
+        invoice.InvNo = invNo;
+        invoice.IDate = std::floor(today);
+        invoice.CusCode = group.code;
+        invoice.Amount = billing::InvoiceTotal(lines, portrait);
+        invoice.Notes = notes;
+        invoice.InsertNew();
+    } catch (...) {
+        for (int record : stamped) {
+            try {
+                setInvoiceNumber(detail, record, 0);
+            } catch (...) {
+                // The first error is the one the user sees.
+            }
+        }
+        throw;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<PendingLine> PendingLines(TXbDataSet& detail) {
+    std::vector<PendingLine> pending;
+    DatasetView view(detail, "READY");
+    for (detail.First(); !detail.Eof(); detail.Next()) {
+        if (detail.IsRecordDeleted() || rec::integer(detail, "INVNO") != 0) continue;
+        pending.push_back({detail.RecNo(), xbTrimBoth(rec::text(detail, "CUSCODE"))});
+    }
+    return pending;
+}
+
+void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>& messageLines) {
+    DocumentContext& docs = b.docs;
+    TMyDataModule& dm = docs.data;
+    if (!dm.tbControl.Active()) dm.tbControl.Open();
+    if (b.showProgress) b.showProgress(true);
+    if (b.busy) b.busy(true);
+    copies = std::max(1, copies);
+    const TDateTime today = b.today();
+    const bool portrait = docs.company.PortraitInvoice;
+    const std::string notes = joined(messageLines);
+
+    // A filter an invoice load left must not hide the lines being stamped.
+    dm.tbDetail.SetFiltered(false);
+    int withoutCode = 0;
+    const std::vector<Group> groups = groupByCustomer(PendingLines(dm.tbDetail), withoutCode);
+    for (const Group& group : groups) {
+        int invNo = 0;
+        std::vector<TDetailLine> lines;
+        try {
+            invNo = billing::DrawInvoiceNumber(dm.tbControl, dm.tbInvoices);
+            lines = recordInvoice(dm, group, invNo, today, portrait, notes);
+        } catch (const std::exception& e) {
+            ui::error(ui::fromAnsi(e.what()));
+            continue;
+        }
+        if (lines.empty()) continue;
+        b.setProgress("Printing Order: " + std::to_string(invNo));
+        try {
+            InvoicePrint invoice;
+            invoice.invNo = invNo;
+            invoice.customer = InvoiceCustomer::ByCode(group.code);
+            invoice.lines = lines;
+            invoice.message = messageLines;
+            invoice.copies = copies;
+            PrintInvoice(docs, invoice, today);
+        } catch (const std::exception& e) {
+            ui::error(ui::fromAnsi(e.what()));
+        }
+    }
+    dm.tbDetail.SetFiltered(false);
+    if (b.showProgress) b.showProgress(false);
+    if (b.busy) b.busy(false);
+    if (withoutCode > 0)
+        ui::warning(ui::fromAnsi(std::to_string(withoutCode) +
+                                 " invoice lines without a customer code were not invoiced."));
+}
 
 void RunInvoices(BillingContext& b, int copies, const std::vector<std::string>& messageLines) {
     if (b.invoiceRun)

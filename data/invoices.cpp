@@ -124,11 +124,14 @@ void TInvoice::LoadByRecNo(int recNo) {
     detail.SetFiltered(true);
     detail.First();
     Lines.clear();
+    LineRecords.clear();
     while (!detail.Eof()) {
-        if (rec::integer(detail, "INVNO") == InvNo && rec::text(detail, "CUSCODE") == CusCode) {
+        if (!detail.IsRecordDeleted() && rec::integer(detail, "INVNO") == InvNo &&
+            rec::text(detail, "CUSCODE") == CusCode) {
             TDetail line;
             line.readRow();
             Lines.push_back(line);
+            LineRecords.push_back(detail.RecNo());
         }
         detail.Next();
     }

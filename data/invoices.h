@@ -18,6 +18,8 @@ struct TDetailLine {
     Currency Payment;
     int Rep = 0;
     std::string Code;
+
+    bool operator==(const TDetailLine&) const = default;
 };
 
 // A detail line as a record object on the data module's tbDetail.
@@ -50,11 +52,13 @@ class TInvoice {
     std::string CustName, CustAddress, CustCity, CustZip, CustPhone1, CustPhone2, CustAttn, CustRep;
     int LineCount = 0;
     std::vector<TDetailLine> Lines;
+    // The detail.DBF record number of each line, at the same index (LoadByRecNo fills it).
+    std::vector<int> LineRecords;
 
     // Numbers 0 but Com 1, IDate and PDate day -1.0, texts empty, no lines.
     void Clear();
     // Loads record `recNo`, its customer's copies (empty when no customer has its code) and
-    // its lines; tbDetail is left filtered to the invoice.
+    // its lines (never one marked deleted); tbDetail is left filtered to the invoice.
     void LoadByRecNo(int recNo);
     // Appends the invoice row, then each of the first LineCount lines as a new detail line.
     void InsertNew();

@@ -46,18 +46,25 @@ bool OrderExists(TXbDataSet& orders, int orderNo) {
     return found;
 }
 
-int DrawNext(TXbDataSet& control, TXbDataSet& orders) {
+int DrawCounter(TXbDataSet& control, const std::string& column,
+                const std::function<int(int)>& first, const std::function<bool(int)>& taken) {
     EditCounter(control);
     try {
-        int n = rec::integer(control, "ORDER") + 1;
-        while (OrderExists(orders, n)) ++n;
-        rec::putInteger(control, "ORDER", n);
+        int n = first(rec::integer(control, column));
+        while (taken(n)) ++n;
+        rec::putInteger(control, column, n);
         control.Post();
         return n;
     } catch (...) {
         if (control.State() == dsEdit) control.Cancel();
         throw;
     }
+}
+
+int DrawNext(TXbDataSet& control, TXbDataSet& orders) {
+    return DrawCounter(
+        control, "ORDER", [](int counter) { return counter + 1; },
+        [&](int n) { return OrderExists(orders, n); });
 }
 
 }  // namespace ordernumbers

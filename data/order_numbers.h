@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 class TXbDataSet;
 
 // Order numbers come from the first row of CONTROL.DBF (column ORDER, the last number issued).
@@ -10,6 +13,13 @@ namespace ordernumbers {
 // row of `orders` already holds, writes the number back and releases the lock. The number is
 // used up even when no order is ever saved under it. `orders` is searched whatever its filter.
 int DrawNext(TXbDataSet& control, TXbDataSet& orders);
+
+// Draws a number from counter `column` of the first row of `control` under its record lock (as
+// DrawNext): `first` turns the counter into the first candidate, `taken` skips numbers in use;
+// the number is written back before the lock is released.
+int DrawCounter(TXbDataSet& control, const std::string& column,
+                const std::function<int(int counter)>& first,
+                const std::function<bool(int number)>& taken);
 
 // Puts the counter row of `control` in edit under its record lock, retried as DrawNext does.
 void EditCounter(TXbDataSet& control);

@@ -40,7 +40,7 @@ TFindInvoiceDlg::TFindInvoiceDlg(QWidget* owner) : QDialog(owner) {
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* form = new QFormLayout;
+    auto* form = form_ = new QFormLayout;
     form->addRow(Label1, Edit1);
     form->addRow("Enter an Mailing Date:", dtMailDate);
     form->addRow("Copies:", edCopies);
@@ -50,7 +50,8 @@ TFindInvoiceDlg::TFindInvoiceDlg(QWidget* owner) : QDialog(owner) {
     buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(new QLabel("Invoice Message ( To Be Used for All Invoices)", this));
+    messageLabel_ = new QLabel("Invoice Message ( To Be Used for All Invoices)", this);
+    layout->addWidget(messageLabel_);
     layout->addWidget(edInvMessage);
     layout->addLayout(buttons);
 }
@@ -58,6 +59,21 @@ TFindInvoiceDlg::TFindInvoiceDlg(QWidget* owner) : QDialog(owner) {
 void TFindInvoiceDlg::hideInvoiceNumber() {
     Label1->hide();
     Edit1->hide();
+}
+
+void TFindInvoiceDlg::numberOnly() {
+    form_->setRowVisible(dtMailDate, false);
+    form_->setRowVisible(edCopies, false);
+    messageLabel_->hide();
+    edInvMessage->hide();
+}
+
+void TFindInvoiceDlg::dateOnly() {
+    form_->setRowVisible(Edit1, false);
+    form_->setRowVisible(edCopies, false);
+    messageLabel_->hide();
+    edInvMessage->hide();
+    resize(190, 140);
 }
 
 InvoiceRequest TFindInvoiceDlg::request() const {

@@ -4,6 +4,7 @@
 
 struct InvoiceRequest;
 class QDateEdit;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -20,6 +21,10 @@ class TFindInvoiceDlg : public QDialog {
 
     // Hides the invoice-number label and box (the billing commands).
     void hideInvoiceNumber();
+    // Asks for the invoice number alone (Find on the Invoicing tab).
+    void numberOnly();
+    // Asks for the date alone, in a small dialog (Fix Invoices).
+    void dateOnly();
     // The mailing date as "mm/dd/yyyy" (empty while the box shows none), the copies and the
     // message lines.
     InvoiceRequest request() const;
@@ -30,4 +35,8 @@ class TFindInvoiceDlg : public QDialog {
     QSpinBox* edCopies;
     QPlainTextEdit* edInvMessage;
     QPushButton *btnOk, *btnCancel;
+
+  private:
+    QFormLayout* form_;
+    QLabel* messageLabel_;
 };

@@ -11,6 +11,7 @@
 #include "billing/batch_liens.h"
 #include "billing/billing_context.h"
 #include "billing/cancel_lines.h"
+#include "billing/invoice_repairs.h"
 #include "data/order.h"
 #include "documents/document_context.h"
 #include "platform/ui/ansi_text.h"
@@ -21,12 +22,15 @@ namespace {
 // Runs a billing command with the main window as its user: the invoice dialog, the Print tab's
 // progress label (painted, but no click reaches the window while the run goes on), the busy
 // cursor and the Orders tab.
-void runBilling(TfrmMain& frm, void (*command)(BillingContext&)) {
+void runBilling(TfrmMain& frm, void (*command)(BillingContext&), bool dateOnly = false) {
     DocumentContext docs = frm.Documents();
     BillingContext b(docs);
-    b.askRequest = [&frm]() -> std::optional<InvoiceRequest> {
+    b.askRequest = [&frm, dateOnly]() -> std::optional<InvoiceRequest> {
         TFindInvoiceDlg dialog(&frm);
-        dialog.hideInvoiceNumber();
+        if (dateOnly)
+            dialog.dateOnly();
+        else
+            dialog.hideInvoiceNumber();
         if (ui::runDialog(dialog) != QDialog::Accepted) return std::nullopt;
         return dialog.request();
     };
@@ -67,4 +71,6 @@ void bindBillingHandlers(TfrmMain& frm) {
     frm.Handlers.bind("CancelLongLien1Click", [&frm] { runBilling(frm, CancelLongLien); });
     frm.Handlers.bind("BillCanceledLiens1Click", [&frm] { runBilling(frm, BillCanceledLiens); });
     frm.Handlers.bind("Acqusitions1Click", [&frm] { runBilling(frm, Acqusitions); });
+    frm.Handlers.bind("FixInvoices1Click",
+                      [&frm] { runBilling(frm, billing::FixInvoicesCommand, true); });
 }

@@ -3,11 +3,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 
+#include "app/invoicing/invoice_lines_model.h"
+#include "app/nav_buttons.h"
 #include "platform/ui/named.h"
 
 using ui::named;
@@ -16,17 +21,39 @@ TInvoicingTab::TInvoicingTab(QWidget* owner) : QWidget(owner) {
     setObjectName("tsInvoice");
     msLabel84 = named(new QLabel("Customer:", this), "msLabel84");
     bcInvCustomers = named(new QComboBox(this), "bcInvCustomers");
-    btnInvEditCustomer = named(new QPushButton("Edit Customer", this), "btnInvEditCustomer");
-    RzLabel27 = named(new QLabel("Message:", this), "RzLabel27");
-    edInvMessage = named(new QLineEdit(this), "edInvMessage");
-    msLabel85 = named(new QLabel("Invoice #:", this), "msLabel85");
+    btnInvEditCustomer = named(new QPushButton("&Edit Customer", this), "btnInvEditCustomer");
+    RzLabel27 = named(new QLabel("Invoice Message:", this), "RzLabel27");
+    edInvMessage = named(new QPlainTextEdit(this), "edInvMessage");
+    edInvMessage->setMaximumHeight(70);
+    msLabel85 = named(new QLabel("Invoice No:", this), "msLabel85");
     edInvNo = named(new QLineEdit(this), "edInvNo");
-    msLabel86 = named(new QLabel("Date:", this), "msLabel86");
+    msLabel86 = named(new QLabel("Invoice Date:", this), "msLabel86");
     edInvDate = named(new QLineEdit(this), "edInvDate");
-    msLabel87 = named(new QLabel("Amount:", this), "msLabel87");
+    msLabel87 = named(new QLabel("Invoice Amount:", this), "msLabel87");
     edInvAmount = named(new QLineEdit(this), "edInvAmount");
+    edInvAmount->setAlignment(Qt::AlignRight);
     CheckBox1 = named(new QCheckBox("Use OffSet", this), "CheckBox1");
     cxGrid1 = named(new QTableView(this), "cxGrid1");
+    tmpItemDetails = new TInvoiceLinesModel(this);
+    cxGrid1->setModel(tmpItemDetails);
+    cxGrid1->verticalHeader()->hide();
+    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    auto* bar = new QHBoxLayout;
+    navButtons(this, bar,
+               {{NavButton::First, "btnIvFirst", &btnIvFirst},
+                {NavButton::Prior, "btnIvPrior", &btnIvPrior},
+                {NavButton::Next, "btnIvNext", &btnIvNext},
+                {NavButton::Last, "btnIvLast", &btnIvLast},
+                {NavButton::Delete, "btnIvDelete", &btnIvDelete},
+                {NavButton::Cancel, "btnIvCancel", &btnIvCancel},
+                {NavButton::Save, "btnIvSave", &btnIvSave},
+                {NavButton::Add, "btnIvAdd", &btnIvAdd},
+                {NavButton::Find, "BitBtn50", &BitBtn50},
+                {NavButton::Print, "btnIvPrint", &btnIvPrint},
+                {NavButton::Close, "btnIvClose", &btnIvClose}});
+    btnIvPrint->setDefault(true);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(msLabel84, 0, 0);
@@ -39,10 +66,11 @@ TInvoicingTab::TInvoicingTab(QWidget* owner) : QWidget(owner) {
     grid->addWidget(msLabel87, 2, 0);
     grid->addWidget(edInvAmount, 2, 1);
     grid->addWidget(CheckBox1, 2, 2);
-    grid->addWidget(RzLabel27, 3, 0);
-    grid->addWidget(edInvMessage, 3, 1, 1, 3);
-    grid->addWidget(cxGrid1, 4, 0, 1, 4);
-    grid->setRowStretch(4, 1);
+    grid->addWidget(cxGrid1, 3, 0, 1, 4);
+    grid->addWidget(RzLabel27, 4, 0);
+    grid->addWidget(edInvMessage, 4, 1, 1, 3);
+    grid->addLayout(bar, 5, 0, 1, 4);
+    grid->setRowStretch(3, 1);
 }
 
 std::vector<QWidget*> TInvoicingTab::entryControls() const {

@@ -7,8 +7,10 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class TInvoiceLinesModel;
 
 // The Invoicing tab: one invoice of a customer with its lines.
 class TInvoicingTab : public QWidget {
@@ -21,9 +23,14 @@ class TInvoicingTab : public QWidget {
     std::vector<QWidget*> entryControls() const;
 
     QTableView* cxGrid1;
+    // The grid's rows: the lines of the shown invoice.
+    TInvoiceLinesModel* tmpItemDetails;
     QComboBox* bcInvCustomers;
     QPushButton* btnInvEditCustomer;
-    QLineEdit *edInvMessage, *edInvNo, *edInvDate, *edInvAmount;
+    QPlainTextEdit* edInvMessage;
+    QLineEdit *edInvNo, *edInvDate, *edInvAmount;
     QLabel *msLabel84, *RzLabel27, *msLabel85, *msLabel86, *msLabel87;
     QCheckBox* CheckBox1;
+    QPushButton *btnIvFirst, *btnIvPrior, *btnIvNext, *btnIvLast, *btnIvDelete, *btnIvCancel,
+        *btnIvSave, *btnIvAdd, *BitBtn50, *btnIvPrint, *btnIvClose;
 };

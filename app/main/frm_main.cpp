@@ -20,6 +20,7 @@
 #include "app/esheet/esheet_handlers.h"
 #include "app/esheet/esheet_tab.h"
 #include "app/invoicing/billing_handlers.h"
+#include "app/invoicing/invoicing_handlers.h"
 #include "app/invoicing/invoicing_tab.h"
 #include "app/mail_log/mail_log_handlers.h"
 #include "app/main/frm_about.h"
@@ -79,7 +80,6 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
     setStatusBar(msStatusBar1);
     VIN1 = new TVIN(this);
     bindHandlers();
-    FillInvoiceDetail = [](const std::string&, const std::string&) {};
     environmentTimer_.setSingleShot(true);
     environmentTimer_.setInterval(kEnvironmentDelayMs);
     connect(&environmentTimer_, &QTimer::timeout, this, &TfrmMain::flushEnvironment);
@@ -183,6 +183,7 @@ void TfrmMain::bindHandlers() {
     bindCompanyHandlers(*this);
     bindMasterListsHandlers(*this);
     bindBillingHandlers(*this);
+    bindInvoicingHandlers(*this);
     bindReportsHandlers(*this);
 }
 

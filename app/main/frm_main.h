@@ -157,7 +157,8 @@ class TfrmMain : public QMainWindow {
 
     HandlerTable Handlers;
     // Shows an invoice on the Invoicing tab: the invoice number as text and the customer code.
-    std::function<void(const std::string&, const std::string&)> FillInvoiceDetail;
+    std::function<void(const std::string&, const std::string&)> FillInvoiceDetail =
+        [](const std::string&, const std::string&) {};
     // The party editor on an RPI.DBF record number; AddingParty makes it start a new party.
     // Empty until the party editing binds it.
     std::function<void(int)> EditRLI;

@@ -75,7 +75,9 @@ TEST(BillingDialogsTest, BatchLiensFromTheMenuBillsTheDateTheDialogGives) {
         return int(QDialog::Accepted);
     });
     f.frm->Handlers.call("Batch1Click");
-    EXPECT_EQ(f.frm->Print->lbInvoices->text(), "Adding Invoice for Order: 1001");
+    // The run ends in the invoice run, which numbers and prints the new line.
+    EXPECT_EQ(f.frm->Print->lbInvoices->text(), "Printing Order: 1");
+    EXPECT_EQ(storedColumn(f.ws.dataFolder(), "detail.DBF", 1, "INVNO"), "         1");
     EXPECT_EQ(storedColumn(f.ws.dataFolder(), "detail.DBF", 1, "CONTROL"), "202603141001  ");
     EXPECT_EQ(storedColumn(f.ws.dataFolder(), "detail.DBF", 1, "LIEN_FEE"), "       60.00");
     EXPECT_EQ(f.frm->tsOrders->edOrderNo->text(), "1001");

@@ -33,6 +33,8 @@ class BillingDesk {
     // A billing context over the desk (valid while the desk lives).
     BillingContext& context() { return *billing_; }
     TMyDataModule& data() { return *data_; }
+    // The desk's report printer (recording until given another backend).
+    TReportPrinter& printer() { return *printer_; }
 
   private:
     std::unique_ptr<TMyDataModule> data_;

@@ -92,3 +92,33 @@ std::string BillingKit::customerColumn(const std::string& code, const std::strin
     if (!customers.Locate("CUSCODE", Variant(code), 0)) return "?";
     return customers.FieldByName(column).AsString();
 }
+
+int BillingKit::addInvoice(int invNo, const std::string& code, const std::string& idate,
+                           const std::string& amount) {
+    return addRow("tbInvoices", {{"INVNO", std::to_string(invNo)},
+                                 {"CUSCODE", code},
+                                 {"IDATE", idate},
+                                 {"AMOUNT", amount},
+                                 {"COM", "1"}});
+}
+
+int BillingKit::addLine(int order, const std::string& code, int invNo, const RowValues& more) {
+    RowValues values = {
+        {"LIEN_NO", std::to_string(order)}, {"CUSCODE", code}, {"INVNO", std::to_string(invNo)}};
+    values.insert(values.end(), more.begin(), more.end());
+    return addRow("tbDetail", values);
+}
+
+std::string BillingKit::invoiceColumn(int invNo, const std::string& column) {
+    TXbDataSet& invoices = data->tbInvoices;
+    invoices.SetFiltered(false);
+    if (!invoices.Locate("INVNO", Variant(invNo), 0)) return "?";
+    return invoices.FieldByName(column).AsString();
+}
+
+std::string BillingKit::invoiceAmount(int invNo) {
+    TXbDataSet& invoices = data->tbInvoices;
+    invoices.SetFiltered(false);
+    if (!invoices.Locate("INVNO", Variant(invNo), 0)) return "?";
+    return rec::money(invoices, "AMOUNT").toString(2);
+}

@@ -28,6 +28,18 @@ class BillingKit : public DocumentKit {
     // `count` DMV records of the order.
     void addDmvRecords(int order, int count);
 
+    // A ledger row of STATMENT.DBF: invoice number, customer code, IDATE ("mm/dd/yyyy") and
+    // AMOUNT; its record number.
+    int addInvoice(int invNo, const std::string& code, const std::string& idate,
+                   const std::string& amount);
+    // A line of detail.DBF for `order` and customer `code` with INVNO `invNo` and the columns
+    // given besides; its record number.
+    int addLine(int order, const std::string& code, int invNo, const RowValues& more = {});
+    // A column of the ledger row of invoice `invNo` ("?" when there is none).
+    std::string invoiceColumn(int invNo, const std::string& column);
+    // Its AMOUNT with two decimals.
+    std::string invoiceAmount(int invNo);
+
     // The live lines of an order, in the order of the line dataset's tag.
     std::vector<TDetailLine> linesOf(int order);
     // A column of a customer's row.

@@ -24,7 +24,7 @@ std::vector<std::string> pageSizes(const std::string& pdf) {
     return sizes;
 }
 
-std::vector<Word> wordsOf(const std::string& pdf, const QString& text) {
+std::vector<Word> allWords(const std::string& pdf) {
     const QString xml = runTool("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"});
     static const QRegularExpression re(
         R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
@@ -36,10 +36,17 @@ std::vector<Word> wordsOf(const std::string& pdf, const QString& text) {
             ++page;
             continue;
         }
-        if (match.captured(5) == text)
-            words.push_back({page, match.captured(1).toDouble(), match.captured(2).toDouble(),
-                             match.captured(3).toDouble(), match.captured(4).toDouble()});
+        words.push_back({page, match.captured(1).toDouble(), match.captured(2).toDouble(),
+                         match.captured(3).toDouble(), match.captured(4).toDouble(),
+                         match.captured(5).toStdString()});
     }
+    return words;
+}
+
+std::vector<Word> wordsOf(const std::string& pdf, const QString& text) {
+    std::vector<Word> words;
+    for (const Word& w : allWords(pdf))
+        if (w.text == text.toStdString()) words.push_back(w);
     return words;
 }
 

@@ -16,7 +16,10 @@ std::vector<std::string> pageSizes(const std::string& pdf);
 struct Word {
     int page;
     double xMin, yMin, xMax, yMax;
+    std::string text;
 };
+// Every word of the file, page by page.
+std::vector<Word> allWords(const std::string& pdf);
 
 // Every place `text` stands as a word, with its page (1 on).
 std::vector<Word> wordsOf(const std::string& pdf, const QString& text);

@@ -1,0 +1,42 @@
+#include "app/invoicing/frm_invoice_reprint.h"
+
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "platform/ui/dialog_buttons.h"
+#include "platform/ui/named.h"
+
+using ui::named;
+
+namespace {
+// Day 0 of TDateTime.
+const QDate kDayZero(1899, 12, 30);
+}  // namespace
+
+TfrmInvoiceReprint::TfrmInvoiceReprint(QWidget* owner, TDateTime today, int highest)
+    : QDialog(owner) {
+    setObjectName("frmInvoiceReprint");
+    setWindowTitle("Invoice Reprint Settings");
+    dtInvDate = named(new QDateEdit(this), "dtInvDate");
+    dtInvDate->setDisplayFormat("MM/dd/yyyy");
+    dtInvDate->setCalendarPopup(true);
+    dtInvDate->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(today))));
+    edStartingInvNo = named(new QLineEdit("1000", this), "edStartingInvNo");
+    edEndingInvNo = named(new QLineEdit(QString::number(highest), this), "edEndingInvNo");
+
+    auto* form = new QFormLayout;
+    form->addRow("Enter an Invoice Date:", dtInvDate);
+    form->addRow("Starting Invoice:", edStartingInvNo);
+    form->addRow("Ending Invoice:", edEndingInvNo);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(ui::okCancelButtons(this));
+}
+
+TDateTime TfrmInvoiceReprint::invoiceDate() const {
+    return static_cast<TDateTime>(kDayZero.daysTo(dtInvDate->date()));
+}

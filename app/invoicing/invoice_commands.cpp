@@ -1,0 +1,126 @@
+#include "app/invoicing/invoice_commands.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/dialogs/frm_enter_date.h"
+#include "app/handler_binding.h"
+#include "app/invoicing/frm_invoice_reprint.h"
+#include "app/invoicing/invoicing_tab.h"
+#include "app/main/frm_main.h"
+#include "app/ms_status_bar.h"
+#include "app/print/print_tab.h"
+#include "billing/exclusive_tables.h"
+#include "billing/invoice_numbers.h"
+#include "billing/invoice_pages.h"
+#include "billing/invoice_repairs.h"
+#include "billing/invoice_reprint.h"
+#include "data/data_module.h"
+#include "data/invoices.h"
+#include "documents/document_context.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+#include "reports/report_job.h"
+
+namespace {
+
+// The busy cursor while a command runs, put back on every way out.
+class BusyCursor {
+  public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+void printShownInvoice(TfrmMain& frm) {
+    TInvoice& shown = *frm.ShownInvoice;
+    if (shown.RecNo <= 0) {
+        ui::information(kNoRecordsToPrint);
+        return;
+    }
+    TInvoice& invoice = *frm.CurrentInvoice;
+    invoice.LoadByRecNo(shown.RecNo);
+    if (invoice.Lines.empty()) {
+        ui::information(kNoRecordsToPrint);
+        return;
+    }
+    InvoicePrint print;
+    print.invNo = invoice.InvNo;
+    print.customer = InvoiceCustomer::ByCode(invoice.CusCode);
+    print.lines = invoice.Lines;
+    print.message = MessageLines(invoice.Notes);
+    print.skipAcquisitions = true;
+    DocumentContext docs = frm.Documents();
+    PrintInvoice(docs, print, dates::Now());
+}
+
+bool readNumber(QLineEdit* edit, int& number) {
+    bool ok = false;
+    number = edit->text().trimmed().toInt(&ok);
+    if (!ok) ui::error("'" + edit->text().trimmed() + "' is not a valid integer value");
+    return ok;
+}
+
+void reprintInvoices(TfrmMain& frm) {
+    TMyDataModule& data = frm.dm();
+    TfrmInvoiceReprint dialog(&frm, dates::Now(), billing::HighestInvoiceNumber(data.tbInvoices));
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    int first = 0, last = 0;
+    if (!readNumber(dialog.edStartingInvNo, first) || !readNumber(dialog.edEndingInvNo, last))
+        return;
+    BusyCursor busy;
+    QLabel* label = frm.Print->lbInvoices;
+    label->show();
+    DocumentContext docs = frm.Documents();
+    try {
+        RePrintInvoices(docs, first, last, dialog.invoiceDate(), dates::Now(),
+                        [label](const std::string& text) {
+                            label->setText(ui::fromAnsi(text));
+                            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                        });
+    } catch (...) {
+        label->hide();
+        throw;
+    }
+    label->hide();
+}
+
+void resetInvoices(TfrmMain& frm) {
+    if (!ui::askYesNo("Delete every invoice line not yet invoiced?")) return;
+    BusyCursor busy;
+    int deleted = 0;
+    if (!billing::ResetInvoices(frm.dm(), deleted)) ui::warning(kExclusiveUseWarning);
+}
+
+void reverseInvoices(TfrmMain& frm) {
+    TMyDataModule& data = frm.dm();
+    if (!billing::BillingTablesFree(data)) {
+        ui::warning(kExclusiveUseWarning);
+        return;
+    }
+    TfrmEnterDate dialog(&frm);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    BusyCursor busy;
+    TmsStatusBar& bar = *frm.msStatusBar1;
+    int reversed = 0;
+    const bool done =
+        billing::ReverseInvoices(data, dialog.date(), reversed, [&](int row, int rows) {
+            bar.setProgressBar_TotalParts(rows);
+            bar.setProgressBar_PartsComplete(row);
+            if (row % 256 == 0) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    if (!done) ui::warning(kExclusiveUseWarning);
+}
+
+}  // namespace
+
+void bindInvoiceCommands(TfrmMain& frm) {
+    bindReported(
+        frm, "btnIvPrintClick", [&frm] { printShownInvoice(frm); }, frm.tsInvoice->btnIvPrint);
+    bindReported(frm, "ReprintInvoiceBatch1Click", [&frm] { reprintInvoices(frm); });
+    bindReported(frm, "ResetInvoices1Click", [&frm] { resetInvoices(frm); });
+    bindReported(frm, "ReverseInvoices1Click", [&frm] { reverseInvoices(frm); });
+}

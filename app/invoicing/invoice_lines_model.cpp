@@ -1,0 +1,137 @@
+#include "app/invoicing/invoice_lines_model.h"
+
+#include <cmath>
+
+#include "billing/money_text.h"
+#include "data/coded_values.h"
+#include "data/text_helpers.h"
+#include "platform/ui/ansi_text.h"
+
+namespace {
+
+enum class Kind { Date, Number, Money };
+
+struct Column {
+    const char* caption;
+    Kind kind;
+    TDateTime TDetailLine::*date = nullptr;
+    int TDetailLine::*number = nullptr;
+    Currency TDetailLine::*money = nullptr;
+};
+
+const Column kColumns[] = {
+    {"Date", Kind::Date, &TDetailLine::Date},
+    {"Order", Kind::Number, nullptr, &TDetailLine::Lien_No},
+    {"Lien Fee", Kind::Money, nullptr, nullptr, &TDetailLine::Lien_Fee},
+    {"POSTAGE", Kind::Money, nullptr, nullptr, &TDetailLine::Postage},
+    {"Cert Fee", Kind::Money, nullptr, nullptr, &TDetailLine::Cert_Fee},
+    {"Add Fee", Kind::Money, nullptr, nullptr, &TDetailLine::Add_Fee},
+    {"OS MVR", Kind::Money, nullptr, nullptr, &TDetailLine::OS_Mvr},
+    {"Add KSR", Kind::Money, nullptr, nullptr, &TDetailLine::Add_Ksr},
+    {"CANCEL", Kind::Money, nullptr, nullptr, &TDetailLine::Cancel},
+    {"Paid", Kind::Date, &TDetailLine::PD_Date},
+    {"PAYMENT", Kind::Money, nullptr, nullptr, &TDetailLine::Payment},
+    {"REP", Kind::Number, nullptr, &TDetailLine::Rep},
+};
+constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
+
+// A typed amount: "$", "," and blanks ignored, parentheses for a negative amount.
+bool parseMoney(QString text, Currency& out) {
+    text.remove('$').remove(',').remove(' ');
+    const bool negative = text.startsWith('(') && text.endsWith(')');
+    if (negative) text = text.mid(1, text.size() - 2);
+    bool ok = false;
+    const double value = text.isEmpty() ? 0.0 : text.toDouble(&ok);
+    if (!text.isEmpty() && !ok) return false;
+    out = Currency::fromDouble(negative ? -value : value);
+    return true;
+}
+
+}  // namespace
+
+TInvoiceLinesModel::TInvoiceLinesModel(QObject* owner) : QAbstractTableModel(owner) {
+    setObjectName("tmpItemDetails");
+}
+
+void TInvoiceLinesModel::setLines(const std::vector<TDetailLine>& lines,
+                                  const std::vector<int>& records) {
+    beginResetModel();
+    rows_ = loaded_ = lines;
+    records_ = records;
+    records_.resize(rows_.size(), 0);
+    endResetModel();
+}
+
+void TInvoiceLinesModel::cancelRow(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    rows_[row] = loaded_[row];
+    emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+}
+
+int TInvoiceLinesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TInvoiceLinesModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant TInvoiceLinesModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const Column& c = kColumns[index.column()];
+    const TDetailLine& line = rows_[index.row()];
+    if (role == Qt::TextAlignmentRole)
+        return c.kind == Kind::Money ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    switch (c.kind) {
+        case Kind::Date:
+            return ui::fromAnsi(InVal(line.*c.date));
+        case Kind::Number:
+            return line.*c.number;
+        case Kind::Money:
+            return ui::fromAnsi(
+                role == Qt::EditRole
+                    ? (line.*c.money).toString(2)
+                    : billing::FormatMoney(billing::kMoneyEditFormat, line.*c.money));
+    }
+    return {};
+}
+
+QVariant TInvoiceLinesModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= kColumnCount)
+        return {};
+    return QString(kColumns[section].caption);
+}
+
+Qt::ItemFlags TInvoiceLinesModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+bool TInvoiceLinesModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || index.row() >= rowCount()) return false;
+    const Column& c = kColumns[index.column()];
+    TDetailLine& line = rows_[index.row()];
+    const QString text = value.toString().trimmed();
+    switch (c.kind) {
+        case Kind::Date: {
+            TDateTime day = datadict::kUnsetLedgerDate;
+            if (!text.isEmpty() && !dates::TryStrToDate(text.toStdString(), day)) return false;
+            line.*c.date = std::floor(day);
+            break;
+        }
+        case Kind::Number: {
+            bool ok = false;
+            const int number = text.toInt(&ok);
+            if (!ok) return false;
+            line.*c.number = number;
+            break;
+        }
+        case Kind::Money:
+            if (!parseMoney(text, line.*c.money)) return false;
+            break;
+    }
+    emit dataChanged(index, index);
+    return true;
+}

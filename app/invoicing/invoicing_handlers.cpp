@@ -1,0 +1,209 @@
+#include "app/invoicing/invoicing_handlers.h"
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <algorithm>
+
+#include "app/dialogs/find_invoice_dlg.h"
+#include "app/handler_binding.h"
+#include "app/invoicing/frm_add_custom_invoice.h"
+#include "app/invoicing/invoice_commands.h"
+#include "app/invoicing/invoice_lines_model.h"
+#include "app/invoicing/invoicing_tab.h"
+#include "app/main/frm_main.h"
+#include "app/main/pages.h"
+#include "app/record_moves.h"
+#include "billing/money_text.h"
+#include "billing/shown_invoice.h"
+#include "data/company.h"
+#include "data/data_module.h"
+#include "data/invoices.h"
+#include "data/record_fields.h"
+#include "data/text_helpers.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+#include "xb_text.h"
+
+namespace {
+
+bool portrait(TfrmMain& frm) { return frm.CurrentCompany->PortraitInvoice; }
+
+// Shows the invoice under the cursor of tbInvoices; an invoice number given that is not the
+// row's own is looked up first. Showing writes nothing.
+void fillInvoiceDetail(TfrmMain& frm, const std::string& invNoText) {
+    TInvoicingTab& tab = *frm.tsInvoice;
+    tab.edInvNo->clear();
+    tab.edInvDate->clear();
+    tab.edInvAmount->clear();
+    tab.edInvMessage->clear();
+    TXbDataSet& invoices = frm.dm().tbInvoices;
+    bool isNumber = false;
+    const int wanted = QString::fromStdString(invNoText).trimmed().toInt(&isNumber);
+    if (isNumber && wanted > 0 && invoices.Active() && !(invoices.Eof() && invoices.Bof()) &&
+        rec::integer(invoices, "INVNO") != wanted)
+        invoices.Locate("INVNO", Variant(wanted), 0);
+
+    TInvoice& shown = *frm.ShownInvoice;
+    const Currency total = billing::LoadShownInvoice(frm.dm(), shown, portrait(frm));
+    if (!shown.Lines.empty()) {
+        tab.edInvNo->setText(QString::number(shown.InvNo));
+        tab.edInvDate->setText(ui::fromAnsi(InVal(shown.IDate)));
+        tab.edInvAmount->setText(
+            ui::fromAnsi(billing::FormatMoney(billing::kMoneyEditFormat, total)));
+        tab.edInvMessage->setPlainText(ui::fromAnsi(shown.Notes));
+    }
+    tab.tmpItemDetails->setLines(shown.Lines, shown.LineRecords);
+}
+
+void showAgain(TfrmMain& frm) {
+    billing::RewriteInvoiceAmount(frm.dm(), *frm.ShownInvoice, portrait(frm));
+    fillInvoiceDetail(frm, "");
+}
+
+// The grid's current row; -1 when it has none.
+int currentRow(TInvoicingTab& tab) {
+    const QModelIndex index = tab.cxGrid1->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+void saveLine(TfrmMain& frm) {
+    TInvoicingTab& tab = *frm.tsInvoice;
+    const int row = currentRow(tab);
+    if (row < 0) return;
+    billing::SaveInvoiceLine(frm.dm(), tab.tmpItemDetails->record(row),
+                             tab.tmpItemDetails->line(row));
+    showAgain(frm);
+}
+
+void deleteLine(TfrmMain& frm) {
+    TInvoicingTab& tab = *frm.tsInvoice;
+    const int row = currentRow(tab);
+    if (row < 0) return;
+    if (!ui::askYesNo("Delete this invoice line?")) return;
+    billing::DeleteInvoiceLine(frm.dm(), tab.tmpItemDetails->record(row));
+    showAgain(frm);
+}
+
+void cancelLine(TfrmMain& frm) {
+    TInvoicingTab& tab = *frm.tsInvoice;
+    tab.tmpItemDetails->cancelRow(currentRow(tab));
+}
+
+void showInvoiceControls(TInvoicingTab& tab) {
+    for (QWidget* control : tab.entryControls()) control->show();
+}
+
+// The customer list shows the customer of that code (the list filled first when it is empty).
+void showCustomer(TfrmMain& frm, const std::string& code) {
+    QComboBox* list = frm.tsInvoice->bcInvCustomers;
+    const QSignalBlocker quiet(list);
+    if (list->count() == 0)
+        for (const std::string& name : frm.CustomerNames) list->addItem(ui::fromAnsi(name));
+    const auto& codes = frm.CustomerCodes;
+    const auto at = std::find(codes.begin(), codes.end(), xbTrimBoth(code));
+    if (at != codes.end()) list->setCurrentIndex(static_cast<int>(at - codes.begin()));
+}
+
+void findInvoice(TfrmMain& frm) {
+    TFindInvoiceDlg dialog(&frm);
+    dialog.numberOnly();
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    TXbDataSet& invoices = frm.dm().tbInvoices;
+    invoices.SetFiltered(false);
+    bool isNumber = false;
+    const int number = dialog.Edit1->text().trimmed().toInt(&isNumber);
+    if (!isNumber || !invoices.Locate("INVNO", Variant(number), 0)) {
+        invoices.First();
+        ui::information("Invoice Not Found.");
+        return;
+    }
+    TInvoicingTab& tab = *frm.tsInvoice;
+    showCustomer(frm, rec::text(invoices, "CUSCODE"));
+    showInvoiceControls(tab);
+    fillInvoiceDetail(frm, "");
+}
+
+void editCustomer(TfrmMain& frm) {
+    const std::string code = frm.ShownInvoice->CusCode;
+    TXbDataSet& customers = frm.dm().tbCustomers;
+    if (code.empty() || !customers.Locate("CUSCODE", Variant(code), 0)) {
+        ui::error(ui::fromAnsi("Unable to Load Customer Record: " + code));
+        return;
+    }
+    frm.setActivePage(pgCustomers);
+    frm.Handlers.call("FillCustomer");
+}
+
+void addCustomLine(TfrmMain& frm) {
+    TMyDataModule& data = frm.dm();
+    TfrmAddCustomInvoice dialog(&frm, [&data](int orderNo) -> std::optional<TDateTime> {
+        TXbDataSet& orders = data.tbOrders;
+        if (!orders.Locate("ORDER", Variant(orderNo), 0)) return std::nullopt;
+        return rec::date(orders, "LIEN");
+    });
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    std::string error;
+    const std::optional<billing::CustomLine> line = dialog.line(error);
+    if (!line) {
+        ui::error(ui::fromAnsi(error));
+        return;
+    }
+    TInvoice& shown = *frm.ShownInvoice;
+    if (!billing::AddCustomLine(data, shown, *line, dates::Now())) {
+        ui::error(ui::fromAnsi("Unable to Load Customer Record: " + shown.CusCode));
+        return;
+    }
+    showCustomer(frm, shown.CusCode);
+    showAgain(frm);
+}
+
+}  // namespace
+
+void bindInvoicingHandlers(TfrmMain& frm) {
+    TInvoicingTab& tab = *frm.tsInvoice;
+    frm.FillInvoiceDetail = [&frm](const std::string& invNo, const std::string&) {
+        fillInvoiceDetail(frm, invNo);
+    };
+    const std::pair<const char*, RecordMove> moves[] = {{"btnIvFirstClick", RecordMove::First},
+                                                        {"btnIvPriorClick", RecordMove::Prior},
+                                                        {"btnIvNextClick", RecordMove::Next},
+                                                        {"btnIvLastClick", RecordMove::Last}};
+    QPushButton* const moveButtons[] = {tab.btnIvFirst, tab.btnIvPrior, tab.btnIvNext,
+                                        tab.btnIvLast};
+    for (int i = 0; i < 4; ++i)
+        bindReported(
+            frm, moves[i].first,
+            [&frm, move = moves[i].second] {
+                moveRecord(frm.dm().tbInvoices, move);
+                fillInvoiceDetail(frm, "");
+            },
+            moveButtons[i]);
+    bindReported(
+        frm, "btnIvSaveClick", [&frm] { saveLine(frm); }, tab.btnIvSave);
+    bindReported(
+        frm, "btnIvDeleteClick", [&frm] { deleteLine(frm); }, tab.btnIvDelete);
+    bindReported(
+        frm, "btnIvCancelClick", [&frm] { cancelLine(frm); }, tab.btnIvCancel);
+    bindReported(
+        frm, "btnIvAddClick", [&frm] { addCustomLine(frm); }, tab.btnIvAdd);
+    bindReported(
+        frm, "BitBtn50Click", [&frm] { findInvoice(frm); }, tab.BitBtn50);
+    bindReported(
+        frm, "btnInvEditCustomerClick", [&frm] { editCustomer(frm); }, tab.btnInvEditCustomer);
+    bindReported(frm, "bcInvCustomersChange", [&frm] {
+        TInvoicingTab& t = *frm.tsInvoice;
+        if (t.bcInvCustomers->currentIndex() >= 0) return;
+        t.edInvNo->clear();
+        t.edInvDate->clear();
+        t.edInvAmount->clear();
+    });
+    QObject::connect(tab.bcInvCustomers, &QComboBox::currentIndexChanged, &frm,
+                     [&frm] { frm.Handlers.call("bcInvCustomersChange"); });
+    clickRuns(frm, tab.btnIvClose, "Exit1Click");
+    bindInvoiceCommands(frm);
+}

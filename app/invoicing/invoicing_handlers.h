@@ -1,0 +1,8 @@
+#pragma once
+
+class TfrmMain;
+
+// Binds the Invoicing tab: its FillInvoiceDetail, the record bar (btnIvFirstClick ...
+// btnIvDeleteClick, BitBtn50Click for Find, btnIvPrintClick), bcInvCustomersChange and
+// btnInvEditCustomerClick.
+void bindInvoicingHandlers(TfrmMain& frm);

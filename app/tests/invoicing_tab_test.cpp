@@ -1,0 +1,150 @@
+#include "app/invoicing/invoicing_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+#include "app/dialogs/find_invoice_dlg.h"
+#include "app/invoicing/frm_add_custom_invoice.h"
+#include "app/invoicing/invoice_lines_model.h"
+#include "data/data_module.h"
+#include "data/invoices.h"
+#include "support/main_window_fixture.h"
+#include "xb_dataset.h"
+#include "xb_text.h"
+
+// The Invoicing tab through the window's handlers on a made data folder, rows read back from
+// STATMENT.DBF and detail.DBF.
+
+namespace {
+
+using ui::MessageKind;
+
+class InvoicingTab : public ::testing::Test {
+  protected:
+    InvoicingTab() {
+        f.addRow("tbCustomers", {{"CUSCODE", "ACME"}, {"CNAME", "ACME TOWING"}, {"SHORT", "60"}});
+        invoice(3001, "ACME", "100.00", "Net 30");
+        line(5001, 3001, {{"LIEN_FEE", "45.00"}, {"CANCEL", "30.00"}, {"POSTAGE", "2.50"}});
+        line(5002, 3001, {{"LIEN_FEE", "80.00"}, {"ADD_FEE", "9.00"}});
+        invoice(3002, "ACME", "60.00", "");
+        line(5003, 3002, {{"LIEN_FEE", "60.00"}});
+    }
+    void invoice(int number, const std::string& code, const std::string& amount,
+                 const std::string& notes) {
+        f.addRow("tbInvoices", {{"INVNO", std::to_string(number)},
+                                {"CUSCODE", code},
+                                {"IDATE", "04/01/2026"},
+                                {"AMOUNT", amount},
+                                {"NOTES", notes}});
+    }
+    void line(int order, int invNo, std::vector<std::pair<std::string, std::string>> more) {
+        more.push_back({"LIEN_NO", std::to_string(order)});
+        more.push_back({"INVNO", std::to_string(invNo)});
+        more.push_back({"CUSCODE", "ACME"});
+        f.addRow("tbDetail", more);
+    }
+    void start() {
+        f.start();
+        tab = f.frm->tsInvoice;
+    }
+    void call(const char* handler) { f.frm->Handlers.call(handler); }
+    std::string storedAmount(int recNo) {
+        return xbTrimBoth(storedColumn(f.ws.dataFolder(), "STATMENT.DBF", recNo, "AMOUNT"));
+    }
+    void find(const QString& number, bool found = true) {
+        f.dialogs.expectDialog("FindInvoiceDlg", [=](QDialog& d) {
+            auto& dlg = static_cast<TFindInvoiceDlg&>(d);
+            EXPECT_FALSE(dlg.dtMailDate->isVisibleTo(&dlg));
+            dlg.Edit1->setText(number);
+            return int(QDialog::Accepted);
+        });
+        if (!found) f.dialogs.expectMessage(MessageKind::Information, "Invoice Not Found.");
+        call("BitBtn50Click");
+    }
+
+    MainWindowFixture f;
+    TInvoicingTab* tab = nullptr;
+};
+
+TEST_F(InvoicingTab, ShowingAnInvoiceWritesNothingAndNavigationFollowsTheLedger) {
+    start();
+    f.frm->DataModule->tbInvoices.First();
+    f.frm->FillInvoiceDetail("", "");
+    EXPECT_EQ(tab->edInvNo->text(), "3001");
+    EXPECT_EQ(tab->edInvDate->text(), "04/01/2026");
+    EXPECT_EQ(tab->edInvAmount->text(), "$112.50");  // 30.00 + 2.50 + 80.00; ADD_FEE never
+    EXPECT_EQ(tab->edInvMessage->toPlainText(), "Net 30");
+    EXPECT_EQ(tab->tmpItemDetails->rowCount(), 2);
+    EXPECT_EQ(storedAmount(1), "100.00");
+
+    call("btnIvNextClick");
+    EXPECT_EQ(tab->edInvNo->text(), "3002");
+    call("btnIvFirstClick");
+    EXPECT_EQ(tab->edInvNo->text(), "3001");
+    // The Accounting tab opens an invoice by its number.
+    f.frm->FillInvoiceDetail("3002", "ACME");
+    EXPECT_EQ(tab->edInvNo->text(), "3002");
+}
+
+TEST_F(InvoicingTab, SaveAndDeleteOfALineRewriteTheInvoiceAmount) {
+    start();
+    f.frm->FillInvoiceDetail("3001", "ACME");
+    tab->cxGrid1->setCurrentIndex(tab->tmpItemDetails->index(1, 2));
+    ASSERT_TRUE(
+        tab->tmpItemDetails->setData(tab->tmpItemDetails->index(1, 2), "$90.00", Qt::EditRole));
+    call("btnIvSaveClick");
+    EXPECT_EQ(storedAmount(1), "122.50");
+    EXPECT_EQ(tab->edInvAmount->text(), "$122.50");
+
+    // Cancel Changes puts the row back as loaded.
+    tab->cxGrid1->setCurrentIndex(tab->tmpItemDetails->index(0, 2));
+    tab->tmpItemDetails->setData(tab->tmpItemDetails->index(0, 2), "1.00", Qt::EditRole);
+    call("btnIvCancelClick");
+    EXPECT_FALSE(tab->tmpItemDetails->edited(0));
+
+    f.dialogs.expectQuestion("Delete this invoice line?", false);
+    call("btnIvDeleteClick");
+    EXPECT_EQ(tab->tmpItemDetails->rowCount(), 2);
+    f.dialogs.expectQuestion("Delete this invoice line?", true);
+    call("btnIvDeleteClick");
+    EXPECT_EQ(tab->tmpItemDetails->rowCount(), 1);
+    EXPECT_EQ(storedAmount(1), "90.00");
+}
+
+TEST_F(InvoicingTab, AddBooksACustomLineToTheShownInvoiceAndItsAmount) {
+    f.addRow("tbOrders", {{"ORDER", "5009"}, {"CUSTOMER", "ACME"}, {"LIEN", "03/02/2026"}});
+    start();
+    f.frm->FillInvoiceDetail("3002", "ACME");
+    f.dialogs.expectDialog("frmAddCustomInvoice", [](QDialog& d) {
+        auto& dlg = static_cast<TfrmAddCustomInvoice&>(d);
+        EXPECT_EQ(dlg.windowTitle(), "Add Custom Invoice");
+        dlg.edOrderNumber->setText("5009");
+        dlg.edOrderNumberExit();
+        EXPECT_EQ(dlg.edMailDate->text(), "03/02/2026");
+        dlg.cbFeeType->setCurrentText("Short Lien");
+        return int(QDialog::Accepted);
+    });
+    call("btnIvAddClick");
+    EXPECT_EQ(tab->tmpItemDetails->rowCount(), 2);
+    EXPECT_EQ(tab->edInvAmount->text(), "$120.00");
+    EXPECT_EQ(storedAmount(2), "120.00");
+    EXPECT_EQ(tab->bcInvCustomers->currentText(), "ACME TOWING");
+}
+
+TEST_F(InvoicingTab, FindShowsTheInvoiceOrSaysItIsNotFound) {
+    start();
+    find("3002");
+    EXPECT_EQ(tab->edInvNo->text(), "3002");
+    EXPECT_FALSE(tab->cxGrid1->isHidden());
+
+    find("9999", false);
+    EXPECT_EQ(f.frm->DataModule->tbInvoices.FieldByName("INVNO").AsInteger(), 3001);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include "billing/invoice_numbers.h"
+
+#include <algorithm>
+
+#include "billing/dataset_view.h"
+#include "data/order_numbers.h"
+#include "data/record_fields.h"
+
+namespace billing {
+
+int HighestInvoiceNumber(TXbDataSet& invoices) {
+    DatasetView view(invoices, "INVNO");
+    invoices.Last();
+    return invoices.Eof() && invoices.Bof() ? 0 : rec::integer(invoices, "INVNO");
+}
+
+bool InvoiceNumberTaken(TXbDataSet& invoices, int number) {
+    DatasetView view(invoices, "INVNO");
+    return invoices.Locate("INVNO", Variant(number), 0);
+}
+
+int DrawInvoiceNumber(TXbDataSet& control, TXbDataSet& invoices) {
+    return ordernumbers::DrawCounter(
+        control, "INVOICE",
+        [&](int counter) { return std::max(counter, HighestInvoiceNumber(invoices)) + 1; },
+        [&](int n) { return InvoiceNumberTaken(invoices, n); });
+}
+
+}  // namespace billing

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/currency.h"
+#include "platform/core/date_format.h"
+
+struct DocumentContext;
+struct TDetailLine;
+class TOrder;
+
+// The customer an invoice is addressed to, from its own CUSTOMER.DBF row.
+struct InvoiceCustomer {
+    std::string code, name, address, city, zip, phone1, phone2, attn, rep, blockStr;
+    int count = 0;
+
+    // The customer with that code; only the code when no customer has it.
+    static InvoiceCustomer ByCode(const std::string& code);
+};
+
+// The pages of one printed invoice, in landscape or, with the company option "Portrait
+// Invoice", in portrait: the header of each page, the lines, the continuation note, and the
+// footer with the totals, the fee-code legend and (unless "No Invoice Address") the address
+// page. One invoice is one print job: the first header opens it, the footer ends it.
+class InvoicePages {
+  public:
+    InvoicePages(DocumentContext& docs, bool portrait, bool noAddress, TDateTime today);
+
+    // Lines a page holds.
+    int pageLines() const { return portrait_ ? 33 : 20; }
+
+    void InvoiceHeader(int page, int invNo, const InvoiceCustomer& customer, int copies,
+                       bool firstPage, const std::vector<std::string>& message, TDateTime lineDate);
+    // Prints `line` of `order` at `index` on the page; the line's amount.
+    Currency InvoiceLine(int index, Currency runningTotal, const TDetailLine& line,
+                         const TOrder& order);
+    void InvoiceContinue();
+    void InvoiceFooter(int linesPrinted, const InvoiceCustomer& customer, Currency total);
+
+  private:
+    void text(const std::string& s, double x, double y, double size, bool bold, int rotation = 0);
+    // Landscape or portrait value.
+    double pick(double landscape, double portrait) const {
+        return portrait_ ? portrait : landscape;
+    }
+
+    DocumentContext& docs_;
+    bool portrait_, noAddress_;
+    TDateTime today_;
+};
+
+// One invoice to print: its number, customer, lines in order, the run's message and copies.
+// Lines of code "A" are left out with their place kept empty when `skipAcquisitions` is set;
+// `firstIndex` is the line index of the first line on a page.
+struct InvoicePrint {
+    int invNo = 0;
+    InvoiceCustomer customer;
+    std::vector<TDetailLine> lines;
+    std::vector<std::string> message;
+    int copies = 1;
+    int firstIndex = 0;
+    bool skipAcquisitions = false;
+};
+
+// Prints the invoice as one job; the printed total (the sum of the printed lines' amounts).
+// Each line's order is loaded into the context's order; printing counts nothing.
+Currency PrintInvoice(DocumentContext& docs, const InvoicePrint& invoice, TDateTime today);
+
+// The notes of an invoice as the lines its header prints.
+std::vector<std::string> MessageLines(const std::string& notes);

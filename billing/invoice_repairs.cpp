@@ -1,0 +1,118 @@
+#include "billing/invoice_repairs.h"
+
+#include <cmath>
+
+#include "billing/billing_context.h"
+#include "billing/dataset_view.h"
+#include "billing/exclusive_tables.h"
+#include "billing/invoice_orders.h"
+#include "billing/invoice_total.h"
+#include "data/company.h"
+#include "data/data_module.h"
+#include "data/invoices.h"
+#include "data/record_fields.h"
+#include "data/text_helpers.h"
+#include "documents/document_context.h"
+#include "documents/filter_scope.h"
+#include "xb_expr_literal.h"
+
+namespace billing {
+
+namespace {
+
+ExclusiveTables detailAlone(TMyDataModule& dm) {
+    return ExclusiveTables({&dm.tbDetail}, {&dm.tbInvDetail});
+}
+
+ExclusiveTables bothTables(TMyDataModule& dm) {
+    return ExclusiveTables({&dm.tbInvoices, &dm.tbDetail},
+                           {&dm.tbCustomerInvoices, &dm.tbInvDetail});
+}
+
+int dayOf(TDateTime value) { return static_cast<int>(std::floor(value)); }
+
+// Deletes the live lines numbered `invNo`, found through the tag on INVNO; how many.
+int deleteLinesOf(TXbDataSet& detail, int invNo) {
+    int deleted = 0;
+    if (!detail.Locate("INVNO", Variant(invNo), 0)) return 0;
+    while (!detail.Eof() && rec::integer(detail, "INVNO") == invNo) {
+        if (!detail.IsRecordDeleted()) {
+            detail.Delete();
+            ++deleted;
+        }
+        detail.Next();
+    }
+    return deleted;
+}
+
+}  // namespace
+
+bool ResetInvoices(TMyDataModule& dm, int& deleted) {
+    deleted = 0;
+    ExclusiveTables tables = detailAlone(dm);
+    if (!tables.Held()) return false;
+    TXbDataSet& detail = dm.tbDetail;
+    {
+        DatasetView view(detail, "INUM");
+        deleted = deleteLinesOf(detail, 0);
+    }
+    detail.Pack();
+    detail.RebuildIndexes();
+    return true;
+}
+
+int FixInvoices(TMyDataModule& dm, TDateTime day, bool portrait) {
+    TXbDataSet& invoices = dm.tbInvoices;
+    std::vector<int> records;
+    {
+        FilterScope scope(invoices, "IDATE = " + xbDateLiteral(InVal(std::floor(day))), true);
+        for (; !invoices.Eof(); invoices.Next())
+            if (!invoices.IsRecordDeleted()) records.push_back(invoices.RecNo());
+    }
+    for (int record : records) {
+        TInvoice invoice;
+        invoice.LoadByRecNo(record);
+        StoreInvoiceAmount(invoices, InvoiceTotal(invoice.Lines, portrait));
+    }
+    dm.tbDetail.SetFiltered(false);
+    return static_cast<int>(records.size());
+}
+
+void FixInvoicesCommand(BillingContext& b) {
+    RunDateCommand(b, [&b](const InvoiceRequest&, TDateTime day) {
+        FixInvoices(b.docs.data, day, b.docs.company.PortraitInvoice);
+    });
+}
+
+bool BillingTablesFree(TMyDataModule& dm) { return bothTables(dm).Held(); }
+
+bool ReverseInvoices(TMyDataModule& dm, TDateTime day, int& reversed,
+                     const std::function<void(int, int)>& progress) {
+    reversed = 0;
+    ExclusiveTables tables = bothTables(dm);
+    if (!tables.Held()) return false;
+    TXbDataSet& invoices = dm.tbInvoices;
+    TXbDataSet& detail = dm.tbDetail;
+    int linesDeleted = 0;
+    {
+        DatasetView ledger(invoices, "");
+        DatasetView lines(detail, "INUM");
+        const int rows = invoices.RecordCount();
+        int row = 0;
+        for (invoices.First(); !invoices.Eof(); invoices.Next()) {
+            if (progress) progress(++row, rows);
+            if (dayOf(rec::date(invoices, "IDATE")) != dayOf(day)) continue;
+            if (invoices.IsRecordDeleted()) invoices.RecallRecord();
+            const int invNo = rec::integer(invoices, "INVNO");
+            linesDeleted += deleteLinesOf(detail, invNo);
+            invoices.Delete();
+            ++reversed;
+        }
+    }
+    if (reversed > 0) invoices.Pack();
+    if (linesDeleted > 0) detail.Pack();
+    if (progress) progress(0, 0);
+    return true;
+}
+
+}  // namespace billing

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/core/date_format.h"
+
+class TMyDataModule;
+struct BillingContext;
+
+// The repairs of the billing tables (Utilities menu).
+namespace billing {
+
+// Deletes every live line not yet invoiced (INVNO 0), packs detail.DBF and rebuilds its
+// indexes, with the table in exclusive use; false, with nothing deleted, when another
+// workstation holds it. The number of lines deleted in `deleted`.
+bool ResetInvoices(TMyDataModule& dm, int& deleted);
+
+// Writes to each invoice of that day its total (the lines that carry its number and
+// customer); the number of invoices rewritten.
+int FixInvoices(TMyDataModule& dm, TDateTime day, bool portrait);
+
+// Fix Invoices as a command: the day from the dialog of `b`, then FixInvoices under the
+// billing lock (refused while another workstation bills).
+void FixInvoicesCommand(BillingContext& b);
+
+// Removes the invoices of that day and their lines (chosen by number), and packs the tables
+// that lost rows; `progress` (row, rows) follows the walk of the ledger. False, with nothing
+// deleted, when another workstation holds a billing table. The invoices removed in `reversed`.
+bool ReverseInvoices(TMyDataModule& dm, TDateTime day, int& reversed,
+                     const std::function<void(int, int)>& progress = {});
+
+// Whether STATMENT.DBF and detail.DBF can be had for exclusive use now (for the warning before
+// Reverse asks its date).
+bool BillingTablesFree(TMyDataModule& dm);
+
+}  // namespace billing

@@ -1,0 +1,30 @@
+#include "billing/invoice_total.h"
+
+#include "data/invoices.h"
+#include "data/record_fields.h"
+#include "xb_dataset.h"
+
+namespace billing {
+
+Currency LineCharge(const TDetailLine& line) {
+    return line.Cancel != Currency() ? line.Cancel : line.Lien_Fee;
+}
+
+Currency LineAmount(const TDetailLine& line, bool portrait) {
+    Currency amount = LineCharge(line) + line.Postage + line.Cert_Fee + line.Add_Ksr;
+    if (portrait) amount -= line.Payment;
+    return amount;
+}
+
+Currency InvoiceTotal(const std::vector<TDetailLine>& lines, bool portrait) {
+    Currency total;
+    for (const TDetailLine& line : lines) total += LineAmount(line, portrait);
+    return total;
+}
+
+void StoreInvoiceAmount(TXbDataSet& invoices, Currency total) {
+    if (rec::money(invoices, "AMOUNT") == total) return;
+    rec::editAndPost(invoices, false, [&] { rec::putMoney(invoices, "AMOUNT", total); });
+}
+
+}  // namespace billing

@@ -1,0 +1,97 @@
+#include "billing/shown_invoice.h"
+
+#include <cmath>
+
+#include "billing/invoice_total.h"
+#include "billing/run_prices.h"
+#include "data/customer.h"
+#include "data/data_module.h"
+#include "data/invoices.h"
+
+namespace billing {
+
+Currency LoadShownInvoice(TMyDataModule& dm, TInvoice& shown, bool portrait) {
+    TXbDataSet& invoices = dm.tbInvoices;
+    if (!invoices.Active() || (invoices.Eof() && invoices.Bof())) {
+        shown.Clear();
+        return Currency();
+    }
+    shown.LoadByRecNo(invoices.RecNo());
+    shown.Amount = InvoiceTotal(shown.Lines, portrait);
+    return shown.Amount;
+}
+
+Currency RewriteInvoiceAmount(TMyDataModule& dm, TInvoice& shown, bool portrait) {
+    if (shown.RecNo <= 0) return Currency();
+    shown.LoadByRecNo(shown.RecNo);
+    shown.Amount = InvoiceTotal(shown.Lines, portrait);
+    StoreInvoiceAmount(dm.tbInvoices, shown.Amount);
+    return shown.Amount;
+}
+
+void SaveInvoiceLine(TMyDataModule&, int record, const TDetailLine& row) {
+    TDetail line;
+    line.LoadByRecNo(record);
+    static_cast<TDetailLine&>(line) = row;
+    line.RecNo = record;
+    line.Posted = true;
+    line.Long = row.Code == "3" || row.Code == "4";
+    line.Save();
+}
+
+void DeleteInvoiceLine(TMyDataModule& dm, int record) {
+    TXbDataSet& detail = dm.tbDetail;
+    detail.SetRecNo(record);
+    detail.Delete();
+}
+
+const std::vector<std::string>& CustomFeeTypes() {
+    static const std::vector<std::string> types = {"Short Lien",
+                                                   "Disposal Lien",
+                                                   "Long Lien Lien (App Phase)",
+                                                   "Long Lien Lien (Final Phase)",
+                                                   "Notice Only",
+                                                   "Duplicate Documents",
+                                                   "Reprocess Lien Charge",
+                                                   "Additional KSR Fee",
+                                                   "Other Fee",
+                                                   "Acquisition"};
+    return types;
+}
+
+bool AddCustomLine(TMyDataModule& dm, const TInvoice& shown, const CustomLine& custom,
+                   TDateTime today) {
+    TCustomer customer;
+    if (!customer.LoadByCode(shown.CusCode)) return false;
+    enum { kShort, kDisposal, kAppPhase, kFinalPhase, kNotice, kAcquisition = 9 };
+    TDetail line;
+    line.Clear();
+    line.InvNo = shown.InvNo;
+    line.Lien_No = custom.lienNo;
+    line.Code = custom.feeType == kAcquisition ? "A" : std::to_string(custom.feeType + 1);
+    line.Date = std::floor(today);
+    if (custom.processDate >= 1) line.Mailed = std::floor(custom.processDate);
+    line.CusCode = shown.CusCode;
+    switch (custom.feeType) {
+        case kShort:
+        case kNotice:
+            line.Lien_Fee = customer.Short;
+            break;
+        case kDisposal:
+            line.Lien_Fee = customer.Disposal;
+            break;
+        case kAppPhase:
+            line.Lien_Fee = LongAppPhase(customer.Long);
+            break;
+        case kFinalPhase:
+            line.Lien_Fee = LongFinalPhase(customer.Long);
+            line.Add_Fee = RunPrices::Read(dm).rates.Add_Fee;
+            break;
+        default:
+            break;
+    }
+    line.InsertNew();
+    return true;
+}
+
+}  // namespace billing

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/currency.h"
+#include "platform/core/date_format.h"
+
+class TInvoice;
+class TMyDataModule;
+struct TDetailLine;
+
+// What the Invoicing tab does to its invoice and the invoice's lines, without the window.
+// Lines are named by their detail.DBF record number (TInvoice::LineRecords).
+namespace billing {
+
+// Loads the STATMENT.DBF row under the cursor of tbInvoices into `shown` (cleared when there
+// is none) and returns its total. Showing never writes.
+Currency LoadShownInvoice(TMyDataModule& dm, TInvoice& shown, bool portrait);
+
+// Reloads `shown` and writes its total to its AMOUNT; the total.
+Currency RewriteInvoiceAmount(TMyDataModule& dm, TInvoice& shown, bool portrait);
+
+// Writes a grid row back to the line at `record`: RECNO := `record`, the row's columns,
+// POSTED set, LONG 1 for the long-lien codes "3" and "4".
+void SaveInvoiceLine(TMyDataModule& dm, int record, const TDetailLine& row);
+
+// Marks the line at `record` deleted.
+void DeleteInvoiceLine(TMyDataModule& dm, int record);
+
+// The billing types of a custom line, in the order the dialog lists them.
+const std::vector<std::string>& CustomFeeTypes();
+
+// A custom line as the dialog gives it: the order, the position of its billing type in
+// CustomFeeTypes() and the process date.
+struct CustomLine {
+    int lienNo = 0;
+    int feeType = 0;
+    TDateTime processDate = 0;
+};
+
+// Appends a custom line to `shown`, priced from the fee schedule of the invoice's own
+// customer (ADD_FEE of a final phase from RATES.DBF); false, with nothing written, when no
+// customer has the invoice's code. Engine errors go on to the caller.
+bool AddCustomLine(TMyDataModule& dm, const TInvoice& shown, const CustomLine& line,
+                   TDateTime today);
+
+}  // namespace billing

@@ -1,0 +1,168 @@
+#include "billing/invoice_repairs.h"
+
+#include <gtest/gtest.h>
+
+#include "billing/billing_lock.h"
+#include "billing/invoice_reprint.h"
+#include "data/data_module.h"
+#include "data/invoices.h"
+#include "data/record_fields.h"
+#include "support/billing_kit.h"
+#include "xb_dataset.h"
+
+// The repairs and the reprint on a made data folder, the tables read back; "another
+// workstation" is an open of its own on a billing table.
+
+namespace {
+
+using ui::MessageKind;
+
+const TDateTime kDay = dates::EncodeDate(2026, 4, 1);
+
+// An open of `table` as another workstation holds it.
+class OtherWorkstation {
+  public:
+    OtherWorkstation(BillingKit& kit, const std::string& table) {
+        ds_.SetDatabaseName(kit.data->DataFolder());
+        ds_.SetTableName(table);
+        ds_.Open();
+    }
+
+  private:
+    TXbDataSet ds_;
+};
+
+int rows(TXbDataSet& ds) {
+    const bool filtered = ds.Filtered();
+    ds.SetFiltered(false);
+    int n = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) ++n;
+    ds.SetFiltered(filtered);
+    return n;
+}
+
+void expectOpenShared(BillingKit& kit) {
+    for (TXbDataSet* ds : {&kit.data->tbDetail, &kit.data->tbInvoices}) {
+        EXPECT_TRUE(ds->Active());
+        EXPECT_FALSE(ds->Exclusive());
+    }
+}
+
+// Two invoices of kDay (2001 with two lines, 2002 with one), 2003 of another day with one
+// line, a pending line and a pending line marked deleted.
+void fillLedger(BillingKit& kit) {
+    kit.addInvoice(2001, "VAR1", "04/01/2026", "0");
+    kit.addInvoice(2002, "FLAT2", "04/01/2026", "0");
+    kit.addInvoice(2003, "VAR1", "04/02/2026", "0");
+    kit.addLine(5001, "VAR1", 2001, {{"LIEN_FEE", "45.00"}, {"CANCEL", "30.00"}});
+    kit.addLine(5002, "VAR1", 2001, {{"LIEN_FEE", "20.00"}, {"OS_MVR", "3.00"}});
+    kit.addLine(5003, "FLAT2", 2002, {{"LIEN_FEE", "60.00"}});
+    kit.addLine(5004, "VAR1", 2003, {{"LIEN_FEE", "70.00"}});
+    kit.addLine(5005, "VAR1", 0, {{"LIEN_FEE", "80.00"}});
+    const int gone = kit.addLine(5006, "VAR1", 0, {{"LIEN_FEE", "80.00"}});
+    kit.data->tbDetail.SetRecNo(gone);
+    kit.data->tbDetail.Delete();
+}
+
+}  // namespace
+
+TEST(InvoiceRepairsTest, ResetAndReverseWaitForExclusiveUseAndDeleteNothingBefore) {
+    for (const char* held : {"detail.DBF", "STATMENT.DBF"}) {
+        BillingKit kit;
+        fillLedger(kit);
+        OtherWorkstation other(kit, held);
+        int count = 0;
+        if (std::string(held) == "detail.DBF") {
+            EXPECT_FALSE(billing::ResetInvoices(*kit.data, count));
+        }
+        EXPECT_FALSE(billing::ReverseInvoices(*kit.data, kDay, count));
+        EXPECT_EQ(rows(kit.data->tbDetail), 6);
+        EXPECT_EQ(rows(kit.data->tbInvoices), 3);
+        EXPECT_EQ(kit.linesOf(5005).size(), 1u);
+        expectOpenShared(kit);
+    }
+}
+
+TEST(InvoiceRepairsTest, ResetDropsThePendingLinesAndPacks) {
+    BillingKit kit;
+    fillLedger(kit);
+    int deleted = 0;
+    ASSERT_TRUE(billing::ResetInvoices(*kit.data, deleted));
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(rows(kit.data->tbDetail), 4);  // the deleted line packed away too
+    EXPECT_TRUE(kit.linesOf(5005).empty());
+    EXPECT_EQ(kit.linesOf(5001).size(), 1u);
+    expectOpenShared(kit);
+}
+
+TEST(InvoiceRepairsTest, ReverseRemovesTheDaysInvoicesAndTheirLinesOnly) {
+    BillingKit kit;
+    fillLedger(kit);
+    int reversed = 0;
+    int lastRow = 0, total = 0;
+    ASSERT_TRUE(billing::ReverseInvoices(*kit.data, kDay, reversed, [&](int row, int rows) {
+        if (rows) lastRow = row, total = rows;
+    }));
+    EXPECT_EQ(reversed, 2);
+    EXPECT_EQ(lastRow, 3);
+    EXPECT_EQ(total, 3);
+    EXPECT_EQ(rows(kit.data->tbInvoices), 1);
+    EXPECT_EQ(kit.invoiceColumn(2003, "INVNO"), "2003");
+    for (int order : {5001, 5002, 5003}) EXPECT_TRUE(kit.linesOf(order).empty()) << order;
+    EXPECT_EQ(kit.linesOf(5004).size(), 1u);
+    EXPECT_EQ(kit.linesOf(5005).size(), 1u);
+    EXPECT_EQ(rows(kit.data->tbDetail), 2);
+    expectOpenShared(kit);
+
+    // A day without invoices deletes nothing and packs nothing (the deleted line would go).
+    BillingKit other;
+    fillLedger(other);
+    ASSERT_TRUE(billing::ReverseInvoices(*other.data, kDay + 10, reversed));
+    EXPECT_EQ(reversed, 0);
+    EXPECT_EQ(rows(other.data->tbDetail), 6);
+}
+
+TEST(InvoiceRepairsTest, FixWritesEachTotalOfTheDayUnderTheBillingLock) {
+    BillingKit kit;
+    fillLedger(kit);
+    kit.addInvoice(2004, "VAR1", "04/01/2026", "12.00");  // no lines
+    kit.mailDate = "04/01/2026";
+    {
+        BillingLock elsewhere;
+        ASSERT_TRUE(elsewhere.Acquire(*kit.data));
+        kit.dialogs.expectMessage(MessageKind::Error, kBillingBusyMessage);
+        billing::FixInvoicesCommand(kit.billing);
+        EXPECT_EQ(kit.invoiceAmount(2004), "12.00");
+    }
+    billing::FixInvoicesCommand(kit.billing);
+    EXPECT_EQ(kit.invoiceAmount(2001), "50.00");  // 30.00 + 20.00; OS_MVR never
+    EXPECT_EQ(kit.invoiceAmount(2002), "60.00");
+    EXPECT_EQ(kit.invoiceAmount(2003), "0.00");  // another day
+    EXPECT_EQ(kit.invoiceAmount(2004), "0.00");
+    EXPECT_FALSE(kit.data->tbInvoices.Filtered());
+}
+
+TEST(InvoiceReprintTest, PrintsTheRangeOfOneDayFromTheStartingInvoice) {
+    BillingKit kit;
+    fillLedger(kit);
+    kit.company.NoInvoiceAddress = true;
+    std::vector<std::string> shown;
+    EXPECT_EQ(RePrintInvoices(kit.docs, 2002, 2003, kDay, kDay,
+                              [&](const std::string& text) { shown.push_back(text); }),
+              1);
+    EXPECT_EQ(shown, std::vector<std::string>{"Printing Invoice: 2002"});
+    std::vector<std::string> titles;
+    double firstLineY = 0;
+    for (const PrintOp& op : kit.recorder().ops()) {
+        if (op.kind == PrintOp::Kind::Begin) titles.push_back(op.job.title.toStdString());
+        if (op.kind == PrintOp::Kind::Text && op.text == "5003") firstLineY = op.y1;
+    }
+    EXPECT_EQ(titles, std::vector<std::string>{"Invoice 2002"});
+    EXPECT_DOUBLE_EQ(firstLineY, 4.35);
+
+    // A starting number that is no invoice of the day prints nothing.
+    EXPECT_EQ(RePrintInvoices(kit.docs, 2003, 2003, kDay, kDay), 0);
+    EXPECT_EQ(RePrintInvoices(kit.docs, 2001, 2001, kDay + 1, kDay), 0);
+    EXPECT_FALSE(kit.data->tbInvoices.Filtered());
+    EXPECT_EQ(rows(kit.data->tbInvoices), 3);
+}

@@ -1,0 +1,244 @@
+#include "billing/invoice_run.h"
+
+#include <gtest/gtest.h>
+
+#include "billing/invoice_numbers.h"
+#include "billing/invoice_pages.h"
+#include "data/data_module.h"
+#include "data/invoices.h"
+#include "data/record_fields.h"
+#include "support/billing_kit.h"
+#include "support/record_lock_holder.h"
+#include "xb_dataset.h"
+
+// The invoice run on a made data folder: numbers, ledger rows and stamps read back from the
+// tables, the invoices from the recording printer.
+
+namespace {
+
+using ui::MessageKind;
+
+void setCounter(BillingKit& kit, int invoice) {
+    TXbDataSet& control = kit.data->tbControl;
+    if (!control.Active()) control.Open();
+    control.First();
+    control.Edit();
+    rec::putInteger(control, "INVOICE", invoice);
+    control.Post();
+}
+
+int counter(BillingKit& kit) {
+    TXbDataSet& control = kit.data->tbControl;
+    control.First();
+    return rec::integer(control, "INVOICE");
+}
+
+int invNoOf(BillingKit&, int record) {
+    TDetail line;
+    line.LoadByRecNo(record);
+    return line.InvNo;
+}
+
+std::vector<const PrintOp*> ops(BillingKit& kit, PrintOp::Kind kind) {
+    std::vector<const PrintOp*> found;
+    for (const PrintOp& op : kit.recorder().ops())
+        if (op.kind == kind) found.push_back(&op);
+    return found;
+}
+
+std::vector<const PrintOp*> textOps(BillingKit& kit, const std::string& text) {
+    std::vector<const PrintOp*> found;
+    for (const PrintOp* op : ops(kit, PrintOp::Kind::Text))
+        if (op->text == text) found.push_back(op);
+    return found;
+}
+
+// `count` lines of customer `code`, LIEN_FEE 10.00 and POSTAGE 1.00 each; their records.
+std::vector<int> addLines(BillingKit& kit, const std::string& code, int count, int firstOrder,
+                          const RowValues& more = {}) {
+    std::vector<int> records;
+    for (int i = 0; i < count; ++i) {
+        RowValues values = {{"LIEN_FEE", "10.00"}, {"POSTAGE", "1.00"}, {"DATE", "03/31/2026"}};
+        values.insert(values.end(), more.begin(), more.end());
+        records.push_back(kit.addLine(firstOrder + i, code, 0, values));
+    }
+    return records;
+}
+
+}  // namespace
+
+TEST(InvoiceNumbersTest, TheFirstNumberIsTheBaseAboveCounterAndLedger) {
+    struct Case {
+        int counter;
+        std::vector<int> ledger;
+        int drawn;
+    };
+    const Case cases[] = {
+        {995, {1000}, 1001},        // counter below the highest invoice
+        {1000, {1000}, 1001},       // equal: the base itself, no number skipped
+        {1005, {1000}, 1006},       // counter above
+        {0, {}, 1},                 // an empty ledger starts at 1, never 0
+        {1000, {990, 1001}, 1002},  // a number typed on the Accounting tab is skipped
+    };
+    for (const Case& c : cases) {
+        BillingKit kit;
+        setCounter(kit, c.counter);
+        for (int number : c.ledger) kit.addInvoice(number, "VAR1", "01/02/2026", "1.00");
+        EXPECT_EQ(billing::DrawInvoiceNumber(kit.data->tbControl, kit.data->tbInvoices), c.drawn)
+            << c.counter;
+        EXPECT_EQ(counter(kit), c.drawn);
+        EXPECT_EQ(billing::DrawInvoiceNumber(kit.data->tbControl, kit.data->tbInvoices),
+                  c.drawn + 1);
+    }
+}
+
+TEST(InvoiceRunTest, OneInvoicePerCustomerWithItsLedgerRowStampsAndCounter) {
+    BillingKit kit;
+    setCounter(kit, 1000);
+    kit.addInvoice(1000, "ZERO", "01/02/2026", "5.00");
+    const int a1 = kit.addLine(5001, "VAR1", 0, {{"LIEN_FEE", "45.00"}, {"CANCEL", "30.00"}});
+    const int a2 = kit.addLine(5002, "VAR1", 0, {{"LIEN_FEE", "60.00"}, {"ADD_FEE", "9.00"}});
+    const int b1 = kit.addLine(5003, "FLAT2", 0, {{"LIEN_FEE", "60.00"}, {"POSTAGE", "1.50"}});
+    const int done = kit.addLine(5004, "FLAT2", 777, {{"LIEN_FEE", "99.00"}});
+    const int gone = kit.addLine(5005, "FLAT2", 0, {{"LIEN_FEE", "99.00"}});
+    kit.data->tbDetail.SetRecNo(gone);
+    kit.data->tbDetail.Delete();
+
+    PrintInvoices(kit.billing, 0, {"Thank you", "Net 30"});
+
+    // READY keeps a customer's lines together, FLAT2 before VAR1.
+    EXPECT_EQ(invNoOf(kit, b1), 1001);
+    EXPECT_EQ(invNoOf(kit, a1), 1002);
+    EXPECT_EQ(invNoOf(kit, a2), 1002);
+    EXPECT_EQ(invNoOf(kit, done), 777);
+    EXPECT_EQ(invNoOf(kit, gone), 0);
+    EXPECT_EQ(counter(kit), 1002);
+    EXPECT_EQ(kit.invoiceAmount(1001), "61.50");
+    EXPECT_EQ(kit.invoiceAmount(1002), "90.00");
+    EXPECT_EQ(kit.invoiceColumn(1002, "CUSCODE").substr(0, 4), "VAR1");
+    EXPECT_EQ(kit.invoiceColumn(1001, "IDATE"), "04/01/2026");
+    EXPECT_EQ(kit.invoiceColumn(1002, "NOTES"), "Thank you\r\nNet 30");
+    EXPECT_EQ(kit.customerColumn("VAR1", "COUNT"), "5");  // printing counts nothing
+
+    const std::vector<const PrintOp*> jobs = ops(kit, PrintOp::Kind::Begin);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0]->job.title, "Invoice 1001");
+    EXPECT_EQ(jobs[1]->job.title, "Invoice 1002");
+    EXPECT_EQ(jobs[0]->job.copies, 1);  // copies 0 prints one
+    EXPECT_EQ(jobs[0]->job.orientation, TOrientation::Landscape);
+    EXPECT_EQ(textOps(kit, "Thank you").size(), 2u);
+    EXPECT_EQ(textOps(kit, "1001").size(), 1u);
+}
+
+TEST(InvoiceRunTest, PagesBreakAfterTwentyLinesInLandscapeAndThirtyThreeInPortrait) {
+    struct Case {
+        bool portrait;
+        int lines, pages;
+        double lastY;
+    };
+    const Case cases[] = {
+        {false, 25, 2, 4.2 + 0.15 * 4}, {true, 33, 1, 4.2 + 0.15 * 32}, {true, 34, 2, 4.2}};
+    for (const Case& c : cases) {
+        BillingKit kit;
+        kit.company.PortraitInvoice = c.portrait;
+        kit.company.NoInvoiceAddress = true;
+        addLines(kit, "VAR1", c.lines, 6000);
+        PrintInvoices(kit.billing, 1, {});
+        EXPECT_EQ(ops(kit, PrintOp::Kind::NewPage).size(), size_t(c.pages - 1)) << c.lines;
+        EXPECT_EQ(textOps(kit, "Page: " + std::to_string(c.pages)).size(), 1u);
+        EXPECT_EQ(textOps(kit, "Continued on Next Page").size(), size_t(c.pages - 1));
+        const std::vector<const PrintOp*> totals = textOps(kit, "Total Liens Invoiced:");
+        ASSERT_EQ(totals.size(), 1u);
+        EXPECT_DOUBLE_EQ(totals[0]->y1, c.portrait ? 9.35 : 7.35);
+        EXPECT_EQ(textOps(kit, std::to_string(c.lines)).size(), 1u);
+        // The last line's order number at its place.
+        const std::vector<const PrintOp*> last = textOps(kit, std::to_string(6000 + c.lines - 1));
+        ASSERT_EQ(last.size(), 1u);
+        EXPECT_NEAR(last[0]->y1, c.lastY, 1e-9);
+        EXPECT_DOUBLE_EQ(last[0]->x1, c.portrait ? 2.8 : 4.3);
+    }
+}
+
+TEST(InvoiceRunTest, TheFooterPrintsTheLegendAndTheAddressPageUnlessTurnedOff) {
+    for (const bool noAddress : {false, true}) {
+        for (const bool portrait : {false, true}) {
+            BillingKit kit;
+            kit.company.PortraitInvoice = portrait;
+            kit.company.NoInvoiceAddress = noAddress;
+            addLines(kit, "VAR1", 1, 6000, {{"PAYMENT", "4.00"}});
+            PrintInvoices(kit.billing, 2, {});
+            for (const char* legend :
+                 {"[1] Short Lien", "[6] Duplicate Documents", "[A] Acquisition"})
+                EXPECT_EQ(textOps(kit, legend).size(), 1u) << legend;
+            const std::vector<const PrintOp*> six = textOps(kit, "[6] Duplicate Documents");
+            EXPECT_LT(six[0]->x1 + 1.5, portrait ? 8.5 : 11.0);
+            EXPECT_EQ(ops(kit, PrintOp::Kind::Begin)[0]->job.copies, 2);
+            // Landscape does not net the advance payment, portrait does.
+            EXPECT_EQ(textOps(kit, portrait ? "      7.00" : "     11.00").size(),
+                      portrait ? 2u : 2u);
+            const std::vector<const PrintOp*> name = textOps(kit, "CUSTOMER VAR1");
+            ASSERT_EQ(name.size(), noAddress ? 1u : 2u);
+            EXPECT_EQ(ops(kit, PrintOp::Kind::NewPage).size(), noAddress ? 0u : 1u);
+            if (!noAddress) {
+                EXPECT_EQ(name[1]->rotation, portrait ? 0 : 90);
+            }
+        }
+    }
+}
+
+TEST(InvoiceRunTest, AFailedStampLeavesTheInvoicesLinesPendingAndTheRunGoesOn) {
+    BillingKit kit;
+    setCounter(kit, 1000);
+    const std::vector<int> a = addLines(kit, "FLAT2", 3, 6000);
+    const std::vector<int> b = addLines(kit, "VAR1", 1, 7000);
+    const std::vector<int> none = addLines(kit, "", 2, 8000);
+    // Another workstation holds the third line.
+    RecordLockHolder other(kit.data->DataFolder(), "detail.DBF", "DETAIL.CDX", [&](TXbDataSet& ds) {
+        ds.SetRecNo(a[2]);
+        return true;
+    });
+    ASSERT_TRUE(other.holding());
+
+    kit.dialogs.expectMessage(MessageKind::Error, "Record is locked by another user");
+    kit.dialogs.expectMessage(MessageKind::Warning,
+                              "2 invoice lines without a customer code were not invoiced.");
+    PrintInvoices(kit.billing, 1, {});
+    other.release();
+
+    for (int record : a) EXPECT_EQ(invNoOf(kit, record), 0);
+    for (int record : none) EXPECT_EQ(invNoOf(kit, record), 0);
+    EXPECT_EQ(invNoOf(kit, b[0]), 1002);  // FLAT2's number 1001 stays used
+    EXPECT_EQ(kit.invoiceColumn(1001, "INVNO"), "?");
+    EXPECT_EQ(kit.invoiceAmount(1002), "11.00");
+    EXPECT_EQ(ops(kit, PrintOp::Kind::Begin).size(), 1u);
+    // The next run invoices what was left.
+    kit.dialogs.expectMessage(MessageKind::Warning,
+                              "2 invoice lines without a customer code were not invoiced.");
+    PrintInvoices(kit.billing, 1, {});
+    EXPECT_EQ(invNoOf(kit, a[2]), 1003);
+    EXPECT_EQ(kit.invoiceAmount(1003), "33.00");
+}
+
+TEST(InvoicePrintTest, TheTabsPrintLeavesAcquisitionLinesOutButKeepsTheirPlace) {
+    BillingKit kit;
+    kit.company.NoInvoiceAddress = true;
+    InvoicePrint invoice;
+    invoice.invNo = 3001;
+    invoice.customer = InvoiceCustomer::ByCode("VAR1");
+    invoice.skipAcquisitions = true;
+    for (const char* code : {"1", "A", "5"}) {
+        TDetailLine line;
+        line.Lien_No = code[0] == 'A' ? 7002 : code[0] == '1' ? 7001 : 7003;
+        line.Code = code;
+        line.Lien_Fee = Currency::fromInt(10);
+        invoice.lines.push_back(line);
+    }
+    EXPECT_EQ(PrintInvoice(kit.docs, invoice, dates::EncodeDate(2026, 4, 1)).toString(2), "20.00");
+    EXPECT_TRUE(textOps(kit, "7002").empty());
+    const std::vector<const PrintOp*> third = textOps(kit, "7003");
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_NEAR(third[0]->y1, 4.2 + 0.15 * 2, 1e-9);
+    const std::vector<const PrintOp*> count = textOps(kit, "Total Liens Invoiced:");
+    ASSERT_EQ(count.size(), 1u);
+    EXPECT_EQ(textOps(kit, "2").size(), 1u);
+}
