@@ -1,0 +1,159 @@
+#include "billing/ledger.h"
+
+#include <algorithm>
+
+#include "data/order_numbers.h"
+#include "data/record_fields.h"
+#include "data/text_helpers.h"
+#include "xb_dataset.h"
+#include "xb_expr_literal.h"
+#include "xb_scope.h"
+#include "xb_text.h"
+
+namespace ledger {
+
+namespace {
+
+constexpr const char* kOpen = "(EMPTY(PDATE) OR LEFT(DTOS(PDATE),4) = \"1899\")";
+constexpr const char* kLive = "!DELETED()";
+
+// Runs `work` on `ds` unfiltered on tag `tag`; the tag and filter it had come back after.
+template <class Work>
+void onTagUnfiltered(TXbDataSet& ds, const char* tag, Work&& work) {
+    const std::string previousTag = ds.IndexName();
+    const bool filtered = ds.Filtered();
+    xbRunThenRestore(
+        [&] {
+            if (filtered) ds.SetFiltered(false);
+            ds.SetIndexName(tag);
+            work();
+        },
+        [&] {
+            ds.SetIndexName(previousTag);
+            if (filtered) ds.SetFiltered(true);
+        });
+}
+
+// Both date texts are checked before the row is touched.
+TDateTime dateOf(const std::string& text) {
+    const std::string t = xbTrimBoth(text);
+    return t.empty() ? 0 : dates::StrToDate(t);
+}
+
+void putDateOrBlank(TDataSet& ds, const char* column, TDateTime value) {
+    if (value == 0)
+        ds.FieldByName(column).SetAsString("");
+    else
+        rec::putDate(ds, column, value);
+}
+
+template <class Write>
+void writeEntry(TXbDataSet& ds, const std::string& code, const Entry& e, Write&& position) {
+    const TDateTime iDate = dateOf(e.date), pDate = dateOf(e.paidDate);
+    position([&] {
+        rec::putInteger(ds, "INVNO", e.invNo);
+        rec::putInteger(ds, "RECEIPT", e.receiptNo);
+        putDateOrBlank(ds, "IDATE", iDate);
+        rec::putText(ds, "CUSCODE", code);
+        rec::putMoney(ds, "AMOUNT", e.receipt ? -e.amount : e.amount);
+        rec::putText(ds, "CUSREFER", e.cusRefer);
+        putDateOrBlank(ds, "PDATE", pDate);
+        if (rec::has(ds, "NOTES")) rec::putText(ds, "NOTES", e.notes);
+    });
+}
+
+// Whether a row of the ledger (deleted ones too: a recall must not bring back a twin) holds
+// `column` = n; the ledger is on a tag of that column and unfiltered.
+bool numberTaken(TXbDataSet& ds, const char* column, int n) {
+    return ds.Locate(column, Variant(n), 0);
+}
+
+}  // namespace
+
+std::string openRowsFilter() { return std::string(kOpen) + " .AND. " + kLive; }
+
+std::string customerRowsFilter(const std::string& code, bool history) {
+    std::string filter = "CUSCODE = " + xbTextLiteral(code) + " .AND. " + kLive;
+    if (!history) filter += std::string(" .AND. ") + kOpen;
+    return filter;
+}
+
+Row readRow(TDataSet& ds) {
+    Row r;
+    r.recNo = ds.RecNo();
+    r.invNo = rec::integer(ds, "INVNO");
+    r.receipt = rec::integer(ds, "RECEIPT");
+    r.iDate = rec::date(ds, "IDATE");
+    r.pDate = rec::date(ds, "PDATE");
+    r.cusCode = rec::text(ds, "CUSCODE");
+    r.cusRefer = rec::text(ds, "CUSREFER");
+    r.notes = rec::has(ds, "NOTES") ? rec::text(ds, "NOTES") : "";
+    r.amount = rec::money(ds, "AMOUNT");
+    return r;
+}
+
+Currency balance(TXbDataSet& ds) {
+    Currency sum;
+    for (ds.First(); !ds.Eof(); ds.Next()) sum += rec::money(ds, "AMOUNT");
+    ds.First();
+    return sum;
+}
+
+int drawInvoiceNumber(TXbDataSet& control, TXbDataSet& ledgerRows) {
+    ordernumbers::EditCounter(control);
+    try {
+        int n = 0;
+        onTagUnfiltered(ledgerRows, "INVNO", [&] {
+            ledgerRows.Last();
+            const int highest = ledgerRows.IsEmpty() ? 0 : rec::integer(ledgerRows, "INVNO");
+            n = std::max(rec::integer(control, "INVOICE"), highest) + 1;
+            if (n < 1) n = 1;
+            while (numberTaken(ledgerRows, "INVNO", n)) ++n;
+        });
+        rec::putInteger(control, "INVOICE", n);
+        control.Post();
+        return n;
+    } catch (...) {
+        if (control.State() == dsEdit) control.Cancel();
+        throw;
+    }
+}
+
+int drawReceiptNumber(TXbDataSet& control) {
+    ordernumbers::EditCounter(control);
+    try {
+        const int n = rec::integer(control, "RECEIPT") + 1;
+        rec::putInteger(control, "RECEIPT", n);
+        control.Post();
+        return n;
+    } catch (...) {
+        if (control.State() == dsEdit) control.Cancel();
+        throw;
+    }
+}
+
+Entry entryOf(const Row& row) {
+    Entry e;
+    e.receipt = row.invNo < 1;
+    e.invNo = row.invNo;
+    e.receiptNo = row.receipt;
+    e.date = InVal(row.iDate);
+    e.paidDate = InVal(row.pDate);
+    e.cusRefer = row.cusRefer;
+    e.notes = row.notes;
+    e.amount = e.receipt ? -row.amount : row.amount;
+    return e;
+}
+
+void appendRow(TXbDataSet& ds, const std::string& code, const Entry& entry) {
+    writeEntry(ds, code, entry, [&](auto write) { rec::editAndPost(ds, true, write); });
+}
+
+void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& entry) {
+    writeEntry(ds, code, entry, [&](auto write) {
+        ds.SetRecNo(recNo);
+        rec::editAndPost(ds, false, write);
+    });
+}
+
+}  // namespace ledger

@@ -1,0 +1,39 @@
+#include "reports/ledger_report.h"
+
+#include "data/customer.h"
+#include "documents/filter_scope.h"
+#include "xb_dataset.h"
+#include "xb_scope.h"
+#include "xb_text.h"
+
+void walkLedgerByCustomer(TXbDataSet& ledger, const std::string& filter,
+                          const std::function<void()>& body) {
+    const std::string previousTag = ledger.IndexName();
+    xbRunThenRestore(
+        [&] {
+            ledger.SetIndexName("CUSCODE");
+            FilterScope scope(ledger, filter, true);
+            body();
+        },
+        [&] {
+            ledger.SetFiltered(false);
+            ledger.SetFilter("");
+            ledger.SetIndexName(previousTag);
+        });
+}
+
+LedgerCustomer ledgerCustomer(const std::string& code) {
+    LedgerCustomer found;
+    TCustomer customer;
+    if (!customer.LoadByCode(code)) return found;
+    found.found = true;
+    found.name = customer.CName;
+    found.address = customer.Address;
+    found.city = customer.City;
+    found.zip = customer.Zip;
+    found.phone = customer.Phone1;
+    found.blockStr = customer.BlockStr;
+    return found;
+}
+
+std::string codeNotFound(const std::string& code) { return xbTrimBoth(code) + ": Code Not Found"; }
