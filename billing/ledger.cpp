@@ -99,6 +99,17 @@ Currency balance(TXbDataSet& ds) {
     return sum;
 }
 
+Currency showCustomerRows(TXbDataSet& ds, const std::string& code, bool history) {
+    const std::string filter = customerRowsFilter(code, history);
+    ds.Close();
+    ds.SetFilter(filter);
+    ds.SetIndexName("CUSCODE");
+    ds.SetFiltered(true);
+    ds.Open();
+    ds.Refresh();
+    return balance(ds);
+}
+
 int drawInvoiceNumber(TXbDataSet& control, TXbDataSet& ledgerRows) {
     ordernumbers::EditCounter(control);
     try {

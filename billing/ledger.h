@@ -31,6 +31,11 @@ Row readRow(TDataSet& ds);
 // The sum of AMOUNT over the rows the dataset lets through; the cursor ends on the first row.
 Currency balance(TXbDataSet& ds);
 
+// Puts `ds` (STATMENT.DBF) on one customer's rows, by code, on tag CUSCODE, open only unless
+// `history`, on the first of them; returns their balance. The dataset is opened afresh, so its
+// rows are chosen from the table as it stands.
+Currency showCustomerRows(TXbDataSet& ds, const std::string& code, bool history);
+
 // A new invoice number, drawn under the record lock of CONTROL.DBF's counter row: one more than
 // the larger of the counter INVOICE and the highest INVNO of `ledger` (never below 1), raised
 // past numbers a row already holds, and written back to INVOICE before the lock goes. The
