@@ -40,17 +40,18 @@ TFindInvoiceDlg::TFindInvoiceDlg(QWidget* owner) : QDialog(owner) {
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* form = new QFormLayout;
-    form->addRow(Label1, Edit1);
-    form->addRow("Enter an Mailing Date:", dtMailDate);
-    form->addRow("Copies:", edCopies);
+    form_ = new QFormLayout;
+    form_->addRow(Label1, Edit1);
+    form_->addRow("Enter an Mailing Date:", dtMailDate);
+    form_->addRow("Copies:", edCopies);
+    messageLabel_ = new QLabel("Invoice Message ( To Be Used for All Invoices)", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(new QLabel("Invoice Message ( To Be Used for All Invoices)", this));
+    layout->addLayout(form_);
+    layout->addWidget(messageLabel_);
     layout->addWidget(edInvMessage);
     layout->addLayout(buttons);
 }
@@ -58,6 +59,13 @@ TFindInvoiceDlg::TFindInvoiceDlg(QWidget* owner) : QDialog(owner) {
 void TFindInvoiceDlg::hideInvoiceNumber() {
     Label1->hide();
     Edit1->hide();
+}
+
+void TFindInvoiceDlg::messageOnly(const QString& caption) {
+    hideInvoiceNumber();
+    form_->setRowVisible(dtMailDate, false);
+    form_->setRowVisible(edCopies, false);
+    messageLabel_->setText(caption);
 }
 
 InvoiceRequest TFindInvoiceDlg::request() const {

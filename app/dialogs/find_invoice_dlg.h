@@ -4,6 +4,7 @@
 
 struct InvoiceRequest;
 class QDateEdit;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -20,6 +21,8 @@ class TFindInvoiceDlg : public QDialog {
 
     // Hides the invoice-number label and box (the billing commands).
     void hideInvoiceNumber();
+    // Only the message box, its label captioned `caption` (the statements' one message).
+    void messageOnly(const QString& caption);
     // The mailing date as "mm/dd/yyyy" (empty while the box shows none), the copies and the
     // message lines.
     InvoiceRequest request() const;
@@ -30,4 +33,8 @@ class TFindInvoiceDlg : public QDialog {
     QSpinBox* edCopies;
     QPlainTextEdit* edInvMessage;
     QPushButton *btnOk, *btnCancel;
+
+  private:
+    QFormLayout* form_;
+    QLabel* messageLabel_;
 };
