@@ -73,7 +73,10 @@ bool numberTaken(TXbDataSet& ds, const char* column, int n) {
 std::string openRowsFilter() { return std::string(kOpen) + " .AND. " + kLive; }
 
 std::string customerRowsFilter(const std::string& code, bool history) {
-    std::string filter = "CUSCODE = " + xbTextLiteral(code) + " .AND. " + kLive;
+    // A blank code selects the rows without a code, never every row.
+    std::string filter = xbTrimBoth(code).empty() ? std::string("EMPTY(CUSCODE)")
+                                                  : "CUSCODE = " + xbTextLiteral(code);
+    filter += std::string(" .AND. ") + kLive;
     if (!history) filter += std::string(" .AND. ") + kOpen;
     return filter;
 }
@@ -111,36 +114,20 @@ Currency showCustomerRows(TXbDataSet& ds, const std::string& code, bool history)
 }
 
 int drawInvoiceNumber(TXbDataSet& control, TXbDataSet& ledgerRows) {
-    ordernumbers::EditCounter(control);
-    try {
+    return ordernumbers::DrawCounter(control, "INVOICE", [&](int counter) {
         int n = 0;
         onTagUnfiltered(ledgerRows, "INVNO", [&] {
             ledgerRows.Last();
             const int highest = ledgerRows.IsEmpty() ? 0 : rec::integer(ledgerRows, "INVNO");
-            n = std::max(rec::integer(control, "INVOICE"), highest) + 1;
-            if (n < 1) n = 1;
+            n = std::max(std::max(counter, highest) + 1, 1);
             while (numberTaken(ledgerRows, "INVNO", n)) ++n;
         });
-        rec::putInteger(control, "INVOICE", n);
-        control.Post();
         return n;
-    } catch (...) {
-        if (control.State() == dsEdit) control.Cancel();
-        throw;
-    }
+    });
 }
 
 int drawReceiptNumber(TXbDataSet& control) {
-    ordernumbers::EditCounter(control);
-    try {
-        const int n = rec::integer(control, "RECEIPT") + 1;
-        rec::putInteger(control, "RECEIPT", n);
-        control.Post();
-        return n;
-    } catch (...) {
-        if (control.State() == dsEdit) control.Cancel();
-        throw;
-    }
+    return ordernumbers::DrawCounter(control, "RECEIPT", [](int counter) { return counter + 1; });
 }
 
 Entry entryOf(const Row& row) {

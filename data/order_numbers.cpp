@@ -46,18 +46,25 @@ bool OrderExists(TXbDataSet& orders, int orderNo) {
     return found;
 }
 
-int DrawNext(TXbDataSet& control, TXbDataSet& orders) {
+int DrawCounter(TXbDataSet& control, const char* column, const std::function<int(int)>& next) {
     EditCounter(control);
     try {
-        int n = rec::integer(control, "ORDER") + 1;
-        while (OrderExists(orders, n)) ++n;
-        rec::putInteger(control, "ORDER", n);
+        const int n = next(rec::integer(control, column));
+        rec::putInteger(control, column, n);
         control.Post();
         return n;
     } catch (...) {
         if (control.State() == dsEdit) control.Cancel();
         throw;
     }
+}
+
+int DrawNext(TXbDataSet& control, TXbDataSet& orders) {
+    return DrawCounter(control, "ORDER", [&](int last) {
+        int n = last + 1;
+        while (OrderExists(orders, n)) ++n;
+        return n;
+    });
 }
 
 }  // namespace ordernumbers

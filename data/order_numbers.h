@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class TXbDataSet;
 
 // Order numbers come from the first row of CONTROL.DBF (column ORDER, the last number issued).
@@ -13,6 +15,11 @@ int DrawNext(TXbDataSet& control, TXbDataSet& orders);
 
 // Puts the counter row of `control` in edit under its record lock, retried as DrawNext does.
 void EditCounter(TXbDataSet& control);
+
+// Draws a number from the counter `column` of CONTROL.DBF's row under its record lock: `next`
+// gets the counter as read from the file and gives the number, which is written back before
+// the lock is released. A failure leaves the counter as it was.
+int DrawCounter(TXbDataSet& control, const char* column, const std::function<int(int)>& next);
 
 // Whether a row of `orders` has ORDER = `orderNo`, whatever the dataset's filter.
 bool OrderExists(TXbDataSet& orders, int orderNo);

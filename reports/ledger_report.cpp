@@ -1,6 +1,7 @@
 #include "reports/ledger_report.h"
 
 #include "data/customer.h"
+#include "data/data_module.h"
 #include "documents/filter_scope.h"
 #include "xb_dataset.h"
 #include "xb_scope.h"
@@ -25,7 +26,12 @@ void walkLedgerByCustomer(TXbDataSet& ledger, const std::string& filter,
 LedgerCustomer ledgerCustomer(const std::string& code) {
     LedgerCustomer found;
     TCustomer customer;
-    if (!customer.LoadByCode(code)) return found;
+    // The Customers tab saves only while the cursor stays on the customer it shows.
+    TXbDataSet& customers = dataModule().tbCustomers;
+    const int shown = customers.IsEmpty() ? 0 : customers.RecNo();
+    const bool loaded = customer.LoadByCode(code);
+    if (shown > 0) customers.SetRecNo(shown);
+    if (!loaded) return found;
     found.found = true;
     found.name = customer.CName;
     found.address = customer.Address;

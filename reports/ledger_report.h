@@ -14,7 +14,7 @@ class TXbDataSet;
 void walkLedgerByCustomer(TXbDataSet& ledger, const std::string& filter,
                           const std::function<void()>& body);
 
-// The customer of a ledger row, by its code.
+// The customer of a ledger row, by its code; CUSTOMER.DBF's cursor stays where it was.
 struct LedgerCustomer {
     bool found = false;
     std::string name, address, city, zip, phone, blockStr;

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/dialogs/ok_cancel.h"
 #include "app/ms_currency_edit.h"
 #include "app/whole_number.h"
 #include "platform/ui/ansi_text.h"
@@ -30,11 +31,6 @@ TfrmAddInvReceipt::TfrmAddInvReceipt(QWidget* owner) : QDialog(owner) {
     gpInvoiceType =
         named(new TRadioGroup("Invoice Type", {"Invoice", "Receipt"}, this), "gpInvoiceType");
     edNotes = named(new QPlainTextEdit(this), "edNotes");
-    btnOk = named(new QPushButton("OK", this), "btnOk");
-    btnOk->setDefault(true);
-    btnCancel = named(new QPushButton("Cancel", this), "btnCancel");
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(gpInvoiceType, &TRadioGroup::itemChosen, this, [this] { gpInvoiceTypeClick(); });
 
     auto* form = new QFormLayout;
@@ -46,13 +42,9 @@ TfrmAddInvReceipt::TfrmAddInvReceipt(QWidget* owner) : QDialog(owner) {
     form->addRow("Date Paid:", edPdDate);
     form->addRow(gpInvoiceType);
     form->addRow("Invoice Messsage:", edNotes);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelRow(this, btnOk, btnCancel));
 }
 
 void TfrmAddInvReceipt::fill(const ledger::Entry& e) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/dialogs/ok_cancel.h"
 #include "app/ms_currency_edit.h"
 #include "billing/money_text.h"
 #include "platform/ui/named.h"
@@ -47,18 +48,9 @@ TfrmRates::TfrmRates(QWidget* owner) : QDialog(owner) {
         grid->addWidget(new QLabel(b.label, this), row, column);
         grid->addWidget(edit, row + 1, column);
     }
-    btnOk = ui::named(new QPushButton("OK", this), "btnOk");
-    btnOk->setDefault(true);
-    btnCancel = ui::named(new QPushButton("Cancel", this), "btnCancel");
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelRow(this, btnOk, btnCancel));
 }
 
 void TfrmRates::fill(const TRates& rates) {

@@ -72,6 +72,7 @@ TEST(Ledger, ACustomersViewListsItsOpenRowsOrAllWithTheirBalance) {
         {"B1", true, {101, 102, 0, 103, 0}, "120.00"},
         {"B10", false, {105}, "7.00"},
         {"ZZ", true, {}, "0.00"},
+        {"", true, {}, "0.00"},  // a blank code is no wildcard
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.code + (t.history ? " history" : ""));

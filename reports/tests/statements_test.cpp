@@ -156,6 +156,8 @@ TEST(Statements, OneCustomerUnknownOrOwedMoneyOrWithoutOpenRows) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(linesOf(pages[0], "Total Due", 1.0), std::vector<double>{4.04});
     EXPECT_EQ(numberAt(pages[0], 7.0, 4.04), "(40.00)");
+    // The customer the Customers tab shows stays under the cursor.
+    EXPECT_EQ(kit.data->tbCustomers.FieldByName("CUSCODE").AsString(), "B1");
 
     kit.recorder().clear();
     kit.dialogs.expectMessage(MessageKind::Information, kNoRecordsToPrint);
