@@ -1,17 +1,17 @@
 #include "app/accounting/frm_add_inv_receipt.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/dialogs/ok_cancel.h"
 #include "app/ms_currency_edit.h"
 #include "app/whole_number.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/named.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/upper_case.h"
@@ -44,7 +44,10 @@ TfrmAddInvReceipt::TfrmAddInvReceipt(QWidget* owner) : QDialog(owner) {
     form->addRow("Invoice Messsage:", edNotes);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(okCancelRow(this, btnOk, btnCancel));
+    QDialogButtonBox* buttons = ui::okCancelButtons(this);
+    btnOk = buttons->button(QDialogButtonBox::Ok);
+    btnCancel = buttons->button(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
 }
 
 void TfrmAddInvReceipt::fill(const ledger::Entry& e) {

@@ -1,14 +1,14 @@
 #include "app/accounting/frm_rates.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/dialogs/ok_cancel.h"
 #include "app/ms_currency_edit.h"
 #include "billing/money_text.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/named.h"
 
 namespace {
@@ -50,7 +50,10 @@ TfrmRates::TfrmRates(QWidget* owner) : QDialog(owner) {
     }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(okCancelRow(this, btnOk, btnCancel));
+    QDialogButtonBox* buttons = ui::okCancelButtons(this);
+    btnOk = buttons->button(QDialogButtonBox::Ok);
+    btnCancel = buttons->button(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
 }
 
 void TfrmRates::fill(const TRates& rates) {
