@@ -17,26 +17,6 @@ namespace {
 
 const TDateTime kToday = dates::EncodeDate(2024, 6, 30) + 0.95;  // late in the evening
 
-std::string numberAt(const RecordedPage& page, double x, double y) {
-    std::vector<std::pair<double, std::string>> cells;
-    for (const RecordedText& t : page)
-        if (std::fabs(t.y - y) < 0.0005 && t.x > x - 0.02 && t.x < x + 0.8 && t.text.size() == 1)
-            cells.emplace_back(t.x, t.text);
-    std::sort(cells.begin(), cells.end());
-    std::string s;
-    for (const auto& c : cells) s += c.second;
-    s.erase(0, s.find_first_not_of(' '));
-    return s;
-}
-
-std::vector<double> linesOf(const RecordedPage& page, const std::string& text, double x) {
-    std::vector<double> ys;
-    for (const RecordedText& t : page)
-        if (t.text == text && std::fabs(t.x - x) < 0.0005)
-            ys.push_back(std::round(t.y * 100) / 100);
-    return ys;
-}
-
 void addRow(DocumentKit& kit, const std::string& code, const std::string& amount,
             TDateTime date = kToday, int invNo = 1) {
     RowValues v = {{"INVNO", std::to_string(invNo)}, {"CUSCODE", code}, {"AMOUNT", amount}};
@@ -55,7 +35,8 @@ TEST(AgingReport, EachRowLandsInTheColumnOfItsAge) {
     const Case cases[] = {{29, "1.00", 0}, {30, "2.00", 1}, {59, "3.00", 1}, {60, "4.00", 2},
                           {89, "5.00", 2}, {90, "6.00", 3}, {-1, "7.00", 3}, {0, "-8.50", 0}};
     for (const Case& t : cases) {
-        if (t.days >= 0) EXPECT_EQ(agingColumn(kToday - t.days, kToday), t.column) << t.days;
+        if (t.days < 0) continue;
+        EXPECT_EQ(agingColumn(kToday - t.days, kToday), t.column) << t.days;
     }
     EXPECT_EQ(agingColumn(0, kToday), 3);
 

@@ -20,28 +20,6 @@ namespace {
 
 using ui::MessageKind;
 
-// The characters printed one a cell from x to x + 0.8 on the line y, joined and trimmed.
-std::string numberAt(const RecordedPage& page, double x, double y) {
-    std::vector<std::pair<double, std::string>> cells;
-    for (const RecordedText& t : page)
-        if (std::fabs(t.y - y) < 0.0005 && t.x > x - 0.02 && t.x < x + 0.8 && t.text.size() == 1)
-            cells.emplace_back(t.x, t.text);
-    std::sort(cells.begin(), cells.end());
-    std::string s;
-    for (const auto& c : cells) s += c.second;
-    s.erase(0, s.find_first_not_of(' '));
-    return s;
-}
-
-// The y of every text `text` at x on the page.
-std::vector<double> linesOf(const RecordedPage& page, const std::string& text, double x) {
-    std::vector<double> ys;
-    for (const RecordedText& t : page)
-        if (t.text == text && std::fabs(t.x - x) < 0.0005)
-            ys.push_back(std::round(t.y * 100) / 100);
-    return ys;
-}
-
 int addLedgerRow(DocumentKit& kit, const std::string& code, int invNo, const std::string& amount,
                  const std::string& paid = "", const std::string& reference = "") {
     RowValues v = {{"INVNO", std::to_string(invNo)},
