@@ -2,16 +2,32 @@
 
 #include <QWidget>
 
+class DataSetModel;
 class QCheckBox;
 class QComboBox;
+class QPushButton;
+class QTableView;
+class TmsCurrencyEdit;
 
-// The Accounting tab: the open items of one customer.
+// The Accounting tab: the ledger rows of one customer with the balance due.
 class TAccountingTab : public QWidget {
     Q_OBJECT
 
   public:
     explicit TAccountingTab(QWidget* owner = nullptr);
 
+    // The physical record number of the grid's current row (the first when none is chosen);
+    // 0 when the grid is empty.
+    int currentRecNo() const;
+
     QComboBox* cbStateCustomers;
+    QPushButton* btnInvEditCust;
+    QTableView* cxGrid3;
+    DataSetModel* ledgerRows;
+    TmsCurrencyEdit* edAccTotalDue;
     QCheckBox* chBoxHistory;
+    QPushButton* btnEdiRates;
+    QPushButton *btnAccFirst, *btnAccPrior, *btnAccNext, *btnAccLast, *btnRecEdit, *btnAccEdit,
+        *btnAccOpenInv, *btnAccAdd, *btnAccDelete, *btnAccCancel, *btnAccSave, *btnAccFind,
+        *btnAccPrint, *btnAccClose;
 };

@@ -76,6 +76,13 @@ void TFindInvoiceDlg::dateOnly() {
     resize(190, 140);
 }
 
+void TFindInvoiceDlg::messageOnly(const QString& caption) {
+    hideInvoiceNumber();
+    form_->setRowVisible(dtMailDate, false);
+    form_->setRowVisible(edCopies, false);
+    messageLabel_->setText(caption);
+}
+
 InvoiceRequest TFindInvoiceDlg::request() const {
     InvoiceRequest r;
     if (dtMailDate->date() > kNoDate)

@@ -25,6 +25,8 @@ class TFindInvoiceDlg : public QDialog {
     void numberOnly();
     // Asks for the date alone, in a small dialog (Fix Invoices).
     void dateOnly();
+    // Only the message box, its label captioned `caption` (the statements' one message).
+    void messageOnly(const QString& caption);
     // The mailing date as "mm/dd/yyyy" (empty while the box shows none), the copies and the
     // message lines.
     InvoiceRequest request() const;

@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <algorithm>
 
+#include "app/accounting/accounting_handlers.h"
 #include "app/accounting/accounting_tab.h"
 #include "app/agencies/agencies_handlers.h"
 #include "app/agencies/agencies_tab.h"
@@ -185,6 +186,7 @@ void TfrmMain::bindHandlers() {
     bindBillingHandlers(*this);
     bindInvoicingHandlers(*this);
     bindReportsHandlers(*this);
+    bindAccountingHandlers(*this);
 }
 
 QAction* TfrmMain::menuItem(const std::string& objectName) const {

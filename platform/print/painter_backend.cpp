@@ -74,13 +74,28 @@ void PainterBackend::setPen(int penWidth) {
 void PainterBackend::drawText(double x, double y, int rotation, const PrintFont& font,
                               const QString& text) {
     if (!ensurePage()) return;
+    // Blanks leave no mark unless underlined; amounts printed a cell at a time are mostly blanks.
+    if (!font.underline && text.trimmed().isEmpty()) return;
+    const QFont qfont = toQFont(font);
+    if (rotation == 0) {
+        // Most texts run along the page: no turn to set up and undo.
+        if (painter_.font() != qfont) painter_.setFont(qfont);
+        setTextColour(font.color);
+        painter_.drawText(toDevice(x, y), text);
+        return;
+    }
     painter_.save();
-    painter_.setFont(toQFont(font));
+    painter_.setFont(qfont);
     painter_.setPen(QColor::fromRgb(font.color));
     painter_.translate(toDevice(x, y));
     painter_.rotate(-rotation);  // counter-clockwise on the page, y grows downwards
     painter_.drawText(QPointF(0, 0), text);
     painter_.restore();
+}
+
+void PainterBackend::setTextColour(std::uint32_t colour) {
+    const QColor c = QColor::fromRgb(colour);
+    if (painter_.pen().color() != c || painter_.pen().style() != Qt::SolidLine) painter_.setPen(c);
 }
 
 void PainterBackend::drawLine(double x1, double y1, double x2, double y2, int penWidth) {

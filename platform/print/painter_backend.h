@@ -34,6 +34,8 @@ class PainterBackend : public PrintBackend {
     // Lays out the page waiting to start; false when the device cannot be painted on.
     bool ensurePage();
     void setPen(int penWidth);
+    // The pen that draws text in `colour`; the one in use when it already does.
+    void setTextColour(std::uint32_t colour);
     QPainter painter_;
     QPagedPaintDevice* device_ = nullptr;
     bool pagePending_ = false;

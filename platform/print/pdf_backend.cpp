@@ -1,5 +1,7 @@
 #include "platform/print/pdf_backend.h"
 
+#include <malloc.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +31,17 @@ QString fileNameOf(const QString& title) {
 }  // namespace
 
 PdfBackend::PdfBackend(std::string target, int resolution)
-    : target_(std::move(target)), resolution_(resolution) {}
+    : target_(std::move(target)), resolution_(resolution) {
+    // The writer compresses each page with a zlib state of its own: without this the heap's top
+    // is given back after every page and grown again for the next, which doubles the time of
+    // reports of a thousand pages.
+    static const bool keptTop = [] {
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        mallopt(M_TOP_PAD, 64 << 20);
+        return true;
+    }();
+    (void)keptTop;
+}
 
 PdfBackend::~PdfBackend() {
     try {

@@ -1,6 +1,7 @@
 #include "platform/print/print_font.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 QString printFace(const std::string& face) {
@@ -10,6 +11,11 @@ QString printFace(const std::string& face) {
 }
 
 QFont toQFont(const PrintFont& font) {
+    // Reports print thousands of texts in one font: the font last made is made once. Kept for
+    // the thread's life and never destroyed, so nothing runs after the application has gone.
+    thread_local PrintFont* lastKey = nullptr;
+    thread_local QFont* last = nullptr;
+    if (lastKey && *lastKey == font) return *last;
     QFont f(printFace(font.name));
     f.setPointSizeF(font.size > 0 ? font.size : 1);
     f.setBold(font.bold);
@@ -18,6 +24,13 @@ QFont toQFont(const PrintFont& font) {
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::NoFontMerging);
     f.setKerning(false);
+    if (!lastKey) {
+        lastKey = new PrintFont(font);
+        last = new QFont(f);
+    } else {
+        *lastKey = font;
+        *last = f;
+    }
     return f;
 }
 
@@ -30,5 +43,24 @@ double textWidthInches(const PrintFont& font, const QString& text) {
         image.setDotsPerMeterY(static_cast<int>(kDpi / 0.0254 + 0.5));
         return image;
     }();
-    return QFontMetricsF(toQFont(font), &reference).horizontalAdvance(text) / kDpi;
+    // The metrics of the font last measured are kept as the font itself is (toQFont).
+    // Single characters (amounts are printed a cell at a time) are measured once per font.
+    thread_local PrintFont* key = nullptr;
+    thread_local QFontMetricsF* metrics = nullptr;
+    thread_local QHash<QChar, double>* single = nullptr;
+    if (!key || !(*key == font)) {
+        delete metrics;
+        metrics = new QFontMetricsF(toQFont(font), &reference);
+        if (key) {
+            *key = font;
+            single->clear();
+        } else {
+            key = new PrintFont(font);
+            single = new QHash<QChar, double>;
+        }
+    }
+    if (text.size() != 1) return metrics->horizontalAdvance(text) / kDpi;
+    auto it = single->find(text[0]);
+    if (it == single->end()) it = single->insert(text[0], metrics->horizontalAdvance(text) / kDpi);
+    return it.value();
 }

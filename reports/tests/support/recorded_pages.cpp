@@ -1,5 +1,6 @@
 #include "support/recorded_pages.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,6 +25,25 @@ std::vector<std::string> plainTextsAt(const RecordedPage& page, double x) {
     for (const RecordedText& t : page)
         if (near(t.x, x) && !t.font.bold) texts.push_back(t.text);
     return texts;
+}
+
+std::string numberAt(const RecordedPage& page, double x, double y) {
+    std::vector<std::pair<double, std::string>> cells;
+    for (const RecordedText& t : page)
+        if (near(t.y, y) && t.x > x - 0.02 && t.x < x + 0.8 && t.text.size() == 1)
+            cells.emplace_back(t.x, t.text);
+    std::sort(cells.begin(), cells.end());
+    std::string s;
+    for (const auto& c : cells) s += c.second;
+    s.erase(0, s.find_first_not_of(' '));
+    return s;
+}
+
+std::vector<double> linesOf(const RecordedPage& page, const std::string& text, double x) {
+    std::vector<double> ys;
+    for (const RecordedText& t : page)
+        if (t.text == text && near(t.x, x)) ys.push_back(std::round(t.y * 100) / 100);
+    return ys;
 }
 
 bool hasTextAt(const RecordedPage& page, const std::string& text, double x, double y) {

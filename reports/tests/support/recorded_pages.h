@@ -19,6 +19,13 @@ std::vector<RecordedPage> recordedPages(const RecordingBackend& recorder);
 // The texts of a page at `x` that are not bold (a report's lines and footers).
 std::vector<std::string> plainTextsAt(const RecordedPage& page, double x);
 
+// The characters printed one a cell from x to x + 0.8 on the line y (an amount printed through
+// PrintNumber), joined left to right, without the leading blanks.
+std::string numberAt(const RecordedPage& page, double x, double y);
+
+// The y of every `text` at x on the page, to the hundredth.
+std::vector<double> linesOf(const RecordedPage& page, const std::string& text, double x);
+
 // Whether the page has `text` exactly at (x, y).
 bool hasTextAt(const RecordedPage& page, const std::string& text, double x, double y);
 

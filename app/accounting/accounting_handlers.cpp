@@ -1,0 +1,231 @@
+#include "app/accounting/accounting_handlers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+
+#include "app/accounting/accounting_tab.h"
+#include "app/accounting/frm_add_inv_receipt.h"
+#include "app/accounting/frm_rates.h"
+#include "app/customers/customers_tab.h"
+#include "app/dialogs/find_invoice_dlg.h"
+#include "app/handler_binding.h"
+#include "app/invoicing/invoicing_tab.h"
+#include "app/main/frm_main.h"
+#include "app/main/pages.h"
+#include "app/ms_currency_edit.h"
+#include "app/reported.h"
+#include "billing/billing_context.h"
+#include "billing/invoice_numbers.h"
+#include "billing/ledger.h"
+#include "data/data_module.h"
+#include "data/invoices.h"
+#include "data/rates.h"
+#include "data/text_helpers.h"
+#include "documents/document_context.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/dataset_model.h"
+#include "platform/ui/user_dialogs.h"
+#include "reports/aging_report.h"
+#include "reports/statements.h"
+#include "xb_dataset.h"
+
+namespace {
+
+enum class Move { First, Prior, Next, Last };
+
+// The tab's one current customer: the position chosen in the combo, which navigation moves too,
+// and to which rows are booked.
+std::string accountCode(const TfrmMain& frm) {
+    const int i = frm.AccountCustomerIndex;
+    return i >= 0 && i < static_cast<int>(frm.CustomerCodes.size())
+               ? frm.CustomerCodes[static_cast<size_t>(i)]
+               : std::string();
+}
+
+void FillAccountingInvoices(TfrmMain& frm) {
+    TAccountingTab& tab = *frm.tbAccount;
+    const int chosen = tab.cbStateCustomers->currentIndex();
+    if (chosen < 0) return;
+    frm.AccountCustomerIndex = chosen;
+    TXbDataSet& rows = frm.dm().tbCustomerInvoices;
+    tab.ledgerRows->setDataSet(nullptr);
+    const Currency due =
+        ledger::showCustomerRows(rows, accountCode(frm), tab.chBoxHistory->isChecked());
+    tab.ledgerRows->setDataSet(&rows);
+    tab.edAccTotalDue->setValue(due.toDouble());
+    if (tab.ledgerRows->rowCount() > 0) tab.cxGrid3->selectRow(0);
+}
+
+void moveCustomer(TfrmMain& frm, Move move) {
+    QComboBox* combo = frm.tbAccount->cbStateCustomers;
+    const int last = combo->count() - 1;
+    if (last < 0) return;
+    int i = combo->currentIndex();
+    switch (move) {
+        case Move::First:
+            i = 0;
+            break;
+        case Move::Prior:
+            i = std::max(0, i - 1);
+            break;
+        case Move::Next:
+            i = std::min(last, i + 1);
+            break;
+        case Move::Last:
+            i = last;
+            break;
+    }
+    {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(i);
+    }
+    FillAccountingInvoices(frm);
+}
+
+// Adds a row of the current customer: an invoice or a payment, its numbers proposed.
+void addRow(TfrmMain& frm, bool payment) {
+    TAccountingTab& tab = *frm.tbAccount;
+    {
+        const QSignalBlocker quiet(tab.cbStateCustomers);
+        tab.cbStateCustomers->setCurrentIndex(frm.AccountCustomerIndex);
+    }
+    const std::string code = accountCode(frm);
+    if (code.empty()) return;
+    TMyDataModule& data = frm.dm();
+    TfrmAddInvReceipt dialog(&frm);
+    dialog.setWindowTitle(payment ? "Add Payment" : "Add Invoice");
+    dialog.setProposer([&data](bool receipt) {
+        // A payment carries invoice number 0.
+        if (receipt) return std::pair{0, ledger::drawReceiptNumber(data.tbControl)};
+        return std::pair{billing::DrawInvoiceNumber(data.tbControl, data.tbInvoices), 0};
+    });
+    ledger::Entry blank;
+    blank.receipt = payment;
+    blank.date = InVal(dates::Today());
+    dialog.fill(blank);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    ledger::appendRow(data.tbInvoices, code, dialog.entry());
+    FillAccountingInvoices(frm);
+}
+
+void editRow(TfrmMain& frm) {
+    TAccountingTab& tab = *frm.tbAccount;
+    const int recNo = tab.currentRecNo();
+    if (recNo == 0) return;
+    TMyDataModule& data = frm.dm();
+    TXbDataSet& rows = data.tbCustomerInvoices;
+    TXbDataSet& invoices = data.tbInvoices;
+    const std::string tag = invoices.IndexName();
+    invoices.SetRecNo(recNo);
+    rows.SetRecNo(recNo);
+    TfrmAddInvReceipt dialog(&frm);
+    dialog.setWindowTitle("Edit Invoice/Payment");
+    dialog.fill(ledger::entryOf(ledger::readRow(rows)));
+    if (ui::runDialog(dialog) == QDialog::Accepted) {
+        ledger::editRow(rows, recNo, accountCode(frm), dialog.entry());
+        FillAccountingInvoices(frm);
+    }
+    invoices.SetIndexName(tag);
+}
+
+// Chooses the customer's name in a customer combo, whose list is the window's customer names.
+void showCustomerText(QComboBox& combo, const TfrmMain& frm, const QString& text) {
+    const QSignalBlocker quiet(&combo);
+    if (combo.count() == 0)
+        for (const std::string& name : frm.CustomerNames) combo.addItem(ui::fromAnsi(name));
+    combo.setCurrentIndex(combo.findText(text));
+}
+
+void openInvoice(TfrmMain& frm) {
+    const int recNo = frm.tbAccount->currentRecNo();
+    if (recNo == 0) return;
+    for (QWidget* control : frm.tsInvoice->entryControls()) control->show();
+    showCustomerText(*frm.tsInvoice->bcInvCustomers, frm,
+                     frm.tbAccount->cbStateCustomers->currentText());
+    frm.ShownInvoice->LoadByRecNo(recNo);
+    frm.FillInvoiceDetail(std::to_string(frm.ShownInvoice->InvNo), frm.ShownInvoice->CusCode);
+    frm.setActivePage(pgInvoicing);
+}
+
+void editRates(TfrmMain& frm) {
+    TRates rates;
+    rates.Load();
+    TfrmRates dialog(&frm);
+    dialog.fill(rates);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    dialog.take(rates);
+    rates.Save();
+}
+
+void statementOf(TfrmMain& frm, const std::string& code) {
+    DocumentContext c = frm.Documents();
+    PrintSingleStatement(c, code);
+}
+
+void Statement1Click(TfrmMain& frm) {
+    TFindInvoiceDlg dialog(&frm);
+    dialog.messageOnly("Statement Message ( To Be Used for All Statements)");
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    const std::vector<std::string> message = dialog.request().messageLines;
+    DocumentContext c = frm.Documents();
+    PrintStatement(c, message);
+}
+
+void Aging1Click(TfrmMain& frm) {
+    DocumentContext c = frm.Documents();
+    PrintAgingReport(c, dates::Today());
+}
+
+}  // namespace
+
+void bindAccountingHandlers(TfrmMain& frm) {
+    TAccountingTab& tab = *frm.tbAccount;
+    bindReported(frm, "FillAccountingInvoices", [&frm] { FillAccountingInvoices(frm); });
+    bindReported(frm, "cbStateCustomersChange", [&frm] { FillAccountingInvoices(frm); });
+    QObject::connect(tab.cbStateCustomers, &QComboBox::currentIndexChanged, &frm,
+                     [&frm] { frm.Handlers.call("cbStateCustomersChange"); });
+    const std::tuple<const char*, Move, QPushButton*> moves[] = {
+        {"btnAccFirstClick", Move::First, tab.btnAccFirst},
+        {"btnAccPriorClick", Move::Prior, tab.btnAccPrior},
+        {"btnAccNextClick", Move::Next, tab.btnAccNext},
+        {"btnAccLastClick", Move::Last, tab.btnAccLast}};
+    for (const auto& [name, move, button] : moves)
+        bindReported(
+            frm, name, [&frm, move = move] { moveCustomer(frm, move); }, button);
+    bindReported(frm, "chBoxHistoryClick", [&frm] { FillAccountingInvoices(frm); });
+    QObject::connect(tab.chBoxHistory, &QCheckBox::clicked, &frm,
+                     [&frm] { frm.Handlers.call("chBoxHistoryClick"); });
+    bindReported(
+        frm, "btnAccAddClick", [&frm] { addRow(frm, false); }, tab.btnAccAdd);
+    bindReported(
+        frm, "btnAccDeleteClick", [&frm] { addRow(frm, true); }, tab.btnAccDelete);
+    bindReported(
+        frm, "btnAccEditClick", [&frm] { editRow(frm); }, tab.btnAccEdit);
+    bindReported(
+        frm, "btnRecEditClick", [&frm] { editRow(frm); }, tab.btnRecEdit);
+    bindReported(
+        frm, "btnAccOpenInvClick", [&frm] { openInvoice(frm); }, tab.btnAccOpenInv);
+    bindReported(
+        frm, "btnAccCancelClick",
+        [&frm] {
+            TXbDataSet& rows = frm.dm().tbCustomerInvoices;
+            if (rows.State() == dsEdit || rows.State() == dsInsert) rows.Cancel();
+        },
+        tab.btnAccCancel);
+    bindReported(
+        frm, "btnAccPrintClick", [&frm] { statementOf(frm, accountCode(frm)); }, tab.btnAccPrint);
+    bindReported(
+        frm, "btnEdiRatesClick", [&frm] { editRates(frm); }, tab.btnEdiRates);
+    // The Invoicing tab's Edit Customer serves both tabs.
+    clickRuns(frm, tab.btnInvEditCust, "btnInvEditCustomerClick");
+
+    bindReported(frm, "btnCstPrintClick", [&frm] {
+        statementOf(frm, ui::toAnsi(frm.tsCustomers->edCusCode->text().trimmed()));
+    });
+    bindReported(frm, "Statement1Click", [&frm] { Statement1Click(frm); });
+    bindReported(frm, "Aging1Click", [&frm] { Aging1Click(frm); });
+}

@@ -1,0 +1,86 @@
+#include "app/accounting/frm_add_inv_receipt.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "app/ms_currency_edit.h"
+#include "app/whole_number.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/dialog_buttons.h"
+#include "platform/ui/named.h"
+#include "platform/ui/radio_group.h"
+#include "platform/ui/upper_case.h"
+
+using ui::named;
+
+TfrmAddInvReceipt::TfrmAddInvReceipt(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmAddInvReceipt");
+    setWindowTitle("Add Invoices/Receipt");
+    edInvNo = named(new QLineEdit(this), "edInvNo");
+    edRecpNo = named(new QLineEdit(this), "edRecpNo");
+    edIDate = named(new QLineEdit(this), "edIDate");
+    edCusRefer = ui::upperCaseEdit(this, "edCusRefer", 20);
+    edInvAmount = named(new TmsCurrencyEdit(this), "edInvAmount");
+    edInvAmount->setAlignment(Qt::AlignRight);
+    edPdDate = named(new QLineEdit(this), "edPdDate");
+    gpInvoiceType =
+        named(new TRadioGroup("Invoice Type", {"Invoice", "Receipt"}, this), "gpInvoiceType");
+    edNotes = named(new QPlainTextEdit(this), "edNotes");
+    connect(gpInvoiceType, &TRadioGroup::itemChosen, this, [this] { gpInvoiceTypeClick(); });
+
+    auto* form = new QFormLayout;
+    form->addRow("Invoice Number:", edInvNo);
+    form->addRow("Receipt Number:", edRecpNo);
+    form->addRow("Date:", edIDate);
+    form->addRow("Customer Reference:", edCusRefer);
+    form->addRow("Amount:", edInvAmount);
+    form->addRow("Date Paid:", edPdDate);
+    form->addRow(gpInvoiceType);
+    form->addRow("Invoice Messsage:", edNotes);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    QDialogButtonBox* buttons = ui::okCancelButtons(this);
+    btnOk = buttons->button(QDialogButtonBox::Ok);
+    btnCancel = buttons->button(QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+}
+
+void TfrmAddInvReceipt::fill(const ledger::Entry& e) {
+    edInvNo->setText(QString::number(e.invNo));
+    edRecpNo->setText(QString::number(e.receiptNo));
+    edIDate->setText(QString::fromStdString(e.date));
+    edPdDate->setText(QString::fromStdString(e.paidDate));
+    edCusRefer->setText(ui::fromAnsi(e.cusRefer));
+    edNotes->setPlainText(ui::fromAnsi(e.notes));
+    edInvAmount->setValue(e.amount.toDouble());
+    {
+        const QSignalBlocker quiet(gpInvoiceType);
+        gpInvoiceType->setItemIndex(e.receipt ? 1 : 0);
+    }
+    gpInvoiceTypeClick();
+}
+
+ledger::Entry TfrmAddInvReceipt::entry() const {
+    ledger::Entry e;
+    e.receipt = gpInvoiceType->itemIndex() == 1;
+    e.invNo = wholeNumber(edInvNo->text());
+    e.receiptNo = wholeNumber(edRecpNo->text());
+    e.date = edIDate->text().trimmed().toStdString();
+    e.paidDate = edPdDate->text().trimmed().toStdString();
+    e.cusRefer = ui::toAnsi(edCusRefer->text());
+    e.notes = ui::toAnsi(edNotes->toPlainText());
+    e.amount = Currency::fromDouble(edInvAmount->Value());
+    return e;
+}
+
+void TfrmAddInvReceipt::gpInvoiceTypeClick() {
+    if (!propose_ || gpInvoiceType->itemIndex() < 0) return;
+    const auto [invNo, receiptNo] = propose_(gpInvoiceType->itemIndex() == 1);
+    edInvNo->setText(QString::number(invNo));
+    edRecpNo->setText(QString::number(receiptNo));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "billing/ledger.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TRadioGroup;
+class TmsCurrencyEdit;
+
+// "Add Invoices/Receipt": one ledger row to add or edit. A dialog that adds proposes the
+// numbers of the row each time its type is chosen; one that edits proposes nothing.
+class TfrmAddInvReceipt : public QDialog {
+    Q_OBJECT
+
+  public:
+    // The numbers proposed for a type: true for "Receipt". Returns the invoice and receipt
+    // numbers to show.
+    using Proposer = std::function<std::pair<int, int>(bool receipt)>;
+
+    explicit TfrmAddInvReceipt(QWidget* owner = nullptr);
+
+    // An adding dialog gets a proposer; nullptr makes it one that edits.
+    void setProposer(Proposer proposer) { propose_ = std::move(proposer); }
+    // Shows `entry` (its type chosen, which proposes numbers when adding).
+    void fill(const ledger::Entry& entry);
+    // The row as the controls hold it; EConvertError for a number that is not a whole number.
+    ledger::Entry entry() const;
+
+    // Proposes the numbers of the chosen type when the dialog adds.
+    void gpInvoiceTypeClick();
+
+    QLineEdit *edInvNo, *edRecpNo, *edIDate, *edCusRefer, *edPdDate;
+    TmsCurrencyEdit* edInvAmount;
+    TRadioGroup* gpInvoiceType;
+    QPlainTextEdit* edNotes;
+    QPushButton *btnOk, *btnCancel;
+
+  private:
+    Proposer propose_;
+};

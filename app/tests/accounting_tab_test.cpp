@@ -1,0 +1,268 @@
+// The Accounting tab in the main window over a made data folder: the current customer moved by
+// the combo and the navigation, the ledger grid with its balance, rows added and edited through
+// the dialog with proposed numbers, the rate table, Show Invoice Detail, and the statements and
+// aging report reached from the tab, the Customers tab and the menus.
+#include "app/accounting/accounting_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "app/accounting/frm_add_inv_receipt.h"
+#include "app/accounting/frm_rates.h"
+#include "app/customers/customers_tab.h"
+#include "app/invoicing/invoicing_tab.h"
+#include "app/main/pages.h"
+#include "app/ms_currency_edit.h"
+#include "app/ms_page_control.h"
+#include "billing/run_prices.h"
+#include "data/data_module.h"
+#include "data/invoices.h"
+#include "data/record_fields.h"
+#include "platform/print/recording_backend.h"
+#include "platform/print/report_printer.h"
+#include "platform/ui/dataset_model.h"
+#include "platform/ui/radio_group.h"
+#include "support/main_window_fixture.h"
+#include "xb_dataset.h"
+
+namespace {
+
+using Values = std::vector<std::pair<std::string, std::string>>;
+using Pair = std::pair<std::string, std::string>;
+
+class AccountingTab : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        f.addRow("tbCustomers", {{"CUSCODE", "A1"}, {"CNAME", "ACME TOW"}});
+        f.addRow("tbCustomers", {{"CUSCODE", "B1"}, {"CNAME", "BAY TOW"}, {"BLOCKSTR", "2"}});
+        f.addRow("tbCustomers", {{"CUSCODE", "O'N\"1"}, {"CNAME", "O'NEIL\"S GARAGE"}});
+        ledgerRow({{"INVNO", "101"}, {"CUSCODE", "A1"}, {"AMOUNT", "100.00"}});
+        ledgerRow(
+            {{"INVNO", "102"}, {"CUSCODE", "A1"}, {"AMOUNT", "50.00"}, {"PDATE", "12/30/1899"}});
+        ledgerRow({{"INVNO", "0"}, {"RECEIPT", "7"}, {"CUSCODE", "A1"}, {"AMOUNT", "-30.00"}});
+        ledgerRow(
+            {{"INVNO", "103"}, {"CUSCODE", "A1"}, {"AMOUNT", "80.00"}, {"PDATE", "03/15/2010"}});
+        ledgerRow({{"INVNO", "104"}, {"CUSCODE", "B1"}, {"AMOUNT", "45.00"}});
+        ledgerRow({{"INVNO", "105"}, {"CUSCODE", "O'N\"1"}, {"AMOUNT", "12.00"}});
+        f.start();
+        frm = f.frm.get();
+        TXbDataSet& counters = frm->DataModule->tbControl;
+        counters.First();
+        rec::editAndPost(counters, counters.IsEmpty(), [&] {
+            rec::putInteger(counters, "INVOICE", 20);
+            rec::putInteger(counters, "RECEIPT", 57);
+        });
+        tab = frm->tbAccount;
+        auto backend = std::make_unique<RecordingBackend>();
+        recorder = backend.get();
+        printer = std::make_unique<TReportPrinter>(std::move(backend));
+        frm->ReportPrinter = printer.get();
+        frm->PageControl->setCurrentIndex(pgAccounting);
+    }
+
+    void ledgerRow(Values v) {
+        v.push_back({"IDATE", "02/01/2024"});
+        f.addRow("tbInvoices", v);
+    }
+
+    std::vector<std::string> column(int c) const {
+        std::vector<std::string> texts;
+        for (int r = 0; r < tab->ledgerRows->rowCount(); ++r)
+            texts.push_back(tab->ledgerRows->index(r, c).data().toString().toStdString());
+        return texts;
+    }
+    std::string balance() const { return tab->edAccTotalDue->text().toStdString(); }
+    int control(const char* column) {
+        TXbDataSet& ds = frm->DataModule->tbControl;
+        ds.First();
+        return rec::integer(ds, column);
+    }
+    // The ledger row with that receipt or invoice number, read from the table.
+    Pair stored(const char* column, int number) {
+        TXbDataSet& ds = frm->DataModule->tbInvoices;
+        ds.SetFiltered(false);
+        EXPECT_TRUE(ds.Locate(column, Variant(number), 0)) << column << " " << number;
+        return {rec::text(ds, "CUSCODE"), rec::money(ds, "AMOUNT").toString()};
+    }
+    std::vector<std::string> jobs() {
+        std::vector<std::string> titles;
+        for (const PrintOp& op : recorder->ops())
+            if (op.kind == PrintOp::Kind::Begin) titles.push_back(op.text);
+        recorder->clear();
+        return titles;
+    }
+
+    MainWindowFixture f;
+    TfrmMain* frm = nullptr;
+    TAccountingTab* tab = nullptr;
+    RecordingBackend* recorder = nullptr;
+    std::unique_ptr<TReportPrinter> printer;
+};
+
+TEST_F(AccountingTab, TheCustomersOpenRowsOrHistoryWithTheBalanceDue) {
+    ASSERT_EQ(tab->cbStateCustomers->currentText(), "ACME TOW");
+    EXPECT_EQ(column(0), (std::vector<std::string>{"101", "102", "0"}));
+    EXPECT_EQ(balance(), "$120.00");
+    tab->chBoxHistory->click();
+    EXPECT_EQ(column(0), (std::vector<std::string>{"101", "102", "0", "103"}));
+    EXPECT_EQ(balance(), "$200.00");
+    tab->chBoxHistory->click();
+    // The combo and the navigation move the one current customer.
+    tab->cbStateCustomers->setCurrentIndex(1);
+    EXPECT_EQ(column(0), std::vector<std::string>{"104"});
+    EXPECT_EQ(frm->AccountCustomerIndex, 1);
+    tab->btnAccNext->click();
+    EXPECT_EQ(tab->cbStateCustomers->currentText(), "O'NEIL\"S GARAGE");
+    EXPECT_EQ(column(0), std::vector<std::string>{"105"});
+    tab->btnAccNext->click();  // stays on the last
+    EXPECT_EQ(frm->AccountCustomerIndex, 2);
+    tab->btnAccFirst->click();
+    tab->btnAccPrior->click();  // stays on the first
+    EXPECT_EQ(frm->AccountCustomerIndex, 0);
+    EXPECT_EQ(balance(), "$120.00");
+}
+
+TEST_F(AccountingTab, AddsBookToTheCustomerShownWithProposedNumbers) {
+    tab->btnAccLast->click();
+    tab->btnAccPrior->click();  // BAY TOW
+    f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {
+        auto& dlg = static_cast<TfrmAddInvReceipt&>(d);
+        EXPECT_EQ(dlg.windowTitle(), "Add Invoice");
+        EXPECT_EQ(dlg.edInvNo->text(), "106");  // the highest INVNO + 1, above the counter 20
+        EXPECT_EQ(dlg.edRecpNo->text(), "0");
+        EXPECT_EQ(dlg.gpInvoiceType->itemIndex(), 0);
+        dlg.edInvAmount->setValue(60);
+        dlg.edCusRefer->setText("RO 9");
+        return int(QDialog::Accepted);
+    });
+    tab->btnAccAdd->click();
+    EXPECT_EQ(control("INVOICE"), 106);
+    EXPECT_EQ(stored("INVNO", 106), Pair("B1", "60.00"));
+    EXPECT_EQ(column(0), (std::vector<std::string>{"104", "106"}));
+    EXPECT_EQ(balance(), "$105.00");
+
+    // A payment: receipt 58 at once, invoice number 0, stored negative. A cancelled dialog
+    // still uses its receipt number.
+    f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {
+        auto& dlg = static_cast<TfrmAddInvReceipt&>(d);
+        EXPECT_EQ(dlg.windowTitle(), "Add Payment");
+        EXPECT_EQ(dlg.edRecpNo->text(), "58");
+        EXPECT_EQ(dlg.edInvNo->text(), "0");
+        return int(QDialog::Rejected);
+    });
+    tab->btnAccDelete->click();
+    EXPECT_EQ(control("RECEIPT"), 58);
+    f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {
+        auto& dlg = static_cast<TfrmAddInvReceipt&>(d);
+        EXPECT_EQ(dlg.edRecpNo->text(), "59");
+        dlg.edInvAmount->setValue(40);
+        return int(QDialog::Accepted);
+    });
+    tab->btnAccDelete->click();
+    EXPECT_EQ(stored("RECEIPT", 59), Pair("B1", "-40.00"));
+    EXPECT_EQ(balance(), "$65.00");
+
+    // Edit Receipt shows 40.00 and, confirmed unchanged, keeps -40.00.
+    tab->cxGrid3->selectRow(2);
+    f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {
+        auto& dlg = static_cast<TfrmAddInvReceipt&>(d);
+        EXPECT_EQ(dlg.windowTitle(), "Edit Invoice/Payment");
+        EXPECT_EQ(dlg.gpInvoiceType->itemIndex(), 1);
+        EXPECT_EQ(dlg.edInvAmount->Value(), 40);
+        EXPECT_EQ(dlg.edRecpNo->text(), "59");  // no proposal when editing
+        return int(QDialog::Accepted);
+    });
+    tab->btnRecEdit->click();
+    EXPECT_EQ(stored("RECEIPT", 59), Pair("B1", "-40.00"));
+    EXPECT_EQ(control("RECEIPT"), 59);
+    EXPECT_EQ(balance(), "$65.00");
+}
+
+TEST_F(AccountingTab, ACustomerCodeHoldingQuotesListsAndBooksItsOwnRows) {
+    tab->btnAccLast->click();
+    f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {
+        static_cast<TfrmAddInvReceipt&>(d).edInvAmount->setValue(3);
+        return int(QDialog::Accepted);
+    });
+    tab->btnAccAdd->click();
+    EXPECT_EQ(stored("INVNO", 106), Pair("O'N\"1", "3.00"));
+    EXPECT_EQ(column(0), (std::vector<std::string>{"105", "106"}));
+    EXPECT_EQ(balance(), "$15.00");
+}
+
+TEST_F(AccountingTab, TheRateTableIsEditedOnOkOnly) {
+    auto setPostage = [](double postage, int result) {
+        return [=](QDialog& d) {
+            auto& dlg = static_cast<TfrmRates&>(d);
+            EXPECT_EQ(dlg.windowTitle(), "RLI Records");
+            dlg.edPostage->setValue(postage);
+            dlg.edCertFee->setValue(4.1234);
+            return result;
+        };
+    };
+    const Currency before = RunPrices::Read(*frm->DataModule).rates.Postage;
+    f.dialogs.expectDialog("frmRates", setPostage(9.99, QDialog::Rejected));
+    tab->btnEdiRates->click();
+    EXPECT_EQ(RunPrices::Read(*frm->DataModule).rates.Postage, before);
+    f.dialogs.expectDialog("frmRates", setPostage(0.73, QDialog::Accepted));
+    tab->btnEdiRates->click();
+    // The next billing run reads the new prices.
+    const RunPrices next = RunPrices::Read(*frm->DataModule);
+    EXPECT_EQ(next.rates.Postage.toString(), "0.73");
+    EXPECT_EQ(next.rates.Cert_Fee.toString(4), "4.1200");  // the column keeps cents
+    f.dialogs.expectDialog("frmRates", [](QDialog& d) {
+        EXPECT_EQ(static_cast<TfrmRates&>(d).edPostage->Value(), 0.73);
+        return int(QDialog::Rejected);
+    });
+    tab->btnEdiRates->click();
+}
+
+TEST_F(AccountingTab, ShowInvoiceDetailOpensTheChosenRowOnTheInvoicingTab) {
+    Pair shown;
+    frm->FillInvoiceDetail = [&](const std::string& n, const std::string& c) { shown = {n, c}; };
+    tab->cxGrid3->selectRow(1);
+    tab->btnAccOpenInv->click();
+    EXPECT_EQ(frm->PageControl->currentIndex(), pgInvoicing);
+    EXPECT_EQ(shown, Pair("102", "A1"));
+    EXPECT_EQ(frm->ShownInvoice->InvNo, 102);
+    EXPECT_FALSE(frm->tsInvoice->cxGrid1->isHidden());
+    EXPECT_EQ(frm->tsInvoice->bcInvCustomers->currentText(), "ACME TOW");
+}
+
+TEST_F(AccountingTab, StatementsAndTheAgingReportFromTheTabsAndMenus) {
+    tab->btnAccPrint->click();
+    EXPECT_EQ(jobs(), std::vector<std::string>{"Customer Statements"});
+
+    frm->tsCustomers->edCusCode->setText("ZZ");
+    f.dialogs.expectMessage(ui::MessageKind::Information, "There are no records to print.");
+    frm->Handlers.call("btnCstPrintClick");
+    EXPECT_TRUE(jobs().empty());
+    frm->tsCustomers->edCusCode->setText("B1");
+    frm->Handlers.call("btnCstPrintClick");
+    EXPECT_EQ(jobs(), std::vector<std::string>{"Customer Statements"});
+
+    f.dialogs.expectDialog("FindInvoiceDlg", [](QDialog& d) {
+        EXPECT_TRUE(d.findChild<QLineEdit*>("Edit1")->isHidden());
+        d.findChild<QPlainTextEdit*>("edInvMessage")->setPlainText("Thank you");
+        return int(QDialog::Accepted);
+    });
+    frm->menuItem("Statement1")->trigger();
+    EXPECT_EQ(jobs(), std::vector<std::string>{"Customer Statements"});
+    f.dialogs.expectDialog("FindInvoiceDlg", cancelDialog);
+    frm->menuItem("Statement1")->trigger();
+    EXPECT_TRUE(jobs().empty());
+
+    frm->menuItem("Aging1")->trigger();
+    EXPECT_EQ(jobs(), std::vector<std::string>{"Aging Report"});
+    EXPECT_EQ(frm->DataModule->tbInvoices.IndexName(), "INVNO");
+}
+
+}  // namespace

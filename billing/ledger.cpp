@@ -1,0 +1,119 @@
+#include "billing/ledger.h"
+
+#include "data/order_numbers.h"
+#include "data/record_fields.h"
+#include "data/text_helpers.h"
+#include "xb_dataset.h"
+#include "xb_expr_literal.h"
+#include "xb_text.h"
+
+namespace ledger {
+
+namespace {
+
+constexpr const char* kOpen = "(EMPTY(PDATE) OR LEFT(DTOS(PDATE),4) = \"1899\")";
+constexpr const char* kLive = "!DELETED()";
+
+// Both date texts are checked before the row is touched.
+TDateTime dateOf(const std::string& text) {
+    const std::string t = xbTrimBoth(text);
+    return t.empty() ? 0 : dates::StrToDate(t);
+}
+
+void putDateOrBlank(TDataSet& ds, const char* column, TDateTime value) {
+    if (value == 0)
+        ds.FieldByName(column).SetAsString("");
+    else
+        rec::putDate(ds, column, value);
+}
+
+template <class Write>
+void writeEntry(TXbDataSet& ds, const std::string& code, const Entry& e, Write&& position) {
+    const TDateTime iDate = dateOf(e.date), pDate = dateOf(e.paidDate);
+    position([&] {
+        rec::putInteger(ds, "INVNO", e.invNo);
+        rec::putInteger(ds, "RECEIPT", e.receiptNo);
+        putDateOrBlank(ds, "IDATE", iDate);
+        rec::putText(ds, "CUSCODE", code);
+        rec::putMoney(ds, "AMOUNT", e.receipt ? -e.amount : e.amount);
+        rec::putText(ds, "CUSREFER", e.cusRefer);
+        putDateOrBlank(ds, "PDATE", pDate);
+        if (rec::has(ds, "NOTES")) rec::putText(ds, "NOTES", e.notes);
+    });
+}
+
+}  // namespace
+
+std::string openRowsFilter() { return std::string(kOpen) + " .AND. " + kLive; }
+
+std::string customerRowsFilter(const std::string& code, bool history) {
+    // A blank code selects the rows without a code, never every row.
+    std::string filter = xbTrimBoth(code).empty() ? std::string("EMPTY(CUSCODE)")
+                                                  : "CUSCODE = " + xbTextLiteral(code);
+    filter += std::string(" .AND. ") + kLive;
+    if (!history) filter += std::string(" .AND. ") + kOpen;
+    return filter;
+}
+
+Row readRow(TDataSet& ds) {
+    Row r;
+    r.recNo = ds.RecNo();
+    r.invNo = rec::integer(ds, "INVNO");
+    r.receipt = rec::integer(ds, "RECEIPT");
+    r.iDate = rec::date(ds, "IDATE");
+    r.pDate = rec::date(ds, "PDATE");
+    r.cusCode = rec::text(ds, "CUSCODE");
+    r.cusRefer = rec::text(ds, "CUSREFER");
+    r.notes = rec::has(ds, "NOTES") ? rec::text(ds, "NOTES") : "";
+    r.amount = rec::money(ds, "AMOUNT");
+    return r;
+}
+
+Currency balance(TXbDataSet& ds) {
+    Currency sum;
+    for (ds.First(); !ds.Eof(); ds.Next()) sum += rec::money(ds, "AMOUNT");
+    ds.First();
+    return sum;
+}
+
+Currency showCustomerRows(TXbDataSet& ds, const std::string& code, bool history) {
+    const std::string filter = customerRowsFilter(code, history);
+    ds.Close();
+    ds.SetFilter(filter);
+    ds.SetIndexName("CUSCODE");
+    ds.SetFiltered(true);
+    ds.Open();
+    ds.Refresh();
+    return balance(ds);
+}
+
+int drawReceiptNumber(TXbDataSet& control) {
+    return ordernumbers::DrawCounter(
+        control, "RECEIPT", [](int counter) { return counter + 1; }, [](int) { return false; });
+}
+
+Entry entryOf(const Row& row) {
+    Entry e;
+    e.receipt = row.invNo < 1;
+    e.invNo = row.invNo;
+    e.receiptNo = row.receipt;
+    e.date = InVal(row.iDate);
+    e.paidDate = InVal(row.pDate);
+    e.cusRefer = row.cusRefer;
+    e.notes = row.notes;
+    e.amount = e.receipt ? -row.amount : row.amount;
+    return e;
+}
+
+void appendRow(TXbDataSet& ds, const std::string& code, const Entry& entry) {
+    writeEntry(ds, code, entry, [&](auto write) { rec::editAndPost(ds, true, write); });
+}
+
+void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& entry) {
+    writeEntry(ds, code, entry, [&](auto write) {
+        ds.SetRecNo(recNo);
+        rec::editAndPost(ds, false, write);
+    });
+}
+
+}  // namespace ledger

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/currency.h"
+#include "platform/core/date_format.h"
+
+class TDataSet;
+class TXbDataSet;
+
+// The customer ledger, STATMENT.DBF: invoices (their number in INVNO, a positive AMOUNT) and
+// payments (a receipt number in RECEIPT, INVNO 0, a negative AMOUNT). A row is open while its
+// paid date is empty or of the year 1899. Rows marked deleted count nowhere.
+namespace ledger {
+
+// The filter of every open row.
+std::string openRowsFilter();
+// The filter of one customer's rows, only the open ones unless `history`. The code is written
+// through the literal helper (EXbExpression for a code that cannot be written).
+std::string customerRowsFilter(const std::string& code, bool history);
+
+// The ledger columns of the row under the cursor.
+struct Row {
+    int recNo = 0, invNo = 0, receipt = 0;
+    TDateTime iDate = 0, pDate = 0;
+    std::string cusCode, cusRefer, notes;
+    Currency amount;
+};
+Row readRow(TDataSet& ds);
+
+// The sum of AMOUNT over the rows the dataset lets through; the cursor ends on the first row.
+Currency balance(TXbDataSet& ds);
+
+// Puts `ds` (STATMENT.DBF) on one customer's rows, by code, on tag CUSCODE, open only unless
+// `history`, on the first of them; returns their balance. The dataset is opened afresh, so its
+// rows are chosen from the table as it stands.
+Currency showCustomerRows(TXbDataSet& ds, const std::string& code, bool history);
+
+// A new receipt number: CONTROL.DBF RECEIPT + 1, written back under the same lock.
+int drawReceiptNumber(TXbDataSet& control);
+
+// A row as the add and edit dialog shows it: the amount as typed, positive for a payment.
+struct Entry {
+    bool receipt = false;
+    int invNo = 0, receiptNo = 0;
+    std::string date, paidDate;  // "mm/dd/yyyy", empty for no date
+    std::string cusRefer, notes;
+    Currency amount;
+};
+// What the edit dialog shows of a row: a row whose INVNO is below 1 is a payment, its amount
+// with the sign reversed.
+Entry entryOf(const Row& row);
+// Appends the entry as a row of `code`; a payment's amount is stored with its sign reversed.
+// A date that is no date raises the platform's conversion error before anything is written.
+void appendRow(TXbDataSet& ds, const std::string& code, const Entry& entry);
+// Writes the entry over record `recNo` under its record lock, the same way.
+void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& entry);
+
+}  // namespace ledger

@@ -1,0 +1,169 @@
+#include "reports/statements.h"
+
+#include "billing/ledger.h"
+#include "billing/money_text.h"
+#include "data/company.h"
+#include "data/data_module.h"
+#include "data/text_helpers.h"
+#include "documents/document_context.h"
+#include "platform/print/report_printer.h"
+#include "reports/ledger_report.h"
+#include "reports/list_page.h"
+#include "reports/print_number.h"
+#include "reports/report_job.h"
+#include "xb_dataset.h"
+#include "xb_expr_literal.h"
+#include "xb_text.h"
+
+namespace {
+
+constexpr double kFirstRowY = 3.8;
+constexpr double kLastRowY = 10.2;
+constexpr double kRowStep = 0.12;
+constexpr double kAmountX = 7.0;
+constexpr double kMessageX = 1.5;
+constexpr double kMessageY = 10.05;
+
+class StatementRun {
+  public:
+    // `allCustomers`: the run over every customer (new page per customer, "Total Due" and the
+    // message only for a total above 0).
+    StatementRun(DocumentContext& c, bool allCustomers, std::vector<std::string> message)
+        : c_(c),
+          pen_(c, PrintFont{"Arial", 10}),
+          all_(allCustomers),
+          message_(std::move(message)) {}
+
+    void run() {
+        TXbDataSet& ds = c_.data.tbInvoices;
+        beginReportJob(c_, {"Customer Statements", TOrientation::Portrait,
+                            ReportJob::Sides::OneSided, true, false});
+        for (; !ds.Eof(); ds.Next()) {
+            const ledger::Row row = ledger::readRow(ds);
+            if (!started_ || row.cusCode != code_) {
+                if (started_) {
+                    endCustomer();
+                    c_.frame.Printer().NewPage();
+                }
+                startCustomer(row.cusCode);
+            } else if (y_ > kLastRowY) {
+                c_.frame.Printer().NewPage();
+                ++page_;
+                header();
+            }
+            printRow(row);
+        }
+        endCustomer();
+        c_.frame.EndPrintJob();
+    }
+
+  private:
+    void startCustomer(const std::string& code) {
+        started_ = true;
+        code_ = code;
+        customer_ = ledgerCustomer(code);
+        total_ = Currency();
+        page_ = 1;
+        header();
+    }
+
+    void header() {
+        const TCompany& co = c_.company;
+        bold();
+        pen_.text(0.25, 0.25, "Statement Date:");
+        pen_.text(7.6, 0.25, "Page:");
+        pen_.text(0.5, 1.0, "Remit To:");
+        pen_.text(1.25, 1.0, co.CName);
+        pen_.text(1.25, 1.15, co.Address);
+        pen_.text(1.25, 1.3, xbTrimBoth(co.City) + ", " + xbTrimBoth(co.Zip));
+        pen_.text(4.25, 1.0, "Terms:");
+        pen_.text(4.75, 1.0, termsText(customer_.blockStr));
+        pen_.text(0.5, 2.4, "Customer:");
+        if (customer_.found) {
+            pen_.text(1.25, 2.4, customer_.name);
+            pen_.text(1.25, 2.55, customer_.address);
+            pen_.text(1.25, 2.7, xbTrimBoth(customer_.city) + ", " + xbTrimBoth(customer_.zip));
+        } else {
+            pen_.text(1.25, 2.4, codeNotFound(code_));
+        }
+        for (double y : {3.5, 3.65}) c_.frame.DrawLine(2, 0.25, y, 8.0, y);
+        for (double x : {0.25, 0.75, 1.75, 6.75, 8.0}) c_.frame.DrawLine(2, x, 3.5, x, 3.65);
+        pen_.captions(
+            {{"Inv#", 0.45}, {"Date", 1.2}, {"Customer Reference", 2.05}, {"Amount", 7.2}}, 3.62);
+        plain();
+        pen_.text(1.5, 0.25, todayText());
+        pen_.text(8.0, 0.25, std::to_string(page_));
+        y_ = kFirstRowY;
+    }
+
+    void printRow(const ledger::Row& row) {
+        plain();
+        pen_.text(0.45, y_, std::to_string(row.invNo));
+        pen_.text(1.0, y_, InVal(row.iDate));
+        pen_.text(2.2, y_, row.cusRefer);
+        amount(row.amount);
+        total_ += row.amount;
+        y_ += kRowStep;
+    }
+
+    void endCustomer() {
+        if (all_ && total_ <= Currency()) return;
+        plain();
+        y_ += kRowStep;
+        pen_.text(1.0, y_, "Total Due");
+        amount(total_);
+        if (!all_) return;
+        double y = kMessageY;
+        for (const std::string& line : message_) {
+            pen_.text(kMessageX, y, line);
+            y += kRowStep;
+        }
+    }
+
+    void amount(Currency value) {
+        PrintNumber(c_.frame, billing::FormatMoney(billing::kStatementFormat, value), pen_.font,
+                    kAmountX, y_);
+    }
+
+    void bold() { setStyle(pen_.font, 10, true); }
+    void plain() { setStyle(pen_.font, 10, false); }
+
+    DocumentContext& c_;
+    ReportPen pen_;
+    bool all_;
+    std::vector<std::string> message_;
+    bool started_ = false;
+    std::string code_;
+    LedgerCustomer customer_;
+    Currency total_;
+    int page_ = 1;
+    double y_ = kFirstRowY;
+};
+
+void printStatements(DocumentContext& c, const std::string& filter, bool allCustomers,
+                     const std::vector<std::string>& message) {
+    TXbDataSet& ds = c.data.tbInvoices;
+    walkLedgerByCustomer(ds, filter, [&] {
+        if (ds.Eof()) return showNoRecordsToPrint();
+        StatementRun statements(c, allCustomers, message);
+        printingReport(c, [&] { statements.run(); });
+    });
+}
+
+}  // namespace
+
+std::string termsText(const std::string& blockStr) {
+    static const char* const kTerms[] = {"Bill Monthly", "Bill Weekly", "CC Daily", "CC Weekly",
+                                         "CC Monthly"};
+    if (!blockStr.empty() && blockStr[0] >= '0' && blockStr[0] <= '4')
+        return kTerms[blockStr[0] - '0'];
+    return kTerms[0];
+}
+
+void PrintSingleStatement(DocumentContext& c, const std::string& code) {
+    printStatements(c, ledger::customerRowsFilter(code, false), false, {});
+}
+
+void PrintStatement(DocumentContext& c, const std::vector<std::string>& message) {
+    printStatements(c, ledger::openRowsFilter(), true, message);
+}

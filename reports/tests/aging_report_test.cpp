@@ -1,0 +1,144 @@
+// The aging report on the recording printer over the documents test kit (customers B1 "BAY
+// TOW" and C2 "COAST MARINA STORAGE"), as of an injected day.
+#include "reports/aging_report.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/data_module.h"
+#include "reports/report_job.h"
+#include "support/document_kit.h"
+#include "support/recorded_pages.h"
+#include "xb_dataset.h"
+
+namespace {
+
+const TDateTime kToday = dates::EncodeDate(2024, 6, 30) + 0.95;  // late in the evening
+
+void addRow(DocumentKit& kit, const std::string& code, const std::string& amount,
+            TDateTime date = kToday, int invNo = 1) {
+    RowValues v = {{"INVNO", std::to_string(invNo)}, {"CUSCODE", code}, {"AMOUNT", amount}};
+    if (date != 0) v.push_back({"IDATE", dates::DateToStr(date)});
+    kit.addRow("tbInvoices", v);
+}
+
+constexpr double kColumns[] = {3.88, 4.88, 5.88, 6.88};
+
+TEST(AgingReport, EachRowLandsInTheColumnOfItsAge) {
+    struct Case {
+        int days;  // -1: no date
+        const char* amount;
+        int column;
+    };
+    const Case cases[] = {{29, "1.00", 0}, {30, "2.00", 1}, {59, "3.00", 1}, {60, "4.00", 2},
+                          {89, "5.00", 2}, {90, "6.00", 3}, {-1, "7.00", 3}, {0, "-8.50", 0}};
+    for (const Case& t : cases) {
+        if (t.days < 0) continue;
+        EXPECT_EQ(agingColumn(kToday - t.days, kToday), t.column) << t.days;
+    }
+    EXPECT_EQ(agingColumn(0, kToday), 3);
+
+    DocumentKit kit;
+    for (const Case& t : cases)
+        addRow(kit, "B1", t.amount, t.days < 0 ? 0 : std::floor(kToday) - t.days + 0.3);
+    DocumentContext c = kit.context();
+    PrintAgingReport(c, kToday);
+    const auto pages = recordedPages(kit.recorder());
+    ASSERT_EQ(pages.size(), 1u);
+    const RecordedPage& p = pages[0];
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& t = cases[i];
+        SCOPED_TRACE(t.amount);
+        const double y = 1.34 + 0.12 * i;
+        EXPECT_EQ(numberAt(p, 2.12, y), t.amount[0] == '-' ? "-8.50" : t.amount);
+        for (int col = 0; col < 4; ++col)
+            EXPECT_EQ(numberAt(p, kColumns[col], y), col == t.column ? t.amount : "0.00");
+    }
+    // The undated row shows no date.
+    EXPECT_EQ(std::count_if(p.begin(), p.end(),
+                            [](const RecordedText& r) { return r.x == 1.5 && r.y > 1.3; }),
+              7);
+    // Totals: the age columns add up to the amount, the grand totals 0.36 in below.
+    const double totalY = std::round((1.34 + 0.12 * std::size(cases) + 0.12) * 100) / 100;
+    EXPECT_EQ(linesOf(p, "Total:", 0.5),
+              (std::vector<double>{totalY, std::round((totalY + 0.36) * 100) / 100}));
+    for (double y : {totalY, totalY + 0.36}) {
+        EXPECT_EQ(numberAt(p, 2.12, y), "19.50");
+        EXPECT_EQ(numberAt(p, 3.88, y), "-7.50");
+        EXPECT_EQ(numberAt(p, 4.88, y), "5.00");
+        EXPECT_EQ(numberAt(p, 5.88, y), "9.00");
+        EXPECT_EQ(numberAt(p, 6.88, y), "13.00");
+    }
+    EXPECT_TRUE(std::any_of(p.begin(), p.end(), [](const RecordedText& r) {
+        return r.text == "06/30/2024" && r.x == 4.0 && r.y == 0.25 && r.font.bold;
+    }));
+}
+
+TEST(AgingReport, ACustomerNettingToZeroGetsItsOwnTotalsAndTheNextItsBlock) {
+    DocumentKit kit;
+    addRow(kit, "A0", "10.00");
+    addRow(kit, "B1", "5.00");
+    addRow(kit, "B1", "-5.00");
+    addRow(kit, "C2", "7.00");
+    kit.data->tbInvoices.SetIndexName("RECPTNO");
+    DocumentContext c = kit.context();
+    PrintAgingReport(c, kToday);
+    const auto pages = recordedPages(kit.recorder());
+    ASSERT_EQ(pages.size(), 1u);
+    const RecordedPage& p = pages[0];
+    const std::vector<double> totals = linesOf(p, "Total:", 0.5);
+    ASSERT_EQ(totals.size(), 4u);
+    EXPECT_EQ(numberAt(p, 2.12, totals[0]), "10.00");
+    EXPECT_EQ(numberAt(p, 2.12, totals[1]), "0.00");
+    EXPECT_EQ(numberAt(p, 2.12, totals[2]), "7.00");
+    EXPECT_EQ(numberAt(p, 2.12, totals[3]), "17.00");
+    EXPECT_NEAR(totals[3] - totals[2], 0.36, 1e-9);
+    // Each later customer's block: name and code on one line, 0.12 in under the totals line.
+    for (auto [name, code, after] : {std::tuple{"BAY TOW", "B1", totals[0]},
+                                     std::tuple{"COAST MARINA STORAGE", "C2", totals[1]}}) {
+        SCOPED_TRACE(code);
+        const double y = std::round((after + 0.12 + 0.12) * 100) / 100;
+        EXPECT_EQ(linesOf(p, name, 0.25), std::vector<double>{y});
+        EXPECT_EQ(linesOf(p, code, 2.55), std::vector<double>{y});
+    }
+    EXPECT_FALSE(kit.data->tbInvoices.Filtered());
+    EXPECT_EQ(kit.data->tbInvoices.IndexName(), "RECPTNO");
+}
+
+TEST(AgingReport, PagesRepeatTheCustomerOrStartTheNextOne) {
+    struct Case {
+        int rows;                // of B1, then one row of C2
+        const char* secondPage;  // the customer in page 2's header
+        int textsAtHalfInch;     // on page 1: the caption, the rows, B1's totals line when it fits
+    };
+    const Case cases[] = {{80, "BAY TOW", 1 + 73}, {65, "COAST MARINA STORAGE", 1 + 65 + 1}};
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.rows);
+        DocumentKit kit;
+        for (int i = 0; i < t.rows; ++i) addRow(kit, "B1", "1.00");
+        addRow(kit, "C2", "2.00");
+        DocumentContext c = kit.context();
+        PrintAgingReport(c, kToday);
+        const auto pages = recordedPages(kit.recorder());
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(plainTextsAt(pages[0], 0.5).size(), static_cast<size_t>(t.textsAtHalfInch));
+        EXPECT_EQ(linesOf(pages[1], t.secondPage, 0.25).front(), 0.5);
+        EXPECT_EQ(linesOf(pages[1], "2", 8.0), std::vector<double>{0.25});
+        EXPECT_EQ(linesOf(pages[1], "Over 90 Days", 7.25).front(), 1.1);
+    }
+}
+
+TEST(AgingReport, AnEmptyLedgerPrintsNothing) {
+    DocumentKit kit;
+    addRow(kit, "B1", "3.00");
+    kit.data->tbInvoices.SetRecNo(1);
+    kit.data->tbInvoices.Delete();
+    kit.dialogs.expectMessage(ui::MessageKind::Information, kNoRecordsToPrint);
+    DocumentContext c = kit.context();
+    PrintAgingReport(c, kToday);
+    EXPECT_TRUE(recordedOps(kit.recorder(), PrintOp::Kind::Begin).empty());
+}
+
+}  // namespace

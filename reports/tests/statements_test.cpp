@@ -1,0 +1,198 @@
+// Statements and the number cells they print amounts in, on the recording printer over the
+// documents test kit (customers B1 "BAY TOW" and C2 "COAST MARINA STORAGE").
+#include "reports/statements.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/company.h"
+#include "data/data_module.h"
+#include "documents/print_frame.h"
+#include "reports/print_number.h"
+#include "reports/report_job.h"
+#include "support/document_kit.h"
+#include "support/recorded_pages.h"
+#include "xb_dataset.h"
+
+namespace {
+
+using ui::MessageKind;
+
+int addLedgerRow(DocumentKit& kit, const std::string& code, int invNo, const std::string& amount,
+                 const std::string& paid = "", const std::string& reference = "") {
+    RowValues v = {{"INVNO", std::to_string(invNo)},
+                   {"CUSCODE", code},
+                   {"AMOUNT", amount},
+                   {"IDATE", "02/01/2024"},
+                   {"CUSREFER", reference}};
+    if (!paid.empty()) v.push_back({"PDATE", paid});
+    return kit.addRow("tbInvoices", v);
+}
+
+int jobs(const RecordingBackend& r) {
+    return static_cast<int>(recordedOps(r, PrintOp::Kind::Begin).size());
+}
+
+TEST(PrintNumber, RightAlignsInFifteenCellsShiftedByTheFontSize) {
+    struct Case {
+        std::string text;
+        double size;
+        std::string printed;  // the visible characters, left to right
+        double firstX;        // x of the first visible character
+        double shift;
+    };
+    const Case cases[] = {
+        {"1,234.56", 10, "1,234.56", 7.0 + 0.43 + 0.01, 0.01},
+        {"1,234.56", 11, "1,234.56", 7.0 + 0.43 + 0.01, 0.01},
+        {"(25.00)", 6, "(25.00)", 7.0 + 0.49 - 0.01, -0.01},
+        {"5.00", 12, "5.00", 7.0 + 0.63 + 0.02, 0.02},
+        {"5.00", 14, "5.00", 7.0 + 0.63 + 0.02, 0.02},
+        {"5.00", 8, "5.00", 7.0 + 0.63, 0},
+        {"12345678901234567", 9, "123456789012345", 7.0, 0},
+    };
+    const double offsets[] = {0.00, 0.03, 0.09, 0.15, 0.18, 0.24, 0.37, 0.43,
+                              0.49, 0.51, 0.57, 0.63, 0.69, 0.71, 0.77};
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.text + " " + std::to_string(t.size));
+        DocumentKit kit;
+        DocumentContext c = kit.context();
+        c.frame.Printer().BeginDoc();
+        PrintNumber(c.frame, t.text, PrintFont{"Arial", t.size}, 7.0, 5.0);
+        c.frame.Printer().EndDoc();
+        const RecordedPage page = recordedPages(kit.recorder()).at(0);
+        ASSERT_EQ(page.size(), 15u);  // blanks are printed too
+        std::string visible;
+        double firstX = -1;
+        for (int i = 0; i < 15; ++i) {
+            EXPECT_NEAR(page[i].x, 7.0 + offsets[i] + t.shift, 1e-9);
+            EXPECT_EQ(page[i].y, 5.0);
+            if (page[i].text != " ") {
+                if (firstX < 0) firstX = page[i].x;
+                visible += page[i].text;
+            }
+        }
+        EXPECT_EQ(visible, t.printed);
+        EXPECT_NEAR(firstX, t.firstX, 1e-9);
+    }
+}
+
+TEST(Statements, OneCustomerListsItsOpenRowsOnlyWithTheTotalDue) {
+    DocumentKit kit;
+    addLedgerRow(kit, "B1", 501, "100.00", "", "RO 7");
+    addLedgerRow(kit, "B1", 0, "-25.00", "12/30/1899");
+    addLedgerRow(kit, "B1", 502, "80.00", "03/15/2010");  // paid
+    const int gone = addLedgerRow(kit, "B1", 503, "999.00");
+    addLedgerRow(kit, "B10", 504, "7.00");  // a code that begins like B1's
+    addLedgerRow(kit, "C2", 505, "50.00");
+    TXbDataSet& ledger = kit.data->tbInvoices;
+    ledger.SetRecNo(gone);
+    ledger.Delete();
+    ledger.SetIndexName("RECPTNO");
+
+    DocumentContext c = kit.context();
+    PrintSingleStatement(c, "B1");
+    const auto pages = recordedPages(kit.recorder());
+    ASSERT_EQ(pages.size(), 1u);
+    const RecordedPage& p = pages[0];
+    EXPECT_EQ(plainTextsAt(p, 0.45), (std::vector<std::string>{"501", "0"}));
+    EXPECT_TRUE(hasTextAt(p, "RO 7", 2.2, 3.8));
+    EXPECT_TRUE(hasTextAt(p, "02/01/2024", 1.0, 3.92));
+    EXPECT_EQ(numberAt(p, 7.0, 3.8), "100.00");
+    EXPECT_EQ(numberAt(p, 7.0, 3.92), "(25.00)");
+    EXPECT_TRUE(hasTextAt(p, "Total Due", 1.0, 4.16));
+    EXPECT_EQ(numberAt(p, 7.0, 4.16), "75.00");
+    EXPECT_TRUE(hasTextAt(p, "BAY TOW", 1.25, 2.4));
+    EXPECT_TRUE(hasTextAt(p, "Alameda, CA, 94501", 1.25, 2.7));
+    EXPECT_TRUE(hasTextAt(p, "Harbor Lien Services", 1.25, 1.0));
+    EXPECT_TRUE(hasTextAt(p, "Bill Monthly", 4.75, 1.0));
+    EXPECT_TRUE(hasTextAt(p, "1", 8.0, 0.25));
+    EXPECT_EQ(recordedOps(kit.recorder(), PrintOp::Kind::Line).size(), 7u);
+    // The ledger is unfiltered and back on its tag.
+    EXPECT_FALSE(ledger.Filtered());
+    EXPECT_EQ(ledger.IndexName(), "RECPTNO");
+}
+
+TEST(Statements, OneCustomerUnknownOrOwedMoneyOrWithoutOpenRows) {
+    DocumentKit kit;
+    addLedgerRow(kit, "ZZ9", 601, "10.00");
+    addLedgerRow(kit, "C2", 0, "-40.00");
+    addLedgerRow(kit, "B1", 602, "10.00", "03/15/2010");
+    kit.data->tbCustomers.Locate("CUSCODE", Variant("B1"), 0);  // another customer is current
+
+    DocumentContext c = kit.context();
+    PrintSingleStatement(c, "ZZ9");
+    auto pages = recordedPages(kit.recorder());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(hasTextAt(pages[0], "ZZ9: Code Not Found", 1.25, 2.4));
+    EXPECT_TRUE(linesOf(pages[0], "BAY TOW", 1.25).empty());
+
+    kit.recorder().clear();
+    PrintSingleStatement(c, "C2");
+    pages = recordedPages(kit.recorder());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(linesOf(pages[0], "Total Due", 1.0), std::vector<double>{4.04});
+    EXPECT_EQ(numberAt(pages[0], 7.0, 4.04), "(40.00)");
+    // The customer the Customers tab shows stays under the cursor.
+    EXPECT_EQ(kit.data->tbCustomers.FieldByName("CUSCODE").AsString(), "B1");
+
+    kit.recorder().clear();
+    kit.dialogs.expectMessage(MessageKind::Information, kNoRecordsToPrint);
+    PrintSingleStatement(c, "B1");
+    EXPECT_EQ(jobs(kit.recorder()), 0);
+    EXPECT_EQ(kit.data->tbInvoices.IndexName(), "INVNO");
+}
+
+TEST(Statements, AllCustomersBreakPagesAndEndOnlyWhatIsOwed) {
+    DocumentKit kit;
+    for (int i = 0; i < 60; ++i) addLedgerRow(kit, "B1", 700 + i, "10.00");
+    addLedgerRow(kit, "C2", 0, "-40.00");
+    addLedgerRow(kit, "D3", 800, "5.00");
+    addLedgerRow(kit, "D3", 0, "-5.00");
+    addLedgerRow(kit, "E4", 801, "12.50", "", "LAST");
+
+    DocumentContext c = kit.context();
+    PrintStatement(c, {"Thank you", "Please remit", "by the 15th"});
+    EXPECT_EQ(jobs(kit.recorder()), 1);
+    const auto pages = recordedPages(kit.recorder());
+    ASSERT_EQ(pages.size(), 5u);  // B1 twice, C2, D3, E4
+
+    // B1: 54 rows up to y 10.16, then a page 2 with the same customer and the other 6.
+    EXPECT_TRUE(hasTextAt(pages[0], "BAY TOW", 1.25, 2.4));
+    EXPECT_TRUE(hasTextAt(pages[0], "1", 8.0, 0.25));
+    EXPECT_EQ(plainTextsAt(pages[0], 0.45).size(), 54u);
+    EXPECT_EQ(numberAt(pages[0], 7.0, 3.8 + 53 * 0.12), "10.00");
+    EXPECT_TRUE(hasTextAt(pages[1], "BAY TOW", 1.25, 2.4));
+    EXPECT_TRUE(hasTextAt(pages[1], "2", 8.0, 0.25));
+    EXPECT_EQ(plainTextsAt(pages[1], 0.45).size(), 6u + 0u);
+    const double totalY = 3.8 + 6 * 0.12 + 0.12;
+    EXPECT_EQ(linesOf(pages[1], "Total Due", 1.0).size(), 1u);
+    EXPECT_EQ(numberAt(pages[1], 7.0, totalY), "600.00");
+    EXPECT_EQ(linesOf(pages[1], "Please remit", 1.5), std::vector<double>{10.17});
+    EXPECT_EQ(linesOf(pages[1], "by the 15th", 1.5), std::vector<double>{10.29});
+
+    // C2 owes nothing (a payment) and D3 nets to 0: no Total Due, no message; pages from 1.
+    for (int i : {2, 3}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(linesOf(pages[i], "Total Due", 1.0).empty());
+        EXPECT_TRUE(linesOf(pages[i], "Thank you", 1.5).empty());
+        EXPECT_TRUE(hasTextAt(pages[i], "1", 8.0, 0.25));
+    }
+    EXPECT_TRUE(hasTextAt(pages[3], "D3: Code Not Found", 1.25, 2.4));
+    // The last customer is ended too.
+    EXPECT_EQ(linesOf(pages[4], "Total Due", 1.0).size(), 1u);
+    EXPECT_EQ(linesOf(pages[4], "Thank you", 1.5), std::vector<double>{10.05});
+    EXPECT_FALSE(kit.data->tbInvoices.Filtered());
+}
+
+TEST(Statements, AnEmptyLedgerPrintsNothing) {
+    DocumentKit kit;
+    addLedgerRow(kit, "B1", 1, "5.00", "01/02/2020");
+    DocumentContext c = kit.context();
+    kit.dialogs.expectMessage(MessageKind::Information, kNoRecordsToPrint);
+    PrintStatement(c, {});
+    EXPECT_EQ(jobs(kit.recorder()), 0);
+}
+
+}  // namespace
