@@ -36,4 +36,7 @@ struct DocumentContext {
     // The Print tab's mail date and batch certified-mail number as they stand.
     TDateTime printMailDate = 0;
     std::string printCertNumber;
+    // The Print tab's "Lien Cover Sheet" box: the customer packets of short and long final
+    // liens begin with the cover sheet.
+    bool coverSheet = false;
 };

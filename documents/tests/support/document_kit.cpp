@@ -86,7 +86,8 @@ DocumentContext DocumentKit::context(TReportPrinter& other) {
         newspaper,
         company.Pause,
         printMailDate,
-        printCertNumber};
+        printCertNumber,
+        coverSheet};
 }
 
 void DocumentKit::loadOrder(int orderNo) {

@@ -101,9 +101,11 @@ class DocumentKit {
     std::vector<QImage> formImages;
     std::vector<std::string> loadedFormNumbers;
     std::unique_ptr<TReportPrinter> printer;
-    // What the Print tab shows: the mail date and the batch certified-mail number.
+    // What the Print tab shows: the mail date, the batch certified-mail number and the "Lien
+    // Cover Sheet" box.
     TDateTime printMailDate = 0;
     std::string printCertNumber;
+    bool coverSheet = false;
 
   private:
     void fill();

@@ -1,0 +1,69 @@
+#include "documents/packet_steps.h"
+
+#include "data/company.h"
+#include "data/order.h"
+#include "data/text_helpers.h"
+#include "documents/document_text.h"
+#include "documents/mail_log_page.h"
+#include "documents/notices.h"
+#include "documents/other_dmv_forms.h"
+#include "documents/packets.h"
+#include "documents/vehicle_report.h"
+#include "platform/print/report_printer.h"
+
+std::string orderErrorMessage(int orderNo) {
+    return "Error with Order#: " + std::to_string(orderNo) + ".";
+}
+
+namespace packet {
+
+void np(DocumentContext& c, int count) {
+    for (int n = 0; n < count; ++n) c.frame.Printer().NewPage();
+}
+
+void sepNp(DocumentContext& c) {
+    if (c.company.Cats) np(c);
+}
+
+bool named(const DocumentContext& c, int i) {
+    return i >= 1 && i <= kMaxParties && !IsBlank(c.state.PartyLines[i].Line1);
+}
+
+bool nextNamed(const DocumentContext& c, int i) { return i < kMaxParties && named(c, i + 1); }
+
+bool dmvOffice(const DocumentContext& c, int i) { return c.state.PartyLines[i].CertNo == "DMV"; }
+
+std::string fileDate(const DocumentContext& c) { return InVal(c.order.Lien); }
+
+std::string runDate(const DocumentContext& c) { return InVal(c.state.RunMailDate); }
+
+bool storedVehicle(const DocumentContext& c) { return c.order.Other2 > Currency(); }
+
+bool abandoned(const DocumentContext& c) { return trimmedText(c.order.TowType) == "E"; }
+
+TDateTime dateMailed(const DocumentContext& c) {
+    if (c.order.Lien < 1.0) throw EOrderNotPrintable(orderErrorMessage(c.order.Order));
+    return c.order.Lien;
+}
+
+void storedOrBillingNotice(DocumentContext& c, int i, const std::string& date) {
+    if (storedVehicle(c))
+        PrintStoredNotice(c, i, date);
+    else
+        BillingInvoice(c, i);
+}
+
+void customerPacketOpening(DocumentContext& c) {
+    if (c.company.Trouble && !IsBlank(c.order.Facts)) {
+        TroubleTicket(c);
+        np(c, 2);
+    }
+    if (!IsBlank(c.order.DMV3)) {
+        PrintMailLogPage(c);
+        np(c, 2);
+    }
+}
+
+void vehicleReport(DocumentContext& c) { PrintKSR(c, c.order.ReqNo); }
+
+}  // namespace packet
