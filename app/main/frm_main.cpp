@@ -33,6 +33,7 @@
 #include "app/orders/new_order_handlers.h"
 #include "app/orders/orders_handlers.h"
 #include "app/orders/orders_tab.h"
+#include "app/print/batch_handlers.h"
 #include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
 #include "app/print/report_handlers.h"
@@ -169,6 +170,7 @@ void TfrmMain::bindHandlers() {
     bindTransmitHandlers(*this);
     bindMailLogHandlers(*this);
     bindPrintHandlers(*this);
+    bindBatchHandlers(*this);
     bindReportHandlers(*this);
     bindModemTerminal(*this);
     bindReviewHandlers(*this);

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include "app/main/frm_main.h"
@@ -34,7 +35,8 @@ DocumentContext TfrmMain::Documents() {
                            *CurrentNewspaper,
                            IsTower,
                            Print->mailDate(),
-                           ui::toAnsi(Print->edCertNumber->text())};
+                           ui::toAnsi(Print->edCertNumber->text()),
+                           Print->ckCoverSheet->isChecked()};
 }
 
 bool TfrmMain::PrintTextAt(int rotation, const std::string& text, double x, double y,
