@@ -3,6 +3,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <optional>
 
 #include "data/data_module.h"
@@ -35,6 +36,22 @@ QImage turnedForm(const QImage& image) {
     // Qt turns clockwise for positive angles (y grows downwards).
     return image.transformed(QTransform().rotate(-90));
 }
+
+namespace {
+
+// The turned copies of the form images drawn last: a batch turns each form once, and a PDF
+// stores a form drawn again as the one image it already holds.
+const QImage& turnedFormImage(const QImage& image) {
+    constexpr size_t kKept = 4;
+    static std::deque<std::pair<QImage, QImage>> kept;
+    for (const auto& entry : kept)
+        if (entry.first.cacheKey() == image.cacheKey()) return entry.second;
+    kept.emplace_front(image, turnedForm(image));
+    if (kept.size() > kKept) kept.pop_back();
+    return kept.front().second;
+}
+
+}  // namespace
 
 TPrintFrame::TPrintFrame(TReportPrinter& printer, TPrintState& state, TMyDataModule& data,
                          const std::vector<QImage>& formImages,
@@ -78,7 +95,7 @@ void TPrintFrame::NewDrawForm(const std::string& number) {
     // The image is turned in memory; a scratch file of an older run is not left behind.
     std::remove((tempPath_ + "form.bmp").c_str());
     const QImage& image = formImages_[*found];
-    printer_.PrintBitmap300(0, 0, state_.FormContrast ? turnedForm(image) : image);
+    printer_.PrintBitmap300(0, 0, state_.FormContrast ? turnedFormImage(image) : image);
 }
 
 bool TPrintFrame::formRowLandscape() const {

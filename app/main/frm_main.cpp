@@ -27,7 +27,6 @@
 #include "app/main/frm_about.h"
 #include "app/main/menu_tree.h"
 #include "app/main/pages.h"
-#include "app/main/pending_handlers.h"
 #include "app/main/version_line.h"
 #include "app/master_lists/master_lists_handlers.h"
 #include "app/ms_page_control.h"
@@ -35,6 +34,7 @@
 #include "app/orders/new_order_handlers.h"
 #include "app/orders/orders_handlers.h"
 #include "app/orders/orders_tab.h"
+#include "app/print/batch_handlers.h"
 #include "app/print/print_handlers.h"
 #include "app/print/print_tab.h"
 #include "app/print/report_handlers.h"
@@ -160,7 +160,6 @@ void TfrmMain::buildPages() {
 }
 
 void TfrmMain::bindHandlers() {
-    bindPendingHandlers(Handlers);
     bindOrdersHandlers(*this);
     bindNewOrderHandlers(*this);
     bindESheetHandlers(*this);
@@ -171,6 +170,7 @@ void TfrmMain::bindHandlers() {
     bindTransmitHandlers(*this);
     bindMailLogHandlers(*this);
     bindPrintHandlers(*this);
+    bindBatchHandlers(*this);
     bindReportHandlers(*this);
     bindReprintHandlers(*this);
     bindModemTerminal(*this);

@@ -14,22 +14,17 @@
 #include "data/row_counts.h"
 #include "platform/core/number_format.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/busy_cursor.h"
 #include "platform/ui/user_dialogs.h"
 
 namespace {
 
 constexpr const char* kZeroOrderNumber = "Unable to Save Record with 0 Record Number.";
 
-// The busy cursor for the life of the object.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 void TfrmMain::UpdateMoney() {
-    BusyCursor busy;
+    ui::BusyCursor busy;
     ClearOrders();
     tsOrders->showForm(orderFormOf(*CurrentOrder));
     GetCustomer();
@@ -107,7 +102,7 @@ bool TfrmMain::SaveRecord() {
 
     std::string failure;
     {
-        BusyCursor busy;
+        ui::BusyCursor busy;
         // Paint the status, but take no input: a second click must not start another save.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         ShownOrderNo = static_cast<int>(orderNo);

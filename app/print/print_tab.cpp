@@ -1,12 +1,19 @@
 #include "app/print/print_tab.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <cmath>
+
+#include "platform/ui/named.h"
+#include "platform/ui/radio_group.h"
 
 namespace {
 
@@ -18,28 +25,75 @@ constexpr double kMsPerDay = 86400000.0;
 
 TPrintTab::TPrintTab(QWidget* owner) : QWidget(owner) {
     setObjectName("Print");
-    edMailDate = new QDateTimeEdit(this);
-    edMailDate->setObjectName("edMailDate");
+    Panel1 = ui::named(new QWidget(this), "Panel1");
+    Panel1->hide();
+    edMailDate = ui::named(new QDateTimeEdit(Panel1), "edMailDate");
     edMailDate->setDisplayFormat("MM/dd/yyyy");
     edMailDate->setCalendarPopup(true);
-    edCertNumber = new QLineEdit(this);
-    edCertNumber->setObjectName("edCertNumber");
+    edCertNumber = ui::named(new QLineEdit(Panel1), "edCertNumber");
     edCertNumber->setMaxLength(22);
-    Label19 = new QLabel("Number of Forms:", this);
-    Label19->setObjectName("Label19");
-    auto* count = new QSpinBox(this);
-    ckCoverSheet = new QCheckBox("Lien Cover Sheet", this);
-    ckCoverSheet->setObjectName("ckCoverSheet");
+    Label17 = ui::named(new QLabel("Certified Mail Number:", Panel1), "Label17");
+    cbMissingDoc = ui::named(new QComboBox(Panel1), "cbMissingDoc");
+    cbMissingDoc->hide();
+    edSelectedLiens = ui::named(new QLineEdit(Panel1), "edSelectedLiens");
+    edSelectedLiens->setReadOnly(true);
+    Label29 = ui::named(new QLabel("Selected Liens:", Panel1), "Label29");
+    cbCustomer = ui::named(new QComboBox(Panel1), "cbCustomer");
+    cbCustomer->hide();
+    Label26 = ui::named(new QLabel("Select Customer:", Panel1), "Label26");
+    Label26->hide();
+    rgPrintType = ui::named(
+        new TRadioGroup("Print Type", {"All Liens", "Mailing Copies", "Customer Packets"}, Panel1),
+        "rgPrintType");
+    rgPrintType->setItemIndex(0);
+    ckCoverSheet = ui::named(new QCheckBox("Lien Cover Sheet", Panel1), "ckCoverSheet");
     ckCoverSheet->hide();
-    lbInvoices = new QLabel(this);
-    lbInvoices->setObjectName("lbInvoices");
+    cbMultiPrint = ui::named(new QCheckBox("Multi Print", Panel1), "cbMultiPrint");
+    cbMultiPrint->hide();
+    Label19 = ui::named(new QLabel("Number of Forms:", Panel1), "Label19");
+    FormCount = ui::named(new QSpinBox(Panel1), "FormCount");
+    Label19->hide();
+    FormCount->hide();
+    btnOk = ui::named(new QPushButton("Ok", Panel1), "btnOk");
+    btnCancelPrint = ui::named(new QPushButton("Cancel", Panel1), "btnCancelPrint");
+
+    const auto flag = [this](const char* caption, const char* name) {
+        auto* box = ui::named(new QCheckBox(caption, this), name);
+        box->hide();
+        return box;
+    };
+    Boats = flag("Boats", "Boats");
+    BillOfSales = flag("Bill Of Sales", "BillOfSales");
+    DueDeligence = flag("Due Deligence", "DueDeligence");
+    Acquisitions = flag("Acquisitions", "Acquisitions");
+    cbStorageNotice = flag("Print Storage Notice", "cbStorageNotice");
+    LegalNotice = flag("Send Legal Notice Certified", "LegalNotice");
+
+    lbInvoices = ui::named(new QLabel(this), "lbInvoices");
     lbInvoices->hide();
-    auto* form = new QFormLayout(this);
+
+    auto* form = new QFormLayout;
     form->addRow("Mail Date:", edMailDate);
-    form->addRow("Certified Mail Number:", edCertNumber);
-    form->addRow(Label19, count);
-    form->addRow(ckCoverSheet);
-    form->addRow(lbInvoices);
+    form->addRow(Label17, edCertNumber);
+    form->addRow(cbMissingDoc);
+    form->addRow(Label29, edSelectedLiens);
+    form->addRow(Label26, cbCustomer);
+    form->addRow(Label19, FormCount);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancelPrint);
+    auto* panel = new QVBoxLayout(Panel1);
+    panel->addLayout(form);
+    panel->addWidget(rgPrintType);
+    panel->addWidget(ckCoverSheet);
+    panel->addWidget(cbMultiPrint);
+    panel->addLayout(buttons);
+    panel->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Panel1);
+    layout->addWidget(lbInvoices);
+    layout->addStretch();
 }
 
 // Whole days and the time of day apart, so that a change of summer time moves nothing.

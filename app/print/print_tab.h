@@ -5,11 +5,16 @@
 #include "platform/core/date_format.h"
 
 class QCheckBox;
+class QComboBox;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class TRadioGroup;
 
-// The Print tab: the mail date and the choices of a print batch.
+// The Print tab: the mail date and the choices of a print batch on Panel1 (hidden until a
+// command prepares a run), and the hidden boxes that carry a command's mode to the run.
 class TPrintTab : public QWidget {
     Q_OBJECT
 
@@ -20,13 +25,30 @@ class TPrintTab : public QWidget {
     TDateTime mailDate() const;
     void setMailDate(TDateTime value);
 
+    QWidget* Panel1;
     QDateTimeEdit* edMailDate;
-    // The batch certified-mail number.
+    // The batch certified-mail number and its label.
     QLineEdit* edCertNumber;
-    QLabel* Label19;
+    QLabel* Label17;
+    // The number of orders picked.
+    QLineEdit* edSelectedLiens;
+    QLabel* Label29;
+    // "All Liens", "Mailing Copies", "Customer Packets".
+    TRadioGroup* rgPrintType;
     QCheckBox* ckCoverSheet;
+    // The missing-document list of the due-diligence mode.
+    QComboBox* cbMissingDoc;
+    QComboBox* cbCustomer;
+    QLabel* Label26;
+    QCheckBox* cbMultiPrint;
+    QLabel* Label19;
+    QSpinBox* FormCount;
+    QPushButton *btnOk, *btnCancelPrint;
     // The progress text of the billing commands; hidden until one shows it.
     QLabel* lbInvoices;
+
+    // Mode flags, never shown.
+    QCheckBox *Boats, *BillOfSales, *DueDeligence, *Acquisitions, *cbStorageNotice, *LegalNotice;
 
   signals:
     void shown();

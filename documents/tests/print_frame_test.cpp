@@ -64,6 +64,32 @@ TEST(FormImages, DrawnFromTheCornerAtThreeHundredPixelsPerInchTurnedAnticlockwis
     EXPECT_EQ(c.state.FormContrast, false);
 }
 
+// A form turned again is the image turned before, so a PDF of a batch holds it once; a form
+// reloaded under the same number is turned afresh.
+TEST(FormImages, AFormTurnedAgainIsTheSameImage) {
+    DocumentKit kit;
+    DocumentContext c = kit.context();
+    c.state.FormContrast = true;
+    c.frame.StartPrintJob("Forms", "Portrait", "Duplex");
+    for (const char* number : {"nbi", "668", "nbi"}) c.frame.NewDrawForm(number);
+    c.frame.EndPrintJob();
+    std::vector<qint64> keys;
+    for (const PrintOp& op : kit.recorder().ops())
+        if (op.kind == PrintOp::Kind::Image) keys.push_back(op.image.cacheKey());
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0], keys[2]);
+    EXPECT_NE(keys[0], keys[1]);
+
+    kit.addFormImage("nbi", "nbi#2");
+    kit.reloadForms();
+    kit.recorder().clear();
+    DocumentContext again = kit.context();
+    again.frame.StartPrintJob("Forms", "Portrait", "Duplex");
+    again.frame.NewDrawForm("nbi");
+    again.frame.EndPrintJob();
+    EXPECT_EQ(formSequence(kit.recorder().ops()), "nbi#2:ccw");
+}
+
 TEST(FormImages, AreThreeHundredPixelsPerInchInAPdfWhateverTheDeviceResolution) {
     DocumentKit kit;
     kit.addFormImage("full", "full", false, {2550, 3300});

@@ -64,8 +64,17 @@ std::string PdfBackend::fileFor(const QString& title) const {
     return file.toStdString();
 }
 
+bool PdfBackend::singleFile() const {
+    return QString::fromStdString(target_).endsWith(".pdf", Qt::CaseInsensitive);
+}
+
 void PdfBackend::begin(const PrintJob& job) {
-    end();
+    if (held_ && joinJobs_ && writer_) {
+        held_ = false;
+        nextPage(job.orientation);
+        return;
+    }
+    closeFile();
     const QString target = QString::fromStdString(target_);
     if (!target.endsWith(".pdf", Qt::CaseInsensitive)) QDir().mkpath(target);
     file_ = fileFor(job.title);
@@ -87,6 +96,20 @@ void PdfBackend::begin(const PrintJob& job) {
 void PdfBackend::newPage(TOrientation orientation) { nextPage(orientation); }
 
 void PdfBackend::end() {
+    if (joinJobs_ && singleFile() && writer_) {
+        held_ = true;
+        return;
+    }
+    closeFile();
+}
+
+void PdfBackend::joinJobs(bool on) {
+    joinJobs_ = on;
+    if (!on && held_) closeFile();
+}
+
+void PdfBackend::closeFile() {
+    held_ = false;
     struct Release {
         std::unique_ptr<QPdfWriter>& writer;
         ~Release() { writer.reset(); }

@@ -29,12 +29,18 @@ class PdfBackend final : public PainterBackend {
     void newPage(TOrientation orientation) override;
     void setDuplex(bool) override {}
     void end() override;
+    void joinJobs(bool on) override;
 
   private:
     std::string fileFor(const QString& title) const;
+    bool singleFile() const;
+    void closeFile();
 
     std::string target_;
     int resolution_;
     std::string file_;
     std::unique_ptr<QPdfWriter> writer_;
+    bool joinJobs_ = false;
+    // A job has ended on the file, which stays open for the next job of the run.
+    bool held_ = false;
 };

@@ -47,6 +47,10 @@ class PrintBackend {
     virtual void setDuplex(bool on) = 0;
     // Finishes the job (the output is complete afterwards).
     virtual void end() = 0;
+    // While on, the jobs of one run that would each replace the same output file follow each
+    // other in it instead; switching it off completes the file. Other outputs keep every job
+    // apart anyway.
+    virtual void joinJobs(bool) {}
 
     virtual void drawText(double x, double y, int rotation, const PrintFont& font,
                           const QString& text) = 0;

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "platform/print/print_font.h"
 #include "platform/print/report_printer.h"
@@ -191,3 +192,50 @@ TEST(PdfBackend, UnwritableTargetsAreReportedAndNothingIsDrawn) {
 }
 
 }  // namespace
+
+// The jobs of a run that each would replace the same file follow each other in it while joined,
+// and a form image drawn on every page is stored once.
+TEST(PdfBackend, JoinedJobsShareOneFileThatStoresARepeatedImageOnce) {
+    ui::testApplication();
+    ScratchDir dir;
+    const std::string pdf = dir.file("batch.pdf");
+    QImage form(2550, 3300, QImage::Format_Mono);
+    form.fill(1);
+    for (int i = 0; i < 2550; i += 7) form.setPixel(i, (i * 13) % 3300, 0);
+
+    TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
+    const auto jobs = [&](int count) {
+        for (int job = 0; job < count; ++job) {
+            printer.SetTitle("Order " + std::to_string(job));
+            printer.BeginDoc();
+            printer.PrintBitmap300(0, 0, form);
+            printer.NewPage();
+            printer.PrintBitmap300(0, 0, form);
+            printer.PrintXY(1, 1, "ORDER" + std::to_string(job));
+            printer.EndDoc();
+        }
+    };
+    const auto pages = [&] {
+        const QString info = run("pdfinfo", {QString::fromStdString(pdf)});
+        return QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1).toInt();
+    };
+    // Apart, each job replaces the one before.
+    jobs(3);
+    EXPECT_EQ(pages(), 2);
+
+    printer.Backend().joinJobs(true);
+    jobs(3);
+    printer.Backend().joinJobs(false);
+    EXPECT_EQ(pages(), 6);
+    for (int job = 0; job < 3; ++job)
+        EXPECT_EQ(wordsOf(pdf, 2 * job + 2).count(QString("ORDER%1").arg(job)), 1u) << job;
+
+    // pdfimages: two header lines, then one line per drawing with the object it shows.
+    const QStringList rows =
+        run("pdfimages", {"-list", QString::fromStdString(pdf)}).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 2 + 6);
+    std::set<QString> objects;
+    for (int i = 2; i < rows.size(); ++i)
+        objects.insert(rows[i].split(' ', Qt::SkipEmptyParts)[10]);
+    EXPECT_EQ(objects.size(), 1u);
+}

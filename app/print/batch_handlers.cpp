@@ -1,0 +1,344 @@
+#include "app/print/batch_handlers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <fstream>
+#include <memory>
+
+#include "app/main/frm_main.h"
+#include "app/main/pages.h"
+#include "app/ms_status_bar.h"
+#include "app/print/batch_selection.h"
+#include "app/print/frm_print_job_selection.h"
+#include "app/print/frm_select_batch.h"
+#include "app/print/frm_select_liens.h"
+#include "app/print/print_tab.h"
+#include "data/company.h"
+#include "data/data_module.h"
+#include "documents/batch_runs.h"
+#include "documents/cert_numbers.h"
+#include "documents/document_context.h"
+#include "platform/dataset/mem_dataset.h"
+#include "platform/paths/windows_path.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/busy_cursor.h"
+#include "platform/ui/radio_group.h"
+#include "platform/ui/user_dialogs.h"
+#include "xb_dataset.h"
+#include "xb_expr_literal.h"
+
+namespace {
+
+constexpr const char* kMixedPacketsWarning =
+    "Warning Customer packets and Mailing packets\n\rare mixed together.  If you print to PDF "
+    "you\n\rshould not email PDFs to your customers!";
+constexpr const char* kHolidayMailDate = "Sorry!  The mailing date you have selected is a Holiday.";
+constexpr const char* kNoRecords = "No Records are Available";
+constexpr const char* kMissingDocsFile = "MissingDocs.txt";
+
+// A run in progress: Cancel asks it to stop before the next order.
+struct BatchSession {
+    bool running = false;
+    bool stopRequested = false;
+};
+
+// While a run goes on the window is painted but takes no click or key, except on Cancel.
+class CancelOnlyInput : public QObject {
+  public:
+    explicit CancelOnlyInput(QObject* cancel) : cancel_(cancel) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~CancelOnlyInput() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Shortcut:
+            case QEvent::ShortcutOverride:
+            case QEvent::Wheel:
+                return watched != cancel_;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    QObject* cancel_;
+};
+
+TXbDataSet& ordersOf(TfrmMain& frm) { return frm.dm().tbOrders; }
+
+// The Print tab as a batch command leaves it: the panel shown, the mode of the command.
+void showPanel(TfrmMain& frm, bool boats, bool billOfSales) {
+    TPrintTab& p = *frm.Print;
+    p.Panel1->show();
+    p.Boats->setChecked(boats);
+    p.BillOfSales->setChecked(billOfSales);
+}
+
+void prepareBatch(TfrmMain& frm, bool boats) {
+    ui::BusyCursor busy;
+    frm.Handlers.call("RtnAll");
+    TfrmPrintJobSelection dialog(&frm);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    const int job = dialog.job();
+    // The number and the date of customer copies go into a filter: the number is checked first.
+    const std::string number = dialog.certNumber();
+    if (job == TfrmPrintJobSelection::CustomerCopiesOnly && !AcceptCertNumber(number)) return;
+
+    TPrintTab& p = *frm.Print;
+    frm.Handlers.call("FillCompany");
+    showPanel(frm, boats, false);
+    p.Acquisitions->setChecked(false);
+    p.cbCustomer->hide();
+    p.cbMultiPrint->hide();
+    p.cbStorageNotice->setChecked(frm.CurrentCompany->StorageLtr);
+    if (!boats) {
+        p.edSelectedLiens->show();
+        p.Label29->show();
+    }
+
+    TDateTime date = dialog.mailDate();
+    if (job != TfrmPrintJobSelection::CustomerCopiesOnly && date < dates::Now())
+        date = dates::Now();
+    TXbDataSet& orders = ordersOf(frm);
+
+    if (job == TfrmPrintJobSelection::CustomerCopiesOnly) {
+        p.edSelectedLiens->hide();
+        p.Label29->hide();
+        p.ckCoverSheet->setVisible(frm.CurrentCompany->Cover);
+        p.rgPrintType->setItemIndex(static_cast<int>(PrintType::CustomerPackets));
+        frm.setActivePage(pgPrint);
+        orders.Close();
+        orders.SetIndexName("JB");
+        p.setMailDate(date);
+        p.edCertNumber->setText(ui::fromAnsi(number));
+        orders.SetFilter("LIEN = " + xbDateLiteral(InVal(date)) +
+                         " AND DMV2 = " + xbTextLiteral(number));
+        orders.SetFiltered(true);
+        orders.Open();
+        orders.First();
+        p.edSelectedLiens->setText("0");
+        p.edMailDate->setFocus();
+        return;
+    }
+
+    const bool full = job == TfrmPrintJobSelection::FullBatch;
+    if (full && !boats) ui::information(kMixedPacketsWarning);
+    const int picked = SelectLiensToPrint(frm, boats);
+    p.edSelectedLiens->setText(QString::number(picked));
+    if (picked > 0) {
+        p.ckCoverSheet->setVisible(full && frm.CurrentCompany->Cover);
+        p.rgPrintType->setItemIndex(
+            static_cast<int>(full ? PrintType::AllLiens : PrintType::MailingCopies));
+        frm.setActivePage(pgPrint);
+        orders.Close();
+        orders.SetIndexName("READY");
+        orders.Open();
+        if (!full) p.setMailDate(date);
+        p.edMailDate->setFocus();
+    }
+    orders.First();
+}
+
+void BilofSales1Click(TfrmMain& frm) {
+    TPrintTab& p = *frm.Print;
+    showPanel(frm, false, true);
+    frm.Handlers.call("RtnAll");
+    ordersOf(frm).First();
+    frm.setActivePage(pgPrint);
+    p.edSelectedLiens->hide();
+    p.Label29->hide();
+}
+
+// The data folder's "MissingDocs.txt", one item a line; a file that cannot be read is told.
+void loadMissingDocs(TfrmMain& frm) {
+    TPrintTab& p = *frm.Print;
+    const TMyDataModule& data = frm.dm();
+    std::string folder = data.DataFolder();
+    const std::string name =
+        folder.size() == 3 ? folder + kMissingDocsFile : folder + "\\" + kMissingDocsFile;
+    std::ifstream in(paths::resolveCaseInsensitive(paths::mapWindowsPath(name)));
+    if (!in) {
+        ui::error(ui::fromAnsi("Cannot open file \"" + name + "\"."));
+        return;
+    }
+    p.cbMissingDoc->clear();
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        p.cbMissingDoc->addItem(ui::fromAnsi(line));
+    }
+    p.cbMissingDoc->setCurrentIndex(p.cbMissingDoc->count() > 0 ? 0 : -1);
+}
+
+void DueDiligenceLetter1Click(TfrmMain& frm) {
+    TPrintTab& p = *frm.Print;
+    p.DueDeligence->setChecked(true);
+    showPanel(frm, false, false);
+    p.Label17->setText("Select Missing Document");
+    p.edCertNumber->hide();
+    p.cbMissingDoc->show();
+    p.cbMissingDoc->setCurrentIndex(p.cbMissingDoc->count() > 0 ? 0 : -1);
+    frm.Handlers.call("RtnAll");
+    frm.setActivePage(pgPrint);
+    loadMissingDocs(frm);
+}
+
+void PrintShow(TfrmMain& frm) {
+    TPrintTab& p = *frm.Print;
+    const bool modeWithoutCount = p.Acquisitions->isChecked() || p.DueDeligence->isChecked();
+    p.edSelectedLiens->setVisible(!modeWithoutCount);
+    p.Label29->setVisible(!modeWithoutCount);
+    p.rgPrintType->setVisible(!modeWithoutCount);
+    if (modeWithoutCount) p.cbMultiPrint->hide();
+}
+
+void btnCancelPrintClick(TfrmMain& frm, BatchSession& session) {
+    if (session.running) {
+        session.stopRequested = true;
+        return;
+    }
+    TPrintTab& p = *frm.Print;
+    ordersOf(frm).SetFiltered(false);
+    p.Panel1->hide();
+    p.Label26->hide();
+    p.Label17->setText("Certified Mail Number");
+    p.Acquisitions->setChecked(false);
+    p.cbCustomer->hide();
+    p.edCertNumber->show();
+    p.cbMissingDoc->hide();
+    p.cbMissingDoc->setCurrentIndex(p.cbMissingDoc->count() > 0 ? 0 : -1);
+    frm.setActivePage(pgOrders);
+}
+
+// The run the tab's mode asks for, with its progress on the status bar.
+void runBatch(TfrmMain& frm, BatchSession& session) {
+    TPrintTab& p = *frm.Print;
+    TmsStatusBar& bar = *frm.msStatusBar1;
+    BatchRun run;
+    run.type = static_cast<PrintType>(std::max(0, p.rgPrintType->itemIndex()));
+    run.mailDate = p.mailDate();
+    run.certNumber = ui::toAnsi(p.edCertNumber->text());
+    run.progress = [&bar](int position, int last) {
+        bar.setProgressBar_TotalParts(std::max(last, 1));
+        bar.setProgressBar_PartsComplete(position);
+        QCoreApplication::processEvents();
+    };
+    run.stopRequested = [&session] { return session.stopRequested; };
+    bar.setProgressBar_PartsComplete(0);
+
+    session.running = true;
+    session.stopRequested = false;
+    p.btnOk->setEnabled(false);
+    const CancelOnlyInput onlyCancel(p.btnCancelPrint);
+    const auto done = [&] {
+        session.running = false;
+        p.btnOk->setEnabled(true);
+    };
+    try {
+        DocumentContext c = frm.Documents();
+        if (p.BillOfSales->isChecked()) {
+            AllBillOfSales(c, run);
+        } else if (p.Boats->isChecked()) {
+            bBLien(c, run);
+        } else {
+            bVLien(c, run);
+            frm.UpdateMoney();
+        }
+    } catch (const std::exception& e) {
+        done();
+        ui::error(ui::fromAnsi(e.what()));
+        return;
+    }
+    done();
+}
+
+void btnOkClick(TfrmMain& frm, BatchSession& session) {
+    if (session.running) return;
+    TPrintTab& p = *frm.Print;
+    const std::string number = ui::toAnsi(p.edCertNumber->text());
+    frm.PrintState.BatchCertNumber = number;
+    if (!AcceptCertNumber(number)) return;
+    if (frm.GetHoliday(InVal(p.mailDate()))) {
+        ui::error(kHolidayMailDate);
+        return;
+    }
+    p.rgPrintType->hide();
+    runBatch(frm, session);
+
+    p.BillOfSales->setChecked(false);
+    p.Panel1->hide();
+    frm.msStatusBar1->setProgressBar_PartsComplete(0);
+    frm.msStatusBar1->setProgressBar_Percent(0);
+    p.rgPrintType->show();
+    TXbDataSet& orders = ordersOf(frm);
+    orders.SetIndexName("JB");
+    orders.SetFiltered(false);
+    frm.setActivePage(pgOrders);
+}
+
+void UnmarkBatch1Click(TfrmMain& frm) {
+    TfrmSelectBatch dialog(&frm);
+    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    const std::string number = dialog.certNumber();
+    if (!AcceptCertNumber(number)) return;
+    const std::string question = "Unmark the batch " + number + " mailed " + InVal(dialog.date()) +
+                                 "? Its orders can then be printed again.";
+    if (!ui::askYesNo(ui::fromAnsi(question))) return;
+    try {
+        UnmarkBatch(ordersOf(frm), number, dialog.date());
+    } catch (const std::exception& e) {
+        ui::error(ui::fromAnsi(e.what()));
+    }
+}
+
+}  // namespace
+
+int SelectLiensToPrint(TfrmMain& frm, bool boats) {
+    TMyDataModule& data = frm.dm();
+    TXbDataSet& orders = data.tbOrders;
+    TfrmSelectLiens dialog(orders, data.tbCustomers, &frm);
+    orders.Close();
+    orders.SetFilter(batchFilter(boats));
+    orders.SetFiltered(true);
+    orders.Open();
+    orders.First();
+    if (orders.IsEmpty()) ui::information(kNoRecords);
+    try {
+        dialog.FormShow();
+        ui::runDialog(dialog);
+    } catch (const std::exception& e) {
+        ui::error(ui::fromAnsi(e.what()));
+    }
+    frm.PrintState.SelectedLiens = pickedOrders(*dialog.tbReady);
+    orders.SetFiltered(false);
+    return static_cast<int>(frm.PrintState.SelectedLiens.size());
+}
+
+void bindBatchHandlers(TfrmMain& frm) {
+    auto session = std::make_shared<BatchSession>();
+    frm.Handlers.bind("Vehicles1Click", [&frm] { prepareBatch(frm, false); });
+    frm.Handlers.bind("Boats1Click", [&frm] { prepareBatch(frm, true); });
+    frm.Handlers.bind("BilofSales1Click", [&frm] { BilofSales1Click(frm); });
+    frm.Handlers.bind("DueDiligenceLetter1Click", [&frm] { DueDiligenceLetter1Click(frm); });
+    frm.Handlers.bind("PrintShow", [&frm] { PrintShow(frm); });
+    frm.Handlers.bind("btnOkClick", [&frm, session] { btnOkClick(frm, *session); });
+    frm.Handlers.bind("btnCancelPrintClick",
+                      [&frm, session] { btnCancelPrintClick(frm, *session); });
+    frm.Handlers.bind("UnmarkBatch1Click", [&frm] { UnmarkBatch1Click(frm); });
+    QObject::connect(frm.Print->btnOk, &QPushButton::clicked, &frm,
+                     [&frm] { frm.Handlers.call("btnOkClick"); });
+    QObject::connect(frm.Print->btnCancelPrint, &QPushButton::clicked, &frm,
+                     [&frm] { frm.Handlers.call("btnCancelPrintClick"); });
+}

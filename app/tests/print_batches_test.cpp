@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <QDateTimeEdit>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include "app/main/pages.h"
+#include "app/ms_page_control.h"
+#include "app/print/frm_print_job_selection.h"
+#include "app/print/frm_select_batch.h"
+#include "app/print/frm_select_liens.h"
+#include "app/print/print_tab.h"
+#include "data/company.h"
+#include "data/data_module.h"
+#include "platform/dataset/mem_dataset.h"
+#include "platform/print/recording_backend.h"
+#include "platform/print/report_printer.h"
+#include "platform/ui/radio_group.h"
+#include "support/data_folder_fixture.h"
+#include "support/main_window_fixture.h"
+#include "support/recorded_pages.h"
+
+namespace {
+
+constexpr const char* kBatch = "94071118990000000018";
+constexpr const char* kMixedWarning =
+    "Warning Customer packets and Mailing packets\n\rare mixed together.  If you print to PDF "
+    "you\n\rshould not email PDFs to your customers!";
+
+// The main window over three requested orders (two short vehicles, a short boat) and an order
+// printed before, with a recording printer.
+class PrintBatches : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        f.addRow("tbCustomers", {{"CUSCODE", "B1"}, {"CNAME", "BAY TOW"}});
+        for (const auto& [order, hold] :
+             {std::pair{"1001", "SL"}, std::pair{"1002", "SL"}, std::pair{"1003", "SB"}})
+            f.addRow("tbOrders", {{"ORDER", order},
+                                  {"HOLD", hold},
+                                  {"CUSTOMER", "B1"},
+                                  {"REQNO", "RQ"},
+                                  {"STATE", "CA"}});
+        f.addRow("tbOrders", {{"ORDER", "1004"},
+                              {"HOLD", "SL"},
+                              {"CUSTOMER", "B1"},
+                              {"REQNO", "RQ"},
+                              {"FORM1", "T"}});
+        f.start();
+        auto backend = std::make_unique<RecordingBackend>();
+        recorder = backend.get();
+        printer = std::make_unique<TReportPrinter>(std::move(backend));
+        w().ReportPrinter = printer.get();
+    }
+    void TearDown() override {
+        if (f.frm) f.frm->ReportPrinter = nullptr;
+    }
+    TfrmMain& w() { return *f.frm; }
+    TPrintTab& tab() { return *w().Print; }
+    std::string stored(int recNo, const char* column) {
+        std::string v = storedColumn(f.ws.dataFolder(), "JOB.DBF", recNo, column);
+        while (!v.empty() && v.back() == ' ') v.pop_back();
+        return v;
+    }
+
+    // Print > Liens > Vehicles, a full batch, the picker's rows `rows` (from 0) added.
+    void prepareVehicles(std::vector<int> rows) {
+        f.dialogs.expectDialog("frmPrintJobSelection", [](QDialog& d) {
+            auto& job = static_cast<TfrmPrintJobSelection&>(d);
+            EXPECT_TRUE(job.edCertNumber->isHidden());
+            return int(QDialog::Accepted);
+        });
+        f.dialogs.expectMessage(ui::MessageKind::Information, kMixedWarning);
+        f.dialogs.expectDialog("frmSelectLiens", [rows](QDialog& d) {
+            auto& picker = static_cast<TfrmSelectLiens&>(d);
+            EXPECT_EQ(picker.tbReady->RecordCount(), 2);  // neither the boat nor the printed one
+            if (rows.empty()) return picker.result();
+            picker.grid->clearSelection();
+            for (int row : rows)
+                picker.grid->selectionModel()->select(
+                    picker.grid->model()->index(row, 0),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            picker.RzBitBtn3->click();
+            picker.btnOrdClose->click();
+            return int(QDialog::Accepted);
+        });
+        w().Handlers.call("Vehicles1Click");
+    }
+
+    MainWindowFixture f;
+    std::unique_ptr<TReportPrinter> printer;
+    RecordingBackend* recorder = nullptr;
+};
+
+TEST_F(PrintBatches, AVehicleBatchFromThePickerToTheStampsOfItsOrders) {
+    prepareVehicles({0, 1});
+    EXPECT_FALSE(tab().Panel1->isHidden());
+    EXPECT_EQ(w().PageControl->currentIndex(), pgPrint);
+    EXPECT_EQ(tab().edSelectedLiens->text(), "2");
+    EXPECT_EQ(tab().rgPrintType->itemIndex(), 0);
+    EXPECT_EQ(w().PrintState.SelectedLiens, (std::vector<std::string>{"1001", "1002"}));
+
+    tab().edCertNumber->setText(kBatch);
+    tab().setMailDate(dates::EncodeDate(2026, 3, 10));
+    tab().btnOk->click();
+
+    EXPECT_EQ(
+        jobsOf(*recorder),
+        (std::vector<std::string>{"begin \"Full Packet - SL - 1001\" portrait duplex copies 1",
+                                  "begin \"Full Packet - SL - 1002\" portrait duplex copies 1"}));
+    for (int recNo : {1, 2}) {
+        EXPECT_EQ(stored(recNo, "LIEN"), "20260310");
+        EXPECT_EQ(stored(recNo, "DMV2"), kBatch);
+        EXPECT_EQ(stored(recNo, "FORM1"), "T");
+    }
+    EXPECT_EQ(stored(3, "LIEN"), "");
+    EXPECT_TRUE(tab().Panel1->isHidden());
+    EXPECT_EQ(w().PageControl->currentIndex(), pgOrders);
+    EXPECT_EQ(w().dm().tbOrders.IndexName(), "JB");
+    EXPECT_FALSE(w().dm().tbOrders.Filtered());
+}
+
+// Nothing picked: SelectedLiens is emptied, also of the batch before, and the tab stays shut.
+TEST_F(PrintBatches, ClosingThePickerWithNothingPickedOpensNoPrintTab) {
+    w().PrintState.SelectedLiens = {"1001"};
+    prepareVehicles({});
+    EXPECT_TRUE(w().PrintState.SelectedLiens.empty());
+    EXPECT_NE(w().PageControl->currentIndex(), pgPrint);
+    EXPECT_EQ(tab().edSelectedLiens->text(), "0");
+}
+
+// A bad number or a holiday mail date: the message, nothing printed, the tab stays open.
+TEST_F(PrintBatches, OkRefusesABadNumberAndAHolidayMailDate) {
+    prepareVehicles({0});
+    w().CurrentCompany->FHoliday = true;
+    const struct {
+        const char* number;
+        TDateTime mailDate;
+        ui::MessageKind kind;
+        const char* message;
+    } cases[] = {
+        {"94071118990000000017", dates::EncodeDate(2026, 3, 10), ui::MessageKind::Information,
+         "Sorry!  Your Cert Number is invalid."},
+        {"' OR .T. OR '", dates::EncodeDate(2026, 3, 10), ui::MessageKind::Information,
+         "Sorry!  Your Cert Number is invalid."},
+        {kBatch, dates::EncodeDate(2026, 11, 26), ui::MessageKind::Error,
+         "Sorry!  The mailing date you have selected is a Holiday."},
+    };
+    for (const auto& c : cases) {
+        tab().edCertNumber->setText(c.number);
+        tab().setMailDate(c.mailDate);
+        f.dialogs.expectMessage(c.kind, c.message);
+        tab().btnOk->click();
+        EXPECT_TRUE(recorder->ops().empty());
+        EXPECT_FALSE(tab().Panel1->isHidden());
+        EXPECT_NE(stored(1, "FORM1"), "T");
+    }
+}
+
+// Cancel pressed while the run prints: the order in hand is finished and stamped, the next is
+// untouched.
+TEST_F(PrintBatches, CancelDuringTheRunStopsItBeforeTheNextOrder) {
+    prepareVehicles({0, 1});
+    tab().edCertNumber->setText(kBatch);
+    tab().setMailDate(dates::EncodeDate(2026, 3, 10));
+    QTimer::singleShot(0, tab().btnCancelPrint, [this] { tab().btnCancelPrint->click(); });
+    tab().btnOk->click();
+    EXPECT_EQ(stored(1, "DMV2"), kBatch);
+    EXPECT_EQ(stored(1, "FORM1"), "T");
+    EXPECT_EQ(stored(2, "DMV2"), "");
+    EXPECT_EQ(stored(2, "LIEN"), "");
+    EXPECT_NE(stored(2, "FORM1"), "T");
+    EXPECT_TRUE(tab().btnOk->isEnabled());
+}
+
+// Customer copies of a printed batch: the number is checked before the batch is filtered, and
+// Ok prints the customer packets of the batch's orders without stamping them again.
+TEST_F(PrintBatches, CustomerCopiesPrintTheBatchOfTheDialogsNumberAndDate) {
+    TXbDataSet& orders = w().dm().tbOrders;
+    for (int order : {1001, 1004}) {
+        ASSERT_TRUE(orders.Locate("ORDER", Variant(order), 0));
+        orders.Edit();
+        orders.FieldByName("DMV2").SetAsString(kBatch);
+        orders.FieldByName("LIEN").SetAsString("03/10/2026");
+        orders.Post();
+    }
+    const auto copies = [](const char* number) {
+        return [number](QDialog& d) {
+            auto& job = static_cast<TfrmPrintJobSelection&>(d);
+            job.RzRadioGroup1->setItemIndex(TfrmPrintJobSelection::CustomerCopiesOnly);
+            EXPECT_FALSE(job.edCertNumber->isHidden());
+            job.edCertNumber->setText(number);
+            job.edMailDate->setDate(QDate(2026, 3, 10));
+            return int(QDialog::Accepted);
+        };
+    };
+    f.dialogs.expectDialog("frmPrintJobSelection", copies("' OR .T. OR '"));
+    f.dialogs.expectMessage(ui::MessageKind::Information, "Sorry!  Your Cert Number is invalid.");
+    w().Handlers.call("Vehicles1Click");
+    EXPECT_TRUE(tab().Panel1->isHidden());
+
+    f.dialogs.expectDialog("frmPrintJobSelection", copies(kBatch));
+    w().Handlers.call("Vehicles1Click");
+    EXPECT_EQ(w().PageControl->currentIndex(), pgPrint);
+    EXPECT_TRUE(tab().edSelectedLiens->isHidden());
+    EXPECT_EQ(tab().rgPrintType->itemIndex(), 2);
+    EXPECT_EQ(tab().edCertNumber->text(), kBatch);
+    tab().btnOk->click();
+    EXPECT_EQ(jobsOf(*recorder),
+              (std::vector<std::string>{
+                  "begin \"Customer Packet - SL - 1001\" portrait duplex copies 1",
+                  "begin \"Customer Packet - SL - 1004\" portrait duplex copies 1"}));
+    EXPECT_NE(stored(1, "FORM1"), "T");
+    EXPECT_EQ(stored(4, "FORM1"), "T");
+}
+
+// Unmark Batch checks the number before any filter and asks before it changes anything.
+TEST_F(PrintBatches, UnmarkBatchChecksTheNumberAndAsksFirst) {
+    TXbDataSet& orders = w().dm().tbOrders;
+    ASSERT_TRUE(orders.Locate("ORDER", Variant(1004), 0));
+    orders.Edit();
+    orders.FieldByName("DMV2").SetAsString(kBatch);
+    orders.FieldByName("LIEN").SetAsString("03/10/2026");
+    orders.Post();
+    const auto batchDialog = [](const char* number) {
+        return [number](QDialog& d) {
+            auto& batch = static_cast<TfrmSelectBatch&>(d);
+            EXPECT_EQ(batch.windowTitle(), "Select Batch");
+            batch.dSelectDate->setDate(QDate(2026, 3, 10));
+            batch.edCertNo->setText(number);
+            return int(QDialog::Accepted);
+        };
+    };
+    const std::string filterBefore = orders.Filter();
+    f.dialogs.expectDialog("frmSelectBatch", batchDialog("' OR .T. OR '"));
+    f.dialogs.expectMessage(ui::MessageKind::Information, "Sorry!  Your Cert Number is invalid.");
+    w().Handlers.call("UnmarkBatch1Click");
+    EXPECT_EQ(orders.Filter(), filterBefore);
+
+    const std::string question = std::string("Unmark the batch ") + kBatch +
+                                 " mailed 03/10/2026? Its orders can then be printed again.";
+    f.dialogs.expectDialog("frmSelectBatch", batchDialog(kBatch));
+    f.dialogs.expectQuestion(QString::fromStdString(question), false);
+    w().Handlers.call("UnmarkBatch1Click");
+    EXPECT_EQ(stored(4, "DMV2"), kBatch);
+
+    f.dialogs.expectDialog("frmSelectBatch", batchDialog(kBatch));
+    f.dialogs.expectQuestion(QString::fromStdString(question), true);
+    w().Handlers.call("UnmarkBatch1Click");
+    EXPECT_EQ(stored(4, "DMV2"), "");
+    EXPECT_EQ(stored(4, "FORM1"), "F");
+
+    f.dialogs.expectDialog("frmSelectBatch", cancelDialog);
+    w().Handlers.call("UnmarkBatch1Click");
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/date_format.h"
+
+struct DocumentContext;
+
+// The print batches: the daily mailing run over the orders of SelectedLiens (vehicles or
+// boats) and the bills-of-sale run of one mail date. A run opens one job per order, prints the
+// order's packets and stamps the order (LIEN, SALE, BILLED, DMV2, FORM1) right after it, so an
+// order printed before a failure or a stop keeps its stamps.
+
+// What the vehicle run prints: both packets, the mailing packets or the customer packets.
+enum class PrintType { AllLiens = 0, MailingCopies = 1, CustomerPackets = 2 };
+
+// The packets a run prints, one per lien kind and side; the program's set is lienPackets().
+struct BatchPackets {
+    using Packet = std::function<void(DocumentContext&)>;
+    Packet shortVehMailing, shortVehCustomer;
+    Packet longVehAppsMailing, longVehAppsCustomer;
+    Packet longVehFinalMailing, longVehFinalCustomer;
+    Packet disposalVehMailing, disposalVehCustomer;
+    Packet shortBoatMailing, shortBoatCustomer;
+    Packet longBoatAppsMailing, longBoatAppsCustomer;
+    Packet longBoatFinalMailing, longBoatFinalCustomer;
+};
+const BatchPackets& lienPackets();
+
+// The Print tab as a run reads it (the cover-sheet box comes with the context), and what the
+// run reports back as it goes.
+struct BatchRun {
+    PrintType type = PrintType::AllLiens;
+    TDateTime mailDate = 0;
+    std::string certNumber;
+    // After each order: its position in the list (from 0) and the last position.
+    std::function<void(int position, int last)> progress;
+    // Asked before each order after the first; true stops the run there.
+    std::function<bool()> stopRequested;
+};
+
+// The vehicle run over SelectedLiens; for customer packets SelectedLiens is first made the
+// orders of the filtered tbOrders (the batch of the customer-copies set-up). Returns the number
+// of orders handled.
+int bVLien(DocumentContext& c, const BatchRun& run, const BatchPackets& packets = lienPackets());
+// The boat run over SelectedLiens: both packets of short, long-application and long-final
+// boats.
+int bBLien(DocumentContext& c, const BatchRun& run, const BatchPackets& packets = lienPackets());
+// The new bills of sale of every short and long-final vehicle mailed on the run's date, on one
+// simplex job.
+void AllBillOfSales(DocumentContext& c, const BatchRun& run);
+
+// "Full Packet", "Mailing Packet" or "Customer Packet".
+std::string runName(PrintType type);

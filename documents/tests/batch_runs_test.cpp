@@ -1,0 +1,235 @@
+#include "documents/batch_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "data/data_module.h"
+#include "data/order.h"
+#include "documents/cert_numbers.h"
+#include "support/document_kit.h"
+#include "support/form_markers.h"
+
+namespace {
+
+constexpr const char* kBatch = "94071118990000000018";
+
+TDateTime day(int y, int m, int d) { return dates::EncodeDate(y, m, d); }
+
+// Each job of the recording: its title and its form sequence.
+std::vector<std::string> jobsOf(const RecordingBackend& recorder) {
+    std::vector<std::string> jobs;
+    std::vector<PrintOp> ops;
+    std::string title;
+    for (const PrintOp& op : recorder.ops()) {
+        if (op.kind == PrintOp::Kind::Begin) {
+            title = op.text;
+            ops.clear();
+        } else if (op.kind == PrintOp::Kind::End) {
+            jobs.push_back(title + ": " + formSequence(ops));
+        } else {
+            ops.push_back(op);
+        }
+    }
+    return jobs;
+}
+
+// JOB.DBF as stored: LIEN SALE BILLED DMV2 FORM1 of an order of the kit.
+std::string stamps(DocumentKit& kit, int order) {
+    int recNo = 0;
+    for (const auto& seed : DocumentKit::orderSeeds()) {
+        ++recNo;
+        if (seed.order == order) break;
+    }
+    std::string s;
+    for (const char* column : {"LIEN", "SALE", "BILLED", "DMV2", "FORM1"}) {
+        std::string value = storedColumn(kit.ws.dataFolder(), "JOB.DBF", recNo, column);
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+        s += (s.empty() ? "" : " ") + (value.empty() ? std::string("-") : value);
+    }
+    return s;
+}
+
+class BatchRuns : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kit.company.Load();
+        kit.state.SelectedLiens.clear();
+        run.mailDate = day(2026, 3, 10) + 0.4;  // a Tuesday, in the morning
+        run.certNumber = kBatch;
+    }
+    int vehicles() {
+        DocumentContext c = kit.context();
+        return bVLien(c, run);
+    }
+    int boats() {
+        DocumentContext c = kit.context();
+        return bBLien(c, run);
+    }
+    void select(const std::vector<std::string>& orders) { kit.state.SelectedLiens = orders; }
+    // A column of an order set before the run, as another run or the user left it.
+    void preset(int order, TDateTime lien, TDateTime sale, TDateTime billed,
+                const std::string& number = "") {
+        kit.loadOrder(order);
+        kit.order.DMV2 = number;
+        kit.order.Form1 = false;
+        kit.order.Lien = lien;
+        kit.order.Sale = sale;
+        kit.order.Billed = billed;
+        ASSERT_TRUE(kit.order.Save(order));
+    }
+
+    DocumentKit kit;
+    BatchRun run;
+};
+
+}  // namespace
+
+namespace {
+
+// A vehicle batch from the picker's selection: one job per order, its packets, its stamps in
+// JOB.DBF. A boat picked for a vehicle run gets an empty job and no stamp.
+TEST_F(BatchRuns, AVehicleRunPrintsEachClassAndStampsItAsItGoes) {
+    select({"1001", "1003", "1004", "1006", "1008", "1011"});
+    int steps = 0;
+    run.progress = [&](int position, int last) {
+        EXPECT_EQ(position, steps++);
+        EXPECT_EQ(last, 5);
+    };
+    EXPECT_EQ(vehicles(), 6);
+    EXPECT_EQ(steps, 6);
+    // Mailing packet, a new page, customer packet; the notice-only order has no party that
+    // takes a notice here (no OTHER2, no billing notices).
+    EXPECT_EQ(jobsOf(kit.recorder()),
+              (std::vector<std::string>{
+                  "Full Packet - SL - 1001: 668:ccw np np 668:ccw np np 668:ccw np np 668:ccw np "
+                  "np 168a np np",
+                  "Full Packet - SB - 1003: ",
+                  "Full Packet - LL - 1004: 656-1 np 656-2 np np 656-1 np 656-2",
+                  "Full Packet - RL - 1006: 280:ccw np np 280:ccw np np 280:ccw np np 280:ccw np "
+                  "np 168 np",
+                  "Full Packet - VL - 1008: 684a:ccw np 684a:ccw np np 684a:ccw np np 686a np",
+                  "Full Packet - NL - 1011: ",
+              }));
+    // LIEN SALE BILLED DMV2 FORM1: the sale 31 days on for a short lien, 20 for a long final,
+    // 15 for a disposal; a long lien and a notice get no sale date, a long final no billing.
+    const std::vector<std::pair<int, std::string>> expected = {
+        {1001, "20260310 20260410 20260310 94071118990000000018 T"},
+        {1003, "- - - - -"},
+        {1004, "20260310 18991230 20260310 94071118990000000018 T"},
+        {1006, "20260310 20260330 18991230 94071118990000000018 T"},
+        {1008, "20260310 20260325 20260310 94071118990000000018 T"},
+        {1011, "20260310 18991230 18991230 94071118990000000018 T"},
+    };
+    for (const auto& [order, stamp] : expected) EXPECT_EQ(stamps(kit, order), stamp) << order;
+    EXPECT_FALSE(kit.printer->Duplex());  // two-sided printing off after the run
+}
+
+// Mailing copies print no customer packet and no page between. An order mailed before keeps
+// its dates and takes the new batch number.
+TEST_F(BatchRuns, ThePrintTypeChoosesThePacketsAndTheStamps) {
+    const struct {
+        PrintType type;
+        bool mailedBefore;
+        const char* jobs;
+        const char* stamps;
+    } cases[] = {
+        {PrintType::MailingCopies, false,
+         "Mailing Packet - SL - 1001: 668:ccw np np 668:ccw np np 668:ccw np np 668:ccw np",
+         "20260310 20260410 20260310 94071118990000000018 T"},
+        {PrintType::AllLiens, true,
+         "Full Packet - SL - 1001: 668:ccw np np 668:ccw np np 668:ccw np np 668:ccw np np 168a "
+         "np np",
+         "20260202 20260305 20260203 94071118990000000018 T"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(runName(c.type));
+        preset(1001, c.mailedBefore ? day(2026, 2, 2) : 0, c.mailedBefore ? day(2026, 3, 5) : 0,
+               c.mailedBefore ? day(2026, 2, 3) : 0);
+        kit.recorder().clear();
+        run.type = c.type;
+        select({"1001"});
+        vehicles();
+        EXPECT_EQ(jobsOf(kit.recorder()), std::vector<std::string>{c.jobs});
+        EXPECT_EQ(stamps(kit, 1001), c.stamps);
+    }
+}
+
+// Customer packets run over the batch that the customer-copies set-up filtered, print no
+// mailing packet and stamp nothing.
+TEST_F(BatchRuns, CustomerPacketsTakeTheFilteredOrdersInNumberOrderAndStampNothing) {
+    preset(1001, day(2026, 3, 2), day(2026, 4, 2), day(2026, 3, 2), "OLD");
+    preset(1006, day(2026, 3, 2), day(2026, 3, 22), 0, "OLD");
+    TXbDataSet& orders = kit.data->tbOrders;
+    orders.SetFilter("ORDER = 1006 .OR. ORDER = 1001");
+    orders.SetFiltered(true);
+    orders.Refresh();
+    select({"1008"});
+    run.type = PrintType::CustomerPackets;
+    EXPECT_EQ(vehicles(), 2);
+    EXPECT_EQ(kit.state.SelectedLiens, (std::vector<std::string>{"1001", "1006"}));
+    EXPECT_EQ(jobsOf(kit.recorder()),
+              (std::vector<std::string>{"Customer Packet - SL - 1001: 168a np np",
+                                        "Customer Packet - RL - 1006: 280:ccw np np 168 np"}));
+    EXPECT_EQ(stamps(kit, 1001), "20260302 20260402 20260302 OLD F");
+    EXPECT_EQ(stamps(kit, 1006), "20260302 20260322 18991230 OLD F");
+    EXPECT_FALSE(orders.Filtered());
+    EXPECT_EQ(orders.IndexName(), "JB");
+}
+
+TEST_F(BatchRuns, ABoatRunPrintsBothPacketsOfShortLongAndFinalBoats) {
+    select({"1003", "1005", "1007", "1009"});
+    EXPECT_EQ(boats(), 4);
+    // The long boat's mailing packet is only its file copy: the customer does not send legal
+    // notices certified. A disposal boat is no boat run's order.
+    EXPECT_EQ(jobsOf(kit.recorder()),
+              (std::vector<std::string>{
+                  "Boat Lien Packets - SB - 1003: 156b:ccw np nbi np 156b:ccw np nbi np 156b:ccw "
+                  "np nbi np np 156b:ccw np np 177 np np",
+                  "Boat Lien Packets - LB - 1005: 152:ccw np np 152:ccw",
+                  "Boat Lien Packets - RB - 1007: 166:ccw np np 166:ccw np np 166:ccw np np "
+                  "166:ccw np np 178 np np"}));
+    // A short boat keeps no batch number; a boat's sale is 36 days on.
+    const std::vector<std::pair<int, std::string>> expected = {
+        {1003, "20260310 20260415 20260310 - T"},
+        {1005, "20260310 18991230 20260310 94071118990000000018 T"},
+        {1007, "20260310 20260330 18991230 94071118990000000018 T"},
+        {1009, "- - - - -"}};
+    for (const auto& [order, stamp] : expected) EXPECT_EQ(stamps(kit, order), stamp) << order;
+}
+
+// Cancel between orders: the orders printed keep their stamps, the rest are untouched; an
+// order that is gone is told and the run goes on.
+TEST_F(BatchRuns, AStopBetweenOrdersKeepsTheStampsSoFarAndAGoneOrderIsPassedOver) {
+    select({"1001", "9999", "1006", "1008"});
+    kit.dialogs.expectMessage(ui::MessageKind::Error, "Error with Order#: 9999.");
+    int asked = 0;
+    run.stopRequested = [&] { return ++asked == 2; };  // after the gone order
+    EXPECT_EQ(vehicles(), 1);
+    EXPECT_EQ(stamps(kit, 1001), "20260310 20260410 20260310 94071118990000000018 T");
+    EXPECT_EQ(stamps(kit, 1006), "- - - - -");
+    EXPECT_EQ(stamps(kit, 1008), "- - - - -");
+    EXPECT_EQ(jobsOf(kit.recorder()).size(), 1u);
+}
+
+TEST_F(BatchRuns, BillsOfSalePrintForTheShortAndFinalVehiclesOfTheMailDate) {
+    TXbDataSet& customers = kit.data->tbCustomers;
+    ASSERT_TRUE(customers.Locate("CUSCODE", Variant("B1"), 0));
+    customers.Edit();
+    customers.FieldByName("USENEWBS").SetAsBoolean(true);
+    customers.Post();
+    for (int order : {1001, 1003, 1006, 1008}) preset(order, run.mailDate, 0, 0);
+    preset(1002, day(2026, 3, 11), 0, 0);
+    DocumentContext c = kit.context();
+    AllBillOfSales(c, run);
+    // 1001 and 1006, each followed by a new page, on one simplex job.
+    const std::vector<std::string> texts = textsOf(kit.recorder().ops());
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "1001-REF1001"), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "1006-REF1006"), 1);
+    for (const char* other : {"1002-REF1002", "1003-REF1003", "1008-REF1008"})
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), other), 0) << other;
+    EXPECT_EQ(jobsOf(kit.recorder()), (std::vector<std::string>{"New Bill of Sales: np np"}));
+    EXPECT_FALSE(kit.data->tbSingleOrder.Filtered());
+}
+
+}  // namespace
