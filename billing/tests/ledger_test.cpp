@@ -1,7 +1,6 @@
 // The customer ledger: the rows a customer's view lists and their balance, the invoice and
 // receipt numbers drawn under the counter's lock (also by two workstations at once), and rows
 // added and edited as the Accounting tab's dialog gives them.
-#include "billing/invoice_numbers.h"
 #include "billing/ledger.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <QProcess>
 #include <set>
 
+#include "billing/invoice_numbers.h"
 #include "data/data_module.h"
 #include "data/record_fields.h"
 #include "platform/paths/windows_path.h"
