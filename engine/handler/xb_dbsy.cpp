@@ -18,7 +18,11 @@
 
 GSO_dBHandler::GSO_dBHandler(const std::string& fileName, bool shared, bool readWrite,
                              const std::string& password)
-    : GSO_dBaseFld(fileName, shared, readWrite, password), indexLink_(*this) {}
+    : GSO_dBaseFld(fileName, shared, readWrite, password), indexLink_(*this) {
+    // Nobody else can read an exclusive table: its appended records reach the disk at flush,
+    // close or the release of the table lock, not one write each.
+    DeferWrites(true);
+}
 
 GSO_dBHandler::~GSO_dBHandler() {
     filterSet_.reset();

@@ -26,6 +26,8 @@ int GSO_dBHandler::FindIndexFile(const std::string& name) const {
 }
 
 int GSO_dBHandler::AddIndexFile(std::unique_ptr<GSobjIndexFile> file) {
+    // The pages of an exclusive index file likewise reach the disk at flush or close.
+    if (file && file->Disk()) file->Disk()->DeferWrites(false);
     for (size_t i = 0; i < indexes_.size(); ++i)
         if (!indexes_[i]) {
             indexes_[i] = std::move(file);

@@ -110,9 +110,16 @@ void GSO_dBHandler::replaceFiles(bool withTable, const std::string& key,
                                  bool reencipherIndexes) {
     const std::vector<GSobjIndexFile*> files = openIndexFiles();
     if (!withTable && files.empty()) return;
-    if (withTable) WriteHeader();  // what the old file still owes, before it is copied and replaced
+    // What the old files still owe, before they are copied and replaced.
+    if (withTable) {
+        WriteOutPending();
+        WriteHeader();
+    }
     // Pending changes reach the old index files first: the new ones start as their copies.
-    for (GSobjIndexFile* f : files) f->FlushChanges();
+    for (GSobjIndexFile* f : files) {
+        f->FlushChanges();
+        if (f->Disk()) f->Disk()->WriteOutPending();
+    }
 
     XbFileSwap swap(FileName());
     std::string stagedTable;
