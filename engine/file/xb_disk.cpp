@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -144,6 +145,7 @@ void GSO_DiskFile::OpenExisting() {
     openHandle();
     position_ = 0;
     diskSize_ = -1;
+    readCache_.clear();
     closed_ = false;
     GSobjFileColl::Instance().Add(this);
 }
@@ -186,6 +188,7 @@ bool GSO_DiskFile::CloseFile() {
     closed_ = true;
     position_ = 0;
     diskSize_ = -1;
+    readCache_.clear();
     if (failed) std::rethrow_exception(failed);
     return true;
 }
@@ -285,6 +288,16 @@ uint32_t GSO_DiskFile::ReadAt(uint32_t offset, void* buffer, uint32_t count) {
         lastCount_ = static_cast<int32_t>(count);
         return count;
     }
+    done = readCacheMost_ > 0 && count <= kCachedPageBytes ? readCached(offset, p, count)
+                                                           : readFromDisk(offset, p, count);
+    if (pending) done = pending_->Overlay(offset, reinterpret_cast<uint8_t*>(p), count, done);
+    position_ = offset + count;
+    lastCount_ = static_cast<int32_t>(done);
+    return done;
+}
+
+uint32_t GSO_DiskFile::readFromDisk(uint32_t offset, char* p, uint32_t count) {
+    uint32_t done = 0;
     while (done < count) {
         ssize_t n = ::pread(handle_, p + done, count - done, static_cast<off_t>(offset) + done);
         if (n < 0) {
@@ -294,10 +307,44 @@ uint32_t GSO_DiskFile::ReadAt(uint32_t offset, void* buffer, uint32_t count) {
         if (n == 0) break;  // end of file: a short read is the caller's to judge
         done += static_cast<uint32_t>(n);
     }
-    if (pending) done = pending_->Overlay(offset, reinterpret_cast<uint8_t*>(p), count, done);
-    position_ = offset + count;
-    lastCount_ = static_cast<int32_t>(done);
     return done;
+}
+
+void GSO_DiskFile::CacheReads(size_t mostBytes) {
+    if (!shared_) readCacheMost_ = mostBytes;
+}
+
+uint32_t GSO_DiskFile::readCached(uint32_t offset, char* p, uint32_t count) {
+    uint32_t done = 0;
+    while (done < count) {
+        const uint32_t at = offset + done;
+        const uint32_t first = at - at % kCachedPageBytes;
+        auto it = readCache_.find(first);
+        if (it == readCache_.end()) {
+            // A full cache keeps what it has: a file larger than it is read at random, and
+            // pages read only to be dropped again would cost more than the bytes asked for.
+            if ((readCache_.size() + 1) * kCachedPageBytes > readCacheMost_)
+                return done + readFromDisk(at, p + done, count - done);
+            CachedPage page{std::make_unique<char[]>(kCachedPageBytes), 0};
+            page.valid = readFromDisk(first, page.bytes.get(), kCachedPageBytes);
+            it = readCache_.emplace(first, std::move(page)).first;
+        }
+        const CachedPage& page = it->second;
+        if (page.valid <= at - first) break;
+        const uint32_t n = std::min(count - done, page.valid - (at - first));
+        std::memcpy(p + done, page.bytes.get() + (at - first), n);
+        done += n;
+        if (page.valid < kCachedPageBytes) break;
+    }
+    return done;
+}
+
+void GSO_DiskFile::forgetCachedPages(uint32_t offset, uint32_t count) {
+    if (readCache_.empty()) return;
+    const uint64_t end = uint64_t{offset} + count;
+    for (uint64_t first = offset - offset % kCachedPageBytes; first < end;
+         first += kCachedPageBytes)
+        readCache_.erase(static_cast<uint32_t>(first));
 }
 
 void GSO_DiskFile::WriteAt(uint32_t offset, const void* buffer, uint32_t count) {
@@ -321,6 +368,7 @@ void GSO_DiskFile::WriteAt(uint32_t offset, const void* buffer, uint32_t count) 
 
 void GSO_DiskFile::writeToDisk(uint32_t offset, const void* buffer, uint32_t count) {
     if (undo_) undo_->saveBefore(*this, offset, count);
+    forgetCachedPages(offset, count);
     const auto* p = static_cast<const char*>(buffer);
     uint32_t done = 0;
     int stalls = 0;
@@ -372,6 +420,7 @@ void GSO_DiskFile::TruncateAt(uint32_t size) {
     }
     const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kTruncate) : xbfault::Hit::None;
     diskSize_ = -1;
+    readCache_.clear();
     if (fault == xbfault::Hit::Fail || xbTruncateHandle(handle_, size) != 0)
         throw EXbError(XbMsg::TruncateError, {fileName_});
     if (fault == xbfault::Hit::KillAfter) xbfault::Kill();

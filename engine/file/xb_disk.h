@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "xb_pending_writes.h"
@@ -64,6 +65,8 @@ class GSO_DiskFile {
     // Puts the writes kept in memory on the disk; on failure they stay kept.
     void WriteOutPending();
     bool HasPendingWrites() const { return pending_ && !pending_->Empty(); }
+    // An exclusive file may also keep what was read from it, in pages, up to `mostBytes`.
+    void CacheReads(size_t mostBytes);
 
   private:
     friend class XbUndoLog;
@@ -71,6 +74,9 @@ class GSO_DiskFile {
     void closeHandle();
     void writeToDisk(uint32_t offset, const void* buffer, uint32_t count);
     uint64_t diskSize();
+    uint32_t readFromDisk(uint32_t offset, char* buffer, uint32_t count);
+    uint32_t readCached(uint32_t offset, char* buffer, uint32_t count);
+    void forgetCachedPages(uint32_t offset, uint32_t count);
 
     int handle_ = -1;
     bool handleWritable_ = false;  // the handle was opened for writing (locks can be exclusive)
@@ -89,6 +95,13 @@ class GSO_DiskFile {
     std::unique_ptr<XbPendingWrites> pending_;  // set while writes are kept in memory
     bool pendingTailOnly_ = false;
     int64_t diskSize_ = -1;  // size on the disk while writes are kept, -1 when not known
+    struct CachedPage {
+        std::unique_ptr<char[]> bytes;
+        uint32_t valid = 0;  // fewer at the end of the file
+    };
+    static constexpr uint32_t kCachedPageBytes = 4096;
+    std::unordered_map<uint32_t, CachedPage> readCache_;
+    size_t readCacheMost_ = 0;
 };
 
 // Keeps what writes overwrite in the files it watches, so that a change that fails part-way can

@@ -93,7 +93,10 @@ bool XbUndoLog::Rollback() noexcept {
         }
         if (now <= w.grownTo && xbTruncateHandle(w.file->handle_, w.size) != 0) ok = false;
     }
-    for (Watched& w : files_) w.file->diskSize_ = -1;
+    for (Watched& w : files_) {
+        w.file->diskSize_ = -1;
+        w.file->readCache_.clear();  // written to behind its back
+    }
     files_.clear();
     saved_.clear();
     return ok;

@@ -87,7 +87,7 @@ void GSO_dBHandler::rebuildIndexFiles(const std::vector<GSobjIndexFile*>& files)
 
 std::vector<GSobjIndexFile*> GSO_dBHandler::openIndexFiles() const {
     std::vector<GSobjIndexFile*> files;
-    for (const auto& f : indexes_)
+    for (const auto& f : usedSlots())
         if (f && f->Disk()) files.push_back(f.get());
     return files;
 }
@@ -319,7 +319,7 @@ void GSO_dBHandler::CopyTable(const std::string& target, const std::string& key)
 void GSO_dBHandler::RenameTo(const std::string& newName) {
     const std::string oldBare = xbUpperCase(BareFileName(FileName()));
     GSO_dBaseFld::RenameTo(newName);
-    for (auto& f : indexes_)
+    for (auto& f : usedSlots())
         if (f && xbUpperCase(BareFileName(f->FilePath())) == oldBare)
             f->RenameIndexFile(FileName());
 }
