@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/named.h"
 
 TfrmKSRRpt::TfrmKSRRpt(QWidget* owner) : QDialog(owner) {
@@ -33,12 +34,7 @@ TfrmReqLog::TfrmReqLog(QWidget* owner) : QDialog(owner) {
     // Each place takes a digit or stays blank; the slashes are kept in the text.
     meReqDate->setInputMask("00/00/0000;_");
     ckUntransmitted = ui::named(new QCheckBox("Untransmitted Records", this), "ckUntransmitted");
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = ui::okCancelButtons(this);
     auto* form = new QFormLayout;
     form->addRow("Enter Date to Print:", meReqDate);
     auto* layout = new QVBoxLayout(this);

@@ -17,6 +17,7 @@
 #include "documents/long_transmittal.h"
 #include "documents/mail_log.h"
 #include "platform/ui/user_dialogs.h"
+#include "reports/lien_reports.h"
 
 namespace {
 
@@ -60,7 +61,24 @@ void MailLogClick(TfrmMain& frm) {
         bool printed = true;
         // A run that failed part-way has been reported; the dialog closes all the same.
         printing(frm, [&](DocumentContext& c) { printed = RunMailLog(c, s); });
+        if (printed && s.lienHolderReport)
+            printing(frm, [&](DocumentContext& c) { PrintLienHolderReport(c, s.mailDate); });
         return printed;
+    };
+    ui::runDialog(d);
+}
+
+// The mail-log dialog for the Long Lien Listing alone: it asks no batch number, so its OK
+// prints the listing for the chosen date and no mail log.
+void LienHolderReport1Click(TfrmMain& frm) {
+    TfrmMailLogSettings d(&frm);
+    setUp(d, "Lienholder Report Settings", true, false);
+    d.LienHolderReport->setChecked(true);
+    d.msLabel2->hide();
+    d.edCertNumber->hide();
+    d.StartMailLog = [&frm](const MailLogSettings& s) {
+        printing(frm, [&](DocumentContext& c) { PrintLienHolderReport(c, s.mailDate); });
+        return true;
     };
     ui::runDialog(d);
 }
@@ -110,4 +128,5 @@ void bindReportHandlers(TfrmMain& frm) {
     frm.Handlers.bind("CustomerLabels1Click", [&frm] { CustomerLabels1Click(frm); });
     frm.Handlers.bind("InvoiceLabels1Click", [&frm] { InvoiceLabels1Click(frm); });
     frm.Handlers.bind("LongLienTransmittal1Click", [&frm] { LongLienTransmittal1Click(frm); });
+    frm.Handlers.bind("LienHolderReport1Click", [&frm] { LienHolderReport1Click(frm); });
 }

@@ -1,11 +1,12 @@
 #include "app/reports/reports_handlers.h"
 
-#include "app/dmv/status_bar_display.h"
 #include "app/main/frm_main.h"
 #include "app/orders/orders_tab.h"
 #include "app/reported.h"
 #include "app/reports/frm_select_customer_sort.h"
 #include "app/reports/frm_select_month_year.h"
+#include "app/reports/lien_reports_handlers.h"
+#include "app/reports/status_bar_progress.h"
 #include "documents/document_context.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/user_dialogs.h"
@@ -14,20 +15,6 @@
 #include "reports/sales_journal.h"
 
 namespace {
-
-// A report's progress and busy cursor on the main window's status bar.
-class StatusBarProgress final : public ReportProgress {
-  public:
-    explicit StatusBarProgress(TmsStatusBar& bar) : display_(bar) {}
-
-    void start(int parts) override { display_.startProgress(parts); }
-    void step() override { display_.stepProgress(); }
-    void end() override { display_.endProgress(); }
-    void setBusy(bool busy) override { display_.setBusy(busy); }
-
-  private:
-    StatusBarDisplay display_;
-};
 
 void SalesReport2Click(TfrmMain& frm) {
     TfrmSelectMonthYear dialog(&frm);
@@ -77,4 +64,5 @@ void bindReportsHandlers(TfrmMain& frm) {
     frm.Handlers.bind("PublicAgencyList1Click", [&frm] { printList(frm, PrintAgencyList); });
     frm.Handlers.bind("DMVList1Click", [&frm] { printList(frm, PrintDmvList); });
     frm.Handlers.bind("CustomerList2Click", [&frm] { CustomerList2Click(frm); });
+    bindLienReportsHandlers(frm);
 }

@@ -2,9 +2,7 @@
 // recording printer over the documents test kit (two customers, three DMV offices).
 #include "reports/lists.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -13,6 +11,7 @@
 #include "reports/report_job.h"
 #include "support/document_kit.h"
 #include "support/recorded_pages.h"
+#include "support/report_orders.h"
 #include "xb_dataset.h"
 
 namespace {
@@ -62,16 +61,6 @@ void emptyTable(TXbDataSet& ds) {
     ds.Open();
     ds.SetIndexName(tag);
 }
-
-// Counts the steps of a report.
-class CountingProgress final : public ReportProgress {
-  public:
-    void start(int parts) override { total = parts, done = 0; }
-    void step() override { ++done; }
-    void end() override { ended = true; }
-    int total = -1, done = 0;
-    bool ended = false;
-};
 
 using Print = std::function<void(DocumentContext&, ReportProgress&)>;
 
@@ -356,32 +345,6 @@ TEST(Lists, AnEmptyTablePrintsNothingAndSaysSo) {
     }
 }
 
-// Puts bytes over one column of one record of a table file, as a damaged file holds them.
-void damageColumn(const std::string& file, int recNo, const std::string& column,
-                  const std::string& bytes) {
-    const int fd = ::open(file.c_str(), O_RDWR);
-    ASSERT_GE(fd, 0) << file;
-    unsigned char header[32];
-    ASSERT_EQ(::pread(fd, header, 32, 0), 32);
-    const int headerLength = header[8] | header[9] << 8;
-    const int recordLength = header[10] | header[11] << 8;
-    int offset = 1;  // after the deletion flag
-    bool found = false;
-    for (int at = 32; at + 32 <= headerLength && !found; at += 32) {
-        unsigned char field[32];
-        ASSERT_EQ(::pread(fd, field, 32, at), 32);
-        if (field[0] == 0x0D) break;
-        if (column == reinterpret_cast<const char*>(field))
-            found = true;
-        else
-            offset += field[16];
-    }
-    ASSERT_TRUE(found) << column;
-    const off_t where = headerLength + static_cast<off_t>(recNo - 1) * recordLength + offset;
-    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), where), static_cast<ssize_t>(bytes.size()));
-    ::close(fd);
-}
-
 TEST(Lists, AnEngineErrorMidListEndsTheJobAndPutsTheTagBack) {
     DocumentKit kit;
     addCustomers(kit, 30);
@@ -398,7 +361,7 @@ TEST(Lists, AnEngineErrorMidListEndsTheJobAndPutsTheTagBack) {
     CountingProgress progress;
     EXPECT_ANY_THROW(PrintContactList(c, progress));
     EXPECT_EQ(customers.IndexName(), "CUSCODE");
-    EXPECT_TRUE(progress.ended);
+    EXPECT_GE(progress.ends, 1);
     EXPECT_FALSE(kit.printer->Printing());
     const std::vector<std::string> ends = recordedOps(kit.recorder(), PrintOp::Kind::End);
     EXPECT_EQ(ends.size(), 1u);

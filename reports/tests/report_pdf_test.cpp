@@ -8,6 +8,8 @@
 
 #include "platform/print/pdf_backend.h"
 #include "platform/print/report_printer.h"
+#include "reports/lien_lists.h"
+#include "reports/lien_reports.h"
 #include "reports/lists.h"
 #include "reports/report_job.h"
 #include "reports/sales_journal.h"
@@ -42,6 +44,8 @@ void fill(DocumentKit& kit) {
         kit.addRow("tbOrders", {{"ORDER", std::to_string(5001 + i)},
                                 {"CUSTOMER", i < 4 ? "B1" : "C2"},
                                 {"DATE", "02/1" + std::to_string(i) + "/2024"},
+                                {"LIEN", "02/20/2024"},
+                                {"SALE", "03/15/2024"},
                                 {"HOLD", "SL"},
                                 {"YEAR", "2016"},
                                 {"MAKE", "TOYOTA"},
@@ -70,6 +74,33 @@ TEST(ReportPdf, EveryReportPrintsAPdfInItsOrientationInLiberationSans) {
          "Phoenix"},
         {"contact-list", [](DocumentContext& c, ReportProgress& p) { PrintContactList(c, p); },
          "792 x 612", "Park"},
+        {"for-sale-list",
+         [](DocumentContext& c, ReportProgress& p) { ForSaleList(c, p, "03/15/2024"); },
+         "612 x 792", "6TRJ240"},
+        {"posting-sheets",
+         [](DocumentContext& c, ReportProgress& p) {
+             PostingSheets(c, p, "02/20/2024", kAllCustomers, true, true, true);
+         },
+         "612 x 792", "6TRJ241"},
+        {"orders-received",
+         [](DocumentContext& c, ReportProgress& p) { OrdersReceived(c, p, "02/12/2024"); },
+         "612 x 792", "6TRJ242"},
+        {"long-lien-listing",
+         [](DocumentContext& c, ReportProgress&) {
+             PrintLienHolderReport(c, dates::EncodeDate(2024, 2, 20));
+         },
+         "612 x 792", "1HGCM82633A101004"},
+        {"sales-report",
+         [](DocumentContext& c, ReportProgress& p) {
+             SalesReport(c, p, dates::EncodeDate(2024, 2, 1), dates::EncodeDate(2024, 2, 29));
+         },
+         "612 x 792", "Requested:"},
+        {"unprocessed-liens",
+         [](DocumentContext& c, ReportProgress& p) { UnprocessedLienReportFull(c, p); },
+         "612 x 792", "Liens"},
+        {"unprocessed-liens-by-customer",
+         [](DocumentContext& c, ReportProgress& p) { UnprocessedLienReportCustomer(c, p); },
+         "612 x 792", "Sausalito,"},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);
@@ -82,7 +113,9 @@ TEST(ReportPdf, EveryReportPrintsAPdfInItsOrientationInLiberationSans) {
         ReportProgress progress;
         t.print(c, progress);
 
-        EXPECT_EQ(pageSizes(pdf), std::vector<std::string>{t.pageSize});
+        const std::vector<std::string> sizes = pageSizes(pdf);
+        EXPECT_FALSE(sizes.empty());
+        for (const std::string& size : sizes) EXPECT_EQ(size, t.pageSize);
         EXPECT_EQ(wordsOf(pdf, t.word).size(), 1u);
         // "Aril" and Arial alike are drawn with Liberation Sans.
         for (const std::string& font : fontsOf(pdf))

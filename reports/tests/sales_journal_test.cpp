@@ -13,19 +13,10 @@
 #include "reports/report_job.h"
 #include "support/document_kit.h"
 #include "support/recorded_pages.h"
+#include "support/report_orders.h"
 #include "xb_dataset.h"
 
 namespace {
-
-class CountingProgress final : public ReportProgress {
-  public:
-    void start(int parts) override { total = parts; }
-    void step() override { ++done; }
-    void end() override { ++ends; }
-    void setBusy(bool on) override { busy = on; }
-    int total = -1, done = 0, ends = 0;
-    bool busy = false;
-};
 
 void addOrder(DocumentKit& kit, int order, const std::string& customer, const std::string& date,
               const RowValues& more = {}) {

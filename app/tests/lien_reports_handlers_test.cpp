@@ -1,0 +1,195 @@
+// The Lien Reports entries of the Print menu and the Long Lien Listing's dialog through the
+// main window, their dialogs scripted, on a recording printer.
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/orders/orders_tab.h"
+#include "app/print/frm_mail_log_settings.h"
+#include "app/reports/frm_pick_dates.h"
+#include "data/data_module.h"
+#include "platform/print/recording_backend.h"
+#include "platform/print/report_printer.h"
+#include "support/main_window_fixture.h"
+#include "support/qt_app.h"
+#include "xb_dataset.h"
+
+namespace {
+
+using ui::MessageKind;
+
+class LienReportsWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        f.addRow("tbCustomers", {{"CUSCODE", "B1"}, {"CNAME", "BAY TOW"}});
+        f.addRow("tbCustomers", {{"CUSCODE", "C2"}, {"CNAME", "COAST MARINA"}});
+        const std::vector<std::pair<const char*, const char*>> orders = {
+            {"1001", "SL"}, {"1002", "LL"}, {"1003", "RL"}};
+        for (const auto& [order, hold] : orders)
+            f.addRow("tbOrders", {{"ORDER", order},
+                                  {"CUSTOMER", "B1"},
+                                  {"HOLD", hold},
+                                  {"DATE", "03/15/2024"},
+                                  {"LIEN", "03/15/2024"},
+                                  {"SALE", "03/15/2024"}});
+        f.addRow("tbOrders", {{"ORDER", "1004"}, {"CUSTOMER", "C2"}, {"HOLD", "SB"}});
+        f.start();
+        auto backend = std::make_unique<RecordingBackend>();
+        recorder = backend.get();
+        printer = std::make_unique<TReportPrinter>(std::move(backend));
+        f.frm->ReportPrinter = printer.get();
+    }
+
+    // The titles of the jobs printed since the last call.
+    std::vector<std::string> jobs() {
+        std::vector<std::string> titles;
+        for (const PrintOp& op : recorder->ops())
+            if (op.kind == PrintOp::Kind::Begin) titles.push_back(op.text);
+        recorder->clear();
+        return titles;
+    }
+
+    void run(const char* handler) { f.frm->Handlers.call(handler); }
+
+    MainWindowFixture f;
+    RecordingBackend* recorder = nullptr;
+    std::unique_ptr<TReportPrinter> printer;
+};
+
+ui::ScriptedUserDialogs::DialogAnswer enterDay(const char* day) {
+    return [day](QDialog& d) {
+        d.findChild<QDateEdit*>("RzDateTimeEdit1")->setDate(QDate::fromString(day, "MM/dd/yyyy"));
+        return int(QDialog::Accepted);
+    };
+}
+
+TEST_F(LienReportsWindow, EachEntryAsksItsDialogAndPrintsItsReport) {
+    for (const char* entry : {"ForSaleList1Click", "OrdersReceived1Click"}) {
+        f.dialogs.expectDialog("frmEnterDate", cancelDialog);
+        run(entry);
+    }
+    f.dialogs.expectDialog("frmPickDates", cancelDialog);
+    run("SalesReport1Click");
+    EXPECT_TRUE(jobs().empty());
+
+    f.frm->tsOrders->setFilterIndex(7);  // "Short Liens"
+    f.dialogs.expectDialog("frmEnterDate", enterDay("03/15/2024"));
+    run("ForSaleList1Click");
+    EXPECT_EQ(f.frm->tsOrders->filterIndex(), 0);
+    f.dialogs.expectDialog("frmEnterDate", enterDay("03/15/2024"));
+    run("OrdersReceived1Click");
+    f.dialogs.expectDialog("frmPickDates", [](QDialog& d) {
+        d.findChild<QCalendarWidget*>("StartDate")->setSelectedDate(QDate(2024, 3, 1));
+        d.findChild<QCalendarWidget*>("EndDate")->setSelectedDate(QDate(2024, 3, 31));
+        return int(QDialog::Accepted);
+    });
+    run("SalesReport1Click");
+    run("FullReport1Click");
+    run("CustomerReport1Click");
+    EXPECT_EQ(jobs(), (std::vector<std::string>{"Vehicles For Sale List", "Orders Received",
+                                                "Sales Report", "Unprocessed Lien Report",
+                                                "Unprocessed Lien Report by Customer"}));
+    // No order came in that day.
+    f.dialogs.expectDialog("frmEnterDate", enterDay("03/16/2024"));
+    f.dialogs.expectMessage(MessageKind::Information, "There are no records to print.");
+    run("OrdersReceived1Click");
+    EXPECT_TRUE(jobs().empty());
+    EXPECT_EQ(f.frm->DataModule->tbOrders.IndexName(), "JB");
+    EXPECT_FALSE(f.frm->DataModule->tbOrders.Filtered());
+    EXPECT_EQ(f.dialogs.pending(), 0);
+}
+
+TEST_F(LienReportsWindow, PostingSheetsAskTheirParametersAndRefuseWhatIsMissing) {
+    const auto answer = [](const QString& day, bool all, int customer) {
+        return [=](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Report Parameters");
+            for (const char* box : {"ckbLongs", "cbkShorts", "cbkDisposals"})
+                EXPECT_TRUE(d.findChild<QCheckBox*>(box)->isChecked()) << box;
+            auto* list = d.findChild<QComboBox*>("cbCustomers");
+            EXPECT_EQ(list->count(), 2);
+            EXPECT_EQ(list->currentIndex(), -1);
+            EXPECT_TRUE(d.findChild<QLineEdit*>("edReportDate")->text().remove('/').isEmpty());
+            auto* allBox = d.findChild<QCheckBox*>("ckbAllCustomers");
+            EXPECT_FALSE(allBox->isChecked());
+            if (all) allBox->click();
+            EXPECT_EQ(list->isEnabled(), !all);
+            list->setCurrentIndex(customer);
+            d.findChild<QLineEdit*>("edReportDate")->setText(day);
+            return int(QDialog::Accepted);
+        };
+    };
+    f.dialogs.expectDialog("frmReportParameters", answer("", true, -1));
+    f.dialogs.expectMessage(MessageKind::Error, "'' is not a valid date");
+    run("PostingSheets1Click");
+    f.dialogs.expectDialog("frmReportParameters", answer("03/15/2024", false, -1));
+    f.dialogs.expectMessage(MessageKind::Error, "List index out of bounds (-1)");
+    run("PostingSheets1Click");
+    EXPECT_TRUE(jobs().empty());
+
+    f.dialogs.expectDialog("frmReportParameters", answer("03/15/2024", true, -1));
+    run("PostingSheets1Click");
+    // The names are listed by name: BAY TOW first.
+    f.dialogs.expectDialog("frmReportParameters", answer("03/15/2024", false, 0));
+    run("PostingSheets1Click");
+    EXPECT_EQ(jobs(), (std::vector<std::string>{"Posting Sheets 03/15/2024",
+                                                "Posting Sheets for B1 - 03/15/2024"}));
+    EXPECT_EQ(f.dialogs.pending(), 0);
+}
+
+TEST_F(LienReportsWindow, TheLienholderDialogPrintsTheListingForItsDate) {
+    f.dialogs.expectDialog("frmMailLogSettings", [](QDialog& dialog) {
+        auto& d = dynamic_cast<TfrmMailLogSettings&>(dialog);
+        EXPECT_EQ(d.windowTitle(), "Lienholder Report Settings");
+        EXPECT_TRUE(d.LienHolderReport->isChecked());
+        EXPECT_TRUE(d.LegalNotice->isHidden());
+        EXPECT_TRUE(d.edCertNumber->isHidden());
+        EXPECT_TRUE(d.msLabel2->isHidden());
+        EXPECT_FALSE(d.MailingDate->isHidden());
+        d.MailingDate->setDate(QDate(2024, 3, 15));
+        d.btnOkClick();
+        return d.result();
+    });
+    run("LienHolderReport1Click");
+    EXPECT_EQ(jobs(), std::vector<std::string>{"Lienholder Report"});
+
+    // The mail log's hidden box, ticked, prints the listing after the log.
+    const std::string batch = "9400100000000000000017";
+    f.dialogs.expectDialog("frmMailLogSettings", [&](QDialog& dialog) {
+        auto& d = dynamic_cast<TfrmMailLogSettings&>(dialog);
+        EXPECT_FALSE(d.LienHolderReport->isChecked());
+        d.LienHolderReport->setChecked(true);
+        d.edCertNumber->setText(QString::fromStdString(batch));
+        d.btnOkClick();
+        return d.result();
+    });
+    run("MailLogClick");
+    EXPECT_EQ(jobs(), (std::vector<std::string>{"Lien Mail Log - " + batch, "Lienholder Report"}));
+    EXPECT_EQ(f.dialogs.pending(), 0);
+}
+
+TEST(PickDates, StartOnThePreviousCalendarMonth) {
+    qtApp();
+    struct Case {
+        int year, month, day;
+        QDate first, last;
+    };
+    const Case cases[] = {
+        {2024, 1, 15, QDate(2023, 12, 1), QDate(2023, 12, 31)},
+        {2024, 3, 31, QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {2023, 12, 1, QDate(2023, 11, 1), QDate(2023, 11, 30)},
+    };
+    for (const Case& t : cases) {
+        TfrmPickDates d(nullptr, [&] { return dates::EncodeDate(t.year, t.month, t.day) + 0.5; });
+        EXPECT_EQ(d.windowTitle(), "Pcik Dates");
+        EXPECT_EQ(d.StartDate->selectedDate(), t.first);
+        EXPECT_EQ(d.EndDate->selectedDate(), t.last);
+        EXPECT_EQ(d.startDate(), dates::EncodeDate(t.first.year(), t.first.month(), 1));
+    }
+}
+
+}  // namespace
