@@ -107,9 +107,9 @@ class MakeDataFolderTest : public ::testing::Test {
             EXPECT_EQ(tag->KeyExprText(), def.key);
             EXPECT_EQ(tag->Navigate(xbgo::kFirst), 0) << def.name;
             if (!independentReader) continue;
-            const char* type = tag->keyType_ == 'N'   ? "num"
-                               : tag->keyType_ == 'D' ? "date"
-                                                      : "char";
+            const char* type = tag->KeyType() == 'N'   ? "num"
+                               : tag->KeyType() == 'D' ? "date"
+                                                       : "char";
             EXPECT_EQ(runProgram("index_dump", {"--type", type, "--tag", def.name, file}, log_), 0)
                 << def.name << ": " << readFile(log_);
         }

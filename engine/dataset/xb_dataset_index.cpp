@@ -69,7 +69,7 @@ int TXbDataSet::IndexTagCount() {
 std::string TXbDataSet::IndexTagName(int n) {
     CheckActive();
     const GSobjIndexTag* tag = handler_->TagByNumber(n);
-    return tag ? tag->name_ : std::string();
+    return tag ? tag->Name() : std::string();
 }
 
 std::string TXbDataSet::IndexTagKey(int n) {

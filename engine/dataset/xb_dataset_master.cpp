@@ -33,7 +33,7 @@ std::string TXbDataSet::masterKey() {
     // The key is the tag's own expression over a record that holds the master's values; of a
     // key that goes on past those fields, only the part they make.
     std::string expression = tag->KeyExprText();
-    if (keyNames.size() > masterNames.size() && tag->keyType_ == 'C') {
+    if (keyNames.size() > masterNames.size() && tag->KeyType() == 'C') {
         const std::vector<std::string> own(
             keyNames.begin(), keyNames.begin() + static_cast<long>(masterNames.size()));
         const std::string prefix = xbKeyPrefixExpression(*handler_, expression, own);

@@ -167,7 +167,7 @@ void GSO_dBHandler::unlockIndexesQuietly() noexcept {
 
 void GSO_dBHandler::CheckWritable() {
     for (auto& f : usedSlots())
-        if (f && f->corrupted_) throw EXbError(XbMsg::IndexCorrupted, {f->FilePath()});
+        if (f && f->IsCorrupted()) throw EXbError(XbMsg::IndexCorrupted, {f->FilePath()});
     if ((FlagBits() & 1) == 0 || !productionIndexChecked_) return;
     // The header says the table has a production index: a write that would leave it out of
     // step is refused when the file is gone (writing without it is the caller's choice when

@@ -56,7 +56,7 @@ struct FieldSearch {
 // begins with the cut form.
 bool GSO_dBHandler::cutToFields(GSobjIndexTag& tag, const std::string& fieldList,
                                 GSobjIndexKeyData& key) {
-    if (tag.keyType_ != 'C') return false;
+    if (tag.KeyType() != 'C') return false;
     std::vector<std::string> names;
     for (size_t pos = 1; pos <= fieldList.size();) {
         const std::string name = NextListItem(fieldList, pos);
@@ -153,7 +153,7 @@ bool GSO_dBHandler::FindByFields(const std::string& fieldList,
         };
         if (!active || !fits(active))
             for (int t = 1; GSobjIndexTag* tag = TagByNumber(t); ++t)
-                if (!tag->hasFor_ && fits(tag)) break;
+                if (!tag->HasFor() && fits(tag)) break;
     }
 
     // Scans in physical order over the visible records after `from` (0: from the first).

@@ -30,11 +30,11 @@ void GSO_dBHandler::readPhysical(int32_t number) { GSO_dBaseFld::GotoRecord(numb
 // One move of the active tag, past records outside the filter record set. False at EOF or BOF.
 bool GSO_dBHandler::stepTag(int32_t& n, XbMove step, int32_t& tagRecord) {
     tagRecord = activeTag_->Navigate(static_cast<XbMove>(n));
-    while (!activeTag_->EOF_ && !activeTag_->BOF_ && filterInForce_ &&
+    while (!activeTag_->AtEOF() && !activeTag_->AtBOF() && filterInForce_ &&
            !filterSet_->TestBit(tagRecord))
         tagRecord = activeTag_->Navigate(step);
-    if (activeTag_->EOF_ || activeTag_->BOF_) {
-        setEndFlags(activeTag_->EOF_, activeTag_->BOF_);
+    if (activeTag_->AtEOF() || activeTag_->AtBOF()) {
+        setEndFlags(activeTag_->AtEOF(), activeTag_->AtBOF());
         return false;
     }
     // The tag has checked that the record exists (an index naming one the table lacks is
@@ -160,7 +160,7 @@ void GSO_dBHandler::Skip(int32_t count) {
         int32_t r = 0;
         for (int32_t i = 0; i < steps; ++i) {
             r = activeTag_->Navigate(code);
-            if (activeTag_->EOF_ || activeTag_->BOF_) {
+            if (activeTag_->AtEOF() || activeTag_->AtBOF()) {
                 past = true;
                 r = activeTag_->Navigate(forward ? xbgo::kLast : xbgo::kFirst);
                 break;
@@ -199,7 +199,7 @@ bool GSO_dBHandler::soughtAtCursor(const GSobjIndexKeyData& sought) {
     GSobjIndexKeyData form;
     form.CloneFrom(sought);
     activeTag_->EncodeKey(form, true);
-    return activeTag_->CompareKeys(form, activeTag_->currentKey_, exact_ ? -1 : 0) == 0;
+    return activeTag_->CompareKeys(form, activeTag_->CurrentKeyData(), exact_ ? -1 : 0) == 0;
 }
 
 bool GSO_dBHandler::seekKey(GSobjIndexKeyData& sought) {

@@ -77,7 +77,7 @@ std::unique_ptr<GSobjIndexFile> GSO_dBHandler::openIndexObject(const std::string
         file =
             std::make_unique<GSobjNTXFile>(IndexLink(), path, false, false, shared, IsReadWrite());
     if (!file || !file->Disk()) throw EXbError(XbMsg::FileNotFound, {path});
-    if (file->corrupted_) throw EXbError(XbMsg::IndexCorrupted, {file->FilePath()});
+    if (file->IsCorrupted()) throw EXbError(XbMsg::IndexCorrupted, {file->FilePath()});
     file->SetLockProtocol(LockProtocol());
     return file;
 }

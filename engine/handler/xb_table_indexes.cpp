@@ -30,7 +30,7 @@ GSobjCDXFile* TableWithIndexes::ProductionIndex() {
     const std::string name = ReplaceExtension(FileName(), ".cdx");
     if (!xbFileExists(name)) {
         GSobjCDXFile made(IndexLink(), name, false, true, false, true);
-        if (!made.opened_) throw EXbError(XbMsg::CouldNotCreate, {name});
+        if (!made.IsOpened()) throw EXbError(XbMsg::CouldNotCreate, {name});
         // Created exclusively; used from here on with the table's own sharing.
         made.Close();
     }

@@ -89,16 +89,13 @@ class GSobjIndexFile {
     void BeginWriteBatch();
     void EndWriteBatch();
 
-    std::string fileName_;
-    std::vector<std::unique_ptr<GSobjIndexTag>> tags_;
-    IndexedTable* table_;
-    std::unique_ptr<GSO_DiskFile> disk_;
-    bool recordOrdered_ = false;
-    int32_t nextPage_ = -1;
-    bool exact_ = false;
-    bool opened_ = false;
-    bool corrupted_ = false;
-    XbLockLayout lockLayout_ = xbLockLayoutOf(TxbLokProtocol::Default);
+    // Puts a tag built outside AddTag (its pages already written) at the end of the list.
+    void TakeTag(std::unique_ptr<GSobjIndexTag> tag) { tags_.push_back(std::move(tag)); }
+    // The file was opened or made; a damaged one is not opened and marked corrupted.
+    bool IsOpened() const { return opened_; }
+    bool IsCorrupted() const { return corrupted_; }
+    // Equal keys stand in record-number order.
+    bool RecordOrdered() const { return recordOrdered_; }
 
     // Writes what is pending and closes the disk file; errors go up (the destructor only
     // tries the same quietly).
@@ -116,6 +113,20 @@ class GSobjIndexFile {
     void EndOperation() { --opDepth_; }
 
   protected:
+    // Tags read and place their pages through the file's state.
+    friend class GSobjIndexTag;
+
+    std::string fileName_;
+    std::vector<std::unique_ptr<GSobjIndexTag>> tags_;
+    IndexedTable* table_;
+    std::unique_ptr<GSO_DiskFile> disk_;
+    bool recordOrdered_ = false;
+    int32_t nextPage_ = -1;
+    bool exact_ = false;
+    bool opened_ = false;
+    bool corrupted_ = false;
+    XbLockLayout lockLayout_ = xbLockLayoutOf(TxbLokProtocol::Default);
+
     // Pages of a file that no other object can write are kept after their first read.
     bool cacheable() const { return disk_ && !disk_->IsShared(); }
     // Pages may come from the cache now: always on a file no one else writes; on a shared

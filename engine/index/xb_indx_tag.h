@@ -111,6 +111,30 @@ class GSobjIndexTag {
     // table (0, no record, passes); else the file is corrupted.
     int32_t CheckedRecord(int32_t r) const;
 
+    const std::string& Name() const { return name_; }
+    const std::string& ForExprText() const { return forExpr_; }
+    char KeyType() const { return keyType_; }
+    int16_t KeyLength() const { return keyLength_; }
+    bool IsAscending() const { return ascending_; }
+    bool IsUnique() const { return unique_; }
+    bool HasFor() const { return hasFor_; }
+    // Walks run from the highest key down (a descending tag of a format that stores ascending).
+    bool DescendingView() const { return descendingView_; }
+    // The key under the cursor and the ends a move ran into.
+    const GSobjIndexKeyData& CurrentKeyData() const { return currentKey_; }
+    bool AtBOF() const { return BOF_; }
+    bool AtEOF() const { return EOF_; }
+    // The last UpdateTagForRecord changed an entry.
+    bool Updated() const { return updated_; }
+    GSobjIndexFile* File() const { return file_; }
+    int32_t HeaderOffset() const { return headerOffset_; }
+
+  protected:
+    // The file, its nodes and the level builder keep the tag's state with it.
+    friend class GSobjIndexFile;
+    friend class GSobjIndexKey;
+    friend class GSobjLevelBuilder;
+
     std::string formatName_ = "UNK";
     std::string name_;
     std::string keyExpr_, forExpr_;

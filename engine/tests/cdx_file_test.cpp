@@ -40,14 +40,14 @@ void expectWalkIsDump(GSobjIndexTag& tag, const DumpOrder& o) {
 
 // The independent reader walks stored order, which is the reverse for descending tags.
 void expectIndependentReaderAgrees(const std::string& cdx, GSobjIndexTag& tag) {
-    SCOPED_TRACE(tag.name_);
+    SCOPED_TRACE(tag.Name());
     auto ours = WalkTag(tag);
-    if (tag.descendingView_) std::reverse(ours.begin(), ours.end());
-    const auto theirs = IndependentReaderWalk(cdx, tag.name_, tag.keyType_);
+    if (tag.DescendingView()) std::reverse(ours.begin(), ours.end());
+    const auto theirs = IndependentReaderWalk(cdx, tag.Name(), tag.KeyType());
     ASSERT_EQ(theirs.size(), ours.size());
     for (size_t i = 0; i < ours.size(); ++i) {
         ASSERT_EQ(theirs[i].first, ours[i].first) << "position " << i + 1;
-        if (tag.keyType_ == 'C') {
+        if (tag.KeyType() == 'C') {
             std::string key = ours[i].second;
             key.erase(key.find_last_not_of(' ') + 1);
             ASSERT_EQ(theirs[i].second, key) << "position " << i + 1;
@@ -98,12 +98,12 @@ TEST(CdxFile, ReferenceFilesWalkAndSeekAsTheirDumps) {
         table.DefineFoxExpressions();
         table.LoadDumpRecords(kFixtures + "/" + base + ".dump.txt");
         GSobjCDXFile file(&table, kFixtures + "/" + base + ".cdx", false, false, true, false);
-        ASSERT_TRUE(file.opened_);
+        ASSERT_TRUE(file.IsOpened());
         ASSERT_EQ(file.TagCount(), static_cast<int>(orders.size()));
         for (const DumpOrder& o : orders) {
             GSobjIndexTag* tag = file.TagByName(o.tag);
             ASSERT_NE(tag, nullptr) << o.tag;
-            EXPECT_EQ(tag->keyType_, o.keyType);
+            EXPECT_EQ(tag->KeyType(), o.keyType);
             expectWalkIsDump(*tag, o);
             // Every key seeks to an entry with that key; on ascending tags to the first.
             for (size_t i = 0; i < o.keys.size(); ++i) {
@@ -131,13 +131,13 @@ TEST(CdxFile, BuiltTagsMatchTheBulkReference) {
     const std::string cdx = dir + "/fox.cdx";
     {
         GSobjCDXFile file(&table, cdx, true, true, false, true);
-        ASSERT_TRUE(file.opened_);
+        ASSERT_TRUE(file.IsOpened());
         EXPECT_TRUE(table.productionFlag);
         addDumpTags(file, orders);
         file.Close();
     }
     GSobjCDXFile file(&table, cdx, false, false, false, true);
-    ASSERT_TRUE(file.opened_);
+    ASSERT_TRUE(file.IsOpened());
     for (const DumpOrder& o : orders) {
         GSobjIndexTag* tag = file.TagByName(o.tag);
         ASSERT_NE(tag, nullptr);
@@ -268,7 +268,7 @@ TEST(CdxFile, DamagedFilesAreReportedAsCorrupted) {
         WriteBytes(path, bytes);
         try {
             GSobjCDXFile file(&table, path, false, false, false, true);
-            bool bad = !file.opened_;
+            bool bad = !file.IsOpened();
             if (!bad) {
                 for (int i = 0; i < file.TagCount(); ++i) WalkTag(*file.TagByIndex(i));
             }
@@ -323,14 +323,14 @@ TEST(CdxFile, ReplacingDeletingAndReindexingTags) {
         EXPECT_EQ(WalkTag(*file.TagByName("NAME")), walk);
         EXPECT_EQ(WalkTag(*file.TagByName("QTYU")).size(), 4u);
         for (int i = file.TagCount() - 1; i >= 0; --i)
-            ASSERT_TRUE(file.DeleteTag(file.TagByIndex(i)->name_));
+            ASSERT_TRUE(file.DeleteTag(file.TagByIndex(i)->Name()));
         EXPECT_FALSE(file.DeleteTag("NAME"));
         file.Close();
     }
     // Only the directory is left: its header and its empty root leaf.
     EXPECT_EQ(std::filesystem::file_size(path), 1536u);
     GSobjCDXFile file(&table, path, false, false, false, true);
-    EXPECT_TRUE(file.opened_);
+    EXPECT_TRUE(file.IsOpened());
     EXPECT_EQ(file.TagCount(), 0);
 }
 
@@ -346,12 +346,12 @@ TEST(CdxFile, NavigationSeekAndRanges) {
 
     // An empty tag.
     EXPECT_EQ(name.Navigate(xbgo::kFirst), 0);
-    EXPECT_TRUE(name.BOF_ && name.EOF_);
+    EXPECT_TRUE(name.AtBOF() && name.AtEOF());
     GSobjIndexKeyData key;
     key.SetText("X");
     key.link_ = -1;
     EXPECT_EQ(name.SeekKey(key), 0);
-    EXPECT_TRUE(name.EOF_);
+    EXPECT_TRUE(name.AtEOF());
 
     for (const char* n : {"1234", "12345", "1233", "1234", "1235"})
         table.Append(FoxRow(static_cast<int>(table.rows.size()) + 1, n, 1, 0, 0), {&file});
@@ -369,7 +369,7 @@ TEST(CdxFile, NavigationSeekAndRanges) {
     EXPECT_EQ(name.SeekKey(key), 3);  // partial: the first key that begins with 123
     table.exact = true;
     EXPECT_EQ(name.SeekKey(key), 0);
-    EXPECT_FALSE(name.EOF_);  // stands on the next greater key
+    EXPECT_FALSE(name.AtEOF());  // stands on the next greater key
     table.exact = false;
 
     // A look-up in place leaves the position alone; syncing finds a record's own entry.
@@ -389,10 +389,10 @@ TEST(CdxFile, NavigationSeekAndRanges) {
     EXPECT_FALSE(name.SetRange(&low, true, &high, true, false));
     EXPECT_EQ(name.Navigate(xbgo::kFirst), 1);
     EXPECT_EQ(name.Navigate(xbgo::kNext), 0);  // 12345 lies above the range
-    EXPECT_TRUE(name.EOF_);
+    EXPECT_TRUE(name.AtEOF());
     EXPECT_EQ(name.Navigate(xbgo::kLast), 1);
     EXPECT_EQ(name.Navigate(xbgo::kPrior), 0);
-    EXPECT_TRUE(name.BOF_);
+    EXPECT_TRUE(name.AtBOF());
     name.ClearRange();
 
     // A descending view: first is the highest key, next the one below.
@@ -400,7 +400,7 @@ TEST(CdxFile, NavigationSeekAndRanges) {
     EXPECT_EQ(desc.Navigate(xbgo::kNext), 4);
     EXPECT_EQ(desc.Navigate(xbgo::kLast), 1);
     EXPECT_EQ(desc.Navigate(xbgo::kNext), 0);
-    EXPECT_TRUE(desc.EOF_);
+    EXPECT_TRUE(desc.AtEOF());
 
     // A rewrite that does not change the key leaves the tag alone; a record that stops
     // passing a FOR expression loses its entry.
@@ -408,7 +408,7 @@ TEST(CdxFile, NavigationSeekAndRanges) {
     FakeRow r = table.rows[1];
     r.values["ID"].SetNumber(2);
     table.Rewrite(2, r, {&file});
-    EXPECT_FALSE(name.updated_);
+    EXPECT_FALSE(name.Updated());
     r.values["QTY"].SetNumber(60);
     table.Rewrite(2, r, {&file});
     EXPECT_EQ(WalkTag(*file.TagByName("BIG")).size(), 1u);
@@ -478,12 +478,12 @@ TEST(CdxFile, EncipheredTablesEncipherTheirIndexPages) {
     EXPECT_EQ(bytes.find("UPPER(NAME)"), std::string::npos);  // no page is plain
     {
         GSobjCDXFile file(&table, path, false, false, true, false);
-        ASSERT_TRUE(file.opened_);
+        ASSERT_TRUE(file.IsOpened());
         EXPECT_EQ(WalkTag(*file.TagByName("NAME")).size(), 5u);
     }
     table.key = "other";
     GSobjCDXFile wrong(&table, path, false, false, true, false);
-    EXPECT_FALSE(wrong.opened_);
+    EXPECT_FALSE(wrong.IsOpened());
 }
 
 // Two workstations on one file: the second waits for the first's index lock, and then sees
@@ -530,7 +530,7 @@ TEST(CdxFile, IndexLockKeepsWritersApartAndChangesReachTheFileFirst) {
     const auto walk = WalkTag(*file.TagByName("NAME"));
     ASSERT_EQ(walk.size(), 1u);
     EXPECT_EQ(walk[0].second.substr(0, 5), "CHILD");
-    EXPECT_TRUE(file.ChangedOnDisk() || file.Directory()->changeCounter_ > 0);
+    EXPECT_TRUE(file.ChangedOnDisk() || file.Directory()->ChangeCounter() > 0);
     file.UnlockIndexFile();
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -553,12 +553,12 @@ TEST(CdxFile, GeneralCollationTags) {
     ASSERT_TRUE(file.AddTag("MACH", "ID", "", true, false));
     // A GENERAL tag made the way another writer would: same building road, collation 2.
     auto tag = std::make_unique<GSobjCDXTag>(&file, GSobjCDXTag::kUnplaced, "GEN");
-    tag->collationCode_ = cdx::kCollationGeneral;
+    tag->SetCollation(cdx::kCollationGeneral);
     tag->PrepareDefinition("GEN", "NAME", "", true, false);
-    EXPECT_EQ(tag->keyLength_, 40);
+    EXPECT_EQ(tag->KeyLength(), 40);
     auto keys = tag->CollectKeys();
     GSobjCDXTag* gen = tag.get();
-    file.tags_.push_back(std::move(tag));
+    file.TakeTag(std::move(tag));
     gen->BuildFromKeys(keys.get());
     std::vector<int32_t> order;
     for (const auto& [r, k] : WalkTag(*gen)) order.push_back(r);
@@ -598,7 +598,7 @@ TEST(CdxFile, RandomDamageNeverCrashes) {
         WriteBytes(path, bytes);
         try {
             GSobjCDXFile file(&table, path, false, false, false, true);
-            for (int i = 0; file.opened_ && i < file.TagCount(); ++i) {
+            for (int i = 0; file.IsOpened() && i < file.TagCount(); ++i) {
                 WalkTag(*file.TagByIndex(i));
                 WalkTag(*file.TagByIndex(i), true);
             }

@@ -38,7 +38,7 @@ std::string DumpSet(const std::string& dbf, const std::string& cdx) {
     }
     GSobjIndexFile* file = t.IndexFile(1);
     for (int i = 0; i < file->TagCount(); ++i) {
-        const std::string name = file->TagByIndex(i)->name_;
+        const std::string name = file->TagByIndex(i)->Name();
         t.SelectTag(name, false);
         out += name + ":";
         for (t.GotoRecord(xbgo::kFirst); !t.IsEOF(); t.GotoRecord(xbgo::kNext))

@@ -162,8 +162,8 @@ TEST(ForeignFiles, CompoundIndexNodesWithForeignAttributeBits) {
         for (const char* tag : {"NAME", "QTY"}) {
             GSobjIndexTag* made = file.TagByName(tag);
             walks[tag] = WalkTag(*made);
-            headers.insert(static_cast<uint32_t>(made->headerOffset_));
-            headers.insert(static_cast<uint32_t>(made->headerOffset_) + 512);
+            headers.insert(static_cast<uint32_t>(made->HeaderOffset()));
+            headers.insert(static_cast<uint32_t>(made->HeaderOffset()) + 512);
         }
         file.Close();
     }

@@ -48,20 +48,20 @@ using Walk = std::vector<std::pair<int32_t, std::string>>;
 
 // Our walk against the independent reader's, which prints every key as its stored bytes.
 void expectIndependentReaderAgrees(const std::string& path, GSobjIndexTag& tag) {
-    SCOPED_TRACE(path + " " + tag.name_);
+    SCOPED_TRACE(path + " " + tag.Name());
     const Walk ours = WalkTag(tag);
-    Walk theirs = IndependentReaderRawWalk(path, tag.name_, tag.keyLength_);
+    Walk theirs = IndependentReaderRawWalk(path, tag.Name(), tag.KeyLength());
     // The reader walks the stored order; a descending tag is stored descending.
     ASSERT_EQ(theirs.size(), ours.size());
     for (size_t i = 0; i < ours.size(); ++i) {
         ASSERT_EQ(theirs[i].first, ours[i].first) << "position " << i + 1;
         const auto* stored = reinterpret_cast<const uint8_t*>(theirs[i].second.data());
-        if (tag.keyType_ == 'C') {
+        if (tag.KeyType() == 'C') {
             std::string key = ours[i].second, text = theirs[i].second;
             key.erase(key.find_last_not_of(' ') + 1);
             text.erase(text.find_last_not_of(' ') + 1);
             ASSERT_EQ(text, key) << "position " << i + 1;
-        } else if (tag.keyType_ == 'N') {
+        } else if (tag.KeyType() == 'N') {
             ASSERT_DOUBLE_EQ(mdx::DecodeBcdNumber(stored), std::stod(ours[i].second));
         } else {
             double x;
@@ -133,7 +133,7 @@ TEST(MdxFile, WriterMatchesTheHandDerivedFiles) {
         const std::string path = dir + "/people.mdx";
         {
             GSobjMDXFile file(&table, path, true, true, false, true);
-            ASSERT_TRUE(file.opened_);
+            ASSERT_TRUE(file.IsOpened());
             ASSERT_TRUE(file.AddTag("NAME", "UPPER(NAME)", "", true, false));
             ASSERT_TRUE(file.AddTag("AMOUNT", "AMOUNT", "QTY>50", true, true));
             ASSERT_TRUE(file.AddTag("DT", "DT", "", false, false));
@@ -144,7 +144,7 @@ TEST(MdxFile, WriterMatchesTheHandDerivedFiles) {
         // Named like its table: the table's production-index flag is set.
         EXPECT_TRUE(table.productionFlag);
         GSobjMDXFile file(&table, path, false, false, false, false);
-        ASSERT_TRUE(file.opened_);
+        ASSERT_TRUE(file.IsOpened());
         ASSERT_EQ(file.TagCount(), 3);
         for (int i = 0; i < 3; ++i) expectIndependentReaderAgrees(path, *file.TagByIndex(i));
     }
@@ -163,7 +163,7 @@ TEST(MdxFile, WriterMatchesTheHandDerivedFiles) {
     const std::string ours = withoutDates(ReadBytes(path));
     EXPECT_TRUE(ours == golden) << firstDifference(ours, golden);
     GSobjMDXFile file(&table, path, false, false, false, false);
-    ASSERT_TRUE(file.opened_);
+    ASSERT_TRUE(file.IsOpened());
     expectIndependentReaderAgrees(path, *file.TagByIndex(0));
 }
 
@@ -208,8 +208,8 @@ TEST(MdxFile, BuiltAndUpdatedTagsKeepTheirOrder) {
                 tag.EvaluateKey(b);
                 tag.EncodeKey(b, true);
                 const int c = tag.CompareKeys(a, b, -1);
-                ASSERT_TRUE(c < 0 ||
-                            (c == 0 && !tag.unique_ && (!sameSet || w[i - 1].first < w[i].first)))
+                ASSERT_TRUE(c < 0 || (c == 0 && !tag.IsUnique() &&
+                                      (!sameSet || w[i - 1].first < w[i].first)))
                     << "position " << i;
             }
             std::set<int32_t> records;
@@ -218,16 +218,16 @@ TEST(MdxFile, BuiltAndUpdatedTagsKeepTheirOrder) {
             std::set<std::string> keys;
             for (int32_t r = 1; r <= table.RecordCount(); ++r) {
                 table.SetCurrent(r);
-                if (tag.hasFor_ && !tag.EvaluateFor()) continue;
+                if (tag.HasFor() && !tag.EvaluateFor()) continue;
                 GSobjIndexKeyData k;
                 tag.EvaluateKey(k);
                 tag.EncodeKey(k, true);
                 keys.insert(k.AsText());
                 ++passing;
             }
-            if (tag.unique_ && sameSet) {
+            if (tag.IsUnique() && sameSet) {
                 EXPECT_EQ(w.size(), keys.size());
-            } else if (!tag.unique_) {
+            } else if (!tag.IsUnique()) {
                 EXPECT_EQ(w.size(), passing);
             }
             Walk backward = WalkTag(tag, true);
@@ -253,7 +253,7 @@ TEST(MdxFile, BuiltAndUpdatedTagsKeepTheirOrder) {
     check(file, false);
     file.Close();
     GSobjMDXFile again(&table, path, false, false, false, true);
-    ASSERT_TRUE(again.opened_);
+    ASSERT_TRUE(again.IsOpened());
     again.Reindex();
     check(again, true);
 }
@@ -301,7 +301,7 @@ TEST(MdxFile, TagTableStaysInNameOrder) {
     ASSERT_TRUE(open.AddTag("zip", "DT", "", true, false));  // replaces ZIP
     ASSERT_TRUE(open.AddTag("AMT", "AMOUNT", "", true, false));
     EXPECT_EQ(entries(), (std::vector<std::string>{"AMT:N", "CITY:C", "zip:D"}));
-    EXPECT_EQ(open.TagByName("ZIP")->keyType_, 'D');
+    EXPECT_EQ(open.TagByName("ZIP")->KeyType(), 'D');
     EXPECT_THROW(open.AddTag("ELEVENCHARS", "ID", "", true, false), EXbError);
     const std::string before = ReadBytes(path);
     // A key expression that does not compile changes nothing.
@@ -312,7 +312,7 @@ TEST(MdxFile, TagTableStaysInNameOrder) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"AMT:N", "zip:D"}));
     open.Close();
     GSobjMDXFile reread(&table, path, false, false, false, true);
-    ASSERT_TRUE(reread.opened_);
+    ASSERT_TRUE(reread.IsOpened());
     ASSERT_EQ(reread.TagCount(), 2);
     EXPECT_EQ(WalkTag(*reread.TagByName("ZIP")), (Walk{{1, "2450000"}}));
     for (int i = 3; i <= 47; ++i)
@@ -375,8 +375,8 @@ TEST(MdxFile, DamagedFilesAreReportedAsCorrupted) {
         WriteBytes(path, bytes);
         try {
             GSobjMDXFile file(&table, path, false, false, false, false);
-            if (!file.opened_) {
-                EXPECT_TRUE(file.corrupted_);
+            if (!file.IsOpened()) {
+                EXPECT_TRUE(file.IsCorrupted());
                 continue;
             }
             ASSERT_EQ(file.TagCount(), 1);
@@ -405,7 +405,7 @@ TEST(MdxFile, SharedOpensKeepTheHeaderConsistent) {
     }
     GSobjMDXFile a(&table, path, false, false, true, true),
         b(&table, path, false, false, true, true);
-    ASSERT_TRUE(a.opened_ && b.opened_);
+    ASSERT_TRUE(a.IsOpened() && b.IsOpened());
     std::mt19937 rng(3);
     for (int i = 0; i < 200; ++i) {
         FakeRow row =

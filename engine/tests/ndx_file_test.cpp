@@ -24,16 +24,16 @@ using Walk = std::vector<std::pair<int32_t, std::string>>;
 void expectIndependentReaderAgrees(const std::string& path, GSobjIndexTag& tag) {
     SCOPED_TRACE(path);
     const Walk ours = WalkTag(tag);
-    const auto theirs = IndependentReaderWalk(path, tag.name_, tag.keyType_ == 'C' ? 'C' : 'N');
+    const auto theirs = IndependentReaderWalk(path, tag.Name(), tag.KeyType() == 'C' ? 'C' : 'N');
     ASSERT_EQ(theirs.size(), ours.size());
     for (size_t i = 0; i < ours.size(); ++i) {
         ASSERT_EQ(theirs[i].first, ours[i].first) << "position " << i + 1;
-        if (tag.keyType_ == 'C') {
+        if (tag.KeyType() == 'C') {
             std::string key = ours[i].second, stored = theirs[i].second;
             key.erase(key.find_last_not_of(' ') + 1);
             stored.erase(stored.find_last_not_of(' ') + 1);
             ASSERT_EQ(stored, key) << "position " << i + 1;
-        } else if (tag.keyType_ == 'N') {
+        } else if (tag.KeyType() == 'N') {
             ASSERT_DOUBLE_EQ(std::stod(theirs[i].second), std::stod(ours[i].second));
         } else {
             const double day = std::stod(ours[i].second);
@@ -58,26 +58,25 @@ Walk expectedOrder(FakeTable& table, GSobjIndexTag& tag) {
         tag.EncodeKey(k, true);
         Item it;
         it.recno = r;
-        if (tag.keyType_ == 'C')
+        if (tag.KeyType() == 'C')
             it.text = k.AsText();
         else
             it.number = k.AsNumber();
         items.push_back(it);
     }
     std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        return tag.keyType_ == 'C' ? a.text < b.text : a.number < b.number;
+        return tag.KeyType() == 'C' ? a.text < b.text : a.number < b.number;
     });
     Walk out;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (tag.unique_ && i > 0 && items[i].text == items[i - 1].text &&
+        if (tag.IsUnique() && i > 0 && items[i].text == items[i - 1].text &&
             items[i].number == items[i - 1].number)
             continue;
         table.SetCurrent(items[i].recno);
         GSobjIndexKeyData k;
         tag.EvaluateKey(k);
         tag.EncodeKey(k, true);
-        tag.currentKey_.CloneFrom(k);
-        out.emplace_back(items[i].recno, DumpFormOf(tag));
+        out.emplace_back(items[i].recno, DumpFormOf(tag, k));
     }
     return out;
 }
@@ -99,7 +98,7 @@ TEST(NdxFile, WriterMatchesTheHandDerivedSplit) {
     }
     EXPECT_EQ(ReadBytes(path), ReadBytes(kOwnFixtures + "/ndx_split.ndx"));
     GSobjNDXFile file(&table, path, false, false, false, false);
-    ASSERT_TRUE(file.opened_);
+    ASSERT_TRUE(file.IsOpened());
     Walk expected;
     for (int i = 1; i <= 26; ++i) expected.emplace_back(i, std::to_string(i));
     EXPECT_EQ(WalkTag(*file.TagByIndex(0)), expected);
@@ -149,7 +148,7 @@ TEST(NdxFile, BuiltAndUpdatedTagsKeepTheirOrder) {
         SCOPED_TRACE(defs[i].file);
         GSobjIndexTag& tag = *files[i]->TagByIndex(0);
         const Walk w = WalkTag(tag);
-        if (!tag.unique_) {
+        if (!tag.IsUnique()) {
             // Equal keys keep the order they came in, so only the sets are compared.
             Walk want = expectedOrder(table, tag);
             std::multiset<std::pair<int32_t, std::string>> a(w.begin(), w.end()),
@@ -161,7 +160,7 @@ TEST(NdxFile, BuiltAndUpdatedTagsKeepTheirOrder) {
         EXPECT_EQ(backward, w);
         files[i]->Close();
         GSobjNDXFile again(&table, files[i]->FilePath(), false, false, false, true);
-        ASSERT_TRUE(again.opened_);
+        ASSERT_TRUE(again.IsOpened());
         EXPECT_EQ(WalkTag(*again.TagByIndex(0)), w);
         expectIndependentReaderAgrees(again.FilePath(), *again.TagByIndex(0));
         again.Reindex();
@@ -230,8 +229,8 @@ TEST(NdxFile, DamagedFilesAreReportedAsCorrupted) {
         WriteBytes(path, bytes);
         try {
             GSobjNDXFile file(&table, path, false, false, false, false);
-            if (!file.opened_) {
-                EXPECT_TRUE(file.corrupted_);
+            if (!file.IsOpened()) {
+                EXPECT_TRUE(file.IsCorrupted());
                 continue;
             }
             WalkTag(*file.TagByIndex(0));

@@ -22,14 +22,14 @@ const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
 
 // The current key as the reference dumps print it.
 std::string keyForm(const GSobjIndexTag& tag) {
-    const GSobjIndexKeyData& k = tag.currentKey_;
+    const GSobjIndexKeyData& k = tag.CurrentKeyData();
     std::string text(reinterpret_cast<const char*>(k.Data()),
                      k.IsEmpty() ? 0 : static_cast<size_t>(k.Length()));
-    if (tag.keyType_ == 'C') {
-        text.resize(static_cast<size_t>(tag.keyLength_), ' ');
+    if (tag.KeyType() == 'C') {
+        text.resize(static_cast<size_t>(tag.KeyLength()), ' ');
         return text;
     }
-    if (tag.keyType_ == 'D') return text.empty() ? "<empty-date>" : text;
+    if (tag.KeyType() == 'D') return text.empty() ? "<empty-date>" : text;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g",
                   ntx::NumberOfKeyText(k.Data(), static_cast<int>(text.size())));
@@ -55,7 +55,7 @@ Walk walk(GSobjIndexTag& tag, bool backward = false, bool stored = false) {
     Walk out;
     for (int32_t r = tag.Navigate(backward ? xbgo::kLast : xbgo::kFirst); r != 0;
          r = tag.Navigate(backward ? xbgo::kPrior : xbgo::kNext)) {
-        out.emplace_back(r, stored ? rawKey(tag.currentKey_) : keyForm(tag));
+        out.emplace_back(r, stored ? rawKey(tag.CurrentKeyData()) : keyForm(tag));
         if (out.size() > 1000000) throw std::runtime_error("walk does not end");
     }
     return out;
@@ -99,15 +99,15 @@ void expectEveryKeySeeks(GSobjIndexTag& tag, const DumpOrder& o) {
 void expectIndependentReaderAgrees(const std::string& path, GSobjIndexTag& tag) {
     SCOPED_TRACE(path);
     const Walk ours = walk(tag);
-    const auto theirs = IndependentReaderWalk(path, tag.name_, tag.keyType_ == 'N' ? 'N' : 'C');
+    const auto theirs = IndependentReaderWalk(path, tag.Name(), tag.KeyType() == 'N' ? 'N' : 'C');
     ASSERT_EQ(theirs.size(), ours.size());
     for (size_t i = 0; i < ours.size(); ++i) {
         ASSERT_EQ(theirs[i].first, ours[i].first) << "position " << i + 1;
-        if (tag.keyType_ == 'N') {
+        if (tag.KeyType() == 'N') {
             ASSERT_DOUBLE_EQ(std::stod(theirs[i].second), std::stod(ours[i].second));
         } else {
             std::string key = ours[i].second == "<empty-date>" ? "" : ours[i].second;
-            key.resize(static_cast<size_t>(tag.keyLength_), ' ');
+            key.resize(static_cast<size_t>(tag.KeyLength()), ' ');
             ASSERT_EQ(theirs[i].second, key) << "position " << i + 1;
         }
     }
@@ -137,14 +137,14 @@ TEST(NtxFile, ReferenceFilesWalkAndSeekAsTheirDumps) {
     ASSERT_EQ(all.size(), 12u);
     for (auto& [table, o] : all) {
         GSobjNTXFile file(table, kFixtures + "/" + o.bag, false, false, true, false);
-        ASSERT_TRUE(file.opened_) << o.bag;
+        ASSERT_TRUE(file.IsOpened()) << o.bag;
         GSobjIndexTag& tag = *file.TagByIndex(0);
-        EXPECT_EQ(tag.name_, o.tag);
-        EXPECT_EQ(tag.keyType_, o.keyType);
-        EXPECT_EQ(tag.keyLength_, o.keySize);
-        EXPECT_EQ(!tag.ascending_, o.descending);
-        EXPECT_EQ(tag.unique_, o.unique);
-        EXPECT_EQ(tag.forExpr_, o.forExpr);
+        EXPECT_EQ(tag.Name(), o.tag);
+        EXPECT_EQ(tag.KeyType(), o.keyType);
+        EXPECT_EQ(tag.KeyLength(), o.keySize);
+        EXPECT_EQ(!tag.IsAscending(), o.descending);
+        EXPECT_EQ(tag.IsUnique(), o.unique);
+        EXPECT_EQ(tag.ForExprText(), o.forExpr);
         expectWalkIsDump(tag, o);
         expectEveryKeySeeks(tag, o);
     }
@@ -162,7 +162,7 @@ TEST(NtxFile, BuiltTagsMatchTheReference) {
             ASSERT_TRUE(file.AddTag(o.tag, o.key, o.forExpr, !o.descending, o.unique));
         }
         GSobjNTXFile file(&clip.table, path, false, false, false, false);
-        ASSERT_TRUE(file.opened_);
+        ASSERT_TRUE(file.IsOpened());
         GSobjIndexTag& tag = *file.TagByIndex(0);
         expectWalkIsDump(tag, o);
         expectEveryKeySeeks(tag, o);
@@ -219,7 +219,7 @@ TEST(NtxFile, EmptyTableGivesHeaderAndEmptyRoot) {
     GSobjNTXFile file(&table, path, false, false, false, false);
     GSobjIndexTag& tag = *file.TagByIndex(0);
     EXPECT_EQ(tag.Navigate(xbgo::kFirst), 0);
-    EXPECT_TRUE(tag.BOF_ && tag.EOF_);
+    EXPECT_TRUE(tag.AtBOF() && tag.AtEOF());
 }
 
 // Appends, key-changing rewrites and rewrites that leave a FOR tag keep every file whole:
@@ -233,7 +233,7 @@ TEST(NtxFile, RandomUpdatesKeepEveryTagWhole) {
         const std::string path = CopyFixture(o.bag, dir);
         files.push_back(
             std::make_unique<GSobjNTXFile>(&clip.table, path, false, false, false, true));
-        ASSERT_TRUE(files.back()->opened_);
+        ASSERT_TRUE(files.back()->IsOpened());
         raw.push_back(files.back().get());
     }
     std::mt19937 rng(20261213);
@@ -267,7 +267,7 @@ TEST(NtxFile, RandomUpdatesKeepEveryTagWhole) {
         std::set<std::string> values;
         for (int32_t r = 1; r <= static_cast<int32_t>(clip.table.rows.size()); ++r) {
             clip.table.SetCurrent(r);
-            if (tag.hasFor_ && !tag.EvaluateFor()) continue;
+            if (tag.HasFor() && !tag.EvaluateFor()) continue;
             GSobjIndexKeyData k;
             ASSERT_TRUE(tag.EvaluateKey(k));
             tag.EncodeKey(k, true);
@@ -279,12 +279,12 @@ TEST(NtxFile, RandomUpdatesKeepEveryTagWhole) {
             const std::string& text = w[j].second;
             if (j > 0) {
                 const int c = text.compare(w[j - 1].second);
-                ASSERT_TRUE(o.descending ? c <= 0 : (tag.unique_ ? c > 0 : c >= 0))
+                ASSERT_TRUE(o.descending ? c <= 0 : (tag.IsUnique() ? c > 0 : c >= 0))
                     << "position " << j + 1;
             }
             got.emplace(text, w[j].first);
         }
-        if (tag.unique_) {
+        if (tag.IsUnique()) {
             for (const auto& [text, r] : got) EXPECT_TRUE(expected.count({text, r})) << text;
         } else {
             EXPECT_EQ(got, expected);
@@ -294,7 +294,7 @@ TEST(NtxFile, RandomUpdatesKeepEveryTagWhole) {
         EXPECT_EQ(backward, w);
         files[i]->Close();
         GSobjNTXFile again(&clip.table, files[i]->FilePath(), false, false, false, false);
-        ASSERT_TRUE(again.opened_);
+        ASSERT_TRUE(again.IsOpened());
         EXPECT_EQ(walk(*again.TagByIndex(0), false, true), w);
         if (o.forExpr.empty())
             expectIndependentReaderAgrees(again.FilePath(), *again.TagByIndex(0));
@@ -415,8 +415,8 @@ TEST(NtxFile, DamagedFilesAreReportedAsCorrupted) {
         WriteBytes(path, bytes);
         try {
             GSobjNTXFile file(&clip.table, path, false, false, false, false);
-            if (!file.opened_) {
-                EXPECT_TRUE(file.corrupted_);
+            if (!file.IsOpened()) {
+                EXPECT_TRUE(file.IsCorrupted());
                 continue;
             }
             walk(*file.TagByIndex(0));

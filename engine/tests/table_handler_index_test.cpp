@@ -110,7 +110,7 @@ TEST(TableHandlerIndex, SelectingOrdersAndIndexFiles) {
     EXPECT_EQ(t->OpenIndexFile(other + "/FOX5.CDX"), -1);
     EXPECT_EQ(t->OpenIndexFile(""), -1);
     EXPECT_EQ(t->FindIndexFile("fox5.cdx"), 1);
-    EXPECT_EQ(t->TagByNumber(1)->name_, "AMOUNT");  // the file's tag order
+    EXPECT_EQ(t->TagByNumber(1)->Name(), "AMOUNT");  // the file's tag order
     EXPECT_EQ(t->TagByNumber(11), nullptr);
     // Natural order again, with read-ahead.
     t->SelectTag("", false);

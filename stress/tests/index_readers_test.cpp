@@ -190,19 +190,21 @@ class KeyReader {
     void checkCurrent(const std::string& low, const std::string& high) {
         const int32_t n = table_.RecordNumber();
         const std::string where = "record " + std::to_string(n);
-        if (tag_->currentKey_.recordNumber_ != n)
-            fail(where + " read for tag entry " + std::to_string(tag_->currentKey_.recordNumber_));
+        if (tag_->CurrentKeyData().recordNumber_ != n)
+            fail(where + " read for tag entry " +
+                 std::to_string(tag_->CurrentKeyData().recordNumber_));
         GSobjIndexKeyData value;
         if (!tag_->EvaluateKey(value)) fail(where + ": no key");
         tag_->EncodeKey(value, true);
-        if (tag_->CompareKeys(value, tag_->currentKey_, -1) != 0 ||
-            value.Length() != tag_->currentKey_.Length())
+        if (tag_->CompareKeys(value, tag_->CurrentKeyData(), -1) != 0 ||
+            value.Length() != tag_->CurrentKeyData().Length())
             fail(where + " has key " + table_.GetText("CODE") + " but came back for key " +
-                 std::string(reinterpret_cast<const char*>(tag_->currentKey_.Data()),
-                             tag_->currentKey_.IsEmpty() ? 0 : tag_->currentKey_.Length()));
+                 std::string(
+                     reinterpret_cast<const char*>(tag_->CurrentKeyData().Data()),
+                     tag_->CurrentKeyData().IsEmpty() ? 0 : tag_->CurrentKeyData().Length()));
         const std::string key = table_.GetText("CODE");
         if (key < low || key > high) fail(where + ": key " + key + " outside " + low + ".." + high);
-        if (tag_->hasFor_ && !tag_->EvaluateFor()) fail(where + " fails the FOR condition");
+        if (tag_->HasFor() && !tag_->EvaluateFor()) fail(where + " fails the FOR condition");
         if (hideDeleted_ && table_.RecordMarkedDeleted()) fail(where + " is deleted");
         ++keys_;
     }

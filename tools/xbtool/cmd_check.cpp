@@ -37,7 +37,7 @@ std::vector<std::string> checkTag(TableWithIndexes& table, GSobjIndexTag& tag, s
     std::vector<Entry> walk;
     for (int32_t r = tag.Navigate(xbgo::kFirst); r != 0; r = tag.Navigate(xbgo::kNext)) {
         walk.push_back({r, {}});
-        walk.back().key.CloneFrom(tag.currentKey_);
+        walk.back().key.CloneFrom(tag.CurrentKeyData());
         if (walk.size() > static_cast<size_t>(table.RecordCount()) + 1) {
             problem("the walk does not end");
             return problems;
@@ -60,13 +60,13 @@ std::vector<std::string> checkTag(TableWithIndexes& table, GSobjIndexTag& tag, s
     // Stored order is ascending; a descending tag is walked from its end.
     std::vector<const Entry*> stored;
     for (const Entry& e : walk) stored.push_back(&e);
-    if (tag.descendingView_) std::reverse(stored.begin(), stored.end());
+    if (tag.DescendingView()) std::reverse(stored.begin(), stored.end());
     for (size_t i = 1; i < stored.size(); ++i) {
         const int c = tag.CompareKeys(stored[i - 1]->key, stored[i]->key, -1);
         // Formats not ordered by record number keep equal keys in the order they came.
-        const bool tieOrdered = tag.file_->recordOrdered_;
-        if (c > 0 ||
-            (c == 0 && (tag.unique_ || (tieOrdered && stored[i - 1]->recno >= stored[i]->recno))))
+        const bool tieOrdered = tag.File()->RecordOrdered();
+        if (c > 0 || (c == 0 &&
+                      (tag.IsUnique() || (tieOrdered && stored[i - 1]->recno >= stored[i]->recno))))
             problem("keys out of order at record " + std::to_string(stored[i]->recno));
     }
     // Every record: its key and FOR condition against the tag's entries.
@@ -79,7 +79,7 @@ std::vector<std::string> checkTag(TableWithIndexes& table, GSobjIndexTag& tag, s
     std::vector<std::pair<GSobjIndexKeyData, int32_t>> seeks;
     for (int32_t n = 1; n <= table.RecordCount(); ++n) {
         table.GotoRecord(n);
-        const bool passes = !tag.hasFor_ || tag.EvaluateFor();
+        const bool passes = !tag.HasFor() || tag.EvaluateFor();
         GSobjIndexKeyData value;
         tag.EvaluateKey(value);
         GSobjIndexKeyData encoded;
@@ -92,12 +92,12 @@ std::vector<std::string> checkTag(TableWithIndexes& table, GSobjIndexTag& tag, s
                 problem("record " + std::to_string(n) + ": stored key differs from its value");
             seeks.emplace_back(GSobjIndexKeyData(), n);
             seeks.back().first.CloneFrom(value);
-        } else if (passes && !tag.unique_) {
+        } else if (passes && !tag.IsUnique()) {
             problem("record " + std::to_string(n) + " is missing");
         }
         if (passes) passingKeys.insert(bytesOf(encoded));
     }
-    if (tag.unique_) {
+    if (tag.IsUnique()) {
         for (const std::string& k : tagKeys)
             if (!passingKeys.count(k)) problem("a key of the tag belongs to no record");
         missing = 0;
@@ -114,7 +114,7 @@ std::vector<std::string> checkTag(TableWithIndexes& table, GSobjIndexTag& tag, s
         GSobjIndexKeyData encoded;
         encoded.CloneFrom(value);
         tag.EncodeKey(encoded, true);
-        if (found == 0 || !sameKey(tag, tag.currentKey_, encoded)) {
+        if (found == 0 || !sameKey(tag, tag.CurrentKeyData(), encoded)) {
             problem("the key of record " + std::to_string(recno) + " does not seek");
             break;
         }
@@ -143,13 +143,13 @@ int cmdCheck(const Args& args) {
                 problems.push_back(e.what());
             }
             if (problems.empty() && missing > 0) {
-                std::printf("%s ok (%zu keys of records are held by no entry)\n", tag.name_.c_str(),
-                            missing);
+                std::printf("%s ok (%zu keys of records are held by no entry)\n",
+                            tag.Name().c_str(), missing);
             } else if (problems.empty()) {
-                std::printf("%s ok\n", tag.name_.c_str());
+                std::printf("%s ok\n", tag.Name().c_str());
             } else {
                 allSound = false;
-                std::printf("%s FAIL %zu: %s\n", tag.name_.c_str(), problems.size(),
+                std::printf("%s FAIL %zu: %s\n", tag.Name().c_str(), problems.size(),
                             problems.front().c_str());
             }
         }

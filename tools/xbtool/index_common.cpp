@@ -29,14 +29,14 @@ GSobjIndexTag& tagArg(TableWithIndexes& table, const std::string& name) {
 
 std::string keyText(const GSobjIndexTag& tag) {
     TxbVariant v;
-    tag.DecodeKey(tag.currentKey_, v);
-    if (tag.keyType_ == 'C') {
+    tag.DecodeKey(tag.CurrentKeyData(), v);
+    if (tag.KeyType() == 'C') {
         std::string text = v.AsText();
-        if (text.size() < static_cast<size_t>(tag.keyLength_))
-            text.resize(static_cast<size_t>(tag.keyLength_), ' ');
+        if (text.size() < static_cast<size_t>(tag.KeyLength()))
+            text.resize(static_cast<size_t>(tag.KeyLength()), ' ');
         return "\"" + escapeText(text) + "\"";
     }
-    if (tag.keyType_ == 'D') {
+    if (tag.KeyType() == 'D') {
         const int32_t day = v.AsDay();
         return day <= 0 ? "<empty-date>" : xbDate().DayToStored(day);
     }

@@ -16,6 +16,9 @@ class GSobjCDXFile;
 // One tag of a compound index file (also its tag directory, the tag at offset 0 whose keys are
 // the other tags' names and whose record numbers are their header offsets).
 class GSobjCDXTag : public GSobjIndexTag {
+    friend class GSobjCDXFile;
+    friend class GSobjSortCDX;
+
   public:
     // Header offset of a tag whose pages are taken only when it is built.
     static constexpr int32_t kUnplaced = -2;
@@ -51,11 +54,16 @@ class GSobjCDXTag : public GSobjIndexTag {
     // A root leaf without keys.
     void EmptyRootLeaf();
 
+    // The order character keys are built in (another writer's tags may use another).
+    void SetCollation(int code) { collationCode_ = code; }
+    // The directory's change counter as last read or written.
+    int32_t ChangeCounter() const { return changeCounter_; }
+
+  private:
     uint8_t options_ = cdx::kTagOptions;
     int collationCode_ = cdx::kCollationMachine;
     int32_t changeCounter_ = 0;
 
-  private:
     GSobjCDXFile* cdxFile() const;
     uint32_t highestRecord(const GSobjIndexKey& node) const;
     void writeLeafNode(GSobjIndexKey& node, uint8_t* page);
@@ -98,6 +106,8 @@ class GSobjSortCDX : public TxbSort {
 
 // A compound index file (.cdx): its tag directory and its tags.
 class GSobjCDXFile : public GSobjIndexFile {
+    friend class GSobjCDXTag;
+
   public:
     // Opens or creates the file; a damaged file is marked corrupted (see Opened/Corrupt), a
     // missing one leaves no disk file.

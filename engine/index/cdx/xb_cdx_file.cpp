@@ -109,8 +109,8 @@ void GSobjCDXFile::FlushChanges() {
 
 void GSobjCDXFile::removeDirectoryEntry(GSobjIndexTag* tag) {
     GSobjIndexKeyData key;
-    key.SetText(tag->name_);
-    key.recordNumber_ = key.link_ = tag->headerOffset_;
+    key.SetText(tag->Name());
+    key.recordNumber_ = key.link_ = tag->HeaderOffset();
     directory_->ResetPosition(2);
     directory_->EncodeKey(key, true);
     if (directory_->SearchKey(directory_->root_.get(), key.link_, key, -1) == 0)
@@ -177,10 +177,10 @@ void GSobjCDXFile::Reindex() {
     std::vector<Rebuilt> rebuilt;
     for (const auto& old : tags_) {
         Rebuilt r;
-        r.tag = std::make_unique<GSobjCDXTag>(this, GSobjCDXTag::kUnplaced, old->name_);
+        r.tag = std::make_unique<GSobjCDXTag>(this, GSobjCDXTag::kUnplaced, old->Name());
         r.tag->collationCode_ = kCollationMachine;
-        r.tag->PrepareDefinition(old->name_, old->keyExpr_, old->forExpr_, old->ascending_,
-                                 old->unique_);
+        r.tag->PrepareDefinition(old->Name(), old->KeyExprText(), old->ForExprText(),
+                                 old->IsAscending(), old->IsUnique());
         r.keys = r.tag->CollectKeys();
         rebuilt.push_back(std::move(r));
     }

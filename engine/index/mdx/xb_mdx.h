@@ -74,6 +74,9 @@ class GSobjSortMDX;
 
 // One tag of a multiple-index file.
 class GSobjMDXTag : public GSobjIndexTag {
+    friend class GSobjMDXFile;
+    friend class GSobjSortMDX;
+
   public:
     // A tag whose header block the file places when it adds the tag.
     static constexpr int32_t kNewTag = -1;
@@ -109,10 +112,10 @@ class GSobjMDXTag : public GSobjIndexTag {
     void WriteBlock(int32_t page, const std::vector<const GSobjIndexKeyData*>& keys, int counted,
                     int32_t leftLink);
 
+  private:
     int16_t maxKeys_ = 0, entrySize_ = 0;
     int32_t firstPage_ = 0, lastPage_ = 0;
 
-  private:
     GSobjMDXFile* mdxFile() const;
     void putKey(uint8_t* at, const GSobjIndexKeyData& key) const;
     // The key that closes an interior node's last entry, whose bytes are never read.
@@ -134,6 +137,8 @@ class GSobjSortMDX : public TxbSort {
 
 // A multiple-index file (.mdx): its header with the tag table and its tags.
 class GSobjMDXFile : public GSobjIndexFile {
+    friend class GSobjMDXTag;
+
   public:
     // Opens the file and reads every tag, or creates it without tags. A damaged file is marked
     // corrupted; a missing one leaves no disk file.

@@ -204,11 +204,11 @@ void GSobjMDXFile::rewriteTagTable(int clearedEntry) {
         uint8_t* e = entry(i);
         std::memset(e, 0, kTagEntrySize);
         entry(i - 1)[kTagLinkAt] = static_cast<uint8_t>(i);
-        putLE32(e, static_cast<uint32_t>(tag.headerOffset_));
-        std::memcpy(e + kTagNameAt, tag.name_.data(),
-                    std::min<size_t>(tag.name_.size(), kMaxTagName));
+        putLE32(e, static_cast<uint32_t>(tag.HeaderOffset()));
+        std::memcpy(e + kTagNameAt, tag.Name().data(),
+                    std::min<size_t>(tag.Name().size(), kMaxTagName));
         e[kTagMarkAt] = kTagEntryMark;
-        e[kTagTypeAt] = static_cast<uint8_t>(tag.keyType_);
+        e[kTagTypeAt] = static_cast<uint8_t>(tag.KeyType());
     }
     WritePage(0, h.data(), headerSize_);
 }
@@ -217,7 +217,7 @@ GSobjIndexTag* GSobjMDXFile::lastTagNamed(const std::string& name) const {
     const std::string want = upper(name);
     GSobjIndexTag* found = nullptr;
     for (const auto& tag : tags_)
-        if (upper(tag->name_) == want) found = tag.get();
+        if (upper(tag->Name()) == want) found = tag.get();
     return found;
 }
 
@@ -240,7 +240,7 @@ bool GSobjMDXFile::AddTag(const std::string& name, const std::string& keyExpr,
     tag->headerOffset_ = AllocatePage();
     const std::string key = upper(name);
     auto at = std::find_if(tags_.begin(), tags_.end(),
-                           [&](const auto& t) { return upper(t->name_) > key; });
+                           [&](const auto& t) { return upper(t->Name()) > key; });
     GSobjMDXTag* added = tag.get();
     tags_.insert(at, std::move(tag));
     added->BuildFromKeys(keys.get());
@@ -275,11 +275,11 @@ void GSobjMDXFile::Reindex() {
     std::vector<Rebuilt> rebuilt;
     for (const auto& old : tags_) {
         Rebuilt r;
-        r.tag = std::make_unique<GSobjMDXTag>(this, GSobjMDXTag::kNewTag, old->name_);
-        if (!r.tag->PrepareDefinition(old->name_, old->keyExpr_, old->forExpr_, old->ascending_,
-                                      old->unique_))
+        r.tag = std::make_unique<GSobjMDXTag>(this, GSobjMDXTag::kNewTag, old->Name());
+        if (!r.tag->PrepareDefinition(old->Name(), old->KeyExprText(), old->ForExprText(),
+                                      old->IsAscending(), old->IsUnique()))
             throw EXbError(XbMsg::PlainText,
-                           {"Key expression of tag " + old->name_ + " gives no value"});
+                           {"Key expression of tag " + old->Name() + " gives no value"});
         r.keys = r.tag->CollectKeys();
         rebuilt.push_back(std::move(r));
     }

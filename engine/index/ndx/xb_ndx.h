@@ -34,6 +34,9 @@ class GSobjNDXFile;
 
 // The one order of a dBase III single-order index file.
 class GSobjNDXTag : public GSobjIndexTag {
+    friend class GSobjNDXFile;
+    friend class GSobjSortNdx;
+
   public:
     GSobjNDXTag(GSobjNDXFile* file, const std::string& name);
 
@@ -60,9 +63,9 @@ class GSobjNDXTag : public GSobjIndexTag {
     void WriteEntries(int32_t page, const std::vector<const GSobjIndexKeyData*>& keys,
                       bool interior);
 
+  private:
     int16_t maxKeys_ = 0, entrySize_ = 0;
 
-  private:
     GSobjNDXFile* ndxFile() const;
     int storedKeyLength() const { return keyType_ == 'C' ? keyLength_ : ndx::kDoubleLength; }
 };
@@ -81,6 +84,8 @@ class GSobjSortNdx : public TxbSort {
 
 // A dBase III single-order index file (.ndx).
 class GSobjNDXFile : public GSobjIndexFile {
+    friend class GSobjNDXTag;
+
   public:
     GSobjNDXFile(IndexedTable* table, const std::string& fileName, bool replace, bool create,
                  bool shared, bool readWrite);

@@ -125,7 +125,7 @@ bool GSobjNDXTag::ReadTagHeader() {
 bool GSobjNDXTag::WriteTagHeader() {
     uint8_t h[kPageSize] = {};
     putLE32(h, static_cast<uint32_t>(rootPage_));
-    putLE32(h + 4, static_cast<uint32_t>(std::max(file_->nextPage_, 0)));
+    putLE32(h + 4, static_cast<uint32_t>(std::max(ndxFile()->nextPage_, 0)));
     putLE16(h + 12, static_cast<uint16_t>(storedKeyLength()));
     putLE16(h + 14, static_cast<uint16_t>(maxKeys_));
     putLE16(h + 16, keyType_ == 'C' ? 0 : 1);

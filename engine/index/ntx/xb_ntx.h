@@ -48,6 +48,9 @@ class GSobjNTXFile;
 
 // The one order of a single-order index file.
 class GSobjNTXTag : public GSobjIndexTag {
+    friend class GSobjNTXFile;
+    friend class GSobjSortNTX;
+
   public:
     GSobjNTXTag(GSobjNTXFile* file, const std::string& name);
 
@@ -77,9 +80,6 @@ class GSobjNTXTag : public GSobjIndexTag {
     // once the update is over.
     std::vector<GSobjIndexKeyData> TakeDisplaced();
 
-    int16_t decimals_ = 0;
-    int16_t maxKeys_ = 0, halfPage_ = 0, entrySize_ = 0;
-
     // Lays out a page: count, offset table and the given entries (child, record, key text);
     // `lastChild` (interior nodes) goes into the uncounted entry after them.
     struct Entry {
@@ -90,6 +90,9 @@ class GSobjNTXTag : public GSobjIndexTag {
     void LayoutPage(uint8_t* page, const Entry* entries, int count, int32_t lastChild) const;
 
   private:
+    int16_t decimals_ = 0;
+    int16_t maxKeys_ = 0, halfPage_ = 0, entrySize_ = 0;
+
     GSobjNTXFile* ntxFile() const;
     void setLayout(int keyLength);
     bool readBlock(int32_t offset, uint8_t* bytes);
@@ -129,6 +132,8 @@ class GSobjSortNTX : public TxbSort {
 
 // A single-order index file (.ntx).
 class GSobjNTXFile : public GSobjIndexFile {
+    friend class GSobjNTXTag;
+
   public:
     // Opens the file and reads its tag, or creates it (the tag follows with AddTag). A damaged
     // file is marked corrupted; a missing one leaves no disk file.
@@ -147,5 +152,7 @@ class GSobjNTXFile : public GSobjIndexFile {
     void ClearIndexFile();
 
     GSobjNTXTag* Tag() const;
+
+  private:
     int16_t changeCounter_ = 1;
 };

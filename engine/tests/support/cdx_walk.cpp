@@ -10,15 +10,17 @@
 
 #include "xb_indx.h"
 
-std::string DumpFormOf(GSobjIndexTag& tag) {
+std::string DumpFormOf(GSobjIndexTag& tag) { return DumpFormOf(tag, tag.CurrentKeyData()); }
+
+std::string DumpFormOf(const GSobjIndexTag& tag, const GSobjIndexKeyData& key) {
     TxbVariant v;
-    tag.DecodeKey(tag.currentKey_, v);
-    if (tag.keyType_ == 'C') {
+    tag.DecodeKey(key, v);
+    if (tag.KeyType() == 'C') {
         std::string s = v.AsText();
-        s.resize(static_cast<size_t>(tag.keyLength_), ' ');
+        s.resize(static_cast<size_t>(tag.KeyLength()), ' ');
         return s;
     }
-    const double x = tag.keyType_ == 'D' ? v.AsDay() : v.AsNumber();
+    const double x = tag.KeyType() == 'D' ? v.AsDay() : v.AsNumber();
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", x);
     return buf;

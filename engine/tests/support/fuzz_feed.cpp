@@ -79,10 +79,10 @@ void walkTag(GSobjIndexTag& tag, size_t fileSize) {
         bool haveFirst = false;
         for (; r != 0; r = tag.Navigate(step)) {
             if (!haveFirst) {
-                first.CloneFrom(tag.currentKey_);
+                first.CloneFrom(tag.CurrentKeyData());
                 haveFirst = true;
             }
-            if (++keys > bound) throw EndlessWalk{tag.name_};
+            if (++keys > bound) throw EndlessWalk{tag.Name()};
         }
         if (haveFirst) {
             first.link_ = -1;
@@ -148,7 +148,7 @@ bool FeedIndexBytes(const uint8_t* data, size_t size, const std::string& folder)
         default:
             return false;
     }
-    if (refused || file->corrupted_) return false;
+    if (refused || file->IsCorrupted()) return false;
     for (int i = 0; i < file->TagCount(); ++i) {
         GSobjIndexTag* tag = file->TagByIndex(i);
         refused |= engineRefuses([&] { walkTag(*tag, size - 1); });

@@ -32,15 +32,15 @@ void expectReaderAgrees(const std::string& dbf) {
     GSobjIndexFile& file = *table.Indexes().front();
     for (int i = 0; i < file.TagCount(); ++i) {
         GSobjIndexTag& tag = *file.TagByIndex(i);
-        SCOPED_TRACE(tag.name_);
+        SCOPED_TRACE(tag.Name());
         auto ours = WalkTag(tag);
-        if (tag.descendingView_) std::reverse(ours.begin(), ours.end());
+        if (tag.DescendingView()) std::reverse(ours.begin(), ours.end());
         const auto theirs =
-            IndependentReaderWalk(table.ProductionIndexName(), tag.name_, tag.keyType_);
+            IndependentReaderWalk(table.ProductionIndexName(), tag.Name(), tag.KeyType());
         ASSERT_EQ(theirs.size(), ours.size());
         for (size_t k = 0; k < ours.size(); ++k) {
             ASSERT_EQ(theirs[k].first, ours[k].first) << "position " << k + 1;
-            if (tag.keyType_ == 'C') {
+            if (tag.KeyType() == 'C') {
                 std::string key = ours[k].second;
                 key.erase(key.find_last_not_of(' ') + 1);
                 ASSERT_EQ(theirs[k].second, key) << "position " << k + 1;

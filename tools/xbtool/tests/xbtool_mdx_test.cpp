@@ -130,14 +130,14 @@ TEST(XbtoolMdx, RandomWritesThroughTheHandlerStaySound) {
         const auto ours = WalkOutputLines(walk.out);
         TableWithIndexes table(dbf, true, false);
         GSobjIndexTag& tag = *table.OpenIndex(index)->TagByName(d.tag);
-        const auto theirs = IndependentReaderRawWalk(index, d.tag, tag.keyLength_);
+        const auto theirs = IndependentReaderRawWalk(index, d.tag, tag.KeyLength());
         ASSERT_EQ(theirs.size(), ours.size());
         for (size_t i = 0; i < ours.size(); ++i) {
             ASSERT_EQ(theirs[i].first, ours[i].first) << "position " << i + 1;
             const auto* stored = reinterpret_cast<const uint8_t*>(theirs[i].second.data());
-            if (tag.keyType_ == 'N') {
+            if (tag.KeyType() == 'N') {
                 ASSERT_DOUBLE_EQ(mdx::DecodeBcdNumber(stored), std::stod(ours[i].second));
-            } else if (tag.keyType_ == 'D') {
+            } else if (tag.KeyType() == 'D') {
                 double day;
                 std::memcpy(&day, stored, sizeof day);
                 const std::string text = ours[i].second;
