@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -143,6 +144,8 @@ void GSO_DiskFile::OpenExisting() {
     if (!exists_) throw EXbError(XbMsg::FileNotFound, {fileName_});
     openHandle();
     position_ = 0;
+    diskSize_ = -1;
+    readCache_.clear();
     closed_ = false;
     GSobjFileColl::Instance().Add(this);
 }
@@ -162,6 +165,16 @@ void GSO_DiskFile::CreateNew() {
 
 bool GSO_DiskFile::CloseFile() {
     if (closed_) return true;
+    // The file closes also when its kept writes cannot be written; the error goes up after.
+    std::exception_ptr failed;
+    if (HasPendingWrites()) {
+        try {
+            WriteOutPending();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        pending_->Clear();
+    }
     if (lockCount_ > 0) {
         lockCount_ = 1;
         try {
@@ -174,17 +187,44 @@ bool GSO_DiskFile::CloseFile() {
     closeHandle();
     closed_ = true;
     position_ = 0;
+    diskSize_ = -1;
+    readCache_.clear();
+    if (failed) std::rethrow_exception(failed);
     return true;
 }
 
-uint32_t GSO_DiskFile::SizeOfFile() {
+void GSO_DiskFile::DeferWrites(bool tailOnly) {
+    if (shared_ || !readWrite_) return;
+    if (!pending_) pending_ = std::make_unique<XbPendingWrites>();
+    pendingTailOnly_ = tailOnly;
+}
+
+void GSO_DiskFile::WriteOutPending() {
+    if (!HasPendingWrites()) return;
+    for (const auto& [at, bytes] : pending_->Runs())
+        writeToDisk(at, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    XbPendingWrites::Undo* undo = undo_ ? undo_->pendingUndo(*this) : nullptr;
+    pending_->Clear(undo);
+}
+
+uint64_t GSO_DiskFile::diskSize() {
+    if (diskSize_ >= 0) return static_cast<uint64_t>(diskSize_);
     struct stat st;
     if (closed_ || ::fstat(handle_, &st) != 0) throw EXbError(XbMsg::FileSizeError, {fileName_});
-    return static_cast<uint32_t>(st.st_size);
+    // Nobody else writes an exclusive file: its size changes only through this object.
+    if (pending_) diskSize_ = st.st_size;
+    return static_cast<uint64_t>(st.st_size);
+}
+
+uint32_t GSO_DiskFile::SizeOfFile() {
+    const uint64_t size = diskSize();
+    if (pending_) return static_cast<uint32_t>(std::max<uint64_t>(size, pending_->End()));
+    return static_cast<uint32_t>(size);
 }
 
 void GSO_DiskFile::FlushFile() {
     if (closed_) return;
+    WriteOutPending();
     const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kSync) : xbfault::Hit::None;
     if (fault == xbfault::Hit::Fail || !xbFlushHandle(handle_))
         throw EXbError(XbMsg::FlushError, {fileName_});
@@ -242,6 +282,22 @@ uint32_t GSO_DiskFile::ReadAt(uint32_t offset, void* buffer, uint32_t count) {
     if (closed_) throw EXbError(XbMsg::ReadError, {fileName_});
     auto* p = static_cast<char*>(buffer);
     uint32_t done = 0;
+    const bool pending = HasPendingWrites() && pending_->Overlaps(offset, count);
+    if (pending && pending_->Overlay(offset, reinterpret_cast<uint8_t*>(p), count, 0) == count) {
+        position_ = offset + count;
+        lastCount_ = static_cast<int32_t>(count);
+        return count;
+    }
+    done = readCacheMost_ > 0 && count <= kCachedPageBytes ? readCached(offset, p, count)
+                                                           : readFromDisk(offset, p, count);
+    if (pending) done = pending_->Overlay(offset, reinterpret_cast<uint8_t*>(p), count, done);
+    position_ = offset + count;
+    lastCount_ = static_cast<int32_t>(done);
+    return done;
+}
+
+uint32_t GSO_DiskFile::readFromDisk(uint32_t offset, char* p, uint32_t count) {
+    uint32_t done = 0;
     while (done < count) {
         ssize_t n = ::pread(handle_, p + done, count - done, static_cast<off_t>(offset) + done);
         if (n < 0) {
@@ -251,15 +307,68 @@ uint32_t GSO_DiskFile::ReadAt(uint32_t offset, void* buffer, uint32_t count) {
         if (n == 0) break;  // end of file: a short read is the caller's to judge
         done += static_cast<uint32_t>(n);
     }
-    position_ = offset + count;
-    lastCount_ = static_cast<int32_t>(done);
     return done;
+}
+
+void GSO_DiskFile::CacheReads(size_t mostBytes) {
+    if (!shared_) readCacheMost_ = mostBytes;
+}
+
+uint32_t GSO_DiskFile::readCached(uint32_t offset, char* p, uint32_t count) {
+    uint32_t done = 0;
+    while (done < count) {
+        const uint32_t at = offset + done;
+        const uint32_t first = at - at % kCachedPageBytes;
+        auto it = readCache_.find(first);
+        if (it == readCache_.end()) {
+            // A full cache keeps what it has: a file larger than it is read at random, and
+            // pages read only to be dropped again would cost more than the bytes asked for.
+            if ((readCache_.size() + 1) * kCachedPageBytes > readCacheMost_)
+                return done + readFromDisk(at, p + done, count - done);
+            CachedPage page{std::make_unique<char[]>(kCachedPageBytes), 0};
+            page.valid = readFromDisk(first, page.bytes.get(), kCachedPageBytes);
+            it = readCache_.emplace(first, std::move(page)).first;
+        }
+        const CachedPage& page = it->second;
+        if (page.valid <= at - first) break;
+        const uint32_t n = std::min(count - done, page.valid - (at - first));
+        std::memcpy(p + done, page.bytes.get() + (at - first), n);
+        done += n;
+        if (page.valid < kCachedPageBytes) break;
+    }
+    return done;
+}
+
+void GSO_DiskFile::forgetCachedPages(uint32_t offset, uint32_t count) {
+    if (readCache_.empty()) return;
+    const uint64_t end = uint64_t{offset} + count;
+    for (uint64_t first = offset - offset % kCachedPageBytes; first < end;
+         first += kCachedPageBytes)
+        readCache_.erase(static_cast<uint32_t>(first));
 }
 
 void GSO_DiskFile::WriteAt(uint32_t offset, const void* buffer, uint32_t count) {
     written_ = false;
     if (closed_ || !readWrite_) throw EXbError(XbMsg::WriteError, {fileName_});
+    if (pending_) {
+        if (!pendingTailOnly_ || uint64_t{offset} + count > diskSize()) {
+            pending_->Put(offset, static_cast<const uint8_t*>(buffer), count,
+                          undo_ ? undo_->pendingUndo(*this) : nullptr);
+            position_ = offset + count;
+            lastCount_ = static_cast<int32_t>(count);
+            written_ = true;
+            // Inside a change the kept writes wait for its end (a failure takes them back).
+            if (!undo_ && pending_->Bytes() > XbPendingWrites::kMostBytes) WriteOutPending();
+            return;
+        }
+        if (pending_->Overlaps(offset, count)) WriteOutPending();
+    }
+    writeToDisk(offset, buffer, count);
+}
+
+void GSO_DiskFile::writeToDisk(uint32_t offset, const void* buffer, uint32_t count) {
     if (undo_) undo_->saveBefore(*this, offset, count);
+    forgetCachedPages(offset, count);
     const auto* p = static_cast<const char*>(buffer);
     uint32_t done = 0;
     int stalls = 0;
@@ -287,6 +396,7 @@ void GSO_DiskFile::WriteAt(uint32_t offset, const void* buffer, uint32_t count) 
     position_ = offset + count;
     lastCount_ = static_cast<int32_t>(done);
     written_ = true;
+    if (diskSize_ >= 0) diskSize_ = std::max<int64_t>(diskSize_, int64_t{offset} + count);
     if (fault == xbfault::Hit::KillAfter) xbfault::Kill();
 }
 
@@ -303,11 +413,14 @@ void GSO_DiskFile::TruncateAt(uint32_t size) {
     if (!readWrite_ || !HasFullAccess())
         throw EXbError(XbMsg::RequiresFullAccess, {"Truncate", fileName_});
     if (closed_) throw EXbError(XbMsg::TruncateError, {fileName_});
+    WriteOutPending();
     if (undo_) {
         const uint32_t now = SizeOfFile();
         if (now > size) undo_->saveBefore(*this, size, now - size);
     }
     const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kTruncate) : xbfault::Hit::None;
+    diskSize_ = -1;
+    readCache_.clear();
     if (fault == xbfault::Hit::Fail || xbTruncateHandle(handle_, size) != 0)
         throw EXbError(XbMsg::TruncateError, {fileName_});
     if (fault == xbfault::Hit::KillAfter) xbfault::Kill();

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "xb_pending_writes.h"
 
 class XbUndoLog;
 
@@ -54,10 +58,25 @@ class GSO_DiskFile {
     void SetUndoLog(XbUndoLog* log) { undo_ = log; }
     XbUndoLog* UndoLog() const { return undo_; }
 
+    // An exclusive read-write file may keep its writes in memory until it is flushed, closed,
+    // truncated or renamed (nobody else can read it meanwhile); reads see them. `tailOnly`
+    // keeps only writes that make the file longer (appends), others go to the disk at once.
+    void DeferWrites(bool tailOnly);
+    // Puts the writes kept in memory on the disk; on failure they stay kept.
+    void WriteOutPending();
+    bool HasPendingWrites() const { return pending_ && !pending_->Empty(); }
+    // An exclusive file may also keep what was read from it, in pages, up to `mostBytes`.
+    void CacheReads(size_t mostBytes);
+
   private:
     friend class XbUndoLog;
     void openHandle();
     void closeHandle();
+    void writeToDisk(uint32_t offset, const void* buffer, uint32_t count);
+    uint64_t diskSize();
+    uint32_t readFromDisk(uint32_t offset, char* buffer, uint32_t count);
+    uint32_t readCached(uint32_t offset, char* buffer, uint32_t count);
+    void forgetCachedPages(uint32_t offset, uint32_t count);
 
     int handle_ = -1;
     bool handleWritable_ = false;  // the handle was opened for writing (locks can be exclusive)
@@ -73,6 +92,16 @@ class GSO_DiskFile {
     bool written_ = false;
     bool closed_ = true;
     XbUndoLog* undo_ = nullptr;
+    std::unique_ptr<XbPendingWrites> pending_;  // set while writes are kept in memory
+    bool pendingTailOnly_ = false;
+    int64_t diskSize_ = -1;  // size on the disk while writes are kept, -1 when not known
+    struct CachedPage {
+        std::unique_ptr<char[]> bytes;
+        uint32_t valid = 0;  // fewer at the end of the file
+    };
+    static constexpr uint32_t kCachedPageBytes = 4096;
+    std::unordered_map<uint32_t, CachedPage> readCache_;
+    size_t readCacheMost_ = 0;
 };
 
 // Keeps what writes overwrite in the files it watches, so that a change that fails part-way can
@@ -95,11 +124,14 @@ class XbUndoLog {
   private:
     friend class GSO_DiskFile;
     void saveBefore(GSO_DiskFile& file, uint32_t offset, uint32_t count);
+    // Where the writes `file` keeps in memory during this change note what they replaced.
+    XbPendingWrites::Undo* pendingUndo(GSO_DiskFile& file);
 
     struct Watched {
         GSO_DiskFile* file;
-        uint64_t size;     // at the start
-        uint64_t grownTo;  // end of this log's writes past the start size
+        uint64_t size;                  // at the start
+        uint64_t grownTo;               // end of this log's writes past the start size
+        XbPendingWrites::Undo pending;  // what this log's writes kept in memory replaced
     };
     struct Saved {
         GSO_DiskFile* file;

@@ -17,9 +17,18 @@ XbUndoLog::Watched* XbUndoLog::find(GSO_DiskFile& file) {
 
 void XbUndoLog::Watch(GSO_DiskFile& file) {
     if (file.IsClosed() || find(file)) return;
-    const uint64_t size = file.SizeOfFile();
-    files_.push_back({&file, size, size});
+    // Kept writes of earlier changes go out between changes, when they have grown large.
+    if (file.pending_ && file.pending_->Bytes() > XbPendingWrites::kMostBytes)
+        file.WriteOutPending();
+    // For a file that keeps writes, the disk's own size: that is what a failure restores.
+    const uint64_t size = file.pending_ ? file.diskSize() : file.SizeOfFile();
+    files_.push_back({&file, size, size, {}});
     file.SetUndoLog(this);
+}
+
+XbPendingWrites::Undo* XbUndoLog::pendingUndo(GSO_DiskFile& file) {
+    Watched* w = find(file);
+    return w ? &w->pending : nullptr;
 }
 
 void XbUndoLog::saveBefore(GSO_DiskFile& file, uint32_t offset, uint32_t count) {
@@ -52,7 +61,10 @@ void XbUndoLog::Commit() noexcept {
 
 bool XbUndoLog::Rollback() noexcept {
     bool ok = true;
-    for (Watched& w : files_) w.file->undo_ = nullptr;
+    for (Watched& w : files_) {
+        w.file->undo_ = nullptr;
+        if (w.file->pending_) w.file->pending_->Restore(w.pending);
+    }
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
         const int fd = it->file->handle_;
         size_t done = 0;
@@ -73,12 +85,17 @@ bool XbUndoLog::Rollback() noexcept {
         // another workstation after it.
         uint64_t now = 0;
         try {
-            now = w.file->SizeOfFile();
+            w.file->diskSize_ = -1;
+            now = w.file->diskSize();
         } catch (...) {
             ok = false;
             continue;
         }
         if (now <= w.grownTo && xbTruncateHandle(w.file->handle_, w.size) != 0) ok = false;
+    }
+    for (Watched& w : files_) {
+        w.file->diskSize_ = -1;
+        w.file->readCache_.clear();  // written to behind its back
     }
     files_.clear();
     saved_.clear();

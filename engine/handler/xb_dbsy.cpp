@@ -18,13 +18,19 @@
 
 GSO_dBHandler::GSO_dBHandler(const std::string& fileName, bool shared, bool readWrite,
                              const std::string& password)
-    : GSO_dBaseFld(fileName, shared, readWrite, password), indexLink_(*this) {}
+    : GSO_dBaseFld(fileName, shared, readWrite, password), indexLink_(*this) {
+    // Nobody else reads or writes an exclusive table: its appended records reach the disk at
+    // flush, close or the release of the table lock, not one write each, and the pages read
+    // stay valid.
+    DeferWrites(true);
+    CacheReads(kReadCacheBytes);
+}
 
 GSO_dBHandler::~GSO_dBHandler() {
     filterSet_.reset();
     filter_.reset();
     activeTag_ = nullptr;
-    for (auto& f : indexes_) f.reset();
+    for (auto& f : usedSlots()) f.reset();
     readAhead_ = ReadAheadBuffer();
 }
 
@@ -111,7 +117,7 @@ void GSO_dBHandler::GotoRecordFromFile(int32_t number) {
 }
 
 bool GSO_dBHandler::LockIndexes() {
-    for (size_t i = 0; i < indexes_.size(); ++i) {
+    for (size_t i = 0; i < slotsInUse_; ++i) {
         if (!indexes_[i]) continue;
         bool locked = false;
         try {
@@ -141,7 +147,7 @@ bool GSO_dBHandler::LockIndexes() {
 void GSO_dBHandler::UnlockIndexes() {
     // Every file is unlocked, also when writing one back fails; the first error goes up.
     std::exception_ptr first;
-    for (auto& f : indexes_) {
+    for (auto& f : usedSlots()) {
         if (!f) continue;
         try {
             f->UnlockIndexFile();
@@ -160,14 +166,14 @@ void GSO_dBHandler::unlockIndexesQuietly() noexcept {
 }
 
 void GSO_dBHandler::CheckWritable() {
-    for (auto& f : indexes_)
+    for (auto& f : usedSlots())
         if (f && f->IsCorrupted()) throw EXbError(XbMsg::IndexCorrupted, {f->FilePath()});
     if ((FlagBits() & 1) == 0 || !productionIndexChecked_) return;
     // The header says the table has a production index: a write that would leave it out of
     // step is refused when the file is gone (writing without it is the caller's choice when
     // the file is there).
     const std::string bare = xbUpperCase(BareFileName(FileName()));
-    for (auto& f : indexes_)
+    for (auto& f : usedSlots())
         if (f && xbUpperCase(BareFileName(f->FilePath())) == bare) return;
     const std::string cdx = ReplaceExtension(FileName(), ".cdx");
     const std::string mdx = ReplaceExtension(FileName(), ".mdx");
@@ -179,7 +185,7 @@ void GSO_dBHandler::reloadIndexesAfterUndo() noexcept {
     const std::string tagName = activeTagName_;
     std::vector<std::string> names;
     activeTag_ = nullptr;
-    for (auto& f : indexes_) {
+    for (auto& f : usedSlots()) {
         if (!f) continue;
         names.push_back(f->FilePath());
         // Nodes held in memory may have been changed by the failed write: never written.
@@ -193,7 +199,7 @@ void GSO_dBHandler::reloadIndexesAfterUndo() noexcept {
         } catch (...) {
         }
     }
-    for (auto& f : indexes_)
+    for (auto& f : usedSlots())
         if (f && !activeTag_ && (activeTag_ = f->TagByName(tagName)) != nullptr)
             activeTagName_ = tagName;
     if (activeTag_ && RecordNumber() > 0) {
@@ -230,7 +236,7 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
             undo.Watch(*memo);
         }
         undo.Watch(*this);
-        for (auto& f : indexes_)
+        for (auto& f : usedSlots())
             if (f && f->Disk()) undo.Watch(*f->Disk());
         if (append)
             GSO_dBaseFld::AppendRecord();
@@ -238,7 +244,7 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
             GSO_dBaseFld::UpdateRecord(number);
         // The index pages reach the files inside the change, so that a failure takes them back
         // with the record.
-        for (auto& f : indexes_)
+        for (auto& f : usedSlots())
             if (f) f->FlushChanges();
     } catch (...) {
         undo.Rollback();
@@ -292,11 +298,11 @@ void GSO_dBHandler::evaluateFilterBit() {
 bool GSO_dBHandler::RecordEvent(XbRecordEvent event, int32_t value) {
     if (event == xbev::kAfterWrite && TableState() != xbstate::kKeyChange) {
         if (filter_ && filter_->HasTree() && filterSet_) evaluateFilterBit();
-        for (auto& f : indexes_)
+        for (auto& f : usedSlots())
             if (f) f->UpdateTags(RecordNumber(), value == 0);
     } else if (event == xbev::kAfterFlush) {
         if (activeTag_) activeTag_->ReleaseNodes();
-        for (auto& f : indexes_)
+        for (auto& f : usedSlots())
             if (f) {
                 f->FlushChanges();
                 if (f->Disk()) f->Disk()->FlushFile();
@@ -308,7 +314,7 @@ bool GSO_dBHandler::RecordEvent(XbRecordEvent event, int32_t value) {
 
 void GSO_dBHandler::SetLockProtocol(TxbLokProtocol protocol) {
     GSO_dBaseFld::SetLockProtocol(protocol);
-    for (auto& f : indexes_)
+    for (auto& f : usedSlots())
         if (f) f->SetLockProtocol(protocol);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class GSO_dBHandler : public GSO_dBaseFld {
   public:
     static constexpr int kMaxIndexFiles = 63;
     static constexpr uint32_t kReadAheadBytes = 32768;
+    // What an exclusive table keeps of the records it read at random.
+    static constexpr size_t kReadCacheBytes = size_t{8} << 20;
 
     GSO_dBHandler(const std::string& fileName, bool shared, bool readWrite,
                   const std::string& password = "");
@@ -218,6 +221,14 @@ class GSO_dBHandler : public GSO_dBaseFld {
     // Off for the new files of a swap and of a copy: their index files are made afterwards.
     bool productionIndexChecked_ = true;
     std::array<std::unique_ptr<GSobjIndexFile>, kMaxIndexFiles> indexes_;
+    // Slots at or past this one were never filled: loops over the files stop there.
+    size_t slotsInUse_ = 0;
+    std::span<std::unique_ptr<GSobjIndexFile>> usedSlots() {
+        return {indexes_.data(), slotsInUse_};
+    }
+    std::span<const std::unique_ptr<GSobjIndexFile>> usedSlots() const {
+        return {indexes_.data(), slotsInUse_};
+    }
     GSobjIndexTag* activeTag_ = nullptr;
     std::string activeTagName_;
     bool readAheadAllowed_ = true;

@@ -236,7 +236,7 @@ int32_t GSO_dBHandler::SeekInTag(const std::string& tagName, const std::string& 
     const bool clip = LockProtocol() == TxbLokProtocol::ClipLock;
     if (clip) LockIndexes();
     XbOnExit unlock([this] { UnlockIndexes(); }, clip);
-    for (auto& f : indexes_) {
+    for (auto& f : usedSlots()) {
         if (!f) continue;
         GSobjIndexTag* tag = f->TagByName(tagName);
         if (!tag) continue;

@@ -1,5 +1,7 @@
 // The table handler's index files: opening and closing them, tag selection and ranges.
 
+#include <algorithm>
+
 #include "xb_cdx.h"
 #include "xb_dbsy.h"
 #include "xb_error.h"
@@ -26,9 +28,12 @@ int GSO_dBHandler::FindIndexFile(const std::string& name) const {
 }
 
 int GSO_dBHandler::AddIndexFile(std::unique_ptr<GSobjIndexFile> file) {
+    // The pages of an exclusive index file likewise reach the disk at flush or close.
+    if (file && file->Disk()) file->Disk()->DeferWrites(false);
     for (size_t i = 0; i < indexes_.size(); ++i)
         if (!indexes_[i]) {
             indexes_[i] = std::move(file);
+            slotsInUse_ = std::max(slotsInUse_, i + 1);
             return static_cast<int>(i) + 1;
         }
     return -1;
@@ -98,7 +103,7 @@ void GSO_dBHandler::CloseAllIndexFiles() {
     activeTag_ = nullptr;
     activeTagName_.clear();
     std::exception_ptr first;
-    for (auto& f : indexes_) {
+    for (auto& f : usedSlots()) {
         if (!f) continue;
         std::unique_ptr<GSobjIndexFile> gone = std::move(f);
         try {
@@ -141,7 +146,7 @@ int GSO_dBHandler::OpenIndexList(const std::string& list, const std::string& tag
 
 GSobjIndexTag* GSO_dBHandler::TagByNumber(int n) const {
     if (n < 1) return nullptr;
-    for (const auto& f : indexes_) {
+    for (const auto& f : usedSlots()) {
         if (!f) continue;
         if (n <= f->TagCount()) return f->TagByIndex(n - 1);
         n -= f->TagCount();

@@ -87,7 +87,7 @@ void GSO_dBHandler::rebuildIndexFiles(const std::vector<GSobjIndexFile*>& files)
 
 std::vector<GSobjIndexFile*> GSO_dBHandler::openIndexFiles() const {
     std::vector<GSobjIndexFile*> files;
-    for (const auto& f : indexes_)
+    for (const auto& f : usedSlots())
         if (f && f->Disk()) files.push_back(f.get());
     return files;
 }
@@ -110,9 +110,16 @@ void GSO_dBHandler::replaceFiles(bool withTable, const std::string& key,
                                  bool reencipherIndexes) {
     const std::vector<GSobjIndexFile*> files = openIndexFiles();
     if (!withTable && files.empty()) return;
-    if (withTable) WriteHeader();  // what the old file still owes, before it is copied and replaced
+    // What the old files still owe, before they are copied and replaced.
+    if (withTable) {
+        WriteOutPending();
+        WriteHeader();
+    }
     // Pending changes reach the old index files first: the new ones start as their copies.
-    for (GSobjIndexFile* f : files) f->FlushChanges();
+    for (GSobjIndexFile* f : files) {
+        f->FlushChanges();
+        if (f->Disk()) f->Disk()->WriteOutPending();
+    }
 
     XbFileSwap swap(FileName());
     std::string stagedTable;
@@ -312,7 +319,7 @@ void GSO_dBHandler::CopyTable(const std::string& target, const std::string& key)
 void GSO_dBHandler::RenameTo(const std::string& newName) {
     const std::string oldBare = xbUpperCase(BareFileName(FileName()));
     GSO_dBaseFld::RenameTo(newName);
-    for (auto& f : indexes_)
+    for (auto& f : usedSlots())
         if (f && xbUpperCase(BareFileName(f->FilePath())) == oldBare)
             f->RenameIndexFile(FileName());
 }

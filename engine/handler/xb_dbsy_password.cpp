@@ -11,7 +11,7 @@ void GSO_dBHandler::ChangePassword(const std::string& key) {
     if (key == ReadPassword()) return;
 
     // What is pending reaches the files under the old key before anything is re-enciphered.
-    for (auto& f : indexes_)
+    for (auto& f : usedSlots())
         if (f) f->FlushChanges();
     WriteHeader();
     const int32_t remembered = RecordNumber();

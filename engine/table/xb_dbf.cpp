@@ -160,6 +160,7 @@ void GSO_dBaseDBF::closeTable() noexcept {
         if (headerChanged_ && IsReadWrite() && !IsClosed()) {
             tableLocked_ = false;  // the close below drops any lock still held
             RefreshHeader();
+            WriteOutPending();  // the records before the header that counts them
             WriteHeader();
         }
     } catch (...) {
@@ -420,6 +421,7 @@ void GSO_dBaseDBF::ReleaseTableLock() {
     ReleaseLock();
     if (LockCount() <= 0 && tableLocked_) {
         tableLocked_ = false;
+        WriteOutPending();
         WriteHeader();
     }
 }
@@ -459,6 +461,7 @@ GSobjMemo* GSO_dBaseDBF::MemoFile() {
 }
 
 void GSO_dBaseDBF::FlushFile() {
+    WriteOutPending();
     WriteHeader();
     GSO_DiskFile::FlushFile();
     if (GSobjMemo* memo = MemoFile()) memo->FlushFile();

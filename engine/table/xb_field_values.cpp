@@ -1,4 +1,5 @@
 // Typed field values: the stored form, text form and limits of each field type.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,11 +19,39 @@ namespace {
 constexpr double kTimeDayBase = 1721425;
 constexpr double kMsPerDay = 86400000;
 
+// The digits of "%.*f" for values whose scaled form rounds without doubt: value × 10^decimals
+// below 2^40 is off by at most 2^-13 from the exact product, so a fraction at least 0.001 away
+// from one half rounds to the same whole number as printf rounds the exact value.
+bool fixedTextQuick(double value, int decimals, std::string& out) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals < 0 || decimals > 9) return false;
+    const double scaled = value * kPowers[decimals];
+    if (!(std::fabs(scaled) < 1099511627776.0)) return false;  // also NaN
+    const double whole = std::nearbyint(scaled);
+    if (std::fabs(scaled - whole) > 0.499) return false;
+    const auto n = static_cast<int64_t>(whole);
+    // Zeros in front so that at least one digit stands before the point.
+    char digits[32];
+    std::memset(digits, '0', 16);
+    const auto r = std::to_chars(digits + 16, digits + sizeof digits, n < 0 ? -n : n);
+    char* first = std::min(r.ptr - decimals - 1, digits + 16);
+    char* point = r.ptr - decimals;
+    out.clear();
+    if (n < 0) out += '-';
+    out.append(first, point);
+    if (decimals > 0) {
+        out += '.';
+        out.append(point, r.ptr);
+    }
+    return true;
+}
+
 // The value as fixed-point text with `decimals` places; no "-" in front of a zero.
 std::string fixedText(double value, int decimals) {
+    std::string out;
+    if (fixedTextQuick(value, decimals, out)) return out;
     // to_chars gives exactly the digits of printf's "%.*f", without its parsing and locking.
     char buf[400];
-    std::string out;
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     if (r.ec == std::errc()) {
         out.assign(buf, r.ptr);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Bytes written to a file that are not on the disk yet: runs of bytes by offset, where
+// overlapping and touching writes make one run. Reads lay these bytes over what the disk holds.
+class XbPendingWrites {
+  public:
+    // Kept bytes past this many go to the disk at the next chance (what a crash can lose).
+    static constexpr size_t kMostBytes = size_t{1} << 20;
+
+    // What a series of writes replaced, so that it can be put back.
+    struct Undo {
+        struct Step {
+            uint32_t offset;
+            uint32_t count;
+            std::vector<std::pair<uint32_t, std::string>> before;  // pending bytes it replaced
+        };
+        std::vector<Step> steps;
+        // The pending bytes when they were first written out, and the steps made before.
+        std::optional<std::map<uint32_t, std::string>> written;
+        size_t writtenAfterSteps = 0;
+    };
+
+    bool Empty() const { return runs_.empty(); }
+    size_t Bytes() const { return bytes_; }
+    // The end of the last run; 0 when nothing is pending.
+    uint32_t End() const;
+    bool Overlaps(uint32_t offset, uint32_t count) const;
+
+    // Keeps a write; with `undo`, the pending bytes it replaces are kept there first.
+    void Put(uint32_t offset, const uint8_t* bytes, uint32_t count, Undo* undo);
+    // Takes back every step of `undo`, last first, and empties it.
+    void Restore(Undo& undo);
+
+    // Lays the pending bytes of [offset, offset + count) over `buffer`; returns how many bytes
+    // from the start of `buffer` are now known: `known` (read from the disk) or more when
+    // pending bytes follow on without a gap.
+    uint32_t Overlay(uint32_t offset, uint8_t* buffer, uint32_t count, uint32_t known) const;
+
+    const std::map<uint32_t, std::string>& Runs() const { return runs_; }
+    // Forgets every pending byte (they were written out); with `undo`, they can come back.
+    void Clear(Undo* undo = nullptr);
+
+  private:
+    void erase(uint32_t offset, uint32_t count);
+
+    std::map<uint32_t, std::string> runs_;
+    size_t bytes_ = 0;
+};
