@@ -47,7 +47,7 @@ TAccountingTab::TAccountingTab(QWidget* owner) : QWidget(owner) {
     ledgerRows = new DataSetModel({{"INVNO", "InvNo"},
                                    {"RECEIPT", "RepNo"},
                                    {"IDATE", "Date"},
-                                   {"AMOUNT", "Amount"},
+                                   {"AMOUNT", "Amount", billing::kMoneyEditFormat},
                                    {"CUSREFER", "CusRefer"},
                                    {"PDATE", "Date Paid"}},
                                   this);

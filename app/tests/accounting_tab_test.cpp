@@ -110,6 +110,7 @@ class AccountingTab : public ::testing::Test {
 TEST_F(AccountingTab, TheCustomersOpenRowsOrHistoryWithTheBalanceDue) {
     ASSERT_EQ(tab->cbStateCustomers->currentText(), "ACME TOW");
     EXPECT_EQ(column(0), (std::vector<std::string>{"101", "102", "0"}));
+    EXPECT_EQ(column(3), (std::vector<std::string>{"$100.00", "$50.00", "($30.00)"}));
     EXPECT_EQ(balance(), "$120.00");
     tab->chBoxHistory->click();
     EXPECT_EQ(column(0), (std::vector<std::string>{"101", "102", "0", "103"}));

@@ -1,8 +1,21 @@
 #include "platform/ui/dataset_model.h"
 
+#include "platform/core/format_float.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/field.h"
 #include "platform/ui/ansi_text.h"
+
+namespace {
+
+QString cellText(const TField* f, const GridColumn& c) {
+    if (!f) return {};
+    if (c.moneyFormat)
+        return QString::fromStdString(
+            numbers::FormatFloat(c.moneyFormat, f->AsCurrency().toDouble()));
+    return ui::fromAnsi(f->AsString());
+}
+
+}  // namespace
 
 DataSetModel::DataSetModel(std::vector<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(std::move(columns)) {}
@@ -22,7 +35,7 @@ void DataSetModel::reload() {
         const TBookmark here = dataSet_->Bookmark();
         for (dataSet_->First(); !dataSet_->Eof(); dataSet_->Next()) {
             QStringList row;
-            for (TField* f : fields) row << (f ? ui::fromAnsi(f->AsString()) : QString());
+            for (size_t i = 0; i < fields.size(); ++i) row << cellText(fields[i], columns_[i]);
             rows_.push_back(std::move(row));
             recNos_.push_back(dataSet_->RecNo());
         }
@@ -40,7 +53,11 @@ int DataSetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    if (!index.isValid()) return {};
+    if (role == Qt::TextAlignmentRole &&
+        columns_.at(static_cast<size_t>(index.column())).moneyFormat)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
     return rows_.at(static_cast<size_t>(index.row())).value(index.column());
 }
 

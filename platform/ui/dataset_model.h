@@ -7,10 +7,12 @@
 
 class TDataSet;
 
-// A grid's column: the field it shows and its caption.
+// A grid's column: the field it shows and its caption; an amount column names the picture it
+// is shown through (e.g. "$,0.00;($,0.00)") and is right-aligned.
 struct GridColumn {
     std::string field;
     QString caption;
+    const char* moneyFormat = nullptr;
 };
 
 // The rows of a dataset as a grid shows them: every visible row in the dataset's order and
