@@ -1,6 +1,5 @@
 #include "app/print/frm_select_liens.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +12,7 @@
 #include "app/nav_buttons.h"
 #include "app/print/batch_selection.h"
 #include "platform/dataset/mem_dataset.h"
+#include "platform/ui/busy_cursor.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/named.h"
 #include "platform/ui/radio_group.h"
@@ -79,7 +79,7 @@ TfrmSelectLiens::TfrmSelectLiens(TXbDataSet& orders, TXbDataSet& customers, QWid
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(nav);
-    resize(900, 500);
+    resize(1040, 500);
 
     connect(RzBitBtn1, &QPushButton::clicked, this, &TfrmSelectLiens::RzBitBtn1Click);
     connect(RzBitBtn2, &QPushButton::clicked, this, &TfrmSelectLiens::RzBitBtn2Click);
@@ -103,14 +103,8 @@ void TfrmSelectLiens::showEvent(QShowEvent* event) {
 void TfrmSelectLiens::FormShow() {
     if (filled_) return;
     filled_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        ReadRecords();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    ui::BusyCursor busy;
+    ReadRecords();
 }
 
 void TfrmSelectLiens::ReadRecords() {
@@ -125,6 +119,8 @@ void TfrmSelectLiens::ReSortRecords(int index) {
 
 void TfrmSelectLiens::showRows() {
     model_->reload();
+    // Whole VINs and customer names: the rows are picked by them.
+    grid->resizeColumnsToContents();
     const int row = tbReady->IsEmpty() ? -1 : tbReady->RecNo() - 1;
     grid->clearSelection();
     if (row >= 0) grid->setCurrentIndex(model_->index(row, 0));
