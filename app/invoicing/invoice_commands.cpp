@@ -21,19 +21,11 @@
 #include "data/invoices.h"
 #include "documents/document_context.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/busy_cursor.h"
 #include "platform/ui/user_dialogs.h"
 #include "reports/report_job.h"
 
 namespace {
-
-// The busy cursor while a command runs, put back on every way out.
-class BusyCursor {
-  public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 void printShownInvoice(TfrmMain& frm) {
     TInvoice& shown = *frm.ShownInvoice;
@@ -71,7 +63,7 @@ void reprintInvoices(TfrmMain& frm) {
     int first = 0, last = 0;
     if (!readNumber(dialog.edStartingInvNo, first) || !readNumber(dialog.edEndingInvNo, last))
         return;
-    BusyCursor busy;
+    ui::BusyCursor busy;
     QLabel* label = frm.Print->lbInvoices;
     label->show();
     DocumentContext docs = frm.Documents();
@@ -90,7 +82,7 @@ void reprintInvoices(TfrmMain& frm) {
 
 void resetInvoices(TfrmMain& frm) {
     if (!ui::askYesNo("Delete every invoice line not yet invoiced?")) return;
-    BusyCursor busy;
+    ui::BusyCursor busy;
     int deleted = 0;
     if (!billing::ResetInvoices(frm.dm(), deleted)) ui::warning(kExclusiveUseWarning);
 }
@@ -103,7 +95,7 @@ void reverseInvoices(TfrmMain& frm) {
     }
     TfrmEnterDate dialog(&frm);
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
-    BusyCursor busy;
+    ui::BusyCursor busy;
     TmsStatusBar& bar = *frm.msStatusBar1;
     int reversed = 0;
     const bool done =

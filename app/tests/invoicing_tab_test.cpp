@@ -12,6 +12,7 @@
 #include "app/dialogs/find_invoice_dlg.h"
 #include "app/invoicing/frm_add_custom_invoice.h"
 #include "app/invoicing/invoice_lines_model.h"
+#include "billing/exclusive_tables.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
 #include "support/main_window_fixture.h"
@@ -148,3 +149,22 @@ TEST_F(InvoicingTab, FindShowsTheInvoiceOrSaysItIsNotFound) {
 }
 
 }  // namespace
+
+// Another workstation with the invoice lines open keeps Reset and Reverse from deleting anything;
+// the user is told why.
+TEST_F(InvoicingTab, ResetAndReverseWarnWhileTheLinesAreOpenElsewhere) {
+    start();
+    TXbDataSet other;  // an open of its own holds the table as another workstation would
+    other.SetDatabaseName(f.ws.dataFolder());
+    other.SetTableName("detail.DBF");
+    other.Open();
+    const std::string before = storedColumn(f.ws.dataFolder(), "detail.DBF", 1, "LIEN_FEE");
+    f.dialogs.expectQuestion("Delete every invoice line not yet invoiced?", true);
+    f.dialogs.expectMessage(MessageKind::Warning, kExclusiveUseWarning);
+    call("ResetInvoices1Click");
+    f.dialogs.expectMessage(MessageKind::Warning, kExclusiveUseWarning);
+    call("ReverseInvoices1Click");
+    EXPECT_EQ(storedColumn(f.ws.dataFolder(), "detail.DBF", 1, "LIEN_FEE"), before);
+    EXPECT_TRUE(f.frm->DataModule->tbDetail.Active());
+    EXPECT_FALSE(f.frm->DataModule->tbDetail.Exclusive());
+}

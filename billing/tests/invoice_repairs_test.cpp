@@ -1,6 +1,11 @@
 #include "billing/invoice_repairs.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
 
 #include "billing/billing_lock.h"
 #include "billing/invoice_reprint.h"
@@ -11,7 +16,7 @@
 #include "xb_dataset.h"
 
 // The repairs and the reprint on a made data folder, the tables read back; "another
-// workstation" is an open of its own on a billing table.
+// workstation" is a second process holding a billing table open.
 
 namespace {
 
@@ -19,17 +24,50 @@ using ui::MessageKind;
 
 const TDateTime kDay = dates::EncodeDate(2026, 4, 1);
 
-// An open of `table` as another workstation holds it.
+// Another workstation: a child process that holds `table` open until the object goes.
 class OtherWorkstation {
   public:
     OtherWorkstation(BillingKit& kit, const std::string& table) {
-        ds_.SetDatabaseName(kit.data->DataFolder());
-        ds_.SetTableName(table);
-        ds_.Open();
+        int opened[2], release[2];
+        if (pipe(opened) != 0 || pipe(release) != 0) throw std::runtime_error("pipe");
+        const std::string folder = kit.data->DataFolder();
+        child_ = fork();
+        if (child_ < 0) throw std::runtime_error("fork");
+        if (child_ == 0) {
+            int status = 1;
+            try {
+                TXbDataSet ds;
+                ds.SetDatabaseName(folder);
+                ds.SetTableName(table);
+                ds.Open();
+                char go = 1;
+                if (write(opened[1], &go, 1) == 1 && read(release[0], &go, 1) == 1) status = 0;
+                ds.Close();
+            } catch (...) {
+            }
+            _exit(status);
+        }
+        close(opened[1]);
+        close(release[0]);
+        release_ = release[1];
+        char byte = 0;
+        const bool holds = read(opened[0], &byte, 1) == 1;
+        close(opened[0]);
+        if (!holds) throw std::runtime_error("the other workstation did not open " + table);
     }
+    ~OtherWorkstation() {
+        const char go = 1;
+        if (write(release_, &go, 1) != 1) kill(child_, SIGKILL);
+        close(release_);
+        int status = 0;
+        waitpid(child_, &status, 0);
+    }
+    OtherWorkstation(const OtherWorkstation&) = delete;
+    OtherWorkstation& operator=(const OtherWorkstation&) = delete;
 
   private:
-    TXbDataSet ds_;
+    pid_t child_ = -1;
+    int release_ = -1;
 };
 
 int rows(TXbDataSet& ds) {
