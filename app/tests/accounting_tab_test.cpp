@@ -31,6 +31,7 @@
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/radio_group.h"
 #include "support/main_window_fixture.h"
+#include "support/window_printer.h"
 #include "xb_dataset.h"
 
 namespace {
@@ -61,10 +62,8 @@ class AccountingTab : public ::testing::Test {
             rec::putInteger(counters, "RECEIPT", 57);
         });
         tab = frm->tbAccount;
-        auto backend = std::make_unique<RecordingBackend>();
-        recorder = backend.get();
-        printer = std::make_unique<TReportPrinter>(std::move(backend));
-        frm->ReportPrinter = printer.get();
+        printer = std::make_unique<WindowPrinter>(*frm);
+        recorder = &printer->recorder();
         frm->PageControl->setCurrentIndex(pgAccounting);
     }
 
@@ -92,19 +91,13 @@ class AccountingTab : public ::testing::Test {
         EXPECT_TRUE(ds.Locate(column, Variant(number), 0)) << column << " " << number;
         return {rec::text(ds, "CUSCODE"), rec::money(ds, "AMOUNT").toString()};
     }
-    std::vector<std::string> jobs() {
-        std::vector<std::string> titles;
-        for (const PrintOp& op : recorder->ops())
-            if (op.kind == PrintOp::Kind::Begin) titles.push_back(op.text);
-        recorder->clear();
-        return titles;
-    }
+    std::vector<std::string> jobs() { return printer->takeJobTitles(); }
 
     MainWindowFixture f;
     TfrmMain* frm = nullptr;
     TAccountingTab* tab = nullptr;
     RecordingBackend* recorder = nullptr;
-    std::unique_ptr<TReportPrinter> printer;
+    std::unique_ptr<WindowPrinter> printer;
 };
 
 TEST_F(AccountingTab, TheCustomersOpenRowsOrHistoryWithTheBalanceDue) {

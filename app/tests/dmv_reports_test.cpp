@@ -22,6 +22,7 @@
 #include "platform/print/report_printer.h"
 #include "support/main_window_fixture.h"
 #include "support/recorded_pages.h"
+#include "support/window_printer.h"
 
 namespace {
 
@@ -100,18 +101,12 @@ class DmvReports : public ::testing::Test {
 
     void start() {
         f.start();
-        auto backend = std::make_unique<RecordingBackend>();
-        recorder = backend.get();
-        printer = std::make_unique<TReportPrinter>(std::move(backend));
-        w().ReportPrinter = printer.get();
+        printer = std::make_unique<WindowPrinter>(w());
+        recorder = &printer->recorder();
         w().CurrentCompany->CName = "HARBOR LIENS";
         w().CurrentCompany->Address = "12 DOCK STREET";
         w().CurrentCompany->City = "OAKLAND ";
         w().CurrentCompany->Zip = "94607";
-    }
-
-    void TearDown() override {
-        if (f.frm) f.frm->ReportPrinter = nullptr;
     }
 
     // The Review tab on `order`, as its navigation shows it.
@@ -139,7 +134,7 @@ class DmvReports : public ::testing::Test {
     TfrmMain& w() { return *f.frm; }
 
     MainWindowFixture f;
-    std::unique_ptr<TReportPrinter> printer;
+    std::unique_ptr<WindowPrinter> printer;
     RecordingBackend* recorder = nullptr;
     int ksrRows_ = 0;
 };

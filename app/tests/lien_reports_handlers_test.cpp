@@ -17,6 +17,7 @@
 #include "platform/print/report_printer.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_app.h"
+#include "support/window_printer.h"
 #include "xb_dataset.h"
 
 namespace {
@@ -39,26 +40,17 @@ class LienReportsWindow : public ::testing::Test {
                                   {"SALE", "03/15/2024"}});
         f.addRow("tbOrders", {{"ORDER", "1004"}, {"CUSTOMER", "C2"}, {"HOLD", "SB"}});
         f.start();
-        auto backend = std::make_unique<RecordingBackend>();
-        recorder = backend.get();
-        printer = std::make_unique<TReportPrinter>(std::move(backend));
-        f.frm->ReportPrinter = printer.get();
+        printer = std::make_unique<WindowPrinter>(*f.frm);
+        recorder = &printer->recorder();
     }
 
-    // The titles of the jobs printed since the last call.
-    std::vector<std::string> jobs() {
-        std::vector<std::string> titles;
-        for (const PrintOp& op : recorder->ops())
-            if (op.kind == PrintOp::Kind::Begin) titles.push_back(op.text);
-        recorder->clear();
-        return titles;
-    }
+    std::vector<std::string> jobs() { return printer->takeJobTitles(); }
 
     void run(const char* handler) { f.frm->Handlers.call(handler); }
 
     MainWindowFixture f;
     RecordingBackend* recorder = nullptr;
-    std::unique_ptr<TReportPrinter> printer;
+    std::unique_ptr<WindowPrinter> printer;
 };
 
 ui::ScriptedUserDialogs::DialogAnswer enterDay(const char* day) {

@@ -22,6 +22,7 @@
 #include "support/data_folder_fixture.h"
 #include "support/main_window_fixture.h"
 #include "support/recorded_pages.h"
+#include "support/window_printer.h"
 
 namespace {
 
@@ -49,13 +50,8 @@ class PrintBatches : public ::testing::Test {
                               {"REQNO", "RQ"},
                               {"FORM1", "T"}});
         f.start();
-        auto backend = std::make_unique<RecordingBackend>();
-        recorder = backend.get();
-        printer = std::make_unique<TReportPrinter>(std::move(backend));
-        w().ReportPrinter = printer.get();
-    }
-    void TearDown() override {
-        if (f.frm) f.frm->ReportPrinter = nullptr;
+        printer = std::make_unique<WindowPrinter>(w());
+        recorder = &printer->recorder();
     }
     TfrmMain& w() { return *f.frm; }
     TPrintTab& tab() { return *w().Print; }
@@ -90,7 +86,7 @@ class PrintBatches : public ::testing::Test {
     }
 
     MainWindowFixture f;
-    std::unique_ptr<TReportPrinter> printer;
+    std::unique_ptr<WindowPrinter> printer;
     RecordingBackend* recorder = nullptr;
 };
 

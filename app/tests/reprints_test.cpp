@@ -17,6 +17,7 @@
 #include "platform/ui/radio_group.h"
 #include "support/main_window_fixture.h"
 #include "support/recorded_pages.h"
+#include "support/window_printer.h"
 #include "xb_dataset.h"
 
 namespace {
@@ -46,13 +47,8 @@ class Reprints : public ::testing::Test {
                                   {"LIEN", o.lien}});
         f.addRow("tbRLI", {{"ORDER", "1001"}, {"TYPE", "R"}, {"NAME", "JANE OWNER"}});
         f.start();
-        auto backend = std::make_unique<RecordingBackend>();
-        recorder = backend.get();
-        printer = std::make_unique<TReportPrinter>(std::move(backend));
-        w().ReportPrinter = printer.get();
-    }
-    void TearDown() override {
-        if (f.frm) f.frm->ReportPrinter = nullptr;
+        printer = std::make_unique<WindowPrinter>(w());
+        recorder = &printer->recorder();
     }
     TfrmMain& w() { return *f.frm; }
     void show(int order) {
@@ -62,7 +58,7 @@ class Reprints : public ::testing::Test {
     }
 
     MainWindowFixture f;
-    std::unique_ptr<TReportPrinter> printer;
+    std::unique_ptr<WindowPrinter> printer;
     RecordingBackend* recorder = nullptr;
 };
 
