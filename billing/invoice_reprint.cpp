@@ -10,6 +10,7 @@
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "documents/filter_scope.h"
+#include "platform/print/joined_jobs.h"
 #include "xb_expr_literal.h"
 
 int RePrintInvoices(DocumentContext& docs, int first, int last, TDateTime invoiceDate,
@@ -28,6 +29,7 @@ int RePrintInvoices(DocumentContext& docs, int first, int last, TDateTime invoic
         }
     }
     int printed = 0;
+    JoinedJobs joined(docs.frame.Printer());
     for (int record : records) {
         TInvoice invoice;
         invoice.LoadByRecNo(record);
@@ -42,6 +44,7 @@ int RePrintInvoices(DocumentContext& docs, int first, int last, TDateTime invoic
         PrintInvoice(docs, print, today);
         ++printed;
     }
+    joined.end();
     docs.data.tbDetail.SetFiltered(false);
     return printed;
 }

@@ -13,6 +13,7 @@
 #include "data/invoices.h"
 #include "data/record_fields.h"
 #include "documents/document_context.h"
+#include "platform/print/joined_jobs.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
@@ -115,6 +116,7 @@ void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>
     dm.tbDetail.SetFiltered(false);
     int withoutCode = 0;
     const std::vector<Group> groups = groupByCustomer(PendingLines(dm.tbDetail), withoutCode);
+    JoinedJobs joined(docs.frame.Printer());
     for (const Group& group : groups) {
         int invNo = 0;
         std::vector<TDetailLine> lines;
@@ -139,6 +141,7 @@ void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>
             ui::error(ui::fromAnsi(e.what()));
         }
     }
+    joined.end();
     dm.tbDetail.SetFiltered(false);
     if (b.showProgress) b.showProgress(false);
     if (b.busy) b.busy(false);

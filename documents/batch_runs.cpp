@@ -20,6 +20,7 @@
 #include "documents/packets.h"
 #include "documents/parties.h"
 #include "documents/print_job_scope.h"
+#include "platform/print/joined_jobs.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_dataset.h"
@@ -75,28 +76,6 @@ void newPage(DocumentContext& c) { c.frame.Printer().NewPage(); }
 void duplexOff(DocumentContext& c) {
     if (c.frame.Printer().SupportsDuplex()) c.frame.Printer().SetDuplex(false);
 }
-
-// The jobs of a run go into one file where each would replace the one before; the file is
-// complete when the scope goes.
-class JoinedJobs {
-  public:
-    explicit JoinedJobs(TReportPrinter& printer) : backend_(printer.Backend()) {
-        backend_.joinJobs(true);
-    }
-    void end() { backend_.joinJobs(false); }
-    ~JoinedJobs() {
-        try {
-            backend_.joinJobs(false);
-        } catch (...) {
-            // A destructor never throws; the run's own failure is the one reported.
-        }
-    }
-    JoinedJobs(const JoinedJobs&) = delete;
-    JoinedJobs& operator=(const JoinedJobs&) = delete;
-
-  private:
-    PrintBackend& backend_;
-};
 
 // Walks the list: a stop between orders, a vanished order or one that fails gives its message
 // and the rest go on; the job of an order is ended on every way out.

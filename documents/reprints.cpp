@@ -13,6 +13,7 @@
 #include "documents/filter_scope.h"
 #include "documents/list_item.h"
 #include "documents/packets.h"
+#include "platform/print/joined_jobs.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_dataset.h"
@@ -89,6 +90,7 @@ int ReprintCustomerLiens(DocumentContext& c, const ReprintRequest& r, const Repr
     c.company.Load();
     const int total = static_cast<int>(numbers.size());
     int printed = 0;
+    JoinedJobs joined(c.frame.Printer());
     for (int done = 0; done < total; ++done) {
         if (hooks.progress) hooks.progress(total, done);
         const int number = numbers[static_cast<size_t>(done)];
@@ -105,6 +107,7 @@ int ReprintCustomerLiens(DocumentContext& c, const ReprintRequest& r, const Repr
         if (hooks.showOrder) hooks.showOrder();
         if (printFormChoice(c, choice, FormTarget{o.Hold, o.TowType})) ++printed;
     }
+    joined.end();
     if (hooks.progress) hooks.progress(total, total);
     return printed;
 }

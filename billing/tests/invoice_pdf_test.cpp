@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/invoice_pages.h"
+#include "billing/invoice_run.h"
 #include "data/invoices.h"
 #include "platform/print/pdf_backend.h"
 #include "support/billing_kit.h"
@@ -92,4 +93,20 @@ TEST(InvoicePdfTest, PortraitInvoiceTextsStandAtTheirPlacesInsideThePage) {
                        {"[6]", 1.75, 9.92},
                        {"CUSTOMER", 1.0, 2.05}});
     expectEveryWordInside(pdf, 8.5, 11);
+}
+
+// Each invoice is a job of its own; printed to one file, the run keeps every one of them.
+TEST(InvoicePdfTest, ARunPrintedToOneFileKeepsEveryInvoice) {
+    BillingKit kit;
+    kit.company.PortraitInvoice = true;
+    kit.addLine(5001, "VAR1", 0, {{"LIEN_FEE", "45.00"}});
+    kit.addLine(5002, "FLAT2", 0, {{"LIEN_FEE", "60.00"}});
+    const std::string pdf = kit.ws.tempFolder() + "run.pdf";
+    TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
+    DocumentContext docs = kit.context(printer);
+    BillingContext run(docs);
+    run.today = [] { return dates::EncodeDate(2026, 4, 1); };
+    PrintInvoices(run, 1, {});
+    // Two invoices of one page, each with its address page.
+    EXPECT_EQ(pageSizes(pdf).size(), 4u);
 }
