@@ -310,6 +310,18 @@ uint32_t GSO_DiskFile::readFromDisk(uint32_t offset, char* p, uint32_t count) {
     return done;
 }
 
+uint32_t GSO_DiskFile::ReadOnceAt(uint32_t offset, void* buffer, uint32_t count) {
+    if (closed_ || pending_ || readCacheMost_ > 0) return ReadAt(offset, buffer, count);
+    ssize_t n;
+    do {
+        n = ::pread(handle_, buffer, count, static_cast<off_t>(offset));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) throw EXbError(XbMsg::ReadError, {fileName_});
+    position_ = offset + count;
+    lastCount_ = static_cast<int32_t>(n);
+    return static_cast<uint32_t>(n);
+}
+
 void GSO_DiskFile::CacheReads(size_t mostBytes) {
     if (!shared_) readCacheMost_ = mostBytes;
 }

@@ -36,6 +36,9 @@ class GSO_DiskFile {
     virtual void TruncateAt(uint32_t size);
     virtual bool ReleaseLock();
     virtual void WriteAt(uint32_t offset, const void* buffer, uint32_t count);
+    // One read from the disk, for a file that keeps nothing in memory (else as ReadAt): fewer
+    // bytes than asked mean that the file ends there.
+    uint32_t ReadOnceAt(uint32_t offset, void* buffer, uint32_t count);
 
     // Raises the lock count without asking the system (used while the table lock is held).
     void NestLock();
@@ -116,6 +119,12 @@ class XbUndoLog {
 
     // Starts keeping the writes of `file` (an open file; nothing when watched already).
     void Watch(GSO_DiskFile& file);
+    // What the caller has just read from a watched file (under the lock that keeps others
+    // out): a write over these bytes in this change need not read them again. Ignored for a
+    // file that keeps its writes in memory.
+    void Known(GSO_DiskFile& file, uint32_t offset, const void* bytes, uint32_t count);
+    // The size of a watched file before any write of this change, found by the caller.
+    void KnownSize(GSO_DiskFile& file, uint64_t size);
     // Keeps the files as they are now and stops watching.
     void Commit() noexcept;
     // Puts every watched file back and stops watching; false when a file could not be restored.
@@ -129,7 +138,11 @@ class XbUndoLog {
 
     struct Watched {
         GSO_DiskFile* file;
-        uint64_t size;                  // at the start
+        // At the start; until `exact`, only a lower bound (found without asking the system)
+        // that every write of this change so far stays within.
+        uint64_t size;
+        bool exact;
+        bool written;                   // saveBefore has seen a write
         uint64_t grownTo;               // end of this log's writes past the start size
         XbPendingWrites::Undo pending;  // what this log's writes kept in memory replaced
     };
@@ -137,10 +150,14 @@ class XbUndoLog {
         GSO_DiskFile* file;
         uint32_t offset;
         std::vector<uint8_t> bytes;
+        bool fromStart = false;  // known bytes given before the file's first write
     };
     Watched* find(GSO_DiskFile& file);
+    // Saves what [offset, end) holds from bytes the caller gave; false when none cover it.
+    bool saveKnown(Watched& w, uint32_t offset, uint64_t end);
     std::vector<Watched> files_;
     std::vector<Saved> saved_;
+    std::vector<Saved> known_;
 };
 
 // Replaces `to` by `from` in one step (an existing `to` is replaced); false on failure.

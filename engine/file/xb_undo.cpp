@@ -15,15 +15,51 @@ XbUndoLog::Watched* XbUndoLog::find(GSO_DiskFile& file) {
     return nullptr;
 }
 
+namespace {
+
+// Reads up to `count` bytes at `offset`; fewer only at the end of the file.
+size_t readUpTo(int fd, uint8_t* buffer, size_t count, uint64_t offset) {
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n =
+            ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+}  // namespace
+
 void XbUndoLog::Watch(GSO_DiskFile& file) {
     if (file.IsClosed() || find(file)) return;
     // Kept writes of earlier changes go out between changes, when they have grown large.
     if (file.pending_ && file.pending_->Bytes() > XbPendingWrites::kMostBytes)
         file.WriteOutPending();
-    // For a file that keeps writes, the disk's own size: that is what a failure restores.
-    const uint64_t size = file.pending_ ? file.diskSize() : file.SizeOfFile();
-    files_.push_back({&file, size, size, {}});
+    // For a file that keeps writes, the disk's own size (known in memory): that is what a
+    // failure restores. Others are sized at their first write, most often without a call.
+    if (file.pending_) {
+        const uint64_t size = file.diskSize();
+        files_.push_back({&file, size, true, false, size, {}});
+    } else {
+        files_.push_back({&file, 0, false, false, 0, {}});
+    }
     file.SetUndoLog(this);
+}
+
+void XbUndoLog::Known(GSO_DiskFile& file, uint32_t offset, const void* bytes, uint32_t count) {
+    Watched* w = find(file);
+    if (!w || file.pending_ || count == 0) return;
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    known_.push_back({&file, offset, std::vector<uint8_t>(p, p + count), !w->written});
+}
+
+void XbUndoLog::KnownSize(GSO_DiskFile& file, uint64_t size) {
+    Watched* w = find(file);
+    if (!w || file.pending_ || w->written) return;
+    w->size = size;
+    w->exact = true;
 }
 
 XbPendingWrites::Undo* XbUndoLog::pendingUndo(GSO_DiskFile& file) {
@@ -31,25 +67,57 @@ XbPendingWrites::Undo* XbUndoLog::pendingUndo(GSO_DiskFile& file) {
     return w ? &w->pending : nullptr;
 }
 
+bool XbUndoLog::saveKnown(Watched& w, uint32_t offset, uint64_t end) {
+    for (auto it = known_.rbegin(); it != known_.rend(); ++it) {
+        if (it->file != w.file || it->offset > offset || it->offset + it->bytes.size() < end)
+            continue;
+        // Bytes given after a write of this change may lie past the start size: they cover
+        // only a range known to have been there.
+        if (!w.exact && !it->fromStart && end > w.size) return false;
+        const auto* first = it->bytes.data() + (offset - it->offset);
+        saved_.push_back({w.file, offset, std::vector<uint8_t>(first, first + (end - offset))});
+        if (!w.exact) w.size = std::max(w.size, end);
+        return true;
+    }
+    return false;
+}
+
 void XbUndoLog::saveBefore(GSO_DiskFile& file, uint32_t offset, uint32_t count) {
     Watched* w = find(file);
     if (!w || count == 0) return;
     const uint64_t end = uint64_t{offset} + count;
+    w->written = true;
     w->grownTo = std::max(w->grownTo, end);
-    // Only bytes that were there at the start need keeping; the rest goes with the old size.
-    if (offset >= w->size) return;
-    Saved s{&file, offset,
-            std::vector<uint8_t>(static_cast<size_t>(std::min(end, w->size) - offset))};
-    size_t done = 0;
-    while (done < s.bytes.size()) {
-        const ssize_t n = ::pread(file.handle_, s.bytes.data() + done, s.bytes.size() - done,
-                                  static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
+    if (w->exact) {
+        // Only bytes that were there at the start need keeping; the rest goes with the old
+        // size.
+        if (offset >= w->size) return;
+        const uint64_t kept = std::min(end, w->size);
+        if (!known_.empty() && saveKnown(*w, offset, kept)) return;
+        Saved s{&file, offset, std::vector<uint8_t>(static_cast<size_t>(kept - offset))};
+        s.bytes.resize(readUpTo(file.handle_, s.bytes.data(), s.bytes.size(), offset));
+        saved_.push_back(std::move(s));
+        return;
     }
-    s.bytes.resize(done);
-    saved_.push_back(std::move(s));
+    if (!known_.empty() && saveKnown(*w, offset, end)) return;
+    // One byte more than the write covers: a short read tells the size as well. Nothing of
+    // this change has grown the file yet (the size would be exact), so the file is as it was.
+    Saved s{&file, offset, std::vector<uint8_t>(count + size_t{1})};
+    const size_t got = readUpTo(file.handle_, s.bytes.data(), s.bytes.size(), offset);
+    if (got > count) {
+        w->size = std::max(w->size, end + 1);
+        s.bytes.resize(count);
+    } else {
+        if (got > 0 || offset <= w->size) {
+            w->size = offset + got;
+        } else {
+            w->file->diskSize_ = -1;
+            w->size = w->file->diskSize();
+        }
+        w->exact = true;
+        s.bytes.resize(got);
+    }
+    if (!s.bytes.empty()) saved_.push_back(std::move(s));
 }
 
 void XbUndoLog::Commit() noexcept {
@@ -57,6 +125,7 @@ void XbUndoLog::Commit() noexcept {
         if (w.file->undo_ == this) w.file->undo_ = nullptr;
     files_.clear();
     saved_.clear();
+    known_.clear();
 }
 
 bool XbUndoLog::Rollback() noexcept {
@@ -99,5 +168,6 @@ bool XbUndoLog::Rollback() noexcept {
     }
     files_.clear();
     saved_.clear();
+    known_.clear();
     return ok;
 }

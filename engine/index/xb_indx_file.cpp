@@ -120,6 +120,14 @@ bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
     if (!decoded_.empty())
         for (int32_t at = offset - offset % kCachedPage; at < offset + length; at += kCachedPage)
             decoded_.erase(at);
+    if (!cache_.empty() && length == kCachedPage && !batching_ && disk_->UndoLog() &&
+        (validated_ || !disk_->IsShared()) && !(table_ != nullptr && table_->IsEnciphered())) {
+        // The page as the file holds it: the undo of the change need not read it back.
+        auto it = cache_.find(offset);
+        if (it != cache_.end())
+            disk_->UndoLog()->Known(*disk_, static_cast<uint32_t>(offset), it->second.data(),
+                                    kCachedPage);
+    }
     if (!cache_.empty()) {
         // Keep cached pages equal to the file: replace a whole page, forget partly written ones.
         for (int32_t at = offset - offset % kCachedPage; at < offset + length; at += kCachedPage) {

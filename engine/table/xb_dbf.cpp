@@ -211,6 +211,28 @@ void GSO_dBaseDBF::RefreshHeader() {
     recountFromFileSize();
 }
 
+void GSO_dBaseDBF::refreshForAppend() {
+    if (!IsShared()) return;
+    uint8_t buf[kHeaderSize];
+    if (ReadAt(0, buf, kHeaderSize) < kHeaderSize) throw EXbError(XbMsg::ReadError, {FileName()});
+    std::memcpy(header_, buf, kHeaderSize);
+    XbUndoLog* undo = UndoLog();
+    if (undo) undo->Known(*this, 0, buf, kHeaderSize);
+    // The count follows the file size. Where the header's count puts the end mark, a read of
+    // two bytes that gets one gives the size and the byte the record overwrites at once.
+    const uint64_t end = headerLength_ + uint64_t{xbbytes::getLE32(buf + 4)} * recordLength_;
+    uint8_t probe[2];
+    if (end < 0xFFFFFFFFULL && ReadOnceAt(static_cast<uint32_t>(end), probe, 2) == 1) {
+        recordCount_ = static_cast<int32_t>((end + 1 - headerLength_) / recordLength_);
+        if (undo) {
+            undo->KnownSize(*this, end + 1);
+            undo->Known(*this, static_cast<uint32_t>(end), probe, 1);
+        }
+        return;
+    }
+    recountFromFileSize();
+}
+
 void GSO_dBaseDBF::reloadHeader() {
     uint8_t buf[kHeaderSize];
     if (ReadAt(0, buf, kHeaderSize) < kHeaderSize) throw EXbError(XbMsg::ReadError, {FileName()});
@@ -350,7 +372,7 @@ void GSO_dBaseDBF::AppendRecord() {
         RecordEvent(xbev::kBeforeWrite, 0);
         recordModified_ = true;
         headerChanged_ = true;
-        RefreshHeader();
+        refreshForAppend();
         record_[0] = ' ';
         StampAppendNumber(recordCount_ + 1);
         ++recordCount_;

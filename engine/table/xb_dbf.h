@@ -167,6 +167,9 @@ class GSO_dBaseDBF : public GSO_DiskFile {
     void readRecordAt(int32_t target);
     void writeRecordBytes(int32_t number, bool withEndMark);
     void recountFromFileSize();
+    // RefreshHeader for an append under the header lock, telling a watching undo log what it
+    // read.
+    void refreshForAppend();
     void validateFieldList();
     void closeTable() noexcept;
 
