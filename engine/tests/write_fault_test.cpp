@@ -157,6 +157,86 @@ TEST(WriteFault, AFailureAtAnyWriteChangesNothingAndARetrySucceedsOnce) {
     }
 }
 
+// A shared append finds the table's size from the byte after the records the header counts;
+// tables that end otherwise take the longer way. Either way a failure at any write leaves the
+// files as they were, and the record lands where an exclusive append puts it.
+TEST(WriteFault, SharedAppendsOnTablesThatEndInAnyWayMatchExclusiveOnes) {
+    struct End {
+        const char* name;
+        std::function<void(std::string&)> shape;  // the table's bytes
+    };
+    const End ends[] = {
+        {"end mark", [](std::string&) {}},
+        {"no end mark", [](std::string& b) { b.pop_back(); }},
+        {"bytes after the end mark", [](std::string& b) { b += "ZZ"; }},
+        {"last record past the header's count",
+         [](std::string& b) { b[4] = static_cast<char>(b[4] - 1); }},
+        {"part of a record past the end mark", [](std::string& b) { b += "1234567"; }},
+    };
+    const auto append = [](GSO_dBHandler& t) {
+        t.BlankRecord();
+        t.PutNumber("ID", 77);
+        t.PutText("NAME", "Appended");
+        t.AppendRecord();
+    };
+    for (const End& end : ends) {
+        SCOPED_TRACE(end.name);
+        const std::string base = MakeTempFolder("shared-append-end");
+        const std::string dbf = CopyFoxFixture("fox5", base);
+        std::string shaped = ReadBytes(dbf);
+        end.shape(shaped);
+        WriteBytes(dbf, shaped);
+        const auto copy = [&base] {
+            const std::string dir = MakeTempFolder("shared-append-run");
+            fs::copy(base, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            return Files{dir + "/fox5.dbf", dir + "/fox5.fpt", dir + "/fox5.cdx"};
+        };
+        std::string expected, expectedTable;
+        {
+            const Files files = copy();
+            {
+                GSO_dBHandler t(files.dbf, false, true);
+                t.OpenIndexFile(files.cdx);
+                append(t);
+                expected = Dump(t);
+            }
+            expectedTable = ReadBytes(files.dbf);
+        }
+        int64_t n = 1;
+        for (;; ++n) {
+            SCOPED_TRACE(n);
+            const Files files = copy();
+            const Bytes before = Read(files);
+            GSO_dBHandler t(files.dbf, true, true);
+            t.OpenIndexFile(files.cdx);
+            xbfault::SetPlan({xbfault::kWrite | xbfault::kTruncate, n, xbfault::Action::Fail});
+            bool failed = false;
+            try {
+                append(t);
+            } catch (const EXbError&) {
+                failed = true;
+            }
+            const bool fired = xbfault::Fired();
+            xbfault::ClearPlan();
+            EXPECT_EQ(failed, fired);
+            if (!fired) {
+                EXPECT_EQ(Dump(t), expected);
+                t.CloseAllIndexFiles();
+                const std::string table = ReadBytes(files.dbf);
+                // The same bytes but for the header's date and time of the write.
+                ASSERT_EQ(table.size(), expectedTable.size());
+                EXPECT_EQ(table.substr(4, 4), expectedTable.substr(4, 4));
+                EXPECT_EQ(table.substr(32), expectedTable.substr(32));
+                break;
+            }
+            const Bytes after = Read(files);
+            EXPECT_TRUE(after.dbf == before.dbf) << "table changed";
+            EXPECT_TRUE(after.cdx == before.cdx) << "index changed";
+        }
+        EXPECT_GT(n, 3);
+    }
+}
+
 TEST(WriteFault, AMissingProductionIndexRefusesWritesAndLetsReadsBe) {
     const std::string dir = MakeTempFolder("write-no-cdx");
     const std::string dbf = CopyFoxFixture("fox5", dir);
