@@ -1,6 +1,7 @@
 #include "xb_date.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "platform/core/date_format.h"
 #include "xb_text.h"
@@ -48,21 +49,36 @@ int TxbDBFDate::DayOfWeekOf(int32_t day) const {
 }
 
 std::string TxbDBFDate::DayToStored(int32_t day) const {
-    if (day <= 0) return std::string(8, ' ');
-    int year, month, dayOfMonth;
-    DayToParts(day, year, month, dayOfMonth);
-    if (year < 1 || year > 9999)
-        return dates::FormatDateTime("yyyymmdd", static_cast<double>(day) - kDayOffset);
-    // The digits directly: every stored date of an append passes here.
-    std::string out(8, '0');
-    const int parts[3] = {year, month, dayOfMonth}, widths[3] = {4, 2, 2};
-    size_t end = 0;
-    for (int k = 0; k < 3; ++k) {
-        end += static_cast<size_t>(widths[k]);
-        for (int v = parts[k], i = 0; i < widths[k]; ++i, v /= 10)
-            out[end - 1 - static_cast<size_t>(i)] = static_cast<char>('0' + v % 10);
+    std::string out(8, ' ');
+    if (DayToDigits(day, out.data())) return out;
+    return dates::FormatDateTime("yyyymmdd", static_cast<double>(day) - kDayOffset);
+}
+
+bool TxbDBFDate::DayToDigits(int32_t day, char* out) const {
+    if (day <= 0) {
+        std::memset(out, ' ', 8);
+        return true;
     }
-    return out;
+    // 1 January of year 1 to 31 December 9999; the rest goes the general way.
+    if (day < 1721426 || day > 5373484) return false;
+    // Julian day to the Gregorian calendar in whole numbers (every stored date of an append
+    // passes here); every step stays within 32 unsigned bits for these days.
+    uint32_t l = static_cast<uint32_t>(day) + 68569;
+    const uint32_t n = 4 * l / 146097;
+    l -= (146097 * n + 3) / 4;
+    const uint32_t i = 4000 * (l + 1) / 1461001;
+    l = l - 1461 * i / 4 + 31;
+    const uint32_t j = 80 * l / 2447;
+    const uint32_t dayOfMonth = l - 2447 * j / 80;
+    l = j / 11;
+    const uint32_t month = j + 2 - 12 * l;
+    uint32_t year = 100 * (n - 49) + i + l;
+    for (int k = 3; k >= 0; --k, year /= 10) out[k] = static_cast<char>('0' + year % 10);
+    out[4] = static_cast<char>('0' + month / 10);
+    out[5] = static_cast<char>('0' + month % 10);
+    out[6] = static_cast<char>('0' + dayOfMonth / 10);
+    out[7] = static_cast<char>('0' + dayOfMonth % 10);
+    return true;
 }
 
 std::string TxbDBFDate::DayToLocal(int32_t day) const {

@@ -18,6 +18,8 @@ class TxbDBFDate {
     int DayOfWeekOf(int32_t day) const;
     // "yyyymmdd"; 8 blanks for a day of 0 or less.
     std::string DayToStored(int32_t day) const;
+    // The same 8 bytes into `out`; false (nothing written) for a year outside 1 to 9999.
+    bool DayToDigits(int32_t day, char* out) const;
     // The short date format ("mm/dd/yyyy") with a four-digit year; blanks for no date.
     std::string DayToLocal(int32_t day) const;
     // "yyyymmdd" or a local date text to a day; see the engine's date rules. A text that is no

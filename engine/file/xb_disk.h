@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -137,13 +138,13 @@ class XbUndoLog {
     XbPendingWrites::Undo* pendingUndo(GSO_DiskFile& file);
 
     struct Watched {
-        GSO_DiskFile* file;
+        GSO_DiskFile* file = nullptr;
         // At the start; until `exact`, only a lower bound (found without asking the system)
         // that every write of this change so far stays within.
-        uint64_t size;
-        bool exact;
-        bool written;                   // saveBefore has seen a write
-        uint64_t grownTo;               // end of this log's writes past the start size
+        uint64_t size = 0;
+        bool exact = false;
+        bool written = false;           // saveBefore has seen a write
+        uint64_t grownTo = 0;           // end of this log's writes past the start size
         XbPendingWrites::Undo pending;  // what this log's writes kept in memory replaced
     };
     struct Saved {
@@ -155,7 +156,10 @@ class XbUndoLog {
     Watched* find(GSO_DiskFile& file);
     // Saves what [offset, end) holds from bytes the caller gave; false when none cover it.
     bool saveKnown(Watched& w, uint32_t offset, uint64_t end);
+    // The first `watching_` entries are watched; the rest keep their storage for reuse.
     std::vector<Watched> files_;
+    size_t watching_ = 0;
+    std::span<Watched> watched() { return {files_.data(), watching_}; }
     std::vector<Saved> saved_;
     std::vector<Saved> known_;
 };

@@ -23,16 +23,38 @@ bool XbPendingWrites::Overlaps(uint32_t offset, uint32_t count) const {
 void XbPendingWrites::Put(uint32_t offset, const uint8_t* bytes, uint32_t count, Undo* undo) {
     if (count == 0) return;
     const uint64_t end = uint64_t{offset} + count;
+    // Appends: a write that starts within or at the end of the last run and reaches past it.
+    if (!runs_.empty()) {
+        auto& [start, run] = *std::prev(runs_.end());
+        const uint64_t runEnd = start + uint64_t{run.size()};
+        if (offset >= start && offset <= runEnd && end >= runEnd) {
+            if (undo) {
+                undo->steps.push_back({offset, count, undo->pieces.size()});
+                if (offset < runEnd) {
+                    undo->pieces.push_back(
+                        {offset, static_cast<uint32_t>(runEnd - offset), undo->bytes.size()});
+                    undo->bytes.append(run, offset - start, static_cast<size_t>(runEnd - offset));
+                }
+            }
+            const size_t old = run.size();
+            run.resize(static_cast<size_t>(end - start));
+            std::memcpy(run.data() + (offset - start), bytes, count);
+            bytes_ += run.size() - old;
+            return;
+        }
+    }
     auto it = runs_.upper_bound(offset);
     if (undo) {
-        Undo::Step step{offset, count, {}};
+        undo->steps.push_back({offset, count, undo->pieces.size()});
         auto r = it == runs_.begin() ? it : std::prev(it);
         for (; r != runs_.end() && r->first < end; ++r) {
             const uint64_t rs = r->first, re = rs + r->second.size();
             const uint64_t a = std::max<uint64_t>(rs, offset), b = std::min(re, end);
-            if (a < b) step.before.emplace_back(a, r->second.substr(a - rs, b - a));
+            if (a >= b) continue;
+            undo->pieces.push_back(
+                {static_cast<uint32_t>(a), static_cast<uint32_t>(b - a), undo->bytes.size()});
+            undo->bytes.append(r->second, static_cast<size_t>(a - rs), static_cast<size_t>(b - a));
         }
-        undo->steps.push_back(std::move(step));
     }
     // The run that this write continues or overlaps from the left, else a new one.
     auto host = runs_.end();
@@ -40,7 +62,11 @@ void XbPendingWrites::Put(uint32_t offset, const uint8_t* bytes, uint32_t count,
         auto prev = std::prev(it);
         if (prev->first + prev->second.size() >= offset) host = prev;
     }
-    if (host == runs_.end()) host = runs_.emplace_hint(it, offset, std::string());
+    if (host == runs_.end()) {
+        host = runs_.emplace_hint(it, offset, std::move(spare_));
+        host->second.clear();
+        spare_.clear();
+    }
     std::string& s = host->second;
     const uint32_t start = host->first;
     // Runs that the write reaches join this one; bytes past its end stay.
@@ -94,11 +120,15 @@ void XbPendingWrites::Restore(Undo& undo) {
     while (steps > 0) {
         const Undo::Step& step = undo.steps[--steps];
         erase(step.offset, step.count);
-        for (const auto& [at, bytes] : step.before)
-            Put(at, reinterpret_cast<const uint8_t*>(bytes.data()),
-                static_cast<uint32_t>(bytes.size()), nullptr);
+        const size_t last =
+            steps + 1 < undo.steps.size() ? undo.steps[steps + 1].firstPiece : undo.pieces.size();
+        for (size_t k = step.firstPiece; k < last; ++k) {
+            const Undo::Piece& piece = undo.pieces[k];
+            Put(piece.offset, reinterpret_cast<const uint8_t*>(undo.bytes.data() + piece.at),
+                piece.count, nullptr);
+        }
     }
-    undo = Undo();
+    undo.Clear();
 }
 
 uint32_t XbPendingWrites::Overlay(uint32_t offset, uint8_t* buffer, uint32_t count,
@@ -123,6 +153,11 @@ void XbPendingWrites::Clear(Undo* undo) {
         undo->written = runs_;
         undo->writtenAfterSteps = undo->steps.size();
     }
+    // The longest run's storage serves the next run: appends then grow it without copying.
+    for (auto& run : runs_)
+        if (run.second.capacity() > spare_.capacity() && run.second.capacity() <= 2 * kMostBytes)
+            spare_.swap(run.second);
+    spare_.clear();
     runs_.clear();
     bytes_ = 0;
 }

@@ -14,17 +14,33 @@ class XbPendingWrites {
     // Kept bytes past this many go to the disk at the next chance (what a crash can lose).
     static constexpr size_t kMostBytes = size_t{1} << 20;
 
-    // What a series of writes replaced, so that it can be put back.
+    // What a series of writes replaced, so that it can be put back. Kept flat, so that a log
+    // used again allocates nothing.
     struct Undo {
         struct Step {
             uint32_t offset;
             uint32_t count;
-            std::vector<std::pair<uint32_t, std::string>> before;  // pending bytes it replaced
+            size_t firstPiece;  // its pieces run to the next step's first
+        };
+        struct Piece {
+            uint32_t offset;
+            uint32_t count;
+            size_t at;  // in `bytes`
         };
         std::vector<Step> steps;
+        std::vector<Piece> pieces;  // pending bytes each step replaced
+        std::string bytes;
         // The pending bytes when they were first written out, and the steps made before.
         std::optional<std::map<uint32_t, std::string>> written;
         size_t writtenAfterSteps = 0;
+        // Empties it, keeping its storage.
+        void Clear() {
+            steps.clear();
+            pieces.clear();
+            bytes.clear();
+            written.reset();
+            writtenAfterSteps = 0;
+        }
     };
 
     bool Empty() const { return runs_.empty(); }
@@ -52,4 +68,5 @@ class XbPendingWrites {
 
     std::map<uint32_t, std::string> runs_;
     size_t bytes_ = 0;
+    std::string spare_;  // empty, with storage for a new run
 };

@@ -10,7 +10,7 @@
 #include "xb_text.h"
 
 XbUndoLog::Watched* XbUndoLog::find(GSO_DiskFile& file) {
-    for (Watched& w : files_)
+    for (Watched& w : watched())
         if (w.file == &file) return &w;
     return nullptr;
 }
@@ -39,12 +39,14 @@ void XbUndoLog::Watch(GSO_DiskFile& file) {
         file.WriteOutPending();
     // For a file that keeps writes, the disk's own size (known in memory): that is what a
     // failure restores. Others are sized at their first write, most often without a call.
-    if (file.pending_) {
-        const uint64_t size = file.diskSize();
-        files_.push_back({&file, size, true, false, size, {}});
-    } else {
-        files_.push_back({&file, 0, false, false, 0, {}});
-    }
+    if (watching_ == files_.size()) files_.emplace_back();
+    Watched& w = files_[watching_++];
+    w.file = &file;
+    w.size = file.pending_ ? file.diskSize() : 0;
+    w.exact = file.pending_ != nullptr;
+    w.written = false;
+    w.grownTo = w.size;
+    w.pending.Clear();
     file.SetUndoLog(this);
 }
 
@@ -121,16 +123,16 @@ void XbUndoLog::saveBefore(GSO_DiskFile& file, uint32_t offset, uint32_t count) 
 }
 
 void XbUndoLog::Commit() noexcept {
-    for (Watched& w : files_)
+    for (Watched& w : watched())
         if (w.file->undo_ == this) w.file->undo_ = nullptr;
-    files_.clear();
+    watching_ = 0;
     saved_.clear();
     known_.clear();
 }
 
 bool XbUndoLog::Rollback() noexcept {
     bool ok = true;
-    for (Watched& w : files_) {
+    for (Watched& w : watched()) {
         w.file->undo_ = nullptr;
         if (w.file->pending_) w.file->pending_->Restore(w.pending);
     }
@@ -148,7 +150,7 @@ bool XbUndoLog::Rollback() noexcept {
             done += static_cast<size_t>(n);
         }
     }
-    for (Watched& w : files_) {
+    for (Watched& w : watched()) {
         if (w.grownTo <= w.size || w.file->IsClosed()) continue;
         // Cut back only what this change added: a file that is longer still was grown by
         // another workstation after it.
@@ -162,11 +164,11 @@ bool XbUndoLog::Rollback() noexcept {
         }
         if (now <= w.grownTo && xbTruncateHandle(w.file->handle_, w.size) != 0) ok = false;
     }
-    for (Watched& w : files_) {
+    for (Watched& w : watched()) {
         w.file->diskSize_ = -1;
         w.file->readCache_.clear();  // written to behind its back
     }
-    files_.clear();
+    watching_ = 0;
     saved_.clear();
     known_.clear();
     return ok;

@@ -216,17 +216,29 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
     LockIndexes();
     const int32_t before = RecordNumber();
     const bool modified = RecordModified();
-    const std::vector<char> saved(SavedRecord(), SavedRecord() + RecordLength() + 1);
-    const std::vector<char> record(CurrentRecord(), CurrentRecord() + RecordLength());
+    // The buffers and log of one change are kept for the next; a change nested in this one
+    // (an update past the end appends) has its own.
+    const bool outermost = !changeInUse_;
+    std::unique_ptr<ChangeState> nested;
+    ChangeState& change = outermost ? change_ : *(nested = std::make_unique<ChangeState>());
+    changeInUse_ = true;
+    change.saved.assign(SavedRecord(), SavedRecord() + RecordLength() + 1);
+    change.record.assign(CurrentRecord(), CurrentRecord() + RecordLength());
+    const std::vector<char>& saved = change.saved;
+    const std::vector<char>& record = change.record;
     bool header = false;
     // Memos waiting for this record go into the memo file inside the change; the memo lock is
     // held until the change is kept or taken back, so that no other writer takes blocks whose
     // old bytes a failure puts back.
     GSobjMemo* memo = CurrentRecord() == RecordBuffer() && HasPendingMemos() ? MemoFile() : nullptr;
     bool memoLocked = false;
-    XbUndoLog undo;
     XbOnExit memoUnlock([&] {
         if (memoLocked) memo->ReleaseLock();
+    });
+    XbUndoLog& undo = change.log;
+    XbOnExit changeDone([&] {
+        undo.Commit();
+        if (outermost) changeInUse_ = false;
     });
     try {
         if (append) header = WaitForHeaderLock();

@@ -248,4 +248,11 @@ class GSO_dBHandler : public GSO_dBaseFld {
     bool filterWanted_ = false;
     bool filterInForce_ = false;
     std::vector<char> savedScratch_;
+    // What writeAfterIndexLocks keeps to take a change back, held for the next change.
+    struct ChangeState {
+        XbUndoLog log;
+        std::vector<char> saved, record;
+    };
+    ChangeState change_;
+    bool changeInUse_ = false;
 };

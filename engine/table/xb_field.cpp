@@ -123,23 +123,33 @@ bool GSO_dBaseFld::PutRaw(const std::string& name, const std::string& text) {
 
 bool GSO_dBaseFld::PutRawAt(int n, const std::string& text) {
     if (!inRange(n)) return false;
+    putField(n, text.data(), text.size());
+    return true;
+}
+
+void GSO_dBaseFld::putField(int n, const char* text, size_t count) {
     const TxbDBFFields& f = at(n);
     char* p = CurrentRecord() + f.Offset();
     const size_t width = static_cast<size_t>(f.Width());
-    std::memset(p, ' ', width);
-    const size_t len = std::min(width, text.size());
+    const size_t len = std::min(width, count);
     const bool left = f.Type() == 'C' || f.Type() == 'D' || f.Type() == 'L';
-    std::memcpy(left ? p : p + (width - len), text.data(), len);
+    if (len < width) std::memset(left ? p + len : p, ' ', width - len);
+    std::memcpy(left ? p : p + (width - len), text, len);
     touch(n);
-    return true;
 }
 
 void GSO_dBaseFld::BlankRecord() {
     DropPendingMemos(CurrentRecord());
-    std::memset(CurrentRecord(), ' ', RecordLength());
-    for (int n = 1; n <= FieldCount(); ++n) {
-        const char t = at(n).Type();
-        if (t == 'N' || t == 'F' || isBinary(t)) PutNumberAt(n, 0);
+    if (blank_.empty()) {
+        std::memset(CurrentRecord(), ' ', RecordLength());
+        for (int n = 1; n <= FieldCount(); ++n) {
+            const char t = at(n).Type();
+            if (t == 'N' || t == 'F' || isBinary(t)) PutNumberAt(n, 0);
+        }
+        // The same for every record of this layout: made once.
+        blank_.assign(CurrentRecord(), CurrentRecord() + RecordLength());
+    } else {
+        std::memcpy(CurrentRecord(), blank_.data(), RecordLength());
     }
     setAllFieldsChanged(true);
     SetRecordModified(true);

@@ -167,11 +167,15 @@ class GSO_dBaseFld : public GSO_dBaseDBF {
     int numberOrThrow(const std::string& name);
     [[noreturn]] void invalidStored(XbMsg msg, int n, const std::string& text) const;
     void putNumberText(int n, const std::string& text);
+    // Writes `count` bytes into field n of the current record as PutRawAt does (n in range).
+    void putField(int n, const char* text, size_t count);
 
     std::vector<std::unique_ptr<TxbDBFFields>> fields_;
     std::unordered_map<std::string, int> byName_;
     int recordNumberField_ = 0;
     std::vector<PendingMemo> pendingMemos_;
+    // The record BlankRecord makes, once made; empty while none was.
+    std::vector<char> blank_;
     bool writingMemos_ = false;
     std::shared_ptr<TxbExpUserLink> link_;
 };

@@ -22,34 +22,44 @@ constexpr double kMsPerDay = 86400000;
 // The digits of "%.*f" for values whose scaled form rounds without doubt: value × 10^decimals
 // below 2^40 is off by at most 2^-13 from the exact product, so a fraction at least 0.001 away
 // from one half rounds to the same whole number as printf rounds the exact value.
-bool fixedTextQuick(double value, int decimals, std::string& out) {
+// Returns the length of the text written to `out` (32 bytes at least), 0 when the value needs
+// the general way.
+size_t fixedTextQuick(double value, int decimals, char* out) {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    if (decimals < 0 || decimals > 9) return false;
+    if (decimals < 0 || decimals > 9) return 0;
     const double scaled = value * kPowers[decimals];
-    if (!(std::fabs(scaled) < 1099511627776.0)) return false;  // also NaN
+    if (!(std::fabs(scaled) < 1099511627776.0)) return 0;  // also NaN
     const double whole = std::nearbyint(scaled);
-    if (std::fabs(scaled - whole) > 0.499) return false;
+    if (std::fabs(scaled - whole) > 0.499) return 0;
     const auto n = static_cast<int64_t>(whole);
-    // Zeros in front so that at least one digit stands before the point.
-    char digits[32];
-    std::memset(digits, '0', 16);
-    const auto r = std::to_chars(digits + 16, digits + sizeof digits, n < 0 ? -n : n);
-    char* first = std::min(r.ptr - decimals - 1, digits + 16);
-    char* point = r.ptr - decimals;
-    out.clear();
-    if (n < 0) out += '-';
-    out.append(first, point);
+    // The digits from the last, at least one before the point.
+    char digits[24];
+    char* const stop = digits + sizeof digits;
+    char* first = stop;
+    uint64_t v = static_cast<uint64_t>(n < 0 ? -n : n);
+    do {
+        *--first = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0 || stop - first <= decimals);
+    const size_t before = static_cast<size_t>(stop - first) - static_cast<size_t>(decimals);
+    char* o = out;
+    if (n < 0) *o++ = '-';
+    std::memcpy(o, first, before);
+    o += before;
     if (decimals > 0) {
-        out += '.';
-        out.append(point, r.ptr);
+        *o++ = '.';
+        std::memcpy(o, first + before, static_cast<size_t>(decimals));
+        o += decimals;
     }
-    return true;
+    return static_cast<size_t>(o - out);
 }
 
 // The value as fixed-point text with `decimals` places; no "-" in front of a zero.
 std::string fixedText(double value, int decimals) {
+    char quick[32];
+    if (const size_t length = fixedTextQuick(value, decimals, quick))
+        return std::string(quick, length);
     std::string out;
-    if (fixedTextQuick(value, decimals, out)) return out;
     // to_chars gives exactly the digits of printf's "%.*f", without its parsing and locking.
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
@@ -96,7 +106,11 @@ void GSO_dBaseFld::PutDate(const std::string& name, int32_t day) {
 void GSO_dBaseFld::PutDateAt(int n, int32_t day) {
     if (!inRange(n) || at(n).Type() != 'D') return;
     if (day == -1) throw EXbError(XbMsg::InvalidFieldValue, {"Date", at(n).Name()});
-    PutRawAt(n, xbDate().DayToStored(day));
+    char digits[8];
+    if (xbDate().DayToDigits(day, digits))
+        putField(n, digits, sizeof digits);
+    else
+        PutRawAt(n, xbDate().DayToStored(day));
 }
 
 bool GSO_dBaseFld::GetLogical(const std::string& name) {
@@ -165,6 +179,15 @@ void GSO_dBaseFld::PutNumberAt(int n, double value) {
     if (!inRange(n)) return;
     const TxbDBFFields& f = at(n);
     const char t = f.Type();
+    // Most numbers of most tables: digits straight into the record.
+    if (t == 'N' || t == 'F') {
+        char quick[32];
+        const size_t length = fixedTextQuick(value, f.Decimals(), quick);
+        if (length > 0 && length <= static_cast<size_t>(f.Width())) {
+            putField(n, quick, length);
+            return;
+        }
+    }
     const bool numeric = std::strchr("BFGMN", t) != nullptr ||
                          (Version() == xbver::kVisual && std::strchr("ITY", t) != nullptr);
     if (t == 0 || !numeric) throw EXbError(XbMsg::FieldIncorrectType, {f.Name()});

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
@@ -155,13 +158,78 @@ TEST_F(DbfField, StoredFormsReadBackAsValues) {
 
 TEST_F(DbfField, BlankRecordHoldsZerosAndMarksEveryField) {
     GSO_dBaseFld& t = *table_;
+    const std::string first(t.CurrentRecord(), t.RecordLength());
+    t.PutTextAt(kName, "filled");
+    t.PutNumberAt(kAmt, 12.5);
+    t.PutLogicalAt(kOk, true);
+    t.PutDateAt(kDt, 2460370);
+    t.CurrentRecord()[0] = '*';
     t.GotoRecord(xbgo::kFirst);  // clears the flags
     t.BlankRecord();
+    EXPECT_EQ(std::string(t.CurrentRecord(), t.RecordLength()), first);
     EXPECT_EQ(t.GetRawAt(kQty), "    0.00");
     EXPECT_EQ(t.GetRawAt(kAmt), "  0.00");
     EXPECT_EQ(t.GetRawAt(kNotes), std::string(10, ' '));
     for (int n = 0; n <= t.FieldCount(); ++n) EXPECT_TRUE(t.FieldChanged(n)) << n;
     EXPECT_TRUE(t.RecordModified());
+}
+
+// Numbers are stored as printf's "%.*f" writes them, right-aligned, without a "-" before a
+// zero; a value wider than its field is refused and leaves the field as it was.
+TEST(DbfFieldNumbers, NumbersAreStoredAsPrintfWritesThem) {
+    const std::vector<FieldDef> fields = {{"W0", 'N', 20, 0}, {"W5", 'N', 20, 5},
+                                          {"W9", 'N', 20, 9}, {"F4", 'F', 12, 4},
+                                          {"N3", 'N', 3, 0},  {"N52", 'N', 5, 2}};
+    GSO_dBaseFld t(NewTable(MakeTempFolder("numbers"), "N.DBF", 'F', fields), false, true);
+    t.BlankRecord();
+    const double values[] = {0,
+                             -0.0,
+                             1,
+                             -1,
+                             7.5,
+                             -2.5,
+                             0.125,
+                             0.005,
+                             0.015,
+                             2.675,
+                             1.0 / 3,
+                             -2.0 / 3,
+                             0.1 + 0.2,
+                             -1e-7,
+                             5e-10,
+                             123456.789,
+                             -99.995,
+                             999.4999,
+                             1e11,
+                             1099511627775.0,
+                             1099511627776.5,
+                             -4503599627370495.5,
+                             12345678.9012345,
+                             1e300};
+    for (int n = 1; n <= t.FieldCount(); ++n) {
+        const int width = t.FieldWidthAt(n), decimals = t.FieldDecimalsAt(n);
+        for (const double value : values) {
+            SCOPED_TRACE(t.FieldNameAt(n) + " " + std::to_string(value));
+            std::vector<char> buf(400);
+            std::snprintf(buf.data(), buf.size(), "%.*f", decimals, value);
+            std::string text = buf.data();
+            if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+                text.erase(0, 1);
+            const std::string before = t.GetRawAt(n);
+            if (static_cast<int>(text.size()) > width) {
+                EXPECT_THROW(t.PutNumberAt(n, value), EXbError);
+                EXPECT_EQ(t.GetRawAt(n), before);
+            } else {
+                t.PutNumberAt(n, value);
+                EXPECT_EQ(t.GetRawAt(n), std::string(width - text.size(), ' ') + text);
+            }
+        }
+        const std::string before = t.GetRawAt(n);
+        for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+            EXPECT_THROW(t.PutNumberAt(n, bad), EXbError);
+            EXPECT_EQ(t.GetRawAt(n), before);
+        }
+    }
 }
 
 // Counts rewrites, to show that marking a record twice writes once.

@@ -54,6 +54,34 @@ TEST(DBFDate, EveryDayRoundTripsThroughItsStoredAndLocalText) {
     EXPECT_EQ(d.DayOfWeekOf(0), 0);
 }
 
+// The stored digits of a day come from whole-number arithmetic; the calendar of the rest of
+// the program must agree on every day they cover.
+TEST(DBFDate, StoredDigitsAgreeWithTheCalendarOnEveryDayOfYearsOneTo9999) {
+    const TxbDBFDate& d = xbDate();
+    constexpr int32_t kFirst = 1721426, kLast = 5373484;  // 1 January 1, 31 December 9999
+    char digits[9] = {};
+    for (int32_t day = kFirst; day <= kLast; ++day) {
+        ASSERT_TRUE(d.DayToDigits(day, digits)) << day;
+        int y, m, dd;
+        d.DayToParts(day, y, m, dd);
+        const auto number = [&](int at, int count) {
+            int v = 0;
+            for (int k = at; k < at + count; ++k) v = v * 10 + (digits[k] - '0');
+            return v;
+        };
+        ASSERT_TRUE(number(0, 4) == y && number(4, 2) == m && number(6, 2) == dd)
+            << day << " " << digits;
+    }
+    for (int32_t day : {kFirst - 1, kFirst - 400, kLast + 1, kLast + 800}) {
+        std::memcpy(digits, "unwritte", 8);
+        EXPECT_FALSE(d.DayToDigits(day, digits)) << day;
+        EXPECT_STREQ(digits, "unwritte");
+    }
+    EXPECT_EQ(d.DayToStored(kFirst), "00010101");
+    EXPECT_EQ(d.DayToStored(kLast), "99991231");
+    EXPECT_EQ(d.DayToStored(kLeapDay2024), "20240229");
+}
+
 TEST(DBFDate, NoDateIsBlankInTheWidthOfItsForm) {
     EXPECT_EQ(xbDate().DayToStored(0), std::string(8, ' '));
     EXPECT_EQ(xbDate().DayToStored(-5), std::string(8, ' '));
