@@ -147,10 +147,13 @@ class XbUndoLog {
         uint64_t grownTo = 0;           // end of this log's writes past the start size
         XbPendingWrites::Undo pending;  // what this log's writes kept in memory replaced
     };
+    // Bytes of a file, kept in one of the log's byte stores (no allocation per write once the
+    // log has been used).
     struct Saved {
         GSO_DiskFile* file;
         uint32_t offset;
-        std::vector<uint8_t> bytes;
+        uint32_t count;
+        size_t at;
         bool fromStart = false;  // known bytes given before the file's first write
     };
     Watched* find(GSO_DiskFile& file);
@@ -160,8 +163,14 @@ class XbUndoLog {
     std::vector<Watched> files_;
     size_t watching_ = 0;
     std::span<Watched> watched() { return {files_.data(), watching_}; }
+    // Room for `count` bytes of `file` at `offset` in saved_.
+    uint8_t* keep(GSO_DiskFile& file, uint32_t offset, size_t count);
+    // The last kept entry holds only `count` bytes (none: it goes).
+    void shrinkLast(size_t count);
     std::vector<Saved> saved_;
+    std::vector<uint8_t> savedBytes_;
     std::vector<Saved> known_;
+    std::vector<uint8_t> knownBytes_;
 };
 
 // Replaces `to` by `from` in one step (an existing `to` is replaced); false on failure.

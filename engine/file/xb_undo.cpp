@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "xb_codepage.h"
 #include "xb_disk.h"
@@ -54,7 +55,8 @@ void XbUndoLog::Known(GSO_DiskFile& file, uint32_t offset, const void* bytes, ui
     Watched* w = find(file);
     if (!w || file.pending_ || count == 0) return;
     const auto* p = static_cast<const uint8_t*>(bytes);
-    known_.push_back({&file, offset, std::vector<uint8_t>(p, p + count), !w->written});
+    known_.push_back({&file, offset, count, knownBytes_.size(), !w->written});
+    knownBytes_.insert(knownBytes_.end(), p, p + count);
 }
 
 void XbUndoLog::KnownSize(GSO_DiskFile& file, uint64_t size) {
@@ -69,15 +71,22 @@ XbPendingWrites::Undo* XbUndoLog::pendingUndo(GSO_DiskFile& file) {
     return w ? &w->pending : nullptr;
 }
 
+uint8_t* XbUndoLog::keep(GSO_DiskFile& file, uint32_t offset, size_t count) {
+    saved_.push_back({&file, offset, static_cast<uint32_t>(count), savedBytes_.size()});
+    savedBytes_.resize(savedBytes_.size() + count);
+    return savedBytes_.data() + saved_.back().at;
+}
+
 bool XbUndoLog::saveKnown(Watched& w, uint32_t offset, uint64_t end) {
     for (auto it = known_.rbegin(); it != known_.rend(); ++it) {
-        if (it->file != w.file || it->offset > offset || it->offset + it->bytes.size() < end)
+        if (it->file != w.file || it->offset > offset || uint64_t{it->offset} + it->count < end)
             continue;
         // Bytes given after a write of this change may lie past the start size: they cover
         // only a range known to have been there.
         if (!w.exact && !it->fromStart && end > w.size) return false;
-        const auto* first = it->bytes.data() + (offset - it->offset);
-        saved_.push_back({w.file, offset, std::vector<uint8_t>(first, first + (end - offset))});
+        const size_t count = static_cast<size_t>(end - offset);
+        const size_t from = it->at + (offset - it->offset);
+        std::memcpy(keep(*w.file, offset, count), knownBytes_.data() + from, count);
         if (!w.exact) w.size = std::max(w.size, end);
         return true;
     }
@@ -96,30 +105,35 @@ void XbUndoLog::saveBefore(GSO_DiskFile& file, uint32_t offset, uint32_t count) 
         if (offset >= w->size) return;
         const uint64_t kept = std::min(end, w->size);
         if (!known_.empty() && saveKnown(*w, offset, kept)) return;
-        Saved s{&file, offset, std::vector<uint8_t>(static_cast<size_t>(kept - offset))};
-        s.bytes.resize(readUpTo(file.handle_, s.bytes.data(), s.bytes.size(), offset));
-        saved_.push_back(std::move(s));
+        const size_t want = static_cast<size_t>(kept - offset);
+        shrinkLast(readUpTo(file.handle_, keep(file, offset, want), want, offset));
         return;
     }
     if (!known_.empty() && saveKnown(*w, offset, end)) return;
     // One byte more than the write covers: a short read tells the size as well. Nothing of
     // this change has grown the file yet (the size would be exact), so the file is as it was.
-    Saved s{&file, offset, std::vector<uint8_t>(count + size_t{1})};
-    const size_t got = readUpTo(file.handle_, s.bytes.data(), s.bytes.size(), offset);
+    const size_t got =
+        readUpTo(file.handle_, keep(file, offset, count + size_t{1}), count + size_t{1}, offset);
     if (got > count) {
         w->size = std::max(w->size, end + 1);
-        s.bytes.resize(count);
-    } else {
-        if (got > 0 || offset <= w->size) {
-            w->size = offset + got;
-        } else {
-            w->file->diskSize_ = -1;
-            w->size = w->file->diskSize();
-        }
-        w->exact = true;
-        s.bytes.resize(got);
+        shrinkLast(count);
+        return;
     }
-    if (!s.bytes.empty()) saved_.push_back(std::move(s));
+    shrinkLast(got);
+    if (got > 0 || offset <= w->size) {
+        w->size = offset + got;
+    } else {
+        w->file->diskSize_ = -1;
+        w->size = w->file->diskSize();
+    }
+    w->exact = true;
+}
+
+void XbUndoLog::shrinkLast(size_t count) {
+    Saved& s = saved_.back();
+    s.count = static_cast<uint32_t>(count);
+    savedBytes_.resize(s.at + count);
+    if (count == 0) saved_.pop_back();
 }
 
 void XbUndoLog::Commit() noexcept {
@@ -127,7 +141,9 @@ void XbUndoLog::Commit() noexcept {
         if (w.file->undo_ == this) w.file->undo_ = nullptr;
     watching_ = 0;
     saved_.clear();
+    savedBytes_.clear();
     known_.clear();
+    knownBytes_.clear();
 }
 
 bool XbUndoLog::Rollback() noexcept {
@@ -138,10 +154,11 @@ bool XbUndoLog::Rollback() noexcept {
     }
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
         const int fd = it->file->handle_;
+        const uint8_t* bytes = savedBytes_.data() + it->at;
         size_t done = 0;
-        while (done < it->bytes.size()) {
-            const ssize_t n = ::pwrite(fd, it->bytes.data() + done, it->bytes.size() - done,
-                                       static_cast<off_t>(it->offset + done));
+        while (done < it->count) {
+            const ssize_t n =
+                ::pwrite(fd, bytes + done, it->count - done, static_cast<off_t>(it->offset + done));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 ok = false;
@@ -170,6 +187,8 @@ bool XbUndoLog::Rollback() noexcept {
     }
     watching_ = 0;
     saved_.clear();
+    savedBytes_.clear();
     known_.clear();
+    knownBytes_.clear();
     return ok;
 }

@@ -172,9 +172,17 @@ void GSO_dBHandler::CheckWritable() {
     // The header says the table has a production index: a write that would leave it out of
     // step is refused when the file is gone (writing without it is the caller's choice when
     // the file is there).
+    // The index file found open last time, while it is still open under the same names.
+    for (auto& f : usedSlots())
+        if (f && f.get() == productionOpen_.file && f->Disk() &&
+            f->Disk()->FileName() == productionOpen_.path && FileName() == productionOpen_.table)
+            return;
     const std::string bare = xbUpperCase(BareFileName(FileName()));
     for (auto& f : usedSlots())
-        if (f && xbUpperCase(BareFileName(f->FilePath())) == bare) return;
+        if (f && xbUpperCase(BareFileName(f->FilePath())) == bare) {
+            productionOpen_ = {f.get(), f->FilePath(), FileName()};
+            return;
+        }
     const std::string cdx = ReplaceExtension(FileName(), ".cdx");
     const std::string mdx = ReplaceExtension(FileName(), ".mdx");
     if (xbFileExists(cdx) || xbFileExists(mdx)) return;

@@ -255,4 +255,11 @@ class GSO_dBHandler : public GSO_dBaseFld {
     };
     ChangeState change_;
     bool changeInUse_ = false;
+    // The open index file that CheckWritable took for the production index, with the names
+    // it was found under.
+    struct ProductionOpen {
+        const GSobjIndexFile* file = nullptr;
+        std::string path, table;
+    };
+    ProductionOpen productionOpen_;
 };

@@ -121,7 +121,7 @@ bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
         for (int32_t at = offset - offset % kCachedPage; at < offset + length; at += kCachedPage)
             decoded_.erase(at);
     if (!cache_.empty() && length == kCachedPage && !batching_ && disk_->UndoLog() &&
-        (validated_ || !disk_->IsShared()) && !(table_ != nullptr && table_->IsEnciphered())) {
+        disk_->IsShared() && validated_ && !(table_ != nullptr && table_->IsEnciphered())) {
         // The page as the file holds it: the undo of the change need not read it back.
         auto it = cache_.find(offset);
         if (it != cache_.end())

@@ -59,8 +59,13 @@ uint32_t recordOffset(uint32_t headerLength, uint32_t recordLength, int32_t n,
 struct tm xbLocalNow(int& milliseconds) {
     struct timeval tv;
     ::gettimeofday(&tv, nullptr);
-    struct tm lt;
-    ::localtime_r(&tv.tv_sec, &lt);
+    // Every shared append stamps the header: the calendar is worked out once a second.
+    thread_local time_t second = -1;
+    thread_local struct tm lt;
+    if (tv.tv_sec != second) {
+        ::localtime_r(&tv.tv_sec, &lt);
+        second = tv.tv_sec;
+    }
     milliseconds = static_cast<int>(tv.tv_usec / 1000);
     return lt;
 }

@@ -264,4 +264,24 @@ TEST(WriteFault, AMissingProductionIndexRefusesWritesAndLetsReadsBe) {
     EXPECT_EQ(ReadBytes(dir + "/fox5.fpt"), memoBefore);
 }
 
+// The production index that a write found open is looked for again once it is closed.
+TEST(WriteFault, AProductionIndexClosedAfterAWriteIsMissedAtTheNext) {
+    const std::string dir = MakeTempFolder("write-closed-cdx");
+    const std::string dbf = CopyFoxFixture("fox5", dir);
+    GSO_dBHandler t(dbf, true, true);
+    t.OpenIndexFile(dir + "/fox5.cdx");
+    t.GotoRecord(2);
+    t.UpdateRecord(2);
+    t.CloseIndexFile(dir + "/fox5.cdx");
+    fs::remove(dir + "/fox5.cdx");
+    const std::string before = ReadBytes(dbf);
+    try {
+        t.UpdateRecord(2);
+        ADD_FAILURE() << "a write went past the missing index";
+    } catch (const EXbError& e) {
+        EXPECT_EQ(std::string(e.what()), "File " + dir + "/fox5.cdx could not be found");
+    }
+    EXPECT_EQ(ReadBytes(dbf), before);
+}
+
 }  // namespace
