@@ -47,6 +47,22 @@ std::string Dump(GSO_dBHandler& t) {
     return out;
 }
 
+// Runs `work` with the n-th operation of `kinds` failing; true when the failure came, which the
+// work must then have raised.
+bool FailsAt(int64_t n, unsigned kinds, const std::function<void()>& work) {
+    xbfault::SetPlan({kinds, n, xbfault::Action::Fail});
+    bool failed = false;
+    try {
+        work();
+    } catch (const EXbError&) {
+        failed = true;
+    }
+    const bool fired = xbfault::Fired();
+    xbfault::ClearPlan();
+    EXPECT_EQ(failed, fired);
+    return fired;
+}
+
 struct Change {
     const char* name;
     // Fills the values (memo text waits for the record's write) and writes the record.
@@ -124,19 +140,13 @@ TEST(WriteFault, AFailureAtAnyWriteChangesNothingAndARetrySucceedsOnce) {
                 const Bytes before = Read(files);
                 GSO_dBHandler t(files.dbf, shared, true);
                 t.OpenIndexFile(files.cdx);
-                xbfault::SetPlan({xbfault::kWrite | xbfault::kSync | xbfault::kTruncate, n,
-                                  xbfault::Action::Fail});
-                bool failed = false, filled = false;
-                try {
-                    change.fill(t);
-                    filled = true;
-                    change.write(t);
-                } catch (const EXbError& e) {
-                    failed = true;
-                }
-                const bool fired = xbfault::Fired();
-                xbfault::ClearPlan();
-                EXPECT_EQ(failed, fired);
+                bool filled = false;
+                const bool fired =
+                    FailsAt(n, xbfault::kWrite | xbfault::kSync | xbfault::kTruncate, [&] {
+                        change.fill(t);
+                        filled = true;
+                        change.write(t);
+                    });
                 if (!fired) {
                     EXPECT_EQ(Dump(t), expected);
                     break;
@@ -209,17 +219,7 @@ TEST(WriteFault, SharedAppendsOnTablesThatEndInAnyWayMatchExclusiveOnes) {
             const Bytes before = Read(files);
             GSO_dBHandler t(files.dbf, true, true);
             t.OpenIndexFile(files.cdx);
-            xbfault::SetPlan({xbfault::kWrite | xbfault::kTruncate, n, xbfault::Action::Fail});
-            bool failed = false;
-            try {
-                append(t);
-            } catch (const EXbError&) {
-                failed = true;
-            }
-            const bool fired = xbfault::Fired();
-            xbfault::ClearPlan();
-            EXPECT_EQ(failed, fired);
-            if (!fired) {
+            if (!FailsAt(n, xbfault::kWrite | xbfault::kTruncate, [&] { append(t); })) {
                 EXPECT_EQ(Dump(t), expected);
                 t.CloseAllIndexFiles();
                 const std::string table = ReadBytes(files.dbf);
