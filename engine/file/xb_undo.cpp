@@ -99,34 +99,35 @@ void XbUndoLog::saveBefore(GSO_DiskFile& file, uint32_t offset, uint32_t count) 
     const uint64_t end = uint64_t{offset} + count;
     w->written = true;
     w->grownTo = std::max(w->grownTo, end);
-    if (w->exact) {
-        // Only bytes that were there at the start need keeping; the rest goes with the old
-        // size.
-        if (offset >= w->size) return;
-        const uint64_t kept = std::min(end, w->size);
-        if (!known_.empty() && saveKnown(*w, offset, kept)) return;
-        const size_t want = static_cast<size_t>(kept - offset);
-        shrinkLast(readUpTo(file.handle_, keep(file, offset, want), want, offset));
-        return;
-    }
-    if (!known_.empty() && saveKnown(*w, offset, end)) return;
-    // One byte more than the write covers: a short read tells the size as well. Nothing of
-    // this change has grown the file yet (the size would be exact), so the file is as it was.
-    const size_t got =
-        readUpTo(file.handle_, keep(file, offset, count + size_t{1}), count + size_t{1}, offset);
-    if (got > count) {
-        w->size = std::max(w->size, end + 1);
-        shrinkLast(count);
-        return;
-    }
-    shrinkLast(got);
-    if (got > 0 || offset <= w->size) {
-        w->size = offset + got;
-    } else {
+    if (!w->exact) {
+        if (!known_.empty() && saveKnown(*w, offset, end)) return;
+        if (offset <= w->size) {
+            // One byte more than the write covers: a short read tells the size as well.
+            // Nothing of this change has grown the file yet (the size would be exact), so the
+            // file is as it was.
+            const size_t got = readUpTo(file.handle_, keep(file, offset, count + size_t{1}),
+                                        count + size_t{1}, offset);
+            if (got > count) {
+                w->size = std::max(w->size, end + 1);
+                shrinkLast(count);
+                return;
+            }
+            shrinkLast(got);
+            w->size = offset + got;
+            w->exact = true;
+            return;
+        }
+        // Past what is known to be there the write may grow the file: its size first.
         w->file->diskSize_ = -1;
         w->size = w->file->diskSize();
+        w->exact = true;
     }
-    w->exact = true;
+    // Only bytes that were there at the start need keeping; the rest goes with the old size.
+    if (offset >= w->size) return;
+    const uint64_t kept = std::min(end, w->size);
+    if (!known_.empty() && saveKnown(*w, offset, kept)) return;
+    const size_t want = static_cast<size_t>(kept - offset);
+    shrinkLast(readUpTo(file.handle_, keep(file, offset, want), want, offset));
 }
 
 void XbUndoLog::shrinkLast(size_t count) {
