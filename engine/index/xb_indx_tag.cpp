@@ -40,6 +40,21 @@ int32_t GSobjIndexTag::CheckedRecord(int32_t r) const {
     return r;
 }
 
+std::unique_ptr<GSobjIndexKey> GSobjIndexTag::newNode(GSobjIndexKey* parent, int32_t page) {
+    if (spareNodes_.empty()) return std::make_unique<GSobjIndexKey>(this, parent, page);
+    std::unique_ptr<GSobjIndexKey> node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node->Reuse(parent, page);
+    return node;
+}
+
+void GSobjIndexTag::keepSpare(std::unique_ptr<GSobjIndexKey> node) {
+    constexpr size_t kMostSpares = 8;
+    // Its own children were released with it (or never made).
+    if (node && !node->child_ && spareNodes_.size() < kMostSpares)
+        spareNodes_.push_back(std::move(node));
+}
+
 void GSobjIndexTag::dropChain() {
     // Children first: each node's destructor only frees memory.
     root_.reset();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "xb_indx_node.h"
 #include "xb_indx_table.h"
@@ -160,6 +161,11 @@ class GSobjIndexTag {
     std::unique_ptr<IndexExpression> keyHandler_, forHandler_;
 
   private:
+    // Nodes released from the path, made over for the next nodes it needs: a seek replaces a
+    // node at every level.
+    std::unique_ptr<GSobjIndexKey> newNode(GSobjIndexKey* parent, int32_t page);
+    void keepSpare(std::unique_ptr<GSobjIndexKey> node);
+    std::vector<std::unique_ptr<GSobjIndexKey>> spareNodes_;
     // Writes out and drops the chain, then reads the root again.
     void rebuildChain();
     void dropChain();

@@ -324,15 +324,12 @@ bool GSobjCDXTag::ReadNode(int32_t page, GSobjIndexKey& node) {
         node.packing_.bytesPerEntry = static_cast<uint8_t>(l.bytesPerEntry);
     }
     node.keys_.resize(decoded.items.size());
-    thread_local std::string text;
     for (size_t i = 0; i < decoded.items.size(); ++i) {
         const NodeKeys::Item& item = decoded.items[i];
         GSobjIndexKeyData& k = node.keys_[i];
-        if (form.character) {
-            text.assign(reinterpret_cast<const char*>(decoded.KeyAt(i)),
-                        static_cast<size_t>(item.length));
-            k.SetText(text);
-        } else
+        if (form.character)
+            k.SetText(decoded.KeyAt(i), item.length);
+        else
             k.SetRaw(decoded.KeyAt(i), item.length);
         k.recordNumber_ = item.recordNumber;
         k.link_ = item.child;
