@@ -147,31 +147,30 @@ GSobjIndexKey* GSobjIndexTag::Deepest() const {
     return n;
 }
 
+namespace {
+
+// The tag's key compare, before a stored-descending tag turns it round. Byte keys skip the
+// general type dispatch: most of a search's time goes here.
+inline int compareKeyData(const GSobjIndexKeyData& a, const GSobjIndexKeyData& b, int partial) {
+    const TxbVariant::Type type = a.ValueType();
+    if (type != b.ValueType() || (type != TxbVariant::Character && type != TxbVariant::Raw)) {
+        int position = 0;
+        return a.Compare(&b, position, nullptr, partial);
+    }
+    const int la = a.IsEmpty() ? 0 : a.Length(), lb = b.IsEmpty() ? 0 : b.Length();
+    if (la == 0 || lb == 0) return la == lb ? 0 : (la == 0 ? -1 : 1);
+    const int c = compareBytes(a.Data(), b.Data(), std::min(la, lb));
+    if (c != 0) return c;
+    if (la == lb) return 0;
+    if (la < lb) return type == TxbVariant::Character ? partial : -1;
+    return 1;
+}
+
+}  // namespace
+
 int GSobjIndexTag::CompareKeys(const GSobjIndexKeyData& a, const GSobjIndexKeyData& b,
                                int partial) const {
-    int r;
-    const TxbVariant::Type type = a.ValueType();
-    if (type == b.ValueType() && (type == TxbVariant::Character || type == TxbVariant::Raw)) {
-        // The key compare of two byte keys, without its general type dispatch: most of a
-        // search's time goes here.
-        const int la = a.IsEmpty() ? 0 : a.Length(), lb = b.IsEmpty() ? 0 : b.Length();
-        if (la == 0 || lb == 0) {
-            r = la == lb ? 0 : (la == 0 ? -1 : 1);
-        } else {
-            const int c = compareBytes(a.Data(), b.Data(), std::min(la, lb));
-            if (c != 0)
-                r = c < 0 ? -1 : 1;
-            else if (la == lb)
-                r = 0;
-            else if (la < lb)
-                r = type == TxbVariant::Character ? partial : -1;
-            else
-                r = 1;
-        }
-    } else {
-        int position = 0;
-        r = a.Compare(&b, position, nullptr, partial);
-    }
+    const int r = compareKeyData(a, b, partial);
     return storedDescending_ ? -r : r;
 }
 
@@ -183,7 +182,8 @@ int GSobjIndexTag::SearchKey(GSobjIndexKey* node, int32_t r, const GSobjIndexKey
     // How the search key stands to entry i: the key compare, then the record number.
     auto resultAt = [&](int i) {
         const GSobjIndexKeyData& e = node->At(i);
-        int result = CompareKeys(key, e, partial);
+        int result = compareKeyData(key, e, partial);
+        if (storedDescending_) result = -result;
         if (result == 0 && r == kPastEqualKeys)
             result = 1;
         else if (result == 0 && r != -1 && file_->recordOrdered_)
