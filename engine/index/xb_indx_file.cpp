@@ -113,6 +113,12 @@ bool GSobjIndexFile::ReadPage(int32_t offset, void* buffer, int length) {
     return true;
 }
 
+const uint8_t* GSobjIndexFile::CachedPage(int32_t offset) {
+    if (batching_ || !disk_ || !cacheUsable()) return nullptr;
+    auto it = cache_.find(offset);
+    return it == cache_.end() ? nullptr : it->second.data();
+}
+
 bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
     if (!disk_ || offset < 0 || length < 0) return false;
     const auto* p = static_cast<const uint8_t*>(buffer);

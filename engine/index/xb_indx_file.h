@@ -37,6 +37,8 @@ class GSobjIndexFile {
     virtual int32_t ResetPageEnd();
     virtual bool ReadPage(int32_t offset, void* buffer, int length);
     virtual bool WritePage(int32_t offset, const void* buffer, int length);
+    // The bytes of a cached page that may be served now, or nullptr (then ReadPage reads it).
+    const uint8_t* CachedPage(int32_t offset);
     virtual void Reindex();
     virtual void RenameIndexFile(const std::string& newName);
     virtual bool UpdateTags(int32_t recordNumber, bool appended);

@@ -10,6 +10,12 @@
 
 namespace numbers {
 
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
 std::string FloatToStr(double value) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
@@ -55,13 +61,13 @@ bool TryStrToFloat(std::string_view text, double& value) {
     if (negative) ++i;
     size_t mantissaDigits = 0, fractionDigits = 0;
     uint64_t mantissa = 0;
-    while (i < e && std::isdigit(static_cast<unsigned char>(text[i]))) {
+    while (i < e && isDigit(text[i])) {
         mantissa = mantissa * 10 + static_cast<uint64_t>(text[i] - '0');
         ++i, ++mantissaDigits;
     }
     if (i < e && text[i] == '.') {
         ++i;
-        while (i < e && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        while (i < e && isDigit(text[i])) {
             mantissa = mantissa * 10 + static_cast<uint64_t>(text[i] - '0');
             ++i, ++mantissaDigits, ++fractionDigits;
         }
@@ -80,7 +86,7 @@ bool TryStrToFloat(std::string_view text, double& value) {
         ++i;
         if (i < e && (text[i] == '+' || text[i] == '-')) ++i;
         size_t expDigits = 0;
-        while (i < e && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++expDigits;
+        while (i < e && isDigit(text[i])) ++i, ++expDigits;
         if (expDigits == 0) return false;
     }
     if (i != e) return false;

@@ -240,9 +240,14 @@ bool GSobjCDXTag::InsertKey(const GSobjIndexKeyData& key) {
 }
 
 int32_t GSobjCDXTag::RootPage() {
+    // Asked before every seek: a cached header is read where it lies.
     uint8_t page[kPageSize];
-    if (!file_->ReadPage(headerOffset_, page, kPageSize)) Corrupted();
-    const auto root = static_cast<int32_t>(Get32(page));
+    const uint8_t* header = file_->CachedPage(headerOffset_);
+    if (header == nullptr) {
+        if (!file_->ReadPage(headerOffset_, page, kPageSize)) Corrupted();
+        header = page;
+    }
+    const auto root = static_cast<int32_t>(Get32(header));
     if (root <= 0 || root % kPageSize != 0 || !file_->WithinFile(root, kPageSize)) Corrupted();
     return root;
 }
