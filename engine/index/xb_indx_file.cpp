@@ -125,7 +125,7 @@ bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
     if (knownSize_ >= 0) knownSize_ = std::max<int64_t>(knownSize_, int64_t{offset} + length);
     if (!decoded_.empty())
         for (int32_t at = offset - offset % kCachedPage; at < offset + length; at += kCachedPage)
-            decoded_.erase(at);
+            if (DecodedNode* d = decodedAt(at)) d->present = false;
     if (!cache_.empty()) {
         // Keep cached pages equal to the file: replace a whole page, forget partly written ones.
         for (int32_t at = offset - offset % kCachedPage; at < offset + length; at += kCachedPage) {
@@ -175,12 +175,18 @@ void GSobjIndexFile::EndWriteBatch() {
     if (!pages.empty()) writeThrough(batchStart_, pages.data(), static_cast<int>(pages.size()));
 }
 
+GSobjIndexFile::DecodedNode* GSobjIndexFile::decodedAt(int32_t offset) {
+    if (offset < 0 || offset % kCachedPage != 0) return nullptr;
+    const auto slot = static_cast<size_t>(offset / kCachedPage);
+    return slot < decoded_.size() ? decoded_[slot].get() : nullptr;
+}
+
 bool GSobjIndexFile::TakeDecoded(int32_t page, GSobjIndexKey& node) {
     if (!nodesStandAlone_ || decoded_.empty() || !cacheUsable()) return false;
-    auto it = decoded_.find(ByteOffsetOf(page));
-    if (it == decoded_.end() || !it->second.present) return false;
+    DecodedNode* found = decodedAt(ByteOffsetOf(page));
+    if (found == nullptr || !found->present) return false;
     // The entry stays (empty) for the node's return: no allocation either way.
-    DecodedNode& d = it->second;
+    DecodedNode& d = *found;
     node.keys_.swap(d.keys);
     node.left_ = d.left;
     node.right_ = d.right;
@@ -196,9 +202,23 @@ void GSobjIndexFile::KeepDecoded(GSobjIndexKey& node) {
     if (!nodesStandAlone_ || node.generation_ < 0 || node.generation_ != generation_ ||
         node.page_ <= 0 || ByteOffsetOf(node.page_) < 0)
         return;
+    const int32_t offset = ByteOffsetOf(node.page_);
+    // Pages past the first 256 MiB of an index are not kept (the slots would outgrow them).
+    constexpr size_t kMostSlots = size_t{1} << 19;
+    if (offset % kCachedPage != 0 || static_cast<size_t>(offset / kCachedPage) >= kMostSlots)
+        return;
+    const auto slot = static_cast<size_t>(offset / kCachedPage);
     constexpr size_t kMostNodes = 65536;
-    if (decoded_.size() >= kMostNodes) decoded_.clear();
-    DecodedNode& d = decoded_[ByteOffsetOf(node.page_)];
+    if (decodedNodes_ >= kMostNodes) {
+        decoded_.clear();
+        decodedNodes_ = 0;
+    }
+    if (slot >= decoded_.size()) decoded_.resize(slot + 1);
+    if (!decoded_[slot]) {
+        decoded_[slot] = std::make_unique<DecodedNode>();
+        ++decodedNodes_;
+    }
+    DecodedNode& d = *decoded_[slot];
     d.keys.swap(node.keys_);
     d.present = true;
     d.left = node.left_;

@@ -154,6 +154,7 @@ class GSobjIndexFile {
     void forgetCache() {
         cache_.clear();
         decoded_.clear();
+        decodedNodes_ = 0;
         knownSize_ = -1;
         ++generation_;
     }
@@ -180,9 +181,13 @@ class GSobjIndexFile {
         uint8_t nodeType = 0;
         GSobjLeafPacking packing;
         uint16_t foreignAttributes = 0;
-        bool present = false;  // false while a node holds the keys
+        bool present = false;  // false while a node holds the keys (or after a write)
     };
-    std::unordered_map<int32_t, DecodedNode> decoded_;
+    // Decoded nodes by page slot (byte offset / 512): a seek looks one up at every level, and a
+    // slot is one memory access where a hash lookup is two.
+    std::vector<std::unique_ptr<DecodedNode>> decoded_;
+    size_t decodedNodes_ = 0;
+    DecodedNode* decodedAt(int32_t offset);
 };
 
 inline IndexOperation::IndexOperation(GSobjIndexFile* file) : file_(file) {
