@@ -125,7 +125,10 @@ bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
     if (knownSize_ >= 0) knownSize_ = std::max<int64_t>(knownSize_, int64_t{offset} + length);
     if (!decoded_.empty())
         for (int32_t at = offset - offset % kCachedPage; at < offset + length; at += kCachedPage)
-            if (DecodedNode* d = decodedAt(at)) d->present = false;
+            if (DecodedNode* d = decodedAt(at)) {
+                d->present = false;
+                d->keys.clear();
+            }
     if (!cache_.empty()) {
         // Keep cached pages equal to the file: replace a whole page, forget partly written ones.
         for (int32_t at = offset - offset % kCachedPage; at < offset + length; at += kCachedPage) {
