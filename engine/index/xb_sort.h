@@ -60,6 +60,8 @@ class TxbSort {
     // The byte-level forms of the two calls above: `key` is already in sortable form.
     void AddEncoded(uint8_t typeCode, const uint8_t* key, int length, int32_t recordNumber);
     bool NextEncoded(uint8_t& typeCode, std::string& key, int32_t& recordNumber);
+    // As NextEncoded without a copy: `key` stays valid until the next call.
+    bool NextKey(uint8_t& typeCode, const uint8_t*& key, int& length, int32_t& recordNumber);
 
     // Room for `keys` keys of about `bytesPerKey` bytes (within the batch limit).
     void Reserve(size_t keys, size_t bytesPerKey);
@@ -68,20 +70,21 @@ class TxbSort {
     int RunCount() const { return static_cast<int>(runs_.size()); }
 
   private:
+    // 16 bytes, so that sorting moves little; the type code and length lie in batch_ before
+    // the key bytes.
     struct Entry {
         uint64_t prefix;  // first 8 key bytes (translated), for a quick first comparison
-        uint32_t offset;  // of the key bytes in batch_
-        uint8_t length;
-        uint8_t typeCode;
+        uint32_t offset;  // of the type code in batch_
         int32_t recordNumber;
     };
 
     bool less(const Entry& a, const Entry& b) const;
     int compareKeys(uint8_t typeCode, const uint8_t* a, int la, const uint8_t* b, int lb) const;
     void sortBatch();
+    void radixSort(Entry* first, size_t count, int byte);
     void flushBatchToRun();
-    bool nextFromBatch(uint8_t& typeCode, std::string& key, int32_t& recordNumber);
-    bool nextFromRuns(uint8_t& typeCode, std::string& key, int32_t& recordNumber);
+    bool nextFromBatch(uint8_t& typeCode, const uint8_t*& key, int& length, int32_t& recordNumber);
+    bool nextFromRuns(uint8_t& typeCode, const uint8_t*& key, int& length, int32_t& recordNumber);
 
     int keyLimit_;
     const uint8_t* collation_;
@@ -97,5 +100,7 @@ class TxbSort {
     size_t batchRead_ = 0;
     bool hasPrevious_ = false;
     uint8_t previousType_ = 0;
-    std::string previous_;
+    int previousLength_ = 0;
+    uint8_t previous_[kMaxKeyLimit];
+    uint8_t fromRun_[kMaxKeyLimit];
 };
