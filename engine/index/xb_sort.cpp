@@ -78,7 +78,8 @@ TxbSort::TxbSort(int keyLimit, const uint8_t* collation, bool ascending, bool un
       collation_(collation),
       ascending_(ascending),
       unique_(unique),
-      batchBytes_(batchBytes) {
+      batchBytes_(batchBytes),
+      skip_(collation == nullptr ? 8 : 0) {
     if (keyLimit < 1 || keyLimit > kMaxKeyLimit)
         throw EXbError(XbMsg::SortKeyLength,
                        {std::to_string(kMaxKeyLimit), std::to_string(keyLimit)});
@@ -87,9 +88,10 @@ TxbSort::TxbSort(int keyLimit, const uint8_t* collation, bool ascending, bool un
 TxbSort::~TxbSort() = default;
 
 void TxbSort::Reserve(size_t keys, size_t bytesPerKey) {
-    keys = std::min(keys, batchBytes_ / (sizeof(Entry) + bytesPerKey + 2));
+    keys = std::min(keys, batchBytes_ / (sizeof(Entry) + 2));
     entries_.reserve(keys);
-    batch_.reserve(keys * (bytesPerKey + 2));
+    const size_t stored = bytesPerKey > static_cast<size_t>(skip_) ? bytesPerKey - skip_ : 0;
+    if (batchRoom_ < keys * (stored + 2)) growBatch(keys * (stored + 2));
 }
 
 void TxbSort::AddSortKey(const TxbVariant& key, int32_t recordNumber) {
@@ -127,12 +129,13 @@ void TxbSort::AddEncoded(uint8_t typeCode, const uint8_t* key, int length, int32
     if (!accepting_) throw EXbError(XbMsg::SortAfterRetrieval, {});
     if (length > keyLimit_)
         throw EXbError(XbMsg::SortKeyLength, {std::to_string(keyLimit_), std::to_string(length)});
-    if (batch_.size() + static_cast<size_t>(length) + 2 + (entries_.size() + 1) * sizeof(Entry) >
+    if (batchUsed_ + static_cast<size_t>(std::max(0, length - skip_)) + 2 +
+                (entries_.size() + 1) * sizeof(Entry) >
             batchBytes_ &&
         !entries_.empty())
         flushBatchToRun();
     Entry e;
-    e.offset = static_cast<uint32_t>(batch_.size());
+    e.offset = static_cast<uint32_t>(batchUsed_);
     e.recordNumber = recordNumber;
     uint64_t prefix = 0;
     if (collation_ != nullptr && typeCode == kCharCode) {
@@ -144,14 +147,33 @@ void TxbSort::AddEncoded(uint8_t typeCode, const uint8_t* key, int length, int32
         for (int i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < length ? key[i] : 0);
     }
     e.prefix = prefix;
-    const size_t at = batch_.size();
-    batch_.resize(at + 2 + static_cast<size_t>(length));
-    uint8_t* p = batch_.data() + at;
+    const int stored = std::max(0, length - skip_);
+    if (batchUsed_ + 2 + static_cast<size_t>(stored) > batchRoom_)
+        growBatch(batchUsed_ + 2 + static_cast<size_t>(stored));
+    uint8_t* p = batch_.get() + batchUsed_;
+    batchUsed_ += 2 + static_cast<size_t>(stored);
     p[0] = typeCode;
     p[1] = static_cast<uint8_t>(length);
-    if (length > 0) std::memcpy(p + 2, key, static_cast<size_t>(length));
+    if (stored > 0) std::memcpy(p + 2, key + (length - stored), static_cast<size_t>(stored));
     entries_.push_back(e);
     ++keyCount_;
+}
+
+const uint8_t* TxbSort::keyOf(const Entry& e, uint8_t* out) const {
+    const uint8_t* p = batch_.get() + e.offset;
+    if (skip_ == 0) return p + 2;
+    const int length = p[1], head = std::min(length, skip_);
+    for (int i = 0; i < head; ++i) out[i] = static_cast<uint8_t>(e.prefix >> (56 - 8 * i));
+    if (length > head) std::memcpy(out + head, p + 2, static_cast<size_t>(length - head));
+    return out;
+}
+
+void TxbSort::growBatch(size_t need) {
+    const size_t room = std::max(need, batchRoom_ * 2);
+    auto bigger = std::make_unique_for_overwrite<uint8_t[]>(room);
+    if (batchUsed_ > 0) std::memcpy(bigger.get(), batch_.get(), batchUsed_);
+    batch_ = std::move(bigger);
+    batchRoom_ = room;
 }
 
 int TxbSort::compareKeys(uint8_t typeCode, const uint8_t* a, int la, const uint8_t* b,
@@ -174,9 +196,15 @@ bool TxbSort::less(const Entry& a, const Entry& b) const {
     if (a.prefix != b.prefix) {
         c = a.prefix < b.prefix ? -1 : 1;
     } else {
-        const uint8_t* pa = batch_.data() + a.offset;
-        const uint8_t* pb = batch_.data() + b.offset;
-        c = compareKeys(pa[0], pa + 2, pa[1], pb + 2, pb[1]);
+        const uint8_t* pa = batch_.get() + a.offset;
+        const uint8_t* pb = batch_.get() + b.offset;
+        const int la = pa[1], lb = pb[1];
+        if (skip_ == 0)
+            c = compareKeys(pa[0], pa + 2, la, pb + 2, lb);
+        else if (la <= skip_ || lb <= skip_)
+            c = la == lb ? 0 : (la < lb ? -1 : 1);  // the bytes both have are in the prefix
+        else
+            c = compareKeys(pa[0], pa + 2, la - skip_, pb + 2, lb - skip_);
         if (c == 0 && a.recordNumber != b.recordNumber)
             c = static_cast<uint32_t>(a.recordNumber) < static_cast<uint32_t>(b.recordNumber) ? -1
                                                                                               : 1;
@@ -189,9 +217,12 @@ bool TxbSort::less(const Entry& a, const Entry& b) const {
 // entries through a second array.
 void TxbSort::radixSort(Entry* first, size_t count, int byte) {
     const auto fullSort = [this](Entry* f, size_t n) {
-        std::sort(f, f + n, [this](const Entry& a, const Entry& b) { return less(a, b); });
+        std::sort(f, f + n, [this](const Entry& a, const Entry& b) {
+            if (a.prefix != b.prefix) return ascending_ ? a.prefix < b.prefix : a.prefix > b.prefix;
+            return less(a, b);
+        });
     };
-    constexpr size_t kSmall = 48;
+    constexpr size_t kSmall = 64;
     const uint8_t flip = ascending_ ? 0 : 0xFF;
     size_t counts[256];
     for (;;) {
@@ -228,7 +259,7 @@ void TxbSort::radixSort(Entry* first, size_t count, int byte) {
         }
         size_t begin = 0;
         for (int d = 0; d < 256; ++d) {
-            radixSort(first + begin, counts[d], byte + 1);
+            if (counts[d] > 1) radixSort(first + begin, counts[d], byte + 1);
             begin += counts[d];
         }
         return;
@@ -242,14 +273,14 @@ void TxbSort::flushBatchToRun() {
     auto run = std::make_unique<TxbPageCollection>();
     uint8_t work[kMaxKeyLimit + kRecnoBytes];
     for (const Entry& e : entries_) {
-        const uint8_t* p = batch_.data() + e.offset;
-        std::memcpy(work, p + 2, p[1]);
+        const uint8_t* p = batch_.get() + e.offset;
+        std::memcpy(work, keyOf(e, out_), p[1]);
         putRecno(work + p[1], e.recordNumber);
         run->Append(p[0], work, p[1] + kRecnoBytes);
     }
     runs_.push_back(std::move(run));
     entries_.clear();
-    batch_.clear();
+    batchUsed_ = 0;
 }
 
 bool TxbSort::NextSortedKey(TxbVariant& key, int32_t& recordNumber) {
@@ -282,8 +313,7 @@ bool TxbSort::NextEncoded(uint8_t& typeCode, std::string& key, int32_t& recordNu
     return true;
 }
 
-bool TxbSort::NextKey(uint8_t& typeCode, const uint8_t*& key, int& length,
-                      int32_t& recordNumber) {
+bool TxbSort::NextKey(uint8_t& typeCode, const uint8_t*& key, int& length, int32_t& recordNumber) {
     if (accepting_) {
         accepting_ = false;
         hasPrevious_ = false;
@@ -292,8 +322,8 @@ bool TxbSort::NextKey(uint8_t& typeCode, const uint8_t*& key, int& length,
             sortBatch();
             batchRead_ = 0;
         } else {
-            batch_.clear();
-            batch_.shrink_to_fit();
+            batch_.reset();
+            batchUsed_ = batchRoom_ = 0;
             runLive_.assign(runs_.size(), false);
             for (size_t i = 0; i < runs_.size(); ++i) {
                 runs_[i]->Rewind();
@@ -321,10 +351,10 @@ bool TxbSort::nextFromBatch(uint8_t& typeCode, const uint8_t*& key, int& length,
                             int32_t& recordNumber) {
     if (batchRead_ >= entries_.size()) return false;
     const Entry& e = entries_[batchRead_++];
-    const uint8_t* p = batch_.data() + e.offset;
+    const uint8_t* p = batch_.get() + e.offset;
     typeCode = p[0];
     length = p[1];
-    key = p + 2;
+    key = keyOf(e, out_);
     recordNumber = e.recordNumber;
     return true;
 }
@@ -357,8 +387,8 @@ bool TxbSort::nextFromRuns(uint8_t& typeCode, const uint8_t*& key, int& length,
     const std::string& cur = run.CurrentKey();
     const size_t n = cur.size() - kRecnoBytes;
     typeCode = run.CurrentType();
-    std::memcpy(fromRun_, cur.data(), n);
-    key = fromRun_;
+    std::memcpy(out_, cur.data(), n);
+    key = out_;
     length = static_cast<int>(n);
     recordNumber = getRecno(reinterpret_cast<const uint8_t*>(cur.data()) + n);
     runLive_[static_cast<size_t>(best)] = run.Advance();

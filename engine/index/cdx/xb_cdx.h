@@ -101,8 +101,7 @@ class GSobjSortCDX : public TxbSort {
         bool full = false;
     };
 
-    void addKeyToLevel(size_t level, int32_t child, const uint8_t* key, int length,
-                       int32_t record);
+    void addKeyToLevel(size_t level, int32_t child, const uint8_t* key, int length, int32_t record);
     void writeLevelNode(Level& level, size_t index, int32_t right, bool root);
 
     GSobjCDXTag* tag_;

@@ -75,11 +75,11 @@ void GSobjSortCDX::addKeyToLevel(size_t index, int32_t child, const uint8_t* key
         level->bytes.clear();
     }
     if (index == 0) {
-        const int d = level->keys.empty()
-                          ? 0
-                          : CommonPrefixLength(key, length,
-                                               level->bytes.data() + level->keys.back().offset,
-                                               level->keys.back().length);
+        const int d =
+            level->keys.empty()
+                ? 0
+                : CommonPrefixLength(key, length, level->bytes.data() + level->keys.back().offset,
+                                     level->keys.back().length);
         level->free -= layout_.bytesPerEntry + length - d;
     }
     const size_t at = level->bytes.size();
