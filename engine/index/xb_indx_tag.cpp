@@ -13,6 +13,17 @@ namespace {
 
 bool isSet(const GSobjIndexKeyData& k) { return k.ValueType() != TxbVariant::None; }
 
+// Ends a build's walk over the table on every way out.
+struct BuildScanEnd {
+    IndexedTable* t;
+    ~BuildScanEnd() {
+        try {
+            t->FinishBuildScan();
+        } catch (...) {
+        }
+    }
+};
+
 bool hasNonBlank(const TxbVariant& v) {
     if (v.ValueType() != TxbVariant::Character) return true;
     for (int i = 0; i < v.Length(); ++i)
@@ -101,15 +112,7 @@ void GSobjIndexTag::ScanTableKeys(
     if (t == nullptr) return;
     const int32_t count = t->RecordCount();
     t->ReportProgress(XbProgress::Start, static_cast<int>(XbProgress::TagByRecords), count);
-    struct ScanEnd {
-        IndexedTable* t;
-        ~ScanEnd() {
-            try {
-                t->FinishBuildScan();
-            } catch (...) {
-            }
-        }
-    } scanEnd{t};
+    BuildScanEnd scanEnd{t};
     GSobjIndexKeyData key;
     for (int32_t n = 1; n <= count; ++n) {
         t->LoadRecordForBuild(n);
@@ -132,15 +135,7 @@ bool GSobjIndexTag::ScanFieldKeys(TxbSort& sorter) {
         return false;
     const int32_t count = t->RecordCount();
     t->ReportProgress(XbProgress::Start, static_cast<int>(XbProgress::TagByRecords), count);
-    struct ScanEnd {
-        IndexedTable* t;
-        ~ScanEnd() {
-            try {
-                t->FinishBuildScan();
-            } catch (...) {
-            }
-        }
-    } scanEnd{t};
+    BuildScanEnd scanEnd{t};
     constexpr size_t kBlockBytes = 64 * 1024;
     const auto perBlock =
         static_cast<int32_t>(std::max<size_t>(1, kBlockBytes / static_cast<size_t>(recordLength)));

@@ -162,9 +162,10 @@ void TxbSort::AddEncoded(uint8_t typeCode, const uint8_t* key, int length, int32
 const uint8_t* TxbSort::keyOf(const Entry& e, uint8_t* out) const {
     const uint8_t* p = batch_.get() + e.offset;
     if (skip_ == 0) return p + 2;
-    const int length = p[1], head = std::min(length, skip_);
-    for (int i = 0; i < head; ++i) out[i] = static_cast<uint8_t>(e.prefix >> (56 - 8 * i));
-    if (length > head) std::memcpy(out + head, p + 2, static_cast<size_t>(length - head));
+    const int length = p[1];
+    const uint64_t head = __builtin_bswap64(e.prefix);
+    std::memcpy(out, &head, 8);  // `out` has room; bytes past the key are not looked at
+    if (length > 8) std::memcpy(out + 8, p + 2, static_cast<size_t>(length - 8));
     return out;
 }
 
@@ -222,7 +223,7 @@ void TxbSort::radixSort(Entry* first, size_t count, int byte) {
             return less(a, b);
         });
     };
-    constexpr size_t kSmall = 64;
+    constexpr size_t kSmall = 256;
     const uint8_t flip = ascending_ ? 0 : 0xFF;
     size_t counts[256];
     for (;;) {
