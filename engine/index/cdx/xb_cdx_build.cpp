@@ -11,12 +11,15 @@ namespace {
 
 // More levels than this cannot hold the keys of any table.
 constexpr size_t kMaxLevels = 31;
+// Unsorted keys held before a run is sorted out: a million keys of a short field sort in one
+// batch (runs would hold them in memory as well, and merging them costs more than sorting).
+constexpr size_t kBatchBytes = size_t{32} << 20;
 
 }  // namespace
 
 GSobjSortCDX::GSobjSortCDX(GSobjCDXTag* tag, int32_t recordCount)
     : TxbSort(std::min<int>(tag->keyLength_ + 1, TxbSort::kMaxKeyLimit), nullptr, true,
-              tag->unique_),
+              tag->unique_, kBatchBytes),
       tag_(tag),
       form_(tag->KeyForm()),
       layout_(
