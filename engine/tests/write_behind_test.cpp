@@ -99,6 +99,7 @@ TEST(WriteBehind, LargeWritesAmongKeptBytesEndAsWrittenInOrder) {
         model.replace(offset, count, bytes);
     };
     const uint32_t large = static_cast<uint32_t>(XbPendingWrites::kDirectBytes);
+    write(0, 4 * large);  // no holes: a read past the written bytes stops short
     for (int round = 0; round < 40; ++round) {
         const bool big = rng() % 4 == 0;
         const uint32_t count = big ? large + rng() % 5000 : 1 + rng() % 700;
