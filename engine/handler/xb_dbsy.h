@@ -157,6 +157,9 @@ class GSO_dBHandler : public GSO_dBaseFld {
                                                                 int strWidth) override;
         void LoadRecordForBuild(int32_t n) override;
         void FinishBuildScan() override;
+        bool CharacterFieldKey(const std::string& expression, int& offset, int& width,
+                               int& recordLength) override;
+        void ReadRecordsForBuild(int32_t first, int32_t count, uint8_t* out) override;
         bool HasSavedRecord() const override { return true; }
         bool RecordModified() const override;
         void WithSavedRecord(const std::function<void()>& work) override;

@@ -7,12 +7,15 @@
 #include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_indx.h"
+#include "xb_pending_writes.h"
 #include "xb_text.h"
 
 namespace {
 
 constexpr int kCipherBlock = 512;
 constexpr int kCachedPage = 512;
+// A write batch goes out in parts of this size, each written straight to the disk.
+constexpr size_t kBatchBytes = XbPendingWrites::kDirectBytes;
 
 std::string upper(std::string s) {
     for (char& c : s) c = xbUpperChar(c);
@@ -148,6 +151,13 @@ bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
             batch_.resize(at + static_cast<size_t>(length));
         }
         std::memcpy(batch_.data() + at, p, static_cast<size_t>(length));
+        if (batch_.size() >= kBatchBytes) {
+            // Out in parts: a build's memory stays bounded. Pages taken earlier and written
+            // later go to the file one by one.
+            writeThrough(batchStart_, batch_.data(), static_cast<int>(batch_.size()));
+            batchStart_ += static_cast<int32_t>(batch_.size());
+            batch_.clear();
+        }
         return true;
     }
     writeThrough(offset, p, length);
@@ -169,6 +179,7 @@ void GSobjIndexFile::BeginWriteBatch() {
     batching_ = true;
     batchStart_ = static_cast<int32_t>(KnownSize());
     batch_.clear();
+    batch_.reserve(kBatchBytes + kCachedPage);
 }
 
 void GSobjIndexFile::EndWriteBatch() {

@@ -180,6 +180,7 @@ bool GSobjCDXTag::DefineTag(const std::string& name, const std::string& keyExpr,
 std::unique_ptr<GSobjSortCDX> GSobjCDXTag::CollectKeys() {
     IndexedTable* t = file_->Table();
     auto sorter = std::make_unique<GSobjSortCDX>(this, t != nullptr ? t->RecordCount() : 0);
+    if (!KeyForm().general && ScanFieldKeys(*sorter)) return sorter;
     ScanTableKeys([&](const GSobjIndexKeyData& key, int32_t n) {
         if (keyType_ == 'C')
             sorter->AddSortKey(key, n);
