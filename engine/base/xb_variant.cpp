@@ -81,8 +81,12 @@ void TxbVariant::Resize(int n) {
 }
 
 void TxbVariant::SetText(const std::string& text) {
-    Resize(static_cast<int>(text.size()));
-    if (!text.empty()) std::memcpy(bytes(), text.data(), text.size());
+    SetText(text.data(), static_cast<int>(text.size()));
+}
+
+void TxbVariant::SetText(const void* text, int n) {
+    Resize(n);
+    if (length_ > 0) std::memcpy(bytes(), text, static_cast<size_t>(length_));
     type_ = Character;
 }
 

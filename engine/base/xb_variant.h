@@ -15,6 +15,7 @@ class TxbVariant {
     void Clear();
     void Resize(int n);
     void SetText(const std::string& text);
+    void SetText(const void* bytes, int n);
     void SetNumber(double x);
     void SetDay(int32_t day);
     void SetLogical(bool b);

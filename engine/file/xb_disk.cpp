@@ -363,6 +363,12 @@ void GSO_DiskFile::WriteAt(uint32_t offset, const void* buffer, uint32_t count) 
     written_ = false;
     if (closed_ || !readWrite_) throw EXbError(XbMsg::WriteError, {fileName_});
     if (pending_) {
+        if (!undo_ && count >= XbPendingWrites::kDirectBytes) {
+            // Straight to the disk, after the kept bytes (the order a write-out keeps).
+            WriteOutPending();
+            writeToDisk(offset, buffer, count);
+            return;
+        }
         if (!pendingTailOnly_ || uint64_t{offset} + count > diskSize()) {
             pending_->Put(offset, static_cast<const uint8_t*>(buffer), count,
                           undo_ ? undo_->pendingUndo(*this) : nullptr);

@@ -13,6 +13,9 @@ class XbPendingWrites {
   public:
     // Kept bytes past this many go to the disk at the next chance (what a crash can lose).
     static constexpr size_t kMostBytes = size_t{1} << 20;
+    // A single write this large is not kept: it costs one system call either way, and
+    // keeping it would only copy it.
+    static constexpr size_t kDirectBytes = size_t{64} << 10;
 
     // What a series of writes replaced, so that it can be put back. Kept flat, so that a log
     // used again allocates nothing.

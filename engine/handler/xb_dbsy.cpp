@@ -3,6 +3,7 @@
 #include "xb_dbsy.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "xb_cipher.h"
@@ -10,6 +11,8 @@
 #include "xb_error.h"
 #include "xb_expr_handler.h"
 #include "xb_expr_index.h"
+#include "xb_expr_registry.h"
+#include "xb_expr_table.h"
 #include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_memo.h"
@@ -372,6 +375,42 @@ void GSO_dBHandler::TableLink::LoadRecordForBuild(int32_t n) {
 void GSO_dBHandler::TableLink::FinishBuildScan() {
     if (scanReadAhead_) table_.SetReadAhead(false);
     scanReadAhead_ = false;
+}
+
+bool GSO_dBHandler::TableLink::CharacterFieldKey(const std::string& expression, int& offset,
+                                                 int& width, int& recordLength) {
+    const std::string name = xbUpperCase(xbTrimBoth(expression));
+    if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+        return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    // The name resolves as the expression compiler resolves it: global names first.
+    if (VariableRegistry().Find(name) != nullptr) return false;
+    TxbExpUserLink* link = table_.expressionLink();
+    const auto* field =
+        dynamic_cast<const TxblDBFFieldVars*>(link ? link->FindVariable(name) : nullptr);
+    if (field == nullptr || &field->Table() != &table_) return false;
+    const int n = field->FieldNumber();
+    if (n < 1 || n > table_.FieldCount() || table_.FieldTypeAt(n) != 'C') return false;
+    offset = static_cast<int>(table_.Field(n)->Offset());
+    width = static_cast<int>(table_.Field(n)->Width());
+    recordLength = static_cast<int>(table_.RecordLength());
+    return true;
+}
+
+void GSO_dBHandler::TableLink::ReadRecordsForBuild(int32_t first, int32_t count, uint8_t* out) {
+    const uint64_t length = table_.RecordLength();
+    const uint64_t at = table_.HeaderLength() + static_cast<uint64_t>(first - 1) * length;
+    const uint64_t bytes = static_cast<uint64_t>(count) * length;
+    if (first < 1 || count < 1 || at + bytes + 1 > 0xFFFFFFFFULL)
+        throw EXbError(XbMsg::RecordNotInTable,
+                       {std::to_string(first + std::max(count, 1) - 1), table_.FileName()});
+    if (table_.GSO_DiskFile::ReadAt(static_cast<uint32_t>(at), out, static_cast<uint32_t>(bytes)) <
+        bytes)
+        throw EXbError(XbMsg::ReadError, {table_.FileName()});
+    if (table_.IsEnciphered())
+        for (int32_t i = 0; i < count; ++i)
+            xbCipher(table_.ReadPassword(), reinterpret_cast<char*>(out) + i * length, length);
 }
 
 bool GSO_dBHandler::TableLink::RecordModified() const {

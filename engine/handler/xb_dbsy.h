@@ -26,8 +26,10 @@ class GSO_dBHandler : public GSO_dBaseFld {
   public:
     static constexpr int kMaxIndexFiles = 63;
     static constexpr uint32_t kReadAheadBytes = 32768;
-    // What an exclusive table keeps of the records it read at random.
-    static constexpr size_t kReadCacheBytes = size_t{8} << 20;
+    // What an exclusive table keeps of the records it read at random. A walk in a tag's order
+    // reads every page of the table many times over, far apart: a table up to this size is read
+    // from the disk once, a larger one at one read per record beyond it.
+    static constexpr size_t kReadCacheBytes = size_t{64} << 20;
 
     GSO_dBHandler(const std::string& fileName, bool shared, bool readWrite,
                   const std::string& password = "");
@@ -155,6 +157,9 @@ class GSO_dBHandler : public GSO_dBaseFld {
                                                                 int strWidth) override;
         void LoadRecordForBuild(int32_t n) override;
         void FinishBuildScan() override;
+        bool CharacterFieldKey(const std::string& expression, int& offset, int& width,
+                               int& recordLength) override;
+        void ReadRecordsForBuild(int32_t first, int32_t count, uint8_t* out) override;
         bool HasSavedRecord() const override { return true; }
         bool RecordModified() const override;
         void WithSavedRecord(const std::function<void()>& work) override;

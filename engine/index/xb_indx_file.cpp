@@ -7,12 +7,15 @@
 #include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_indx.h"
+#include "xb_pending_writes.h"
 #include "xb_text.h"
 
 namespace {
 
 constexpr int kCipherBlock = 512;
 constexpr int kCachedPage = 512;
+// A write batch goes out in parts of this size, each written straight to the disk.
+constexpr size_t kBatchBytes = XbPendingWrites::kDirectBytes;
 
 std::string upper(std::string s) {
     for (char& c : s) c = xbUpperChar(c);
@@ -113,13 +116,22 @@ bool GSobjIndexFile::ReadPage(int32_t offset, void* buffer, int length) {
     return true;
 }
 
+const uint8_t* GSobjIndexFile::CachedPage(int32_t offset) {
+    if (batching_ || !disk_ || !cacheUsable()) return nullptr;
+    auto it = cache_.find(offset);
+    return it == cache_.end() ? nullptr : it->second.data();
+}
+
 bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
     if (!disk_ || offset < 0 || length < 0) return false;
     const auto* p = static_cast<const uint8_t*>(buffer);
     if (knownSize_ >= 0) knownSize_ = std::max<int64_t>(knownSize_, int64_t{offset} + length);
     if (!decoded_.empty())
         for (int32_t at = offset - offset % kCachedPage; at < offset + length; at += kCachedPage)
-            decoded_.erase(at);
+            if (DecodedNode* d = decodedAt(at)) {
+                d->present = false;
+                d->keys.clear();
+            }
     if (!cache_.empty() && length == kCachedPage && !batching_ && disk_->UndoLog() &&
         disk_->IsShared() && validated_ && !(table_ != nullptr && table_->IsEnciphered())) {
         // The page as the file holds it: the undo of the change need not read it back.
@@ -147,6 +159,13 @@ bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
             batch_.resize(at + static_cast<size_t>(length));
         }
         std::memcpy(batch_.data() + at, p, static_cast<size_t>(length));
+        if (batch_.size() >= kBatchBytes) {
+            // Out in parts: a build's memory stays bounded. Pages taken earlier and written
+            // later go to the file one by one.
+            writeThrough(batchStart_, batch_.data(), static_cast<int>(batch_.size()));
+            batchStart_ += static_cast<int32_t>(batch_.size());
+            batch_.clear();
+        }
         return true;
     }
     writeThrough(offset, p, length);
@@ -168,6 +187,7 @@ void GSobjIndexFile::BeginWriteBatch() {
     batching_ = true;
     batchStart_ = static_cast<int32_t>(KnownSize());
     batch_.clear();
+    batch_.reserve(kBatchBytes + kCachedPage);
 }
 
 void GSobjIndexFile::EndWriteBatch() {
@@ -177,12 +197,18 @@ void GSobjIndexFile::EndWriteBatch() {
     if (!pages.empty()) writeThrough(batchStart_, pages.data(), static_cast<int>(pages.size()));
 }
 
+GSobjIndexFile::DecodedNode* GSobjIndexFile::decodedAt(int32_t offset) {
+    if (offset < 0 || offset % kCachedPage != 0) return nullptr;
+    const auto slot = static_cast<size_t>(offset / kCachedPage);
+    return slot < decoded_.size() ? decoded_[slot].get() : nullptr;
+}
+
 bool GSobjIndexFile::TakeDecoded(int32_t page, GSobjIndexKey& node) {
     if (!nodesStandAlone_ || decoded_.empty() || !cacheUsable()) return false;
-    auto it = decoded_.find(ByteOffsetOf(page));
-    if (it == decoded_.end() || !it->second.present) return false;
+    DecodedNode* found = decodedAt(ByteOffsetOf(page));
+    if (found == nullptr || !found->present) return false;
     // The entry stays (empty) for the node's return: no allocation either way.
-    DecodedNode& d = it->second;
+    DecodedNode& d = *found;
     node.keys_.swap(d.keys);
     node.left_ = d.left;
     node.right_ = d.right;
@@ -198,9 +224,23 @@ void GSobjIndexFile::KeepDecoded(GSobjIndexKey& node) {
     if (!nodesStandAlone_ || node.generation_ < 0 || node.generation_ != generation_ ||
         node.page_ <= 0 || ByteOffsetOf(node.page_) < 0)
         return;
+    const int32_t offset = ByteOffsetOf(node.page_);
+    // Pages past the first 256 MiB of an index are not kept (the slots would outgrow them).
+    constexpr size_t kMostSlots = size_t{1} << 19;
+    if (offset % kCachedPage != 0 || static_cast<size_t>(offset / kCachedPage) >= kMostSlots)
+        return;
+    const auto slot = static_cast<size_t>(offset / kCachedPage);
     constexpr size_t kMostNodes = 65536;
-    if (decoded_.size() >= kMostNodes) decoded_.clear();
-    DecodedNode& d = decoded_[ByteOffsetOf(node.page_)];
+    if (decodedNodes_ >= kMostNodes) {
+        decoded_.clear();
+        decodedNodes_ = 0;
+    }
+    if (slot >= decoded_.size()) decoded_.resize(slot + 1);
+    if (!decoded_[slot]) {
+        decoded_[slot] = std::make_unique<DecodedNode>();
+        ++decodedNodes_;
+    }
+    DecodedNode& d = *decoded_[slot];
     d.keys.swap(node.keys_);
     d.present = true;
     d.left = node.left_;

@@ -37,6 +37,8 @@ class GSobjIndexFile {
     virtual int32_t ResetPageEnd();
     virtual bool ReadPage(int32_t offset, void* buffer, int length);
     virtual bool WritePage(int32_t offset, const void* buffer, int length);
+    // The bytes of a cached page that may be served now, or nullptr (then ReadPage reads it).
+    const uint8_t* CachedPage(int32_t offset);
     virtual void Reindex();
     virtual void RenameIndexFile(const std::string& newName);
     virtual bool UpdateTags(int32_t recordNumber, bool appended);
@@ -152,6 +154,7 @@ class GSobjIndexFile {
     void forgetCache() {
         cache_.clear();
         decoded_.clear();
+        decodedNodes_ = 0;
         knownSize_ = -1;
         ++generation_;
     }
@@ -178,9 +181,13 @@ class GSobjIndexFile {
         uint8_t nodeType = 0;
         GSobjLeafPacking packing;
         uint16_t foreignAttributes = 0;
-        bool present = false;  // false while a node holds the keys
+        bool present = false;  // false while a node holds the keys (or after a write)
     };
-    std::unordered_map<int32_t, DecodedNode> decoded_;
+    // Decoded nodes by page slot (byte offset / 512): a seek looks one up at every level, and a
+    // slot is one memory access where a hash lookup is two.
+    std::vector<std::unique_ptr<DecodedNode>> decoded_;
+    size_t decodedNodes_ = 0;
+    DecodedNode* decodedAt(int32_t offset);
 };
 
 inline IndexOperation::IndexOperation(GSobjIndexFile* file) : file_(file) {

@@ -1,6 +1,7 @@
 // Nodes on a tag's path and the tree operations that work on them: search, walking, insertion,
 // deletion and the upkeep of separators when nodes change or split.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "xb_indx.h"
@@ -10,17 +11,33 @@ namespace {
 // Deeper chains than this only come from a file whose child links go round in circles.
 constexpr int kMaxDepth = 32;
 
+// memcmp's sign for the short keys of an index, eight bytes at a time, without a call.
+inline int compareBytes(const uint8_t* a, const uint8_t* b, int n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) {
+            if constexpr (std::endian::native == std::endian::little) {
+                x = __builtin_bswap64(x);
+                y = __builtin_bswap64(y);
+            }
+            return x < y ? -1 : 1;
+        }
+    }
+    for (; n > 0; ++a, ++b, --n)
+        if (*a != *b) return *a < *b ? -1 : 1;
+    return 0;
+}
+
 }  // namespace
 
 void GSobjIndexKeyData::CloneFrom(const GSobjIndexKeyData& other) {
     const int n = other.IsEmpty() ? 0 : other.Length();
     switch (other.ValueType()) {
-        case Character: {
-            thread_local std::string text;
-            text.assign(reinterpret_cast<const char*>(other.Data()), static_cast<size_t>(n));
-            SetText(text);
+        case Character:
+            SetText(other.Data(), n);
             break;
-        }
         case Raw:
             SetRaw(other.Data(), n);
             break;
@@ -34,13 +51,35 @@ void GSobjIndexKeyData::CloneFrom(const GSobjIndexKeyData& other) {
 
 GSobjIndexKey::GSobjIndexKey(GSobjIndexTag* tag, GSobjIndexKey* parent, int32_t page)
     : page_(page), parent_(parent), tag_(tag) {
-    int depth = 0;
-    for (GSobjIndexKey* p = parent; p != nullptr; p = p->parent_)
-        if (++depth > kMaxDepth) tag->Corrupted();
+    checkDepth();
     if (page != 0) LoadNode();
 }
 
 GSobjIndexKey::~GSobjIndexKey() = default;
+
+void GSobjIndexKey::checkDepth() const {
+    int depth = 0;
+    for (const GSobjIndexKey* p = parent_; p != nullptr; p = p->parent_)
+        if (++depth > kMaxDepth) tag_->Corrupted();
+}
+
+void GSobjIndexKey::Reuse(GSobjIndexKey* parent, int32_t page) {
+    keys_.clear();
+    page_ = page;
+    parent_ = parent;
+    left_ = right_ = -1;
+    child_.reset();
+    NodeType_ = kLeaf;
+    current_ = -1;
+    changed_ = splitDone_ = false;
+    packing_ = GSobjLeafPacking();
+    foreignAttributes_ = 0;
+    atFirst_ = atLast_ = false;
+    generation_ = -1;
+    mirrorsPage_ = false;
+    checkDepth();
+    if (page != 0) LoadNode();
+}
 
 void GSobjIndexKey::LoadNode() {
     keys_.clear();
@@ -60,7 +99,7 @@ void GSobjIndexKey::StoreNode() {
 void GSobjIndexKey::Release() {
     if (child_) {
         child_->Release();
-        child_.reset();
+        tag_->keepSpare(std::move(child_));
     }
     if (changed_) {
         mirrorsPage_ = false;
@@ -81,10 +120,10 @@ GSobjIndexKey* GSobjIndexKey::DescendTo(int entry, int direction) {
         // Writing the old child may split it, which inserts a separator here and moves
         // current_ along with its entry.
         child_->Release();
-        child_.reset();
+        tag_->keepSpare(std::move(child_));
     }
     if (!child_) {
-        child_ = std::make_unique<GSobjIndexKey>(tag_, this, page);
+        child_ = tag_->newNode(this, page);
         GSobjIndexKey* c = child_.get();
         if (direction > 0)
             c->current_ = c->IsLeaf() ? -1 : 0;
@@ -108,31 +147,30 @@ GSobjIndexKey* GSobjIndexTag::Deepest() const {
     return n;
 }
 
+namespace {
+
+// The tag's key compare, before a stored-descending tag turns it round. Byte keys skip the
+// general type dispatch: most of a search's time goes here.
+inline int compareKeyData(const GSobjIndexKeyData& a, const GSobjIndexKeyData& b, int partial) {
+    const TxbVariant::Type type = a.ValueType();
+    if (type != b.ValueType() || (type != TxbVariant::Character && type != TxbVariant::Raw)) {
+        int position = 0;
+        return a.Compare(&b, position, nullptr, partial);
+    }
+    const int la = a.IsEmpty() ? 0 : a.Length(), lb = b.IsEmpty() ? 0 : b.Length();
+    if (la == 0 || lb == 0) return la == lb ? 0 : (la == 0 ? -1 : 1);
+    const int c = compareBytes(a.Data(), b.Data(), std::min(la, lb));
+    if (c != 0) return c;
+    if (la == lb) return 0;
+    if (la < lb) return type == TxbVariant::Character ? partial : -1;
+    return 1;
+}
+
+}  // namespace
+
 int GSobjIndexTag::CompareKeys(const GSobjIndexKeyData& a, const GSobjIndexKeyData& b,
                                int partial) const {
-    int r;
-    const TxbVariant::Type type = a.ValueType();
-    if (type == b.ValueType() && (type == TxbVariant::Character || type == TxbVariant::Raw)) {
-        // The key compare of two byte keys, without its general type dispatch: most of a
-        // search's time goes here.
-        const int la = a.IsEmpty() ? 0 : a.Length(), lb = b.IsEmpty() ? 0 : b.Length();
-        if (la == 0 || lb == 0) {
-            r = la == lb ? 0 : (la == 0 ? -1 : 1);
-        } else {
-            const int c = std::memcmp(a.Data(), b.Data(), static_cast<size_t>(std::min(la, lb)));
-            if (c != 0)
-                r = c < 0 ? -1 : 1;
-            else if (la == lb)
-                r = 0;
-            else if (la < lb)
-                r = type == TxbVariant::Character ? partial : -1;
-            else
-                r = 1;
-        }
-    } else {
-        int position = 0;
-        r = a.Compare(&b, position, nullptr, partial);
-    }
+    const int r = compareKeyData(a, b, partial);
     return storedDescending_ ? -r : r;
 }
 
@@ -144,7 +182,8 @@ int GSobjIndexTag::SearchKey(GSobjIndexKey* node, int32_t r, const GSobjIndexKey
     // How the search key stands to entry i: the key compare, then the record number.
     auto resultAt = [&](int i) {
         const GSobjIndexKeyData& e = node->At(i);
-        int result = CompareKeys(key, e, partial);
+        int result = compareKeyData(key, e, partial);
+        if (storedDescending_) result = -result;
         if (result == 0 && r == kPastEqualKeys)
             result = 1;
         else if (result == 0 && r != -1 && file_->recordOrdered_)
@@ -155,19 +194,24 @@ int GSobjIndexTag::SearchKey(GSobjIndexKey* node, int32_t r, const GSobjIndexKey
     // interior node's last entry leads to its last child whatever its key (a format may keep a
     // bound there that orders after no key at all), so it is not halved over.
     int low = 0, high = node->IsLeaf() ? count : count - 1;
+    constexpr int kNotCompared = 2;
+    int highResult = kNotCompared;
     while (low < high) {
         const int mid = (low + high) / 2;
-        if (resultAt(mid) <= 0)
+        const int at = resultAt(mid);
+        if (at <= 0) {
             high = mid;
-        else
+            highResult = at;
+        } else {
             low = mid + 1;
+        }
     }
     int i = low, result;
     if (i == count) {
         i = count - 1;
         result = 1;
     } else {
-        result = resultAt(i);
+        result = highResult != kNotCompared ? highResult : resultAt(i);
     }
     for (;;) {
         node->current_ = i;
@@ -231,8 +275,27 @@ bool GSobjIndexTag::CurrentKey(GSobjIndexKey* node) {
     return true;
 }
 
+// The leaf a step from `node` lands in when every node above it already holds the child of
+// its current entry (the usual case in a walk), else nullptr: the step then goes the long way.
+static GSobjIndexKey* heldLeaf(GSobjIndexKey* node) {
+    while (!node->IsLeaf()) {
+        const GSobjIndexKey* child = node->child_.get();
+        if (child == nullptr || node->current_ < 0 || node->current_ >= node->Count() ||
+            child->page_ != node->At(node->current_).link_ || child->splitDone_)
+            return nullptr;
+        node = node->child_.get();
+    }
+    return node;
+}
+
 bool GSobjIndexTag::NextKey(GSobjIndexKey* node) {
     if (node == nullptr) return false;
+    if (GSobjIndexKey* leaf = node->IsLeaf() ? nullptr : heldLeaf(node);
+        leaf != nullptr && leaf->current_ >= -1 && leaf->current_ + 1 < leaf->Count()) {
+        ++leaf->current_;
+        currentKey_.CloneFrom(leaf->At(leaf->current_));
+        return true;
+    }
     if (node->IsLeaf()) {
         if (node->current_ < node->Count()) ++node->current_;
         if (node->current_ < 0) node->current_ = 0;
@@ -256,6 +319,12 @@ bool GSobjIndexTag::NextKey(GSobjIndexKey* node) {
 
 bool GSobjIndexTag::PriorKey(GSobjIndexKey* node) {
     if (node == nullptr) return false;
+    if (GSobjIndexKey* leaf = node->IsLeaf() ? nullptr : heldLeaf(node);
+        leaf != nullptr && leaf->current_ >= 1 && leaf->current_ <= leaf->Count()) {
+        --leaf->current_;
+        currentKey_.CloneFrom(leaf->At(leaf->current_));
+        return true;
+    }
     if (node->IsLeaf()) {
         if (node->current_ > node->Count()) node->current_ = node->Count();
         if (node->current_ >= 0) --node->current_;

@@ -26,6 +26,9 @@ class GSobjIndexKey {
 
     // Reads the node from its page.
     void LoadNode();
+    // Becomes a fresh node for `page` under `parent`, as the constructor makes one (a member
+    // added to the class is reset there too); its key storage is kept.
+    void Reuse(GSobjIndexKey* parent, int32_t page);
     // Writes the node (taking a page first when it has none).
     void StoreNode();
     // Frees the child, writes this node when changed and detaches it from its parent.
@@ -54,4 +57,8 @@ class GSobjIndexKey {
     int64_t generation_ = -1;
     // Set by a format's WriteNode when the page it wrote decodes to exactly these keys.
     bool mirrorsPage_ = false;
+
+  private:
+    // Raises "corrupted" for a chain deeper than any file holds (child links in a circle).
+    void checkDepth() const;
 };

@@ -38,6 +38,15 @@ class IndexedTable {
     // ends with FinishBuildScan.
     virtual void LoadRecordForBuild(int32_t n) = 0;
     virtual void FinishBuildScan() {}
+    // Where the value of `expression` lies in the record bytes when the expression names one
+    // character field of the table and nothing else; false for any other expression.
+    virtual bool CharacterFieldKey(const std::string& /*expression*/, int& /*offset*/,
+                                   int& /*width*/, int& /*recordLength*/) {
+        return false;
+    }
+    // Copies `count` records from record `first` on, as stored (deciphered), one after
+    // another into `out`; makes no record current.
+    virtual void ReadRecordsForBuild(int32_t /*first*/, int32_t /*count*/, uint8_t* /*out*/) {}
     // The record as last read or written exists; the record buffer was changed since.
     virtual bool HasSavedRecord() const = 0;
     virtual bool RecordModified() const = 0;

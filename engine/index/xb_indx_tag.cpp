@@ -1,5 +1,9 @@
 // An index order: positioning, seeking, ranges, insertion and the upkeep of its keys when a
 // record is written.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "xb_error.h"
 #include "xb_indx.h"
 #include "xb_keycode.h"
@@ -8,6 +12,17 @@
 namespace {
 
 bool isSet(const GSobjIndexKeyData& k) { return k.ValueType() != TxbVariant::None; }
+
+// Ends a build's walk over the table on every way out.
+struct BuildScanEnd {
+    IndexedTable* t;
+    ~BuildScanEnd() {
+        try {
+            t->FinishBuildScan();
+        } catch (...) {
+        }
+    }
+};
 
 bool hasNonBlank(const TxbVariant& v) {
     if (v.ValueType() != TxbVariant::Character) return true;
@@ -38,6 +53,21 @@ int32_t GSobjIndexTag::CheckedRecord(int32_t r) const {
     IndexedTable* t = file_->Table();
     if (r < 0 || (t != nullptr && !t->HoldsRecord(r))) Corrupted();
     return r;
+}
+
+std::unique_ptr<GSobjIndexKey> GSobjIndexTag::newNode(GSobjIndexKey* parent, int32_t page) {
+    if (spareNodes_.empty()) return std::make_unique<GSobjIndexKey>(this, parent, page);
+    std::unique_ptr<GSobjIndexKey> node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node->Reuse(parent, page);
+    return node;
+}
+
+void GSobjIndexTag::keepSpare(std::unique_ptr<GSobjIndexKey> node) {
+    constexpr size_t kMostSpares = 8;
+    // Its own children were released with it (or never made).
+    if (node && !node->child_ && spareNodes_.size() < kMostSpares)
+        spareNodes_.push_back(std::move(node));
 }
 
 void GSobjIndexTag::dropChain() {
@@ -97,15 +127,7 @@ void GSobjIndexTag::ScanTableKeys(
     if (t == nullptr) return;
     const int32_t count = t->RecordCount();
     t->ReportProgress(XbProgress::Start, static_cast<int>(XbProgress::TagByRecords), count);
-    struct ScanEnd {
-        IndexedTable* t;
-        ~ScanEnd() {
-            try {
-                t->FinishBuildScan();
-            } catch (...) {
-            }
-        }
-    } scanEnd{t};
+    BuildScanEnd scanEnd{t};
     GSobjIndexKeyData key;
     for (int32_t n = 1; n <= count; ++n) {
         t->LoadRecordForBuild(n);
@@ -116,6 +138,47 @@ void GSobjIndexTag::ScanTableKeys(
         add(key, n);
     }
     t->ReportProgress(XbProgress::End, 0, 0);
+}
+
+bool GSobjIndexTag::ScanFieldKeys(TxbSort& sorter) {
+    constexpr uint64_t kEightBlanks = 0x2020202020202020ULL;
+    IndexedTable* t = file_->Table();
+    int offset = 0, width = 0, recordLength = 0;
+    if (t == nullptr || hasFor_ || keyType_ != 'C' ||
+        !t->CharacterFieldKey(keyExpr_, offset, width, recordLength) || recordLength < 1 ||
+        offset < 0 || width < 0 || offset + width > recordLength)
+        return false;
+    const int32_t count = t->RecordCount();
+    t->ReportProgress(XbProgress::Start, static_cast<int>(XbProgress::TagByRecords), count);
+    BuildScanEnd scanEnd{t};
+    constexpr size_t kBlockBytes = 64 * 1024;
+    const auto perBlock =
+        static_cast<int32_t>(std::max<size_t>(1, kBlockBytes / static_cast<size_t>(recordLength)));
+    std::vector<uint8_t> block(static_cast<size_t>(perBlock) * static_cast<size_t>(recordLength));
+    for (int32_t first = 1; first <= count; first += perBlock) {
+        const int32_t n = std::min(perBlock, count - first + 1);
+        t->ReadRecordsForBuild(first, n, block.data());
+        const uint8_t* record = block.data();
+        for (int32_t i = 0; i < n; ++i, record += recordLength) {
+            t->ReportProgress(XbProgress::TagByRecords, first + i, 0);
+            const uint8_t* key = record + offset;
+            int length = width;
+            for (uint64_t w; length >= 8; length -= 8) {
+                std::memcpy(&w, key + length - 8, 8);
+                if (w != kEightBlanks) break;
+            }
+            while (length > 0 && key[length - 1] == ' ') --length;
+            if (keyLength_ > 0 && length > keyLength_) {
+                length = keyLength_;
+                while (length > 0 && key[length - 1] == ' ') --length;
+            }
+            sorter.AddEncoded(TxbSort::kCharCode, key, length, first + i);
+        }
+    }
+    // The last record is the current one afterwards, as after the general walk.
+    if (count > 0) t->LoadRecordForBuild(count);
+    t->ReportProgress(XbProgress::End, 0, 0);
+    return true;
 }
 
 int GSobjIndexTag::TypeKeyFrom(const TxbVariant& v, int numericLength, int dateLength,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "xb_indx_node.h"
 #include "xb_indx_table.h"
@@ -76,6 +77,11 @@ class GSobjIndexTag {
     // Walks the table in physical order, deleted records included, and hands every record that
     // passes the FOR expression to `add` with its encoded key; reports a build's scan progress.
     void ScanTableKeys(const std::function<void(const GSobjIndexKeyData&, int32_t)>& add);
+    // The same walk for a tag without FOR whose key is one character field of the table: each
+    // key is taken from the record bytes, trailing blanks off and cut to the key length (what
+    // the expression and a character tag's encoding give), read in blocks of records. False,
+    // with nothing added, for any other tag.
+    bool ScanFieldKeys(class TxbSort& sorter);
     // Compiles the expressions of a tag read from a file; the key's value on the current record
     // tells a numeric or date key (any other key keeps its type).
     void CompileReadExpressions();
@@ -160,6 +166,11 @@ class GSobjIndexTag {
     std::unique_ptr<IndexExpression> keyHandler_, forHandler_;
 
   private:
+    // Nodes released from the path, made over for the next nodes it needs: a seek replaces a
+    // node at every level.
+    std::unique_ptr<GSobjIndexKey> newNode(GSobjIndexKey* parent, int32_t page);
+    void keepSpare(std::unique_ptr<GSobjIndexKey> node);
+    std::vector<std::unique_ptr<GSobjIndexKey>> spareNodes_;
     // Writes out and drops the chain, then reads the root again.
     void rebuildChain();
     void dropChain();

@@ -78,7 +78,8 @@ TxbSort::TxbSort(int keyLimit, const uint8_t* collation, bool ascending, bool un
       collation_(collation),
       ascending_(ascending),
       unique_(unique),
-      batchBytes_(batchBytes) {
+      batchBytes_(batchBytes),
+      skip_(collation == nullptr ? 8 : 0) {
     if (keyLimit < 1 || keyLimit > kMaxKeyLimit)
         throw EXbError(XbMsg::SortKeyLength,
                        {std::to_string(kMaxKeyLimit), std::to_string(keyLimit)});
@@ -87,9 +88,10 @@ TxbSort::TxbSort(int keyLimit, const uint8_t* collation, bool ascending, bool un
 TxbSort::~TxbSort() = default;
 
 void TxbSort::Reserve(size_t keys, size_t bytesPerKey) {
-    keys = std::min(keys, batchBytes_ / (sizeof(Entry) + bytesPerKey + 1));
+    keys = std::min(keys, batchBytes_ / (sizeof(Entry) + 2));
     entries_.reserve(keys);
-    batch_.reserve(keys * bytesPerKey);
+    const size_t stored = bytesPerKey > static_cast<size_t>(skip_) ? bytesPerKey - skip_ : 0;
+    if (batchRoom_ < keys * (stored + 2)) growBatch(keys * (stored + 2));
 }
 
 void TxbSort::AddSortKey(const TxbVariant& key, int32_t recordNumber) {
@@ -127,26 +129,52 @@ void TxbSort::AddEncoded(uint8_t typeCode, const uint8_t* key, int length, int32
     if (!accepting_) throw EXbError(XbMsg::SortAfterRetrieval, {});
     if (length > keyLimit_)
         throw EXbError(XbMsg::SortKeyLength, {std::to_string(keyLimit_), std::to_string(length)});
-    if (batch_.size() + static_cast<size_t>(length) + (entries_.size() + 1) * sizeof(Entry) >
+    if (batchUsed_ + static_cast<size_t>(std::max(0, length - skip_)) + 2 +
+                (entries_.size() + 1) * sizeof(Entry) >
             batchBytes_ &&
         !entries_.empty())
         flushBatchToRun();
     Entry e;
-    e.offset = static_cast<uint32_t>(batch_.size());
-    e.length = static_cast<uint8_t>(length);
-    e.typeCode = typeCode;
+    e.offset = static_cast<uint32_t>(batchUsed_);
     e.recordNumber = recordNumber;
     uint64_t prefix = 0;
-    const bool translate = collation_ != nullptr && typeCode == kCharCode;
-    for (int i = 0; i < 8; ++i) {
-        uint8_t b = i < length ? key[i] : 0;
-        if (translate && i < length) b = collation_[b];
-        prefix = (prefix << 8) | b;
+    if (collation_ != nullptr && typeCode == kCharCode) {
+        for (int i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < length ? collation_[key[i]] : 0);
+    } else if (length >= 8) {
+        std::memcpy(&prefix, key, 8);
+        prefix = __builtin_bswap64(prefix);
+    } else {
+        for (int i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < length ? key[i] : 0);
     }
     e.prefix = prefix;
-    batch_.insert(batch_.end(), key, key + length);
+    const int stored = std::max(0, length - skip_);
+    if (batchUsed_ + 2 + static_cast<size_t>(stored) > batchRoom_)
+        growBatch(batchUsed_ + 2 + static_cast<size_t>(stored));
+    uint8_t* p = batch_.get() + batchUsed_;
+    batchUsed_ += 2 + static_cast<size_t>(stored);
+    p[0] = typeCode;
+    p[1] = static_cast<uint8_t>(length);
+    if (stored > 0) std::memcpy(p + 2, key + (length - stored), static_cast<size_t>(stored));
     entries_.push_back(e);
     ++keyCount_;
+}
+
+const uint8_t* TxbSort::keyOf(const Entry& e, uint8_t* out) const {
+    const uint8_t* p = batch_.get() + e.offset;
+    if (skip_ == 0) return p + 2;
+    const int length = p[1];
+    const uint64_t head = __builtin_bswap64(e.prefix);
+    std::memcpy(out, &head, 8);  // `out` has room; bytes past the key are not looked at
+    if (length > 8) std::memcpy(out + 8, p + 2, static_cast<size_t>(length - 8));
+    return out;
+}
+
+void TxbSort::growBatch(size_t need) {
+    const size_t room = std::max(need, batchRoom_ * 2);
+    auto bigger = std::make_unique_for_overwrite<uint8_t[]>(room);
+    if (batchUsed_ > 0) std::memcpy(bigger.get(), batch_.get(), batchUsed_);
+    batch_ = std::move(bigger);
+    batchRoom_ = room;
 }
 
 int TxbSort::compareKeys(uint8_t typeCode, const uint8_t* a, int la, const uint8_t* b,
@@ -169,8 +197,15 @@ bool TxbSort::less(const Entry& a, const Entry& b) const {
     if (a.prefix != b.prefix) {
         c = a.prefix < b.prefix ? -1 : 1;
     } else {
-        c = compareKeys(a.typeCode, batch_.data() + a.offset, a.length, batch_.data() + b.offset,
-                        b.length);
+        const uint8_t* pa = batch_.get() + a.offset;
+        const uint8_t* pb = batch_.get() + b.offset;
+        const int la = pa[1], lb = pb[1];
+        if (skip_ == 0)
+            c = compareKeys(pa[0], pa + 2, la, pb + 2, lb);
+        else if (la <= skip_ || lb <= skip_)
+            c = la == lb ? 0 : (la < lb ? -1 : 1);  // the bytes both have are in the prefix
+        else
+            c = compareKeys(pa[0], pa + 2, la - skip_, pb + 2, lb - skip_);
         if (c == 0 && a.recordNumber != b.recordNumber)
             c = static_cast<uint32_t>(a.recordNumber) < static_cast<uint32_t>(b.recordNumber) ? -1
                                                                                               : 1;
@@ -178,34 +213,85 @@ bool TxbSort::less(const Entry& a, const Entry& b) const {
     return ascending_ ? c < 0 : c > 0;
 }
 
-void TxbSort::sortBatch() {
-    std::sort(entries_.begin(), entries_.end(),
-              [this](const Entry& a, const Entry& b) { return less(a, b); });
+// In-place most-significant-digit radix sort on the prefix bytes, then the full comparison
+// within runs of equal prefixes and small buckets: the order `less` gives, without moving
+// entries through a second array.
+void TxbSort::radixSort(Entry* first, size_t count, int byte) {
+    const auto fullSort = [this](Entry* f, size_t n) {
+        std::sort(f, f + n, [this](const Entry& a, const Entry& b) {
+            if (a.prefix != b.prefix) return ascending_ ? a.prefix < b.prefix : a.prefix > b.prefix;
+            return less(a, b);
+        });
+    };
+    constexpr size_t kSmall = 256;
+    const uint8_t flip = ascending_ ? 0 : 0xFF;
+    size_t counts[256];
+    for (;;) {
+        if (count < 2) return;
+        if (count <= kSmall || byte == 8) {
+            fullSort(first, count);
+            return;
+        }
+        const int shift = 56 - 8 * byte;
+        std::fill(std::begin(counts), std::end(counts), 0);
+        for (size_t i = 0; i < count; ++i)
+            ++counts[static_cast<uint8_t>(first[i].prefix >> shift) ^ flip];
+        if (counts[static_cast<uint8_t>(first[0].prefix >> shift) ^ flip] == count) {
+            ++byte;  // every entry has the same digit here
+            continue;
+        }
+        size_t next[256], end[256];
+        size_t at = 0;
+        for (int d = 0; d < 256; ++d) {
+            next[d] = at;
+            at += counts[d];
+            end[d] = at;
+        }
+        for (int d = 0; d < 256; ++d) {
+            while (next[d] < end[d]) {
+                Entry e = first[next[d]];
+                int digit = static_cast<uint8_t>(e.prefix >> shift) ^ flip;
+                while (digit != d) {
+                    std::swap(e, first[next[digit]++]);
+                    digit = static_cast<uint8_t>(e.prefix >> shift) ^ flip;
+                }
+                first[next[d]++] = e;
+            }
+        }
+        size_t begin = 0;
+        for (int d = 0; d < 256; ++d) {
+            if (counts[d] > 1) radixSort(first + begin, counts[d], byte + 1);
+            begin += counts[d];
+        }
+        return;
+    }
 }
+
+void TxbSort::sortBatch() { radixSort(entries_.data(), entries_.size(), 0); }
 
 void TxbSort::flushBatchToRun() {
     sortBatch();
     auto run = std::make_unique<TxbPageCollection>();
     uint8_t work[kMaxKeyLimit + kRecnoBytes];
     for (const Entry& e : entries_) {
-        std::memcpy(work, batch_.data() + e.offset, e.length);
-        putRecno(work + e.length, e.recordNumber);
-        run->Append(e.typeCode, work, e.length + kRecnoBytes);
+        const uint8_t* p = batch_.get() + e.offset;
+        std::memcpy(work, keyOf(e, out_), p[1]);
+        putRecno(work + p[1], e.recordNumber);
+        run->Append(p[0], work, p[1] + kRecnoBytes);
     }
     runs_.push_back(std::move(run));
     entries_.clear();
-    batch_.clear();
+    batchUsed_ = 0;
 }
 
 bool TxbSort::NextSortedKey(TxbVariant& key, int32_t& recordNumber) {
     uint8_t typeCode;
-    std::string bytes;
-    if (!NextEncoded(typeCode, bytes, recordNumber)) return false;
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-    const int n = static_cast<int>(bytes.size());
+    const uint8_t* p;
+    int n;
+    if (!NextKey(typeCode, p, n, recordNumber)) return false;
     switch (typeCode) {
         case kCharCode:
-            key.SetText(bytes);
+            key.SetText(std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n)));
             break;
         case kNumericCode:
             key.SetNumber(xbkey::DecodeDouble(p, n));
@@ -221,6 +307,14 @@ bool TxbSort::NextSortedKey(TxbVariant& key, int32_t& recordNumber) {
 }
 
 bool TxbSort::NextEncoded(uint8_t& typeCode, std::string& key, int32_t& recordNumber) {
+    const uint8_t* p;
+    int n;
+    if (!NextKey(typeCode, p, n, recordNumber)) return false;
+    key.assign(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
+    return true;
+}
+
+bool TxbSort::NextKey(uint8_t& typeCode, const uint8_t*& key, int& length, int32_t& recordNumber) {
     if (accepting_) {
         accepting_ = false;
         hasPrevious_ = false;
@@ -229,8 +323,8 @@ bool TxbSort::NextEncoded(uint8_t& typeCode, std::string& key, int32_t& recordNu
             sortBatch();
             batchRead_ = 0;
         } else {
-            batch_.clear();
-            batch_.shrink_to_fit();
+            batch_.reset();
+            batchUsed_ = batchRoom_ = 0;
             runLive_.assign(runs_.size(), false);
             for (size_t i = 0; i < runs_.size(); ++i) {
                 runs_[i]->Rewind();
@@ -239,29 +333,35 @@ bool TxbSort::NextEncoded(uint8_t& typeCode, std::string& key, int32_t& recordNu
         }
     }
     for (;;) {
-        const bool got = runs_.empty() ? nextFromBatch(typeCode, key, recordNumber)
-                                       : nextFromRuns(typeCode, key, recordNumber);
+        const bool got = runs_.empty() ? nextFromBatch(typeCode, key, length, recordNumber)
+                                       : nextFromRuns(typeCode, key, length, recordNumber);
         if (!got) return false;
-        if (unique_ && hasPrevious_ && previousType_ == typeCode && previous_ == key) continue;
-        if (unique_) {
-            hasPrevious_ = true;
-            previousType_ = typeCode;
-            previous_ = key;
-        }
+        if (!unique_) return true;
+        if (hasPrevious_ && previousType_ == typeCode && previousLength_ == length &&
+            std::memcmp(previous_, key, static_cast<size_t>(length)) == 0)
+            continue;
+        hasPrevious_ = true;
+        previousType_ = typeCode;
+        previousLength_ = length;
+        std::memcpy(previous_, key, static_cast<size_t>(length));
         return true;
     }
 }
 
-bool TxbSort::nextFromBatch(uint8_t& typeCode, std::string& key, int32_t& recordNumber) {
+bool TxbSort::nextFromBatch(uint8_t& typeCode, const uint8_t*& key, int& length,
+                            int32_t& recordNumber) {
     if (batchRead_ >= entries_.size()) return false;
     const Entry& e = entries_[batchRead_++];
-    typeCode = e.typeCode;
-    key.assign(reinterpret_cast<const char*>(batch_.data() + e.offset), e.length);
+    const uint8_t* p = batch_.get() + e.offset;
+    typeCode = p[0];
+    length = p[1];
+    key = keyOf(e, out_);
     recordNumber = e.recordNumber;
     return true;
 }
 
-bool TxbSort::nextFromRuns(uint8_t& typeCode, std::string& key, int32_t& recordNumber) {
+bool TxbSort::nextFromRuns(uint8_t& typeCode, const uint8_t*& key, int& length,
+                           int32_t& recordNumber) {
     int best = -1;
     for (size_t i = 0; i < runs_.size(); ++i) {
         if (!runLive_[i]) continue;
@@ -288,7 +388,9 @@ bool TxbSort::nextFromRuns(uint8_t& typeCode, std::string& key, int32_t& recordN
     const std::string& cur = run.CurrentKey();
     const size_t n = cur.size() - kRecnoBytes;
     typeCode = run.CurrentType();
-    key.assign(cur, 0, n);
+    std::memcpy(out_, cur.data(), n);
+    key = out_;
+    length = static_cast<int>(n);
     recordNumber = getRecno(reinterpret_cast<const uint8_t*>(cur.data()) + n);
     runLive_[static_cast<size_t>(best)] = run.Advance();
     return true;

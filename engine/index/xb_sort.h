@@ -60,6 +60,8 @@ class TxbSort {
     // The byte-level forms of the two calls above: `key` is already in sortable form.
     void AddEncoded(uint8_t typeCode, const uint8_t* key, int length, int32_t recordNumber);
     bool NextEncoded(uint8_t& typeCode, std::string& key, int32_t& recordNumber);
+    // As NextEncoded without a copy: `key` stays valid until the next call.
+    bool NextKey(uint8_t& typeCode, const uint8_t*& key, int& length, int32_t& recordNumber);
 
     // Room for `keys` keys of about `bytesPerKey` bytes (within the batch limit).
     void Reserve(size_t keys, size_t bytesPerKey);
@@ -68,34 +70,44 @@ class TxbSort {
     int RunCount() const { return static_cast<int>(runs_.size()); }
 
   private:
+    // 16 bytes, so that sorting moves little; the type code and length lie in batch_ before
+    // the key bytes (without those the prefix holds as they are).
     struct Entry {
         uint64_t prefix;  // first 8 key bytes (translated), for a quick first comparison
-        uint32_t offset;  // of the key bytes in batch_
-        uint8_t length;
-        uint8_t typeCode;
+        uint32_t offset;  // of the type code in batch_
         int32_t recordNumber;
     };
 
     bool less(const Entry& a, const Entry& b) const;
     int compareKeys(uint8_t typeCode, const uint8_t* a, int la, const uint8_t* b, int lb) const;
     void sortBatch();
+    void growBatch(size_t need);
+    // The whole key of `e`: in the batch, or put together in `out`.
+    const uint8_t* keyOf(const Entry& e, uint8_t* out) const;
+    void radixSort(Entry* first, size_t count, int byte);
     void flushBatchToRun();
-    bool nextFromBatch(uint8_t& typeCode, std::string& key, int32_t& recordNumber);
-    bool nextFromRuns(uint8_t& typeCode, std::string& key, int32_t& recordNumber);
+    bool nextFromBatch(uint8_t& typeCode, const uint8_t*& key, int& length, int32_t& recordNumber);
+    bool nextFromRuns(uint8_t& typeCode, const uint8_t*& key, int& length, int32_t& recordNumber);
 
     int keyLimit_;
     const uint8_t* collation_;
     bool ascending_;
     bool unique_;
     size_t batchBytes_;
+    // Key bytes the prefix holds as they are (no collation) are not stored again.
+    int skip_;
     bool accepting_ = true;
     int32_t keyCount_ = 0;
-    std::vector<uint8_t> batch_;
+    // Key bytes of the batch; grown by hand, as a vector would write zeros first.
+    std::unique_ptr<uint8_t[]> batch_;
+    size_t batchUsed_ = 0, batchRoom_ = 0;
     std::vector<Entry> entries_;
     std::vector<std::unique_ptr<TxbPageCollection>> runs_;
     std::vector<bool> runLive_;
     size_t batchRead_ = 0;
     bool hasPrevious_ = false;
     uint8_t previousType_ = 0;
-    std::string previous_;
+    int previousLength_ = 0;
+    uint8_t previous_[kMaxKeyLimit];
+    uint8_t out_[kMaxKeyLimit];  // the key last given
 };

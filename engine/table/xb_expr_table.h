@@ -15,6 +15,8 @@ class TxblDBFFieldVars : public TxbUserDefFieldVar {
     TxblDBFFieldVars(GSO_dBaseFld& table, int fieldNumber, const std::string& names);
     int VarKind() const override { return 17; }
     TxbValueType VarValue(TxbExpValue& value) override;
+    const GSO_dBaseFld& Table() const { return table_; }
+    int FieldNumber() const { return fieldNumber_; }
 
   private:
     GSO_dBaseFld& table_;

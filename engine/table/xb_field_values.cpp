@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "platform/core/number_format.h"
 #include "xb_bytes.h"
@@ -164,10 +165,14 @@ double GSO_dBaseFld::GetNumberAt(int n) {
                 return getInt32(p);
         }
     }
-    const std::string text = xbTrimSpaces(GetRawAt(n));
-    if (text.empty()) return 0;
+    // Read in place: a scan reads this for every record.
+    std::string_view text(p, static_cast<size_t>(f.Width()));
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return 0;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
     double value;
-    if (!numbers::TryStrToFloat(text, value)) invalidStored(XbMsg::InvalidNumericInField, n, text);
+    if (!numbers::TryStrToFloat(text, value))
+        invalidStored(XbMsg::InvalidNumericInField, n, std::string(text));
     return value;
 }
 

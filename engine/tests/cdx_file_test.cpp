@@ -417,6 +417,66 @@ TEST(CdxFile, NavigationSeekAndRanges) {
     EXPECT_TRUE(WalkTag(*file.TagByName("BIG")).empty());
 }
 
+// Steps from a seek stay inside the leaf the path holds until its end, then cross to the next
+// one; the path a seek or a change left behind must never give a key out of order.
+TEST(CdxFile, StepsFromSeeksFollowTheOrderAcrossLeavesAndChanges) {
+    const std::string dir = MakeTempFolder("steps");
+    FakeTable table(dir + "/s.dbf");
+    table.DefineFoxExpressions();
+    GSobjCDXFile file(&table, dir + "/s.cdx", true, true, false, true);
+    ASSERT_TRUE(file.AddTag("NAME", "UPPER(NAME)", "", true, false));
+    ASSERT_TRUE(file.AddTag("DESC", "ID", "", false, false));
+    ASSERT_TRUE(file.AddTag("BIG", "QTY", "QTY>50", true, false));
+    std::mt19937 rng(11);
+    auto row = [&](int id) {
+        char name[16];
+        std::snprintf(name, sizeof name, "K%07u", static_cast<unsigned>(rng() % 10000000));
+        return FoxRow(id, name, static_cast<int>(rng() % 101), 0, 0);
+    };
+    auto append = [&] {
+        const int id = static_cast<int>(table.rows.size()) + 1;
+        table.Append(row(id), {&file});
+    };
+    for (int i = 0; i < 3000; ++i) append();  // several levels for every tag
+    for (int round = 0; round < 4; ++round) {
+        for (const char* name : {"NAME", "DESC", "BIG"}) {
+            SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
+            GSobjIndexTag& tag = *file.TagByName(name);
+            // The order as the tag holds it, walked alone.
+            const auto order = WalkTag(tag);
+            ASSERT_GT(order.size(), 1000u);
+            const int count = static_cast<int>(order.size());
+            for (int seek = 0; seek < 60; ++seek) {
+                int at = static_cast<int>(rng() % static_cast<unsigned>(count));
+                // Seek by record: the tag stands on that record's own key.
+                table.SetCurrent(order[static_cast<size_t>(at)].first);
+                ASSERT_EQ(tag.SyncToRecord(order[static_cast<size_t>(at)].first),
+                          order[static_cast<size_t>(at)].first);
+                for (int step = 0; step < 120; ++step) {
+                    const bool forward = rng() % 3 != 0;
+                    const int32_t got = tag.Navigate(forward ? xbgo::kNext : xbgo::kPrior);
+                    at += forward ? 1 : -1;
+                    if (at < 0 || at >= count) {
+                        ASSERT_EQ(got, 0) << "past an end at step " << step;
+                        ASSERT_TRUE(forward ? tag.AtEOF() : tag.AtBOF());
+                        break;
+                    }
+                    ASSERT_EQ(got, order[static_cast<size_t>(at)].first) << "step " << step;
+                    ASSERT_EQ(DumpFormOf(tag), order[static_cast<size_t>(at)].second);
+                }
+            }
+        }
+        // Changes split and empty leaves under paths that stay held.
+        for (int i = 0; i < 400; ++i) {
+            append();
+            const auto n = static_cast<int32_t>(1 + rng() % table.rows.size());
+            table.Rewrite(
+                n, row(static_cast<int>(table.rows[static_cast<size_t>(n - 1)]["ID"].AsNumber())),
+                {&file});
+        }
+    }
+}
+
 // Many keys into one tag: leaves and interior nodes split, the root stays at its page, and
 // deleting every key leaves a walkable empty tag.
 TEST(CdxFile, SplitsKeepTheRootPageAndDeletesEmptyTheTree) {

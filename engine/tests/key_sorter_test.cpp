@@ -40,7 +40,8 @@ TEST(KeySorter, EqualKeysComeBackByRecordNumberAndUniqueKeepsTheLowest) {
         const std::vector<Pair> want =
             unique ? std::vector<Pair>{{"", 5}, {"A", 2}, {"B", 7}}
                    : std::vector<Pair>{{"", 5}, {"A", 2}, {"A", 9}, {"B", 7}};
-        EXPECT_EQ(got, want);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << i;
     }
 }
 
@@ -78,7 +79,8 @@ TEST(KeySorter, ManyRunsMergeIntoOneOrder) {
         auto want = input;
         std::sort(want.begin(), want.end());
         if (!ascending) std::reverse(want.begin(), want.end());
-        EXPECT_EQ(got, want);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << i;
     }
 }
 
@@ -116,4 +118,72 @@ TEST(KeySorter, TypedKeysSortByValue) {
     EXPECT_EQ(k.AsText(), "");  // trailing blanks are not kept
     ASSERT_TRUE(text.NextSortedKey(k, r));
     EXPECT_EQ(k.AsText(), "B");
+}
+
+// The order against a plain comparison of the same keys, over keys that share long prefixes,
+// keys shorter than 8 bytes, low bytes below the blank, a collation that folds letter case,
+// both directions, unique keys and batches small enough to make runs.
+TEST(KeySorter, OrderMatchesAPlainComparison) {
+    uint8_t folding[256];
+    for (int b = 0; b < 256; ++b)
+        folding[b] = static_cast<uint8_t>(b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
+    struct Case {
+        const char* label;
+        const uint8_t* collation;
+        bool ascending, unique;
+        size_t batchBytes;
+    };
+    const Case cases[] = {
+        {"plain", nullptr, true, false, TxbSort::kDefaultBatchBytes},
+        {"descending", nullptr, false, false, TxbSort::kDefaultBatchBytes},
+        {"unique", nullptr, true, true, TxbSort::kDefaultBatchBytes},
+        {"descending unique", nullptr, false, true, TxbSort::kDefaultBatchBytes},
+        {"folded", folding, true, false, TxbSort::kDefaultBatchBytes},
+        {"folded descending", folding, false, true, TxbSort::kDefaultBatchBytes},
+        {"runs", nullptr, true, false, 6000},
+        {"runs descending unique", nullptr, false, true, 6000},
+    };
+    std::mt19937 rng(7);
+    std::vector<Pair> input;
+    const char* stems[] = {"", "A", "a", "AB", "ABCDEFGH", "ABCDEFGHIJ", "abcdefghij", "K00"};
+    for (int32_t i = 1; i <= 6000; ++i) {
+        std::string k = stems[rng() % 8];
+        for (int extra = static_cast<int>(rng() % 4); extra > 0; --extra)
+            k += static_cast<char>("\x01 09AZaz"[rng() % 8]);
+        if (rng() % 5 == 0) k += std::to_string(rng() % 100);
+        input.emplace_back(k, i);
+    }
+    std::shuffle(input.begin(), input.end(), rng);  // record numbers out of order
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const uint8_t* table = c.collation;
+        auto weights = [table](const std::string& k) {
+            std::string w = k;
+            if (table != nullptr)
+                for (char& ch : w) ch = static_cast<char>(table[static_cast<uint8_t>(ch)]);
+            return w;
+        };
+        auto before = [&](const Pair& a, const Pair& b) {
+            const std::string wa = weights(a.first), wb = weights(b.first);
+            if (wa != wb) return c.ascending ? wa < wb : wa > wb;
+            const auto ra = static_cast<uint32_t>(a.second), rb = static_cast<uint32_t>(b.second);
+            return c.ascending ? ra < rb : ra > rb;
+        };
+        std::vector<Pair> want = input;
+        std::stable_sort(want.begin(), want.end(), before);
+        if (c.unique) {
+            std::vector<Pair> kept;
+            for (const Pair& p : want)
+                if (kept.empty() || kept.back().first != p.first) kept.push_back(p);
+            want = kept;
+        }
+        TxbSort s(20, c.collation, c.ascending, c.unique, c.batchBytes);
+        for (const auto& p : input) add(s, p.first, p.second);
+        const auto got = drain(s);
+        if (c.batchBytes < TxbSort::kDefaultBatchBytes) {
+            EXPECT_GT(s.RunCount(), 5);
+        }
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << i;
+    }
 }

@@ -7,6 +7,7 @@
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
 #include "xb_dbsy.h"
+#include "xb_disk.h"
 #include "xb_pending_writes.h"
 
 // An exclusive table keeps appended records and index pages in memory: reads must see them, a
@@ -78,6 +79,41 @@ TEST(WriteBehind, KeptBytesReadAndComeBackAsAPlainArrayWould) {
         pending.Restore(undo);
         Expect(pending, before);
     }
+}
+
+// Writes large enough to skip the kept bytes go to the disk after them; kept writes that come
+// later lie over them. Reads and the file after a flush show the last write of every byte.
+TEST(WriteBehind, LargeWritesAmongKeptBytesEndAsWrittenInOrder) {
+    const std::string dir = MakeTempFolder("write-behind-large");
+    const std::string path = dir + "/pages.bin";
+    GSO_DiskFile f(path, false, true);
+    f.CreateNew();
+    f.DeferWrites(false);
+    std::mt19937 rng(5);
+    std::string model;
+    auto write = [&](uint32_t offset, uint32_t count) {
+        std::string bytes(count, '\0');
+        for (char& b : bytes) b = static_cast<char>('a' + rng() % 26);
+        f.WriteAt(offset, bytes.data(), count);
+        if (model.size() < offset + count) model.resize(offset + count, '\0');
+        model.replace(offset, count, bytes);
+    };
+    const uint32_t large = static_cast<uint32_t>(XbPendingWrites::kDirectBytes);
+    write(0, 4 * large);  // no holes: a read past the written bytes stops short
+    for (int round = 0; round < 40; ++round) {
+        const bool big = rng() % 4 == 0;
+        const uint32_t count = big ? large + rng() % 5000 : 1 + rng() % 700;
+        write(rng() % (3 * large), count);
+        if (round % 7 == 0) {
+            std::string back(model.size(), '\0');
+            ASSERT_EQ(f.ReadAt(0, back.data(), static_cast<uint32_t>(back.size())), back.size());
+            ASSERT_TRUE(back == model) << "round " << round;
+        }
+    }
+    EXPECT_TRUE(f.HasPendingWrites());
+    f.FlushFile();
+    EXPECT_FALSE(f.HasPendingWrites());
+    EXPECT_TRUE(ReadBytes(path) == model);
 }
 
 void AppendNames(GSO_dBHandler& t, int first, int count) {

@@ -3,11 +3,18 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/core/exception.h"
 
 namespace numbers {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
 
 std::string FloatToStr(double value) {
     if (std::isnan(value)) return "NAN";
@@ -43,30 +50,47 @@ std::string FloatToStr(double value) {
     return out;
 }
 
-bool TryStrToFloat(const std::string& text, double& value) {
+bool TryStrToFloat(std::string_view text, double& value) {
     size_t b = 0, e = text.size();
     while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
     while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
     if (b < e && text[b] == '+') ++b;
     // Only plain decimal notation: from_chars alone would also take "inf", "nan" and hex.
     size_t i = b;
-    if (i < e && text[i] == '-') ++i;
-    size_t mantissaDigits = 0;
-    while (i < e && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++mantissaDigits;
+    const bool negative = i < e && text[i] == '-';
+    if (negative) ++i;
+    size_t mantissaDigits = 0, fractionDigits = 0;
+    uint64_t mantissa = 0;
+    while (i < e && isDigit(text[i])) {
+        mantissa = mantissa * 10 + static_cast<uint64_t>(text[i] - '0');
+        ++i, ++mantissaDigits;
+    }
     if (i < e && text[i] == '.') {
         ++i;
-        while (i < e && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++mantissaDigits;
+        while (i < e && isDigit(text[i])) {
+            mantissa = mantissa * 10 + static_cast<uint64_t>(text[i] - '0');
+            ++i, ++mantissaDigits, ++fractionDigits;
+        }
     }
     if (mantissaDigits == 0) return false;
+    if (i == e && mantissaDigits <= 15) {
+        // The digits and the power of ten are exact doubles, so the one rounding of the
+        // division gives what from_chars gives (stored numbers take this way).
+        static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double v = static_cast<double>(mantissa) / kPowers[fractionDigits];
+        value = negative ? -v : v;
+        return true;
+    }
     if (i < e && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         if (i < e && (text[i] == '+' || text[i] == '-')) ++i;
         size_t expDigits = 0;
-        while (i < e && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++expDigits;
+        while (i < e && isDigit(text[i])) ++i, ++expDigits;
         if (expDigits == 0) return false;
     }
     if (i != e) return false;
-    std::string plain = text.substr(b, e - b);
+    std::string plain(text.substr(b, e - b));
     if (plain.size() > 1 && plain[0] == '-' && plain[1] == '.') plain.insert(1, "0");
     if (!plain.empty() && plain[0] == '.') plain.insert(0, "0");
     double v = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Number <-> text conversions of the program. The decimal separator is always "."; nothing
 // here depends on the machine's locale.
@@ -11,7 +12,7 @@ std::string FloatToStr(double value);
 
 // Reads an optionally signed decimal number ("12", "-1.5", ".5", "1E3"), blanks around it
 // allowed. False (value untouched) for anything else.
-bool TryStrToFloat(const std::string& text, double& value);
+bool TryStrToFloat(std::string_view text, double& value);
 // As TryStrToFloat; a text that is no number raises EConvertError.
 double StrToFloat(const std::string& text);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "platform/core/date_format.h"
@@ -46,6 +49,64 @@ TEST(NumberFormat, ReadsPlainDecimalsOnlyWhateverTheLocale) {
         FAIL();
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'12,5' is not a valid floating point value");
+    }
+}
+
+// Stored numbers are read by a short way (digits and a power of ten); it must give the very
+// double the general reader gives, sign of zero included.
+TEST(NumberFormat, ShortDecimalsReadAsTheGeneralReaderReadsThem) {
+    auto general = [](std::string text) {
+        text.erase(0, text.find_first_not_of(" \t"));
+        text.erase(text.find_last_not_of(" \t") + 1);
+        if (!text.empty() && text[0] == '+') text.erase(0, 1);
+        if (text.rfind("-.", 0) == 0) text.insert(1, "0");
+        if (!text.empty() && text[0] == '.') text.insert(0, "0");
+        double v = 0;
+        const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+        EXPECT_EQ(res.ptr, text.data() + text.size()) << text;
+        return v;
+    };
+    auto expectSame = [&](const std::string& text) {
+        double got = 0;
+        ASSERT_TRUE(numbers::TryStrToFloat(text, got)) << text;
+        const double want = general(text);
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "'" << text << "'";
+    };
+    for (const char* text : {"0",
+                             "-0",
+                             "-0.00",
+                             "   -12.50",
+                             "0.1",
+                             "0.3",
+                             "-.5",
+                             "5.",
+                             "+7.25",
+                             "999999999999999",
+                             "9999999999999999",
+                             "99999999999999999999",
+                             "0.000000000000001",
+                             "0.0000000000000001",
+                             "123456789.012345",
+                             "1234567890.12345",
+                             "000000000000000001.5",
+                             "4503599627370497",
+                             "9007199254740993",
+                             "   -99999999.99",
+                             "0.1234567890123456789"}) {
+        expectSame(text);
+    }
+    std::mt19937 rng(5);
+    for (int i = 0; i < 200000; ++i) {
+        std::string text(rng() % 3, ' ');
+        text += "+-"[rng() % 2];
+        if (rng() % 2 != 0) text.pop_back();
+        const unsigned whole = rng() % 18, fraction = rng() % 18;
+        for (unsigned d = 0; d < whole; ++d) text += static_cast<char>('0' + rng() % 10);
+        if (fraction > 0 || rng() % 4 == 0) text += '.';
+        for (unsigned d = 0; d < fraction; ++d) text += static_cast<char>('0' + rng() % 10);
+        if (whole + fraction == 0) continue;
+        text += std::string(rng() % 3, ' ');
+        expectSame(text);
     }
 }
 

@@ -87,21 +87,28 @@ class GSobjSortCDX : public TxbSort {
     int32_t BuildFromSorter();
 
   private:
+    // The node being filled on one level; its vectors keep their room from node to node.
+    struct Item {
+        uint32_t offset;  // of the key in Level::bytes
+        int length;
+        int32_t recordNumber, child;
+    };
     struct Level {
-        std::vector<std::string> keys;
-        std::vector<int32_t> records, children;
+        std::vector<uint8_t> bytes;  // the keys, one after another
+        std::vector<Item> keys;
         int free = 0;
         int32_t page = 0, left = -1;
         bool full = false;
     };
 
-    void addKeyToLevel(size_t level, int32_t child, const std::string& key, int32_t record);
+    void addKeyToLevel(size_t level, int32_t child, const uint8_t* key, int length, int32_t record);
     void writeLevelNode(Level& level, size_t index, int32_t right, bool root);
 
     GSobjCDXTag* tag_;
     cdx::KeyForm form_;
     cdx::LeafLayout layout_;
     std::vector<Level> levels_;
+    std::vector<cdx::KeyRef> refs_;
 };
 
 // A compound index file (.cdx): its tag directory and its tags.

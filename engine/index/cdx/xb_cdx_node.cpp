@@ -112,9 +112,13 @@ bool DecodeLeaf(const uint8_t* page, const NodeHeader& header, const KeyForm& fo
         // previous key with its trailing blanks.
         std::memset(buffer + L - t, padByte(form), static_cast<size_t>(t));
         int length = L - t;
-        uint8_t key[kMaxKeyLength];
-        std::memcpy(key, buffer, static_cast<size_t>(length));
-        if (form.character && form.general) RestoreGeneralMarks(key, length);
+        const uint8_t* key = buffer;
+        uint8_t restored[kMaxKeyLength];
+        if (form.character && form.general) {
+            std::memcpy(restored, buffer, static_cast<size_t>(length));
+            RestoreGeneralMarks(restored, length);
+            key = restored;
+        }
         length = memoryLength(key, length, form);
         out.items.push_back({static_cast<uint32_t>(out.bytes.size()), length, recno, recno});
         out.bytes.append(reinterpret_cast<const char*>(key), static_cast<size_t>(length));

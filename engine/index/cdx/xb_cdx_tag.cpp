@@ -180,6 +180,7 @@ bool GSobjCDXTag::DefineTag(const std::string& name, const std::string& keyExpr,
 std::unique_ptr<GSobjSortCDX> GSobjCDXTag::CollectKeys() {
     IndexedTable* t = file_->Table();
     auto sorter = std::make_unique<GSobjSortCDX>(this, t != nullptr ? t->RecordCount() : 0);
+    if (!KeyForm().general && ScanFieldKeys(*sorter)) return sorter;
     ScanTableKeys([&](const GSobjIndexKeyData& key, int32_t n) {
         if (keyType_ == 'C')
             sorter->AddSortKey(key, n);
@@ -240,9 +241,14 @@ bool GSobjCDXTag::InsertKey(const GSobjIndexKeyData& key) {
 }
 
 int32_t GSobjCDXTag::RootPage() {
+    // Asked before every seek: a cached header is read where it lies.
     uint8_t page[kPageSize];
-    if (!file_->ReadPage(headerOffset_, page, kPageSize)) Corrupted();
-    const auto root = static_cast<int32_t>(Get32(page));
+    const uint8_t* header = file_->CachedPage(headerOffset_);
+    if (header == nullptr) {
+        if (!file_->ReadPage(headerOffset_, page, kPageSize)) Corrupted();
+        header = page;
+    }
+    const auto root = static_cast<int32_t>(Get32(header));
     if (root <= 0 || root % kPageSize != 0 || !file_->WithinFile(root, kPageSize)) Corrupted();
     return root;
 }
@@ -324,15 +330,12 @@ bool GSobjCDXTag::ReadNode(int32_t page, GSobjIndexKey& node) {
         node.packing_.bytesPerEntry = static_cast<uint8_t>(l.bytesPerEntry);
     }
     node.keys_.resize(decoded.items.size());
-    thread_local std::string text;
     for (size_t i = 0; i < decoded.items.size(); ++i) {
         const NodeKeys::Item& item = decoded.items[i];
         GSobjIndexKeyData& k = node.keys_[i];
-        if (form.character) {
-            text.assign(reinterpret_cast<const char*>(decoded.KeyAt(i)),
-                        static_cast<size_t>(item.length));
-            k.SetText(text);
-        } else
+        if (form.character)
+            k.SetText(decoded.KeyAt(i), item.length);
+        else
             k.SetRaw(decoded.KeyAt(i), item.length);
         k.recordNumber_ = item.recordNumber;
         k.link_ = item.child;
