@@ -54,6 +54,12 @@ uint32_t recordOffset(uint32_t headerLength, uint32_t recordLength, int32_t n,
     return static_cast<uint32_t>(off);
 }
 
+// The 32 header bytes as the file holds them now.
+void readHeaderBytes(GSO_DiskFile& file, uint8_t* buf) {
+    if (file.ReadAt(0, buf, kHeaderSize) < kHeaderSize)
+        throw EXbError(XbMsg::ReadError, {file.FileName()});
+}
+
 }  // namespace
 
 struct tm xbLocalNow(int& milliseconds) {
@@ -211,7 +217,7 @@ void GSO_dBaseDBF::recountFromFileSize() {
 void GSO_dBaseDBF::RefreshHeader() {
     if (!IsShared()) return;
     uint8_t buf[kHeaderSize];
-    if (ReadAt(0, buf, kHeaderSize) < kHeaderSize) throw EXbError(XbMsg::ReadError, {FileName()});
+    readHeaderBytes(*this, buf);
     std::memcpy(header_, buf, kHeaderSize);
     recountFromFileSize();
 }
@@ -219,7 +225,7 @@ void GSO_dBaseDBF::RefreshHeader() {
 void GSO_dBaseDBF::refreshForAppend() {
     if (!IsShared()) return;
     uint8_t buf[kHeaderSize];
-    if (ReadAt(0, buf, kHeaderSize) < kHeaderSize) throw EXbError(XbMsg::ReadError, {FileName()});
+    readHeaderBytes(*this, buf);
     std::memcpy(header_, buf, kHeaderSize);
     XbUndoLog* undo = UndoLog();
     if (undo) undo->Known(*this, 0, buf, kHeaderSize);
@@ -240,7 +246,7 @@ void GSO_dBaseDBF::refreshForAppend() {
 
 void GSO_dBaseDBF::reloadHeader() {
     uint8_t buf[kHeaderSize];
-    if (ReadAt(0, buf, kHeaderSize) < kHeaderSize) throw EXbError(XbMsg::ReadError, {FileName()});
+    readHeaderBytes(*this, buf);
     // The replaced file must have the layout this object was opened with.
     if (xbbytes::getLE16(buf + 8) != headerLength_ || xbbytes::getLE16(buf + 10) != recordLength_)
         throw EXbError(XbMsg::HeaderInvalid, {FileName()});
