@@ -101,11 +101,7 @@ TEST(DiskFileReadCache, ReadsGiveTheFileBytesThroughWritesGrowthAndTruncation) {
         std::mt19937 rng(static_cast<uint32_t>(c.cacheBytes) + c.deferAppends);
         std::string model;
         auto write = [&](uint32_t offset, uint32_t count) {
-            std::string bytes(count, '\0');
-            for (char& b : bytes) b = static_cast<char>('a' + rng() % 26);
-            f.WriteAt(offset, bytes.data(), count);
-            if (model.size() < offset + count) model.resize(offset + count, '\0');
-            model.replace(offset, count, bytes);
+            WriteRandomLetters(f, model, rng, offset, count);
         };
         auto read = [&](uint32_t offset, uint32_t count) {
             std::string got(count, '\x7f');
