@@ -4,9 +4,9 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "xb_page_cache.h"
 #include "xb_pending_writes.h"
 
 class XbUndoLog;
@@ -99,12 +99,10 @@ class GSO_DiskFile {
     std::unique_ptr<XbPendingWrites> pending_;  // set while writes are kept in memory
     bool pendingTailOnly_ = false;
     int64_t diskSize_ = -1;  // size on the disk while writes are kept, -1 when not known
-    struct CachedPage {
-        std::unique_ptr<char[]> bytes;
-        uint32_t valid = 0;  // fewer at the end of the file
-    };
     static constexpr uint32_t kCachedPageBytes = 4096;
-    std::unordered_map<uint32_t, CachedPage> readCache_;
+    // Valid bytes of a page are fewer at the end of the file.
+    XbPageCache readCache_{kCachedPageBytes};
+    uint32_t shortPage_ = 0;  // the page last cached short (at the end of the file)
     size_t readCacheMost_ = 0;
 };
 
