@@ -52,21 +52,76 @@ int compareBytes(const uint8_t* a, int la, const uint8_t* b, int lb, const uint8
 }  // namespace
 
 TxbVariant::TxbVariant(int initialCapacity) {
-    if (initialCapacity > 0) data_.resize(static_cast<size_t>(std::min(initialCapacity, 65535)));
+    std::memset(inline_, 0, sizeof inline_);
+    if (initialCapacity > 0) grow(std::min(initialCapacity, 65535));
+}
+
+TxbVariant::TxbVariant(const TxbVariant& other) { copyFrom(other); }
+
+TxbVariant::TxbVariant(TxbVariant&& other) noexcept
+    : type_(other.type_), capacity_(other.capacity_), length_(other.length_) {
+    std::memcpy(inline_, other.inline_, sizeof inline_);
+    // The source keeps its length and type with no bytes, as a moved-from string would.
+    other.capacity_ = 0;
+}
+
+TxbVariant& TxbVariant::operator=(const TxbVariant& other) {
+    if (this != &other) {
+        freeHeap();
+        copyFrom(other);
+    }
+    return *this;
+}
+
+TxbVariant& TxbVariant::operator=(TxbVariant&& other) noexcept {
+    if (this != &other) {
+        freeHeap();
+        std::memcpy(inline_, other.inline_, sizeof inline_);
+        capacity_ = other.capacity_;
+        length_ = other.length_;
+        type_ = other.type_;
+        other.capacity_ = 0;
+    }
+    return *this;
+}
+
+void TxbVariant::copyFrom(const TxbVariant& other) {
+    capacity_ = other.capacity_;
+    length_ = other.length_;
+    type_ = other.type_;
+    if (other.onHeap()) {
+        auto* block = new uint8_t[static_cast<size_t>(capacity_)];
+        std::memcpy(block, other.heap(), static_cast<size_t>(capacity_));
+        setHeap(block);
+    } else {
+        std::memcpy(inline_, other.inline_, sizeof inline_);
+    }
+}
+
+void TxbVariant::grow(int n) {
+    const int old = capacity_;
+    if (n > kInlineBytes) {
+        auto* block = new uint8_t[static_cast<size_t>(n)];
+        std::memcpy(block, bytes(), static_cast<size_t>(old));
+        std::memset(block + old, 0, static_cast<size_t>(n - old));
+        freeHeap();
+        setHeap(block);
+    } else {
+        std::memset(inline_ + old, 0, static_cast<size_t>(n - old));
+    }
+    capacity_ = n;
 }
 
 bool TxbVariant::Assign(const TxbVariant* other) {
     Clear();
     if (!other) return false;
-    data_ = other->data_;
-    length_ = other->length_;
-    type_ = other->type_;
+    if (other != this) copyFrom(*other);
     return true;
 }
 
 void TxbVariant::Clear() {
-    data_.clear();
-    data_.shrink_to_fit();
+    freeHeap();
+    capacity_ = 0;
     length_ = 0;
     type_ = None;
 }
@@ -74,7 +129,7 @@ void TxbVariant::Clear() {
 void TxbVariant::Resize(int n) {
     if (n < 0) n = 0;
     if (n > Capacity()) {
-        data_.resize(static_cast<size_t>(n));
+        grow(n);
         type_ = None;
     }
     length_ = n;
@@ -104,7 +159,7 @@ void TxbVariant::SetDay(int32_t day) {
 
 void TxbVariant::SetLogical(bool b) {
     Resize(1);
-    data_[0] = b ? 1 : 0;
+    bytes()[0] = b ? 1 : 0;
     type_ = Logical;
 }
 
@@ -134,7 +189,7 @@ std::string TxbVariant::AsText() const {
         case Date:
             return xbDate().DayToLocal(readBytes<int32_t>(bytes(), length_));
         case Logical:
-            return data_[0] ? "T" : "F";
+            return bytes()[0] ? "T" : "F";
         default:
             return {};
     }
@@ -157,7 +212,7 @@ double TxbVariant::AsNumber() const {
         case Date:
             return readBytes<int32_t>(bytes(), length_);
         case Logical:
-            return data_[0] ? 1 : 0;
+            return bytes()[0] ? 1 : 0;
         default:
             return 0;
     }
@@ -185,13 +240,13 @@ bool TxbVariant::AsLogical() const {
     if (IsEmpty()) return false;
     switch (type_) {
         case Character:
-            return std::strchr(xb::kTrueChars, static_cast<char>(data_[0])) != nullptr &&
-                   data_[0] != 0;
+            return std::strchr(xb::kTrueChars, static_cast<char>(bytes()[0])) != nullptr &&
+                   bytes()[0] != 0;
         case Numeric:
             return std::trunc(readBytes<double>(bytes(), length_)) != 0;
         case Logical:
         case Raw:
-            return data_[0] != 0;
+            return bytes()[0] != 0;
         default:
             return false;
     }
@@ -209,7 +264,7 @@ void TxbVariant::PadRight(int n) {
 
 void TxbVariant::DropTrailingBlanks() {
     if (type_ != Character) return;
-    while (length_ > 0 && data_[static_cast<size_t>(length_ - 1)] == ' ') --length_;
+    while (length_ > 0 && bytes()[length_ - 1] == ' ') --length_;
 }
 
 int TxbVariant::Compare(const TxbVariant* other, int& position, const uint8_t* table,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,16 @@ class TxbVariant {
   public:
     enum Type : uint8_t { None = 0, Character = 1, Numeric = 2, Date = 3, Logical = 4, Raw = 5 };
 
+    // Values up to this many bytes are held in the object itself: most index keys, numbers,
+    // dates.
+    static constexpr int kInlineBytes = 23;
+
     explicit TxbVariant(int initialCapacity = 0);
+    TxbVariant(const TxbVariant& other);
+    TxbVariant(TxbVariant&& other) noexcept;
+    TxbVariant& operator=(const TxbVariant& other);
+    TxbVariant& operator=(TxbVariant&& other) noexcept;
+    ~TxbVariant() { freeHeap(); }
 
     bool Assign(const TxbVariant* other);
     void Clear();
@@ -41,10 +51,10 @@ class TxbVariant {
     int CompareLoose(const TxbVariant* other, int& position, const uint8_t* table,
                      int prefixResult) const;
 
-    bool IsEmpty() const { return length_ == 0 || data_.empty(); }
+    bool IsEmpty() const { return length_ == 0 || capacity_ == 0; }
     Type ValueType() const { return type_; }
     int Length() const { return length_; }
-    int Capacity() const { return static_cast<int>(data_.size()); }
+    int Capacity() const { return capacity_; }
     const uint8_t* Data() const { return bytes(); }
     uint8_t* Data() { return bytes(); }
 
@@ -52,11 +62,27 @@ class TxbVariant {
     int compareAs(Type leftType, const TxbVariant* other, int& position, const uint8_t* table,
                   int prefixResult) const;
 
-    uint8_t* bytes() { return reinterpret_cast<uint8_t*>(data_.data()); }
-    const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(data_.data()); }
+    bool onHeap() const { return capacity_ > kInlineBytes; }
+    uint8_t* heap() const {
+        uint8_t* p;
+        std::memcpy(&p, inline_, sizeof p);
+        return p;
+    }
+    void setHeap(uint8_t* p) { std::memcpy(inline_, &p, sizeof p); }
+    uint8_t* bytes() { return onHeap() ? heap() : inline_; }
+    const uint8_t* bytes() const { return onHeap() ? heap() : inline_; }
+    // Makes the capacity `n` (> the current one): the bytes kept, the new ones zero.
+    void grow(int n);
+    void freeHeap() {
+        if (onHeap()) delete[] heap();
+    }
+    void copyFrom(const TxbVariant& other);
 
-    // A string for its short-value buffer: keys, numbers and dates need no allocation.
-    std::string data_;  // capacity = data_.size()
-    int length_ = 0;
+    // Up to kInlineBytes of capacity the bytes sit in the object, so that a key's bytes share
+    // its cache line; past that the buffer holds the address of one heap block of exactly the
+    // capacity. Byte-aligned, so that a key with its two numbers takes 40 bytes.
+    uint8_t inline_[kInlineBytes];
     Type type_ = None;
+    int capacity_ = 0;  // grows with Resize, back to 0 on Clear
+    int length_ = 0;
 };

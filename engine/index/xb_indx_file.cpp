@@ -200,7 +200,7 @@ void GSobjIndexFile::EndWriteBatch() {
 GSobjIndexFile::DecodedNode* GSobjIndexFile::decodedAt(int32_t offset) {
     if (offset < 0 || offset % kCachedPage != 0) return nullptr;
     const auto slot = static_cast<size_t>(offset / kCachedPage);
-    return slot < decoded_.size() ? decoded_[slot].get() : nullptr;
+    return slot < decoded_.size() ? &decoded_[slot] : nullptr;
 }
 
 bool GSobjIndexFile::TakeDecoded(int32_t page, GSobjIndexKey& node) {
@@ -236,11 +236,11 @@ void GSobjIndexFile::KeepDecoded(GSobjIndexKey& node) {
         decodedNodes_ = 0;
     }
     if (slot >= decoded_.size()) decoded_.resize(slot + 1);
-    if (!decoded_[slot]) {
-        decoded_[slot] = std::make_unique<DecodedNode>();
+    DecodedNode& d = decoded_[slot];
+    if (!d.used) {
+        d.used = true;
         ++decodedNodes_;
     }
-    DecodedNode& d = *decoded_[slot];
     d.keys.swap(node.keys_);
     d.present = true;
     d.left = node.left_;

@@ -183,10 +183,11 @@ class GSobjIndexFile {
         GSobjLeafPacking packing;
         uint16_t foreignAttributes = 0;
         bool present = false;  // false while a node holds the keys (or after a write)
+        bool used = false;     // counted in decodedNodes_
     };
-    // Decoded nodes by page slot (byte offset / 512): a seek looks one up at every level, and a
-    // slot is one memory access where a hash lookup is two.
-    std::vector<std::unique_ptr<DecodedNode>> decoded_;
+    // Decoded nodes by page slot (byte offset / 512), held in the slot itself: a seek looks one
+    // up at every level, and each pointer on the way would be one more cache miss.
+    std::vector<DecodedNode> decoded_;
     size_t decodedNodes_ = 0;
     DecodedNode* decodedAt(int32_t offset);
 };

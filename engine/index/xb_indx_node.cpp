@@ -194,6 +194,9 @@ int GSobjIndexTag::SearchKey(GSobjIndexKey* node, int32_t r, const GSobjIndexKey
     // interior node's last entry leads to its last child whatever its key (a format may keep a
     // bound there that orders after no key at all), so it is not halved over.
     int low = 0, high = node->IsLeaf() ? count : count - 1;
+    // A cold node's keys cost a memory round trip each: ask for the first three halvings'
+    // probes at once instead of one after the other.
+    for (int eighth = 1; eighth < 8; ++eighth) __builtin_prefetch(&node->At((high * eighth) / 8));
     constexpr int kNotCompared = 2;
     int highResult = kNotCompared;
     while (low < high) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -273,6 +274,92 @@ TEST(Variant, BufferShapingKeepsOrResetsTheType) {
     EXPECT_FALSE(copy.Assign(nullptr));
     EXPECT_TRUE(copy.IsEmpty());
     EXPECT_EQ(copy.ValueType(), TxbVariant::None);
+}
+
+// Values on both sides of the in-object buffer's size: every way of moving a value between two
+// variants keeps its bytes, length, type and capacity, and resizing keeps the old bytes.
+TEST(Variant, ValuesAcrossTheInObjectBufferBehaveAlike) {
+    constexpr int kIn = TxbVariant::kInlineBytes;
+    auto pattern = [](int n, char seed) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += static_cast<char>(seed + i % 26);
+        return s;
+    };
+    auto make = [&](int n, char seed) {
+        TxbVariant v;
+        v.SetText(pattern(n, seed));
+        return v;
+    };
+    auto same = [](const TxbVariant& v, const std::string& text, int capacity) {
+        return v.AsText() == text && v.Length() == static_cast<int>(text.size()) &&
+               v.Capacity() == capacity && v.IsEmpty() == text.empty() &&
+               v.ValueType() == TxbVariant::Character;
+    };
+    const int lengths[] = {0, 1, kIn - 1, kIn, kIn + 1, 3 * kIn};
+    for (int a : lengths) {
+        SCOPED_TRACE(a);
+        const std::string ta = pattern(a, 'a');
+        TxbVariant source = make(a, 'a');
+        EXPECT_TRUE(same(source, ta, a));
+
+        TxbVariant copied(source);
+        EXPECT_TRUE(same(copied, ta, a));
+        TxbVariant moved(std::move(copied));
+        EXPECT_TRUE(same(moved, ta, a));
+        EXPECT_TRUE(copied.IsEmpty());  // NOLINT: the moved-from state is part of the behaviour
+
+        for (int b : lengths) {
+            SCOPED_TRACE(b);
+            TxbVariant target = make(b, 'A');
+            target = source;
+            EXPECT_TRUE(same(target, ta, a));
+            EXPECT_TRUE(same(source, ta, a));
+            TxbVariant other = make(b, 'A');
+            other = std::move(target);
+            EXPECT_TRUE(same(other, ta, a));
+            TxbVariant assigned = make(b, 'A');
+            EXPECT_TRUE(assigned.Assign(&source));
+            EXPECT_TRUE(same(assigned, ta, a));
+
+            // Growing keeps the bytes, zeroes the new ones and drops the type; shrinking keeps
+            // the capacity and the type.
+            TxbVariant r = make(a, 'a');
+            r.Resize(b);
+            EXPECT_EQ(r.Length(), b);
+            EXPECT_EQ(r.Capacity(), std::max(a, b));
+            EXPECT_EQ(r.ValueType(), b > a ? TxbVariant::None : TxbVariant::Character);
+            const int kept = std::min(a, b);
+            EXPECT_EQ(std::memcmp(r.Data(), ta.data(), static_cast<size_t>(kept)), 0);
+            for (int i = kept; i < b; ++i) EXPECT_EQ(r.Data()[i], 0) << i;
+            r.SetText(pattern(b, 'A'));
+            EXPECT_TRUE(same(r, pattern(b, 'A'), std::max(a, b)));
+            r.Resize(a);
+            r.Resize(std::max(a, b));  // back within the capacity: the bytes are still there
+            EXPECT_EQ(r.AsText(), pattern(b, 'A') + ta.substr(std::min<size_t>(ta.size(), b)));
+
+            // Appending across the boundary.
+            TxbVariant grown = make(a, 'a');
+            const std::string tb = pattern(b, 'A');
+            grown.AppendRaw(tb.data(), b);
+            EXPECT_EQ(grown.AsText(), ta + tb);
+        }
+
+        TxbVariant cleared = make(a, 'a');
+        cleared.Clear();
+        EXPECT_EQ(cleared.Capacity(), 0);
+        EXPECT_TRUE(cleared.IsEmpty());
+        EXPECT_EQ(cleared.ValueType(), TxbVariant::None);
+        cleared.SetNumber(2.5);
+        EXPECT_EQ(cleared.AsNumber(), 2.5);
+        EXPECT_EQ(cleared.Capacity(), 8);
+        EXPECT_TRUE(cleared.Assign(&cleared));  // onto itself: cleared, as before
+        EXPECT_TRUE(cleared.IsEmpty());
+
+        TxbVariant sized(a);
+        EXPECT_EQ(sized.Capacity(), a);
+        EXPECT_TRUE(sized.IsEmpty());
+        for (int i = 0; i < a; ++i) EXPECT_EQ(sized.Data()[i], 0) << i;
+    }
 }
 
 TEST(HugeSet, BitsAcrossChunksAndAboveTheHighest) {
