@@ -145,7 +145,7 @@ void GSO_DiskFile::OpenExisting() {
     openHandle();
     position_ = 0;
     diskSize_ = -1;
-    readCache_.clear();
+    readCache_.Release();
     closed_ = false;
     GSobjFileColl::Instance().Add(this);
 }
@@ -188,7 +188,7 @@ bool GSO_DiskFile::CloseFile() {
     closed_ = true;
     position_ = 0;
     diskSize_ = -1;
-    readCache_.clear();
+    readCache_.Release();
     if (failed) std::rethrow_exception(failed);
     return true;
 }
@@ -352,23 +352,31 @@ uint32_t GSO_DiskFile::readCached(uint32_t offset, char* p, uint32_t count) {
     uint32_t done = 0;
     while (done < count) {
         const uint32_t at = offset + done;
-        const uint32_t first = at - at % kCachedPageBytes;
-        auto it = readCache_.find(first);
-        if (it == readCache_.end()) {
+        const uint32_t number = at / kCachedPageBytes, within = at % kCachedPageBytes;
+        uint32_t valid = 0;
+        const uint8_t* page = readCache_.Find(number, valid);
+        if (page == nullptr) {
             // A full cache keeps what it has: a file larger than it is read at random, and
             // pages read only to be dropped again would cost more than the bytes asked for.
-            if ((readCache_.size() + 1) * kCachedPageBytes > readCacheMost_)
-                return done + readFromDisk(at, p + done, count - done);
-            CachedPage page{std::make_unique<char[]>(kCachedPageBytes), 0};
-            page.valid = readFromDisk(first, page.bytes.get(), kCachedPageBytes);
-            it = readCache_.emplace(first, std::move(page)).first;
+            uint8_t* room = (readCache_.size() + 1) * kCachedPageBytes > readCacheMost_
+                                ? nullptr
+                                : readCache_.Put(number, 0);
+            if (room == nullptr) return done + readFromDisk(at, p + done, count - done);
+            try {
+                valid = readFromDisk(at - within, reinterpret_cast<char*>(room), kCachedPageBytes);
+            } catch (...) {
+                readCache_.Erase(number);
+                throw;
+            }
+            readCache_.Put(number, valid);
+            if (valid < kCachedPageBytes) shortPage_ = number;
+            page = room;
         }
-        const CachedPage& page = it->second;
-        if (page.valid <= at - first) break;
-        const uint32_t n = std::min(count - done, page.valid - (at - first));
-        std::memcpy(p + done, page.bytes.get() + (at - first), n);
+        if (valid <= within) break;
+        const uint32_t n = std::min(count - done, valid - within);
+        std::memcpy(p + done, page + within, n);
         done += n;
-        if (page.valid < kCachedPageBytes) break;
+        if (valid < kCachedPageBytes) break;
     }
     return done;
 }
@@ -376,9 +384,13 @@ uint32_t GSO_DiskFile::readCached(uint32_t offset, char* p, uint32_t count) {
 void GSO_DiskFile::forgetCachedPages(uint32_t offset, uint32_t count) {
     if (readCache_.empty()) return;
     const uint64_t end = uint64_t{offset} + count;
-    for (uint64_t first = offset - offset % kCachedPageBytes; first < end;
-         first += kCachedPageBytes)
-        readCache_.erase(static_cast<uint32_t>(first));
+    for (uint64_t number = offset / kCachedPageBytes; number * kCachedPageBytes < end; ++number)
+        readCache_.Erase(number);
+    // A file grown past a page that ended short has more bytes there now (zeros in a gap).
+    uint32_t valid = 0;
+    if (end > uint64_t{shortPage_} * kCachedPageBytes &&
+        readCache_.Find(shortPage_, valid) != nullptr && valid < kCachedPageBytes)
+        readCache_.Erase(shortPage_);
 }
 
 void GSO_DiskFile::WriteAt(uint32_t offset, const void* buffer, uint32_t count) {

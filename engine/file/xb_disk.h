@@ -4,9 +4,9 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "xb_page_cache.h"
 #include "xb_pending_writes.h"
 
 class XbUndoLog;
@@ -102,12 +102,10 @@ class GSO_DiskFile {
     size_t pendingMost_ = XbPendingWrites::kMostBytes;
     bool pendingTooLarge() const { return pending_ && pending_->Bytes() > pendingMost_; }
     int64_t diskSize_ = -1;  // size on the disk while writes are kept, -1 when not known
-    struct CachedPage {
-        std::unique_ptr<char[]> bytes;
-        uint32_t valid = 0;  // fewer at the end of the file
-    };
     static constexpr uint32_t kCachedPageBytes = 4096;
-    std::unordered_map<uint32_t, CachedPage> readCache_;
+    // Valid bytes of a page are fewer at the end of the file.
+    XbPageCache readCache_{kCachedPageBytes};
+    uint32_t shortPage_ = 0;  // the page last cached short (at the end of the file)
     size_t readCacheMost_ = 0;
 };
 

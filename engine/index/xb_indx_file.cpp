@@ -76,7 +76,9 @@ bool GSobjIndexFile::cacheUsable() {
         forgetCache();
         seenCounter_ = counter;
     }
-    if (page.size() == kCachedPage) cache_[at] = std::move(page);
+    if (page.size() == kCachedPage && at % kCachedPage == 0)
+        if (uint8_t* kept = cache_.Put(static_cast<size_t>(at / kCachedPage), kCachedPage))
+            std::memcpy(kept, page.data(), kCachedPage);
     validated_ = true;
     return true;
 }
@@ -95,31 +97,29 @@ bool GSobjIndexFile::readFromDisk(int32_t offset, void* buffer, int length) {
 
 bool GSobjIndexFile::ReadPage(int32_t offset, void* buffer, int length) {
     if (!disk_ || offset < 0 || length < 0) return false;
-    const bool cache = length == kCachedPage && cacheUsable();
+    const bool cache = length == kCachedPage && offset % kCachedPage == 0 && cacheUsable();
     if (batching_ && offset >= batchStart_ &&
         static_cast<size_t>(offset - batchStart_) + static_cast<size_t>(length) <= batch_.size()) {
         std::memcpy(buffer, batch_.data() + (offset - batchStart_), static_cast<size_t>(length));
         return true;
     }
+    const auto slot = static_cast<size_t>(offset / kCachedPage);
     if (cache) {
-        auto it = cache_.find(offset);
-        if (it != cache_.end()) {
-            std::memcpy(buffer, it->second.data(), kCachedPage);
+        if (const uint8_t* kept = cache_.Find(slot)) {
+            std::memcpy(buffer, kept, kCachedPage);
             return true;
         }
     }
     if (!readFromDisk(offset, buffer, length)) return false;
-    if (cache) {
-        const auto* p = static_cast<const uint8_t*>(buffer);
-        cache_[offset].assign(p, p + kCachedPage);
-    }
+    if (cache)
+        if (uint8_t* kept = cache_.Put(slot, kCachedPage)) std::memcpy(kept, buffer, kCachedPage);
     return true;
 }
 
 const uint8_t* GSobjIndexFile::CachedPage(int32_t offset) {
-    if (batching_ || !disk_ || !cacheUsable()) return nullptr;
-    auto it = cache_.find(offset);
-    return it == cache_.end() ? nullptr : it->second.data();
+    if (batching_ || !disk_ || offset < 0 || offset % kCachedPage != 0 || !cacheUsable())
+        return nullptr;
+    return cache_.Find(static_cast<size_t>(offset / kCachedPage));
 }
 
 bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
@@ -135,20 +135,20 @@ bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
     if (!cache_.empty() && length == kCachedPage && !batching_ && disk_->UndoLog() &&
         disk_->IsShared() && validated_ && !(table_ != nullptr && table_->IsEnciphered())) {
         // The page as the file holds it: the undo of the change need not read it back.
-        auto it = cache_.find(offset);
-        if (it != cache_.end())
-            disk_->UndoLog()->Known(*disk_, static_cast<uint32_t>(offset), it->second.data(),
-                                    kCachedPage);
+        if (offset % kCachedPage == 0)
+            if (const uint8_t* kept = cache_.Find(static_cast<size_t>(offset / kCachedPage)))
+                disk_->UndoLog()->Known(*disk_, static_cast<uint32_t>(offset), kept, kCachedPage);
     }
     if (!cache_.empty()) {
         // Keep cached pages equal to the file: replace a whole page, forget partly written ones.
         for (int32_t at = offset - offset % kCachedPage; at < offset + length; at += kCachedPage) {
-            auto it = cache_.find(at);
-            if (it == cache_.end()) continue;
+            const auto slot = static_cast<size_t>(at / kCachedPage);
+            uint8_t* kept = cache_.Find(slot);
+            if (kept == nullptr) continue;
             if (at >= offset && at + kCachedPage <= offset + length)
-                it->second.assign(p + (at - offset), p + (at - offset) + kCachedPage);
+                std::memcpy(kept, p + (at - offset), kCachedPage);
             else
-                cache_.erase(it);
+                cache_.Erase(slot);
         }
     }
     if (batching_ && offset >= batchStart_) {

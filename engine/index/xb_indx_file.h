@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "xb_disk.h"
 #include "xb_indx_tag.h"
 #include "xb_lock_layout.h"
+#include "xb_page_cache.h"
 
 // Holds one operation of an index file for a scope (see GSobjIndexFile::BeginOperation).
 class IndexOperation {
@@ -174,7 +174,8 @@ class GSobjIndexFile {
     int64_t generation_ = 0;
     int64_t knownSize_ = -1;
     bool lockTaken_ = false;
-    std::unordered_map<int32_t, std::vector<uint8_t>> cache_;
+    // Pages by offset / 512 (pages at other offsets are not kept).
+    XbPageCache cache_{512};
     struct DecodedNode {
         std::vector<GSobjIndexKeyData> keys;
         int32_t left = -1, right = -1;

@@ -94,11 +94,7 @@ TEST(WriteBehind, LargeWritesAmongKeptBytesEndAsWrittenInOrder) {
     std::mt19937 rng(5);
     std::string model;
     auto write = [&](uint32_t offset, uint32_t count) {
-        std::string bytes(count, '\0');
-        for (char& b : bytes) b = static_cast<char>('a' + rng() % 26);
-        f.WriteAt(offset, bytes.data(), count);
-        if (model.size() < offset + count) model.resize(offset + count, '\0');
-        model.replace(offset, count, bytes);
+        WriteRandomLetters(f, model, rng, offset, count);
     };
     const uint32_t large = static_cast<uint32_t>(XbPendingWrites::kDirectBytes);
     write(0, 4 * large);  // no holes: a read past the written bytes stops short

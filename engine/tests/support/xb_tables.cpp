@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "xb_dbf_build.h"
+#include "xb_disk.h"
 
 std::string NewTable(const std::string& folder, const std::string& file, char kind,
                      const std::vector<FieldDef>& fields) {
@@ -43,6 +44,15 @@ void PatchBytes(const std::string& path, uint32_t offset, const std::string& byt
     std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
     f.seekp(offset);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteRandomLetters(GSO_DiskFile& file, std::string& model, std::mt19937& rng, uint32_t offset,
+                        uint32_t count) {
+    std::string bytes(count, '\0');
+    for (char& b : bytes) b = static_cast<char>('a' + rng() % 26);
+    file.WriteAt(offset, bytes.data(), count);
+    if (model.size() < offset + count) model.resize(offset + count, '\0');
+    model.replace(offset, count, bytes);
 }
 
 uint32_t LE32At(const std::string& b, size_t o) {

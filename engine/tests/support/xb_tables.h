@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,10 @@ std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 // Overwrites `bytes` at `offset` of an existing file.
 void PatchBytes(const std::string& path, uint32_t offset, const std::string& bytes);
+class GSO_DiskFile;
+// Writes `count` random letters at `offset` of `file` and of `model`, the bytes the file
+// should hold (zeros in a gap).
+void WriteRandomLetters(GSO_DiskFile& file, std::string& model, std::mt19937& rng, uint32_t offset,
+                        uint32_t count);
 uint32_t LE32At(const std::string& bytes, size_t offset);
 uint32_t BE32At(const std::string& bytes, size_t offset);

@@ -1,0 +1,93 @@
+#include "xb_page_cache.h"
+
+#include <sys/mman.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr uint32_t kNoPage = std::numeric_limits<uint32_t>::max();
+
+}  // namespace
+
+XbPageCache::XbPageCache(uint32_t pageBytes)
+    : pageShift_(static_cast<uint32_t>(std::countr_zero(pageBytes))),
+      blockShift_(static_cast<uint32_t>(std::countr_zero(kBlockBytes)) - pageShift_),
+      blockMask_((uint32_t{1} << blockShift_) - 1) {}
+
+XbPageCache::~XbPageCache() { Release(); }
+
+uint8_t* XbPageCache::Put(size_t n, uint32_t valid) {
+    if (n < slots_.size() && slots_[n].place != 0) {
+        slots_[n].valid = valid;
+        return const_cast<uint8_t*>(bytesAt(slots_[n].place - 1));
+    }
+    if (n >= kNoPage) return nullptr;
+    // Everything that may fail comes before the page is taken.
+    if (n >= slots_.size()) slots_.resize(n + 1);
+    uint32_t place;
+    if (!free_.empty()) {
+        place = free_.back();
+        free_.pop_back();
+    } else {
+        if (nextPlace_ == kNoPage - 1) return nullptr;
+        if ((nextPlace_ >> blockShift_) >= blocks_.size()) {
+            blocks_.reserve(blocks_.size() + 1);
+            // Mapped at twice the size, then cut to one aligned block, so that a huge page
+            // can back it.
+            void* raw = ::mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE,
+                               MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (raw == MAP_FAILED) return nullptr;
+            const auto start = reinterpret_cast<uintptr_t>(raw);
+            const uintptr_t aligned = (start + kBlockBytes - 1) & ~(uintptr_t{kBlockBytes} - 1);
+            if (aligned > start) ::munmap(raw, aligned - start);
+            const uintptr_t end = start + 2 * kBlockBytes;
+            if (end > aligned + kBlockBytes)
+                ::munmap(reinterpret_cast<void*>(aligned + kBlockBytes),
+                         end - (aligned + kBlockBytes));
+            // Huge pages only for a cache that has filled a block already: a small file
+            // costs only the pages it caches.
+            if (!blocks_.empty())
+                ::madvise(reinterpret_cast<void*>(aligned), kBlockBytes, MADV_HUGEPAGE);
+            blocks_.push_back(reinterpret_cast<uint8_t*>(aligned));
+        }
+        // Room for every place to be given back without allocating.
+        if (free_.capacity() <= nextPlace_) free_.reserve(2 * (size_t{nextPlace_} + 1));
+        owners_.push_back(kNoPage);
+        place = nextPlace_++;
+    }
+    owners_[place] = static_cast<uint32_t>(n);
+    slots_[n] = Slot{place + 1, valid};
+    ++count_;
+    return const_cast<uint8_t*>(bytesAt(place));
+}
+
+void XbPageCache::Erase(size_t n) {
+    if (n >= slots_.size() || slots_[n].place == 0) return;
+    const uint32_t place = slots_[n].place - 1;
+    slots_[n] = Slot{};
+    owners_[place] = kNoPage;
+    free_.push_back(place);
+    --count_;
+}
+
+void XbPageCache::clear() {
+    for (uint32_t place = 0; place < nextPlace_; ++place)
+        if (owners_[place] != kNoPage) slots_[owners_[place]] = Slot{};
+    owners_.clear();
+    free_.clear();
+    nextPlace_ = 0;
+    count_ = 0;
+}
+
+void XbPageCache::Release() {
+    for (uint8_t* block : blocks_) ::munmap(block, kBlockBytes);
+    blocks_ = {};
+    slots_ = {};
+    owners_ = {};
+    free_ = {};
+    nextPlace_ = 0;
+    count_ = 0;
+}
