@@ -193,16 +193,38 @@ bool GSO_DiskFile::CloseFile() {
     return true;
 }
 
-void GSO_DiskFile::DeferWrites(bool tailOnly) {
+void GSO_DiskFile::DeferWrites(bool tailOnly, size_t mostBytes) {
     if (shared_ || !readWrite_) return;
     if (!pending_) pending_ = std::make_unique<XbPendingWrites>();
     pendingTailOnly_ = tailOnly;
+    pendingMost_ = mostBytes;
 }
 
 void GSO_DiskFile::WriteOutPending() {
     if (!HasPendingWrites()) return;
-    for (const auto& [at, bytes] : pending_->Runs())
-        writeToDisk(at, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    const auto& runs = pending_->Runs();
+    std::string joined;
+    for (auto run = runs.begin(); run != runs.end();) {
+        // Runs that touch (pages written one by one) go out in one write.
+        auto next = std::next(run);
+        uint64_t end = run->first + uint64_t{run->second.size()};
+        size_t total = run->second.size();
+        for (; next != runs.end() && next->first == end &&
+               total + next->second.size() <= XbPendingWrites::kMostBytes;
+             ++next) {
+            end += next->second.size();
+            total += next->second.size();
+        }
+        if (next == std::next(run)) {
+            writeToDisk(run->first, run->second.data(), static_cast<uint32_t>(total));
+        } else {
+            joined.clear();
+            joined.reserve(total);
+            for (auto r = run; r != next; ++r) joined += r->second;
+            writeToDisk(run->first, joined.data(), static_cast<uint32_t>(total));
+        }
+        run = next;
+    }
     XbPendingWrites::Undo* undo = undo_ ? undo_->pendingUndo(*this) : nullptr;
     pending_->Clear(undo);
 }
@@ -388,7 +410,7 @@ void GSO_DiskFile::WriteAt(uint32_t offset, const void* buffer, uint32_t count) 
             lastCount_ = static_cast<int32_t>(count);
             written_ = true;
             // Inside a change the kept writes wait for its end (a failure takes them back).
-            if (!undo_ && pending_->Bytes() > XbPendingWrites::kMostBytes) WriteOutPending();
+            if (!undo_ && pendingTooLarge()) WriteOutPending();
             return;
         }
         if (pending_->Overlaps(offset, count)) WriteOutPending();

@@ -65,7 +65,8 @@ class GSO_DiskFile {
     // An exclusive read-write file may keep its writes in memory until it is flushed, closed,
     // truncated or renamed (nobody else can read it meanwhile); reads see them. `tailOnly`
     // keeps only writes that make the file longer (appends), others go to the disk at once.
-    void DeferWrites(bool tailOnly);
+    // Past `mostBytes` kept bytes they go out between changes.
+    void DeferWrites(bool tailOnly, size_t mostBytes = XbPendingWrites::kMostBytes);
     // Puts the writes kept in memory on the disk; on failure they stay kept.
     void WriteOutPending();
     bool HasPendingWrites() const { return pending_ && !pending_->Empty(); }
@@ -98,6 +99,8 @@ class GSO_DiskFile {
     XbUndoLog* undo_ = nullptr;
     std::unique_ptr<XbPendingWrites> pending_;  // set while writes are kept in memory
     bool pendingTailOnly_ = false;
+    size_t pendingMost_ = XbPendingWrites::kMostBytes;
+    bool pendingTooLarge() const { return pending_ && pending_->Bytes() > pendingMost_; }
     int64_t diskSize_ = -1;  // size on the disk while writes are kept, -1 when not known
     static constexpr uint32_t kCachedPageBytes = 4096;
     // Valid bytes of a page are fewer at the end of the file.

@@ -56,11 +56,13 @@ void XbPendingWrites::Put(uint32_t offset, const uint8_t* bytes, uint32_t count,
             undo->bytes.append(r->second, static_cast<size_t>(a - rs), static_cast<size_t>(b - a));
         }
     }
-    // The run that this write continues or overlaps from the left, else a new one.
+    // The run that this write overlaps from the left, else a new one. Runs that only touch
+    // stay apart: joining them would copy whole runs for every page written between two
+    // (the write-out joins them).
     auto host = runs_.end();
     if (it != runs_.begin()) {
         auto prev = std::prev(it);
-        if (prev->first + prev->second.size() >= offset) host = prev;
+        if (prev->first + prev->second.size() > offset) host = prev;
     }
     if (host == runs_.end()) {
         host = runs_.emplace_hint(it, offset, std::move(spare_));
@@ -72,7 +74,7 @@ void XbPendingWrites::Put(uint32_t offset, const uint8_t* bytes, uint32_t count,
     // Runs that the write reaches join this one; bytes past its end stay.
     size_t removed = 0;
     std::string tail;
-    for (auto next = std::next(host); next != runs_.end() && next->first <= end;) {
+    for (auto next = std::next(host); next != runs_.end() && next->first < end;) {
         const uint64_t ne = next->first + next->second.size();
         if (ne > end) tail.assign(next->second, static_cast<size_t>(end - next->first));
         removed += next->second.size();

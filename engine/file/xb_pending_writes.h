@@ -8,7 +8,8 @@
 #include <vector>
 
 // Bytes written to a file that are not on the disk yet: runs of bytes by offset, where
-// overlapping and touching writes make one run. Reads lay these bytes over what the disk holds.
+// overlapping writes, and writes that continue the last run, make one run. Reads lay these
+// bytes over what the disk holds.
 class XbPendingWrites {
   public:
     // Kept bytes past this many go to the disk at the next chance (what a crash can lose).

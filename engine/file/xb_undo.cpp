@@ -36,8 +36,7 @@ size_t readUpTo(int fd, uint8_t* buffer, size_t count, uint64_t offset) {
 void XbUndoLog::Watch(GSO_DiskFile& file) {
     if (file.IsClosed() || find(file)) return;
     // Kept writes of earlier changes go out between changes, when they have grown large.
-    if (file.pending_ && file.pending_->Bytes() > XbPendingWrites::kMostBytes)
-        file.WriteOutPending();
+    if (file.pendingTooLarge()) file.WriteOutPending();
     // For a file that keeps writes, the disk's own size (known in memory): that is what a
     // failure restores. Others are sized at their first write, most often without a call.
     if (watching_ == files_.size()) files_.emplace_back();

@@ -28,8 +28,12 @@ int GSO_dBHandler::FindIndexFile(const std::string& name) const {
 }
 
 int GSO_dBHandler::AddIndexFile(std::unique_ptr<GSobjIndexFile> file) {
-    // The pages of an exclusive index file likewise reach the disk at flush or close.
-    if (file && file->Disk()) file->Disk()->DeferWrites(false);
+    // The pages of an exclusive index file likewise reach the disk at flush or close. An index
+    // is derived from the table, and one that a crash leaves half-written is rebuilt however
+    // few pages it lost: it may keep far more than a table, up to a fixed bound (random keys
+    // touch every leaf again and again; kept, each goes out once).
+    constexpr size_t kKeptIndexBytes = size_t{16} << 20;
+    if (file && file->Disk()) file->Disk()->DeferWrites(false, kKeptIndexBytes);
     for (size_t i = 0; i < indexes_.size(); ++i)
         if (!indexes_[i]) {
             indexes_[i] = std::move(file);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "support/xbase_dump.h"
 #include "xb_cdx_format.h"
@@ -245,4 +249,59 @@ TEST(CdxFormat, TagHeaderBytes) {
     EXPECT_TRUE(back.descending);
     h.keyExpression = std::string(505, 'X');
     EXPECT_FALSE(EncodeTagHeader(h, bytes));
+}
+
+// Shared leading bytes are found eight at a time: a difference at any position of keys of any
+// length, and keys that stop short, must count as the byte-by-byte count does.
+TEST(CdxFormat, SharedBytesAndPackedLeavesAgreeWithTheKeyByKeyCount) {
+    auto slowCommon = [](const uint8_t* a, int la, const uint8_t* b, int lb) {
+        int i = 0;
+        while (i < la && i < lb && a[i] == b[i]) ++i;
+        return i;
+    };
+    uint8_t a[40], b[40];
+    for (int la = 0; la <= 40; ++la)
+        for (int lb : {0, 1, 7, 8, 9, 15, 16, 17, 31, 40}) {
+            std::memset(a, 'K', sizeof a);
+            std::memset(b, 'K', sizeof b);
+            for (int at = -1; at < 40; ++at) {
+                if (at >= 0) b[at] = static_cast<uint8_t>(at % 2 == 0 ? 'L' : 0x80);
+                ASSERT_EQ(CommonPrefixLength(a, la, b, lb), slowCommon(a, la, b, lb))
+                    << la << " " << lb << " " << at;
+                if (at >= 0) b[at] = 'K';
+            }
+        }
+
+    // Packing with the shared bytes counted once gives the page that counting them per key
+    // gives, also from a key in the middle (the right part of a split).
+    std::mt19937 rng(3);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        const KeyForm form{1 + static_cast<int>(rng() % 30), round % 3 != 0, false};
+        std::vector<std::string> texts;
+        for (int i = 0, n = static_cast<int>(rng() % 30); i < n; ++i)
+            texts.push_back(std::string(rng() % 20, static_cast<char>('A' + rng() % 2)) +
+                            std::string(rng() % 12, static_cast<char>(rng() % 3)));
+        std::sort(texts.begin(), texts.end());
+        std::vector<KeyRef> keys;
+        for (size_t i = 0; i < texts.size(); ++i)
+            keys.push_back({reinterpret_cast<const uint8_t*>(texts[i].data()),
+                            static_cast<int>(texts[i].size()), static_cast<int32_t>(i + 1),
+                            static_cast<int32_t>(i + 1)});
+        const int count = static_cast<int>(keys.size());
+        std::vector<uint16_t> dups(keys.size());
+        LeafDuplicates(form, keys.data(), count, dups.data());
+        const LeafLayout l = LeafLayout::For(form.keyLength, 100, false);
+        for (int from : {0, count / 2}) {
+            // Only what fits: a page takes no more than its area.
+            int n = count - from;
+            while (n > 0 && LeafBytesNeeded(l, form, keys.data() + from, n) > kLeafArea) --n;
+            uint8_t plain[kPageSize] = {}, counted[kPageSize] = {};
+            const int free = EncodeLeaf(plain, l, form, keys.data() + from, n);
+            EXPECT_EQ(EncodeLeaf(counted, l, form, keys.data() + from, n, dups.data() + from),
+                      free);
+            EXPECT_EQ(free, kLeafArea - LeafBytesNeeded(l, form, keys.data() + from, n));
+            EXPECT_EQ(std::memcmp(plain, counted, kPageSize), 0) << "from " << from;
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "xb_dbsy.h"
 #include "xb_disk.h"
 #include "xb_pending_writes.h"
+#include "xb_table_indexes.h"
 
 // An exclusive table keeps appended records and index pages in memory: reads must see them, a
 // failed change must take them back, and flush, the end of a table lock and close must put
@@ -177,6 +179,62 @@ TEST(WriteBehind, AnExclusiveTablesRecordsAndPagesReachTheDiskAtFlushLockRelease
     }
     EXPECT_TRUE(shared.Seek("REWRITTEN"));
     EXPECT_EQ(shared.RecordNumber(), 3);
+}
+
+// The same rows appended with the index's pages kept in memory until close, with them written
+// out after every append, and by a shared open (every page written at once) must leave the same
+// index file byte for byte. Random keys split leaves all over the tree, and the long keys split
+// interior nodes too.
+TEST(WriteBehind, KeptIndexPagesLeaveTheFileThatWritingThemAtOnceLeaves) {
+    struct Tag {
+        const char *name, *key, *forExpr;
+        bool ascending, unique;
+    };
+    const Tag tags[] = {
+        {"NAME", "NAME", "", true, false}, {"NAMEDOWN", "NAME", "", false, false},
+        {"CODE", "CODE", "", true, true},  {"POSITIVE", "ID", "AMT > 0", true, false},
+        {"DAY", "DT", "", false, false},   {"MIXED", "CODE+STR(ID,6)", "", true, false},
+    };
+    enum Mode { Kept, WrittenEachAppend, Shared };
+    const std::string base = MakeTempFolder("write-behind-index");
+    for (const Tag& tag : tags) {
+        SCOPED_TRACE(tag.name);
+        std::string files[3];
+        for (Mode mode : {Kept, WrittenEachAppend, Shared}) {
+            const std::string dir = base + "/" + tag.name + std::to_string(mode);
+            std::filesystem::create_directories(dir);
+            const std::string dbf = NewTable(dir, "rows.dbf", 'F',
+                                             {{"ID", 'N', 8, 0},
+                                              {"NAME", 'C', 40, 0},
+                                              {"CODE", 'C', 4, 0},
+                                              {"AMT", 'N', 10, 2},
+                                              {"DT", 'D', 8, 0}});
+            TableWithIndexes t(dbf, mode == Shared, true);
+            ASSERT_TRUE(t.ProductionIndex()->AddTag(tag.name, tag.key, tag.forExpr, tag.ascending,
+                                                    tag.unique));
+            std::mt19937 rng(11);
+            for (int i = 1; i <= 2500; ++i) {
+                t.BlankRecord();
+                t.PutNumber("ID", i);
+                // Keys of every length up to the field's, sharing leading bytes often.
+                t.PutText("NAME", std::string(rng() % 28, static_cast<char>('A' + rng() % 3)) +
+                                      std::to_string(rng() % 100000));
+                t.PutText("CODE", std::string(1 + rng() % 3, static_cast<char>('a' + rng() % 5)));
+                t.PutNumber("AMT", static_cast<int>(rng() % 2001) - 1000);
+                t.PutDate("DT", 2451545 + static_cast<int32_t>(rng() % 400));
+                t.AppendRecord();
+                if (mode == WrittenEachAppend)
+                    for (GSobjIndexFile* f : t.Indexes()) f->Disk()->WriteOutPending();
+            }
+            if (mode == Kept) {
+                EXPECT_TRUE(t.ProductionIndex()->Disk()->HasPendingWrites());
+            }
+            t.CloseIndexes();
+            files[mode] = ReadBytes(dir + "/rows.cdx");
+        }
+        EXPECT_TRUE(files[Kept] == files[WrittenEachAppend]);
+        EXPECT_TRUE(files[Kept] == files[Shared]);
+    }
 }
 
 }  // namespace

@@ -65,7 +65,9 @@ class GSobjCDXTag : public GSobjIndexTag {
     int32_t changeCounter_ = 0;
 
     GSobjCDXFile* cdxFile() const;
-    uint32_t highestRecord(const GSobjIndexKey& node) const;
+    // The highest record number a leaf must hold: the table's count (a directory: past the
+    // file's end) or a higher one among its keys.
+    uint32_t highestRecord(uint32_t highestLink) const;
     void writeLeafNode(GSobjIndexKey& node, uint8_t* page);
     void writeInteriorNode(GSobjIndexKey& node, uint8_t* page);
     // Lays out a node page (its header, then `keys` puts the keys) and writes it at `at`.

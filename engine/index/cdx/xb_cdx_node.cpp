@@ -71,6 +71,17 @@ void EncodeNodeHeader(const NodeHeader& h, uint8_t* page) {
 int CommonPrefixLength(const uint8_t* a, int la, const uint8_t* b, int lb) {
     const int n = la < lb ? la : lb;
     int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x == y) continue;
+        const uint64_t diff = x ^ y;
+        if constexpr (std::endian::native == std::endian::little)
+            return i + std::countr_zero(diff) / 8;
+        else
+            return i + std::countl_zero(diff) / 8;
+    }
     while (i < n && a[i] == b[i]) ++i;
     return i;
 }
@@ -150,20 +161,32 @@ bool DecodeInterior(const uint8_t* page, const NodeHeader& header, const KeyForm
     return true;
 }
 
+namespace {
+
+// What keys[i] (cut to the key length) shares with the key before it.
+int duplicateOf(const KeyForm& form, const KeyRef* keys, int i) {
+    if (i == 0) return 0;
+    const int length = keys[i].length < form.keyLength ? keys[i].length : form.keyLength;
+    return CommonPrefixLength(keys[i].bytes, length, keys[i - 1].bytes, keys[i - 1].length);
+}
+
+}  // namespace
+
 int LeafBytesNeeded(const LeafLayout& layout, const KeyForm& form, const KeyRef* keys, int count) {
     int total = 0;
     for (int i = 0; i < count; ++i) {
         const int length = keys[i].length < form.keyLength ? keys[i].length : form.keyLength;
-        const int d = i == 0 ? 0
-                             : CommonPrefixLength(keys[i].bytes, length, keys[i - 1].bytes,
-                                                  keys[i - 1].length);
-        total += layout.bytesPerEntry + length - d;
+        total += layout.bytesPerEntry + length - duplicateOf(form, keys, i);
     }
     return total;
 }
 
+void LeafDuplicates(const KeyForm& form, const KeyRef* keys, int count, uint16_t* dups) {
+    for (int i = 0; i < count; ++i) dups[i] = static_cast<uint16_t>(duplicateOf(form, keys, i));
+}
+
 int EncodeLeaf(uint8_t* page, const LeafLayout& l, const KeyForm& form, const KeyRef* keys,
-               int count) {
+               int count, const uint16_t* dups) {
     std::memset(page + kFreeAt, 0, kPageSize - kFreeAt);
     Put32(page + kRecnoMaskAt, l.recnoMask);
     page[kDupMaskAt] = l.dupMask;
@@ -177,9 +200,7 @@ int EncodeLeaf(uint8_t* page, const LeafLayout& l, const KeyForm& form, const Ke
     int free = kLeafArea, p = kLeafArea;
     for (int i = 0; i < count; ++i) {
         const int length = keys[i].length < L ? keys[i].length : L;
-        const int d = i == 0 ? 0
-                             : CommonPrefixLength(keys[i].bytes, length, keys[i - 1].bytes,
-                                                  keys[i - 1].length);
+        const int d = i == 0 ? 0 : (dups != nullptr ? dups[i] : duplicateOf(form, keys, i));
         const int t = L - length;
         const uint64_t entry =
             (static_cast<uint64_t>(static_cast<uint32_t>(keys[i].recordNumber)) & l.recnoMask) |

@@ -79,10 +79,14 @@ bool DecodeInterior(const uint8_t* page, const NodeHeader& header, const KeyForm
 
 // Bytes that `count` keys take in a leaf's key area (entries and stored key bytes).
 int LeafBytesNeeded(const LeafLayout& layout, const KeyForm& form, const KeyRef* keys, int count);
+// The leading bytes each key shares with the key before it, as a leaf stores them (the first
+// key: 0).
+void LeafDuplicates(const KeyForm& form, const KeyRef* keys, int count, uint16_t* dups);
 // Packs the keys into the leaf area of `page` (header fields from 12 on, entries, key bytes) and
-// sets the key count; gives the free byte count. The keys must fit.
+// sets the key count; gives the free byte count. The keys must fit. `dups`, when given, holds
+// what LeafDuplicates gives for keys[1] on at dups[1] on.
 int EncodeLeaf(uint8_t* page, const LeafLayout& layout, const KeyForm& form, const KeyRef* keys,
-               int count);
+               int count, const uint16_t* dups = nullptr);
 // Packs interior entries and sets the key count; at most InteriorCapacity keys.
 void EncodeInterior(uint8_t* page, const KeyForm& form, const KeyRef* keys, int count);
 inline int InteriorCapacity(int keyLength) { return kInteriorArea / (keyLength + 8); }

@@ -18,35 +18,33 @@ constexpr uint8_t kReadInteriorType = 2;
 constexpr int kLeafUsable = 487;
 constexpr int kLeafSplitBytes = 250;
 
-std::vector<KeyRef> keyRefs(const GSobjIndexKey& node, bool leaf) {
+std::vector<KeyRef> interiorRefs(const GSobjIndexKey& node) {
     std::vector<KeyRef> refs;
     refs.reserve(static_cast<size_t>(node.Count()));
     for (const GSobjIndexKeyData& k : node.keys_)
-        refs.push_back(
-            {k.Data(), k.IsEmpty() ? 0 : k.Length(), leaf ? k.link_ : k.recordNumber_, k.link_});
+        refs.push_back({k.Data(), k.IsEmpty() ? 0 : k.Length(), k.recordNumber_, k.link_});
     return refs;
 }
 
-// Whether the page written from these keys decodes to exactly them again: no key longer than
-// the key length, none that decoding would trim (a character key's blanks or zero byte, a
-// numeric or date key's zero bytes), no GENERAL marks, leaf record numbers within the mask.
-bool keysReadBack(const GSobjIndexKey& node, const KeyForm& form, bool leaf, uint32_t recnoMask) {
-    if (form.general) return false;
+// Whether a key decodes from a page exactly as it is: not longer than the key length, nothing
+// that decoding would trim (a character key's blanks or zero byte, a numeric or date key's zero
+// bytes). Keys of the GENERAL collation never do (their marks are stripped).
+bool keyReadsBack(const GSobjIndexKeyData& k, const KeyForm& form) {
     const TxbVariant::Type type = form.character ? TxbVariant::Character : TxbVariant::Raw;
-    for (const GSobjIndexKeyData& k : node.keys_) {
-        if (k.ValueType() != type) return false;
-        const int n = k.IsEmpty() ? 0 : k.Length();
-        if (n > form.keyLength) return false;
-        if (n > 0) {
-            const uint8_t* p = k.Data();
-            if (form.character ? (p[n - 1] == ' ' || std::memchr(p, 0, static_cast<size_t>(n)))
-                               : p[n - 1] == 0)
-                return false;
-        }
-        if (leaf && (k.recordNumber_ != k.link_ || k.link_ < 0 ||
-                     static_cast<uint32_t>(k.link_) > recnoMask))
-            return false;
-    }
+    if (form.general || k.ValueType() != type) return false;
+    const int n = k.IsEmpty() ? 0 : k.Length();
+    if (n > form.keyLength) return false;
+    if (n == 0) return true;
+    const uint8_t* p = k.Data();
+    return form.character ? p[n - 1] != ' ' && !std::memchr(p, 0, static_cast<size_t>(n))
+                          : p[n - 1] != 0;
+}
+
+// Whether the interior page written from these keys decodes to exactly them again.
+bool keysReadBack(const GSobjIndexKey& node, const KeyForm& form) {
+    if (form.general) return false;
+    for (const GSobjIndexKeyData& k : node.keys_)
+        if (!keyReadsBack(k, form)) return false;
     return true;
 }
 
@@ -343,16 +341,14 @@ bool GSobjCDXTag::ReadNode(int32_t page, GSobjIndexKey& node) {
     return true;
 }
 
-uint32_t GSobjCDXTag::highestRecord(const GSobjIndexKey& node) const {
+uint32_t GSobjCDXTag::highestRecord(uint32_t highestLink) const {
     uint32_t highest = 0;
     if (IsDirectory()) {
         highest = file_->KnownSize() + 4 * kPageSize;
     } else if (IndexedTable* t = file_->Table()) {
         highest = static_cast<uint32_t>(std::max(0, t->RecordCount()));
     }
-    for (const GSobjIndexKeyData& k : node.keys_)
-        highest = std::max(highest, static_cast<uint32_t>(k.link_));
-    return highest;
+    return std::max(highest, highestLink);
 }
 
 void GSobjCDXTag::relinkRight(int32_t left, int32_t page) {
@@ -375,30 +371,56 @@ bool GSobjCDXTag::WriteNode(GSobjIndexKey& node) {
 
 void GSobjCDXTag::writeLeafNode(GSobjIndexKey& node, uint8_t* page) {
     const cdx::KeyForm form = KeyForm();
-    const LeafLayout layout = LeafLayout::For(keyLength_, highestRecord(node), false);
-    const std::vector<KeyRef> refs = keyRefs(node, true);
-    const int count = static_cast<int>(refs.size());
+    // One pass over the keys: what the page is packed from, the highest record number, and
+    // whether the page will decode to exactly these keys. Nothing here writes a leaf again.
+    thread_local std::vector<KeyRef> refs;
+    thread_local std::vector<uint16_t> dups;
+    const int count = node.Count();
+    refs.clear();
+    refs.reserve(static_cast<size_t>(count));
+    uint32_t highestLink = 0;
+    bool readsBack = !form.general;
+    for (const GSobjIndexKeyData& k : node.keys_) {
+        refs.push_back({k.Data(), k.IsEmpty() ? 0 : k.Length(), k.link_, k.link_});
+        highestLink = std::max(highestLink, static_cast<uint32_t>(k.link_));
+        readsBack =
+            readsBack && keyReadsBack(k, form) && k.recordNumber_ == k.link_ && k.link_ >= 0;
+    }
+    const LeafLayout layout = LeafLayout::For(keyLength_, highestRecord(highestLink), false);
+    readsBack = readsBack && highestLink <= layout.recnoMask;
+    dups.resize(static_cast<size_t>(count));
+    LeafDuplicates(form, refs.data(), count, dups.data());
+    // Bytes key i takes in a page, first on it or after the key before it.
+    auto bytesOf = [&](int i, bool first) {
+        const int length = std::min(refs[static_cast<size_t>(i)].length, form.keyLength);
+        return layout.bytesPerEntry + length - (first ? 0 : dups[static_cast<size_t>(i)]);
+    };
+    int rest = 0;
+    for (int i = 0; i < count; ++i) rest += bytesOf(i, i == 0);
     int start = 0;
     // A node that outgrew its page gives its leading keys to new pages on its left.
-    while (LeafBytesNeeded(layout, form, refs.data() + start, count - start) > kLeafUsable) {
+    while (rest > kLeafUsable) {
         int n = 0, total = 0;
         while (n < count - start - 1) {
-            const int add = LeafBytesNeeded(layout, form, refs.data() + start, n + 1) - total;
+            const int add = bytesOf(start + n, n == 0);
             if (n > 0 && total + add >= kLeafSplitBytes) break;
             total += add;
             ++n;
         }
-        splitOffLeft(node, start + n - 1, kAttrLeaf, page,
-                     [&](uint8_t* p) { EncodeLeaf(p, layout, form, refs.data() + start, n); });
+        splitOffLeft(node, start + n - 1, kAttrLeaf, page, [&](uint8_t* p) {
+            EncodeLeaf(p, layout, form, refs.data() + start, n, dups.data() + start);
+        });
         start += n;
+        rest += bytesOf(start, true) - bytesOf(start, false) - total;
     }
     int free = 0;
     writeNodePage(node.page_,
                   node.foreignAttributes_ | kAttrLeaf | (node.parent_ == nullptr ? kAttrRoot : 0),
                   node.left_, node.right_, page, [&](uint8_t* p) {
-                      free = EncodeLeaf(p, layout, form, refs.data() + start, count - start);
+                      free = EncodeLeaf(p, layout, form, refs.data() + start, count - start,
+                                        dups.data() + start);
                   });
-    if (start == 0 && keysReadBack(node, form, true, layout.recnoMask)) {
+    if (start == 0 && readsBack) {
         node.mirrorsPage_ = true;
         if (count == 0) return;
         GSobjLeafPacking& k = node.packing_;
@@ -415,7 +437,7 @@ void GSobjCDXTag::writeLeafNode(GSobjIndexKey& node, uint8_t* page) {
 
 void GSobjCDXTag::writeInteriorNode(GSobjIndexKey& node, uint8_t* page) {
     const cdx::KeyForm form = KeyForm();
-    const std::vector<KeyRef> refs = keyRefs(node, false);
+    const std::vector<KeyRef> refs = interiorRefs(node);
     const int count = static_cast<int>(refs.size());
     const int capacity = interiorCapacity_;
     int start = 0;
@@ -432,7 +454,7 @@ void GSobjCDXTag::writeInteriorNode(GSobjIndexKey& node, uint8_t* page) {
         node.left_, node.right_, page, [&](uint8_t* p) {
             if (count - start > 0) EncodeInterior(p, form, refs.data() + start, count - start);
         });
-    if (start == 0 && keysReadBack(node, form, false, 0)) {
+    if (start == 0 && keysReadBack(node, form)) {
         node.mirrorsPage_ = true;
         node.NodeType_ = kReadInteriorType;
     }
