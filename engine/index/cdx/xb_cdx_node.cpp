@@ -172,12 +172,15 @@ int duplicateOf(const KeyForm& form, const KeyRef* keys, int i) {
 
 }  // namespace
 
+int LeafEntryBytes(const LeafLayout& layout, const KeyForm& form, const KeyRef& key, int dup) {
+    const int length = key.length < form.keyLength ? key.length : form.keyLength;
+    return layout.bytesPerEntry + length - dup;
+}
+
 int LeafBytesNeeded(const LeafLayout& layout, const KeyForm& form, const KeyRef* keys, int count) {
     int total = 0;
-    for (int i = 0; i < count; ++i) {
-        const int length = keys[i].length < form.keyLength ? keys[i].length : form.keyLength;
-        total += layout.bytesPerEntry + length - duplicateOf(form, keys, i);
-    }
+    for (int i = 0; i < count; ++i)
+        total += LeafEntryBytes(layout, form, keys[i], duplicateOf(form, keys, i));
     return total;
 }
 

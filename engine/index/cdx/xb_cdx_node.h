@@ -77,6 +77,9 @@ bool DecodeLeaf(const uint8_t* page, const NodeHeader& header, const KeyForm& fo
 bool DecodeInterior(const uint8_t* page, const NodeHeader& header, const KeyForm& form,
                     NodeKeys& out);
 
+// Bytes one key takes in a leaf's key area when it shares `dup` leading bytes with the key
+// before it.
+int LeafEntryBytes(const LeafLayout& layout, const KeyForm& form, const KeyRef& key, int dup);
 // Bytes that `count` keys take in a leaf's key area (entries and stored key bytes).
 int LeafBytesNeeded(const LeafLayout& layout, const KeyForm& form, const KeyRef* keys, int count);
 // The leading bytes each key shares with the key before it, as a leaf stores them (the first

@@ -392,8 +392,8 @@ void GSobjCDXTag::writeLeafNode(GSobjIndexKey& node, uint8_t* page) {
     LeafDuplicates(form, refs.data(), count, dups.data());
     // Bytes key i takes in a page, first on it or after the key before it.
     auto bytesOf = [&](int i, bool first) {
-        const int length = std::min(refs[static_cast<size_t>(i)].length, form.keyLength);
-        return layout.bytesPerEntry + length - (first ? 0 : dups[static_cast<size_t>(i)]);
+        const auto at = static_cast<size_t>(i);
+        return LeafEntryBytes(layout, form, refs[at], first ? 0 : dups[at]);
     };
     int rest = 0;
     for (int i = 0; i < count; ++i) rest += bytesOf(i, i == 0);
