@@ -34,6 +34,10 @@ inline int compareBytes(const uint8_t* a, const uint8_t* b, int n) {
 // so its bytes are the key wherever they lie; element-wise moves of a leaf's tail cost most of
 // an insertion.
 void insertKey(std::vector<GSobjIndexKeyData>& keys, size_t at, GSobjIndexKeyData&& key) {
+    // Grown to powers of two, 32 keys at least: blocks of few sizes are reused as others are
+    // freed, so the heap under a large index's nodes stays less scattered.
+    if (keys.size() == keys.capacity())
+        keys.reserve(std::bit_ceil(std::max<size_t>(keys.size() + 1, 32)));
     keys.push_back(std::move(key));
     const size_t last = keys.size() - 1;
     if (at >= last) return;

@@ -554,13 +554,6 @@ bool GSobjIndexTag::InsertKey(const GSobjIndexKeyData& key) {
         r = clone.link_;
     }
     const int p = SearchKey(root_.get(), r, clone, -1);
-    // The insertion moves the leaf's later keys and its write reads every key: ask for all of
-    // the leaf's lines at once, so that their misses overlap.
-    if (const GSobjIndexKey* leaf = Deepest(); leaf != nullptr && leaf->IsLeaf()) {
-        const auto* at = reinterpret_cast<const char*>(leaf->keys_.data());
-        const auto* end = reinterpret_cast<const char*>(leaf->keys_.data() + leaf->keys_.size());
-        for (; at < end; at += 64) __builtin_prefetch(at, 1);
-    }
     if (p <= 0) {
         InsertAt(Deepest(), clone, false);
         if (!working_) {
