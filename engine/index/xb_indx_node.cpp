@@ -33,17 +33,19 @@ inline int compareBytes(const uint8_t* a, const uint8_t* b, int n) {
 // Puts `key` at `at`, moving the keys behind it as bytes. A key holds no pointer into itself,
 // so its bytes are the key wherever they lie; element-wise moves of a leaf's tail cost most of
 // an insertion.
-void insertKey(std::vector<GSobjIndexKeyData>& keys, size_t at, GSobjIndexKeyData&& key) {
-    // Grown to powers of two, 32 keys at least: blocks of few sizes are reused as others are
-    // freed, so the heap under a large index's nodes stays less scattered.
-    if (keys.size() == keys.capacity())
-        keys.reserve(std::bit_ceil(std::max<size_t>(keys.size() + 1, 32)));
+void insertKey(GSobjKeyVector& keys, size_t at, GSobjIndexKeyData&& key) {
+    constexpr size_t kSize = sizeof(GSobjIndexKeyData);
+    if (keys.size() == keys.capacity()) {
+        // Key arrays come in blocks of powers of two bytes: fill the one the next key needs,
+        // so that a leaf seldom grows again before it splits.
+        const size_t bytes = std::bit_ceil((keys.size() + 1) * kSize);
+        keys.reserve(std::max(bytes / kSize, keys.size() + 1));
+    }
     keys.push_back(std::move(key));
     const size_t last = keys.size() - 1;
     if (at >= last) return;
     void* p = keys.data();
     auto* base = static_cast<unsigned char*>(p);
-    constexpr size_t kSize = sizeof(GSobjIndexKeyData);
     alignas(GSobjIndexKeyData) unsigned char held[kSize];
     std::memcpy(held, base + last * kSize, kSize);
     std::memmove(base + (at + 1) * kSize, base + at * kSize, (last - at) * kSize);
