@@ -33,4 +33,8 @@ struct GSobjLeafPacking {
     uint32_t recnoMask = 0;
     uint8_t dupMask = 0, trailMask = 0, recnoBits = 0, dupBits = 0, trailBits = 0,
             bytesPerEntry = 0;
+    // The page whose leaf area holds these keys as this engine packs them (0: none), and their
+    // highest record number: one key inserted since can be packed into that page in place.
+    int32_t packedPage = 0;
+    uint32_t highestLink = 0;
 };

@@ -30,6 +30,28 @@ inline int compareBytes(const uint8_t* a, const uint8_t* b, int n) {
     return 0;
 }
 
+// Puts `key` at `at`, moving the keys behind it as bytes. A key holds no pointer into itself,
+// so its bytes are the key wherever they lie; element-wise moves of a leaf's tail cost most of
+// an insertion.
+void insertKey(GSobjKeyVector& keys, size_t at, GSobjIndexKeyData&& key) {
+    constexpr size_t kSize = sizeof(GSobjIndexKeyData);
+    if (keys.size() == keys.capacity()) {
+        // Key arrays come in blocks of powers of two bytes: fill the one the next key needs,
+        // so that a leaf seldom grows again before it splits.
+        const size_t bytes = std::bit_ceil((keys.size() + 1) * kSize);
+        keys.reserve(std::max(bytes / kSize, keys.size() + 1));
+    }
+    keys.push_back(std::move(key));
+    const size_t last = keys.size() - 1;
+    if (at >= last) return;
+    void* p = keys.data();
+    auto* base = static_cast<unsigned char*>(p);
+    alignas(GSobjIndexKeyData) unsigned char held[kSize];
+    std::memcpy(held, base + last * kSize, kSize);
+    std::memmove(base + (at + 1) * kSize, base + at * kSize, (last - at) * kSize);
+    std::memcpy(base + at * kSize, held, kSize);
+}
+
 }  // namespace
 
 void GSobjIndexKeyData::CloneFrom(const GSobjIndexKeyData& other) {
@@ -77,6 +99,7 @@ void GSobjIndexKey::Reuse(GSobjIndexKey* parent, int32_t page) {
     atFirst_ = atLast_ = false;
     generation_ = -1;
     mirrorsPage_ = false;
+    insertedAt_ = kNoInsert;
     checkDepth();
     if (page != 0) LoadNode();
 }
@@ -84,6 +107,7 @@ void GSobjIndexKey::Reuse(GSobjIndexKey* parent, int32_t page) {
 void GSobjIndexKey::LoadNode() {
     keys_.clear();
     changed_ = false;
+    insertedAt_ = kNoInsert;
     generation_ = tag_->file_->ReadGeneration();
     if (tag_->file_->TakeDecoded(page_, *this)) return;
     if (!tag_->ReadNode(page_, *this)) tag_->Corrupted();
@@ -94,6 +118,7 @@ void GSobjIndexKey::StoreNode() {
     if (page_ == 0) page_ = tag_->file_->AllocatePage();
     tag_->WriteNode(*this);
     changed_ = false;
+    insertedAt_ = kNoInsert;
 }
 
 void GSobjIndexKey::Release() {
@@ -376,19 +401,23 @@ void GSobjIndexTag::InsertAt(GSobjIndexKey* node, const GSobjIndexKeyData& key, 
     clone.CloneFrom(key);
     if (after) ++node->current_;
     node->current_ = std::clamp(node->current_, 0, node->Count());
+    node->insertedAt_ = node->changed_ || node->insertedAt_ != GSobjIndexKey::kNoInsert
+                            ? GSobjIndexKey::kSeveralChanges
+                            : node->current_;
     if (node->parent_ != nullptr && node->current_ == node->Count()) {
         GSobjIndexKeyData separator;
         separator.CloneFrom(clone);
         separator.link_ = node->page_;
         ReplaceSeparator(node, separator);
     }
-    node->keys_.insert(node->keys_.begin() + node->current_, std::move(clone));
+    insertKey(node->keys_, static_cast<size_t>(node->current_), std::move(clone));
     node->changed_ = true;
 }
 
 void GSobjIndexTag::DeleteCurrent(GSobjIndexKey* node) {
     if (node->current_ < 0 || node->current_ >= node->Count()) return;
     node->changed_ = true;
+    node->insertedAt_ = GSobjIndexKey::kSeveralChanges;
     node->keys_.erase(node->keys_.begin() + node->current_);
     const bool wasLast = node->current_ == node->Count();
     node->current_ = std::clamp(node->current_, 0, std::max(0, node->Count() - 1));
@@ -435,6 +464,7 @@ void GSobjIndexTag::ReplaceSeparator(GSobjIndexKey* node, const GSobjIndexKeyDat
     int i = parent->FindChildEntry(node->page_);
     if (i >= 0) {
         parent->keys_.erase(parent->keys_.begin() + i);
+        parent->insertedAt_ = GSobjIndexKey::kSeveralChanges;
     } else {
         i = parent->Count();
     }
@@ -450,9 +480,10 @@ void GSobjIndexTag::InsertSeparator(GSobjIndexKey* node, const GSobjIndexKeyData
     if (i < 0) i = parent->Count();
     GSobjIndexKeyData clone;
     clone.CloneFrom(key);
-    parent->keys_.insert(parent->keys_.begin() + i, std::move(clone));
+    insertKey(parent->keys_, static_cast<size_t>(i), std::move(clone));
     if (parent->current_ >= i) ++parent->current_;
     parent->changed_ = true;
+    parent->insertedAt_ = GSobjIndexKey::kSeveralChanges;
     node->splitDone_ = true;
 }
 

@@ -57,6 +57,11 @@ class GSobjIndexKey {
     int64_t generation_ = -1;
     // Set by a format's WriteNode when the page it wrote decodes to exactly these keys.
     bool mirrorsPage_ = false;
+    // The entry of the one key inserted since the node was read or written (kNoInsert, or
+    // kSeveralChanges after any other change).
+    static constexpr int kNoInsert = -1;
+    static constexpr int kSeveralChanges = -2;
+    int insertedAt_ = kNoInsert;
 
   private:
     // Raises "corrupted" for a chain deeper than any file holds (child links in a circle).

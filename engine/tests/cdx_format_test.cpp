@@ -305,3 +305,93 @@ TEST(CdxFormat, SharedBytesAndPackedLeavesAgreeWithTheKeyByKeyCount) {
         }
     }
 }
+
+// A leaf that took one key is packed from that key on into the page it had: the page must be
+// the one that packing every key gives, wherever the key lands and whatever it shares with its
+// neighbours; a page of another layout, or keys that no longer fit, are refused untouched.
+TEST(CdxFormat, LeafPackedFromAnInsertedKeyIsTheWholeLeafPacked) {
+    struct Case {
+        const char* name;
+        KeyForm form;
+        std::vector<std::string> keys;  // sorted; each one in turn is the inserted key
+    };
+    const std::string z(1, '\0');
+    const std::vector<Case> cases = {
+        {"one key", {10, true, false}, {"SMITH"}},
+        {"shared leads", {12, true, false}, {"AB", "ABC", "ABCD", "ABCE", "ABD", "B"}},
+        {"equal keys", {8, true, false}, {"KEY", "KEY", "KEY", "KEYS"}},
+        {"empty keys", {6, true, false}, {"", "", "A", "AA"}},
+        {"cut to the key length", {4, true, false}, {"ABCDEF", "ABCDXY", "ABCE"}},
+        {"bytes with zeros", {8, false, false}, {z + z + "B", z + "A", "A" + z + "C", "\x7F"}},
+        {"general marks", {10, true, true}, {"AB\xF1", "AB\xF2", "AC", "AC\xF3\xF4"}},
+    };
+    auto refsOf = [](const std::vector<std::string>& texts) {
+        std::vector<KeyRef> refs;
+        for (size_t i = 0; i < texts.size(); ++i)
+            refs.push_back({reinterpret_cast<const uint8_t*>(texts[i].data()),
+                            static_cast<int>(texts[i].size()), static_cast<int32_t>(i * 977 + 1),
+                            static_cast<int32_t>(i * 977 + 1)});
+        return refs;
+    };
+    auto check = [&](const std::string& name, const KeyForm& form,
+                     const std::vector<std::string>& texts) {
+        const LeafLayout l = LeafLayout::For(form.keyLength, 300000, false);
+        const std::vector<KeyRef> all = refsOf(texts);
+        const int count = static_cast<int>(all.size());
+        uint8_t whole[kPageSize] = {};
+        const int free = EncodeLeaf(whole, l, form, all.data(), count);
+        for (int at = 0; at < count; ++at) {
+            SCOPED_TRACE(name + " at " + std::to_string(at));
+            std::vector<KeyRef> before = all;
+            before.erase(before.begin() + at);
+            uint8_t page[kPageSize] = {};
+            EncodeLeaf(page, l, form, before.data(), count - 1);
+            EXPECT_EQ(EncodeLeafFrom(page, l, form, all.data(), count, at), free);
+            EXPECT_EQ(std::memcmp(page, whole, kPageSize), 0);
+        }
+    };
+    for (const Case& c : cases) check(c.name, c.form, c.keys);
+
+    // Random leaves up to a full page, character and byte keys.
+    std::mt19937 rng(11);
+    for (int round = 0; round < 60; ++round) {
+        const KeyForm form{2 + static_cast<int>(rng() % 30), round % 2 == 0, false};
+        std::vector<std::string> texts;
+        const LeafLayout l = LeafLayout::For(form.keyLength, 300000, false);
+        for (;;) {
+            std::string t = std::string(rng() % 12, static_cast<char>('A' + rng() % 2)) +
+                            std::string(rng() % 12, static_cast<char>('0' + rng() % 3));
+            texts.push_back(t);
+            std::sort(texts.begin(), texts.end());
+            const std::vector<KeyRef> refs = refsOf(texts);
+            if (LeafBytesNeeded(l, form, refs.data(), static_cast<int>(refs.size())) > kLeafArea) {
+                texts.erase(std::find(texts.begin(), texts.end(), t));
+                break;
+            }
+        }
+        check("round " + std::to_string(round), form, texts);
+    }
+
+    // Refusals leave the page as it was.
+    const KeyForm form{10, true, false};
+    const LeafLayout narrow = LeafLayout::For(10, 100, false);
+    const LeafLayout wide = LeafLayout::For(10, 100000, false);
+    const std::vector<std::string> texts = {"A", "B", "C"};
+    const std::vector<KeyRef> refs = refsOf(texts);
+    uint8_t page[kPageSize] = {}, kept[kPageSize];
+    EncodeLeaf(page, narrow, form, refs.data(), 2);
+    std::memcpy(kept, page, kPageSize);
+    EXPECT_EQ(EncodeLeafFrom(page, wide, form, refs.data(), 3, 2), -1);
+    EXPECT_EQ(std::memcmp(page, kept, kPageSize), 0);
+    std::vector<std::string> full;
+    for (int i = 0; i < 200; ++i) full.push_back("K" + std::to_string(100000000 + i * 7919));
+    std::sort(full.begin(), full.end());
+    const std::vector<KeyRef> many = refsOf(full);
+    int fit = 1;
+    while (LeafBytesNeeded(narrow, form, many.data(), fit + 1) <= kLeafArea) ++fit;
+    ASSERT_LT(fit, static_cast<int>(many.size()));
+    EncodeLeaf(page, narrow, form, many.data(), fit);
+    std::memcpy(kept, page, kPageSize);
+    EXPECT_EQ(EncodeLeafFrom(page, narrow, form, many.data(), fit + 1, fit), -1);
+    EXPECT_EQ(std::memcmp(page, kept, kPageSize), 0);
+}

@@ -69,6 +69,9 @@ class GSobjCDXTag : public GSobjIndexTag {
     // file's end) or a higher one among its keys.
     uint32_t highestRecord(uint32_t highestLink) const;
     void writeLeafNode(GSobjIndexKey& node, uint8_t* page);
+    // Writes a leaf that took one key since it was packed into its page by rewriting that page
+    // from the key on; false (nothing written) when it cannot be done so.
+    bool writeInsertedKey(GSobjIndexKey& node, uint8_t* page);
     void writeInteriorNode(GSobjIndexKey& node, uint8_t* page);
     // Lays out a node page (its header, then `keys` puts the keys) and writes it at `at`.
     void writeNodePage(int32_t at, uint16_t attributes, int32_t left, int32_t right, uint8_t* page,

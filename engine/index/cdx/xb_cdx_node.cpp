@@ -188,20 +188,14 @@ void LeafDuplicates(const KeyForm& form, const KeyRef* keys, int count, uint16_t
     for (int i = 0; i < count; ++i) dups[i] = static_cast<uint16_t>(duplicateOf(form, keys, i));
 }
 
-int EncodeLeaf(uint8_t* page, const LeafLayout& l, const KeyForm& form, const KeyRef* keys,
-               int count, const uint16_t* dups) {
-    std::memset(page + kFreeAt, 0, kPageSize - kFreeAt);
-    Put32(page + kRecnoMaskAt, l.recnoMask);
-    page[kDupMaskAt] = l.dupMask;
-    page[kTrailMaskAt] = l.trailMask;
-    page[kRecnoBitsAt] = static_cast<uint8_t>(l.recnoBits);
-    page[kDupBitsAt] = static_cast<uint8_t>(l.dupBits);
-    page[kTrailBitsAt] = static_cast<uint8_t>(l.trailBits);
-    page[kEntryBytesAt] = static_cast<uint8_t>(l.bytesPerEntry);
-    uint8_t* area = page + kLeafHeaderSize;
+namespace {
+
+// Packs keys[from, to) after the keys before `from`, whose bytes end (downwards) at `p`; gives
+// where the bytes of keys[to - 1] begin. The keys must fit.
+int packKeys(uint8_t* area, const LeafLayout& l, const KeyForm& form, const KeyRef* keys, int from,
+             int to, const uint16_t* dups, int p) {
     const int L = form.keyLength, E = l.bytesPerEntry;
-    int free = kLeafArea, p = kLeafArea;
-    for (int i = 0; i < count; ++i) {
+    for (int i = from; i < to; ++i) {
         const int length = keys[i].length < L ? keys[i].length : L;
         const int d = i == 0 ? 0 : (dups != nullptr ? dups[i] : duplicateOf(form, keys, i));
         const int t = L - length;
@@ -214,8 +208,64 @@ int EncodeLeaf(uint8_t* page, const LeafLayout& l, const KeyForm& form, const Ke
         p -= stored;
         if (stored > 0) std::memcpy(area + p, keys[i].bytes + d, static_cast<size_t>(stored));
         if (form.character && form.general) StripGeneralMarks(area + p, stored);
-        free -= E + stored;
     }
+    return p;
+}
+
+void putLayout(uint8_t* page, const LeafLayout& l) {
+    Put32(page + kRecnoMaskAt, l.recnoMask);
+    page[kDupMaskAt] = l.dupMask;
+    page[kTrailMaskAt] = l.trailMask;
+    page[kRecnoBitsAt] = static_cast<uint8_t>(l.recnoBits);
+    page[kDupBitsAt] = static_cast<uint8_t>(l.dupBits);
+    page[kTrailBitsAt] = static_cast<uint8_t>(l.trailBits);
+    page[kEntryBytesAt] = static_cast<uint8_t>(l.bytesPerEntry);
+}
+
+}  // namespace
+
+int EncodeLeaf(uint8_t* page, const LeafLayout& l, const KeyForm& form, const KeyRef* keys,
+               int count, const uint16_t* dups) {
+    std::memset(page + kFreeAt, 0, kPageSize - kFreeAt);
+    putLayout(page, l);
+    uint8_t* area = page + kLeafHeaderSize;
+    const int p = packKeys(area, l, form, keys, 0, count, dups, kLeafArea);
+    const int free = p - count * l.bytesPerEntry;
+    Put16(page + 2, static_cast<uint16_t>(count));
+    Put16(page + kFreeAt, static_cast<uint16_t>(free));
+    return free;
+}
+
+int EncodeLeafFrom(uint8_t* page, const LeafLayout& l, const KeyForm& form, const KeyRef* keys,
+                   int count, int first) {
+    const int L = form.keyLength, E = l.bytesPerEntry;
+    if (first < 0 || first >= count || E < 2 || E > 8) return -1;
+    uint8_t header[kLeafHeaderSize];
+    putLayout(header, l);
+    if (std::memcmp(header + kRecnoMaskAt, page + kRecnoMaskAt, kLeafHeaderSize - kRecnoMaskAt) !=
+        0)
+        return -1;
+    uint8_t* area = page + kLeafHeaderSize;
+    // Where the bytes of the keys kept in place end, from their entries.
+    int p = kLeafArea;
+    for (int i = 0; i < first; ++i) {
+        uint64_t entry = 0;
+        for (int k = E - 1; k >= 0; --k) entry = (entry << 8) | area[i * E + k];
+        const int d = static_cast<int>((entry >> l.recnoBits) & l.dupMask);
+        const int t = static_cast<int>((entry >> (l.recnoBits + l.dupBits)) & l.trailMask);
+        p -= L - d - t;
+    }
+    if (p < first * E) return -1;
+    // Whether the rest fits, before anything is written.
+    int need = 0;
+    for (int i = first; i < count; ++i) {
+        const int length = keys[i].length < L ? keys[i].length : L;
+        need += E + length - (i == 0 ? 0 : duplicateOf(form, keys, i));
+    }
+    const int free = p - first * E - need;
+    if (free < 0) return -1;
+    std::memset(area + first * E, 0, static_cast<size_t>(p - first * E));
+    packKeys(area, l, form, keys, first, count, nullptr, p);
     Put16(page + 2, static_cast<uint16_t>(count));
     Put16(page + kFreeAt, static_cast<uint16_t>(free));
     return free;

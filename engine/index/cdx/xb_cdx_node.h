@@ -90,6 +90,12 @@ void LeafDuplicates(const KeyForm& form, const KeyRef* keys, int count, uint16_t
 // what LeafDuplicates gives for keys[1] on at dups[1] on.
 int EncodeLeaf(uint8_t* page, const LeafLayout& layout, const KeyForm& form, const KeyRef* keys,
                int count, const uint16_t* dups = nullptr);
+// EncodeLeaf's page for keys[0, count) made from a page that EncodeLeaf packed with this layout
+// and the same keys before `first` (those stay where they lie). Gives the free byte count, or -1
+// with the page untouched when the page has another layout or the keys do not fit. Only
+// keys[first - 1] on are read.
+int EncodeLeafFrom(uint8_t* page, const LeafLayout& layout, const KeyForm& form, const KeyRef* keys,
+                   int count, int first);
 // Packs interior entries and sets the key count; at most InteriorCapacity keys.
 void EncodeInterior(uint8_t* page, const KeyForm& form, const KeyRef* keys, int count);
 inline int InteriorCapacity(int keyLength) { return kInteriorArea / (keyLength + 8); }

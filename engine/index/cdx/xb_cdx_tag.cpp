@@ -26,6 +26,20 @@ std::vector<KeyRef> interiorRefs(const GSobjIndexKey& node) {
     return refs;
 }
 
+// Whether any of the bytes is zero, eight at a time: keys are short, and a library call per
+// key cost more than the test.
+bool hasZeroByte(const uint8_t* p, int n) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        if (((v - kOnes) & ~v & kHighs) != 0) return true;
+    }
+    for (; n > 0; ++p, --n)
+        if (*p == 0) return true;
+    return false;
+}
+
 // Whether a key decodes from a page exactly as it is: not longer than the key length, nothing
 // that decoding would trim (a character key's blanks or zero byte, a numeric or date key's zero
 // bytes). Keys of the GENERAL collation never do (their marks are stripped).
@@ -36,8 +50,7 @@ bool keyReadsBack(const GSobjIndexKeyData& k, const KeyForm& form) {
     if (n > form.keyLength) return false;
     if (n == 0) return true;
     const uint8_t* p = k.Data();
-    return form.character ? p[n - 1] != ' ' && !std::memchr(p, 0, static_cast<size_t>(n))
-                          : p[n - 1] != 0;
+    return form.character ? p[n - 1] != ' ' && !hasZeroByte(p, n) : p[n - 1] != 0;
 }
 
 // Whether the interior page written from these keys decodes to exactly them again.
@@ -311,6 +324,7 @@ bool GSobjCDXTag::ReadNode(int32_t page, GSobjIndexKey& node) {
     node.left_ = h.left;
     node.right_ = h.right;
     node.NodeType_ = h.IsLeaf() ? GSobjIndexKey::kLeaf : kReadInteriorType;
+    node.packing_ = GSobjLeafPacking();  // another writer may pack its pages otherwise
     thread_local NodeKeys decoded;
     const cdx::KeyForm form = KeyForm();
     if (h.IsLeaf() ? !DecodeLeaf(bytes, h, form, decoded)
@@ -369,7 +383,48 @@ bool GSobjCDXTag::WriteNode(GSobjIndexKey& node) {
     return true;
 }
 
+bool GSobjCDXTag::writeInsertedKey(GSobjIndexKey& node, uint8_t* page) {
+    const int first = node.insertedAt_;
+    const int count = node.Count();
+    GSobjLeafPacking& k = node.packing_;
+    // The page must hold the other keys as packed here, and the file be this object's alone.
+    if (first < 0 || first >= count || k.packedPage != node.page_ || node.page_ <= 0 ||
+        file_->Disk() == nullptr || file_->Disk()->IsShared())
+        return false;
+    const cdx::KeyForm form = KeyForm();
+    const GSobjIndexKeyData& key = node.At(first);
+    if (form.general || !keyReadsBack(key, form) || key.recordNumber_ != key.link_ || key.link_ < 0)
+        return false;
+    const uint32_t highestLink = std::max(k.highestLink, static_cast<uint32_t>(key.link_));
+    const LeafLayout layout = LeafLayout::For(keyLength_, highestRecord(highestLink), false);
+    if (highestLink > layout.recnoMask) return false;
+    const uint8_t* old = file_->CachedPage(node.page_);
+    if (old == nullptr || Get16(old + 2) != count - 1 || Get16(old + 12) != k.free) return false;
+    std::memcpy(page, old, kPageSize);
+    thread_local std::vector<KeyRef> refs;
+    refs.resize(static_cast<size_t>(count));
+    for (int i = std::max(0, first - 1); i < count; ++i) {
+        const GSobjIndexKeyData& e = node.At(i);
+        refs[static_cast<size_t>(i)] = {e.Data(), e.IsEmpty() ? 0 : e.Length(), e.link_, e.link_};
+    }
+    const int free = EncodeLeafFrom(page, layout, form, refs.data(), count, first);
+    if (free < 0 || kLeafArea - free > kLeafUsable) return false;
+    NodeHeader h;
+    h.attributes = node.foreignAttributes_ | kAttrLeaf | (node.parent_ == nullptr ? kAttrRoot : 0);
+    h.count = count;
+    h.left = node.left_;
+    h.right = node.right_;
+    EncodeNodeHeader(h, page);
+    file_->WritePage(node.page_, page, kPageSize);
+    node.mirrorsPage_ = true;
+    k.free = static_cast<int16_t>(free);
+    k.highestLink = highestLink;
+    return true;
+}
+
 void GSobjCDXTag::writeLeafNode(GSobjIndexKey& node, uint8_t* page) {
+    if (writeInsertedKey(node, page)) return;
+    node.packing_.packedPage = 0;
     const cdx::KeyForm form = KeyForm();
     // One pass over the keys: what the page is packed from, the highest record number, and
     // whether the page will decode to exactly these keys. Nothing here writes a leaf again.
@@ -432,6 +487,8 @@ void GSobjCDXTag::writeLeafNode(GSobjIndexKey& node, uint8_t* page) {
         k.dupBits = static_cast<uint8_t>(layout.dupBits);
         k.trailBits = static_cast<uint8_t>(layout.trailBits);
         k.bytesPerEntry = static_cast<uint8_t>(layout.bytesPerEntry);
+        k.packedPage = node.page_;
+        k.highestLink = highestLink;
     }
 }
 
