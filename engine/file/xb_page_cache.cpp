@@ -1,10 +1,10 @@
 #include "xb_page_cache.h"
 
-#include <sys/mman.h>
-
 #include <bit>
 #include <cstdint>
 #include <limits>
+
+#include "xb_big_block.h"
 
 namespace {
 
@@ -35,23 +35,11 @@ uint8_t* XbPageCache::Put(size_t n, uint32_t valid) {
         if (nextPlace_ == kNoPage - 1) return nullptr;
         if ((nextPlace_ >> blockShift_) >= blocks_.size()) {
             blocks_.reserve(blocks_.size() + 1);
-            // Mapped at twice the size, then cut to one aligned block, so that a huge page
-            // can back it.
-            void* raw = ::mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE,
-                               MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (raw == MAP_FAILED) return nullptr;
-            const auto start = reinterpret_cast<uintptr_t>(raw);
-            const uintptr_t aligned = (start + kBlockBytes - 1) & ~(uintptr_t{kBlockBytes} - 1);
-            if (aligned > start) ::munmap(raw, aligned - start);
-            const uintptr_t end = start + 2 * kBlockBytes;
-            if (end > aligned + kBlockBytes)
-                ::munmap(reinterpret_cast<void*>(aligned + kBlockBytes),
-                         end - (aligned + kBlockBytes));
             // Huge pages only for a cache that has filled a block already: a small file
             // costs only the pages it caches.
-            if (!blocks_.empty())
-                ::madvise(reinterpret_cast<void*>(aligned), kBlockBytes, MADV_HUGEPAGE);
-            blocks_.push_back(reinterpret_cast<uint8_t*>(aligned));
+            void* block = xbmem::MapBlock(kBlockBytes, !blocks_.empty());
+            if (block == nullptr) return nullptr;
+            blocks_.push_back(static_cast<uint8_t*>(block));
         }
         // Room for every place to be given back without allocating.
         if (free_.capacity() <= nextPlace_) free_.reserve(2 * (size_t{nextPlace_} + 1));
@@ -83,7 +71,7 @@ void XbPageCache::clear() {
 }
 
 void XbPageCache::Release() {
-    for (uint8_t* block : blocks_) ::munmap(block, kBlockBytes);
+    for (uint8_t* block : blocks_) xbmem::UnmapBlock(block, kBlockBytes);
     blocks_ = {};
     slots_ = {};
     owners_ = {};

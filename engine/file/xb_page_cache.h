@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "xb_big_block.h"
+
 // Pages of one file kept in memory, found by page number. A lookup is one access to a flat
 // table of slots and one to the page's bytes: a file read at random across megabytes would
 // otherwise pay a hash bucket, a node and a separate block per page, each a cold cache line.
@@ -40,7 +42,7 @@ class XbPageCache {
 
   private:
     // Blocks are mapped at this size and alignment, that of a huge page.
-    static constexpr size_t kBlockBytes = size_t{2} << 20;
+    static constexpr size_t kBlockBytes = xbmem::kHugePageBytes;
     struct Slot {
         uint32_t place = 0;  // 1 + where the bytes lie; 0 when not cached
         uint32_t valid = 0;

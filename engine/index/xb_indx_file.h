@@ -181,7 +181,7 @@ class GSobjIndexFile {
     // Pages by offset / 512 (pages at other offsets are not kept).
     XbPageCache cache_{512};
     struct DecodedNode {
-        std::vector<GSobjIndexKeyData> keys;
+        GSobjKeyVector keys;
         int32_t left = -1, right = -1;
         uint8_t nodeType = 0;
         GSobjLeafPacking packing;

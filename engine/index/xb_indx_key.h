@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "xb_big_block.h"
 #include "xb_variant.h"
 
 // The text a key value stands for: characters as they are, a logical as "T" or "F", anything
@@ -20,6 +22,10 @@ class GSobjIndexKeyData : public TxbVariant {
     // Copies value and numbers, reusing this key's buffer.
     void CloneFrom(const GSobjIndexKeyData& other);
 };
+
+// A node's keys. Decoded nodes are kept by the thousand and searched at random: their keys
+// come from huge-page blocks.
+using GSobjKeyVector = std::vector<GSobjIndexKeyData, XbPoolAllocator<GSobjIndexKeyData>>;
 
 // Leaf packing parameters as read from or written to a node (formats with compact leaves).
 struct GSobjLeafPacking {

@@ -40,7 +40,7 @@ class GSobjIndexKey {
     int FindChildEntry(int32_t page) const;
     GSobjIndexKeyData* LastKey() { return keys_.empty() ? nullptr : &keys_.back(); }
 
-    std::vector<GSobjIndexKeyData> keys_;
+    GSobjKeyVector keys_;
     int32_t page_ = 0;
     int32_t left_ = -1, right_ = -1;
     GSobjIndexKey* parent_ = nullptr;

@@ -171,7 +171,7 @@ const uint8_t* TxbSort::keyOf(const Entry& e, uint8_t* out) const {
 
 void TxbSort::growBatch(size_t need) {
     const size_t room = std::max(need, batchRoom_ * 2);
-    auto bigger = std::make_unique_for_overwrite<uint8_t[]>(room);
+    XbBigBytes bigger(room);
     if (batchUsed_ > 0) std::memcpy(bigger.get(), batch_.get(), batchUsed_);
     batch_ = std::move(bigger);
     batchRoom_ = room;

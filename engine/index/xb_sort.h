@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "xb_big_block.h"
 #include "xb_variant.h"
 
 // One sorted run of keys, front-compressed, in 16 KB pages held in memory. An entry is the key's
@@ -99,9 +100,9 @@ class TxbSort {
     bool accepting_ = true;
     int32_t keyCount_ = 0;
     // Key bytes of the batch; grown by hand, as a vector would write zeros first.
-    std::unique_ptr<uint8_t[]> batch_;
+    XbBigBytes batch_;
     size_t batchUsed_ = 0, batchRoom_ = 0;
-    std::vector<Entry> entries_;
+    std::vector<Entry, XbBigAllocator<Entry>> entries_;
     std::vector<std::unique_ptr<TxbPageCollection>> runs_;
     std::vector<bool> runLive_;
     size_t batchRead_ = 0;
