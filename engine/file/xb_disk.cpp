@@ -348,6 +348,22 @@ void GSO_DiskFile::CacheReads(size_t mostBytes) {
     if (!shared_) readCacheMost_ = mostBytes;
 }
 
+void GSO_DiskFile::PrefetchCached(uint32_t offset, uint32_t count) const {
+    if (readCacheMost_ == 0 || readCache_.empty() || count == 0) return;
+    const uint64_t end = uint64_t{offset} + count;
+    for (uint64_t at = offset; at < end;) {
+        const uint64_t number = at / kCachedPageBytes, within = at % kCachedPageBytes;
+        uint32_t valid = 0;
+        const uint8_t* page = readCache_.Find(static_cast<size_t>(number), valid);
+        if (page == nullptr || valid <= within) return;
+        const uint64_t last = std::min<uint64_t>(end - number * kCachedPageBytes, valid) - 1;
+        constexpr uint64_t kLine = 64;
+        for (uint64_t line = within & ~(kLine - 1); line <= last; line += kLine)
+            __builtin_prefetch(page + line);
+        at = (number + 1) * kCachedPageBytes;
+    }
+}
+
 uint32_t GSO_DiskFile::readCached(uint32_t offset, char* p, uint32_t count) {
     uint32_t done = 0;
     while (done < count) {

@@ -72,6 +72,10 @@ class GSO_DiskFile {
     bool HasPendingWrites() const { return pending_ && !pending_->Empty(); }
     // An exclusive file may also keep what was read from it, in pages, up to `mostBytes`.
     void CacheReads(size_t mostBytes);
+    // Asks the processor early for bytes that a read will soon take from the read cache, so
+    // that the misses of reads at random places overlap. Only a hint: nothing is read from the
+    // file and nothing cached changes; bytes not cached are left alone.
+    void PrefetchCached(uint32_t offset, uint32_t count) const;
 
   private:
     friend class XbUndoLog;

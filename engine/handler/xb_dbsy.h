@@ -152,6 +152,7 @@ class GSO_dBHandler : public GSO_dBaseFld {
         int32_t RecordCount() override;
         bool HoldsRecord(int32_t n) override;
         int32_t CurrentRecordNumber() const override;
+        void PrefetchRecord(int32_t n) override { table_.PrefetchRecord(n); }
         bool ExactSetting() const override;
         std::unique_ptr<IndexExpression> CompileIndexExpression(const std::string& text,
                                                                 int strWidth) override;

@@ -219,6 +219,31 @@ bool GSobjIndexFile::TakeDecoded(int32_t page, GSobjIndexKey& node) {
     return true;
 }
 
+void GSobjIndexFile::PrefetchNode(int32_t page, bool deep) const {
+    if (!disk_ || disk_->IsShared()) return;
+    const int32_t offset = ByteOffsetOf(page);
+    if (offset < 0 || offset % kCachedPage != 0) return;
+    const auto slot = static_cast<size_t>(offset / kCachedPage);
+    auto lines = [](const void* from, size_t bytes) {
+        for (size_t at = 0; at < bytes; at += 64)
+            __builtin_prefetch(static_cast<const char*>(from) + at);
+    };
+    if (slot < decoded_.size()) {
+        const DecodedNode& d = decoded_[slot];
+        if (!deep) {
+            __builtin_prefetch(&d);
+            return;
+        }
+        if (d.present) {
+            lines(d.keys.data(), d.keys.size() * sizeof(GSobjIndexKeyData));
+            return;
+        }
+    }
+    if (!deep) return;
+    uint32_t valid = 0;
+    if (const uint8_t* bytes = cache_.Find(slot, valid)) lines(bytes, valid);
+}
+
 void GSobjIndexFile::KeepDecoded(GSobjIndexKey& node) {
     // A node read before the cache was last dropped may be older than the file.
     if (!nodesStandAlone_ || node.generation_ < 0 || node.generation_ != generation_ ||

@@ -77,6 +77,10 @@ class GSobjIndexFile {
     // whatever path leads to them; on a shared file under the rules of cacheUsable).
     bool TakeDecoded(int32_t page, GSobjIndexKey& node);
     void KeepDecoded(GSobjIndexKey& node);
+    // Asks the processor early for what a node made for `page` will read: its slot, or with
+    // `deep` (the slot asked for a while before) its decoded keys or cached page bytes. Only a
+    // hint: nothing is read from the file and nothing changes; a shared file is left alone.
+    void PrefetchNode(int32_t page, bool deep) const;
     // The generation a node read now belongs to (-1 when it may not be kept).
     int64_t ReadGeneration() { return cacheUsable() ? generation_ : -1; }
     int64_t CacheGeneration() const { return generation_; }

@@ -307,13 +307,47 @@ bool GSobjIndexTag::CurrentKey(GSobjIndexKey* node) {
 // its current entry (the usual case in a walk), else nullptr: the step then goes the long way.
 static GSobjIndexKey* heldLeaf(GSobjIndexKey* node) {
     while (!node->IsLeaf()) {
-        const GSobjIndexKey* child = node->child_.get();
-        if (child == nullptr || node->current_ < 0 || node->current_ >= node->Count() ||
-            child->page_ != node->At(node->current_).link_ || child->splitDone_)
+        GSobjIndexKey* child = node->child_.get();
+        // Unsigned: a negative entry fails the bound as well, and no count is worked out.
+        const auto entry = static_cast<size_t>(node->current_);
+        if (child == nullptr || entry >= node->keys_.size() ||
+            child->page_ != node->keys_[entry].link_ || child->splitDone_)
             return nullptr;
-        node = node->child_.get();
+        node = child;
     }
     return node;
+}
+
+void GSobjIndexTag::prefetchNextLeaf(const GSobjIndexKey& leaf, int step, bool deep) const {
+    if (leaf.parent_ == nullptr) return;
+    const GSobjIndexKey& up = *leaf.parent_;
+    if (const int next = up.current_ + step; next >= 0 && next < up.Count())
+        file_->PrefetchNode(up.At(next).link_, deep);
+}
+
+void GSobjIndexTag::hintRecords(const GSobjIndexKey& leaf, int step) {
+    // Enough entries ahead for the records' memory round trips to overlap the steps before
+    // them; a leaf with more gets the rest halfway through.
+    constexpr int kRecordsAhead = 64;
+    IndexedTable* t = file_->Table();
+    if (t == nullptr) return;
+    for (int n = 0; n < kRecordsAhead && walkHinted_ >= 0 && walkHinted_ < leaf.Count();
+         ++n, walkHinted_ += step)
+        t->PrefetchRecord(leaf.At(walkHinted_).recordNumber_);
+}
+
+void GSobjIndexTag::enteredLeaf(const GSobjIndexKey& leaf, int step, int32_t left) {
+    prefetchNextLeaf(leaf, step, false);
+    walkMark_ = leaf.Count() / 2;
+    walkHinted_ = leaf.current_;
+    IndexedTable* t = file_->Table();
+    walkReadsRecords_ = t != nullptr && left != 0 && t->CurrentRecordNumber() == left;
+    if (walkReadsRecords_) hintRecords(leaf, step);
+}
+
+void GSobjIndexTag::reachedMark(const GSobjIndexKey& leaf, int step) {
+    prefetchNextLeaf(leaf, step, true);
+    if (walkReadsRecords_) hintRecords(leaf, step);
 }
 
 bool GSobjIndexTag::NextKey(GSobjIndexKey* node) {
@@ -322,6 +356,7 @@ bool GSobjIndexTag::NextKey(GSobjIndexKey* node) {
         leaf != nullptr && leaf->current_ >= -1 && leaf->current_ + 1 < leaf->Count()) {
         ++leaf->current_;
         currentKey_.CloneFrom(leaf->At(leaf->current_));
+        if (leaf->current_ == walkMark_) reachedMark(*leaf, 1);
         return true;
     }
     if (node->IsLeaf()) {
@@ -331,7 +366,9 @@ bool GSobjIndexTag::NextKey(GSobjIndexKey* node) {
             node->current_ = node->Count();
             return false;
         }
+        const int32_t left = currentKey_.recordNumber_;
         currentKey_.CloneFrom(node->At(node->current_));
+        if (node->parent_ != nullptr) enteredLeaf(*node, 1, left);
         return true;
     }
     if (node->Count() == 0) return false;
@@ -351,6 +388,7 @@ bool GSobjIndexTag::PriorKey(GSobjIndexKey* node) {
         leaf != nullptr && leaf->current_ >= 1 && leaf->current_ <= leaf->Count()) {
         --leaf->current_;
         currentKey_.CloneFrom(leaf->At(leaf->current_));
+        if (leaf->current_ == walkMark_) reachedMark(*leaf, -1);
         return true;
     }
     if (node->IsLeaf()) {
@@ -360,7 +398,9 @@ bool GSobjIndexTag::PriorKey(GSobjIndexKey* node) {
             node->current_ = -1;
             return false;
         }
+        const int32_t left = currentKey_.recordNumber_;
         currentKey_.CloneFrom(node->At(node->current_));
+        if (node->parent_ != nullptr) enteredLeaf(*node, -1, left);
         return true;
     }
     if (node->Count() == 0) return false;

@@ -28,6 +28,8 @@ class IndexedTable {
     // it says no.
     virtual bool HoldsRecord(int32_t n) { return n >= 1 && n <= RecordCount(); }
     virtual int32_t CurrentRecordNumber() const = 0;
+    // A hint that record n will be read soon; it changes nothing and may do nothing.
+    virtual void PrefetchRecord(int32_t /*n*/) {}
     // Seeks compare exactly (no key prefix matches).
     virtual bool ExactSetting() const = 0;
     // Compiles against the table's fields; `strWidth` is the width of STR() without one.

@@ -170,6 +170,19 @@ class GSobjIndexTag {
     // node at every level.
     std::unique_ptr<GSobjIndexKey> newNode(GSobjIndexKey* parent, int32_t page);
     void keepSpare(std::unique_ptr<GSobjIndexKey> node);
+    // A walk's look ahead, so that the memory round trips of what it reads next overlap its
+    // steps (hints only: nothing read, nothing changed). On entering a leaf from the key of
+    // record `left` (direction `step`): the next leaf's slot, and the records of the keys ahead
+    // when the caller reads the records the walk lands on. Halfway through (the mark): the
+    // next leaf's keys and more records.
+    void enteredLeaf(const GSobjIndexKey& leaf, int step, int32_t left);
+    void reachedMark(const GSobjIndexKey& leaf, int step);
+    void prefetchNextLeaf(const GSobjIndexKey& leaf, int step, bool deep) const;
+    void hintRecords(const GSobjIndexKey& leaf, int step);
+    // The table stood on the record of the key the walk left as it entered the leaf.
+    bool walkReadsRecords_ = false;
+    int walkMark_ = -1;    // entry of the leaf entered last where the mark lies
+    int walkHinted_ = -1;  // the next entry of that leaf whose record is not hinted yet
     std::vector<std::unique_ptr<GSobjIndexKey>> spareNodes_;
     // Writes out and drops the chain, then reads the root again.
     void rebuildChain();

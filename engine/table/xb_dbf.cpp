@@ -290,6 +290,13 @@ void GSO_dBaseDBF::readRecordAt(int32_t target) {
     if (enciphered_) xbCipher(readPassword_, record_.data(), recordLength_);
 }
 
+void GSO_dBaseDBF::PrefetchRecord(int32_t number) const {
+    if (number < 1 || number > recordCount_) return;
+    const uint64_t off = headerLength_ + static_cast<uint64_t>(number - 1) * recordLength_;
+    if (off + recordLength_ <= 0xFFFFFFFFULL)
+        PrefetchCached(static_cast<uint32_t>(off), recordLength_);
+}
+
 void GSO_dBaseDBF::GotoRecord(int32_t number) {
     if (recordCount_ == 0) {
         RefreshHeader();

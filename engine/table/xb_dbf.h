@@ -67,6 +67,9 @@ class GSO_dBaseDBF : public GSO_DiskFile {
     virtual void AppendRecord();
     virtual bool RecordEvent(XbRecordEvent event, int32_t value);
     virtual void GotoRecord(int32_t number);
+    // A hint that record `number` will be read soon: its cached bytes are asked for early
+    // (nothing read, nothing changed; a record not cached, or outside the table, is left alone).
+    void PrefetchRecord(int32_t number) const;
     virtual bool LockHeader();
     virtual bool LockTable();
     virtual bool LockEverything();

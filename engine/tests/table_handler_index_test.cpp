@@ -29,18 +29,21 @@ std::unique_ptr<GSO_dBHandler> openWithIndex(const std::string& dbf, bool shared
 }
 
 TEST(TableHandlerIndex, EveryTagWalksInTheReferenceOrderBothWays) {
-    const std::string dir = MakeTempFolder("handler-walk");
-    auto t = openWithIndex(copyFox("fox1000", dir));
     const auto orders = ReadDumpOrders(std::string(CLAIMDESK_XBASE_FIXTURES) + "/fox1000.dump.txt");
     ASSERT_FALSE(orders.empty());
-    for (const DumpOrder& order : orders) {
-        SCOPED_TRACE(order.tag);
-        t->SelectTag(order.tag, false);
-        EXPECT_FALSE(t->ReadAheadOn());
-        Records expected;
-        for (const DumpKey& k : order.keys) expected.push_back(k.recno);
-        EXPECT_EQ(WalkRecords(*t), expected);
-        EXPECT_EQ(WalkRecords(*t, true), Records(expected.rbegin(), expected.rend()));
+    // Exclusive: records come from the read cache, which the walk tells what it reads next.
+    for (const bool shared : {true, false}) {
+        const std::string dir = MakeTempFolder(shared ? "handler-walk" : "handler-walk-excl");
+        auto t = openWithIndex(copyFox("fox1000", dir), shared);
+        for (const DumpOrder& order : orders) {
+            SCOPED_TRACE(order.tag + (shared ? " shared" : " exclusive"));
+            t->SelectTag(order.tag, false);
+            EXPECT_FALSE(t->ReadAheadOn());
+            Records expected;
+            for (const DumpKey& k : order.keys) expected.push_back(k.recno);
+            EXPECT_EQ(WalkRecords(*t), expected);
+            EXPECT_EQ(WalkRecords(*t, true), Records(expected.rbegin(), expected.rend()));
+        }
     }
 }
 
