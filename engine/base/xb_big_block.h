@@ -94,7 +94,8 @@ class XbPoolAllocator {
 class XbBigBytes {
   public:
     XbBigBytes() = default;
-    explicit XbBigBytes(size_t size) : bytes_(XbBigAllocator<uint8_t>().allocate(size)), size_(size) {}
+    explicit XbBigBytes(size_t size)
+        : bytes_(XbBigAllocator<uint8_t>().allocate(size)), size_(size) {}
     XbBigBytes(XbBigBytes&& other) noexcept
         : bytes_(std::exchange(other.bytes_, nullptr)), size_(std::exchange(other.size_, 0)) {}
     XbBigBytes& operator=(XbBigBytes&& other) noexcept {

@@ -30,8 +30,20 @@ bool Intact(const Held& h) {
 TEST(BigBlock, PooledArraysKeepTheirBytesThroughAllocationAndReuse) {
     std::mt19937 random(7);
     // Sizes at the class edges, past the largest class, and across several blocks in all.
-    const size_t sizes[] = {1,    63,   64,   65,   127, 128, 1000, 4095, 4096, 4097,
-                            16384, 32767, xbmem::kPoolMostBytes, xbmem::kPoolMostBytes + 1,
+    const size_t sizes[] = {1,
+                            63,
+                            64,
+                            65,
+                            127,
+                            128,
+                            1000,
+                            4095,
+                            4096,
+                            4097,
+                            16384,
+                            32767,
+                            xbmem::kPoolMostBytes,
+                            xbmem::kPoolMostBytes + 1,
                             100000};
     std::vector<Held> held;
     uint8_t fill = 1;
