@@ -110,9 +110,32 @@ bool GSobjIndexFile::ReadPage(int32_t offset, void* buffer, int length) {
             return true;
         }
     }
+    if (cache && cacheable() && readAhead(offset, buffer)) return true;
     if (!readFromDisk(offset, buffer, length)) return false;
     if (cache)
         if (uint8_t* kept = cache_.Put(slot, kCachedPage)) std::memcpy(kept, buffer, kCachedPage);
+    return true;
+}
+
+bool GSobjIndexFile::readAhead(int32_t offset, void* buffer) {
+    // A search through a cold index wants pages all over the file: one read per block instead
+    // of one per page. Only where no one else writes, so the neighbours stay the file's bytes.
+    constexpr int32_t kBlock = 32 * 1024;
+    const int32_t start = offset - offset % kBlock;
+    const int64_t known = KnownSize();
+    const auto length =
+        static_cast<int32_t>(std::min<int64_t>(kBlock, known - start)) / kCachedPage * kCachedPage;
+    if (length < offset - start + kCachedPage) return false;
+    thread_local std::vector<uint8_t> block;
+    block.resize(kBlock);
+    if (!readFromDisk(start, block.data(), length)) return false;
+    for (int32_t at = 0; at < length; at += kCachedPage) {
+        const auto slot = static_cast<size_t>((start + at) / kCachedPage);
+        if (cache_.Find(slot) != nullptr) continue;
+        if (uint8_t* kept = cache_.Put(slot, kCachedPage))
+            std::memcpy(kept, block.data() + at, kCachedPage);
+    }
+    std::memcpy(buffer, block.data() + (offset - start), kCachedPage);
     return true;
 }
 

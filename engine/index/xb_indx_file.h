@@ -165,6 +165,9 @@ class GSobjIndexFile {
 
   private:
     void writeThrough(int32_t offset, const uint8_t* bytes, int length);
+    // Reads the block around the page at `offset` into the cache (pages cached already kept)
+    // and the page into `buffer`; false when the block cannot be read whole.
+    bool readAhead(int32_t offset, void* buffer);
 
     bool batching_ = false;
     // Pages from batchStart_ on, in one block; a page never written stays zero.
