@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int kRecnoBytes = 4;
+// Sorted entries point all over the batch: the bytes of the key this many entries on are asked
+// for early, so that reading keys out does not wait on memory one key at a time.
+constexpr size_t kPrefetchAhead = 16;
 
 void putRecno(uint8_t* p, int32_t n) {
     const auto u = static_cast<uint32_t>(n);
@@ -275,7 +278,8 @@ void TxbSort::flushBatchToRun() {
     uint8_t work[kMaxKeyLimit + kRecnoBytes];
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
-        if (i + 16 < entries_.size()) __builtin_prefetch(batch_.get() + entries_[i + 16].offset);
+        if (i + kPrefetchAhead < entries_.size())
+            __builtin_prefetch(batch_.get() + entries_[i + kPrefetchAhead].offset);
         const uint8_t* p = batch_.get() + e.offset;
         std::memcpy(work, keyOf(e, out_), p[1]);
         putRecno(work + p[1], e.recordNumber);
@@ -353,11 +357,8 @@ bool TxbSort::NextKey(uint8_t& typeCode, const uint8_t*& key, int& length, int32
 bool TxbSort::nextFromBatch(uint8_t& typeCode, const uint8_t*& key, int& length,
                             int32_t& recordNumber) {
     if (batchRead_ >= entries_.size()) return false;
-    // Sorted entries point all over the batch: ask for the bytes of a later key now, so that
-    // reading them does not wait on memory one key at a time.
-    constexpr size_t kAhead = 16;
-    if (batchRead_ + kAhead < entries_.size())
-        __builtin_prefetch(batch_.get() + entries_[batchRead_ + kAhead].offset);
+    if (batchRead_ + kPrefetchAhead < entries_.size())
+        __builtin_prefetch(batch_.get() + entries_[batchRead_ + kPrefetchAhead].offset);
     const Entry& e = entries_[batchRead_++];
     const uint8_t* p = batch_.get() + e.offset;
     typeCode = p[0];
