@@ -19,6 +19,7 @@
 #include "xb_error.h"
 #include "xb_fault.h"
 #include "xb_file_calls.h"
+#include "xb_prefetch.h"
 #include "xb_text.h"
 
 namespace {
@@ -356,10 +357,8 @@ void GSO_DiskFile::PrefetchCached(uint32_t offset, uint32_t count) const {
         uint32_t valid = 0;
         const uint8_t* page = readCache_.Find(static_cast<size_t>(number), valid);
         if (page == nullptr || valid <= within) return;
-        const uint64_t last = std::min<uint64_t>(end - number * kCachedPageBytes, valid) - 1;
-        constexpr uint64_t kLine = 64;
-        for (uint64_t line = within & ~(kLine - 1); line <= last; line += kLine)
-            __builtin_prefetch(page + line);
+        const uint64_t stop = std::min<uint64_t>(end - number * kCachedPageBytes, valid);
+        XbPrefetchBytes(page + within, static_cast<size_t>(stop - within));
         at = (number + 1) * kCachedPageBytes;
     }
 }

@@ -8,6 +8,7 @@
 #include "xb_filename.h"
 #include "xb_indx.h"
 #include "xb_pending_writes.h"
+#include "xb_prefetch.h"
 #include "xb_text.h"
 
 namespace {
@@ -247,10 +248,6 @@ void GSobjIndexFile::PrefetchNode(int32_t page, bool deep) const {
     const int32_t offset = ByteOffsetOf(page);
     if (offset < 0 || offset % kCachedPage != 0) return;
     const auto slot = static_cast<size_t>(offset / kCachedPage);
-    auto lines = [](const void* from, size_t bytes) {
-        for (size_t at = 0; at < bytes; at += 64)
-            __builtin_prefetch(static_cast<const char*>(from) + at);
-    };
     if (slot < decoded_.size()) {
         const DecodedNode& d = decoded_[slot];
         if (!deep) {
@@ -258,13 +255,13 @@ void GSobjIndexFile::PrefetchNode(int32_t page, bool deep) const {
             return;
         }
         if (d.present) {
-            lines(d.keys.data(), d.keys.size() * sizeof(GSobjIndexKeyData));
+            XbPrefetchBytes(d.keys.data(), d.keys.size() * sizeof(GSobjIndexKeyData));
             return;
         }
     }
     if (!deep) return;
     uint32_t valid = 0;
-    if (const uint8_t* bytes = cache_.Find(slot, valid)) lines(bytes, valid);
+    if (const uint8_t* bytes = cache_.Find(slot, valid)) XbPrefetchBytes(bytes, valid);
 }
 
 void GSobjIndexFile::KeepDecoded(GSobjIndexKey& node) {

@@ -341,7 +341,9 @@ void GSobjIndexTag::enteredLeaf(const GSobjIndexKey& leaf, int step, int32_t lef
     walkMark_ = leaf.Count() / 2;
     walkHinted_ = leaf.current_;
     IndexedTable* t = file_->Table();
-    walkReadsRecords_ = t != nullptr && left != 0 && t->CurrentRecordNumber() == left;
+    // A shared table caches no records, so there is nothing to hint.
+    walkReadsRecords_ = t != nullptr && left != 0 && file_->Disk() != nullptr &&
+                        !file_->Disk()->IsShared() && t->CurrentRecordNumber() == left;
     if (walkReadsRecords_) hintRecords(leaf, step);
 }
 

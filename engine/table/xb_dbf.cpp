@@ -45,13 +45,21 @@ uint32_t binaryWidthNeeded(char type) {
     }
 }
 
-// Where record n starts, refused when it lies beyond the 32-bit offsets of the file object.
+// Where record n starts; false when it lies beyond the 32-bit offsets of the file object.
+bool recordOffsetIn(uint32_t headerLength, uint32_t recordLength, int32_t n, uint32_t& offset) {
+    const uint64_t off = headerLength + static_cast<uint64_t>(n - 1) * recordLength;
+    if (off + recordLength + 1 > 0xFFFFFFFFULL) return false;
+    offset = static_cast<uint32_t>(off);
+    return true;
+}
+
+// As recordOffsetIn, refused with an error.
 uint32_t recordOffset(uint32_t headerLength, uint32_t recordLength, int32_t n,
                       const std::string& file) {
-    uint64_t off = headerLength + static_cast<uint64_t>(n - 1) * recordLength;
-    if (off + recordLength + 1 > 0xFFFFFFFFULL)
+    uint32_t off = 0;
+    if (!recordOffsetIn(headerLength, recordLength, n, off))
         throw EXbError(XbMsg::RecordNotInTable, {std::to_string(n), file});
-    return static_cast<uint32_t>(off);
+    return off;
 }
 
 // The 32 header bytes as the file holds them now.
@@ -291,10 +299,10 @@ void GSO_dBaseDBF::readRecordAt(int32_t target) {
 }
 
 void GSO_dBaseDBF::PrefetchRecord(int32_t number) const {
-    if (number < 1 || number > recordCount_) return;
-    const uint64_t off = headerLength_ + static_cast<uint64_t>(number - 1) * recordLength_;
-    if (off + recordLength_ <= 0xFFFFFFFFULL)
-        PrefetchCached(static_cast<uint32_t>(off), recordLength_);
+    uint32_t off = 0;
+    if (number >= 1 && number <= recordCount_ &&
+        recordOffsetIn(headerLength_, recordLength_, number, off))
+        PrefetchCached(off, recordLength_);
 }
 
 void GSO_dBaseDBF::GotoRecord(int32_t number) {
