@@ -111,7 +111,7 @@ bool GSobjIndexFile::ReadPage(int32_t offset, void* buffer, int length) {
             return true;
         }
     }
-    if (cache && cacheable() && readAhead(offset, buffer)) return true;
+    if (cache && WrittenAlone() && readAhead(offset, buffer)) return true;
     if (!readFromDisk(offset, buffer, length)) return false;
     if (cache)
         if (uint8_t* kept = cache_.Put(slot, kCachedPage)) std::memcpy(kept, buffer, kCachedPage);
@@ -244,7 +244,7 @@ bool GSobjIndexFile::TakeDecoded(int32_t page, GSobjIndexKey& node) {
 }
 
 void GSobjIndexFile::PrefetchNode(int32_t page, bool deep) const {
-    if (!disk_ || disk_->IsShared()) return;
+    if (!WrittenAlone()) return;
     const int32_t offset = ByteOffsetOf(page);
     if (offset < 0 || offset % kCachedPage != 0) return;
     const auto slot = static_cast<size_t>(offset / kCachedPage);
@@ -297,7 +297,7 @@ void GSobjIndexFile::KeepDecoded(GSobjIndexKey& node) {
 
 uint32_t GSobjIndexFile::KnownSize() {
     if (!disk_) return 0;
-    if (!cacheable()) {
+    if (!WrittenAlone()) {
         knownSize_ = std::max<int64_t>(disk_->SizeOfFile(), batching_ ? knownSize_ : 0);
         return static_cast<uint32_t>(knownSize_);
     }

@@ -70,6 +70,9 @@ class GSobjIndexFile {
     const std::string& FileName() const { return fileName_; }
     std::string FilePath() const { return disk_ ? disk_->FileName() : fileName_; }
     GSO_DiskFile* Disk() const { return disk_.get(); }
+    // No other object can write the file: its pages are kept after their first read, and
+    // what this object wrote there is what the file holds.
+    bool WrittenAlone() const { return disk_ && !disk_->IsShared(); }
     IndexedTable* Table() const { return table_; }
     [[noreturn]] void Corrupted() const;
     // Decoded nodes, handed from a released node to the next node made for the same page
@@ -133,8 +136,6 @@ class GSobjIndexFile {
     bool corrupted_ = false;
     XbLockLayout lockLayout_ = xbLockLayoutOf(TxbLokProtocol::Default);
 
-    // Pages of a file that no other object can write are kept after their first read.
-    bool cacheable() const { return disk_ && !disk_->IsShared(); }
     // Pages may come from the cache now: always on a file no one else writes; on a shared
     // file inside an operation or under the file's lock, once the change counter says that
     // nobody changed the file since they were read.

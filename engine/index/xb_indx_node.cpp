@@ -342,8 +342,8 @@ void GSobjIndexTag::enteredLeaf(const GSobjIndexKey& leaf, int step, int32_t lef
     walkHinted_ = leaf.current_;
     IndexedTable* t = file_->Table();
     // A shared table caches no records, so there is nothing to hint.
-    walkReadsRecords_ = t != nullptr && left != 0 && file_->Disk() != nullptr &&
-                        !file_->Disk()->IsShared() && t->CurrentRecordNumber() == left;
+    walkReadsRecords_ =
+        t != nullptr && left != 0 && file_->WrittenAlone() && t->CurrentRecordNumber() == left;
     if (walkReadsRecords_) hintRecords(leaf, step);
 }
 

@@ -383,6 +383,14 @@ TEST(CdxFormat, LeafPackedFromAnInsertedKeyIsTheWholeLeafPacked) {
     std::memcpy(kept, page, kPageSize);
     EXPECT_EQ(EncodeLeafFrom(page, wide, form, refs.data(), 3, 2), -1);
     EXPECT_EQ(std::memcmp(page, kept, kPageSize), 0);
+    // A kept entry that claims more shared and trailing bytes than the key has.
+    uint64_t entry = 1 | (uint64_t{narrow.dupMask} << narrow.recnoBits) |
+                     (uint64_t{narrow.trailMask} << (narrow.recnoBits + narrow.dupBits));
+    for (int k = 0; k < narrow.bytesPerEntry; ++k)
+        page[kLeafHeaderSize + k] = static_cast<uint8_t>(entry >> (8 * k));
+    std::memcpy(kept, page, kPageSize);
+    EXPECT_EQ(EncodeLeafFrom(page, narrow, form, refs.data(), 3, 2), -1);
+    EXPECT_EQ(std::memcmp(page, kept, kPageSize), 0);
     std::vector<std::string> full;
     for (int i = 0; i < 200; ++i) full.push_back("K" + std::to_string(100000000 + i * 7919));
     std::sort(full.begin(), full.end());

@@ -20,6 +20,22 @@ uint32_t bitMask(int bits) { return bits >= 32 ? 0xFFFFFFFFu : (uint32_t{1} << b
 
 uint8_t padByte(const KeyForm& form) { return form.character ? ' ' : 0; }
 
+// The numbers of leaf entry i: its record number, the bytes it shares with the key before and
+// its trailing bytes left out.
+struct LeafEntry {
+    int32_t recno;
+    int dup, trail;
+};
+
+LeafEntry leafEntryAt(const uint8_t* area, int i, const LeafLayout& l) {
+    uint64_t entry = 0;
+    for (int k = l.bytesPerEntry - 1; k >= 0; --k)
+        entry = (entry << 8) | area[i * l.bytesPerEntry + k];
+    return {static_cast<int32_t>(entry & l.recnoMask),
+            static_cast<int>((entry >> l.recnoBits) & l.dupMask),
+            static_cast<int>((entry >> (l.recnoBits + l.dupBits)) & l.trailMask)};
+}
+
 // The in-memory form of a stored key: character keys up to their first zero byte without
 // trailing blanks, numeric and date keys without trailing zero bytes.
 int memoryLength(const uint8_t* key, int length, const KeyForm& form) {
@@ -109,11 +125,7 @@ bool DecodeLeaf(const uint8_t* page, const NodeHeader& header, const KeyForm& fo
     const uint8_t* area = page + kLeafHeaderSize;
     int p = kLeafArea;
     for (int i = 0; i < n; ++i) {
-        uint64_t entry = 0;
-        for (int k = E - 1; k >= 0; --k) entry = (entry << 8) | area[i * E + k];
-        const auto recno = static_cast<int32_t>(entry & l.recnoMask);
-        const int d = static_cast<int>((entry >> l.recnoBits) & l.dupMask);
-        const int t = static_cast<int>((entry >> (l.recnoBits + l.dupBits)) & l.trailMask);
+        const auto [recno, d, t] = leafEntryAt(area, i, l);
         const int stored = L - d - t;
         if (stored < 0) return false;
         p -= stored;
@@ -171,6 +183,8 @@ int duplicateOf(const KeyForm& form, const KeyRef* keys, int i) {
 }
 
 }  // namespace
+
+int LeafFreeBytes(const uint8_t* page) { return Get16(page + kFreeAt); }
 
 int LeafEntryBytes(const LeafLayout& layout, const KeyForm& form, const KeyRef& key, int dup) {
     const int length = key.length < form.keyLength ? key.length : form.keyLength;
@@ -249,19 +263,15 @@ int EncodeLeafFrom(uint8_t* page, const LeafLayout& l, const KeyForm& form, cons
     // Where the bytes of the keys kept in place end, from their entries.
     int p = kLeafArea;
     for (int i = 0; i < first; ++i) {
-        uint64_t entry = 0;
-        for (int k = E - 1; k >= 0; --k) entry = (entry << 8) | area[i * E + k];
-        const int d = static_cast<int>((entry >> l.recnoBits) & l.dupMask);
-        const int t = static_cast<int>((entry >> (l.recnoBits + l.dupBits)) & l.trailMask);
-        p -= L - d - t;
+        const LeafEntry e = leafEntryAt(area, i, l);
+        if (e.dup + e.trail > L) return -1;
+        p -= L - e.dup - e.trail;
     }
     if (p < first * E) return -1;
     // Whether the rest fits, before anything is written.
     int need = 0;
-    for (int i = first; i < count; ++i) {
-        const int length = keys[i].length < L ? keys[i].length : L;
-        need += E + length - (i == 0 ? 0 : duplicateOf(form, keys, i));
-    }
+    for (int i = first; i < count; ++i)
+        need += LeafEntryBytes(l, form, keys[i], duplicateOf(form, keys, i));
     const int free = p - first * E - need;
     if (free < 0) return -1;
     std::memset(area + first * E, 0, static_cast<size_t>(p - first * E));

@@ -76,6 +76,8 @@ struct KeyForm {
 bool DecodeLeaf(const uint8_t* page, const NodeHeader& header, const KeyForm& form, NodeKeys& out);
 bool DecodeInterior(const uint8_t* page, const NodeHeader& header, const KeyForm& form,
                     NodeKeys& out);
+// The free byte count a leaf page states.
+int LeafFreeBytes(const uint8_t* page);
 
 // Bytes one key takes in a leaf's key area when it shares `dup` leading bytes with the key
 // before it.

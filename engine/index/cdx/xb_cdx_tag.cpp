@@ -332,7 +332,7 @@ bool GSobjCDXTag::ReadNode(int32_t page, GSobjIndexKey& node) {
         return false;
     if (h.IsLeaf() && h.count > 0) {
         const LeafLayout& l = decoded.layout;
-        node.packing_.free = static_cast<int16_t>(Get16(bytes + 12));
+        node.packing_.free = static_cast<int16_t>(LeafFreeBytes(bytes));
         node.packing_.recnoMask = l.recnoMask;
         node.packing_.dupMask = l.dupMask;
         node.packing_.trailMask = l.trailMask;
@@ -389,7 +389,7 @@ bool GSobjCDXTag::writeInsertedKey(GSobjIndexKey& node, uint8_t* page) {
     GSobjLeafPacking& k = node.packing_;
     // The page must hold the other keys as packed here, and the file be this object's alone.
     if (first < 0 || first >= count || k.packedPage != node.page_ || node.page_ <= 0 ||
-        file_->Disk() == nullptr || file_->Disk()->IsShared())
+        !file_->WrittenAlone())
         return false;
     const cdx::KeyForm form = KeyForm();
     const GSobjIndexKeyData& key = node.At(first);
@@ -399,7 +399,8 @@ bool GSobjCDXTag::writeInsertedKey(GSobjIndexKey& node, uint8_t* page) {
     const LeafLayout layout = LeafLayout::For(keyLength_, highestRecord(highestLink), false);
     if (highestLink > layout.recnoMask) return false;
     const uint8_t* old = file_->CachedPage(node.page_);
-    if (old == nullptr || Get16(old + 2) != count - 1 || Get16(old + 12) != k.free) return false;
+    if (old == nullptr || DecodeNodeHeader(old).count != count - 1 || LeafFreeBytes(old) != k.free)
+        return false;
     std::memcpy(page, old, kPageSize);
     thread_local std::vector<KeyRef> refs;
     refs.resize(static_cast<size_t>(count));

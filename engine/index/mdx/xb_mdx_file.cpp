@@ -178,7 +178,7 @@ void GSobjMDXFile::FlushChanges() {
 bool GSobjMDXFile::UpdateTags(int32_t recordNumber, bool appended) {
     // Another workstation may have taken blocks since: the tags' page chain goes on from the
     // file's values.
-    if (!cacheable())
+    if (!WrittenAlone())
         for (const auto& tag : tags_) {
             auto* t = static_cast<GSobjMDXTag*>(tag.get());
             uint8_t h[kUnit];
