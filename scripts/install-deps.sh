@@ -4,16 +4,20 @@
 set -euo pipefail
 
 packages=(
+  # the build
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev ca-certificates
-  libzip-dev zip unzip libtiff-dev libsane-dev libsane1
-  lrzsz libvterm-dev
-  fonts-liberation2 fonts-liberation
-  libdbd-xbase-perl python3-dbf
-  poppler-utils
-  cups printer-driver-cups-pdf
+  qt6-base-dev libzip-dev libtiff-dev zlib1g-dev libsane-dev libvterm-dev
+  # the tests
+  libgtest-dev
+  # the program at run time: scanning, Zmodem, the print fonts, the VIN service over HTTPS
+  libsane1 lrzsz fonts-liberation2 fonts-liberation ca-certificates
+  # the tests' independent readers of tables, indexes and PDF files, and their print queue
+  libdbd-xbase-perl python3-dbf poppler-utils cups printer-driver-cups-pdf
+  # the tests of real windows under a virtual X server
   xvfb xdotool
+  # the benchmark that times the backup against zip and unzip
+  zip unzip
+  # the sanitizer and fuzz builds, and the source format check
   clang-14 libclang-rt-14-dev clang-format-14
 )
 

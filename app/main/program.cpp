@@ -5,10 +5,31 @@
 #include <vector>
 
 #include "app/main/frm_main.h"
+#include "platform/core/command_line.h"
 #include "platform/paths/settings_location.h"
 #include "platform/ui/user_dialogs.h"
 
+namespace {
+
+const char kUsage[] =
+    "usage: claimdesk [--ini FILE] [--print-to-pdf FILE] [Qt options]\n"
+    "Starts Telvora Claimdesk on the data folder that its settings file names.\n"
+    "\n"
+    "  --ini FILE           the settings file (default: claimdesk.INI beside the program, or\n"
+    "                       in ~/.config/claimdesk/ when the program's folder is not writable)\n"
+    "  --print-to-pdf FILE  print jobs go to this PDF file instead of a printer\n"
+    "  --help               show this text\n"
+    "  --version            show the program's version\n"
+    "\n"
+    "See claimdesk(1).\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Answered before the application object is made, which needs a display.
+    const cli::Asked asked =
+        cli::helpOrVersion({argv + 1, argv + argc}, {"--ini", "--print-to-pdf"});
+    if (asked != cli::Asked::Nothing) return cli::answer(asked, "claimdesk", kUsage);
     QApplication app(argc, argv);
     QApplication::setApplicationName("claimdesk");
     QApplication::setApplicationDisplayName("Telvora Claimdesk");

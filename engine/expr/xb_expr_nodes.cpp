@@ -95,8 +95,9 @@ int TxbExpFunction::ArgumentWidth(int index) const {
 
 TxbExpUserLink* TxbExpFunction::Link() const { return handler_ ? handler_->Link() : nullptr; }
 
-TxbExpFieldvar::TxbExpFieldvar(TxbExpHandler* handler, TxbUserDefFieldVar* var)
-    : TxbExpBaseObject(5, TxbValueType::Unknown, var->Width()), handler_(handler), var_(var) {}
+// The handler is not needed: the variable reads its own value.
+TxbExpFieldvar::TxbExpFieldvar(TxbExpHandler*, TxbUserDefFieldVar* var)
+    : TxbExpBaseObject(5, TxbValueType::Unknown, var->Width()), var_(var) {}
 
 std::string TxbExpFieldvar::NodeName() const { return var_->VarName(); }
 

@@ -142,7 +142,6 @@ class TxbExpFieldvar : public TxbExpBaseObject {
     TxbValueType NodeValue(TxbExpValue& value) override;
 
   private:
-    TxbExpHandler* handler_;
     TxbUserDefFieldVar* var_;
 };
 

@@ -14,15 +14,30 @@
 
 #include "data/data_folder_maker.h"
 #include "data/data_paths.h"
+#include "platform/core/command_line.h"
 #include "platform/core/exception.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/settings_location.h"
 
 namespace {
 
+using Args = std::vector<std::string>;
+
+const char kUsage[] =
+    "usage: make-data-folder DIR\n"
+    "       make-data-folder --if-missing PROGRAM [PROGRAM-ARGUMENTS...]\n"
+    "Makes a new, empty data folder with every table the program uses.\n"
+    "\n"
+    "  DIR           the new data folder; it must be missing or empty\n"
+    "  --if-missing  makes the data folder that PROGRAM's settings file names, when it does\n"
+    "                not exist yet (PROGRAM's own arguments choose the file: --ini FILE)\n"
+    "  --help        show this text\n"
+    "  --version     show the version\n"
+    "\n"
+    "See make-data-folder(1).\n";
+
 int usage() {
-    std::cerr << "usage: make-data-folder DIR\n"
-                 "       make-data-folder --if-missing PROGRAM [PROGRAM-ARGUMENTS...]\n";
+    std::cerr << kUsage;
     return 2;
 }
 
@@ -44,7 +59,12 @@ int makeIfMissing(const std::string& program, const std::vector<std::string>& pr
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const Args args(argv + 1, argv + argc);
+    // Past --if-missing the words are the program's own arguments, not requests of this tool.
+    const bool forProgram = !args.empty() && args[0] == "--if-missing";
+    if (const cli::Asked asked = cli::helpOrVersion(forProgram ? Args() : args);
+        asked != cli::Asked::Nothing)
+        return cli::answer(asked, "make-data-folder", kUsage);
     try {
         if (args.size() == 1 && args[0].rfind("-", 0) != 0) {
             datadict::MakeDataFolder(args[0]);

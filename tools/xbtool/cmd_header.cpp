@@ -1,4 +1,5 @@
-// xbtool header: the facts of a table's header, its fields and its memo file.
+// xbtool header: the facts of a table's header, its fields, its memo file and its index files
+// with their tags.
 #include <cstdio>
 
 #include "xb_bytes.h"
@@ -9,8 +10,10 @@
 namespace xbtool {
 
 int cmdHeader(const Args& args) {
-    if (args.size() != 1) throw UsageError{"one table expected"};
-    auto t = openTable(args[0], true);
+    std::vector<std::string> positional;
+    const std::vector<std::string> indexFiles = takeIndexFiles(args, positional);
+    if (positional.size() != 1) throw UsageError{"one table expected"};
+    auto t = openIndexedTable(positional[0], true, indexFiles);
     const uint8_t* h = t->Header();
     std::printf("file %s\n", t->FileName().c_str());
     std::printf("version 0x%02x\n", t->Version());
@@ -31,6 +34,17 @@ int cmdHeader(const Args& args) {
     if (GSobjMemo* memo = t->MemoFile()) {
         std::printf("memofile %s size=%u\n", memo->FileName().c_str(), memo->SizeOfFile());
         std::printf("memoblocksize %u\n", memo->BlockSize());
+    }
+    for (GSobjIndexFile* f : t->Indexes()) {
+        std::printf("index %s tags=%d\n", f->FilePath().c_str(), f->TagCount());
+        for (int i = 0; i < f->TagCount(); ++i) {
+            const GSobjIndexTag& tag = *f->TagByIndex(i);
+            std::printf("tag %s key=\"%s\" for=\"%s\" type=%c length=%d %s%s\n",
+                        tag.Name().c_str(), escapeText(tag.KeyExprText()).c_str(),
+                        escapeText(tag.ForExprText()).c_str(), tag.KeyType(), tag.KeyLength(),
+                        tag.IsAscending() ? "ascending" : "descending",
+                        tag.IsUnique() ? " unique" : "");
+        }
     }
     return 0;
 }

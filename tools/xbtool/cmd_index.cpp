@@ -1,40 +1,160 @@
-// xbtool index and reindex: add a tag (or replace one, when asked) of the production index; rebuild
-// it whole.
+// xbtool index and reindex: add a tag (or replace one, when asked) to an index file of any
+// format; rebuild index files whole.
+#include <unistd.h>
+
+#include <filesystem>
 #include <stdexcept>
 
+#include "xb_disk.h"
 #include "xb_error.h"
+#include "xb_filename.h"
+#include "xb_mdx.h"
+#include "xb_ndx.h"
+#include "xb_ntx.h"
 #include "xb_table_indexes.h"
+#include "xb_table_versions.h"
+#include "xb_text.h"
 #include "xbtool.h"
 
 namespace xbtool {
 
-int cmdIndex(const Args& args) {
-    std::vector<std::string> positional;
-    std::string forExpr;
+namespace {
+
+struct TagRequest {
+    std::string table, tag, key, forExpr, indexFile;
     bool descending = false, unique = false, replace = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--descending") {
-            descending = true;
-        } else if (args[i] == "--replace") {
-            replace = true;
-        } else if (args[i] == "--unique") {
-            unique = true;
-        } else if (args[i] == "--for") {
-            if (++i >= args.size()) throw UsageError{"--for needs an expression"};
-            forExpr = args[i];
+};
+
+TagRequest parseIndexArgs(const Args& args) {
+    TagRequest r;
+    std::vector<std::string> positional;
+    const std::vector<std::string> files = takeIndexFiles(args, positional);
+    if (files.size() > 1) throw UsageError{"index builds a tag in one index file"};
+    if (!files.empty()) r.indexFile = files.front();
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < positional.size(); ++i) {
+        if (positional[i] == "--descending") {
+            r.descending = true;
+        } else if (positional[i] == "--replace") {
+            r.replace = true;
+        } else if (positional[i] == "--unique") {
+            r.unique = true;
+        } else if (positional[i] == "--for") {
+            if (++i >= positional.size()) throw UsageError{"--for needs an expression"};
+            r.forExpr = positional[i];
         } else {
-            positional.push_back(args[i]);
+            rest.push_back(positional[i]);
         }
     }
-    if (positional.size() != 3) throw UsageError{"a table, a tag and a key expression are needed"};
-    auto table = openIndexedTable(positional[0], false, {});
-    // The production index the table has (a dBase IV table's may be an .mdx), else a new one.
-    GSobjIndexFile* file =
-        table->Indexes().empty() ? table->ProductionIndex() : table->Indexes().front();
-    if (!replace && file->TagByName(positional[1]) != nullptr)
-        throw std::runtime_error("tag " + positional[1] + " already exists in " + file->FilePath() +
+    if (rest.size() != 3) throw UsageError{"a table, a tag and a key expression are needed"};
+    r.table = rest[0];
+    r.tag = rest[1];
+    r.key = rest[2];
+    return r;
+}
+
+// The index file a new tag goes to when no --index names one: the production index the table
+// has; else the one its type has, which a dBase IV table (the marks that only it writes) keeps
+// in an .mdx, and a dBase III table in a single-order .ndx per tag. A table without memo
+// fields bears the same mark whoever wrote it: it gets a .cdx, as FoxPro tables do.
+std::string defaultIndexFile(TableWithIndexes& table, const std::string& tag) {
+    if (!table.Indexes().empty()) return table.Indexes().front()->FilePath();
+    switch (table.Version()) {
+        case xbver::kPlain4:
+        case xbver::kDb4Memo:
+            return ReplaceExtension(table.FileName(), ".mdx");
+        case xbver::kDb3Memo:
+            return InFolderOf(table.FileName(), tag + ".ndx");
+        default:
+            return ReplaceExtension(table.FileName(), ".cdx");
+    }
+}
+
+// The format of an index file by its extension: ".CDX", ".MDX", ".NDX" or ".NTX".
+std::string formatOf(const std::string& path) {
+    const std::string ext = xbUpperCase(FileExtension(path));
+    if (ext != ".CDX" && ext != ".MDX" && ext != ".NDX" && ext != ".NTX")
+        throw UsageError{"not an index file name (.cdx, .mdx, .ndx or .ntx): " + path};
+    return ext;
+}
+
+bool exists(const std::string& path) { return GSO_DiskFile(path, true, false).Exists(); }
+
+// A compound file (.cdx, .mdx) that does not exist yet is made empty, exclusively, and then
+// opened with the table's own sharing; the tag goes in under the file's lock, as every write.
+GSobjIndexFile* openCompoundFile(TableWithIndexes& table, const std::string& path,
+                                 const std::string& format) {
+    if (!exists(path)) {
+        std::unique_ptr<GSobjIndexFile> made;
+        if (format == ".MDX")
+            made = std::make_unique<GSobjMDXFile>(table.IndexLink(), path, false, true, false, true);
+        else
+            made = std::make_unique<GSobjCDXFile>(table.IndexLink(), path, false, true, false, true);
+        if (!made->IsOpened()) throw EXbError(XbMsg::CouldNotCreate, {path});
+        made->Close();
+    }
+    return table.OpenIndex(path);
+}
+
+// A single-order file (.ndx, .ntx) is built whole under a name of its own beside the target
+// and then renamed into place, so that nobody ever opens a half-built file. A file that is
+// there already is replaced only when nobody has it open.
+void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const std::string& path,
+                          const std::string& format) {
+    const std::string built = path + "." + std::to_string(::getpid()) + ".tmp";
+    try {
+        std::unique_ptr<GSobjIndexFile> file;
+        if (format == ".NDX")
+            file = std::make_unique<GSobjNDXFile>(table.IndexLink(), built, true, true, false, true);
+        else
+            file = std::make_unique<GSobjNTXFile>(table.IndexLink(), built, true, true, false, true);
+        if (!file->AddTag(BareFileName(path), r.key, r.forExpr, !r.descending, r.unique))
+            throw EXbError(XbMsg::CannotEvaluate, {});
+        file->Close();
+        GSO_DiskFile done(built, false, true);
+        done.OpenExisting();
+        if (!exists(path)) {
+            done.RenameTo(path);  // refuses a file that appeared meanwhile
+            return;
+        }
+        GSO_DiskFile old(path, false, true);
+        openAlone(old);
+        done.CloseFile();
+        std::filesystem::rename(built, old.FileName());
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(built, ignored);
+        throw;
+    }
+}
+
+}  // namespace
+
+int cmdIndex(const Args& args) {
+    const TagRequest r = parseIndexArgs(args);
+    auto table = openIndexedTable(r.table, false, {});
+    const std::string path =
+        r.indexFile.empty() ? defaultIndexFile(*table, r.tag) : r.indexFile;
+    const std::string format = formatOf(path);
+    if (format == ".NDX" || format == ".NTX") {
+        // The tag of a single-order file is known by the file's name.
+        if (xbUpperCase(r.tag) != xbUpperCase(BareFileName(path)))
+            throw UsageError{"an " + xbLowerCase(format) +
+                             " file holds one tag, named after the file: " +
+                             xbUpperCase(BareFileName(path))};
+        if (format == ".NDX" && (!r.forExpr.empty() || r.descending))
+            throw UsageError{"an .ndx file has no FOR expression and no descending order"};
+        if (!r.replace && exists(path))
+            throw std::runtime_error("tag " + r.tag + " already exists in " + path +
+                                     " (--replace replaces it)");
+        buildSingleOrderFile(*table, r, path, format);
+        return 0;
+    }
+    GSobjIndexFile* file = openCompoundFile(*table, path, format);
+    if (!r.replace && file->TagByName(r.tag) != nullptr)
+        throw std::runtime_error("tag " + r.tag + " already exists in " + file->FilePath() +
                                  " (--replace replaces it)");
-    if (!file->AddTag(positional[1], positional[2], forExpr, !descending, unique))
+    if (!file->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))
         throw EXbError(XbMsg::IndexCorrupted, {file->FilePath()});
     table->CloseIndexes();
     return 0;
@@ -45,7 +165,7 @@ int cmdReindex(const Args& args) {
     const std::vector<std::string> indexFiles = takeIndexFiles(args, positional);
     if (positional.size() != 1) throw UsageError{"a table is needed"};
     // The new index files replace the old ones whole: no one else may have the table open.
-    auto table = openIndexedTable(positional[0], false, indexFiles, false);
+    auto table = openExclusiveTable(positional[0], indexFiles);
     if (table->Indexes().empty())
         throw EXbError(XbMsg::FileNotFound, {table->ProductionIndexName()});
     table->Reindex();

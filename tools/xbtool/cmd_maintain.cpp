@@ -6,6 +6,7 @@
 #include "xb_disk.h"
 #include "xb_error.h"
 #include "xb_filename.h"
+#include "xb_memo.h"
 #include "xb_table_indexes.h"
 #include "xbtool.h"
 
@@ -15,9 +16,7 @@ namespace {
 
 std::unique_ptr<TableWithIndexes> openExclusive(const Args& args) {
     if (args.size() != 1) throw UsageError{"one table is needed"};
-    auto table = std::make_unique<TableWithIndexes>(args[0], false, true);
-    table->OpenProductionIndex();
-    return table;
+    return openExclusiveTable(args[0], {});
 }
 
 }  // namespace
@@ -38,9 +37,15 @@ int cmdZap(const Args& args) {
 int cmdCopy(const Args& args) {
     if (args.size() != 2) throw UsageError{"a table and a new table name are needed"};
     auto table = openTable(args[0], true);
-    // A copy never replaces a file that is there already.
+    // A copy never replaces a file that is there already: neither the table nor its memo file.
     const std::string target = WithDefaultExtension(args[1], ".dbf");
-    if (GSO_DiskFile(target, true, false).Exists()) throw EXbError(XbMsg::CouldNotCreate, {target});
+    std::vector<std::string> made = {target};
+    if (GSobjMemo* memo = table->MemoFile())
+        made.push_back(ReplaceExtension(target, FileExtension(memo->FileName())));
+    for (const std::string& f : made)
+        if (GSO_DiskFile(f, true, false).Exists())
+            throw std::runtime_error(GSO_DiskFile(f, true, false).FileName() +
+                                     " exists already (copy never replaces a file)");
     table->CopyTable(target, "");
     return 0;
 }

@@ -1,9 +1,16 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
+#include "xb_constants.h"
+#include "xb_disk.h"
 #include "xb_error.h"
+#include "xb_file_calls.h"
+#include "xb_filename.h"
 #include "xb_field.h"
 #include "xb_scope.h"
 #include "xb_table_indexes.h"
@@ -21,6 +28,50 @@ std::unique_ptr<TableWithIndexes> openTableForWrite(const std::string& name,
     auto table = openIndexedTable(name, false, {});
     for (const std::string& f : indexFiles) table->OpenIndex(f);
     return table;
+}
+
+namespace {
+
+// Another program has the file open: every open holds a lock on the sentinel byte.
+bool heldElsewhere(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd == -1) return false;
+    const bool held = xbLockConflicts(fd, xb::kOpenSentinelOffset, 1);
+    ::close(fd);
+    return held;
+}
+
+// Runs `open`; when the system refuses an exclusive open because one of `files` is open
+// elsewhere, says which, in words that do not read as a missing permission.
+template <typename Open>
+auto refusedWhenInUse(const std::vector<std::string>& files, Open open) {
+    try {
+        return open();
+    } catch (const EXbError& e) {
+        if (e.Code() != XbMsg::AccessDenied) throw;
+        for (const std::string& f : files) {
+            const std::string path = GSO_DiskFile(f, true, false).FileName();
+            if (heldElsewhere(path))
+                throw std::runtime_error(path + " is in use by another program");
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TableWithIndexes> openExclusiveTable(const std::string& name,
+                                                     const std::vector<std::string>& indexFiles) {
+    const std::string table = WithDefaultExtension(name, ".dbf");
+    std::vector<std::string> files = {table};
+    for (const char* ext : {".fpt", ".dbt", ".cdx", ".mdx"})
+        files.push_back(ReplaceExtension(table, ext));
+    files.insert(files.end(), indexFiles.begin(), indexFiles.end());
+    return refusedWhenInUse(files, [&] { return openIndexedTable(name, false, indexFiles, false); });
+}
+
+void openAlone(GSO_DiskFile& file) {
+    refusedWhenInUse({file.FileName()}, [&] { file.OpenExisting(); });
 }
 
 int32_t recordNumberArg(const std::string& text) {

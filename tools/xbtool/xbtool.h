@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class GSO_DiskFile;
 class GSO_dBaseFld;
 class GSobjIndexTag;
 class TableWithIndexes;
@@ -34,6 +35,12 @@ std::unique_ptr<TableWithIndexes> openTableForWrite(const std::string& name,
 std::unique_ptr<TableWithIndexes> openIndexedTable(const std::string& name, bool readOnly,
                                                    const std::vector<std::string>& indexFiles,
                                                    bool shared = true);
+// Opens a table exclusively with its production index, or the given index files instead; a
+// table that another program has open is refused as "FILE is in use by another program".
+std::unique_ptr<TableWithIndexes> openExclusiveTable(const std::string& name,
+                                                     const std::vector<std::string>& indexFiles);
+// Opens an existing file exclusively (not created), refused in the same words.
+void openAlone(GSO_DiskFile& file);
 // The open tag of that name; raises "Cannot find index tag %s".
 GSobjIndexTag& tagArg(TableWithIndexes& table, const std::string& name);
 // The tag's current key as the reference dumps print it: quoted text, a number, yyyymmdd.

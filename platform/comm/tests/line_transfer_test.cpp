@@ -98,9 +98,13 @@ struct TransferEnds {
     }
     // Runs both until one has ended; the other gets a few seconds more and is then stopped.
     void run() {
-        while (!sender.poll() & !receiver.poll()) std::this_thread::sleep_for(20ms);
-        for (int i = 0; i < 150 && !(sender.poll() & receiver.poll()); ++i)
-            std::this_thread::sleep_for(20ms);
+        // Each round polls both ends, never one alone; gives whether one (or both) has ended.
+        auto poll = [&](bool both) {
+            const bool sent = sender.poll(), received = receiver.poll();
+            return both ? sent && received : sent || received;
+        };
+        while (!poll(false)) std::this_thread::sleep_for(20ms);
+        for (int i = 0; i < 150 && !poll(true); ++i) std::this_thread::sleep_for(20ms);
         sender.stop();
         receiver.stop();
     }

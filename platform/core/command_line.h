@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What every program of the project answers on its command line before it does anything else.
+namespace cli {
+
+enum class Asked { Nothing, Help, Version };
+
+// The first of --help (or -h) and --version among `args`. The word after an option named in
+// `valueOptions` is that option's value, never a request.
+Asked helpOrVersion(const std::vector<std::string>& args,
+                    const std::vector<std::string>& valueOptions = {});
+
+// Answers a request on standard output: `usage` for help, "PROGRAM VERSION" for the version.
+// Gives the exit status (0, or 1 when standard output cannot be written).
+int answer(Asked asked, const std::string& program, const std::string& usage);
+
+}  // namespace cli
