@@ -113,6 +113,7 @@ void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const st
         file->Close();
         GSO_DiskFile done(built, false, true);
         done.OpenExisting();
+        done.FlushFile();  // on the disk before its name says it is there
         if (!exists(path)) {
             done.RenameTo(path);  // refuses a file that appeared meanwhile
             return;

@@ -74,15 +74,16 @@ TEST(XbtoolMaintain, PackAndZapKeepTheProductionIndexSound) {
     EXPECT_EQ(std::filesystem::file_size(dir + "/fox1000.fpt"), 512u);
 }
 
-TEST(XbtoolMaintain, PackAndZapAreRefusedWhileTheTableIsOpenElsewhere) {
+TEST(XbtoolMaintain, PackZapAndReindexAreRefusedWhileTheTableIsOpenElsewhere) {
     const std::string dir = ToolTempFolder("pack-open");
     const std::string dbf = copyFox("fox5", dir);
     const std::string before = ReadFileBytes(dbf);
     GSO_dBHandler open(dbf, true, false);
-    for (const char* op : {"pack", "zap"}) {
+    for (const char* op : {"pack", "zap", "reindex"}) {
         const ToolRun run = RunXbtool({op, dbf});
         EXPECT_EQ(run.status, 1) << op;
-        EXPECT_NE(run.err.find("Access denied to file"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(dbf + " is in use by another program"), std::string::npos)
+            << run.err;
     }
     EXPECT_EQ(ReadFileBytes(dbf), before);
 }
@@ -96,7 +97,15 @@ TEST(XbtoolMaintain, CopyWritesANewTableAndNeverReplacesOne) {
     const std::string copied = ReadFileBytes(dir + "/copy.dbf");
     const ToolRun again = RunXbtool({"copy", dbf, dir + "/copy.dbf"});
     EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find(dir + "/copy.dbf exists already"), std::string::npos) << again.err;
     EXPECT_EQ(ReadFileBytes(dir + "/copy.dbf"), copied);
+    // A memo file of the new name is never replaced either.
+    WriteFileBytes(dir + "/memo.fpt", "kept");
+    const ToolRun memo = RunXbtool({"copy", dbf, dir + "/memo"});
+    EXPECT_EQ(memo.status, 1);
+    EXPECT_NE(memo.err.find(dir + "/memo.fpt exists already"), std::string::npos) << memo.err;
+    EXPECT_EQ(ReadFileBytes(dir + "/memo.fpt"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/memo.dbf"));
 }
 
 }  // namespace

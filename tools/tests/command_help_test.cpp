@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/version.h"
+#include "support/run_tool.h"
+
+// --help and --version of the program and its tools, as a new user types them: on standard
+// output, with status 0, without a display; and each one's manual page in the build folder.
+
+namespace {
+
+const std::string kBuild = CLAIMDESK_BINARY_DIR;
+
+struct Program {
+    const char* name;
+    std::string path;
+};
+
+const Program kPrograms[] = {
+    {"claimdesk", kBuild + "/app/claimdesk"},
+    {"xbtool", kBuild + "/tools/xbtool/xbtool"},
+    {"make-data-folder", kBuild + "/tools/make-data-folder/make-data-folder"},
+};
+
+const char* const kSubcommands[] = {"dump",  "header", "create", "append",  "set",   "delete",
+                                    "recall", "eval",  "walk",   "seek",    "index", "reindex",
+                                    "check", "pack",   "zap",    "copy"};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+}  // namespace
+
+TEST(CommandHelp, EveryCommandAnswersHelpAndVersionOnStandardOutput) {
+    // As on a machine without a display.
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("QT_QPA_PLATFORM");
+    struct Case {
+        std::string path;
+        std::vector<std::string> args;
+        std::string begins;
+    };
+    std::vector<Case> cases;
+    for (const Program& p : kPrograms) {
+        const std::string usage = std::string("usage: ") + p.name + " ";
+        const std::string version = std::string(p.name) + " " + CLAIMDESK_VERSION + "\n";
+        cases.push_back({p.path, {"--help"}, usage});
+        cases.push_back({p.path, {"-h"}, usage});
+        cases.push_back({p.path, {"--version"}, version});
+    }
+    cases.push_back({kPrograms[0].path, {"--ini", "/nowhere/x.INI", "--help"}, "usage: claimdesk "});
+    for (const char* sub : kSubcommands)
+        cases.push_back({kPrograms[1].path, {sub, "--help"}, std::string("usage: xbtool ") + sub});
+    for (const Case& c : cases) {
+        const ToolRun run = RunProgram(c.path, c.args);
+        SCOPED_TRACE(c.path + " " + c.args.front() + " " + c.args.back());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.substr(0, c.begins.size()), c.begins) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+    // The whole list names every subcommand.
+    const std::string all = RunProgram(kPrograms[1].path, {"--help"}).out;
+    for (const char* sub : kSubcommands)
+        EXPECT_NE(all.find(std::string("xbtool ") + sub + " "), std::string::npos) << sub;
+}
+
+TEST(CommandHelp, EachProgramHasItsManualPage) {
+    for (const Program& p : kPrograms) {
+        SCOPED_TRACE(p.name);
+        const std::string page = readFile(kBuild + "/man/man1/" + p.name + ".1");
+        ASSERT_FALSE(page.empty());
+        EXPECT_NE(page.find(std::string("Telvora Claimdesk ") + CLAIMDESK_VERSION),
+                  std::string::npos);
+        EXPECT_NE(page.find("\\-\\-help"), std::string::npos);
+        EXPECT_EQ(page.find("@CLAIMDESK"), std::string::npos);  // the version filled in
+    }
+}
