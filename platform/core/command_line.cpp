@@ -12,8 +12,7 @@ Asked helpOrVersion(const std::vector<std::string>& args,
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") return Asked::Help;
         if (args[i] == "--version") return Asked::Version;
-        if (std::find(valueOptions.begin(), valueOptions.end(), args[i]) != valueOptions.end())
-            ++i;
+        if (std::find(valueOptions.begin(), valueOptions.end(), args[i]) != valueOptions.end()) ++i;
     }
     return Asked::Nothing;
 }

@@ -25,9 +25,9 @@ const Program kPrograms[] = {
     {"make-data-folder", kBuild + "/tools/make-data-folder/make-data-folder"},
 };
 
-const char* const kSubcommands[] = {"dump",  "header", "create", "append",  "set",   "delete",
-                                    "recall", "eval",  "walk",   "seek",    "index", "reindex",
-                                    "check", "pack",   "zap",    "copy"};
+const char* const kSubcommands[] = {"dump",   "header", "create", "append", "set",   "delete",
+                                    "recall", "eval",   "walk",   "seek",   "index", "reindex",
+                                    "check",  "pack",   "zap",    "copy"};
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
@@ -56,7 +56,8 @@ TEST(CommandHelp, EveryCommandAnswersHelpAndVersionOnStandardOutput) {
         cases.push_back({p.path, {"-h"}, usage});
         cases.push_back({p.path, {"--version"}, version});
     }
-    cases.push_back({kPrograms[0].path, {"--ini", "/nowhere/x.INI", "--help"}, "usage: claimdesk "});
+    cases.push_back(
+        {kPrograms[0].path, {"--ini", "/nowhere/x.INI", "--help"}, "usage: claimdesk "});
     for (const char* sub : kSubcommands)
         cases.push_back({kPrograms[1].path, {sub, "--help"}, std::string("usage: xbtool ") + sub});
     for (const Case& c : cases) {

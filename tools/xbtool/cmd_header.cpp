@@ -39,8 +39,8 @@ int cmdHeader(const Args& args) {
         std::printf("index %s tags=%d\n", f->FilePath().c_str(), f->TagCount());
         for (int i = 0; i < f->TagCount(); ++i) {
             const GSobjIndexTag& tag = *f->TagByIndex(i);
-            std::printf("tag %s key=\"%s\" for=\"%s\" type=%c length=%d %s%s\n",
-                        tag.Name().c_str(), escapeText(tag.KeyExprText()).c_str(),
+            std::printf("tag %s key=\"%s\" for=\"%s\" type=%c length=%d %s%s\n", tag.Name().c_str(),
+                        escapeText(tag.KeyExprText()).c_str(),
                         escapeText(tag.ForExprText()).c_str(), tag.KeyType(), tag.KeyLength(),
                         tag.IsAscending() ? "ascending" : "descending",
                         tag.IsUnique() ? " unique" : "");

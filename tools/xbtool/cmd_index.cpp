@@ -87,9 +87,11 @@ GSobjIndexFile* openCompoundFile(TableWithIndexes& table, const std::string& pat
     if (!exists(path)) {
         std::unique_ptr<GSobjIndexFile> made;
         if (format == ".MDX")
-            made = std::make_unique<GSobjMDXFile>(table.IndexLink(), path, false, true, false, true);
+            made =
+                std::make_unique<GSobjMDXFile>(table.IndexLink(), path, false, true, false, true);
         else
-            made = std::make_unique<GSobjCDXFile>(table.IndexLink(), path, false, true, false, true);
+            made =
+                std::make_unique<GSobjCDXFile>(table.IndexLink(), path, false, true, false, true);
         if (!made->IsOpened()) throw EXbError(XbMsg::CouldNotCreate, {path});
         made->Close();
     }
@@ -105,9 +107,11 @@ void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const st
     try {
         std::unique_ptr<GSobjIndexFile> file;
         if (format == ".NDX")
-            file = std::make_unique<GSobjNDXFile>(table.IndexLink(), built, true, true, false, true);
+            file =
+                std::make_unique<GSobjNDXFile>(table.IndexLink(), built, true, true, false, true);
         else
-            file = std::make_unique<GSobjNTXFile>(table.IndexLink(), built, true, true, false, true);
+            file =
+                std::make_unique<GSobjNTXFile>(table.IndexLink(), built, true, true, false, true);
         if (!file->AddTag(BareFileName(path), r.key, r.forExpr, !r.descending, r.unique))
             throw EXbError(XbMsg::CannotEvaluate, {});
         file->Close();
@@ -134,15 +138,14 @@ void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const st
 int cmdIndex(const Args& args) {
     const TagRequest r = parseIndexArgs(args);
     auto table = openIndexedTable(r.table, false, {});
-    const std::string path =
-        r.indexFile.empty() ? defaultIndexFile(*table, r.tag) : r.indexFile;
+    const std::string path = r.indexFile.empty() ? defaultIndexFile(*table, r.tag) : r.indexFile;
     const std::string format = formatOf(path);
     if (format == ".NDX" || format == ".NTX") {
         // The tag of a single-order file is known by the file's name.
         if (xbUpperCase(r.tag) != xbUpperCase(BareFileName(path)))
-            throw UsageError{"an " + xbLowerCase(format) +
-                             " file holds one tag, named after the file: " +
-                             xbUpperCase(BareFileName(path))};
+            throw UsageError{
+                "an " + xbLowerCase(format) +
+                " file holds one tag, named after the file: " + xbUpperCase(BareFileName(path))};
         if (format == ".NDX" && (!r.forExpr.empty() || r.descending))
             throw UsageError{"an .ndx file has no FOR expression and no descending order"};
         if (!r.replace && exists(path))

@@ -9,9 +9,9 @@
 #include "xb_constants.h"
 #include "xb_disk.h"
 #include "xb_error.h"
+#include "xb_field.h"
 #include "xb_file_calls.h"
 #include "xb_filename.h"
-#include "xb_field.h"
 #include "xb_scope.h"
 #include "xb_table_indexes.h"
 #include "xbtool.h"
@@ -67,7 +67,8 @@ std::unique_ptr<TableWithIndexes> openExclusiveTable(const std::string& name,
     for (const char* ext : {".fpt", ".dbt", ".cdx", ".mdx"})
         files.push_back(ReplaceExtension(table, ext));
     files.insert(files.end(), indexFiles.begin(), indexFiles.end());
-    return refusedWhenInUse(files, [&] { return openIndexedTable(name, false, indexFiles, false); });
+    return refusedWhenInUse(files,
+                            [&] { return openIndexedTable(name, false, indexFiles, false); });
 }
 
 void openAlone(GSO_DiskFile& file) {
