@@ -80,18 +80,26 @@ std::string formatOf(const std::string& path) {
 
 bool exists(const std::string& path) { return GSO_DiskFile(path, true, false).Exists(); }
 
+// A new index file of the format, made exclusively (an existing one is emptied only when
+// `replace` says so).
+std::unique_ptr<GSobjIndexFile> createIndexFile(TableWithIndexes& table, const std::string& path,
+                                                const std::string& format, bool replace) {
+    IndexedTable* link = table.IndexLink();
+    if (format == ".CDX")
+        return std::make_unique<GSobjCDXFile>(link, path, replace, true, false, true);
+    if (format == ".MDX")
+        return std::make_unique<GSobjMDXFile>(link, path, replace, true, false, true);
+    if (format == ".NDX")
+        return std::make_unique<GSobjNDXFile>(link, path, replace, true, false, true);
+    return std::make_unique<GSobjNTXFile>(link, path, replace, true, false, true);
+}
+
 // A compound file (.cdx, .mdx) that does not exist yet is made empty, exclusively, and then
 // opened with the table's own sharing; the tag goes in under the file's lock, as every write.
 GSobjIndexFile* openCompoundFile(TableWithIndexes& table, const std::string& path,
                                  const std::string& format) {
     if (!exists(path)) {
-        std::unique_ptr<GSobjIndexFile> made;
-        if (format == ".MDX")
-            made =
-                std::make_unique<GSobjMDXFile>(table.IndexLink(), path, false, true, false, true);
-        else
-            made =
-                std::make_unique<GSobjCDXFile>(table.IndexLink(), path, false, true, false, true);
+        auto made = createIndexFile(table, path, format, false);
         if (!made->IsOpened()) throw EXbError(XbMsg::CouldNotCreate, {path});
         made->Close();
     }
@@ -105,13 +113,7 @@ void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const st
                           const std::string& format) {
     const std::string built = path + "." + std::to_string(::getpid()) + ".tmp";
     try {
-        std::unique_ptr<GSobjIndexFile> file;
-        if (format == ".NDX")
-            file =
-                std::make_unique<GSobjNDXFile>(table.IndexLink(), built, true, true, false, true);
-        else
-            file =
-                std::make_unique<GSobjNTXFile>(table.IndexLink(), built, true, true, false, true);
+        auto file = createIndexFile(table, built, format, true);
         if (!file->AddTag(BareFileName(path), r.key, r.forExpr, !r.descending, r.unique))
             throw EXbError(XbMsg::CannotEvaluate, {});
         file->Close();
