@@ -18,7 +18,7 @@ const char kUsage[] =
     "  --ini FILE           the settings file (default: claimdesk.INI beside the program, or\n"
     "                       in ~/.config/claimdesk/ when the program's folder is not writable)\n"
     "  --print-to-pdf FILE  print jobs go to this PDF file instead of a printer\n"
-    "  --help               show this text\n"
+    "  -h, --help           show this text\n"
     "  --version            show the program's version\n"
     "\n"
     "See claimdesk(1).\n";

@@ -31,7 +31,7 @@ const char kUsage[] =
     "  DIR           the new data folder; it must be missing or empty\n"
     "  --if-missing  makes the data folder that PROGRAM's settings file names, when it does\n"
     "                not exist yet (PROGRAM's own arguments choose the file: --ini FILE)\n"
-    "  --help        show this text\n"
+    "  -h, --help    show this text\n"
     "  --version     show the version\n"
     "\n"
     "See make-data-folder(1).\n";
