@@ -156,9 +156,9 @@ void RestoreArchive::checkMembers() const {
             for (const char* extension : {".CDX", ".FPT"}) {
                 const std::string companion = stem + extension;
                 if (held.count(upper(companion))) continue;
-                const bool expected = known && (std::string(extension) == ".CDX"
-                                                    ? !def->indexFile.empty()
-                                                    : def->hasMemo());
+                const bool expected =
+                    known &&
+                    (std::string(extension) == ".CDX" ? !def->indexFile.empty() : def->hasMemo());
                 if (expected || inFolder(folder_, companion))
                     throw BackupError(FillPlaceholders(msg::kMissingCompanion, {name, companion}));
             }

@@ -1,7 +1,6 @@
 #include "documents/batch_runs.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,11 +12,11 @@
 #include "data/data_module.h"
 #include "data/order.h"
 #include "documents/cert_numbers.h"
+#include "platform/print/pdf_backend.h"
+#include "platform/tests/support/scratch_dir.h"
 #include "support/document_kit.h"
 #include "support/form_markers.h"
 #include "support/pdf_reading.h"
-#include "platform/print/pdf_backend.h"
-#include "platform/tests/support/scratch_dir.h"
 
 namespace {
 

@@ -140,6 +140,7 @@ void PdfBackend::end() {
         session_->append(buffer->data());
     } else if (auto* save = dynamic_cast<QSaveFile*>(output_.get())) {
         if (!save->commit())
-            throw EPrintError("Cannot write file " + file_ + ". " + save->errorString().toStdString());
+            throw EPrintError("Cannot write file " + file_ + ". " +
+                              save->errorString().toStdString());
     }
 }

@@ -182,7 +182,8 @@ void eachReference(const QByteArray& text, Ref ref, QByteArray* out) {
             const auto g = readNumber(text, q);
             if (n && g && q > p && isSpace(text[p])) {
                 const qint64 r = skipSpace(text, q);
-                if (r > q && r < size && text[r] == 'R' && (r + 1 == size || isDelimiter(text[r + 1]))) {
+                if (r > q && r < size && text[r] == 'R' &&
+                    (r + 1 == size || isDelimiter(text[r + 1]))) {
                     const int to = ref(static_cast<int>(*n));
                     if (out) {
                         out->append(text.mid(copied, i - copied));
@@ -203,7 +204,13 @@ void eachReference(const QByteArray& text, Ref ref, QByteArray* out) {
 
 std::vector<int> referencesIn(const QByteArray& text) {
     std::vector<int> refs;
-    eachReference(text, [&](int n) { refs.push_back(n); return n; }, nullptr);
+    eachReference(
+        text,
+        [&](int n) {
+            refs.push_back(n);
+            return n;
+        },
+        nullptr);
     return refs;
 }
 

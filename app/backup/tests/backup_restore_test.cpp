@@ -1,7 +1,5 @@
 #include "app/backup/backup_restore.h"
 
-#include <csignal>
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QString>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -325,8 +324,7 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          "The archive holds \"control.dbf\" more than once. Nothing was restored."},
         {"corrupt member",
          members({{"DEFAULTS.DBF", changed}, {"CONTROL.DBF", changed + "CORRUPT-ME"}}),
-         Damage::FlipByte,
-         true,
+         Damage::FlipByte, true,
          "\"CONTROL.DBF\" in the archive is damaged. Nothing was restored."},
         {"truncated",
          members({{"CONTROL.DBF", changed}, {"DEFAULTS.DBF", changed}}),
@@ -334,7 +332,9 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          {},
          "cut.zip is not a backup archive, or it is damaged."},
         {"only an older JOB.DBF",
-         [](const Snapshot& today) { return std::vector<Entry>{{"JOB.DBF", today.at("JOB.DBF")}}; },
+         [](const Snapshot& today) {
+             return std::vector<Entry>{{"JOB.DBF", today.at("JOB.DBF")}};
+         },
          Damage::None,
          {},
          "The archive holds JOB.DBF without JOB.CDX, which belongs with it. Nothing was "
@@ -350,7 +350,9 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          "The archive holds JOB.DBF without JOB.FPT, which belongs with it. Nothing was "
          "restored."},
         {"an index without its table",
-         [](const Snapshot& today) { return std::vector<Entry>{{"JOB.CDX", today.at("JOB.CDX")}}; },
+         [](const Snapshot& today) {
+             return std::vector<Entry>{{"JOB.CDX", today.at("JOB.CDX")}};
+         },
          Damage::None,
          {},
          "The archive holds JOB.CDX without JOB.DBF, which belongs with it. Nothing was "
@@ -367,8 +369,7 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
              set[0].data = "This is not a table.\n";
              return set;
          },
-         Damage::None,
-         true,
+         Damage::None, true,
          "\"JOB.DBF\" in the archive is not a sound table: Error on Read of file JOB.DBF Nothing "
          "was restored."},
         {"a symbolic link",
@@ -484,8 +485,7 @@ TEST(BackupRestore, ARestoreKilledOnItsWayIsFinishedOrRolledBackAtTheNextStart) 
         // The next backup or restore removes the staging folder the kill left.
         backup::clearLeftovers(folder);
         for (const auto& entry : fs::directory_iterator(folder))
-            EXPECT_NE(entry.path().filename().string().rfind(".restore-", 0), 0u)
-                << entry.path();
+            EXPECT_NE(entry.path().filename().string().rfind(".restore-", 0), 0u) << entry.path();
     }
 }
 
