@@ -129,11 +129,14 @@ class RrMergeTest : public ::testing::Test {
 
     int merge(bool mergeData, const char* lockedControl = nullptr) {
         writeBytes(vendor_ + "/RESPONSE.MVR", response());
-        if (lockedControl)
-            user_.expectMessage(MessageKind::Error,
-                                QString("Error Adding KSR Record with: ") + lockedControl);
-        user_.expectMessage(MessageKind::Error, "Error Adding KSR Record with: R000004")
-            .expectMessage(MessageKind::Error, "Error Adding KSR Record with: R000003");
+        // The file's errors in one message.
+        const std::string locked =
+            lockedControl ? std::string("Error Adding KSR Record with: ") + lockedControl + "\n"
+                          : "";
+        user_.expectMessage(MessageKind::Error,
+                            QString::fromStdString(locked +
+                                                   "Error Adding KSR Record with: R000004\n"
+                                                   "Error Adding KSR Record with: R000003"));
         RrMergeOptions o;
         o.ResponseFile = vendor_ + "/RESPONSE.MVR";
         o.ArchiveFolder = archive_;

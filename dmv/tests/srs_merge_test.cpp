@@ -159,11 +159,13 @@ class SrsMergeTest : public ::testing::Test {
         return SrsMerge(*dm_, o).Run();
     }
 
-    void expectRefusals(int stored) {
+    // The file's errors in one message, `first` before those of the last two answers.
+    void expectRefusals(int stored, const std::string& first = "") {
         user_
             .expectMessage(MessageKind::Error,
-                           "Order Number: 9999 not found.  Unable to Merge Record")
-            .expectMessage(MessageKind::Error, "Error Adding KSR Record with: 13000007")
+                           QString::fromStdString(
+                               first + "Order Number: 9999 not found.  Unable to Merge Record\n"
+                                       "Error Adding KSR Record with: 13000007"))
             .expectMessage(MessageKind::Information,
                            "Merge Complete: \r\r" + QString::number(stored) + " Records Merged.");
     }
@@ -287,8 +289,7 @@ TEST_F(SrsMergeTest, AnOrderLockedElsewhereIsReportedAndTheOthersMerged) {
     OrderLockHolder other(dm_->tbSingleOrder.DatabaseName(), 1003);
     ASSERT_TRUE(other.holding());
 
-    user_.expectMessage(MessageKind::Error, "Unable to Update Record: 1003");
-    expectRefusals(4);
+    expectRefusals(4, "Unable to Update Record: 1003\n");
     EXPECT_EQ(merge(file_, {"", false, false, false, false}), 4);
     other.release();
 
