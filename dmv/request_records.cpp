@@ -72,7 +72,8 @@ std::string srsRequestRecord(const RequestOrder& o, const std::string& cst,
     const std::string code = dmvrec::blankControls(xbTrimRight(cst));
     std::string r = "      1" + std::string(6, ' ') + (endsWith(o.Hold, 'V') ? "V" : " ") +
                     k.plate + k.vin + std::string(18, ' ') + code + " " +
-                    requestOrderNumber(o.Order) + " " + dmvrec::blankControls(xbTrimBoth(customerName));
+                    requestOrderNumber(o.Order) + " " +
+                    dmvrec::blankControls(xbTrimBoth(customerName));
     r.resize(80, ' ');
     return r;
 }

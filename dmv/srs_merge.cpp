@@ -47,7 +47,7 @@ void SrsMerge::say(const std::function<void(const std::string&)>& label, const s
 }
 
 std::vector<SrsMerge::Answer> SrsMerge::answersOf(const std::string& mergeDate,
-                                                   const std::string& bytes) {
+                                                  const std::string& bytes) {
     std::vector<Answer> answers;
     for (const std::string& line : splitLines(bytes)) {
         if (IsBlank(line)) continue;  // a blank line belongs to no answer and ends none

@@ -90,8 +90,8 @@ std::string driveRoot(char drive) {
 std::string windowsForm(const std::string& localPath) {
     for (char d = 'A'; d <= 'Z'; ++d) {
         const std::string root = driveRoot(d);
-        if (root.empty() || localPath.size() <= root.size() || localPath.compare(0, root.size(), root) != 0 ||
-            localPath[root.size()] != '/')
+        if (root.empty() || localPath.size() <= root.size() ||
+            localPath.compare(0, root.size(), root) != 0 || localPath[root.size()] != '/')
             continue;
         std::string rest = localPath.substr(root.size());
         for (char& c : rest)
