@@ -8,11 +8,20 @@
 
 namespace dmvmerge {
 
-std::optional<std::string> readAnswerFile(const std::string& path) {
+std::optional<std::string> readAnswerFile(const std::string& path, const std::string& shown) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    std::string bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in || in.bad()) {
+        ui::error(ui::fromAnsi("Unable to Open File " + shown + "."));
+        return std::nullopt;
+    }
+    if (isArchive(bytes)) {
+        ui::error(ui::fromAnsi("File " + shown +
+                               " is an answer archive; only the answer files extracted from it "
+                               "can be merged."));
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -20,12 +29,6 @@ bool isArchive(std::string_view bytes) {
     // A zip file begins with a local member header, or with the end record when it is empty.
     return bytes.starts_with(std::string_view("PK\x03\x04", 4)) ||
            bytes.starts_with(std::string_view("PK\x05\x06", 4));
-}
-
-void reportArchive(const std::string& shownName) {
-    ui::error(ui::fromAnsi("File " + shownName +
-                           " is an answer archive; only the answer files extracted from it can "
-                           "be merged."));
 }
 
 }  // namespace dmvmerge

@@ -8,14 +8,12 @@
 // its lines alike (dmvrec::splitLines).
 namespace dmvmerge {
 
-// The bytes of the file; nothing when it cannot be opened or read to its end.
-std::optional<std::string> readAnswerFile(const std::string& path);
+// The bytes of the answer file at `path`, named `shown` in messages. Nothing, and a message,
+// when it cannot be opened or read to its end ("Unable to Open File %s."), or when it is a zip
+// archive (the answer archive chosen by mistake), which is never merged or moved.
+std::optional<std::string> readAnswerFile(const std::string& path, const std::string& shown);
 
-// Whether the bytes are a zip archive (the answer archive chosen by mistake), which is never
-// merged or moved.
+// Whether the bytes are a zip archive.
 bool isArchive(std::string_view bytes);
-
-// Shows "File %s is an answer archive; only the answer files extracted from it can be merged."
-void reportArchive(const std::string& shownName);
 
 }  // namespace dmvmerge

@@ -43,15 +43,8 @@ int RrMerge::Run() {
     lineNo_ = 0;
     ClearVars(true);
     const std::string shown = options_.Shown.empty() ? options_.ResponseFile : options_.Shown;
-    const std::optional<std::string> bytes = dmvmerge::readAnswerFile(options_.ResponseFile);
-    if (!bytes) {
-        ui::error(ui::fromAnsi("Unable to Open File " + shown + "."));
-        return 0;
-    }
-    if (dmvmerge::isArchive(*bytes)) {
-        dmvmerge::reportArchive(shown);
-        return 0;
-    }
+    const std::optional<std::string> bytes = dmvmerge::readAnswerFile(options_.ResponseFile, shown);
+    if (!bytes) return 0;
     if (progress_.reading) progress_.reading(shown + " Opened.");
     const std::vector<std::string> lines = dmvrec::splitLines(*bytes);
     int answers = 0;

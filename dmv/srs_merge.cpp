@@ -70,15 +70,8 @@ int SrsMerge::Run() {
     now_ = options_.Clock();
     stored_ = 0;
     const std::string shown = options_.Shown.empty() ? options_.MergeDate : options_.Shown;
-    const std::optional<std::string> bytes = dmvmerge::readAnswerFile(options_.MergeDate);
-    if (!bytes) {
-        ui::error(ui::fromAnsi("Unable to Open File " + shown + "."));
-        return 0;
-    }
-    if (dmvmerge::isArchive(*bytes)) {
-        dmvmerge::reportArchive(shown);
-        return 0;
-    }
+    const std::optional<std::string> bytes = dmvmerge::readAnswerFile(options_.MergeDate, shown);
+    if (!bytes) return 0;
     say(progress_.reading, shown + " Opened.");
     const std::vector<Answer> answers = answersOf(options_.MergeDate, *bytes);
     progress_.starting(static_cast<int>(answers.size()));
