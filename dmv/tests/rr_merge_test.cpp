@@ -344,3 +344,33 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RrMergeRuns, AStopBetweenAnswersKeepsWhatMergedAndLeavesTheFile) {
+    DataFolderFixture ws;
+    ui::ScriptedUserDialogs user;
+    std::unique_ptr<TMyDataModule> dm = ws.openModule();
+    insertOrders({{2001, "SL", "CA"}, {2002, "SL", "CA"}, {2003, "SL", "CA"}});
+    const std::string vendor = ws.tempFolder() + "rr";
+    std::filesystem::create_directories(vendor);
+    writeBytes(vendor + "/RESPONSE.MVR",
+               lines(answers({rrAnswer(1), rrAnswer(2), rrAnswer(3)})) + "\r\n");
+    int parts = -1, steps = 0;
+    MergeProgress p;
+    p.start = [&](int n) { parts = n; };
+    p.step = [&] { ++steps; };
+    p.stopRequested = [&] { return steps >= 1; };
+    RrMergeOptions o;
+    o.ResponseFile = vendor + "/RESPONSE.MVR";
+    o.ArchiveFolder = ws.tempFolder() + "archive";
+    o.Clock = [] { return kNow; };
+    EXPECT_EQ(RrMerge(*dm, o, p).Run(), 1);
+    EXPECT_EQ(parts, 3);
+    EXPECT_EQ(ksrRows(*dm), std::vector<std::string>{"2001|R000001|-1|20261210|T"});
+    EXPECT_EQ(orderRow(*dm, 2002).substr(0, 4), "SL||");
+    EXPECT_EQ(folderEntries(vendor), std::vector<std::string>{"RESPONSE.MVR"});
+    EXPECT_EQ(user.pending(), 0);
+}
+
+}  // namespace
