@@ -162,7 +162,6 @@ void RrMerge::handleLine(const std::string& l) {
         reportLines_.push_back("");
         reportLines_.push_back("MORE");
         ClearVars(false);
-        pageEnded_ = true;
     } else if (startsWith(l, "DONE")) {
         feeOpen_ = false;
         writePending();
@@ -181,12 +180,11 @@ void RrMerge::seq(const std::string& l) {
     const std::string control = cols(l, 5, 11);
     const std::string text = trim(cols(l, 17, 23));
     if (answerOpen_) {
-        // A further page follows its "MORE" with the same header; any other header means the
-        // file lost the rest of the open answer.
-        if (pageEnded_ && control == answerControl_ && text == orderNoText_) {
+        // A further page (or a repeated header) carries the same control and order; any other
+        // header means the file lost the rest of the open answer.
+        if (control == answerControl_ && text == orderNoText_) {
             page_.Control = control;
             page_.Reference = cols(l, 17, 30);
-            pageEnded_ = false;
             return;
         }
         reportFailure();
@@ -197,7 +195,6 @@ void RrMerge::seq(const std::string& l) {
     }
     reportStray();
     answerOpen_ = true;
-    pageEnded_ = false;
     answerControl_ = control;
     page_.Control = control;
     page_.Reference = cols(l, 17, 30);
@@ -357,7 +354,6 @@ void RrMerge::ClearVars(bool all) {
     orderNoText_.clear();
     answerControl_.clear();
     answerOpen_ = false;
-    pageEnded_ = false;
     orderReadable_ = true;
     orderFound_ = false;
     orderNo_ = 0;

@@ -79,7 +79,6 @@ class RrMerge {
     std::string orderNoText_;
     std::string answerControl_;  // the control number of the open answer's header
     bool answerOpen_ = false;    // a "SEQ:" header came and its "DONE" not yet
-    bool pageEnded_ = false;     // the open answer's page ended with "MORE"
     int lineNo_ = 0;
     int strayLine_ = 0;  // the first line of data outside an answer, 0 when none
     bool orderReadable_ = true;
