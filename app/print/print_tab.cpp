@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "documents/cert_numbers.h"
 #include "platform/ui/named.h"
 #include "platform/ui/radio_group.h"
 
@@ -31,7 +32,7 @@ TPrintTab::TPrintTab(QWidget* owner) : QWidget(owner) {
     edMailDate->setDisplayFormat("MM/dd/yyyy");
     edMailDate->setCalendarPopup(true);
     edCertNumber = ui::named(new QLineEdit(Panel1), "edCertNumber");
-    edCertNumber->setMaxLength(22);
+    edCertNumber->setMaxLength(kCertNumberMaxLength);
     Label17 = ui::named(new QLabel("Certified Mail Number:", Panel1), "Label17");
     cbMissingDoc = ui::named(new QComboBox(Panel1), "cbMissingDoc");
     cbMissingDoc->hide();
