@@ -67,7 +67,8 @@ QLineEdit* TCustomersTab::*const kEmptiedByAdd[] = {
     &TCustomersTab::edCstCity,      &TCustomersTab::edCstZip,       &TCustomersTab::edCstPhone,
     &TCustomersTab::edCstFax,       &TCustomersTab::edCstContact,   &TCustomersTab::edCstComments,
     &TCustomersTab::edCstNewspaper, &TCustomersTab::edCstNewsPhone, &TCustomersTab::edCstMAddress,
-    &TCustomersTab::edCstMCity,     &TCustomersTab::edCstMZip};
+    &TCustomersTab::edCstMCity,     &TCustomersTab::edCstMZip,      &TCustomersTab::edCstBar,
+    &TCustomersTab::edCounts,       &TCustomersTab::edCstDismantler};
 TmsCurrencyEdit* TCustomersTab::*const kZeroedByAdd[] = {
     &TCustomersTab::edCstShort, &TCustomersTab::edCstLong, &TCustomersTab::edCstDisposal,
     &TCustomersTab::edCstTowing, &TCustomersTab::edCstRate};

@@ -332,6 +332,10 @@ bool TOrdersTab::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TOrdersTab::showIndex(const std::string& tag) {
+    plIndex->setText(ui::fromAnsi("Index: " + tag));
+}
+
 void TOrdersTab::ClearOrders() {
     for (auto& [name, edit] : texts_) edit->clear();
     for (auto& [name, edit] : money_) edit->setValue(0);

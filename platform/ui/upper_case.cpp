@@ -11,6 +11,8 @@ void makeUpperCase(QLineEdit* edit) {
         const int cursor = edit->cursorPosition();
         edit->setText(upper);
         edit->setCursorPosition(cursor);
+        // Still the user's edit, though setText counts it as the program's.
+        edit->setModified(true);
     });
 }
 
