@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,28 @@ namespace {
 // Day 0 of the date-and-time values.
 const QDate kDayZero(1899, 12, 30);
 constexpr double kMsPerDay = 86400000.0;
+
+}  // namespace
+
+namespace {
+
+// Keeps a widget shown exactly while another one is hidden.
+class ShownWhileHidden : public QObject {
+  public:
+    ShownWhileHidden(QWidget* shown, QWidget* watched) : QObject(shown), shown_(shown) {
+        watched->installEventFilter(this);
+        shown->setVisible(watched->isHidden());
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent) shown_->hide();
+        if (event->type() == QEvent::HideToParent) shown_->show();
+        return false;
+    }
+
+  private:
+    QWidget* shown_;
+};
 
 }  // namespace
 
@@ -91,7 +114,15 @@ TPrintTab::TPrintTab(QWidget* owner) : QWidget(owner) {
     panel->addWidget(cbMultiPrint);
     panel->addLayout(buttons);
     panel->addStretch();
+    // Until a print command fills the tab, it says where its work starts.
+    auto* hint = ui::named(
+        new QLabel("Choose a command of the Print menu (Liens, Reports or Invoices) to start a "
+                   "print run here.",
+                   this),
+        "lbPrintHint");
+    new ShownWhileHidden(hint, Panel1);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hint);
     layout->addWidget(Panel1);
     layout->addWidget(lbInvoices);
     layout->addStretch();

@@ -64,7 +64,11 @@ TEST(OrdersTab, ShowsEveryBoxOfTheOrderItsCustomerAndItsParties) {
         {"edTowedFrom1", "400 MARKET ST"},
         {"edEnteredBy", "DANA"},
     };
-    for (const auto& [name, text] : boxes) EXPECT_EQ(d.shown(name), text) << name;
+    for (const auto& [name, text] : boxes) {
+        EXPECT_EQ(d.shown(name), text) << name;
+        // A long text shows its start, not its tail.
+        EXPECT_EQ(d.box(name)->cursorPosition(), 0) << name;
+    }
     EXPECT_DOUBLE_EQ(d.tab.moneyBox("dbTowing")->Value(), 125.5);
     EXPECT_DOUBLE_EQ(d.tab.moneyBox("dbRate")->Value(), 45);
     // The customer's short-lien fee for an SV order.
