@@ -98,7 +98,8 @@ void TfrmMain::showOrderUnderCursor() {
 
 void TfrmMain::keepCurrentOrder() {
     const int page = PageControl->currentIndex();
-    if ((page != pgOrders && page != pgReview) || ShownOrderNo <= 0 || !DataModule) return;
+    if ((page != pgOrders && page != pgReview) || ShownOrderNo <= 0 || !DataModule || !CurrentOrder)
+        return;
     if (CurrentOrder->Order != ShownOrderNo && !AddingOrder)
         CurrentOrder->LoadByOrderNo(ShownOrderNo);
     TXbDataSet& orders = dm().tbOrders;
