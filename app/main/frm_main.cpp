@@ -79,10 +79,11 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
     buildMenu();
     buildPages();
     // A box filled by the program shows the start of its text, not the end where the caret is
-    // put; a text being typed (the box then counts as modified) is left alone.
+    // put; a box the user works in (focused, or holding typed text) is left alone.
     for (QLineEdit* box : findChildren<QLineEdit*>())
-        connect(box, &QLineEdit::textChanged, box, [box] {
-            if (!box->isModified()) box->setCursorPosition(0);
+        connect(box, &QLineEdit::cursorPositionChanged, box, [box] {
+            if (!box->hasFocus() && !box->isModified() && box->cursorPosition() != 0)
+                box->setCursorPosition(0);
         });
     msStatusBar1 = new TmsStatusBar(this);
     msStatusBar1->setObjectName("msStatusBar1");

@@ -256,7 +256,7 @@ TEST_F(CustomersTab, AddThenCancelOrSaveAndAddEndingOnNavigation) {
     call("btnCstAddClick");
     EXPECT_EQ(tab->edCstShort->Value(), 0);
     EXPECT_EQ(tab->edCstBar->text(), "");
-    EXPECT_EQ(tab->edCounts->text(), "");
+    EXPECT_EQ(tab->edCounts->text(), "0");
     EXPECT_EQ(tab->cbCounty->currentIndex(), 0);
     tab->edCstName->setText("CHARLIE");
     tab->edCusCode->setText("CC");

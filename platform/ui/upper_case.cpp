@@ -10,9 +10,9 @@ void makeUpperCase(QLineEdit* edit) {
         if (upper == text) return;
         const int cursor = edit->cursorPosition();
         edit->setText(upper);
-        edit->setCursorPosition(cursor);
         // Still the user's edit, though setText counts it as the program's.
         edit->setModified(true);
+        edit->setCursorPosition(cursor);
     });
 }
 
