@@ -1,5 +1,6 @@
 #include "data/data_module.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -163,6 +164,18 @@ void TMyDataModule::CloseDatabases() {
             Dataset(step.dataset)->Close();
         } catch (const std::exception&) {
             DisplayMessage(withWord(kCloseFailed, step.word));
+        }
+    }
+    // Those a run opens on demand too (they hold no edits): no handle of this workstation may
+    // outlive the close.
+    for (const auto& [name, dataset] : byName_) {
+        const auto& steps = datadict::openOrder();
+        if (std::any_of(steps.begin(), steps.end(),
+                        [&](const datadict::OpenStep& s) { return s.dataset == name; }))
+            continue;
+        try {
+            dataset->Close();
+        } catch (const std::exception&) {
         }
     }
 }

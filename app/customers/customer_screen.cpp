@@ -68,7 +68,8 @@ QLineEdit* TCustomersTab::*const kEmptiedByAdd[] = {
     &TCustomersTab::edCstCity,      &TCustomersTab::edCstZip,       &TCustomersTab::edCstPhone,
     &TCustomersTab::edCstFax,       &TCustomersTab::edCstContact,   &TCustomersTab::edCstComments,
     &TCustomersTab::edCstNewspaper, &TCustomersTab::edCstNewsPhone, &TCustomersTab::edCstMAddress,
-    &TCustomersTab::edCstMCity,     &TCustomersTab::edCstMZip};
+    &TCustomersTab::edCstMCity,     &TCustomersTab::edCstMZip,      &TCustomersTab::edCstBar,
+    &TCustomersTab::edCstDismantler};
 TmsCurrencyEdit* TCustomersTab::*const kZeroedByAdd[] = {
     &TCustomersTab::edCstShort, &TCustomersTab::edCstLong, &TCustomersTab::edCstDisposal,
     &TCustomersTab::edCstTowing, &TCustomersTab::edCstRate};
@@ -167,6 +168,8 @@ void CustomerScreen::Add() {
     tab_.AddingCustomer = true;
     for (auto box : kEmptiedByAdd) (tab_.*box)->clear();
     for (auto box : kZeroedByAdd) (tab_.*box)->setValue(0);
+    // A new customer has done no liens yet.
+    tab_.edCounts->setText("0");
     tab_.cbCounty->setCurrentIndex(0);
     tab_.cbSaleDay->setCurrentIndex(0);
     tab_.edCstRep->setCurrentText(kNoRep);

@@ -78,7 +78,7 @@ void DMVReports1Click(TfrmMain& frm) {
     dm.tbCondition.SetIndexName("CODES");
     dm.tbCondition.First();
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
-    frm.setActivePage(pgReview);
+    if (!frm.showPage(pgReview)) return;
     const QDate chosen = dialog.edReqDate->date();
     const TDateTime date = dates::EncodeDate(chosen.year(), chosen.month(), chosen.day());
     const std::string shown = frm.InVal(date);

@@ -112,7 +112,7 @@ void TfrmMain::FormCreate() {
 
     SetAccessLevels();
     ui::warning(kConfidentialityNotice);
-    tsOrders->plIndex->setText(ui::fromAnsi("Index: " + data.tbOrders.IndexName()));
+    tsOrders->showIndex(data.tbOrders.IndexName());
 
     const FormImageFiles images = writeFormImages(data.tbDMVForms, TempPath);
     FormNumbers = images.numbers;

@@ -59,6 +59,8 @@ void showPanel(TfrmMain& frm, bool boats, bool billOfSales) {
 }
 
 void prepareBatch(TfrmMain& frm, bool boats) {
+    // The batch works on the orders table: the order on screen is settled before.
+    if (!frm.settleOrderEdits()) return;
     ui::BusyCursor busy;
     frm.Handlers.call("RtnAll");
     TfrmPrintJobSelection dialog(&frm);
@@ -90,7 +92,7 @@ void prepareBatch(TfrmMain& frm, bool boats) {
         p.Label29->hide();
         p.ckCoverSheet->setVisible(frm.CurrentCompany->Cover);
         p.rgPrintType->setItemIndex(static_cast<int>(PrintType::CustomerPackets));
-        frm.setActivePage(pgPrint);
+        if (!frm.showPage(pgPrint)) return;
         orders.Close();
         orders.SetIndexName("JB");
         p.setMailDate(date);
@@ -113,7 +115,7 @@ void prepareBatch(TfrmMain& frm, bool boats) {
         p.ckCoverSheet->setVisible(full && frm.CurrentCompany->Cover);
         p.rgPrintType->setItemIndex(
             static_cast<int>(full ? PrintType::AllLiens : PrintType::MailingCopies));
-        frm.setActivePage(pgPrint);
+        if (!frm.showPage(pgPrint)) return;
         orders.Close();
         orders.SetIndexName("READY");
         orders.Open();
@@ -124,11 +126,11 @@ void prepareBatch(TfrmMain& frm, bool boats) {
 }
 
 void BilofSales1Click(TfrmMain& frm) {
+    if (!frm.showPage(pgPrint)) return;
     TPrintTab& p = *frm.Print;
     showPanel(frm, false, true);
     frm.Handlers.call("RtnAll");
     ordersOf(frm).First();
-    frm.setActivePage(pgPrint);
     p.edSelectedLiens->hide();
     p.Label29->hide();
 }
@@ -154,6 +156,7 @@ void loadMissingDocs(TfrmMain& frm) {
 }
 
 void DueDiligenceLetter1Click(TfrmMain& frm) {
+    if (!frm.showPage(pgPrint)) return;
     TPrintTab& p = *frm.Print;
     p.DueDeligence->setChecked(true);
     showPanel(frm, false, false);
@@ -162,7 +165,6 @@ void DueDiligenceLetter1Click(TfrmMain& frm) {
     p.cbMissingDoc->show();
     p.cbMissingDoc->setCurrentIndex(p.cbMissingDoc->count() > 0 ? 0 : -1);
     frm.Handlers.call("RtnAll");
-    frm.setActivePage(pgPrint);
     loadMissingDocs(frm);
 }
 
@@ -190,7 +192,7 @@ void btnCancelPrintClick(TfrmMain& frm, BatchSession& session) {
     p.edCertNumber->show();
     p.cbMissingDoc->hide();
     p.cbMissingDoc->setCurrentIndex(p.cbMissingDoc->count() > 0 ? 0 : -1);
-    frm.setActivePage(pgOrders);
+    frm.showPage(pgOrders);
 }
 
 // The run the tab's mode asks for, with its progress on the status bar.
@@ -256,7 +258,7 @@ void btnOkClick(TfrmMain& frm, BatchSession& session) {
     TXbDataSet& orders = ordersOf(frm);
     orders.SetIndexName("JB");
     orders.SetFiltered(false);
-    frm.setActivePage(pgOrders);
+    frm.showPage(pgOrders);
 }
 
 void UnmarkBatch1Click(TfrmMain& frm) {
