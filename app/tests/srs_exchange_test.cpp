@@ -97,7 +97,7 @@ TEST(SrsExchange, RequestedOrdersComeBackStampedWithTheirPartiesStored) {
     ASSERT_FALSE(answers.empty()) << "the answer archive was not unpacked";
 
     // Order 1001 on the Orders tab, with no parties yet.
-    f.frm->setActivePage(pgOrders);
+    f.frm->showPage(pgOrders);
     f.frm->CurrentOrder->LoadByOrderNo(1001);
     f.frm->ShownOrderNo = 1001;
     f.frm->UpdateMoney();
