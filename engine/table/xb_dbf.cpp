@@ -404,9 +404,9 @@ void GSO_dBaseDBF::AppendRecord() {
         ++recordCount_;
         currentRecord_ = recordCount_;
         writeRecordBytes(recordCount_, true);
-        // Nobody else sees an exclusive table's header: it is written when the table is
-        // flushed or closed, not after every record.
-        if (IsShared()) WriteHeader();
+        // Nobody else sees an exclusive table's header: outside a change it is written when
+        // the table is flushed or closed; a change writes it with the record.
+        if (IsShared() || UndoLog()) WriteHeader();
     }
     eof_ = bof_ = false;
     RecordEvent(xbev::kAfterWrite, 0);
