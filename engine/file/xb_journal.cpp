@@ -43,8 +43,8 @@ uint64_t get64(const std::string& s, size_t at) {
     return get32(s, at) | (uint64_t{get32(s, at + 4)} << 32);
 }
 
-// A check sum over the record with its own field left out, eight bytes a step.
-uint64_t checkSum(const std::string& s) {
+// A check sum over the record's `length` bytes with its own field left out, eight bytes a step.
+uint64_t checkSum(const std::string& s, size_t length) {
     uint64_t h = 0xcbf29ce484222325ULL;
     auto mix = [&h](const char* p, size_t n) {
         size_t i = 0;
@@ -57,7 +57,7 @@ uint64_t checkSum(const std::string& s) {
         for (; i < n; ++i) h = (h ^ static_cast<uint8_t>(p[i])) * 0x100000001b3ULL;
     };
     mix(s.data(), kSumAt);
-    mix(s.data() + kHeaderBytes, s.size() - kHeaderBytes);
+    mix(s.data() + kHeaderBytes, length - kHeaderBytes);
     return h;
 }
 
@@ -88,6 +88,10 @@ bool writeAll(int fd, const char* p, size_t count, uint64_t offset) {
     }
     return true;
 }
+
+// An emptied journal keeps its bytes with the head of its record zeroed (cheaper than cutting
+// the file, which would give its blocks back every time).
+const char kEmptied[kHeaderBytes] = {};
 
 // Reads the whole journal.
 std::string readAll(GSO_DiskFile& file) {
@@ -154,7 +158,7 @@ void XbJournalWriter::EndFile(int64_t oldSize, uint64_t newEnd) {
 bool XbJournalWriter::Finish() {
     put32(out_, kLengthAt, static_cast<uint32_t>(out_.size()));
     put32(out_, kFilesAt, files_);
-    put64(out_, kSumAt, checkSum(out_));
+    put64(out_, kSumAt, checkSum(out_, out_.size()));
     return files_ > 0;
 }
 
@@ -162,9 +166,16 @@ bool xbIsRollbackRecord(const std::string& text) {
     return text.compare(0, kMagicBytes, kMagic) == 0;
 }
 
+bool xbIsJournal(const std::string& text) {
+    return text.size() < kMagicBytes || xbIsRollbackRecord(text) ||
+           text.compare(0, kMagicBytes, std::string(kMagicBytes, '\0')) == 0;
+}
+
 bool xbWholeRollbackRecord(const std::string& text) {
-    return text.size() >= kHeaderBytes && xbIsRollbackRecord(text) &&
-           get32(text, kLengthAt) == text.size() && get64(text, kSumAt) == checkSum(text);
+    if (text.size() < kHeaderBytes || !xbIsRollbackRecord(text)) return false;
+    const uint32_t length = get32(text, kLengthAt);
+    return length >= kHeaderBytes && length <= text.size() &&
+           get64(text, kSumAt) == checkSum(text, length);
 }
 
 bool xbRollBackRecord(const std::string& text, const std::string& folder) {
@@ -206,6 +217,24 @@ bool xbRollBackRecord(const std::string& text, const std::string& folder) {
 
 // The journal file.
 
+bool xbJournalLeftBehind(const std::string& tablePath) {
+    const std::string name = xbJournalName(tablePath);
+    struct stat st;
+    if (::stat(name.c_str(), &st) != 0 || st.st_size == 0) return false;
+    GSO_DiskFile file(name, true, true);
+    try {
+        file.OpenExisting();
+    } catch (const EXbError&) {
+        return false;  // a swap at work, or gone meanwhile
+    }
+    // A shared writer holds the whole journal while its record is there.
+    if (!file.LockWholeFile()) return false;
+    std::string head(kHeaderBytes, '\0');
+    head.resize(file.ReadOnceAt(0, head.data(), kHeaderBytes));
+    file.ReleaseLock();
+    return !head.empty() && (xbIsRollbackRecord(head) || !xbIsJournal(head));
+}
+
 XbJournal::XbJournal(const std::string& tablePath, bool shared) {
     const std::string name = xbJournalName(tablePath);
     folder_ = fs::path(name).parent_path().string();
@@ -239,7 +268,7 @@ XbJournal::~XbJournal() {
     try {
         // The last one to have it open removes an empty journal; a lock on the open sentinel
         // that nobody else shares says it is the last.
-        if (file_->LockCount() == 0 && file_->SizeOfFile() == 0 &&
+        if (file_->LockCount() == 0 && !Left() &&
             xbLockHandle(file_->Handle(), xb::kOpenSentinelOffset, 1, true))
             ::unlink(file_->FileName().c_str());
         file_->CloseFile();
@@ -247,7 +276,13 @@ XbJournal::~XbJournal() {
     }
 }
 
-bool XbJournal::Left() { return file_->SizeOfFile() > 0; }
+bool XbJournal::Left() {
+    char head[kMagicBytes];
+    return file_->ReadOnceAt(0, head, kMagicBytes) == kMagicBytes &&
+           std::memcmp(head, kMagic, kMagicBytes) == 0;
+}
+
+void XbJournal::empty() { file_->WriteAt(0, kEmptied, kHeaderBytes); }
 
 void XbJournal::take() {
     if (!file_->IsShared()) return;
@@ -259,11 +294,11 @@ void XbJournal::take() {
 }
 
 bool XbJournal::rollBackHeld() {
+    if (!Left()) return false;
     const std::string text = readAll(*file_);
-    if (text.empty()) return false;
     const bool whole = xbWholeRollbackRecord(text);
     if (whole && !xbRollBackRecord(text, folder_)) throw EXbError(XbMsg::AccessDenied, {folder_});
-    file_->TruncateAt(0);
+    empty();
     return whole;
 }
 
@@ -286,7 +321,7 @@ void XbJournal::Begin(const std::string& record) {
     } catch (...) {
         // Part of the record may be there: no file has changed, so it goes.
         try {
-            file_->TruncateAt(0);
+            empty();
         } catch (...) {
         }
         file_->ReleaseLock();
@@ -295,13 +330,13 @@ void XbJournal::Begin(const std::string& record) {
 }
 
 void XbJournal::End() {
-    file_->TruncateAt(0);
+    empty();
     file_->ReleaseLock();
 }
 
 void XbJournal::Discard() noexcept {
     try {
-        file_->TruncateAt(0);
+        empty();
     } catch (...) {
     }
     Abandon();

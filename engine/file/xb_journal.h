@@ -9,8 +9,8 @@ class GSO_DiskFile;
 // The rollback journal of a table's ordinary writes. It is the file of the swap record (the
 // same name beside the table), holding another kind of record: for every file a change
 // writes, the bytes the change overwrites and the length to cut the file back to. The record
-// is written whole before the first byte of those files changes and emptied once all of them
-// are written. A shared writer holds the whole journal locked while its record is there, so a
+// is written whole before the first byte of those files changes and emptied (its head zeroed)
+// once all of them are written. A shared writer holds the whole journal locked while its record is there, so a
 // record that nobody holds is what a dead writer left: it is rolled back before the table is
 // read or written again.
 class XbJournal {
@@ -22,7 +22,7 @@ class XbJournal {
     XbJournal(const XbJournal&) = delete;
     XbJournal& operator=(const XbJournal&) = delete;
 
-    // Whether a record lies in the journal (one system call).
+    // Whether a record lies in the journal (one read).
     bool Left();
     // Rolls back a record that a dead writer left (a live one is waited for); true when one
     // was rolled back.
@@ -42,6 +42,7 @@ class XbJournal {
 
   private:
     void take();
+    void empty();
     bool rollBackHeld();
 
     std::string folder_;
@@ -74,6 +75,12 @@ class XbJournalWriter {
 
 // Whether `text` begins as a rollback record does (whole or torn).
 bool xbIsRollbackRecord(const std::string& text);
+// Whether `text` (the start of the file) is a rollback journal: a record, or none (emptied).
+bool xbIsJournal(const std::string& text);
+// Whether a journal or swap record that no live process holds lies beside the table: what a
+// process that died in the middle of a write or a swap left (the next open takes it back).
+bool xbJournalLeftBehind(const std::string& tablePath);
+
 // Whether `text` is a whole rollback record (its length and check sum agree).
 bool xbWholeRollbackRecord(const std::string& text);
 // Puts back what a whole record holds (a torn one changed no file: nothing to do); names are

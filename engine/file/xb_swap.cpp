@@ -193,8 +193,8 @@ bool settleShared(const std::string& record) {
     }
     std::string head(16, '\0');
     head.resize(file.ReadOnceAt(0, head.data(), 16));
-    if (head.empty()) return true;
-    if (!xbIsRollbackRecord(head)) return false;
+    if (!xbIsJournal(head)) return false;  // a swap record
+    if (!xbIsRollbackRecord(head)) return true;
     file.CloseFile();
     XbJournal(record, true).Settle();
     return true;
@@ -221,7 +221,7 @@ void xbSettleSwap(const std::string& tablePath) {
         const uint32_t size = file.SizeOfFile();
         std::string text(size, '\0');
         text.resize(file.ReadAt(0, text.data(), size));
-        if (xbIsRollbackRecord(text) || text.empty()) {
+        if (xbIsJournal(text)) {
             // A journal nobody holds: what a dead writer left is taken back, then it goes.
             if (!xbRollBackRecord(text, folder)) throw EXbError(XbMsg::AccessDenied, {record});
             if (!xbRemoveFile(record)) throw EXbError(XbMsg::AccessDenied, {record});
