@@ -107,7 +107,7 @@ class GSO_DiskFile {
     size_t pendingMost_ = XbPendingWrites::kMostBytes;
     bool pendingTooLarge() const { return pending_ && pending_->Bytes() > pendingMost_; }
     XbPendingWrites gathered_;  // the writes of the change under way
-    int64_t diskSize_ = -1;  // size on the disk while writes are kept, -1 when not known
+    int64_t diskSize_ = -1;     // size on the disk while writes are kept, -1 when not known
     static constexpr uint32_t kCachedPageBytes = 4096;
     // Valid bytes of a page are fewer at the end of the file.
     XbPageCache readCache_{kCachedPageBytes};

@@ -10,9 +10,9 @@ class GSO_DiskFile;
 // same name beside the table), holding another kind of record: for every file a change
 // writes, the bytes the change overwrites and the length to cut the file back to. The record
 // is written whole before the first byte of those files changes and emptied (its head zeroed)
-// once all of them are written. A shared writer holds the whole journal locked while its record is there, so a
-// record that nobody holds is what a dead writer left: it is rolled back before the table is
-// read or written again.
+// once all of them are written. A shared writer holds the whole journal locked while its record is
+// there, so a record that nobody holds is what a dead writer left: it is rolled back before the
+// table is read or written again.
 class XbJournal {
   public:
     // Opens the journal beside the table (made when missing), as shared as the table.

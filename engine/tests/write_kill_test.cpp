@@ -131,7 +131,8 @@ TEST(WriteKill, AKillAtAnyStepLeavesTheOldStateOrTheNewOne) {
         }
         ASSERT_NE(newState, oldState) << op.name;
         for (bool shared : {true, false}) {
-            for (xbfault::Action action : {xbfault::Action::KillBefore, xbfault::Action::KillAfter}) {
+            for (xbfault::Action action :
+                 {xbfault::Action::KillBefore, xbfault::Action::KillAfter}) {
                 bool sawOld = false, sawNew = false;
                 for (int64_t n = 1;; ++n) {
                     SCOPED_TRACE(testing::Message()

@@ -55,10 +55,9 @@ TEST(StressKillCheck, TablesOfKilledWritersCheckCleanWithoutAReindex) {
             const int p = 1 + (round * kWriters + w) % 90;
             const int first = next;
             next += 100000;
-            writers.push_back(w % 2 == 0 ? RunChild([&, p, first] {
-                AppendStressRecords(path, p, 99999, first);
-            })
-                                         : RunChild([&, p] { RewriteStressRecords(path, p); }));
+            writers.push_back(
+                w % 2 == 0 ? RunChild([&, p, first] { AppendStressRecords(path, p, 99999, first); })
+                           : RunChild([&, p] { RewriteStressRecords(path, p); }));
         }
         ::usleep(100000);
         for (pid_t pid : writers) {
@@ -72,6 +71,8 @@ TEST(StressKillCheck, TablesOfKilledWritersCheckCleanWithoutAReindex) {
         std::string out;
         ASSERT_EQ(RunXbtool({"check", path}, out), 0) << out;
     }
+    TableWithIndexes t(path, true, false);
+    EXPECT_GT(t.RecordCount(), rounds * 10);
 }
 
 }  // namespace

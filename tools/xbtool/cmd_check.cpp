@@ -1,10 +1,10 @@
 // xbtool check: a journal that a killed writer left beside the table (the open takes it back),
-// a header whose record count disagrees with the file's length; then for every tag, each stored key equals its expression on its record, the order
-// holds, exactly the records that pass the FOR condition are in the tag, forward and backward
-// walks agree, and a seek of every key lands on it. One line per tag; status 2 when any fails.
-// A unique tag holds one record per key; when that record later takes another key, the key
-// leaves the tag even if other records still hold it (reindexing brings it back), so keys
-// missing from a unique tag are reported but are no failure.
+// a header whose record count disagrees with the file's length; then for every tag, each stored key
+// equals its expression on its record, the order holds, exactly the records that pass the FOR
+// condition are in the tag, forward and backward walks agree, and a seek of every key lands on it.
+// One line per tag; status 2 when any fails. A unique tag holds one record per key; when that
+// record later takes another key, the key leaves the tag even if other records still hold it
+// (reindexing brings it back), so keys missing from a unique tag are reported but are no failure.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -141,10 +141,11 @@ bool checkRecordCount(TableWithIndexes& table) {
     const uint64_t rows = size > start ? (size - start) / length : 0;
     if (rows == counted) return true;
     if (rows > counted)
-        std::printf("header FAIL: it counts %u records; the file holds %llu rows, %llu past the "
-                    "count\n",
-                    counted, static_cast<unsigned long long>(rows),
-                    static_cast<unsigned long long>(rows - counted));
+        std::printf(
+            "header FAIL: it counts %u records; the file holds %llu rows, %llu past the "
+            "count\n",
+            counted, static_cast<unsigned long long>(rows),
+            static_cast<unsigned long long>(rows - counted));
     else
         std::printf("header FAIL: it counts %u records; the file's length holds %llu\n", counted,
                     static_cast<unsigned long long>(rows));
@@ -161,8 +162,9 @@ int cmdCheck(const Args& args) {
     const bool journalLeft =
         xbJournalLeftBehind(xbExpandFileName(WithDefaultExtension(positional[0], ".DBF")));
     if (journalLeft)
-        std::printf("journal FAIL: an unfinished write left its journal beside the table; it "
-                    "was taken back\n");
+        std::printf(
+            "journal FAIL: an unfinished write left its journal beside the table; it "
+            "was taken back\n");
     auto table = openIndexedTable(positional[0], true, indexFiles);
     bool allSound = checkRecordCount(*table) && !journalLeft;
     for (const auto& file : table->Indexes()) {

@@ -55,7 +55,8 @@ TEST(XbtoolCheck, AHeaderCountThatDisagreesWithTheFileFails) {
         SCOPED_TRACE(c.name);
         const std::string dbf = copyTable(ToolTempFolder("check-count"));
         if (c.count) putCount(dbf, c.count);
-        if (c.keepRows) std::filesystem::resize_file(dbf, kHeaderLength + c.keepRows * kRecordLength);
+        if (c.keepRows)
+            std::filesystem::resize_file(dbf, kHeaderLength + c.keepRows * kRecordLength);
         const ToolRun check = RunXbtool({"check", dbf});
         if (c.said == nullptr) {
             EXPECT_EQ(check.status, 0) << check.out << check.err;
