@@ -311,7 +311,9 @@ bool XbJournal::Settle() {
 void XbJournal::Begin(const std::string& record) {
     take();
     try {
-        if (rollBackHeld()) throw EXbError(XbMsg::CanNotLock, {file_->FileName()});
+        // Only a shared table has other writers, whose record could lie here since the open.
+        if (file_->IsShared() && rollBackHeld())
+            throw EXbError(XbMsg::CanNotLock, {file_->FileName()});
     } catch (...) {
         file_->ReleaseLock();
         throw;

@@ -397,6 +397,13 @@ void GSO_dBaseDBF::AppendRecord() {
         XbOnExit level([this] { ReleaseTableLock(); }, locked);
         RecordEvent(xbev::kBeforeWrite, 0);
         recordModified_ = true;
+        // Nobody else writes an exclusive table: a header written since its last change holds
+        // what the disk holds, and the size is known without asking.
+        XbUndoLog* undo = UndoLog();
+        if (undo && !IsShared() && !headerChanged_) {
+            undo->Known(*this, 0, header_, kHeaderSize);
+            undo->KnownSize(*this, SizeOfFile());
+        }
         headerChanged_ = true;
         refreshForAppend();
         record_[0] = ' ';

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "support/killed_child.h"
 #include "support/xbase_dump.h"
 #include "xb_dbsy.h"
 #include "xb_error.h"
@@ -23,63 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr unsigned kEveryStep = xbfault::kWrite | xbfault::kSync | xbfault::kTruncate;
-constexpr int kFinished = 10;
-
-// Every record (deletion mark, fields and memos) and every tag's walk.
-std::string DumpTable(const std::string& dbf, const std::string& cdx) {
-    GSO_dBHandler t(dbf, true, false);
-    t.OpenIndexFile(cdx);
-    std::string out;
-    for (int32_t n = 1; n <= t.RecordCount(); ++n) {
-        t.GotoRecord(n);
-        for (int f = 1; f <= t.FieldCount(); ++f)
-            out += (t.IsMemoField(f) ? t.MemoTextAt(f) : t.GetTextAt(f)) + "|";
-        out += t.RecordMarkedDeleted() ? "*\n" : "\n";
-    }
-    GSobjIndexFile* file = t.IndexFile(1);
-    for (int i = 0; i < file->TagCount(); ++i) {
-        const std::string name = file->TagByIndex(i)->Name();
-        t.SelectTag(name, false);
-        out += name + ":";
-        for (t.GotoRecord(xbgo::kFirst); !t.IsEOF(); t.GotoRecord(xbgo::kNext))
-            out += " " + std::to_string(t.RecordNumber());
-        out += "\n";
-    }
-    return out;
-}
-
-std::set<std::string> FileNames(const std::string& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-}
 
 struct Operation {
     const char* name;
     std::function<void(GSO_dBHandler&)> work;
 };
-
-// Runs `work` in a child on its own open of the table; its n-th step is a kill.
-int RunKilledAt(const std::string& dbf, const std::string& cdx, bool shared, xbfault::Action action,
-                int64_t n, const std::function<void(GSO_dBHandler&)>& work) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int status = 1;
-        try {
-            GSO_dBHandler t(dbf, shared, true);
-            t.OpenIndexFile(cdx);
-            xbfault::SetPlan({kEveryStep, n, action});
-            work(t);
-            status = xbfault::Fired() ? 0 : kFinished;
-            xbfault::ClearPlan();
-        } catch (...) {
-        }
-        ::_exit(status);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
 
 TEST(WriteKill, AKillAtAnyStepLeavesTheOldStateOrTheNewOne) {
     const Operation operations[] = {
@@ -114,8 +62,8 @@ TEST(WriteKill, AKillAtAnyStepLeavesTheOldStateOrTheNewOne) {
     };
     const std::string base = MakeTempFolder("write-kill");
     const std::string dbf = CopyFoxFixture("fox5", base);
-    const std::set<std::string> names = FileNames(base);
-    const std::string oldState = DumpTable(dbf, base + "/fox5.cdx");
+    const std::set<std::string> names = FolderNames(base);
+    const std::string oldState = DumpTableState(dbf, base + "/fox5.cdx");
     for (const Operation& op : operations) {
         std::string newState;
         {
@@ -126,7 +74,7 @@ TEST(WriteKill, AKillAtAnyStepLeavesTheOldStateOrTheNewOne) {
                 t.OpenIndexFile(dir + "/fox5.cdx");
                 op.work(t);
             }
-            newState = DumpTable(dir + "/fox5.dbf", dir + "/fox5.cdx");
+            newState = DumpTableState(dir + "/fox5.dbf", dir + "/fox5.cdx");
             fs::remove_all(dir);
         }
         ASSERT_NE(newState, oldState) << op.name;
@@ -142,15 +90,16 @@ TEST(WriteKill, AKillAtAnyStepLeavesTheOldStateOrTheNewOne) {
                     fs::copy(base, dir,
                              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
                     const std::string runDbf = dir + "/fox5.dbf", runCdx = dir + "/fox5.cdx";
-                    const int status = RunKilledAt(runDbf, runCdx, shared, action, n, op.work);
-                    ASSERT_TRUE(status == -SIGKILL || status == kFinished) << status;
-                    const std::string found = DumpTable(runDbf, runCdx);
+                    const int status =
+                        RunKilledAt(runDbf, runCdx, shared, kEveryStep, action, n, op.work);
+                    ASSERT_TRUE(status == -SIGKILL || status == kChildFinished) << status;
+                    const std::string found = DumpTableState(runDbf, runCdx);
                     ASSERT_TRUE(found == oldState || found == newState) << found;
                     sawOld = sawOld || found == oldState;
                     sawNew = sawNew || found == newState;
-                    EXPECT_EQ(FileNames(dir), names);
+                    EXPECT_EQ(FolderNames(dir), names);
                     fs::remove_all(dir);
-                    if (status == kFinished) break;
+                    if (status == kChildFinished) break;
                     ASSERT_LT(n, 200);
                 }
                 EXPECT_TRUE(sawOld && sawNew);
