@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/row_changes.h"
 #include <string>
 
 // One public agency, a row of public.dbf (dataset tbAgencies).
@@ -11,4 +12,8 @@ class TAgency {
     // Writes the row under the dataset's cursor.
     void Save();
     void InsertNew();
+
+  private:
+    // The row as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loaded_;
 };

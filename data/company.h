@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/row_changes.h"
 #include <string>
 
 #include "platform/core/currency.h"
@@ -32,4 +33,8 @@ class TCompany {
     // Writes the three rows under their datasets' cursors (record 1 after a load), one table
     // after the other; a failure stops the save with the earlier tables already written.
     void Save();
+
+  private:
+    // The rows as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loadedCompany_, loadedDefaults_, loadedRates_;
 };

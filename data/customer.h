@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/row_changes.h"
 #include <string>
 
 #include "platform/core/currency.h"
@@ -31,4 +32,6 @@ class TCustomer {
 
   private:
     void writeColumns();
+    // The row as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loaded_;
 };

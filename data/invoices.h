@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/row_changes.h"
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ class TDetail : public TDetailLine {
     // Reads the row under the dataset's cursor.
     void readRow();
     void writeColumns();
+    // The row as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loaded_;
 };
 
 // One invoice, a row of STATMENT.DBF (dataset tbInvoices), with its customer's address and its

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/row_changes.h"
 #include <string>
 
 // One interested party of an order, a row of RPI.DBF (dataset tbRLI).
@@ -21,4 +22,6 @@ class TRli {
 
   private:
     void writeColumns();
+    // The row as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loaded_;
 };

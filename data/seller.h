@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/row_changes.h"
 #include <string>
 
 // One seller, a row of VENDORS.DBF (dataset tbVendors).
@@ -16,4 +17,6 @@ class TSeller {
 
   private:
     void writeColumns();
+    // The row as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loaded_;
 };
