@@ -30,7 +30,8 @@ TMyDataModule& dataModule() {
     return *MyDataModule;
 }
 
-TMyDataModule::TMyDataModule(const std::string& settingsFile) : settingsFile_(settingsFile) {
+TMyDataModule::TMyDataModule(const std::string& settingsFile, OpenReport report)
+    : settingsFile_(settingsFile) {
     byName_ = {
         {"tbAgencies", &tbAgencies},
         {"tbControl", &tbControl},
@@ -66,7 +67,10 @@ TMyDataModule::TMyDataModule(const std::string& settingsFile) : settingsFile_(se
     if (!MyDataModule) MyDataModule = this;
     GetPath();
     pointDatasets();
-    OpenDatabases();
+    if (report == OpenReport::Collect)
+        OpenProblems = OpenTables();
+    else
+        OpenDatabases();
 }
 
 TMyDataModule::~TMyDataModule() {
@@ -139,13 +143,20 @@ void TMyDataModule::openStep(TXbDataSet& dataset) {
 }
 
 void TMyDataModule::OpenDatabases() {
+    for (const OpenProblem& p : OpenTables()) DisplayMessage(withWord(kOpenFailed, p.word));
+}
+
+std::vector<TMyDataModule::OpenProblem> TMyDataModule::OpenTables() {
+    std::vector<OpenProblem> problems;
     for (const datadict::OpenStep& step : datadict::openOrder()) {
+        TXbDataSet& ds = *Dataset(step.dataset);
         try {
-            openStep(*Dataset(step.dataset));
-        } catch (const std::exception&) {
-            DisplayMessage(withWord(kOpenFailed, step.word));
+            openStep(ds);
+        } catch (const std::exception& e) {
+            problems.push_back({step.word, ds.TableName(), e.what()});
         }
     }
+    return problems;
 }
 
 void TMyDataModule::CloseDatabases() {
