@@ -14,6 +14,7 @@
 #include "app/whole_number.h"
 #include "data/customer.h"
 #include "data/data_module.h"
+#include "xb_expr_literal.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/user_dialogs.h"
@@ -149,6 +150,9 @@ void CustomerScreen::Add() {
 }
 
 void CustomerScreen::read() {
+    // The code goes into filters later (statements, the ledger): one that no literal can hold
+    // is refused now, with the literal's own message.
+    (void)xbTextLiteral(ui::toAnsi(tab_.edCusCode->text()));
     const int count = wholeNumber(tab_.edCounts->text(), true);
     const int counts = wholeNumber(tab_.edCPADays->text(), true);
     std::optional<int> ack1, ack2;

@@ -161,6 +161,10 @@ TEST(OrdersTab, ADateOrNumberProblemStopsTheSaveBeforeAnythingIsWritten) {
         {"edBilled", "soon", kDateProblem},
         {"edYear", "19X5", kNumberProblem},
         {"edLastError", "", kNumberProblem},
+        // A code that no filter literal can hold is refused as the filters would refuse it.
+        {"edCustomer", "A\"B'C]",
+         "The text A\"B'C] holds every quote character (\" ' ]) and cannot be used in an "
+         "expression"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
