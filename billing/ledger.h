@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/row_changes.h"
 #include <string>
 
+#include "data/row_changes.h"
 #include "platform/core/currency.h"
 #include "platform/core/date_format.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "data/row_changes.h"
 #include <string>
+
+#include "data/row_changes.h"
 
 // One public agency, a row of public.dbf (dataset tbAgencies).
 class TAgency {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/row_changes.h"
 #include <string>
 
+#include "data/row_changes.h"
 #include "platform/core/currency.h"
 
 // The company settings: record 1 of COMPANY.DBF, DEFAULTS.DBF and RATES.DBF (datasets

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/row_changes.h"
 #include <string>
 #include <vector>
 
+#include "data/row_changes.h"
 #include "platform/core/currency.h"
 #include "platform/core/date_format.h"
 

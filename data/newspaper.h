@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/row_changes.h"
 #include <string>
 
+#include "data/row_changes.h"
 #include "platform/core/currency.h"
 
 // One newspaper, a row of NEWSPAPE.DBF (dataset tbNewspapers).

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "data/row_changes.h"
 #include "platform/core/currency.h"
 #include "platform/core/date_format.h"
-#include "data/row_changes.h"
 
 // One order, a row of JOB.DBF, in memory, with the copies that screens and documents print
 // beside it: the customer's name, addresses and sale terms, the public agency's address, and

@@ -24,6 +24,5 @@ void TRates::Load() {
 void TRates::Save() {
     TXbDataSet& ds = dataModule().tbRates;
     ds.First();
-    rec::saveChanges(ds, loaded_, "the rate table",
-                     [&] { rec::writeColumns(ds, *this, kPrices); });
+    rec::saveChanges(ds, loaded_, "the rate table", [&] { rec::writeColumns(ds, *this, kPrices); });
 }

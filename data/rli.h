@@ -1,7 +1,8 @@
 #pragma once
 
-#include "data/row_changes.h"
 #include <string>
+
+#include "data/row_changes.h"
 
 // One interested party of an order, a row of RPI.DBF (dataset tbRLI).
 class TRli {

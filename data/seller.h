@@ -1,7 +1,8 @@
 #pragma once
 
-#include "data/row_changes.h"
 #include <string>
+
+#include "data/row_changes.h"
 
 // One seller, a row of VENDORS.DBF (dataset tbVendors).
 class TSeller {

@@ -20,9 +20,9 @@ std::string reason() { return std::strerror(errno); }
 std::string settingsFault(const std::string& file) {
     struct stat st;
     if (::stat(file.c_str(), &st) != 0)
-        return errno == ENOENT ? "It does not exist, so the standard settings were used."
-                               : "It cannot be reached (" + reason() +
-                                     "), so the standard settings were used.";
+        return errno == ENOENT
+                   ? "It does not exist, so the standard settings were used."
+                   : "It cannot be reached (" + reason() + "), so the standard settings were used.";
     if (!S_ISREG(st.st_mode)) return "It is not a file, so the standard settings were used.";
     if (!std::ifstream(file))
         return "It cannot be read (" + reason() + "), so the standard settings were used.";

@@ -14,10 +14,10 @@
 #include "app/whole_number.h"
 #include "data/customer.h"
 #include "data/data_module.h"
-#include "xb_expr_literal.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_expr_literal.h"
 #include "xb_text.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "data/data_module.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -139,7 +138,9 @@ TEST(StartupCheck, EveryStartUpFaultIsOneMessageNamingTheSettingsFileAndTheDataF
          {"It does not exist, so the standard settings were used.", "Data folder: C:\\Voskard",
           "The data folder does not exist."}},
         {"a settings file of garbage",
-         [](DataFolderFixture& ws) { writeFile(ws.settingsFile(), std::string("\x7f\x01\xff\0[", 5)); },
+         [](DataFolderFixture& ws) {
+             writeFile(ws.settingsFile(), std::string("\x7f\x01\xff\0[", 5));
+         },
          {"It has no [Database] section", "Data folder: C:\\Voskard",
           "The data folder does not exist."}},
         {"no data folder",
@@ -155,7 +156,9 @@ TEST(StartupCheck, EveryStartUpFaultIsOneMessageNamingTheSettingsFileAndTheDataF
          [](DataFolderFixture& ws) { fs::remove(ws.dataFolder() + "KSR.DBF"); },
          {"These tables could not be opened:", "KSR.DBF: Cannot find file"}},
         {"a damaged index",
-         [](DataFolderFixture& ws) { writeFile(ws.dataFolder() + "JOB.CDX", std::string(700, 'x')); },
+         [](DataFolderFixture& ws) {
+             writeFile(ws.dataFolder() + "JOB.CDX", std::string(700, 'x'));
+         },
          {"These tables could not be opened:", "JOB.DBF: ", "JOB.CDX"}},
         {"a folder this user cannot write",
          [](DataFolderFixture& ws) {
@@ -179,10 +182,10 @@ TEST(StartupCheck, EveryStartUpFaultIsOneMessageNamingTheSettingsFileAndTheDataF
             EXPECT_EQ(text, "");
             continue;
         }
-        EXPECT_EQ(text.rfind("Telvora Claimdesk cannot start.\r\n\r\nSettings file: " +
-                                 ws.settingsFile(),
-                             0),
-                  0u)
+        EXPECT_EQ(
+            text.rfind("Telvora Claimdesk cannot start.\r\n\r\nSettings file: " + ws.settingsFile(),
+                       0),
+            0u)
             << text;
         size_t at = 0;
         for (const std::string& part : c.said) {

@@ -86,22 +86,19 @@ TEST_F(SharedSaveTest, ASaveWritesOnlyItsOwnChangesAndAsksAboutTheSameFieldChang
         bool keepMine;
         const char *lic, *make, *model, *facts;
     } cases[] = {
-        {"different fields",
-         [](TOrder& o) { o.Lic = "AAA111"; },
-         [](TOrder& o) { o.Model = "CAMRY"; },
-         nullptr, false, "AAA111", "TOYOT", "CAMRY", "Towed from the lot"},
-        {"one field on both sides, mine kept",
-         [](TOrder& o) { o.Lic = "AAA111", o.Make = "FORD"; },
-         [](TOrder& o) { o.Lic = "BBB222", o.Model = "CAMRY"; },
-         "clash", true, "BBB222", "FORD", "CAMRY", "Towed from the lot"},
+        {"different fields", [](TOrder& o) { o.Lic = "AAA111"; },
+         [](TOrder& o) { o.Model = "CAMRY"; }, nullptr, false, "AAA111", "TOYOT", "CAMRY",
+         "Towed from the lot"},
+        {"one field on both sides, mine kept", [](TOrder& o) { o.Lic = "AAA111", o.Make = "FORD"; },
+         [](TOrder& o) { o.Lic = "BBB222", o.Model = "CAMRY"; }, "clash", true, "BBB222", "FORD",
+         "CAMRY", "Towed from the lot"},
         {"one field on both sides, stored taken",
          [](TOrder& o) { o.Lic = "AAA111", o.Facts = "Owner called"; },
-         [](TOrder& o) { o.Lic = "BBB222", o.Model = "CAMRY"; },
-         "clash", false, "AAA111", "TOYOT", "CAMRY", "Owner called"},
-        {"the same value on both sides",
-         [](TOrder& o) { o.Lic = "AAA111"; },
-         [](TOrder& o) { o.Lic = "AAA111", o.Facts = "Keys in the car"; },
-         nullptr, false, "AAA111", "TOYOT", "COROL", "Keys in the car"},
+         [](TOrder& o) { o.Lic = "BBB222", o.Model = "CAMRY"; }, "clash", false, "AAA111", "TOYOT",
+         "CAMRY", "Owner called"},
+        {"the same value on both sides", [](TOrder& o) { o.Lic = "AAA111"; },
+         [](TOrder& o) { o.Lic = "AAA111", o.Facts = "Keys in the car"; }, nullptr, false, "AAA111",
+         "TOYOT", "COROL", "Keys in the car"},
     };
     int number = 1002;
     for (const Case& c : cases) {
@@ -122,8 +119,8 @@ TEST_F(SharedSaveTest, ASaveWritesOnlyItsOwnChangesAndAsksAboutTheSameFieldChang
         EXPECT_EQ(user_.pending(), 0);
 
         // A second save without a new load starts from what the first one stored.
-        ASSERT_TRUE(saveOrderElsewhere(ws_.settingsFile(), number,
-                                       [](TOrder& o) { o.Color = "RED"; }));
+        ASSERT_TRUE(
+            saveOrderElsewhere(ws_.settingsFile(), number, [](TOrder& o) { o.Color = "RED"; }));
         ASSERT_TRUE(mine.Save(number));
         EXPECT_EQ(stored(number, "COLOR"), "RED");
         EXPECT_EQ(stored(number, "LIC"), c.lic);
