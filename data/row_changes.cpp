@@ -118,12 +118,14 @@ RowMerge::RowMerge(TDataSet& ds, const LoadedRow& loaded) : ds_(ds), loaded_(loa
     for (int i = 0; i < ds.FieldCount(); ++i) {
         const TField& f = ds.Fields(i);
         Variant value;
+        bool readable = true;
         try {
             value = f.Value();
         } catch (const std::exception&) {
-            // Unreadable as stored: nothing of it can be put back.
+            readable = false;  // nothing of it can be put back
         }
         stored_.push_back(value);
+        storedReadable_.push_back(readable);
         storedCompared_.push_back(comparedValue(f));
         storedShown_.push_back(shownValue(f));
     }
@@ -145,15 +147,8 @@ void RowMerge::settle(const std::string& what) {
         const std::string& mine = written_[i].second;
         const std::string& stored = storedCompared_[i];
         if (base && mine == *base) {
-            // Not changed here: the row keeps what the file holds, exactly as it holds it.
-            if (!stored_[i].IsNull() || !f.IsNull()) {
-                Variant now;
-                try {
-                    now = f.Value();
-                } catch (const std::exception&) {
-                }
-                if (!(now == stored_[i])) f.SetValue(stored_[i]);
-            }
+            // Not changed here: the row keeps what the file holds.
+            putBack(i);
             continue;
         }
         if (!base || stored == *base || stored == mine) continue;
@@ -162,7 +157,18 @@ void RowMerge::settle(const std::string& what) {
         clashing.push_back(i);
     }
     if (clashes.empty() || keepMineAfterClash(what, clashes)) return;
-    for (int i : clashing) ds_.Fields(i).SetValue(stored_[i]);
+    for (int i : clashing) putBack(i);
+}
+
+void RowMerge::putBack(int i) {
+    if (!storedReadable_[i]) return;
+    TField& f = ds_.Fields(i);
+    bool same = false;
+    try {
+        same = f.Value() == stored_[i];
+    } catch (const std::exception&) {
+    }
+    if (!same) f.SetValue(stored_[i]);
 }
 
 }  // namespace rec

@@ -70,7 +70,11 @@ class RowMerge {
     TDataSet& ds_;
     const LoadedRow& loaded_;
     bool active_ = false;
+    // The stored value of field i back in the record being edited, unless it could not be read.
+    void putBack(int i);
+
     std::vector<Variant> stored_;  // by field index
+    std::vector<bool> storedReadable_;
     std::vector<std::string> storedCompared_;
     std::vector<std::string> storedShown_;
     std::vector<std::pair<std::string, std::string>> written_;

@@ -188,6 +188,8 @@ class SheetHolder {
         if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
         child_ = ::fork();
         if (child_ == 0) {
+            ::close(ready[0]);
+            ::close(release_[1]);
             char ok = 'n';
             try {
                 TXbDataSet ds;
@@ -225,6 +227,10 @@ TEST(ESheet, NewPageWhileAnotherProgramHoldsTheSheetChangesNothingAndSaysSo) {
     fillSheet(d, {{{"LIC", "ONE"}}});
     TXbDataSet& sheet = d.w.dm().tbESheets;
     const std::string file = sheet.ResolveFolder() + sheet.TableName();
+    // Shared, as the start-up opens it: the other program gets in.
+    sheet.Close();
+    sheet.SetExclusive(false);
+    sheet.Open();
     {
         SheetHolder other(file);
         ASSERT_TRUE(other.holding());

@@ -230,9 +230,11 @@ TEST(OrdersTab, RerunAndResetEmptyTheirBoxesForTheNextSave) {
     EXPECT_FALSE(d.tab.cbPrinted->isChecked());
     EXPECT_EQ(d.stored(2, "FORM1"), "T");  // nothing is stored before the save
     d.click("btnOrdSave");
+    // REQUEST and SALE were unset when loaded and are unset again: the save leaves their blank
+    // columns alone; LIEN had a date and is stored unset.
     const std::pair<const char*, const char*> saved[] = {
-        {"REQNO", ""}, {"REQUEST", "18991230"}, {"LIEN", "18991230"},
-        {"DMV2", ""},  {"SALE", "18991230"},    {"FORM1", "F"},
+        {"REQNO", ""}, {"REQUEST", ""}, {"LIEN", "18991230"},
+        {"DMV2", ""},  {"SALE", ""},    {"FORM1", "F"},
     };
     for (const auto& [column, value] : saved) EXPECT_EQ(d.stored(2, column), value) << column;
 }
