@@ -57,6 +57,7 @@ std::string customerRowsFilter(const std::string& code, bool history) {
 
 Row readRow(TDataSet& ds) {
     Row r;
+    r.loaded.take(ds);
     r.recNo = ds.RecNo();
     r.invNo = rec::integer(ds, "INVNO");
     r.receipt = rec::integer(ds, "RECEIPT");
@@ -109,10 +110,13 @@ void appendRow(TXbDataSet& ds, const std::string& code, const Entry& entry) {
     writeEntry(ds, code, entry, [&](auto write) { rec::editAndPost(ds, true, write); });
 }
 
-void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& entry) {
+void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& entry,
+             rec::LoadedRow loaded) {
     writeEntry(ds, code, entry, [&](auto write) {
         ds.SetRecNo(recNo);
-        rec::editAndPost(ds, false, write);
+        const std::string what = entry.receipt ? "payment " + std::to_string(entry.receiptNo)
+                                               : "invoice " + std::to_string(entry.invNo);
+        rec::saveChanges(ds, loaded, what, write);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/row_changes.h"
 #include "platform/core/currency.h"
 #include "platform/core/date_format.h"
 
@@ -25,6 +26,8 @@ struct Row {
     TDateTime iDate = 0, pDate = 0;
     std::string cusCode, cusRefer, notes;
     Currency amount;
+    // The row as read, so an edit writes only what was changed here.
+    rec::LoadedRow loaded;
 };
 Row readRow(TDataSet& ds);
 
@@ -53,7 +56,10 @@ Entry entryOf(const Row& row);
 // Appends the entry as a row of `code`; a payment's amount is stored with its sign reversed.
 // A date that is no date raises the platform's conversion error before anything is written.
 void appendRow(TXbDataSet& ds, const std::string& code, const Entry& entry);
-// Writes the entry over record `recNo` under its record lock, the same way.
-void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& entry);
+// Writes the entry over record `recNo` under its record lock, the same way. With `loaded`
+// (from readRow of that record) a column changed only by another workstation since keeps its
+// value, and one changed on both sides is put to the user.
+void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& entry,
+             rec::LoadedRow loaded = {});
 
 }  // namespace ledger

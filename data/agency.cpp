@@ -17,15 +17,18 @@ const rec::Column<TAgency, std::string> kColumns[] = {
 void TAgency::LoadByRecNo(int recNo) {
     TXbDataSet& ds = dataModule().tbAgencies;
     ds.SetRecNo(recNo);
+    loaded_.take(ds);
     rec::readTrimmed(ds, *this, kColumns);
 }
 
 void TAgency::Save() {
     TXbDataSet& ds = dataModule().tbAgencies;
-    rec::editAndPost(ds, false, [&] { rec::writeColumns(ds, *this, kColumns); });
+    rec::saveChanges(ds, loaded_, "agency " + Agency,
+                     [&] { rec::writeColumns(ds, *this, kColumns); });
 }
 
 void TAgency::InsertNew() {
     TXbDataSet& ds = dataModule().tbAgencies;
     rec::editAndPost(ds, true, [&] { rec::writeColumns(ds, *this, kColumns); });
+    loaded_.take(ds);
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "data/row_changes.h"
+
 // One public agency, a row of public.dbf (dataset tbAgencies).
 class TAgency {
   public:
@@ -11,4 +13,8 @@ class TAgency {
     // Writes the row under the dataset's cursor.
     void Save();
     void InsertNew();
+
+  private:
+    // The row as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loaded_;
 };

@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr const char* kSettingsName = "the company settings";
+
 template <class T>
 using Column = rec::Column<TCompany, T>;
 
@@ -65,10 +67,12 @@ void TCompany::Load() {
     TMyDataModule& dm = dataModule();
     RecNo = 1;
     dm.tbCompany.SetRecNo(1);
+    loadedCompany_.take(dm.tbCompany);
     rec::readTrimmed(dm.tbCompany, *this, kTexts);
     rec::readColumns(dm.tbCompany, *this, kCompanyFlags);
 
     dm.tbDefaults.SetRecNo(RecNo);
+    loadedDefaults_.take(dm.tbDefaults);
     Warrenty = rec::integer(dm.tbDefaults, "WARRENTY");
     Notice = rec::integer(dm.tbDefaults, "NOTICE");
     rec::readColumns(dm.tbDefaults, *this, kDefaultFlags);
@@ -80,6 +84,7 @@ void TCompany::Load() {
     Serial = rec::text(dm.tbCompany, "SERIAL");
 
     dm.tbRates.SetRecNo(1);
+    loadedRates_.take(dm.tbRates);
     Postage = rec::money(dm.tbRates, "POSTAGE");
     Cert_Fee = rec::money(dm.tbRates, "CERT_FEE");
     Add_Fee = rec::money(dm.tbRates, "ADD_FEE");
@@ -90,7 +95,7 @@ void TCompany::Load() {
 
 void TCompany::Save() {
     TMyDataModule& dm = dataModule();
-    rec::editAndPost(dm.tbCompany, false, [&] {
+    rec::saveChanges(dm.tbCompany, loadedCompany_, kSettingsName, [&] {
         rec::writeColumns(dm.tbCompany, *this, kTexts);
         rec::writeColumns(dm.tbCompany, *this, kCompanyFlags);
         IDBlock = optionChars(*this, kIdBlockOptions);
@@ -98,7 +103,7 @@ void TCompany::Save() {
         rec::putText(dm.tbCompany, "IDBLOCK", IDBlock);
         rec::putText(dm.tbCompany, "SERIAL", Serial);
     });
-    rec::editAndPost(dm.tbDefaults, false, [&] {
+    rec::saveChanges(dm.tbDefaults, loadedDefaults_, kSettingsName, [&] {
         rec::putInteger(dm.tbDefaults, "WARRENTY", Warrenty);
         rec::putInteger(dm.tbDefaults, "NOTICE", Notice);
         rec::putText(dm.tbDefaults, "TIME", Time);
@@ -106,7 +111,7 @@ void TCompany::Save() {
         rec::putMoney(dm.tbDefaults, "CERT", Cert);
         rec::putMoney(dm.tbDefaults, "MFEE", MFee);
     });
-    rec::editAndPost(dm.tbRates, false, [&] {
+    rec::saveChanges(dm.tbRates, loadedRates_, kSettingsName, [&] {
         rec::putMoney(dm.tbRates, "POSTAGE", Postage);
         rec::putMoney(dm.tbRates, "CERT_FEE", Cert_Fee);
     });

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/row_changes.h"
 #include "platform/core/currency.h"
 
 // The company settings: record 1 of COMPANY.DBF, DEFAULTS.DBF and RATES.DBF (datasets
@@ -32,4 +33,8 @@ class TCompany {
     // Writes the three rows under their datasets' cursors (record 1 after a load), one table
     // after the other; a failure stops the save with the earlier tables already written.
     void Save();
+
+  private:
+    // The rows as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loadedCompany_, loadedDefaults_, loadedRates_;
 };

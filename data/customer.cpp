@@ -90,6 +90,7 @@ void TCustomer::LoadByRecNo(int recNo) {
     Ack1 = 0;
     ds.SetRecNo(recNo);
     RecNo = ds.RecNo();
+    loaded_.take(ds);
     rec::readTrimmed(ds, *this, kTexts);
     NewsNo = rec::integer(ds, "NEWSNO");
     SaleDay = rec::integer(ds, "SALEDAY");
@@ -143,7 +144,7 @@ void TCustomer::writeColumns() {
 bool TCustomer::Save() {
     TXbDataSet& ds = dataModule().tbCustomers;
     if (ds.RecNo() != RecNo) return false;
-    rec::editAndPost(ds, false, [&] { writeColumns(); });
+    rec::saveChanges(ds, loaded_, "customer " + xbTrimBoth(CusCode), [&] { writeColumns(); });
     dataModule().WriteUpdateRecord("Customer");
     return true;
 }
@@ -151,5 +152,6 @@ bool TCustomer::Save() {
 void TCustomer::InsertNew() {
     TXbDataSet& ds = dataModule().tbCustomers;
     rec::editAndPost(ds, true, [&] { writeColumns(); });
+    loaded_.take(ds);
     dataModule().WriteUpdateRecord("Customer");
 }

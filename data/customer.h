@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/row_changes.h"
 #include "platform/core/currency.h"
 
 // One customer, a row of CUSTOMER.DBF (dataset tbCustomers), in memory.
@@ -31,4 +32,6 @@ class TCustomer {
 
   private:
     void writeColumns();
+    // The row as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loaded_;
 };

@@ -32,7 +32,8 @@ TMyDataModule& dataModule() {
     return *MyDataModule;
 }
 
-TMyDataModule::TMyDataModule(const std::string& settingsFile) : settingsFile_(settingsFile) {
+TMyDataModule::TMyDataModule(const std::string& settingsFile, OpenReport report)
+    : settingsFile_(settingsFile) {
     byName_ = {
         {"tbAgencies", &tbAgencies},
         {"tbControl", &tbControl},
@@ -68,7 +69,10 @@ TMyDataModule::TMyDataModule(const std::string& settingsFile) : settingsFile_(se
     if (!MyDataModule) MyDataModule = this;
     GetPath();
     pointDatasets();
-    OpenDatabases();
+    if (report == OpenReport::Collect)
+        OpenProblems = OpenTables();
+    else
+        OpenDatabases();
 }
 
 TMyDataModule::~TMyDataModule() {
@@ -141,6 +145,11 @@ void TMyDataModule::openStep(TXbDataSet& dataset) {
 }
 
 void TMyDataModule::OpenDatabases() {
+    for (const OpenProblem& p : OpenTables()) DisplayMessage(withWord(kOpenFailed, p.word));
+}
+
+std::vector<TMyDataModule::OpenProblem> TMyDataModule::OpenTables() {
+    std::vector<OpenProblem> problems;
     // A restore that died is finished or rolled back before any of its tables is read.
     try {
         settleRestore(LocalDataFolder());
@@ -148,12 +157,14 @@ void TMyDataModule::OpenDatabases() {
         DisplayMessage(e.what());
     }
     for (const datadict::OpenStep& step : datadict::openOrder()) {
+        TXbDataSet& ds = *Dataset(step.dataset);
         try {
-            openStep(*Dataset(step.dataset));
-        } catch (const std::exception&) {
-            DisplayMessage(withWord(kOpenFailed, step.word));
+            openStep(ds);
+        } catch (const std::exception& e) {
+            problems.push_back({step.word, ds.TableName(), e.what()});
         }
     }
+    return problems;
 }
 
 void TMyDataModule::CloseDatabases() {

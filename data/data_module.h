@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/data_paths.h"
 #include "xb_dataset.h"
@@ -14,9 +15,18 @@
 // classes, the screens and the documents reach the tables through it.
 class TMyDataModule {
   public:
+    // A table that did not open: its word, its file and the engine's reason.
+    struct OpenProblem {
+        std::string word, file, reason;
+    };
+    // Whether the creation shows a message per table that fails, or keeps them in
+    // OpenProblems for the start-up to report at once.
+    enum class OpenReport { EachTable, Collect };
+
     // Creation: GetPath, every dataset pointed at its folder, OpenDatabases. Becomes
     // MyDataModule when no other module is.
-    explicit TMyDataModule(const std::string& settingsFile = paths::settingsFile());
+    explicit TMyDataModule(const std::string& settingsFile = paths::settingsFile(),
+                           OpenReport report = OpenReport::EachTable);
     ~TMyDataModule();
     TMyDataModule(const TMyDataModule&) = delete;
     TMyDataModule& operator=(const TMyDataModule&) = delete;
@@ -30,6 +40,8 @@ class TMyDataModule {
     // table." and stays closed, and the next one is tried. The quick-entry sheet is made
     // first when its file is missing.
     void OpenDatabases();
+    // The same, showing nothing: the tables that failed.
+    std::vector<OpenProblem> OpenTables();
     // Closes the same tables in the same order; a failure shows "Problem closing %s table.".
     void CloseDatabases();
 
@@ -50,6 +62,9 @@ class TMyDataModule {
     // The customer screen shows the acknowledgement range only when this is "Enabled".
     std::string AckMode;
     int IniOrder = 0;
+    // The tables the creation could not open, when it was asked to collect them.
+    std::vector<OpenProblem> OpenProblems;
+    const std::string& SettingsFile() const { return settingsFile_; }
 
     TXbDataSet tbAgencies, tbControl, tbCondition, tbCustomers, tbCompany, tbCCZips,
         tbCustomerInvoices, tbDefaults, tbDetail, tbDMV, tbDMVForms, tbForms, tbFData, tbInvoices,

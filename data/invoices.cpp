@@ -64,6 +64,7 @@ void TDetail::readRow() {
 
 void TDetail::LoadByRecNo(int recNo) {
     dataModule().tbDetail.SetRecNo(recNo);
+    loaded_.take(dataModule().tbDetail);
     readRow();
 }
 
@@ -81,7 +82,7 @@ void TDetail::writeColumns() {
 void TDetail::Save() {
     TXbDataSet& ds = dataModule().tbDetail;
     ds.SetRecNo(RecNo);
-    rec::editAndPost(ds, false, [&] {
+    rec::saveChanges(ds, loaded_, "invoice line " + std::to_string(RecNo), [&] {
         rec::putInteger(ds, "RECNO", RecNo);
         writeColumns();
     });

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/row_changes.h"
 #include "platform/core/currency.h"
 #include "platform/core/date_format.h"
 
@@ -39,6 +40,8 @@ class TDetail : public TDetailLine {
     // Reads the row under the dataset's cursor.
     void readRow();
     void writeColumns();
+    // The row as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loaded_;
 };
 
 // One invoice, a row of STATMENT.DBF (dataset tbInvoices), with its customer's address and its

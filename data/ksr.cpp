@@ -23,6 +23,7 @@ void TKsr::Clear() {
 void TKsr::LoadByRecNo(int recNo) {
     TXbDataSet& ds = dataModule().tbKSRs;
     ds.SetRecNo(recNo);
+    loaded_.take(ds);
     RecNo = rec::integer(ds, "RECNO");
     rec::readColumns(ds, *this, kNumbers);
     rec::readColumns(ds, *this, kTexts);
@@ -42,7 +43,7 @@ void TKsr::writeColumns() {
 
 void TKsr::Save() {
     TXbDataSet& ds = dataModule().tbKSRs;
-    rec::editAndPost(ds, false, [&] {
+    rec::saveChanges(ds, loaded_, "the DMV record of order " + std::to_string(Order), [&] {
         rec::putInteger(ds, "RECNO", RecNo);
         writeColumns();
     });

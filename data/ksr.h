@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/row_changes.h"
 #include "platform/core/date_format.h"
 
 // One DMV registration record, a row of KSR.DBF (dataset tbKSRs).
@@ -35,4 +36,6 @@ class TKsr {
 
   private:
     void writeColumns();
+    // The row as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loaded_;
 };

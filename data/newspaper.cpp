@@ -26,6 +26,7 @@ const rec::Column<TNewspaper, std::string> kTexts[] = {
 void TNewspaper::LoadByRecNo(int recNo) {
     TXbDataSet& ds = dataModule().tbNewspapers;
     ds.SetRecNo(recNo);
+    loaded_.take(ds);
     rec::readTrimmed(ds, *this, kTexts);
     Add_Fee = rec::money(ds, "ADD_FEE");
     Cur = rec::money(ds, "CUR");
@@ -39,7 +40,8 @@ void TNewspaper::writeColumns() {
 }
 
 void TNewspaper::Save() {
-    rec::editAndPost(dataModule().tbNewspapers, false, [&] { writeColumns(); });
+    rec::saveChanges(dataModule().tbNewspapers, loaded_, "the newspaper " + Newspaper,
+                     [&] { writeColumns(); });
 }
 
 void TNewspaper::InsertNew() {

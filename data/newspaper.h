@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/row_changes.h"
 #include "platform/core/currency.h"
 
 // One newspaper, a row of NEWSPAPE.DBF (dataset tbNewspapers).
@@ -18,4 +19,6 @@ class TNewspaper {
 
   private:
     void writeColumns();
+    // The row as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loaded_;
 };

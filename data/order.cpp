@@ -105,6 +105,7 @@ void TOrder::Clear() {
     Lic2.clear(), Vin2.clear(), State2.clear(), Make2.clear(), Body2.clear(), ReqNo2.clear();
     Year2 = 0;
     Exp2 = 0;
+    loaded_.forget();
     // The copies the order screen shows; the others keep their values until the next load.
     CustNo = CustSaleDay = CustCount = 0;
     CustName.clear(), CustAddress.clear(), CustCity.clear(), CustZip.clear();
@@ -118,6 +119,7 @@ void TOrder::LoadByOrderNo(int orderNo) {
         TXbDataSet& ds = dataModule().tbSingleOrder;
         findOrder(ds, orderNo);  // no row: the row under the cursor is loaded
         RecNo = ds.RecNo();
+        loaded_.take(ds);
         Order = rec::integer(ds, "ORDER");
         rec::readColumns(ds, *this, kIntegers);
         rec::readColumns(ds, *this, kDates);
@@ -219,7 +221,7 @@ void TOrder::writeColumns(bool withOrderNumber) {
 bool TOrder::Save(int orderNo) {
     TXbDataSet& ds = dataModule().tbSingleOrder;
     if (!findOrder(ds, orderNo)) return false;
-    rec::editAndPost(ds, false, [&] {
+    rec::saveChanges(ds, loaded_, "order " + std::to_string(orderNo), [&] {
         writeColumns(false);
         rec::putText(ds, "REG42", RightStr(xbTrimBoth(Vin), 6));
     });
@@ -232,6 +234,7 @@ bool TOrder::InsertNew() {
     if (findOrder(ds, Order)) return false;
     // REG42 stays blank until the first save of the order.
     rec::editAndPost(ds, true, [&] { writeColumns(true); });
+    loaded_.take(ds);
     dataModule().WriteUpdateRecord("Order");
     return true;
 }

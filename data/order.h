@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/row_changes.h"
 #include "platform/core/currency.h"
 #include "platform/core/date_format.h"
 
@@ -50,7 +51,8 @@ class TOrder {
 
     // Writes the order's columns into the row with number `orderNo`. False, with nothing
     // written, when no row has that number. A row held by another workstation fails the edit
-    // with the dataset's error.
+    // with the dataset's error. When that row is the one loaded, only the columns changed
+    // since are written, and a column another workstation changed too is put to the user.
     [[nodiscard]] bool Save(int orderNo);
 
     // Appends a row for Order. False, with nothing written, when a row already has the number.
@@ -70,6 +72,9 @@ class TOrder {
     static std::string RightStr(const std::string& text, int count);
 
   private:
+    // The row as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loaded_;
+
     void writeColumns(bool withOrderNumber);
     void loadCustomer();
     void loadAgency();

@@ -17,11 +17,12 @@ void TRates::Load() {
     TXbDataSet& ds = dataModule().tbRates;
     ds.SetRecNo(1);
     RecNo = 1;
+    loaded_.take(ds);
     rec::readColumns(ds, *this, kPrices);
 }
 
 void TRates::Save() {
     TXbDataSet& ds = dataModule().tbRates;
     ds.First();
-    rec::editAndPost(ds, false, [&] { rec::writeColumns(ds, *this, kPrices); });
+    rec::saveChanges(ds, loaded_, "the rate table", [&] { rec::writeColumns(ds, *this, kPrices); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/row_changes.h"
 #include "platform/core/currency.h"
 
 // The billing price list, record 1 of RATES.DBF (dataset tbRates).
@@ -11,4 +12,8 @@ class TRates {
     void Load();
     // Writes the prices into the first row.
     void Save();
+
+  private:
+    // The row as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loaded_;
 };

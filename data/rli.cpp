@@ -4,6 +4,7 @@
 
 #include "data/data_module.h"
 #include "data/record_fields.h"
+#include "xb_text.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ bool TRli::LoadByRecNo(int recNo) {
     try {
         TXbDataSet& ds = dataModule().tbRLI;
         ds.SetRecNo(recNo);
+        loaded_.take(ds);
         Order = rec::integer(ds, "ORDER");
         rec::readColumns(ds, *this, kTexts);
         const std::string zip = rec::text(ds, "ZIP");
@@ -43,7 +45,7 @@ void TRli::writeColumns() {
 void TRli::Save() {
     TXbDataSet& ds = dataModule().tbRLI;
     RecNo = ds.RecNo();
-    rec::editAndPost(ds, false, [&] {
+    rec::saveChanges(ds, loaded_, "the party " + xbTrimBoth(Name), [&] {
         rec::putInteger(ds, "RECNO", RecNo);
         writeColumns();
     });

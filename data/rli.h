@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "data/row_changes.h"
+
 // One interested party of an order, a row of RPI.DBF (dataset tbRLI).
 class TRli {
   public:
@@ -21,4 +23,6 @@ class TRli {
 
   private:
     void writeColumns();
+    // The row as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loaded_;
 };

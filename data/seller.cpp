@@ -16,6 +16,7 @@ void TSeller::LoadByRecNo(int recNo) {
     TXbDataSet& ds = dataModule().tbVendors;
     ds.SetRecNo(recNo);
     RecNo = ds.RecNo();
+    loaded_.take(ds);
     rec::readColumns(ds, *this, kTexts);
 }
 
@@ -26,7 +27,8 @@ void TSeller::writeColumns() {
 }
 
 void TSeller::Save() {
-    rec::editAndPost(dataModule().tbVendors, false, [&] { writeColumns(); });
+    rec::saveChanges(dataModule().tbVendors, loaded_, "the seller " + VName,
+                     [&] { writeColumns(); });
 }
 
 void TSeller::InsertNew() {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "data/row_changes.h"
+
 // One seller, a row of VENDORS.DBF (dataset tbVendors).
 class TSeller {
   public:
@@ -16,4 +18,6 @@ class TSeller {
 
   private:
     void writeColumns();
+    // The row as last loaded or stored, so a save writes only what changed here.
+    rec::LoadedRow loaded_;
 };

@@ -124,9 +124,10 @@ void editRow(TfrmMain& frm) {
     rows.SetRecNo(recNo);
     TfrmAddInvReceipt dialog(&frm);
     dialog.setWindowTitle("Edit Invoice/Payment");
-    dialog.fill(ledger::entryOf(ledger::readRow(rows)));
+    const ledger::Row row = ledger::readRow(rows);
+    dialog.fill(ledger::entryOf(row));
     if (ui::runDialog(dialog) == QDialog::Accepted) {
-        ledger::editRow(rows, recNo, accountCode(frm), dialog.entry());
+        ledger::editRow(rows, recNo, accountCode(frm), dialog.entry(), row.loaded);
         FillAccountingInvoices(frm);
     }
     invoices.SetIndexName(tag);

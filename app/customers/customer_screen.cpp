@@ -18,6 +18,7 @@
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_expr_literal.h"
 #include "xb_text.h"
 
 namespace {
@@ -176,6 +177,9 @@ void CustomerScreen::Add() {
 }
 
 void CustomerScreen::read() {
+    // The code goes into filters later (statements, the ledger): one that no literal can hold
+    // is refused now, with the literal's own message.
+    (void)xbTextLiteral(ui::toAnsi(tab_.edCusCode->text()));
     const int count = wholeNumber(tab_.edCounts->text(), true);
     const int counts = wholeNumber(tab_.edCPADays->text(), true);
     std::optional<int> ack1, ack2;

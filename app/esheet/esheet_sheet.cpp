@@ -20,6 +20,9 @@ namespace esheet {
 namespace {
 
 constexpr const char* kUnableToSave = "Unable to Save Order";
+constexpr const char* kSheetInUse =
+    "The eSheet Table is open in another program, so no new page was started. Close it there "
+    "and press New Page again.";
 constexpr const char* kPageProblem =
     "Error with ESheet Table.\r\nThis error has been corrected, press the new button again!";
 
@@ -120,6 +123,20 @@ void NewPage(TMyDataModule& data) {
         sheet.Close();
         sheet.SetExclusive(true);
         sheet.Open();
+    } catch (const std::exception& e) {
+        // Another program has the sheet open: making it anew would take its rows from under
+        // it, so the page stays as it is and the sheet is opened shared again.
+        std::string text = kSheetInUse + std::string("\r\n\r\n") + e.what();
+        try {
+            sheet.SetExclusive(false);
+            if (!sheet.Active()) sheet.Open();
+        } catch (const std::exception& reopen) {
+            text += std::string("\r\n") + reopen.what();
+        }
+        ui::error(ui::fromAnsi(text));
+        return;
+    }
+    try {
         sheet.Zap();
         for (int i = 1; i <= kRows; ++i) {
             sheet.Append();
@@ -128,9 +145,13 @@ void NewPage(TMyDataModule& data) {
         }
         sheet.First();
     } catch (const std::exception&) {
-        if (sheet.Active() && sheet.State() != dsBrowse) sheet.Cancel();
-        RebuildTable(data);
-        ui::information(kPageProblem);
+        try {
+            if (sheet.Active() && sheet.State() != dsBrowse) sheet.Cancel();
+            RebuildTable(data);
+            ui::information(kPageProblem);
+        } catch (const std::exception& e) {
+            ui::error(ui::fromAnsi(e.what()));
+        }
     }
 }
 

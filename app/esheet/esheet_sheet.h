@@ -37,7 +37,9 @@ double ExpiryOf(const std::string& exp);
 bool ReadsTrue(const std::string& text);
 
 // Empties the sheet and gives it fifteen rows numbered 1 to 15. The sheet dataset is reopened
-// for exclusive use. A failure makes the table anew (empty) and says so.
+// for exclusive use. When another program has the sheet open, nothing changes: that is said
+// and the sheet is opened shared again. A later failure makes the table anew (empty) and says
+// so. Every failure is shown here; nothing is thrown.
 void NewPage(TMyDataModule& data);
 
 // Makes esheets.DBF anew (without rows) and opens it.

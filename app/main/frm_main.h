@@ -193,6 +193,8 @@ class TfrmMain : public QMainWindow {
     std::string TempPath;
     std::string DataFolderText;
     bool LoginOk = false;
+    // The data folder or a table could not be opened: the start-up said so and ended.
+    bool StartupFailed = false;
     int AccessLevel = 0;
     bool IsTower = false;
     int ShownOrderNo = 0;

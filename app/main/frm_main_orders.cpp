@@ -140,7 +140,7 @@ bool TfrmMain::SaveRecord() {
             takeOrderForm(form, *CurrentOrder, AddingOrder, UserName, dates::Today());
         if (problem != OrderFormProblem::None) {
             // Nothing was written: the boxes keep what was typed.
-            failure = problem == OrderFormProblem::Date ? kDateProblem : kNumberProblem;
+            failure = orderFormProblemText(problem, form);
         } else {
             try {
                 if (!AddingOrder) {

@@ -32,6 +32,7 @@
 #include "data/order.h"
 #include "data/rli.h"
 #include "data/seller.h"
+#include "data/startup_check.h"
 #include "documents/form_images.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/settings_location.h"
@@ -51,6 +52,7 @@ constexpr const char* kConfidentialityNotice =
 
 void TfrmMain::FormCreate() {
     LoginOk = false;
+    StartupFailed = false;
     PrintState = TPrintState{};
 
     CurrentCustomer = std::make_unique<TCustomer>();
@@ -81,9 +83,17 @@ void TfrmMain::FormCreate() {
 
     settingsFile_ = paths::settingsFile();
     VIN1->readSettings(TIniFile(settingsFile_));
-    ownDataModule_ = std::make_unique<TMyDataModule>(settingsFile_);
+    ownDataModule_ =
+        std::make_unique<TMyDataModule>(settingsFile_, TMyDataModule::OpenReport::Collect);
     DataModule = ownDataModule_.get();
     TMyDataModule& data = dm();
+    if (const std::string problem = StartupProblem(data); !problem.empty()) {
+        ui::error(ui::fromAnsi(problem));
+        data.CloseDatabases();
+        StartupFailed = true;
+        requestTermination();
+        return;
+    }
 
     if (!data.tbControl.Active()) data.tbControl.Open();
     data.tbControl.First();

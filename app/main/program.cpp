@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         TfrmMain frmMain;
         frmMain.ProgramArguments = args;
         frmMain.FormCreate();
-        if (!frmMain.LoginOk) return 0;
+        if (!frmMain.LoginOk) return frmMain.StartupFailed ? 1 : 0;
         frmMain.show();
         return app.exec();
     } catch (const std::exception& e) {

@@ -8,9 +8,20 @@
 #include "data/text_helpers.h"
 #include "platform/core/exception.h"
 #include "platform/core/number_format.h"
+#include "xb_expr_literal.h"
 #include "xb_text.h"
 
 namespace {
+
+// Empty when a customer code can go into a filter later; else the literal's refusal.
+std::string codeRefusal(const std::string& code) {
+    try {
+        (void)xbTextLiteral(code);
+        return "";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
 
 using F = OrderForm;
 
@@ -197,6 +208,20 @@ OrderForm orderFormOf(const TOrder& o) {
     return f;
 }
 
+std::string orderFormProblemText(OrderFormProblem problem, const OrderForm& form) {
+    switch (problem) {
+        case OrderFormProblem::Date:
+            return kDateProblem;
+        case OrderFormProblem::Number:
+            return kNumberProblem;
+        case OrderFormProblem::Code:
+            return codeRefusal(form.edCustomer);
+        case OrderFormProblem::None:
+            break;
+    }
+    return "";
+}
+
 OrderFormProblem takeOrderForm(const OrderForm& f, TOrder& order, bool adding,
                                const std::string& userName, TDateTime today) {
     TOrder o = order;
@@ -213,6 +238,7 @@ OrderFormProblem takeOrderForm(const OrderForm& f, TOrder& order, bool adding,
     }
     for (const auto& [box, member] : kNumbers)
         if (!wholeOf(f.*box, o.*member)) return OrderFormProblem::Number;
+    if (!codeRefusal(f.edCustomer).empty()) return OrderFormProblem::Code;
     for (const auto& [box, member] : kTexts) o.*member = f.*box;
     for (const auto& [box, member] : kMoney) o.*member = f.*box;
     for (const auto& [box, member] : kFlags) o.*member = f.*box;

@@ -338,6 +338,26 @@ TEST_F(CustomersTab, ABadCountStopsTheSaveBeforeAnythingIsWritten) {
     EXPECT_EQ(tab->edCstName->text(), "CHANGED");
 }
 
+TEST_F(CustomersTab, ACodeThatNoFilterCanHoldIsRefusedWhenSaved) {
+    addCustomer("A", "ALPHA", {});
+    start();
+    call("FillCustomer");
+    tab->edCstName->setText("CHANGED");
+    tab->edCusCode->setText("A\"B'C]");
+    f.dialogs.expectMessage(
+        MessageKind::Error,
+        "The text A\"B'C] holds every quote character (\" ' ]) and cannot be used in an "
+        "expression");
+    call("btnCstSaveClick");
+    EXPECT_EQ(stored(1, "CUSCODE"), "A");
+    EXPECT_EQ(stored(1, "CNAME"), "ALPHA");
+    EXPECT_EQ(tab->edCusCode->text(), "A\"B'C]");
+    // One or two of the quote characters leave a delimiter free: such a code is stored.
+    tab->edCusCode->setText("A\"B'C");
+    call("btnCstSaveClick");
+    EXPECT_EQ(stored(1, "CUSCODE"), "A\"B'C");
+}
+
 TEST_F(CustomersTab, ARowHeldByAnotherWorkstationFailsTheSaveAndKeepsTheBoxes) {
     addCustomer("A", "ALPHA");
     addCustomer("B", "BRAVO");

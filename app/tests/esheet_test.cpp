@@ -1,6 +1,8 @@
 // The quick-entry sheet: a new page, the customer stamp, posting rows as orders, and the
 // rebuilt table.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -15,6 +17,7 @@
 #include "data/record_fields.h"
 #include "platform/core/date_format.h"
 #include "support/orders_desk.h"
+#include "xb_dataset.h"
 
 using ui::MessageKind;
 
@@ -199,6 +202,77 @@ TEST(ESheet, NewPageAndRebuild) {
     EXPECT_TRUE(sheet.Active());
     EXPECT_EQ(sheet.RecordCount(), 0);
     EXPECT_EQ(d.w.tsESheet->sheetModel->rowCount(), 0);
+}
+
+// Another program with the quick-entry sheet file open (shared) until it goes.
+class SheetHolder {
+  public:
+    explicit SheetHolder(const std::string& file) {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(ready[0]);
+            ::close(release_[1]);
+            char ok = 'n';
+            try {
+                TXbDataSet ds;
+                ds.SetDatabaseName(file.substr(0, file.rfind('/') + 1));
+                ds.SetTableName(file.substr(file.rfind('/') + 1));
+                ds.Open();
+                ok = 'y';
+            } catch (...) {
+            }
+            (void)!::write(ready[1], &ok, 1);
+            char c;
+            (void)!::read(release_[0], &c, 1);  // until the parent closes its end
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release_[0]);
+        char c = 'n';
+        holding_ = ::read(ready[0], &c, 1) == 1 && c == 'y';
+        ::close(ready[0]);
+    }
+    ~SheetHolder() {
+        ::close(release_[1]);
+        if (child_ > 0) ::waitpid(child_, nullptr, 0);
+    }
+    bool holding() const { return holding_; }
+
+  private:
+    pid_t child_ = -1;
+    int release_[2] = {-1, -1};
+    bool holding_ = false;
+};
+
+TEST(ESheet, NewPageWhileAnotherProgramHoldsTheSheetChangesNothingAndSaysSo) {
+    OrdersDesk d;
+    fillSheet(d, {{{"LIC", "ONE"}}});
+    TXbDataSet& sheet = d.w.dm().tbESheets;
+    const std::string file = sheet.ResolveFolder() + sheet.TableName();
+    // Shared, as the start-up opens it: the other program gets in.
+    sheet.Close();
+    sheet.SetExclusive(false);
+    sheet.Open();
+    {
+        SheetHolder other(file);
+        ASSERT_TRUE(other.holding());
+        d.f.dialogs.expectMessage(
+            MessageKind::Error,
+            QString::fromStdString("The eSheet Table is open in another program, so no new page "
+                                   "was started. Close it there and press New Page again."
+                                   "\r\n\r\nAccess denied to file " +
+                                   file));
+        d.w.Handlers.call("btnESAddClick");
+        EXPECT_TRUE(sheet.Active());
+        EXPECT_FALSE(sheet.Exclusive());
+        EXPECT_EQ(sheetText(d, 1, "LIC"), "ONE");
+    }
+    // Once the other program has gone, New Page works.
+    d.w.Handlers.call("btnESAddClick");
+    EXPECT_EQ(sheetText(d, 1, "LIC"), "");
+    EXPECT_EQ(sheet.RecordCount(), esheet::kRows);
 }
 
 TEST(ESheet, TheGridWritesTypedCellsToTheRow) {

@@ -167,6 +167,10 @@ TEST(OrdersTab, ADateOrNumberProblemStopsTheSaveBeforeAnythingIsWritten) {
         {"edBilled", "soon", kDateProblem},
         {"edYear", "19X5", kNumberProblem},
         {"edLastError", "1O", kNumberProblem},
+        // A code that no filter literal can hold is refused as the filters would refuse it.
+        {"edCustomer", "A\"B'C]",
+         "The text A\"B'C] holds every quote character (\" ' ]) and cannot be used in an "
+         "expression"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -247,9 +251,11 @@ TEST(OrdersTab, RerunAndResetEmptyTheirBoxesForTheNextSave) {
     EXPECT_FALSE(d.tab.cbPrinted->isChecked());
     EXPECT_EQ(d.stored(2, "FORM1"), "T");  // nothing is stored before the save
     d.click("btnOrdSave");
+    // REQUEST and SALE were unset when loaded and are unset again: the save leaves their blank
+    // columns alone; LIEN had a date and is stored unset.
     const std::pair<const char*, const char*> saved[] = {
-        {"REQNO", ""}, {"REQUEST", "18991230"}, {"LIEN", "18991230"},
-        {"DMV2", ""},  {"SALE", "18991230"},    {"FORM1", "F"},
+        {"REQNO", ""}, {"REQUEST", ""}, {"LIEN", "18991230"},
+        {"DMV2", ""},  {"SALE", ""},    {"FORM1", "F"},
     };
     for (const auto& [column, value] : saved) EXPECT_EQ(d.stored(2, column), value) << column;
 }

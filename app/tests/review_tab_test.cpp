@@ -208,7 +208,7 @@ TEST_F(ReviewTab, RerunClearsTheRequestAndTheControlNumber) {
     tab().dbMake->setText("EDITED");
     key(Qt::Key_R, true);
     EXPECT_EQ(stored(1, "REQNO"), "");
-    EXPECT_EQ(stored(1, "REQUEST"), "18991230");
+    EXPECT_EQ(stored(1, "REQUEST"), "");  // unset before and after: its blank stays
     EXPECT_EQ(stored(1, "MAKE"), "HONDA");
     EXPECT_EQ(box(tab().dbControlNo), "");
     EXPECT_EQ(box(tab().dbMake), "HONDA");

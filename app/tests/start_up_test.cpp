@@ -60,6 +60,24 @@ TEST(StartUp, CancelOrThreeFailedLoginsEndTheProgramBeforeTheWindowShows) {
     }
 }
 
+TEST(StartUp, AMissingDataFolderIsOneMessageAndTheProgramEndsWithoutALogin) {
+    MainWindowFixture f;
+    std::filesystem::remove_all(f.ws.dataFolder());
+    std::string local = f.ws.dataFolder();
+    local.pop_back();
+    f.dialogs.expectMessage(
+        MessageKind::Error,
+        QString::fromStdString("Telvora Claimdesk cannot start.\r\n\r\nSettings file: " +
+                               f.ws.settingsFile() + "\r\nData folder: Q:\\Voskard (" + local +
+                               ")\r\nThe data folder does not exist.\r\n\r\nCorrect the "
+                               "settings file or the data folder and start the program again."));
+    f.frm->FormCreate();
+    EXPECT_TRUE(f.frm->StartupFailed);
+    EXPECT_FALSE(f.frm->LoginOk);
+    EXPECT_TRUE(f.frm->terminationRequested());
+    EXPECT_FALSE(f.frm->DataModule->tbESheets.Active());
+}
+
 TEST(StartUp, LoginTriesTakeTheStoredUserOrTheSupervisorOfTheSettings) {
     MainWindowFixture f;
     f.addRow("tbUsers", {{"NAME", "CLERK"}, {"PASSWORD", "SECRET"}, {"ACCESS", "5"}});

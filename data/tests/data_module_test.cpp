@@ -1,11 +1,16 @@
 #include "data/data_module.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "data/dataset_settings.h"
+#include "data/startup_check.h"
 #include "data/table_dictionary.h"
+#include "platform/paths/windows_path.h"
+#include "platform/tests/support/scratch_dir.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
 
@@ -119,3 +124,79 @@ TEST(DataModule, PutPathWritesTheFolderBack) {
 }
 
 }  // namespace
+
+TEST(StartupCheck, EveryStartUpFaultIsOneMessageNamingTheSettingsFileAndTheDataFolder) {
+    struct Case {
+        const char* name;
+        std::function<void(DataFolderFixture&)> spoil;
+        std::vector<std::string> said;  // parts of the message, in this order; none: no message
+        bool notAsRoot = false;         // the superuser writes anywhere
+    } cases[] = {
+        {"a sound folder", [](DataFolderFixture&) {}, {}},
+        {"no settings file",
+         [](DataFolderFixture& ws) { fs::remove(ws.settingsFile()); },
+         {"It does not exist, so the standard settings were used.", "Data folder: C:\\Voskard",
+          "The data folder does not exist."}},
+        {"a settings file of garbage",
+         [](DataFolderFixture& ws) {
+             writeFile(ws.settingsFile(), std::string("\x7f\x01\xff\0[", 5));
+         },
+         {"It has no [Database] section", "Data folder: C:\\Voskard",
+          "The data folder does not exist."}},
+        {"no data folder",
+         [](DataFolderFixture& ws) { fs::remove_all(ws.dataFolder()); },
+         {"Data folder: Q:\\Voskard", "The data folder does not exist."}},
+        {"a file in place of the folder",
+         [](DataFolderFixture& ws) {
+             fs::remove_all(ws.dataFolder());
+             writeFile(ws.dataFolder().substr(0, ws.dataFolder().size() - 1), "x");
+         },
+         {"Data folder: Q:\\Voskard", "The data folder is not a folder."}},
+        {"a missing table",
+         [](DataFolderFixture& ws) { fs::remove(ws.dataFolder() + "KSR.DBF"); },
+         {"These tables could not be opened:", "KSR.DBF: Cannot find file"}},
+        {"a damaged index",
+         [](DataFolderFixture& ws) {
+             writeFile(ws.dataFolder() + "JOB.CDX", std::string(700, 'x'));
+         },
+         {"These tables could not be opened:", "JOB.DBF: ", "JOB.CDX"}},
+        {"a folder this user cannot write",
+         [](DataFolderFixture& ws) {
+             fs::permissions(ws.dataFolder(), fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         {"Data folder: Q:\\Voskard", "The data folder cannot be written to"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.notAsRoot && ::geteuid() == 0) continue;
+        DataFolderFixture ws;
+        const ScratchDir drives;
+        paths::setDriveRoot('C', drives.path());
+        c.spoil(ws);
+        ScriptedUserDialogs user;  // nothing is shown while the tables open
+        TMyDataModule dm(ws.settingsFile(), TMyDataModule::OpenReport::Collect);
+        const std::string text = StartupProblem(dm);
+        if (c.notAsRoot) fs::permissions(ws.dataFolder(), fs::perms::owner_all);
+        if (c.said.empty()) {
+            EXPECT_EQ(text, "");
+            continue;
+        }
+        EXPECT_EQ(
+            text.rfind("Telvora Claimdesk cannot start.\r\n\r\nSettings file: " + ws.settingsFile(),
+                       0),
+            0u)
+            << text;
+        size_t at = 0;
+        for (const std::string& part : c.said) {
+            const size_t found = text.find(part, at);
+            EXPECT_NE(found, std::string::npos) << part << " in " << text;
+            if (found != std::string::npos) at = found + part.size();
+        }
+        EXPECT_NE(text.find("Correct the settings file or the data folder"), std::string::npos);
+        // A folder fault is said once, never table by table.
+        if (c.said.back().find("data folder") != std::string::npos) {
+            EXPECT_EQ(text.find("These tables"), std::string::npos);
+        }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/core/exception.h"
@@ -103,6 +104,40 @@ TEST_F(PathsTest, SettingsFileBesideTheProgramOrInTheConfigFolder) {
     EXPECT_EQ(paths::initSettings({"--ini", dir_.file("run.INI")}), dir_.file("run.INI"));
     EXPECT_EQ(paths::settingsFile(), dir_.file("run.INI"));
     EXPECT_EQ(paths::driveRoot('C'), "/mnt/run");
+}
+
+// The scratch folder that another copy of the program gets while this one runs.
+std::string tempFolderOfAnotherCopy() {
+    int out[2];
+    if (::pipe(out) != 0) return "";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string folder;
+        try {
+            folder = paths::tempFolder();
+        } catch (...) {
+        }
+        (void)!::write(out[1], folder.data(), folder.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string folder;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) folder.append(buffer, n);
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    return folder;
+}
+
+TEST_F(PathsTest, EachRunningCopyHasAScratchFolderOfItsOwn) {
+    const std::string first = dir_.path() + "/claimdesk/";
+    EXPECT_EQ(paths::tempFolder(), first);
+    const std::string second = tempFolderOfAnotherCopy();
+    EXPECT_EQ(second, first + "instance-2/");
+    EXPECT_EQ(modeOf(first + "instance-2"), 0700u);
+    // A copy that ended gave its folder back: the next copy started takes it, not a third.
+    EXPECT_EQ(tempFolderOfAnotherCopy(), second);
+    EXPECT_EQ(paths::tempFolder(), first);
 }
 
 TEST_F(PathsTest, TemporaryFolderIsPrivate) {

@@ -1,0 +1,174 @@
+#include "data/row_changes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "platform/dataset/field.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+#include "xb_text.h"
+
+namespace rec {
+
+namespace {
+
+// Longer values are cut in the question, which must stay readable.
+constexpr size_t kShownLength = 40;
+
+std::string shown(const std::string& value) {
+    const std::string text = xbTrimBoth(value);
+    if (text.empty()) return "(blank)";
+    if (text.size() <= kShownLength) return "\"" + text + "\"";
+    return "\"" + text.substr(0, kShownLength) + "...\"";
+}
+
+std::string shownValue(const TField& field) {
+    try {
+        return shown(field.AsString());
+    } catch (const std::exception&) {
+        return "(unreadable)";
+    }
+}
+
+}  // namespace
+
+std::string comparedValue(const TField& field) {
+    try {
+        switch (field.DataType()) {
+            case ftString:
+            case ftMemo:
+                return xbTrimBoth(field.AsString());
+            case ftDate:
+            case ftDateTime: {
+                // A blank date and day 0 both mean "no date" to the record classes.
+                const TDateTime d = field.AsDateTime();
+                if (d < 1.0) return "";
+                char text[40];
+                std::snprintf(text, sizeof text, "%.9f", d);
+                return text;
+            }
+            case ftBoolean:
+                return field.AsBoolean() ? "T" : "F";
+            case ftSmallint:
+            case ftInteger:
+            case ftLargeint:
+            case ftFloat:
+            case ftCurrency: {
+                char text[40];
+                std::snprintf(text, sizeof text, "%.6f", field.AsFloat());
+                return text;
+            }
+            default:
+                return field.AsString();
+        }
+    } catch (const std::exception& e) {
+        // A value that cannot be read compares by its error, so it never looks unchanged
+        // against a readable one.
+        return std::string("\x01") + e.what();
+    }
+}
+
+void LoadedRow::take(TDataSet& ds) {
+    values_.clear();
+    dataset_ = &ds;
+    recNo_ = ds.RecNo();
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        const TField& f = ds.Fields(i);
+        values_.emplace_back(xbUpperAscii(f.FieldName()), comparedValue(f));
+    }
+}
+
+void LoadedRow::take(TDataSet& ds, std::vector<std::pair<std::string, std::string>> values) {
+    dataset_ = &ds;
+    recNo_ = ds.RecNo();
+    values_ = std::move(values);
+}
+
+void LoadedRow::forget() {
+    values_.clear();
+    dataset_ = nullptr;
+    recNo_ = 0;
+}
+
+bool LoadedRow::isRowOf(TDataSet& ds) const {
+    return dataset_ == &ds && ds.Active() && !ds.IsEmpty() && recNo_ >= 1 && ds.RecNo() == recNo_;
+}
+
+const std::string* LoadedRow::valueOf(const std::string& column) const {
+    const std::string key = xbUpperAscii(column);
+    for (const auto& [name, value] : values_)
+        if (name == key) return &value;
+    return nullptr;
+}
+
+bool keepMineAfterClash(const std::string& what, const std::vector<ColumnClash>& clashes) {
+    std::string text = "Another workstation changed " + what +
+                       " while you had it open. These fields were changed there and by you:\r\n";
+    for (const ColumnClash& c : clashes)
+        text += "\r\n" + c.column + ":  yours " + c.mine + ",  now stored " + c.stored;
+    text += "\r\n\r\nKeep your values? Yes keeps yours; No takes the stored ones.";
+    return ui::askYesNo(ui::fromAnsi(text));
+}
+
+RowMerge::RowMerge(TDataSet& ds, const LoadedRow& loaded) : ds_(ds), loaded_(loaded) {
+    // Edit has just read the row again under its lock: what the file holds now.
+    active_ = loaded.isRowOf(ds);
+    if (!active_) return;
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        const TField& f = ds.Fields(i);
+        Variant value;
+        bool readable = true;
+        try {
+            value = f.Value();
+        } catch (const std::exception&) {
+            readable = false;  // nothing of it can be put back
+        }
+        stored_.push_back(value);
+        storedReadable_.push_back(readable);
+        storedCompared_.push_back(comparedValue(f));
+        storedShown_.push_back(shownValue(f));
+    }
+}
+
+void RowMerge::settle(const std::string& what) {
+    written_.clear();
+    for (int i = 0; i < ds_.FieldCount(); ++i) {
+        const TField& f = ds_.Fields(i);
+        written_.emplace_back(xbUpperAscii(f.FieldName()), comparedValue(f));
+    }
+    if (!active_) return;
+    std::vector<ColumnClash> clashes;
+    std::vector<int> clashing;
+    const int count = std::min<int>(ds_.FieldCount(), static_cast<int>(stored_.size()));
+    for (int i = 0; i < count; ++i) {
+        TField& f = ds_.Fields(i);
+        const std::string* base = loaded_.valueOf(f.FieldName());
+        const std::string& mine = written_[i].second;
+        const std::string& stored = storedCompared_[i];
+        if (base && mine == *base) {
+            // Not changed here: the row keeps what the file holds.
+            putBack(i);
+            continue;
+        }
+        if (!base || stored == *base || stored == mine) continue;
+        // Changed here and elsewhere, to different values.
+        clashes.push_back({f.FieldName(), shownValue(f), storedShown_[i]});
+        clashing.push_back(i);
+    }
+    if (clashes.empty() || keepMineAfterClash(what, clashes)) return;
+    for (int i : clashing) putBack(i);
+}
+
+void RowMerge::putBack(int i) {
+    if (!storedReadable_[i]) return;
+    TField& f = ds_.Fields(i);
+    bool same = false;
+    try {
+        same = f.Value() == stored_[i];
+    } catch (const std::exception&) {
+    }
+    if (!same) f.SetValue(stored_[i]);
+}
+
+}  // namespace rec

@@ -1,0 +1,79 @@
+#include "data/startup_check.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "data/data_module.h"
+#include "platform/ini/ini_file.h"
+
+namespace {
+
+constexpr const char* kNewLine = "\r\n";
+
+std::string reason() { return std::strerror(errno); }
+
+// Empty when the settings file was read with its section "Database".
+std::string settingsFault(const std::string& file) {
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0)
+        return errno == ENOENT
+                   ? "It does not exist, so the standard settings were used."
+                   : "It cannot be reached (" + reason() + "), so the standard settings were used.";
+    if (!S_ISREG(st.st_mode)) return "It is not a file, so the standard settings were used.";
+    if (!std::ifstream(file))
+        return "It cannot be read (" + reason() + "), so the standard settings were used.";
+    if (TIniFile(file).ReadSectionValues("Database").empty())
+        return "It has no [Database] section, so the standard settings were used.";
+    return "";
+}
+
+// Empty when the data folder is a folder this user can read and write.
+std::string folderFault(const std::string& folder) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0)
+        return errno == ENOENT ? "The data folder does not exist."
+                               : "The data folder cannot be reached (" + reason() + ").";
+    if (!S_ISDIR(st.st_mode)) return "The data folder is not a folder.";
+    if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0)
+        return "The data folder cannot be written to (" + reason() + ").";
+    return "";
+}
+
+}  // namespace
+
+std::string StartupProblem(const TMyDataModule& data) {
+    const std::string local = data.LocalDataFolder();
+    const std::string folder = folderFault(local);
+    if (folder.empty() && data.OpenProblems.empty()) return "";
+
+    std::string text = "Telvora Claimdesk cannot start.";
+    text += kNewLine;
+    text += kNewLine;
+    text += "Settings file: " + data.SettingsFile();
+    if (const std::string settings = settingsFault(data.SettingsFile()); !settings.empty())
+        text += kNewLine + settings;
+    text += kNewLine;
+    text += "Data folder: " + data.DataFolder();
+    if (local != data.DataFolder()) text += " (" + local + ")";
+    text += kNewLine;
+    if (!folder.empty()) {
+        text += folder;
+    } else {
+        text += "These tables could not be opened:";
+        std::string lines;
+        for (const TMyDataModule::OpenProblem& p : data.OpenProblems) {
+            // Two datasets on one file fail alike: the file is named once.
+            const std::string line = kNewLine + p.file + ": " + p.reason;
+            if (lines.find(line) == std::string::npos) lines += line;
+        }
+        text += lines;
+    }
+    text += kNewLine;
+    text += kNewLine;
+    text += "Correct the settings file or the data folder and start the program again.";
+    return text;
+}
