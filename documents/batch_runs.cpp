@@ -223,6 +223,7 @@ void printBoatOrder(DocumentContext& c, const BatchRun& run, const BatchPackets&
         newPage(c);
         call(p.shortBoatCustomer, c);
         o.Form1 = true;
+        o.DMV2 = run.certNumber;
         save(c);
     } else if (kind == "L") {
         call(p.longBoatAppsMailing, c);
