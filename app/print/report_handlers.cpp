@@ -9,6 +9,7 @@
 #include "app/main/frm_main.h"
 #include "app/print/frm_mail_log_settings.h"
 #include "app/print/frm_report_selector.h"
+#include "app/print/get_customer_dlg.h"
 #include "app/reported.h"
 #include "data/data_module.h"
 #include "documents/cert_numbers.h"
@@ -84,18 +85,31 @@ void LienHolderReport1Click(TfrmMain& frm) {
 }
 
 void GreenCardLabels1Click(TfrmMain& frm) {
-    const auto s = collect(frm, "Green Card Labels", false);
+    auto s = collect(frm, "Green Card Labels", false);
     if (s && AcceptCertNumber(s->certNumber))
         printing(frm, [&](DocumentContext& c) { PrtGreenCardLabels(c, s->certNumber); });
 }
 
 void CustomerLabels1Click(TfrmMain& frm) {
     TfrmReportSelector d(&frm);
-    if (ui::runDialog(d) == QDialog::Accepted && AcceptCertNumber(d.certNumber()))
-        printing(frm, [&](DocumentContext& c) {
-            PrintCustomerLabels(c, BatchCustomers(c, d.mailDate(), d.certNumber(), false, true));
-        });
+    if (ui::runDialog(d) == QDialog::Accepted) {
+        std::string number = d.certNumber();
+        if (AcceptCertNumber(number))
+            printing(frm, [&](DocumentContext& c) {
+                PrintCustomerLabels(c, BatchCustomers(c, d.mailDate(), number, false, true));
+            });
+    }
     frm.dm().tbOrders.SetFiltered(false);
+}
+
+// The sheet of one customer's label; no menu item leads here, only the handler's name.
+void PrtCustLabels(TfrmMain& frm) {
+    TXbDataSet& customers = frm.dm().tbCustomers;
+    customers.SetIndexName("CNAME");
+    TGetCustomerDlg d(customers, &frm);
+    d.fillNames();
+    if (ui::runDialog(d) != QDialog::Accepted) return;
+    printing(frm, [&](DocumentContext& c) { PrintCustomerLabelSheet(c, d.pages()); });
 }
 
 void InvoiceLabels1Click(TfrmMain& frm) {
@@ -104,7 +118,7 @@ void InvoiceLabels1Click(TfrmMain& frm) {
     d.ckReceiptFee->hide();
     d.LabelMode = true;
     if (ui::runDialog(d) == QDialog::Accepted) {
-        const MailLogSettings s = d.settings();
+        MailLogSettings s = d.settings();
         if (AcceptCertNumber(s.certNumber))
             printing(frm, [&](DocumentContext& c) {
                 PrintInvoiceLabels(c, BatchCustomers(c, s.mailDate, s.certNumber, true, false));
@@ -127,6 +141,7 @@ void bindReportHandlers(TfrmMain& frm) {
     frm.Handlers.bind("GreenCardLabels1Click", [&frm] { GreenCardLabels1Click(frm); });
     frm.Handlers.bind("CustomerLabels1Click", [&frm] { CustomerLabels1Click(frm); });
     frm.Handlers.bind("InvoiceLabels1Click", [&frm] { InvoiceLabels1Click(frm); });
+    frm.Handlers.bind("PrintLabels1Click", [&frm] { reported([&] { PrtCustLabels(frm); }); });
     frm.Handlers.bind("LongLienTransmittal1Click", [&frm] { LongLienTransmittal1Click(frm); });
     frm.Handlers.bind("LienHolderReport1Click", [&frm] { LienHolderReport1Click(frm); });
 }
