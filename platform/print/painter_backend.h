@@ -31,6 +31,10 @@ class PainterBackend : public PrintBackend {
     QPointF toDevice(double x, double y) const;
 
   private:
+    // `image` as the device stores a one-bit picture one bit to the pixel and losslessly: colour
+    // 0 black, colour 1 white. Other images as they are. The last conversion is kept, so that
+    // a form drawn on every page stays one image of the file.
+    const QImage& blackOnWhite(const QImage& image);
     // Lays out the page waiting to start; false when the device cannot be painted on.
     bool ensurePage();
     void setPen(int penWidth);
@@ -41,4 +45,6 @@ class PainterBackend : public PrintBackend {
     bool pagePending_ = false;
     bool failed_ = false;
     TOrientation pageOrientation_ = TOrientation::Portrait;
+    qint64 convertedKey_ = 0;
+    QImage converted_;
 };
