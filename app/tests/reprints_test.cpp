@@ -117,7 +117,8 @@ TEST_F(Reprints, DocumentsReadTheCompanyOptionsAsTheyStandWhenTheyPrint) {
         });
         w().Handlers.call("SingleForms1Click");
         int named = 0;
-        for (const PageText& t : pagesOf(*recorder).at(0)) named += t.text == "VOSKARD LIENS";
+        const std::vector<Page> pages = pagesOf(*recorder);
+        for (const PageText& t : pages.at(0)) named += t.text == "VOSKARD LIENS";
         return named;
     };
     // A tower's warranty names the company once, as the seller; otherwise again as the agent.

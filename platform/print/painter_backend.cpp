@@ -127,14 +127,17 @@ const QImage& PainterBackend::blackOnWhite(const QImage& image) {
     const bool inverted = table == QList<QRgb>{kBlackWhite[1], kBlackWhite[0]};
     if (!inverted && table != kBlackWhite) return image;  // two other colours
     if (!inverted && image.format() == QImage::Format_Mono) return image;
-    if (image.cacheKey() != convertedKey_) {
-        // Any other order of the two colours or bits would reach the file as a colour picture.
-        converted_ = image.convertToFormat(QImage::Format_Mono);
-        if (inverted) {
-            converted_.invertPixels();
-            converted_.setColorTable(kBlackWhite);
-        }
-        convertedKey_ = image.cacheKey();
+    // More than the forms of one packet, so a batch converts each form once.
+    constexpr size_t kKept = 16;
+    for (const auto& [key, done] : converted_)
+        if (key == image.cacheKey()) return done;
+    // Any other order of the two colours or bits would reach the file as a colour picture.
+    QImage mono = image.convertToFormat(QImage::Format_Mono);
+    if (inverted) {
+        mono.invertPixels();
+        mono.setColorTable(kBlackWhite);
     }
-    return converted_;
+    converted_.emplace_front(image.cacheKey(), std::move(mono));
+    if (converted_.size() > kKept) converted_.pop_back();
+    return converted_.front().second;
 }
