@@ -5,6 +5,7 @@
 
 #include "data/data_folder_maker.h"
 #include "data/dataset_settings.h"
+#include "data/restore_record.h"
 #include "data/table_dictionary.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
@@ -139,6 +140,12 @@ void TMyDataModule::openStep(TXbDataSet& dataset) {
 }
 
 void TMyDataModule::OpenDatabases() {
+    // A restore that died is finished or rolled back before any of its tables is read.
+    try {
+        settleRestore(LocalDataFolder());
+    } catch (const std::exception& e) {
+        DisplayMessage(e.what());
+    }
     for (const datadict::OpenStep& step : datadict::openOrder()) {
         try {
             openStep(*Dataset(step.dataset));

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "app/customers/county_codes.h"
 #include "app/customers/customers_tab.h"
@@ -82,11 +83,29 @@ struct SearchColumn {
 const SearchColumn kSearchColumns[] = {
     {"CName", "CNAME"}, {"CusCode", "CUSCODE"}, {"CPhone", "PHONE1"}};
 
+HeldCountyWarnings* heldCounty = nullptr;
+
 void setCombo(QComboBox* combo, int index) {
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
 }  // namespace
+
+HeldCountyWarnings::HeldCountyWarnings() : outer_(heldCounty) { heldCounty = this; }
+
+HeldCountyWarnings::~HeldCountyWarnings() { heldCounty = outer_; }
+
+void HeldCountyWarnings::add(const std::string& customer) {
+    if (std::find(customers_.begin(), customers_.end(), customer) == customers_.end())
+        customers_.push_back(customer);
+}
+
+void HeldCountyWarnings::show() const {
+    if (customers_.empty()) return;
+    std::string names;
+    for (const std::string& c : customers_) names += (names.empty() ? "" : ", ") + c;
+    ui::information(ui::fromAnsi(std::string(kNoCountyCode) + "\r\nCustomers: " + names));
+}
 
 CustomerScreen::CustomerScreen(TCustomersTab& tab, TMyDataModule& data, TCustomer& customer)
     : tab_(tab), data_(data), customer_(customer) {}
@@ -106,7 +125,12 @@ void CustomerScreen::show(bool warnCounty) {
     for (const MoneyBox& m : kMoneyBoxes) (tab_.*m.box)->setValue((customer_.*m.member).toDouble());
 
     const std::optional<int> county = parseWholeNumber(customer_.State);
-    if (!county && warnCounty) ui::information(kNoCountyCode);
+    if (!county && warnCounty) {
+        if (heldCounty)
+            heldCounty->add(xbTrimBoth(customer_.CusCode));
+        else
+            ui::information(kNoCountyCode);
+    }
     setCombo(tab_.cbCounty, county.value_or(0));
     setCombo(tab_.cbSaleDay, customer_.SaleDay);
     setCombo(tab_.cbCstTerms, customer_.BlockType);

@@ -17,6 +17,7 @@
 #include "app/customers/customers_handlers.h"
 #include "app/customers/customers_tab.h"
 #include "app/dmv/dmv_report_handlers.h"
+#include "app/dmv/status_bar_display.h"
 #include "app/dmv/transmit_handlers.h"
 #include "app/esheet/esheet_handlers.h"
 #include "app/esheet/esheet_tab.h"
@@ -166,7 +167,20 @@ void TfrmMain::bindHandlers() {
     Handlers.bind("Exit1Click", [this] { Exit1Click(); });
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
-    Handlers.bind("MergeDMVData1Click", [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
+    Handlers.bind("MergeDMVData1Click", [this] {
+        {
+            StatusBarDisplay display(*msStatusBar1);
+            MergeDMVData1Click(this, dm(), settingsFile_, dmvx::systemClock(), &display);
+        }
+        // The merge wrote the parties and DMV record of the order on screen behind its tab,
+        // through datasets of its own; the parties' key range is read afresh, not kept.
+        try {
+            dm().tbSingleRLIs.ApplyKeyRange("", "");
+            refreshPage(shownPage_);
+        } catch (const std::exception& e) {
+            ui::error(ui::fromAnsi(e.what()));
+        }
+    });
     bindTransmitHandlers(*this);
     bindMailLogHandlers(*this);
     bindPrintHandlers(*this);

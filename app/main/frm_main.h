@@ -248,6 +248,8 @@ class TfrmMain : public QMainWindow {
     LienSettings lienSettings() const;
     TReportPrinter& printer() const;
     TPrintFrame printFrame();
+    // Tells in the status bar which file a print job was written to.
+    void showPrintedFile(const std::string& file);
 
     std::unique_ptr<TMyDataModule> ownDataModule_;
     std::unique_ptr<TReportPrinter> ownPrinter_;

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +27,7 @@
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/busy_cursor.h"
+#include "platform/ui/cancel_only_input.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_dataset.h"
@@ -46,35 +46,6 @@ constexpr const char* kMissingDocsFile = "MissingDocs.txt";
 struct BatchSession {
     bool running = false;
     bool stopRequested = false;
-};
-
-// While a run goes on the window is painted but takes no click or key, except on Cancel.
-class CancelOnlyInput : public QObject {
-  public:
-    explicit CancelOnlyInput(QObject* cancel) : cancel_(cancel) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~CancelOnlyInput() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::Shortcut:
-            case QEvent::ShortcutOverride:
-            case QEvent::Wheel:
-                return watched != cancel_;
-            default:
-                return false;
-        }
-    }
-
-  private:
-    QObject* cancel_;
 };
 
 TXbDataSet& ordersOf(TfrmMain& frm) { return frm.dm().tbOrders; }

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -14,12 +16,14 @@
 #include "app/main/menu_tree.h"
 #include "app/main/pages.h"
 #include "app/ms_page_control.h"
+#include "app/ms_status_bar.h"
 #include "app/print/print_tab.h"
 #include "app/review/review_tab.h"
 #include "data/company.h"
 #include "data/data_module.h"
 #include "data/order.h"
 #include "dmv/terminal/frm_qor_term.h"
+#include "platform/print/report_printer.h"
 #include "support/main_window_fixture.h"
 
 namespace {
@@ -334,6 +338,28 @@ TEST(MainWindow, AboutBoxShowsTheRightsAndTheVersionApart) {
     });
     f.frm->menuItem("About1")->trigger();
     EXPECT_EQ(f.dialogs.pending(), 0);
+}
+
+// Printing to a PDF file says in the status bar which file took the job; "--print-to-pdf FILE"
+// keeps every job of the run in that file.
+TEST(MainWindow, AJobPrintedToAFileNamesTheFileInTheStatusBar) {
+    MainWindowFixture f;
+    const std::string pdf = f.ws.tempFolder() + "/run.pdf";
+    f.frm->ProgramArguments = {"--print-to-pdf", pdf};
+    f.start();
+    for (const char* title : {"First", "Second"}) {
+        TReportPrinter& printer = *f.frm->ReportPrinter;
+        printer.SetTitle(title);
+        printer.BeginDoc();
+        printer.PrintXY(1, 1, title);
+        printer.EndDoc();
+        EXPECT_EQ(f.frm->msStatusBar1->ModePane->Caption().toStdString(), "Printed to " + pdf);
+    }
+    QProcess info;
+    info.start("pdfinfo", {QString::fromStdString(pdf)});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression("Pages:\\s+2\\n")));
 }
 
 TEST(MainWindow, BackupRestoreOpensTheBackupDialogOnTheWindowsDataFolder) {

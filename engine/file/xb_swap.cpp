@@ -33,15 +33,18 @@ std::string recordName(const std::string& tablePath) {
     return p.string();
 }
 
-// Names in the record's folder are kept bare, so that the record holds however the folder is
-// reached.
+// Names in or below the record's folder are kept relative to it, so that the record holds
+// however the folder is reached (another workstation may mount it elsewhere).
 std::string relativeTo(const std::string& folder, const std::string& path) {
     const fs::path p(path);
-    return p.parent_path() == fs::path(folder) ? p.filename().string() : path;
+    if (p.parent_path() == fs::path(folder)) return p.filename().string();
+    const fs::path inside = p.lexically_relative(folder);
+    if (!inside.empty() && *inside.begin() != ".." && inside.is_relative()) return inside.string();
+    return path;
 }
 
 std::string resolve(const std::string& folder, const std::string& name) {
-    return name.find('/') == std::string::npos ? (fs::path(folder) / name).string() : name;
+    return name.empty() || name[0] != '/' ? (fs::path(folder) / name).string() : name;
 }
 
 bool exists(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -12,6 +13,7 @@
 #include "xb_dbsy.h"
 #include "xb_error.h"
 #include "xb_fault.h"
+#include "xb_swap.h"
 
 // Pack, Zap and Reindex killed before and after every write, sync, truncate, rename and
 // removal they make: whoever opens the table next finds the whole old set of files or the
@@ -144,6 +146,41 @@ TEST(FileSwap, AKillAtAnyStepLeavesTheOldSetOrTheNewSet) {
             EXPECT_TRUE(sawNew);
         }
     }
+}
+
+// A record whose new files wait in a folder below the table's still holds when another
+// workstation reaches the folder under another path.
+TEST(FileSwap, ARecordWithStagedFilesInASubfolderHoldsUnderAnotherPath) {
+    const std::string base = MakeTempFolder("swap-moved");
+    const auto write = [](const std::string& path, const char* text) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fclose(f);
+    };
+    const auto read = [](const std::string& path) {
+        std::string text(16, '\0');
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return std::string();
+        text.resize(std::fread(text.data(), 1, text.size(), f));
+        std::fclose(f);
+        return text;
+    };
+    fs::create_directories(base + "/here/stage");
+    write(base + "/here/t.dbf", "old");
+    {
+        XbFileSwap swap(base + "/here/t.dbf");
+        swap.StageAs(base + "/here/stage/t.dbf", base + "/here/t.dbf");
+        swap.Begin();
+        write(base + "/here/stage/t.dbf", "new");
+        swap.Commit();
+        // Gone before its renames: the record stays for the next open.
+    }
+    fs::rename(base + "/here", base + "/there");
+    ASSERT_TRUE(xbSwapPending(base + "/there/t.dbf"));
+    xbSettleSwap(base + "/there/t.dbf");
+    EXPECT_EQ(read(base + "/there/t.dbf"), "new");
+    EXPECT_FALSE(xbSwapPending(base + "/there/t.dbf"));
 }
 
 }  // namespace

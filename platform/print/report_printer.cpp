@@ -74,6 +74,10 @@ void TReportPrinter::EndDoc() {
     if (!printing_) return;
     printing_ = false;
     backend_->end();
+    if (fileWritten_) {
+        const std::string file = backend_->outputFile();
+        if (!file.empty()) fileWritten_(file);
+    }
 }
 
 void TReportPrinter::GotoXY(double x, double y) {
