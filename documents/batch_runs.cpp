@@ -237,6 +237,7 @@ bool printBoatOrder(DocumentContext& c, const BatchRun& run, const BatchPackets&
         newPage(c);
         call(p.shortBoatCustomer, c);
         o.Form1 = true;
+        o.DMV2 = run.certNumber;
         stamps = true;
     } else if (kind == "L") {
         call(p.longBoatAppsMailing, c);

@@ -52,9 +52,10 @@ bool CertNumberValid(const std::string& number) {
            CertCheckDigit(number.substr(0, kShortLength - 1)) == number.back();
 }
 
-bool AcceptCertNumber(const std::string& number) {
+bool AcceptCertNumber(std::string& number) {
+    number.erase(std::remove(number.begin(), number.end(), ' '), number.end());
     if (CertNumberValid(number)) return true;
-    ui::information(ui::fromAnsi(kInvalidCertNumber));
+    ui::error(ui::fromAnsi(kInvalidCertNumber));
     return false;
 }
 

@@ -20,9 +20,11 @@ inline constexpr int kCertNumberMaxLength = 22;
 char CertCheckDigit(const std::string& digits);
 
 // A number typed for a batch or a mail log is usable: 20 digits ending in their check digit, or
-// 22 digits. Otherwise shows kInvalidCertNumber and returns false. Every command checks the
-// number with it before any filter, job or write.
-bool AcceptCertNumber(const std::string& number);
+// 22 digits, once the blanks of a number typed in groups (as the receipt prints it) are taken
+// out of `number`. Otherwise shows kInvalidCertNumber as an error and returns false. Every
+// command checks the number with it before any filter, job or write, and goes on with `number`
+// as it is left.
+bool AcceptCertNumber(std::string& number);
 // The same test without a message.
 bool CertNumberValid(const std::string& number);
 

@@ -5,9 +5,9 @@
 class FormPen;
 struct DocumentContext;
 
-// The documents that go to the customer once the notices are out, each printed for the current
-// order (c.order) on the job the caller opened, from the current page on. The caller has
-// collected the order's parties (PartyCount) and loaded its customer into c.customer.
+// The certifications, bills of sale and credit protection form a customer gets after the
+// mailing, each for the current order (c.order) on the caller's job, from the page under way. The
+// caller has collected the order's parties (PartyCount) and loaded its customer into c.customer.
 
 // The certifications of lien: short and long, for a vehicle over "168a" and "168", for a vessel
 // over "177" and "178". They clear FormContrast. The vessel ones then start a new page and add

@@ -55,7 +55,7 @@ bool PrintCPA(DocumentContext& c) {
     pen.text(2.03, 2.43, o.State);
     pen.text(2.55, 2.43, trimmedText(o.Vin));
     pen.text(5.85, 2.43, std::to_string(o.Year));
-    pen.text(6.28, 2.43, o.Make);
+    pen.textWithin(6.28, 2.43, o.Make, 6.78 - 6.28);
     pen.text(6.78, 2.43, Left(o.Model, 5));
     pen.text(7.55, 2.43, o.Body);
     pen.text(2.65, 3.85, "60");

@@ -31,7 +31,7 @@ struct DocumentContext {
     TKsr& ksr;
     TMailLog& mailLog;
     TNewspaper& newspaper;
-    // The company option "Is Tower:" as the main window read it at start-up.
+    // The company option "Is Tower:" as the company row held it when the command began.
     bool isTower = false;
     // The Print tab's mail date and batch certified-mail number as they stand.
     TDateTime printMailDate = 0;

@@ -9,6 +9,18 @@ double FormPen::width(const std::string& s) const {
     return textWidthInches(c_.state.PrintFont, ui::fromAnsi(s));
 }
 
+std::string cutToWidth(const std::string& s, const PrintFont& font, double room) {
+    // Trailing blanks take no visible room.
+    size_t end = s.find_last_not_of(' ') + 1;
+    if (textWidthInches(font, ui::fromAnsi(s.substr(0, end))) <= room) return s;
+    size_t lo = 0, hi = end;  // s[0, lo) fits, s[0, hi) does not
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        (textWidthInches(font, ui::fromAnsi(s.substr(0, mid))) <= room ? lo : hi) = mid;
+    }
+    return s.substr(0, lo);
+}
+
 PrintFont mainWindowFont() { return PrintFont{kDefaultPrintFace, 8}; }
 
 double windowTextWidth(const std::string& s) {

@@ -4,6 +4,9 @@
 
 #include "documents/document_context.h"
 
+// As many of the first characters of `s` as fit in `room` inches in `font`.
+std::string cutToWidth(const std::string& s, const PrintFont& font, double room);
+
 // Places a document's texts over its form: each text in the print state's PrintFont at one
 // rotation (90 over a form image stored turned), through the frame's PrintTextAt.
 class FormPen {
@@ -16,6 +19,11 @@ class FormPen {
     // The text in the signature font (Label40).
     void signature(double x, double y, const std::string& s) {
         c_.frame.PrintTextAt(rotation_, s, x, y, c_.state.Label40);
+    }
+    // The text cut to `room` inches, the space before the next field on its line; what the
+    // table holds is not changed.
+    void textWithin(double x, double y, const std::string& s, double room) {
+        text(x, y, cutToWidth(s, c_.state.PrintFont, room));
     }
     // The printed width of `s` in the print font, in inches, as the report printer measures it.
     double width(const std::string& s) const;

@@ -31,6 +31,9 @@ struct Sheet {
 
 constexpr Sheet kCustomerSheet{{0.62, 3.24, 6.12}, 0.6, 10};
 constexpr Sheet kInvoiceSheet{{0.75, 3.6, 6.4}, 0.5, 11};
+constexpr Sheet kOneCustomerSheet{{0.5, 3.12, 6.12}, 1.0, 10};
+// Places 1 to 32 of the sheet of one customer's label; place 0 stays empty.
+constexpr int kOneCustomerPlaces = 33;
 
 std::string trim(const std::string& s) { return xbTrimSpaces(s); }
 
@@ -189,6 +192,24 @@ void PrintInvoiceLabels(DocumentContext& c, const std::vector<std::string>& code
         text(c, customer.CName, x, y);
         text(c, customer.Address, x, y + 0.12);
         text(c, trim(customer.City) + " " + customer.Zip, x, y + 0.24);
+    }
+    job.end();
+}
+
+void PrintCustomerLabelSheet(DocumentContext& c, int copies) {
+    TXbDataSet& customers = c.data.tbCustomers;
+    const std::string name = field(customers, "CNAME"), street = field(customers, "ADDRESS2"),
+                      city = field(customers, "MCITY") + " " + field(customers, "MZIP");
+    c.frame.StartPrintJob("Customer Labels", "Portrait", "Simplex", copies);
+    PrintJobScope job(c.frame);
+    c.state.SetPrintFont(9, true);
+    int page = 0;
+    for (int i = 1; i < kOneCustomerPlaces; ++i) {
+        turnTo(c, kOneCustomerSheet, i, page);
+        const double x = kOneCustomerSheet.x(i), y = kOneCustomerSheet.y(i);
+        text(c, name, x, y);
+        text(c, street, x, y + 0.15);
+        text(c, city, x, y + 0.3);
     }
     job.end();
 }

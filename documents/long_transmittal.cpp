@@ -6,6 +6,7 @@
 #include "documents/document_context.h"
 #include "documents/document_text.h"
 #include "documents/filter_scope.h"
+#include "documents/form_pen.h"
 #include "documents/print_job_scope.h"
 #include "xb_expr_literal.h"
 #include "xb_text.h"
@@ -70,10 +71,14 @@ void PrintLongTransmittal(DocumentContext& c, TDateTime mailDate) {
         }
         if (orders.Eof()) break;
         const auto field = [&](const char* name) { return orders.FieldByName(name).AsString(); };
-        text(field("LIC"), 0.85, y);
+        // A value wider than its column is cut at the next one.
+        const auto within = [&](const std::string& s, double x, double next) {
+            text(cutToWidth(s, c.state.PrintFont, next - x), x, y);
+        };
+        within(field("LIC"), 0.85, 2.1);
         text(field("VIN"), 2.1, y);
         if (characters(field("HOLD"), 2, 2) == "B") text("X", 5.85, y);
-        text(field("MAKE"), 6.35, y);
+        within(field("MAKE"), 6.35, 7.35);
         text(c.isTower ? field("COLOR") : field("ORDER"), 7.35, y);
         y += kRowHeight;
     }

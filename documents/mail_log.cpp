@@ -12,6 +12,7 @@
 #include "documents/cert_numbers.h"
 #include "documents/document_context.h"
 #include "documents/filter_scope.h"
+#include "documents/form_pen.h"
 #include "documents/parties.h"
 #include "documents/print_job_scope.h"
 #include "platform/core/exception.h"
@@ -33,6 +34,11 @@ void setFont(DocumentContext& c, double size, bool bold) {
 
 void text(DocumentContext& c, const std::string& s, double x, double y) {
     c.frame.PrintTextAt(0, s, x, y, c.state.PrintFont);
+}
+
+// A value of a log line cut at the column of the next one.
+void within(DocumentContext& c, const std::string& s, double x, double next, double y) {
+    text(c, cutToWidth(s, c.state.PrintFont, next - x), x, y);
 }
 
 std::string trim(const std::string& s) { return xbTrimSpaces(s); }
@@ -58,18 +64,43 @@ std::pair<std::string, std::string> feesOf(const TCompany& company, TDateTime da
     return fees;
 }
 
-// The record numbers of the current order's owners and interested parties, in tag order.
+// The record numbers of the current order's owners and interested parties that its notices
+// address, in tag order: a row beyond the party list's room got no notice, so it is no piece.
 std::vector<int> keptParties(DocumentContext& c) {
     std::vector<int> rows;
     TXbDataSet& parties = c.data.tbRLI;
     const int orderNo = c.order.Order;
     parties.First();
     if (!parties.Locate("ORDER", Variant(orderNo), 0)) return rows;
+    int listed = 0;
     for (; !parties.Eof() && parties.FieldByName("ORDER").AsInteger() == orderNo; parties.Next()) {
         const std::string type = parties.FieldByName("TYPE").AsString();
-        if (type == "R" || type == "L" || type == "I") rows.push_back(parties.RecNo());
+        const bool piece = type == "R" || type == "L" || type == "I";
+        if (!piece && type != "B") continue;
+        if (listed++ >= kMaxParties) break;
+        if (piece) rows.push_back(parties.RecNo());
     }
     return rows;
+}
+
+// The numbers already stored on the parties of `orderNo`: a new number must not repeat one.
+void addStoredNumbers(DocumentContext& c, int orderNo) {
+    TXbDataSet& parties = c.data.tbRLI;
+    parties.First();
+    if (!parties.Locate("ORDER", Variant(orderNo), 0)) return;
+    for (; !parties.Eof() && parties.FieldByName("ORDER").AsInteger() == orderNo; parties.Next()) {
+        const std::string n = parties.FieldByName("CERTNO").AsString();
+        if (!IsBlank(n)) c.state.RunCertNumbers.insert(n);
+    }
+}
+
+// The notices of the current order addressed its state's DMV office: the party list had room.
+bool dmvOfficeAddressed(DocumentContext& c) {
+    const TOrder& o = c.order;
+    CollectNames(c, o.Order, Right(o.Hold, 1), o.TowType, o.State, o.Letter);
+    const auto& lines = c.state.PartyLines;
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const Lines& l) { return l.CertNo == "DMV"; });
 }
 
 std::string zipText(const std::string& five, const std::string& four) {
@@ -81,23 +112,30 @@ void certify(DocumentContext& c, bool renumber, double x, const std::string& cer
              std::string& amount, double y) {
     TPrintState& s = c.state;
     if (IsBlank(c.rli.CertNo) || renumber) {
+        const auto taken = [&s](const std::string& n) { return s.RunCertNumbers.count(n) > 0; };
         if (s.BatchCertNumber.size() == 22) {
             // The counter steps once per numbered line, after the line: GetNextCertNumber's
             // own step is taken back so that the numbers follow without gaps.
             const int count = s.CertCount;
-            s.LastCertNumber = GetNextCertNumber(c);
+            std::string n = GetNextCertNumber(c);
+            while (taken(n)) n = GetNextCertNumber(c);
+            s.LastCertNumber = n;
             s.CertCount = count;
         } else {
             const std::string& dmv2 = c.order.DMV2;
             const std::string digits = dmv2.size() >= 19 ? dmv2.substr(10, 9) : "";
             if (digits.empty() || !std::all_of(digits.begin(), digits.end(), ::isdigit))
                 throw EConvertError("'" + digits + "' is not a valid integer value");
-            s.LastCertNumber = CalCertNumber(c, std::stoi(digits) + s.CertCount, renumber);
+            const int base = std::stoi(digits);
+            std::string n = CalCertNumber(c, base + s.CertCount, renumber);
+            while (taken(n)) n = CheckCertNumber(s, base + ++s.CertCount);
+            s.LastCertNumber = n;
         }
         c.rli.CertNo = s.LastCertNumber;
     } else {
         s.LastCertNumber = c.rli.CertNo;
     }
+    s.RunCertNumbers.insert(s.LastCertNumber);
     text(c, s.LastCertNumber, x, y);
     amount = cert;
 }
@@ -106,6 +144,7 @@ void certify(DocumentContext& c, bool renumber, double x, const std::string& cer
 void showStored(DocumentContext& c, double x, const std::string& cert, std::string& amount,
                 double y) {
     c.state.LastCertNumber = c.rli.CertNo;
+    c.state.RunCertNumbers.insert(c.rli.CertNo);
     text(c, c.state.LastCertNumber, x, y);
     amount = cert;
 }
@@ -174,10 +213,10 @@ int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renum
         std::string amount = mail;
         const bool noAddress = IsBlank(p.Address);
         text(c, orderNo + "-" + p.Type + "-" + cls, 0.25, y);
-        text(c, noAddress ? trim(p.Name) : trim(p.Name) + " " + trim(p.Name2), 0.85, y);
-        text(c, noAddress ? trim(p.Name2) : trim(p.Address), 4.45, y);
-        text(c, trim(p.City) + ", " + p.State + " " + zipText(p.Zip5, p.Zip4), 6.55, y);
-        text(c, o.Lic, 8.25, y);
+        within(c, noAddress ? trim(p.Name) : trim(p.Name) + " " + trim(p.Name2), 0.85, 4.45, y);
+        within(c, noAddress ? trim(p.Name2) : trim(p.Address), 4.45, 6.55, y);
+        within(c, trim(p.City) + ", " + p.State + " " + zipText(p.Zip5, p.Zip4), 6.55, 8.25, y);
+        within(c, o.Lic, 8.25, 8.85, y);
         text(c, vinTail, 8.85, y);
 
         bool certified = false;
@@ -218,20 +257,21 @@ int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renum
         p.Save();
     }
 
-    // The DMV office of a vehicle registered in another state.
+    // The DMV office of a vehicle registered in another state, when the notices had room for it.
     TXbDataSet& offices = c.data.tbDMV;
-    if (!o.Letter && o.State != "CA" && offices.Locate("STATE", Variant(o.State), 0)) {
+    if (!o.Letter && o.State != "CA" && dmvOfficeAddressed(c) &&
+        offices.Locate("STATE", Variant(o.State), 0)) {
         const auto field = [&](const char* name) { return offices.FieldByName(name).AsString(); };
         const std::string title = trim(field("TITLE")), a1 = trim(field("ADDRESS1")),
                           a2 = trim(field("ADDRESS2")), zip = trim(field("ZIP"));
         const double y = kFirstRowY + kRowHeight * row;
         text(c, cls + "-" + orderNo + "-I", 0.25, y);
-        text(c, IsBlank(a2) ? title : title + " " + a1, 0.85, y);
-        text(c, IsBlank(a2) ? a1 : a2, 4.45, y);
+        within(c, IsBlank(a2) ? title : title + " " + a1, 0.85, 4.45, y);
+        within(c, IsBlank(a2) ? a1 : a2, 4.45, 6.55, y);
         const std::string zipLine =
             zip.size() == 9 ? zip.substr(0, 5) + "-" + zip.substr(5, 4) : Left(zip, 5);
-        text(c, trim(field("CITY")) + ", " + field("STATE") + " " + zipLine, 6.55, y);
-        text(c, o.Lic, 8.25, y);
+        within(c, trim(field("CITY")) + ", " + field("STATE") + " " + zipLine, 6.55, 8.25, y);
+        within(c, o.Lic, 8.25, 8.85, y);
         text(c, vinTail, 8.85, y);
         text(c, mail, 10.65, y);
         ++row;
@@ -254,6 +294,7 @@ std::string beginRun(DocumentContext& c, const std::string& batchNumber, bool le
     s.CertCount = 0;
     s.BatchCertNumber = batchNumber;
     s.LastCertNumber = batchNumber;
+    s.RunCertNumbers = {batchNumber};
     s.LegalNotice = legalCertified;
     return InVal(day);
 }
@@ -281,6 +322,8 @@ void StartMailLog(DocumentContext& c, const std::string& batchNumber, bool legal
                 chosen.push_back(trim(orders.FieldByName("ORDER").AsString()));
         }
         std::sort(chosen.begin(), chosen.end());
+        if (!renumber)
+            for (const std::string& number : chosen) addStoredNumbers(c, std::stoi(number));
 
         if (!chosen.empty()) {
             int row = 0;
@@ -323,6 +366,8 @@ void StartMailLogBoats(DocumentContext& c, const std::string& batchNumber, bool 
                 Left(orders.FieldByName("HOLD").AsString(), 1) == "S")
                 chosen.push_back(orders.FieldByName("ORDER").AsInteger());
     }
+    if (!renumber)
+        for (const int number : chosen) addStoredNumbers(c, number);
     int row = 0;
     for (const int number : chosen) {
         c.order.LoadByOrderNo(number);
@@ -333,9 +378,9 @@ void StartMailLogBoats(DocumentContext& c, const std::string& batchNumber, bool 
 }
 
 bool RunMailLog(DocumentContext& c, const MailLogSettings& settings) {
-    if (!AcceptCertNumber(settings.certNumber)) return false;
+    std::string number = settings.certNumber;
+    if (!AcceptCertNumber(number)) return false;
     if (settings.renumberCerts && !ui::askYesNo(kRenumberCertsQuestion)) return false;
-    StartMailLog(c, settings.certNumber, settings.legalNotice, settings.renumberCerts,
-                 settings.mailDate);
+    StartMailLog(c, number, settings.legalNotice, settings.renumberCerts, settings.mailDate);
     return true;
 }

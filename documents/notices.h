@@ -4,11 +4,11 @@
 
 struct DocumentContext;
 
-// The notices of pending lien sale and the two notices about a stored vehicle that go with
-// them, for the current order (c.order), printed on the job the caller opened from the page
-// that is current. PartyLines must hold the order's parties and c.customer its customer.
-// `party` is 0 for the file copy, else the PartyLines entry the copy is addressed to; `date`
-// is the mailing date text printed on the notice.
+// The pending-sale notices, plus the stored-vehicle notice and the report of a stored vehicle,
+// for the current order (c.order), drawn into the caller's job from the page under way. PartyLines
+// must hold the order's parties and c.customer its customer. `party` is 0 for the file copy, else
+// the PartyLines entry the copy is addressed to; `date` is the mailing date text printed on the
+// notice.
 
 // Short liens over "668" (vehicles) and "156b" (vessels), every text turned a quarter; the
 // page is the same whatever the party. The vehicle notice clears FormContrast at its end.

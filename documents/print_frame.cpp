@@ -34,7 +34,11 @@ TXbDataSet* elementTable(TMyDataModule& data, const std::string& name) {
 
 QImage turnedForm(const QImage& image) {
     // Qt turns clockwise for positive angles (y grows downwards).
-    return image.transformed(QTransform().rotate(-90));
+    QImage turned = image.transformed(QTransform().rotate(-90));
+    // A one-bit form stays one bit: the file keeps it small and exact.
+    if (image.depth() == 1 && turned.depth() != 1)
+        turned = turned.convertToFormat(image.format(), image.colorTable(), Qt::ThresholdDither);
+    return turned;
 }
 
 namespace {
@@ -64,14 +68,14 @@ TPrintFrame::TPrintFrame(TReportPrinter& printer, TPrintState& state, TMyDataMod
       tempPath_(std::move(tempPath)) {}
 
 void TPrintFrame::StartPrintJob(const std::string& title, const std::string& orientation,
-                                const std::string& duplex) {
+                                const std::string& duplex, int copies) {
     try {
         if (printer_.SupportsDuplex()) printer_.SetDuplex(duplex == "Duplex");
         state_.SavedOrientation = printer_.Orientation();
         printer_.SetOrientation(orientation == "Portrait" ? TOrientation::Portrait
                                                           : TOrientation::Landscape);
         printer_.SetTitle(title);
-        printer_.SetCopies(1);
+        printer_.SetCopies(copies);
         printer_.BeginDoc();
     } catch (const std::exception&) {
         // The caller's drawing then goes to no document.

@@ -30,10 +30,10 @@ class TPrintFrame {
 
     // Opens a job: two-sided printing on when `duplex` is "Duplex" (off otherwise; a printer
     // without it is left alone), SavedOrientation := the orientation in force, portrait for
-    // "Portrait" and landscape for any other text, the title, one copy. A job that cannot
-    // start is ended at once and nobody is told.
+    // "Portrait" and landscape for any other text, the title, `copies` copies. A job that
+    // cannot start is ended at once and nobody is told.
     void StartPrintJob(const std::string& title, const std::string& orientation,
-                       const std::string& duplex);
+                       const std::string& duplex, int copies = 1);
     // Ends the job; its pages go to the printer.
     void EndPrintJob();
     // The printer set-up dialog; then two-sided printing on when the printer has it. No job is

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ struct TPrintState {
     std::string BatchCertNumber;
     std::string LastCertNumber;
     int CertCount = 0;
+    // The numbers a mail-log run may not give a new line: those printed so far, the batch's own
+    // and those already stored on the run's lines.
+    std::set<std::string> RunCertNumbers;
     // The page number of the mail log being printed.
     int MailLogPage = 0;
     // The run's "Send Legal Notice Certified" choice (the Print tab's hidden LegalNotice).

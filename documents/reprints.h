@@ -6,8 +6,8 @@
 
 #include "documents/single_forms.h"
 
-// Reprint Customer Liens: one choice printed for every order of one customer whose date mailed
-// lies in a date range, each order as a job of its own.
+// Reprint Customer Liens: the chosen document again for each of a customer's orders mailed
+// between two dates, one job per order.
 
 // The lien-type groups of the reprint dialog, in its order: the caption and the HOLD codes that
 // pass (none: every order passes).

@@ -1,9 +1,11 @@
 #include <cstdio>
 
 #include "data/data_module.h"
+#include "data/order.h"
 #include "data/record_fields.h"
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
+#include "documents/document_text.h"
 #include "documents/letters.h"
 #include "platform/print/report_printer.h"
 #include "xb_text.h"
@@ -19,23 +21,26 @@ std::string format(const char* pattern, const std::string& a) {
 }  // namespace
 
 void PrintSoliderLetter(DocumentContext& c) {
-    TXbDataSet& orders = c.data.tbOrders;
+    const TOrder& o = c.order;
     TXbDataSet& company = c.data.tbCompany;
     TXbDataSet& customers = c.data.tbCustomers;
-    TXbDataSet& party = c.data.tbRLI;
+    // The party grid's own dataset: the party runs walk tbRLI and leave it anywhere.
+    TXbDataSet& party = c.data.tbSingleRLIs;
     auto col = [](TXbDataSet& ds, const char* name) { return rec::text(ds, name); };
     auto tr = [](TXbDataSet& ds, const char* name) { return rec::trimmed(ds, name); };
 
-    const std::string code = tr(orders, "CUSTOMER");
+    const std::string code = trimmedText(o.Customer);
     const bool haveCustomer = !code.empty() && customers.Locate("CUSCODE", Variant(code), 0);
     const std::string customerName = haveCustomer ? tr(customers, "CNAME") : std::string();
     const std::string customerPhone = haveCustomer ? col(customers, "PHONE1") : std::string();
     char vehicle[512];
-    std::snprintf(vehicle, sizeof vehicle, "%s %s %s LIC: %s VIN: %s", col(orders, "YEAR").c_str(),
-                  tr(orders, "MAKE").c_str(), tr(orders, "MODEL").c_str(),
-                  tr(orders, "LIC").c_str(), col(orders, "VIN").c_str());
-    const bool addressee =
-        party.Active() && !party.IsEmpty() && party.FieldByName("RECNO").AsInteger() > 0;
+    std::snprintf(vehicle, sizeof vehicle, "%s %s %s LIC: %s VIN: %s",
+                  o.Year ? std::to_string(o.Year).c_str() : "", trimmedText(o.Make).c_str(),
+                  trimmedText(o.Model).c_str(), trimmedText(o.Lic).c_str(), o.Vin.c_str());
+    // A grid row left over from another order (the customer reprints) addresses nobody.
+    const bool addressee = party.Active() && !party.IsEmpty() && !(party.Bof() && party.Eof()) &&
+                           party.FieldByName("RECNO").AsInteger() > 0 &&
+                           party.FieldByName("ORDER").AsInteger() == o.Order;
     const PrintFont f{"Arial", 9};
     auto at = [&](const std::string& text, double y, double x = 1.0) {
         c.frame.PrintTextAt(0, text, x, y, f);
@@ -43,13 +48,13 @@ void PrintSoliderLetter(DocumentContext& c) {
 
     for (bool commander : {false, true}) {
         if (commander) {
-            if (Left(col(orders, "HOLD"), 1) != "M") break;
+            if (Left(trimmedText(o.Hold), 1) != "M") break;
             c.frame.Printer().NewPage();
         }
         at(col(company, "CNAME"), 0.75);
         at(col(company, "ADDRESS2"), 0.87);
         at(col(company, "MCITY") + " " + col(company, "MZIP"), 1.02);
-        at(InVal(orders.FieldByName("LIEN").AsDateTime()), 1.26);
+        at(InVal(o.Lien), 1.26);
         if (addressee) {
             const std::string name = commander ? "Base Commander" : tr(party, "NAME");
             at(name, 1.54);
@@ -65,7 +70,7 @@ void PrintSoliderLetter(DocumentContext& c) {
         at("Our customer wishes to return your vehicle; however, you must pay all of the towing "
            "and storage charges.",
            2.6);
-        at(format("The reason for towing this vehicle was %s.", col(orders, "INSTR1")), 2.98);
+        at(format("The reason for towing this vehicle was %s.", o.Instr1), 2.98);
         at(format("If you have any questions regarding this vehicle please feel free to contact %s",
                   customerName),
            3.22);

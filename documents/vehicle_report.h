@@ -7,8 +7,9 @@
 
 // The vehicle report of a DMV record: the page frame (heading, report number, page number;
 // on the first page the control number, the requestor and, for a company that is no towing
-// company, the customer) and the report's lines, 89 a page. It prints inside the caller's job
-// from the current page on and opens, ends and sizes no job; the caller adds any new page after.
+// company, the customer) and the report's lines, 89 a page. It prints into the job the caller
+// already started, beginning on the page under way; starting, ending, sizing the job and any
+// page break afterwards stay with the caller.
 
 // The heading line of every page of the report.
 extern const char* const kVehicleReportHeading;

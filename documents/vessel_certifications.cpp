@@ -18,7 +18,8 @@ std::string stateAndExpiryYear(const std::string& state, TDateTime expiry) {
 }
 
 // After the certification page: the vessel's DMV report under "Use KSR:", and its trailer's
-// report on a page of its own; the caller's next document begins on a fresh page.
+// report on a page of its own; a page break at the end so whatever the caller prints next
+// starts clean.
 void addDmvReports(DocumentContext& c) {
     const TOrder& o = c.order;
     TReportPrinter& printer = c.frame.Printer();
@@ -53,14 +54,14 @@ bool CertBShort(DocumentContext& c) {
     pen.text(1.61, 2.36, o.Lic);
     pen.text(2.7, 2.36, o.State);
     pen.text(3.1, 2.36, expiryText(o.Exp));
-    pen.text(4.0, 2.36, o.Make);
+    pen.textWithin(4.0, 2.36, o.Make, 4.87 - 4.0);
     pen.text(4.87, 2.36, o.Body);
     pen.text(5.61, 2.36, o.TStatus);
     pen.text(6.61, 2.36, o.Vin);
     pen.text(1.61, 2.69, o.Lic2);
     pen.text(2.7, 2.69, o.State2);
     pen.text(3.1, 2.69, expiryText(o.Exp2));
-    pen.text(4.0, 2.69, o.Make2);
+    pen.textWithin(4.0, 2.69, o.Make2, 4.47 - 4.0);
     pen.text(4.47, 2.69, Right(std::to_string(o.Year2), 2));
     pen.text(5.61, 2.69, o.Vin2);
     printTwoDigitDate(pen, o.DateIn, {4.86, 5.46, 6.11}, 2.9);
@@ -112,13 +113,13 @@ bool CertBLong(DocumentContext& c) {
 
     pen.text(1.61, 2.39, o.Lic);
     pen.text(3.03, 2.39, stateAndExpiryYear(o.State, o.Exp));
-    pen.text(4.16, 2.39, o.Make);
+    pen.textWithin(4.16, 2.39, o.Make, 5.04 - 4.16);
     pen.text(5.04, 2.39, o.Body);
     pen.text(5.86, 2.39, o.TStatus);
     pen.text(6.86, 2.39, o.Vin);
     pen.text(1.61, 2.71, o.Lic2);
     pen.text(3.03, 2.71, stateAndExpiryYear(o.State2, o.Exp2));
-    pen.text(4.16, 2.71, o.Make2);
+    pen.textWithin(4.16, 2.71, o.Make2, 5.04 - 4.16);
     pen.text(5.04, 2.71, std::to_string(o.Year2));
     pen.text(6.86, 2.71, o.Vin2);
     printTwoDigitDate(pen, o.DateIn, {4.75, 5.4, 5.9}, 2.91);

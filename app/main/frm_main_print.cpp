@@ -4,6 +4,7 @@
 #include "app/main/frm_main.h"
 #include "app/ms_status_bar.h"
 #include "app/print/print_tab.h"
+#include "data/company.h"
 #include "data/data_module.h"
 #include "documents/document_context.h"
 #include "platform/core/exception.h"
@@ -30,6 +31,8 @@ TPrintFrame TfrmMain::printFrame() {
 DocumentContext TfrmMain::Documents() {
     // The record objects exist from the start-up on.
     if (!CurrentOrder) throw Exception("The main window has not started");
+    // The company's options as the row stands now: the Company tab may have changed them.
+    CurrentCompany->Load();
     return DocumentContext{printFrame(),
                            PrintState,
                            dm(),
@@ -40,7 +43,7 @@ DocumentContext TfrmMain::Documents() {
                            *CurrentKsr,
                            *CurrentMailLog,
                            *CurrentNewspaper,
-                           IsTower,
+                           CurrentCompany->Pause,
                            Print->mailDate(),
                            ui::toAnsi(Print->edCertNumber->text()),
                            Print->ckCoverSheet->isChecked()};

@@ -67,7 +67,7 @@ void prepareBatch(TfrmMain& frm, bool boats) {
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     const int job = dialog.job();
     // The number and the date of customer copies go into a filter: the number is checked first.
-    const std::string number = dialog.certNumber();
+    std::string number = dialog.certNumber();
     if (job == TfrmPrintJobSelection::CustomerCopiesOnly && !AcceptCertNumber(number)) return;
 
     TPrintTab& p = *frm.Print;
@@ -240,9 +240,12 @@ void runBatch(TfrmMain& frm, BatchSession& session) {
 void btnOkClick(TfrmMain& frm, BatchSession& session) {
     if (session.running) return;
     TPrintTab& p = *frm.Print;
-    const std::string number = ui::toAnsi(p.edCertNumber->text());
+    std::string number = ui::toAnsi(p.edCertNumber->text());
     frm.PrintState.BatchCertNumber = number;
     if (!AcceptCertNumber(number)) return;
+    // The run reads the number from the tab: it goes on without the blanks typed in it.
+    frm.PrintState.BatchCertNumber = number;
+    p.edCertNumber->setText(ui::fromAnsi(number));
     if (frm.GetHoliday(InVal(p.mailDate()))) {
         ui::error(kHolidayMailDate);
         return;
@@ -264,7 +267,7 @@ void btnOkClick(TfrmMain& frm, BatchSession& session) {
 void UnmarkBatch1Click(TfrmMain& frm) {
     TfrmSelectBatch dialog(&frm);
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
-    const std::string number = dialog.certNumber();
+    std::string number = dialog.certNumber();
     if (!AcceptCertNumber(number)) return;
     const std::string question = "Unmark the batch " + number + " mailed " + InVal(dialog.date()) +
                                  "? Its orders can then be printed again.";

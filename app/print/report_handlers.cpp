@@ -9,6 +9,7 @@
 #include "app/main/frm_main.h"
 #include "app/print/frm_mail_log_settings.h"
 #include "app/print/frm_report_selector.h"
+#include "app/print/get_customer_dlg.h"
 #include "app/reported.h"
 #include "data/data_module.h"
 #include "documents/cert_numbers.h"
@@ -85,7 +86,7 @@ void LienHolderReport1Click(TfrmMain& frm) {
 }
 
 void GreenCardLabels1Click(TfrmMain& frm) {
-    const auto s = collect(frm, "Green Card Labels", false);
+    auto s = collect(frm, "Green Card Labels", false);
     if (s && AcceptCertNumber(s->certNumber))
         printing(frm, [&](DocumentContext& c) {
             if (!PrtGreenCardLabels(c, s->certNumber)) showNoRecordsToPrint();
@@ -103,12 +104,25 @@ void printBatchLabels(DocumentContext& c, const std::vector<std::string>& codes,
 
 void CustomerLabels1Click(TfrmMain& frm) {
     TfrmReportSelector d(&frm);
-    if (ui::runDialog(d) == QDialog::Accepted && AcceptCertNumber(d.certNumber()))
-        printing(frm, [&](DocumentContext& c) {
-            printBatchLabels(c, BatchCustomers(c, d.mailDate(), d.certNumber(), false, true),
-                             PrintCustomerLabels);
-        });
+    if (ui::runDialog(d) == QDialog::Accepted) {
+        std::string number = d.certNumber();
+        if (AcceptCertNumber(number))
+            printing(frm, [&](DocumentContext& c) {
+                printBatchLabels(c, BatchCustomers(c, d.mailDate(), number, false, true),
+                                 PrintCustomerLabels);
+            });
+    }
     frm.dm().tbOrders.SetFiltered(false);
+}
+
+// The sheet of one customer's label; no menu item leads here, only the handler's name.
+void PrtCustLabels(TfrmMain& frm) {
+    TXbDataSet& customers = frm.dm().tbCustomers;
+    customers.SetIndexName("CNAME");
+    TGetCustomerDlg d(customers, &frm);
+    d.fillNames();
+    if (ui::runDialog(d) != QDialog::Accepted) return;
+    printing(frm, [&](DocumentContext& c) { PrintCustomerLabelSheet(c, d.pages()); });
 }
 
 void InvoiceLabels1Click(TfrmMain& frm) {
@@ -117,7 +131,7 @@ void InvoiceLabels1Click(TfrmMain& frm) {
     d.ckReceiptFee->hide();
     d.LabelMode = true;
     if (ui::runDialog(d) == QDialog::Accepted) {
-        const MailLogSettings s = d.settings();
+        MailLogSettings s = d.settings();
         if (AcceptCertNumber(s.certNumber))
             printing(frm, [&](DocumentContext& c) {
                 printBatchLabels(c, BatchCustomers(c, s.mailDate, s.certNumber, true, false),
@@ -141,6 +155,7 @@ void bindReportHandlers(TfrmMain& frm) {
     frm.Handlers.bind("GreenCardLabels1Click", [&frm] { GreenCardLabels1Click(frm); });
     frm.Handlers.bind("CustomerLabels1Click", [&frm] { CustomerLabels1Click(frm); });
     frm.Handlers.bind("InvoiceLabels1Click", [&frm] { InvoiceLabels1Click(frm); });
+    frm.Handlers.bind("PrintLabels1Click", [&frm] { reported([&] { PrtCustLabels(frm); }); });
     frm.Handlers.bind("LongLienTransmittal1Click", [&frm] { LongLienTransmittal1Click(frm); });
     frm.Handlers.bind("LienHolderReport1Click", [&frm] { LienHolderReport1Click(frm); });
 }

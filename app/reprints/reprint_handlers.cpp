@@ -29,7 +29,9 @@ std::string boxText(TfrmMain& frm, const char* name) {
 }
 
 void btnPrintFormClick(TfrmMain& frm) {
-    frm.Handlers.call("RtnAll");
+    // Back to "All Orders" only from another filter: that moves the browse table.
+    TXbDataSet& orders = frm.dm().tbOrders;
+    if (frm.tsOrders->filterIndex() != 0 || orders.Filtered()) frm.Handlers.call("RtnAll");
     reported([&] {
         frm.CurrentCompany->Load();
         frm.CurrentCustomer->LoadByCode(frm.CurrentOrder->Customer);

@@ -137,9 +137,9 @@ TEST_F(PrintBatches, OkRefusesABadNumberAndAHolidayMailDate) {
         ui::MessageKind kind;
         const char* message;
     } cases[] = {
-        {"94071118990000000017", dates::EncodeDate(2026, 3, 10), ui::MessageKind::Information,
+        {"94071118990000000017", dates::EncodeDate(2026, 3, 10), ui::MessageKind::Error,
          "Sorry!  Your Cert Number is invalid."},
-        {"' OR .T. OR '", dates::EncodeDate(2026, 3, 10), ui::MessageKind::Information,
+        {"' OR .T. OR '", dates::EncodeDate(2026, 3, 10), ui::MessageKind::Error,
          "Sorry!  Your Cert Number is invalid."},
         {kBatch, dates::EncodeDate(2026, 11, 26), ui::MessageKind::Error,
          "Sorry!  The mailing date you have selected is a Holiday."},
@@ -193,7 +193,7 @@ TEST_F(PrintBatches, CustomerCopiesPrintTheBatchOfTheDialogsNumberAndDate) {
         };
     };
     f.dialogs.expectDialog("frmPrintJobSelection", copies("' OR .T. OR '"));
-    f.dialogs.expectMessage(ui::MessageKind::Information, "Sorry!  Your Cert Number is invalid.");
+    f.dialogs.expectMessage(ui::MessageKind::Error, "Sorry!  Your Cert Number is invalid.");
     w().Handlers.call("Vehicles1Click");
     EXPECT_TRUE(tab().Panel1->isHidden());
 
@@ -231,7 +231,7 @@ TEST_F(PrintBatches, UnmarkBatchChecksTheNumberAndAsksFirst) {
     };
     const std::string filterBefore = orders.Filter();
     f.dialogs.expectDialog("frmSelectBatch", batchDialog("' OR .T. OR '"));
-    f.dialogs.expectMessage(ui::MessageKind::Information, "Sorry!  Your Cert Number is invalid.");
+    f.dialogs.expectMessage(ui::MessageKind::Error, "Sorry!  Your Cert Number is invalid.");
     w().Handlers.call("UnmarkBatch1Click");
     EXPECT_EQ(orders.Filter(), filterBefore);
 

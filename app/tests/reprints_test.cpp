@@ -2,6 +2,7 @@
 // window over a made data folder, printed to the recorder.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -100,6 +101,40 @@ TEST_F(Reprints, TheMenuEntryRunsTheSameCommandAndCancelPrintsNothing) {
     f.dialogs.expectDialog("frmSingle", cancelDialog);
     w().Handlers.call("SingleForms1Click");
     EXPECT_TRUE(recorder->ops().empty());
+}
+
+// A change saved on the Company tab reaches the next document without a restart.
+TEST_F(Reprints, DocumentsReadTheCompanyOptionsAsTheyStandWhenTheyPrint) {
+    w().Handlers.call("FillCompany");
+    w().findChild<QLineEdit*>("edCmpName")->setText("VOSKARD LIENS");
+    const auto warrantyNamesCompany = [&](bool tower) {
+        w().findChild<QCheckBox*>("chkTower")->setChecked(tower);
+        w().Handlers.call("btnSaveClick");
+        show(1001);
+        f.dialogs.expectDialog("frmSingle", [](QDialog& d) {
+            d.findChild<TRadioGroup*>("rgForms")->setItemIndex(5);  // "Warrenty"
+            return int(QDialog::Accepted);
+        });
+        w().Handlers.call("SingleForms1Click");
+        int named = 0;
+        const std::vector<Page> pages = pagesOf(*recorder);
+        for (const PageText& t : pages.at(0)) named += t.text == "VOSKARD LIENS";
+        return named;
+    };
+    // A tower's warranty names the company once, as the seller; otherwise again as the agent.
+    EXPECT_EQ(warrantyNamesCompany(false), 2);
+    EXPECT_EQ(warrantyNamesCompany(true), 1);
+    EXPECT_EQ(warrantyNamesCompany(false), 2);
+}
+
+// Without another filter the browse table stays where it was.
+TEST_F(Reprints, SingleFormsMoveTheBrowseTableOnlyFromAnotherFilter) {
+    TXbDataSet& orders = w().dm().tbOrders;
+    ASSERT_TRUE(orders.Locate("ORDER", Variant(1003), 0));
+    show(1003);
+    f.dialogs.expectDialog("frmSingle", cancelDialog);
+    w().Handlers.call("SingleForms1Click");
+    EXPECT_EQ(orders.FieldByName("ORDER").AsInteger(), 1003);
 }
 
 TEST_F(Reprints, ACustomersLiensInTheRangePrintOneJobEachAndTheOrdersAreUnfilteredAfter) {

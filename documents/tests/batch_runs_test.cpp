@@ -197,9 +197,10 @@ TEST_F(BatchRuns, ABoatRunPrintsBothPacketsOfShortLongAndFinalBoats) {
                   "Boat Lien Packets - LB - 1005: 152:ccw np np 152:ccw",
                   "Boat Lien Packets - RB - 1007: 166:ccw np np 166:ccw np np 166:ccw np np "
                   "166:ccw np np 178 np np"}));
-    // A short boat keeps no batch number; a boat's sale is 36 days on.
+    // Every boat keeps the batch number, so its parties reach the mail log; a boat's sale is 36
+    // days on.
     const std::vector<std::pair<int, std::string>> expected = {
-        {1003, "20260310 20260415 20260310 - T"},
+        {1003, "20260310 20260415 20260310 94071118990000000018 T"},
         {1005, "20260310 18991230 20260310 94071118990000000018 T"},
         {1007, "20260310 20260330 18991230 94071118990000000018 T"},
         {1009, "- - - - -"}};

@@ -75,10 +75,27 @@ TEST(CertNumbers, TwentyTwoDigitNumbersCountOnFromTheOrdersNumber) {
     }
 }
 
+// A number typed in groups, as the receipt prints it, is taken without its blanks; anything
+// else unusable is refused with an error.
 TEST(CertNumbers, ATypedNumberIsCheckedBeforeUse) {
     ui::ScriptedUserDialogs dialogs;
-    for (const char* good : {kBatch20, kBatch22, "9205590175547700000010"})
-        EXPECT_TRUE(AcceptCertNumber(good)) << good;
+    const struct {
+        const char* typed;
+        const char* taken;
+    } good[] = {
+        {kBatch20, kBatch20},
+        {kBatch22, kBatch22},
+        {"9205590175547700000010", "9205590175547700000010"},
+        {"9407 1118 9900 0000 0018", kBatch20},
+        {"9205 5901 7554 7700 0000 15", kBatch22},
+        {"94071118990000 000018", kBatch20},
+        {" 94071118990000000018 ", kBatch20},
+    };
+    for (const auto& t : good) {
+        std::string number = t.typed;
+        EXPECT_TRUE(AcceptCertNumber(number)) << t.typed;
+        EXPECT_EQ(number, t.taken);
+    }
     const char* bad[] = {
         "",
         "9407111899000000001",      // 19 digits
@@ -86,15 +103,17 @@ TEST(CertNumbers, ATypedNumberIsCheckedBeforeUse) {
         "940711189900000000181",    // 21 digits
         "92055901755477000000155",  // 23 digits
         "9407111899000000001A",     // a letter where the check digit goes
-        "94071118990000 00018",     // a blank inside
-        "920559017554770000001 ",   // 22 characters, one a blank
-        " 94071118990000000018",
+        "920559017554770000001 ",   // 21 digits and a blank
+        "9407-1118-9900-0000-0018",
+        "' OR .T. OR '",
     };
-    for (const char* number : bad) {
-        dialogs.expectMessage(ui::MessageKind::Information, "Sorry!  Your Cert Number is invalid.");
-        EXPECT_FALSE(AcceptCertNumber(number)) << number;
-        EXPECT_FALSE(CertNumberValid(number)) << number;
+    for (const char* typed : bad) {
+        dialogs.expectMessage(ui::MessageKind::Error, "Sorry!  Your Cert Number is invalid.");
+        std::string number = typed;
+        EXPECT_FALSE(AcceptCertNumber(number)) << typed;
+        EXPECT_FALSE(CertNumberValid(typed)) << typed;
     }
+    EXPECT_FALSE(CertNumberValid("9407 1118 9900 0000 0018"));
 }
 
 }  // namespace

@@ -158,7 +158,10 @@ TEST(AdRequest, NamesBothUnitsOfATowedBoatAndTheLastAdDate) {
     EXPECT_NE(read.find("Please run the ad for ONE DAY ONLY."), std::string::npos) << read;
 }
 
-TEST(SoldierLetter, SecondPageForTheBaseCommanderOnlyForMilitaryClasses) {
+// The letter describes the order on screen and writes to the party row chosen in the Orders
+// tab's grid, wherever the browse table and the party runs' dataset were left; a class "M" gets
+// a second page for the base commander.
+TEST(SoldierLetter, OrderOnScreenAndTheGridsPartyRow) {
     DocumentKit kit;
     const int party =
         kit.addParty(1001, "R", "PVT JONES", "", "1 Barracks Rd", "Fort Ord", "CA", "93941");
@@ -172,19 +175,26 @@ TEST(SoldierLetter, SecondPageForTheBaseCommanderOnlyForMilitaryClasses) {
         kit.data->tbOrders.Edit();
         kit.data->tbOrders.FieldByName("HOLD").SetAsString(t.hold);
         kit.data->tbOrders.Post();
-        if (t.partySelected) kit.data->tbRLI.SetRecNo(party);
         const auto p = texts(kit, 1001, PrintSoliderLetter, [&](DocumentContext& c) {
-            if (!t.partySelected) {
-                c.data.tbRLI.SetFilter("RECNO < 0");
-                c.data.tbRLI.SetFiltered(true);
-            }
+            // The browse table on another order, the party runs' dataset on a trailer's party.
+            c.data.tbOrders.Locate("ORDER", Variant(DocumentKit::kSecondUnit), 0);
+            c.data.tbRLI.Locate("NAME", Variant("TRAILER OWNER"), 0);
+            TXbDataSet& grid = c.data.tbSingleRLIs;
+            if (t.partySelected)
+                grid.SetRecNo(party);
+            else
+                grid.Locate("NAME", Variant("TRAILER OWNER"), 0);
         });
-        kit.data->tbRLI.SetFiltered(false);
         EXPECT_EQ(std::count(p.begin(), p.end(), "--page--") + 1, t.pages) << t.hold;
         EXPECT_EQ(has(p, "Dear PVT JONES"), t.partySelected) << t.hold;
+        EXPECT_FALSE(has(p, "Dear TRAILER OWNER")) << t.hold;
         EXPECT_EQ(has(p, "Dear Base Commander"), t.partySelected && t.pages == 2) << t.hold;
+        const std::string vin = kit.order.Vin;
+        bool describesOrder = false;
+        for (const std::string& s : p) describesOrder |= s.find("VIN: " + vin) != std::string::npos;
+        EXPECT_TRUE(describesOrder) << t.hold;
     }
-    kit.data->tbRLI.SetRecNo(party);
+    kit.data->tbSingleRLIs.SetRecNo(party);
     const std::string read = asRead(kit, 1001, PrintSoliderLetter);
     EXPECT_NE(read.find("Dear PVT JONES"), std::string::npos) << read;
     EXPECT_NE(read.find("Dear Base Commander"), std::string::npos) << read;

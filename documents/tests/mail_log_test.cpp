@@ -4,12 +4,16 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "data/data_module.h"
 #include "data/order.h"
 #include "data/rli.h"
+#include "data/text_helpers.h"
 #include "documents/cert_numbers.h"
+#include "platform/print/print_font.h"
 #include "support/document_kit.h"
+#include "xb_text.h"
 
 namespace {
 
@@ -147,15 +151,94 @@ TEST(MailLog, BreaksThePageBeforeAnOrderThatDoesNotFit) {
     DocumentKit kit;
     DocumentContext c = kit.context();
     const TDateTime day = dates::EncodeDate(2010, 1, 4);
-    for (int i = 0; i < 40; ++i) kit.addParty(1001, "I", "CLAIMANT " + std::to_string(i));
-    mail(kit, {1001, 1004}, kBatch20, day);
+    // 15, 15 and 13 pieces fill 43 rows; the two of 1008 would pass row 44.
+    for (const auto& [order, extra] : {std::pair{1001, 12}, {1004, 13}, {1006, 11}})
+        for (int i = 0; i < extra; ++i)
+            kit.addParty(order, "I", "CLAIMANT " + std::to_string(order) + "-" + std::to_string(i));
+    mail(kit, {1001, 1004, 1006, 1008}, kBatch20, day);
     StartMailLog(c, kBatch20, false, false, day);
     const RecordingBackend& rec = kit.recorder();
-    EXPECT_EQ(rowsOf(rec, 1).size(), 43u);  // 1001: R, L and 41 interested parties
+    EXPECT_EQ(rowsOf(rec, 1).size(), 43u);
     EXPECT_EQ(textAt(rec, 1.25, 6.85, 1), "43");
-    EXPECT_EQ(rowsOf(rec, 2).size(), 2u);  // 1004 would pass row 44
+    EXPECT_EQ(rowsOf(rec, 2).size(), 2u);
     EXPECT_EQ(textAt(rec, 9.75, 0.85, 2), "PAGE: 2");
     EXPECT_EQ(textAt(rec, 1.25, 6.85, 2), "2");
+}
+
+// The log lists the parties the notices went to: an order with more parties than a party list
+// holds logs, counts and numbers only those that were sent a notice.
+TEST(MailLog, ListsOnlyThePartiesTheNoticesAddressed) {
+    DocumentKit kit;
+    DocumentContext c = kit.context();
+    const TDateTime day = dates::EncodeDate(2010, 1, 4);
+    for (int i = 0; i < 15; ++i) kit.addParty(1006, "I", "CLAIMANT " + std::to_string(i));
+    mail(kit, {1006}, kBatch20, day);
+    StartMailLog(c, kBatch20, false, false, day);
+    const RecordingBackend& rec = kit.recorder();
+    auto rows = rowsOf(rec, 1);
+    EXPECT_EQ(rows.size(), 15u);
+    EXPECT_EQ(rows[14][0.85], "CLAIMANT 12");
+    EXPECT_EQ(textAt(rec, 1.25, 6.85), "15");
+    kit.loadOrder(1006);
+    EXPECT_EQ(kit.order.Rli, 15);
+    TXbDataSet& parties = kit.data->tbRLI;
+    ASSERT_TRUE(parties.Locate("NAME", Variant("CLAIMANT 13"), 0));
+    EXPECT_TRUE(IsBlank(parties.FieldByName("CERTNO").AsString()));
+}
+
+// A value wider than its column is cut where the next column begins; the table keeps it whole.
+TEST(MailLog, AValueWiderThanItsColumnIsCutAtTheNext) {
+    DocumentKit kit;
+    DocumentContext c = kit.context();
+    const TDateTime day = dates::EncodeDate(2010, 1, 4);
+    const int row =
+        kit.addParty(1006, "I", "CLAIMANT", "", "1 Long Rd", "WWWWWWWWWWWWWWWWWWWW", "CA", "93001");
+    mail(kit, {1006}, kBatch20, day);
+    StartMailLog(c, kBatch20, false, false, day);
+    const RecordingBackend& rec = kit.recorder();
+    std::string shown;
+    double room = 0;
+    for (const PrintOp& op : rec.ops())
+        if (op.kind == PrintOp::Kind::Text && std::abs(op.x1 - 6.55) < 1e-6 &&
+            op.text.rfind("WWW", 0) == 0) {
+            shown = op.text;
+            room = textWidthInches(op.font, QString::fromStdString(op.text));
+        }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(room, 8.25 - 6.55) << shown;
+    EXPECT_LT(shown.size(), std::string("WWWWWWWWWWWWWWWWWWWW, CA 93001").size());
+    TRli p;
+    p.LoadByRecNo(row);
+    EXPECT_EQ(xbTrimSpaces(p.City), "WWWWWWWWWWWWWWWWWWWW");
+}
+
+// A party that joins the batch after the first log gets a number of its own on the next run;
+// the stored numbers of the other lines stay as they are.
+TEST(MailLog, ASecondRunGivesAJoiningPartyANumberNoOtherLineHas) {
+    for (const char* batch : {kBatch20, kBatch22}) {
+        DocumentKit kit;
+        DocumentContext c = kit.context();
+        const TDateTime day = dates::EncodeDate(2012, 3, 1);
+        mail(kit, {1006, 1007}, batch, day);
+        const auto numbers = [&] {
+            std::vector<std::string> out;
+            for (auto& [r, cols] : rowsOf(kit.recorder(), 1)) out.push_back(cols[9.35]);
+            return out;
+        };
+        StartMailLog(c, batch, false, false, day);
+        const std::vector<std::string> first = numbers();
+        ASSERT_EQ(first.size(), 4u) << batch;
+
+        kit.addParty(1006, "I", "LATE CLAIMANT", "", "5 Yard Rd", "Hayward", "CA", "94541");
+        kit.recorder().clear();
+        StartMailLog(c, batch, false, false, day);
+        const std::vector<std::string> second = numbers();
+        ASSERT_EQ(second.size(), 5u) << batch;
+        const std::set<std::string> distinct(second.begin(), second.end());
+        EXPECT_EQ(distinct.size(), 5u) << batch;
+        EXPECT_EQ(distinct.count(batch), 0u) << batch;
+        for (const std::string& n : first) EXPECT_EQ(distinct.count(n), 1u) << batch << " " << n;
+    }
 }
 
 // The dialog's OK checks the number before anything is read or printed, and asks before it
@@ -170,7 +253,7 @@ TEST(MailLog, OkChecksTheNumberAndAsksBeforeRenumbering) {
     for (const char* bad :
          {"94071118990000000019", "9407111899000000001", "", "94071118990000000O18"}) {
         s.certNumber = bad;
-        kit.dialogs.expectMessage(ui::MessageKind::Information, kInvalidCertNumber);
+        kit.dialogs.expectMessage(ui::MessageKind::Error, kInvalidCertNumber);
         EXPECT_FALSE(RunMailLog(c, s)) << bad;
     }
     EXPECT_TRUE(kit.recorder().ops().empty());

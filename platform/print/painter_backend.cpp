@@ -116,5 +116,28 @@ void PainterBackend::drawRect(double x1, double y1, double x2, double y2, int pe
 
 void PainterBackend::drawImage(double x1, double y1, double x2, double y2, const QImage& image) {
     if (image.isNull() || !ensurePage()) return;
-    painter_.drawImage(QRectF(toDevice(x1, y1), toDevice(x2, y2)).normalized(), image);
+    painter_.drawImage(QRectF(toDevice(x1, y1), toDevice(x2, y2)).normalized(),
+                       blackOnWhite(image));
+}
+
+const QImage& PainterBackend::blackOnWhite(const QImage& image) {
+    static const QList<QRgb> kBlackWhite{qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    if (image.depth() != 1) return image;
+    const QList<QRgb> table = image.colorTable();
+    const bool inverted = table == QList<QRgb>{kBlackWhite[1], kBlackWhite[0]};
+    if (!inverted && table != kBlackWhite) return image;  // two other colours
+    if (!inverted && image.format() == QImage::Format_Mono) return image;
+    // More than the forms of one packet, so a batch converts each form once.
+    constexpr size_t kKept = 16;
+    for (const auto& [key, done] : converted_)
+        if (key == image.cacheKey()) return done;
+    // Any other order of the two colours or bits would reach the file as a colour picture.
+    QImage mono = image.convertToFormat(QImage::Format_Mono);
+    if (inverted) {
+        mono.invertPixels();
+        mono.setColorTable(kBlackWhite);
+    }
+    converted_.emplace_front(image.cacheKey(), std::move(mono));
+    if (converted_.size() > kKept) converted_.pop_back();
+    return converted_.front().second;
 }

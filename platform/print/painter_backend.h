@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPainter>
+#include <deque>
+#include <utility>
 
 #include "platform/print/print_backend.h"
 
@@ -31,6 +33,10 @@ class PainterBackend : public PrintBackend {
     QPointF toDevice(double x, double y) const;
 
   private:
+    // `image` as the device stores a one-bit picture one bit to the pixel and losslessly: colour
+    // 0 black, colour 1 white. Other images as they are. Recent conversions are kept, so that
+    // a form drawn on many pages stays one image of the file.
+    const QImage& blackOnWhite(const QImage& image);
     // Lays out the page waiting to start; false when the device cannot be painted on.
     bool ensurePage();
     void setPen(int penWidth);
@@ -41,4 +47,5 @@ class PainterBackend : public PrintBackend {
     bool pagePending_ = false;
     bool failed_ = false;
     TOrientation pageOrientation_ = TOrientation::Portrait;
+    std::deque<std::pair<qint64, QImage>> converted_;
 };

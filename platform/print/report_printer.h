@@ -9,9 +9,9 @@
 
 class QImage;
 
-// The program's report printer: a print job on letter paper with positions in inches from the
-// top-left corner of the page, and the cursor, font, pen and brush that printing code sets
-// before it draws. Texts are table text (Windows-1252 bytes). Pages go to a backend: the
+// The program's report printer: a job of letter-sized pages measured in inches, x to the right
+// and y down from the page's upper left, and the cursor, font, pen and brush that printing
+// code sets before it draws. Texts are table text (Windows-1252 bytes). Pages go to a backend: the
 // system printer, a PDF file, or a recorder in tests. Drawing while no job is open (a job that
 // could not start) goes nowhere and is no error.
 class TReportPrinter {
@@ -100,8 +100,8 @@ class TReportPrinter {
     double XDPI() const { return backend_->resolution(); }
     double YDPI() const { return backend_->resolution(); }
 
-    // The printer set-up dialog (printer choice and its settings), run through the dialog
-    // seam. On OK the chosen printer (or PDF file) becomes the backend; returns true then.
+    // Lets the user pick a printer (or a PDF file) and adjust it, through the dialog seam. On OK
+    // the chosen printer (or PDF file) becomes the backend; returns true then.
     bool SetupDialog();
 
   private:

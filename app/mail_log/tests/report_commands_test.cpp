@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <array>
 
 #include "app/print/frm_mail_log_settings.h"
 #include "app/print/frm_report_selector.h"
+#include "app/print/get_customer_dlg.h"
 #include "data/data_module.h"
 #include "documents/cert_numbers.h"
 #include "platform/print/recording_backend.h"
@@ -38,7 +41,7 @@ TEST(ReportCommands, MailLogChecksTheNumberBeforeItCloses) {
         EXPECT_TRUE(d.LienHolderReport->isHidden());
         EXPECT_FALSE(d.LienHolderReport->isChecked());
         d.edCertNumber->setText("94071118990000000019");
-        f.dialogs.expectMessage(ui::MessageKind::Information, kInvalidCertNumber);
+        f.dialogs.expectMessage(ui::MessageKind::Error, kInvalidCertNumber);
         d.btnOk->click();
         EXPECT_NE(d.result(), QDialog::Accepted);
         EXPECT_TRUE(jobTitles(*f.recorder).empty());
@@ -122,7 +125,10 @@ TEST(ReportCommands, TheDialogsOtherModesPrintTheirOwnJobs) {
             EXPECT_FALSE(d.edCertNumber->isHidden());
             EXPECT_EQ(d.PostingSheet->isChecked(), c.postingSheet);
             d.edCertNumber->setText(c.number);
-            if (c.message) f.dialogs.expectMessage(ui::MessageKind::Information, c.message);
+            if (c.message)
+                f.dialogs.expectMessage(c.message == kInvalidCertNumber ? ui::MessageKind::Error
+                                                                        : ui::MessageKind::Information,
+                                        c.message);
             d.btnOk->click();
             EXPECT_EQ(d.result(), QDialog::Accepted);
             return d.result();
@@ -149,6 +155,81 @@ TEST(ReportCommands, CustomerLabelsAskTheReportSelector) {
     f.frm->Handlers.call("CustomerLabels1Click");
     EXPECT_TRUE(jobTitles(*f.recorder).empty());
     EXPECT_FALSE(f.dm->tbOrders.Filtered());
+}
+
+// The sheet of one customer's label, reached by its handler's name: the customer picked by
+// name (the first name shown when none is picked), its mailing address in the sheet's places
+// after the first, none below the sheet, as many copies as pages asked.
+TEST(ReportCommands, TheCustomerLabelPagePrintsTheCustomerChosenByName) {
+    MailLogFixture f;
+    TXbDataSet& customers = f.dm->tbCustomers;
+    const std::vector<std::array<const char*, 5>> rows = {
+        {"Z9", "ZULU MARINA", "9 Slip Lane", "Sausalito", "94965"},
+        {"B0", "", "", "", ""},
+        {"A1", "ALPHA TOW", "PO Box 12", "Fresno", "93706"}};
+    for (const auto& r : rows) {
+        customers.Append();
+        int k = 0;
+        for (const char* column : {"CUSCODE", "CNAME", "ADDRESS2", "MCITY", "MZIP"})
+            customers.FieldByName(column).SetAsString(r[static_cast<size_t>(k++)]);
+        customers.Post();
+    }
+    const struct {
+        int pick;  // -1: the name shown at first
+        const char* pages;
+        const char* name;
+        const char* city;
+    } cases[] = {{-1, "1", "ALPHA TOW", "Fresno 93706"},
+                 {1, "2", "ZULU MARINA", "Sausalito 94965"}};
+    for (const auto& t : cases) {
+        customers.Last();  // the cursor elsewhere than the name shown
+        f.recorder->clear();
+        f.dialogs.expectDialog("GetCustomerDlg", [&](QDialog& dialog) {
+            auto& d = dynamic_cast<TGetCustomerDlg&>(dialog);
+            EXPECT_EQ(d.windowTitle(), "Locate Customer");
+            EXPECT_EQ(d.cbCustomerName->count(), 2);
+            EXPECT_EQ(d.cbCustomerName->itemText(0), "ALPHA TOW");
+            EXPECT_EQ(d.edPages->text(), "1");
+            if (t.pick >= 0) d.cbCustomerName->setCurrentIndex(t.pick);
+            d.edPages->setText(t.pages);
+            return int(QDialog::Accepted);
+        });
+        f.frm->Handlers.call("PrintLabels1Click");
+        int names = 0, cities = 0, pages = 1, onSecond = 0;
+        for (const PrintOp& op : f.recorder->ops()) {
+            if (op.kind == PrintOp::Kind::Begin) {
+                EXPECT_EQ(op.job.title, "Customer Labels");
+                EXPECT_EQ(op.job.copies, std::atoi(t.pages));
+            }
+            if (op.kind == PrintOp::Kind::NewPage) ++pages;
+            if (op.kind != PrintOp::Kind::Text) continue;
+            EXPECT_LE(op.y1, 10.5) << op.text;
+            EXPECT_EQ(op.font.size, 9);
+            EXPECT_TRUE(op.font.bold);
+            if (op.text == t.name) {
+                ++names;
+                onSecond += pages == 2;
+                if (names == 1) {
+                    EXPECT_EQ(op.x1, 3.12);
+                    EXPECT_EQ(op.y1, 1.0);
+                }
+            }
+            cities += op.text == t.city;
+        }
+        EXPECT_EQ(names, 32) << t.name;
+        EXPECT_EQ(cities, 32) << t.name;
+        EXPECT_EQ(onSecond, 3) << t.name;
+    }
+    EXPECT_EQ(customers.IndexName(), "CNAME");
+
+    f.recorder->clear();
+    f.dialogs.expectDialog("GetCustomerDlg", [](QDialog& dialog) {
+        dynamic_cast<TGetCustomerDlg&>(dialog).edPages->setText("two");
+        return int(QDialog::Accepted);
+    });
+    f.dialogs.expectMessage(ui::MessageKind::Error, "'two' is not a valid integer value");
+    f.frm->Handlers.call("PrintLabels1Click");
+    EXPECT_TRUE(jobTitles(*f.recorder).empty());
 }
 
 }  // namespace

@@ -158,6 +158,57 @@ TEST(PdfBackend, FullPageBitmapAtThreeHundredPixelsPerInch) {
     EXPECT_GT(qGray(page.pixel(85, 110)), 192);
 }
 
+// A one-bit picture reaches the file one bit to the pixel and losslessly, whichever of its two
+// colours is black and however its bits are ordered; drawn again it is the same image.
+TEST(PdfBackend, OneBitPicturesStayOneBitAndLossless) {
+    ui::testApplication();
+    ScratchDir dir;
+    const std::string pdf = dir.file("mono.pdf");
+    const auto picture = [](QImage::Format format, bool whiteFirst) {
+        QImage image(300, 200, format);
+        image.setColor(whiteFirst ? 1 : 0, qRgb(0, 0, 0));
+        image.setColor(whiteFirst ? 0 : 1, qRgb(255, 255, 255));
+        image.fill(whiteFirst ? 0 : 1);
+        for (int x = 0; x < 100; ++x)
+            for (int y = 0; y < 100; ++y) image.setPixel(x, y, whiteFirst ? 1 : 0);
+        return image;
+    };
+    const QImage pictures[] = {
+        picture(QImage::Format_Mono, false), picture(QImage::Format_Mono, true),
+        picture(QImage::Format_MonoLSB, false), picture(QImage::Format_MonoLSB, true)};
+    TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
+    printer.BeginDoc();
+    for (const QImage& image : pictures) {
+        printer.PrintBitmap300(0, 0, image);
+        printer.PrintBitmap300(2, 2, image);
+        printer.NewPage();
+    }
+    printer.EndDoc();
+
+    const QStringList rows =
+        run("pdfimages", {"-list", QString::fromStdString(pdf)}).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 2 + 8) << rows.join('\n').toStdString();
+    for (int r = 2; r < rows.size(); ++r) {
+        // page num type width height color comp bpc enc interp object ID
+        const QStringList cols = rows[r].split(' ', Qt::SkipEmptyParts);
+        EXPECT_EQ(cols[5], "gray") << rows[r].toStdString();
+        EXPECT_EQ(cols[7], "1") << rows[r].toStdString();
+        EXPECT_EQ(cols[8], "image") << rows[r].toStdString();  // Flate, no JPEG
+        if (r % 2 == 1) {
+            EXPECT_EQ(cols[10], rows[r - 1].split(' ', Qt::SkipEmptyParts)[10]);
+        }
+    }
+    // Every page shows a black square on white.
+    run("pdftoppm", {"-r", "30", "-gray", QString::fromStdString(pdf),
+                     QString::fromStdString(dir.file("page"))});
+    for (int page = 1; page <= 4; ++page) {
+        QImage shown(QString::fromStdString(dir.file("page-" + std::to_string(page) + ".pgm")));
+        ASSERT_FALSE(shown.isNull()) << page;
+        EXPECT_LT(qGray(shown.pixel(5, 5)), 128) << page;
+        EXPECT_GT(qGray(shown.pixel(25, 5)), 192) << page;
+    }
+}
+
 TEST(PdfBackend, FolderTargetGetsOneFilePerJobNamedAfterItsTitle) {
     ui::testApplication();
     ScratchDir dir;
