@@ -69,13 +69,19 @@ int FixInvoices(TMyDataModule& dm, TDateTime day, bool portrait) {
         for (; !invoices.Eof(); invoices.Next())
             if (!invoices.IsRecordDeleted()) records.push_back(invoices.RecNo());
     }
+    int rewritten = 0;
     for (int record : records) {
         TInvoice invoice;
         invoice.LoadByRecNo(record);
+        // A payment (number 0) and an invoice typed without lines have no lines to sum: their
+        // amounts were typed and stand.
+        if (invoice.InvNo <= 0 || invoice.Lines.empty()) continue;
+        invoices.SetRecNo(record);
         StoreInvoiceAmount(invoices, InvoiceTotal(invoice.Lines, portrait));
+        ++rewritten;
     }
     dm.tbDetail.SetFiltered(false);
-    return static_cast<int>(records.size());
+    return rewritten;
 }
 
 void FixInvoicesCommand(BillingContext& b) {

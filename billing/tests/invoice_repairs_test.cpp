@@ -163,7 +163,8 @@ TEST(InvoiceRepairsTest, ReverseRemovesTheDaysInvoicesAndTheirLinesOnly) {
 TEST(InvoiceRepairsTest, FixWritesEachTotalOfTheDayUnderTheBillingLock) {
     BillingKit kit;
     fillLedger(kit);
-    kit.addInvoice(2004, "VAR1", "04/01/2026", "12.00");  // no lines
+    kit.addInvoice(2004, "VAR1", "04/01/2026", "12.00");  // typed, no lines
+    kit.addInvoice(0, "VAR1", "04/01/2026", "-40.00");  // a payment
     kit.mailDate = "04/01/2026";
     {
         BillingLock elsewhere;
@@ -176,7 +177,9 @@ TEST(InvoiceRepairsTest, FixWritesEachTotalOfTheDayUnderTheBillingLock) {
     EXPECT_EQ(kit.invoiceAmount(2001), "50.00");  // 30.00 + 20.00; OS_MVR never
     EXPECT_EQ(kit.invoiceAmount(2002), "60.00");
     EXPECT_EQ(kit.invoiceAmount(2003), "0.00");  // another day
-    EXPECT_EQ(kit.invoiceAmount(2004), "0.00");
+    // The typed invoice and the payment keep what was typed: the customer's balance stands.
+    EXPECT_EQ(kit.invoiceAmount(2004), "12.00");
+    EXPECT_EQ(kit.invoiceAmount(0), "-40.00");
     EXPECT_FALSE(kit.data->tbInvoices.Filtered());
 }
 
