@@ -104,6 +104,7 @@ void CancelLongLien(BillingContext& b) {
     if (!AcquireBillingLock(lock, dm)) return;
     TOrder& o = c.order;
     try {
+        ReportUnrecordedLines(dm);
         if (Left(o.Hold, 1) == "L") {
             try {
                 printLienSatisfied(c);

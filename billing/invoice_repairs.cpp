@@ -77,7 +77,9 @@ int FixInvoices(TMyDataModule& dm, TDateTime day, bool portrait) {
         // amounts were typed and stand.
         if (invoice.InvNo <= 0 || invoice.Lines.empty()) continue;
         invoices.SetRecNo(record);
-        StoreInvoiceAmount(invoices, InvoiceTotal(invoice.Lines, portrait));
+        // The rule the invoice was issued under, unless its amount fits neither rule.
+        const bool net = IssuedNetOfPayments(invoice.Lines, invoice.Amount, portrait);
+        StoreInvoiceAmount(invoices, InvoiceTotal(invoice.Lines, net));
         ++rewritten;
     }
     dm.tbDetail.SetFiltered(false);

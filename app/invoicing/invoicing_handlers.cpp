@@ -49,7 +49,7 @@ void fillInvoiceDetail(TfrmMain& frm, const std::string& invNoText) {
         invoices.Locate("INVNO", Variant(wanted), 0);
 
     TInvoice& shown = *frm.ShownInvoice;
-    const Currency total = billing::LoadShownInvoice(frm.dm(), shown, portrait(frm));
+    const Currency total = billing::LoadShownInvoice(frm.dm(), shown);
     if (!shown.Lines.empty()) {
         tab.edInvNo->setText(QString::number(shown.InvNo));
         tab.edInvDate->setText(ui::fromAnsi(InVal(shown.IDate)));

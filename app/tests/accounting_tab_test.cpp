@@ -178,6 +178,22 @@ TEST_F(AccountingTab, AddsBookToTheCustomerShownWithProposedNumbers) {
     EXPECT_EQ(stored("RECEIPT", 59), Pair("B1", "-40.00"));
     EXPECT_EQ(control("RECEIPT"), 59);
     EXPECT_EQ(balance(), "$65.00");
+
+    // A typed number that the ledger holds is refused and the dialog comes back as typed.
+    f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {
+        auto& dlg = static_cast<TfrmAddInvReceipt&>(d);
+        dlg.edInvNo->setText("101");
+        dlg.edInvAmount->setValue(5);
+        return int(QDialog::Accepted);
+    });
+    f.dialogs.expectMessage(ui::MessageKind::Error, "Invoice number 101 is already in the ledger.");
+    f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {
+        EXPECT_EQ(static_cast<TfrmAddInvReceipt&>(d).edInvNo->text(), "101");
+        return int(QDialog::Rejected);
+    });
+    tab->btnAccAdd->click();
+    EXPECT_EQ(column(0), (std::vector<std::string>{"104", "106", "0"}));
+    EXPECT_EQ(balance(), "$65.00");
 }
 
 TEST_F(AccountingTab, ACustomerCodeHoldingQuotesListsAndBooksItsOwnRows) {
