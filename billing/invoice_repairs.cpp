@@ -45,6 +45,16 @@ int deleteLinesOf(TXbDataSet& detail, int invNo) {
     return deleted;
 }
 
+// After a pack the lines have new record numbers: RECNO follows them (exclusive use).
+void renumberLines(TXbDataSet& detail) {
+    DatasetView view(detail, "");
+    for (detail.First(); !detail.Eof(); detail.Next()) {
+        const int record = detail.RecNo();
+        if (rec::integer(detail, "RECNO") != record)
+            rec::editAndPost(detail, false, [&] { rec::putInteger(detail, "RECNO", record); });
+    }
+}
+
 }  // namespace
 
 bool ResetInvoices(TMyDataModule& dm, int& deleted) {
@@ -58,6 +68,7 @@ bool ResetInvoices(TMyDataModule& dm, int& deleted) {
     }
     detail.Pack();
     detail.RebuildIndexes();
+    renumberLines(detail);
     return true;
 }
 
@@ -118,7 +129,10 @@ bool ReverseInvoices(TMyDataModule& dm, TDateTime day, int& reversed,
         }
     }
     if (reversed > 0) invoices.Pack();
-    if (linesDeleted > 0) detail.Pack();
+    if (linesDeleted > 0) {
+        detail.Pack();
+        renumberLines(detail);
+    }
     if (progress) progress(0, 0);
     return true;
 }

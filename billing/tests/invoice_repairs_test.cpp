@@ -79,6 +79,14 @@ int rows(TXbDataSet& ds) {
     return n;
 }
 
+// Every line's RECNO holds its record number (after a pack too).
+void expectRecnoIsRecord(BillingKit& kit) {
+    TXbDataSet& detail = kit.data->tbDetail;
+    detail.SetFiltered(false);
+    for (detail.First(); !detail.Eof(); detail.Next())
+        EXPECT_EQ(rec::integer(detail, "RECNO"), detail.RecNo());
+}
+
 void expectOpenShared(BillingKit& kit) {
     for (TXbDataSet* ds : {&kit.data->tbDetail, &kit.data->tbInvoices}) {
         EXPECT_TRUE(ds->Active());
@@ -130,6 +138,7 @@ TEST(InvoiceRepairsTest, ResetDropsThePendingLinesAndPacks) {
     EXPECT_EQ(rows(kit.data->tbDetail), 4);  // the deleted line packed away too
     EXPECT_TRUE(kit.linesOf(5005).empty());
     EXPECT_EQ(kit.linesOf(5001).size(), 1u);
+    expectRecnoIsRecord(kit);
     expectOpenShared(kit);
 }
 
@@ -150,6 +159,7 @@ TEST(InvoiceRepairsTest, ReverseRemovesTheDaysInvoicesAndTheirLinesOnly) {
     EXPECT_EQ(kit.linesOf(5004).size(), 1u);
     EXPECT_EQ(kit.linesOf(5005).size(), 1u);
     EXPECT_EQ(rows(kit.data->tbDetail), 2);
+    expectRecnoIsRecord(kit);
     expectOpenShared(kit);
 
     // A day without invoices deletes nothing and packs nothing (the deleted line would go).
