@@ -22,8 +22,7 @@ Currency InvoiceTotal(const std::vector<TDetailLine>& lines, bool portrait) {
     return total;
 }
 
-bool IssuedNetOfPayments(const std::vector<TDetailLine>& lines, Currency amount,
-                         bool portraitNow) {
+bool IssuedNetOfPayments(const std::vector<TDetailLine>& lines, Currency amount, bool portraitNow) {
     const bool net = InvoiceTotal(lines, true) == amount;
     const bool gross = InvoiceTotal(lines, false) == amount;
     return net == gross ? portraitNow : net;

@@ -154,8 +154,8 @@ namespace {
 
 // Runs `write` unless the entry's numbers are taken, holding the counter row's lock.
 template <class Write>
-std::string underCounterLock(TXbDataSet& ds, TXbDataSet& control, const Entry& entry,
-                             int ownRecNo, Write&& write) {
+std::string underCounterLock(TXbDataSet& ds, TXbDataSet& control, const Entry& entry, int ownRecNo,
+                             Write&& write) {
     // Only the lock is wanted: the counter itself is never changed here.
     ordernumbers::EditCounter(control);
     std::string refusal;
@@ -178,10 +178,9 @@ std::string appendRowChecked(TXbDataSet& ds, TXbDataSet& control, const std::str
     return underCounterLock(ds, control, entry, 0, [&] { appendRow(ds, code, entry); });
 }
 
-std::string editRowChecked(TXbDataSet& ds, TXbDataSet& control, int recNo,
-                           const std::string& code, const Entry& entry) {
-    return underCounterLock(ds, control, entry, recNo,
-                            [&] { editRow(ds, recNo, code, entry); });
+std::string editRowChecked(TXbDataSet& ds, TXbDataSet& control, int recNo, const std::string& code,
+                           const Entry& entry) {
+    return underCounterLock(ds, control, entry, recNo, [&] { editRow(ds, recNo, code, entry); });
 }
 
 }  // namespace ledger

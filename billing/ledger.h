@@ -69,12 +69,13 @@ void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& en
 // live row of the ledger holds; empty when both are free. `ownRecNo` is the row being edited
 // (0 when adding).
 std::string takenNumber(TXbDataSet& ds, const Entry& entry, int ownRecNo);
-// appendRow and editRow, but only when takenNumber and notesTooLong find nothing; the test and the write are
-// made under the counter row's lock of `control` (CONTROL.DBF), under which invoice numbers are
-// drawn, so no run takes the number in between. The refusal, with nothing written, else.
+// appendRow and editRow, but only when takenNumber and notesTooLong find nothing; the test and the
+// write are made under the counter row's lock of `control` (CONTROL.DBF), under which invoice
+// numbers are drawn, so no run takes the number in between. The refusal, with nothing written,
+// else.
 std::string appendRowChecked(TXbDataSet& ds, TXbDataSet& control, const std::string& code,
                              const Entry& entry);
-std::string editRowChecked(TXbDataSet& ds, TXbDataSet& control, int recNo,
-                           const std::string& code, const Entry& entry);
+std::string editRowChecked(TXbDataSet& ds, TXbDataSet& control, int recNo, const std::string& code,
+                           const Entry& entry);
 
 }  // namespace ledger

@@ -65,17 +65,17 @@ void PrintAgencyList(DocumentContext& c) {
                         false, false};
     printOfficeList(
         c, job,
-           {c.data.tbAgencies,
-            "Public Agency List",
-            {{"Agency", 0.25}, {"Name", 1.25}, {"Address", 3.75}, {"Phone", 7.75}, {"Fax", 8.75}},
-            [](ReportPen& pen, TXbDataSet& ds, double y) {
-                pen.text(0.25, y, ds.FieldByName("AGENCY").AsString());
-                pen.text(1.25, y, ds.FieldByName("PNAME").AsString());
-                pen.text(3.75, y, joinedColumns(ds, {"PADD", "PCITY", "PZIP"}));
-                pen.text(7.75, y, ds.FieldByName("PPHONE").AsString());
-                pen.text(8.75, y, ds.FieldByName("PFAX").AsString());
-            },
-            false});
+        {c.data.tbAgencies,
+         "Public Agency List",
+         {{"Agency", 0.25}, {"Name", 1.25}, {"Address", 3.75}, {"Phone", 7.75}, {"Fax", 8.75}},
+         [](ReportPen& pen, TXbDataSet& ds, double y) {
+             pen.text(0.25, y, ds.FieldByName("AGENCY").AsString());
+             pen.text(1.25, y, ds.FieldByName("PNAME").AsString());
+             pen.text(3.75, y, joinedColumns(ds, {"PADD", "PCITY", "PZIP"}));
+             pen.text(7.75, y, ds.FieldByName("PPHONE").AsString());
+             pen.text(8.75, y, ds.FieldByName("PFAX").AsString());
+         },
+         false});
 }
 
 void PrintDmvList(DocumentContext& c) {

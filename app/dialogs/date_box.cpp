@@ -10,8 +10,8 @@
 
 TDateBox::TDateBox(QWidget* owner) : QLineEdit(owner) {
     setInputMask("00/00/0000;_");
-    QAction* open = addAction(style()->standardIcon(QStyle::SP_ArrowDown),
-                              QLineEdit::TrailingPosition);
+    QAction* open =
+        addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     open->setObjectName("openCalendar");
     open->setToolTip("Calendar");
     connect(open, &QAction::triggered, this, &TDateBox::popupCalendar);

@@ -2,12 +2,12 @@
 
 #include <QAction>
 #include <QCalendarWidget>
-#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include "app/dialogs/date_box.h"
 #include "app/dialogs/find_invoice_dlg.h"
@@ -44,9 +44,12 @@ TEST(BillingDialogsTest, DateBoxesTakeADayTypedWithOrWithoutSlashesAndShortYears
         QDate day;  // null: no date
     };
     const Case cases[] = {
-        {"12/01/2026", QDate(2026, 12, 1)}, {"12012026", QDate(2026, 12, 1)},
-        {"12/1/26", QDate(2026, 12, 1)},    {"12/18/2026", QDate(2026, 12, 18)},
-        {"1/5/2027", QDate(2027, 1, 5)},    {"13/01/2026", QDate()},
+        {"12/01/2026", QDate(2026, 12, 1)},
+        {"12012026", QDate(2026, 12, 1)},
+        {"12/1/26", QDate(2026, 12, 1)},
+        {"12/18/2026", QDate(2026, 12, 18)},
+        {"1/5/2027", QDate(2027, 1, 5)},
+        {"13/01/2026", QDate()},
         {"", QDate()},
     };
     for (const Case& c : cases) {
@@ -57,7 +60,8 @@ TEST(BillingDialogsTest, DateBoxesTakeADayTypedWithOrWithoutSlashesAndShortYears
             box->setFocus();
             box->home(false);
             QTest::keyClicks(box, c.typed);
-            EXPECT_EQ(box->date(), c.day) << c.typed << " shows " << box->displayText().toStdString();
+            EXPECT_EQ(box->date(), c.day)
+                << c.typed << " shows " << box->displayText().toStdString();
         }
         // The invoice dialog hands on what was typed; the run reads it with the date service.
         if (c.day.isValid()) {

@@ -155,8 +155,8 @@ TEST_F(InvoicingTab, FindShowsTheInvoiceOrSaysItIsNotFound) {
 TEST_F(InvoicingTab, TheCustomerBoxFollowsTheInvoiceShown) {
     f.addRow("tbCustomers", {{"CUSCODE", "DELTA"}, {"CNAME", "DELTA MARINE"}});
     invoice(3003, "DELTA", "25.00", "");
-    f.addRow("tbDetail", {{"LIEN_NO", "5004"}, {"INVNO", "3003"}, {"CUSCODE", "DELTA"},
-                          {"LIEN_FEE", "25.00"}});
+    f.addRow("tbDetail",
+             {{"LIEN_NO", "5004"}, {"INVNO", "3003"}, {"CUSCODE", "DELTA"}, {"LIEN_FEE", "25.00"}});
     invoice(3004, "GONE", "5.00", "");
     start();
     find("3002");
@@ -169,10 +169,10 @@ TEST_F(InvoicingTab, TheCustomerBoxFollowsTheInvoiceShown) {
     for (const auto& [button, customer] : steps) {
         call(button);
         EXPECT_EQ(tab->bcInvCustomers->currentText().toStdString(), customer) << button;
-        EXPECT_EQ(tab->edInvNo->text().toInt(), f.frm->ShownInvoice->InvNo > 0 &&
-                                                        !f.frm->ShownInvoice->Lines.empty()
-                                                    ? f.frm->ShownInvoice->InvNo
-                                                    : 0);
+        EXPECT_EQ(tab->edInvNo->text().toInt(),
+                  f.frm->ShownInvoice->InvNo > 0 && !f.frm->ShownInvoice->Lines.empty()
+                      ? f.frm->ShownInvoice->InvNo
+                      : 0);
     }
 }
 

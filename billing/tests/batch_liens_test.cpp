@@ -1,12 +1,12 @@
 #include "billing/batch_liens.h"
-#include "billing/invoice_run.h"
-#include "billing/ledger.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "billing/detail_lines.h"
+#include "billing/invoice_run.h"
+#include "billing/ledger.h"
 #include "data/data_module.h"
 #include "data/rates.h"
 #include "data/record_fields.h"
@@ -205,7 +205,9 @@ TEST(BatchLiensTest, AMessageLongerThanTheLedgerKeepsIsRefusedBeforeAnythingIsNu
     const std::vector<std::string> message = {"Thank you for your business",
                                               "Payment due within 30 days",
                                               "Questions: call the office", "Have a good day"};
-    kit.billing.askRequest = [&] { return std::optional<InvoiceRequest>({kit.mailDate, 1, message}); };
+    kit.billing.askRequest = [&] {
+        return std::optional<InvoiceRequest>({kit.mailDate, 1, message});
+    };
     kit.billing.invoiceRun = {};
     const int room = ledger::notesRoom(kit.data->tbInvoices);
     const std::string joined = ledger::joinedNotes(message);

@@ -174,7 +174,7 @@ TEST(InvoiceRepairsTest, FixWritesEachTotalOfTheDayUnderTheBillingLock) {
     BillingKit kit;
     fillLedger(kit);
     kit.addInvoice(2004, "VAR1", "04/01/2026", "12.00");  // typed, no lines
-    kit.addInvoice(0, "VAR1", "04/01/2026", "-40.00");  // a payment
+    kit.addInvoice(0, "VAR1", "04/01/2026", "-40.00");    // a payment
     kit.mailDate = "04/01/2026";
     {
         BillingLock elsewhere;

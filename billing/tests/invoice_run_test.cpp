@@ -15,9 +15,9 @@
 #include "data/data_module.h"
 #include "data/invoices.h"
 #include "data/record_fields.h"
+#include "platform/paths/windows_path.h"
 #include "support/billing_kit.h"
 #include "support/record_lock_holder.h"
-#include "platform/paths/windows_path.h"
 #include "xb_dataset.h"
 #include "xb_fault.h"
 #include "xb_text.h"
@@ -269,7 +269,9 @@ TEST(InvoiceTotalTest, AnIssuedInvoiceKeepsItsLedgerTotalWhenTheLayoutChanges) {
         kit.company.PortraitInvoice = c.issuedPortrait;
         setCounter(kit, 5004);
         kit.addLine(5001, "VAR1", 0,
-                    {{"LIEN_FEE", "240.00"}, {"POSTAGE", "12.55"}, {"PAYMENT", "20.00"},
+                    {{"LIEN_FEE", "240.00"},
+                     {"POSTAGE", "12.55"},
+                     {"PAYMENT", "20.00"},
                      {"DATE", "04/01/2026"}});
         PrintInvoices(kit.billing, 1, {});
         ASSERT_EQ(kit.invoiceAmount(5005), c.total);
@@ -324,9 +326,9 @@ std::map<int, std::string> ledgerRows(BillingKit& kit) {
 
 std::string runChild(BillingKit& kit, long killAt, bool& killed) {
     QProcess child;
-    child.start(INVOICE_RUN_PROCESS, {QString::fromStdString(paths::driveRoot('Q')),
-                                      QString::fromStdString(kit.ws.settingsFile()),
-                                      QString::number(killAt)});
+    child.start(INVOICE_RUN_PROCESS,
+                {QString::fromStdString(paths::driveRoot('Q')),
+                 QString::fromStdString(kit.ws.settingsFile()), QString::number(killAt)});
     EXPECT_TRUE(child.waitForFinished(60000));
     std::fprintf(stderr, "%s", child.readAllStandardError().constData());
     killed = child.exitStatus() == QProcess::CrashExit;

@@ -41,10 +41,14 @@ void fill(DocumentKit& kit) {
     kit.addRow("tbDetail", {{"LIEN_NO", "5001"}, {"INVNO", "701"}});
     kit.addRow("tbDetail", {{"LIEN_NO", "5001"}, {"INVNO", "701"}});
     kit.addRow("tbKSRs", {{"ORDER", "5002"}, {"CONTROL", "K5002"}});
-    kit.addRow("tbInvoices", {{"INVNO", "701"}, {"CUSCODE", "D4"}, {"AMOUNT", "1234.56"},
-                              {"IDATE", "02/21/2024"}});
-    kit.addRow("tbInvoices", {{"INVNO", "0"}, {"RECEIPT", "9"}, {"CUSCODE", "D4"},
-                              {"AMOUNT", "-150.00"}, {"IDATE", "02/28/2024"}});
+    kit.addRow(
+        "tbInvoices",
+        {{"INVNO", "701"}, {"CUSCODE", "D4"}, {"AMOUNT", "1234.56"}, {"IDATE", "02/21/2024"}});
+    kit.addRow("tbInvoices", {{"INVNO", "0"},
+                              {"RECEIPT", "9"},
+                              {"CUSCODE", "D4"},
+                              {"AMOUNT", "-150.00"},
+                              {"IDATE", "02/28/2024"}});
     for (int i = 0; i < 6; ++i)
         kit.addRow("tbOrders", {{"ORDER", std::to_string(5001 + i)},
                                 {"CUSTOMER", i < 4 ? "B1" : "C2"},

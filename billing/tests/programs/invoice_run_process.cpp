@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     {
         BillingDesk desk(argv[2], InvoiceRequest{"", 1, {}});
         // Counted from the run's start; a plan beyond the run's writes only counts them.
-        xbfault::SetPlan({xbfault::kWrite, killAt > 0 ? killAt : 1L << 40,
-                          xbfault::Action::KillBefore});
+        xbfault::SetPlan(
+            {xbfault::kWrite, killAt > 0 ? killAt : 1L << 40, xbfault::Action::KillBefore});
         PrintInvoices(desk.context(), 1, {});
         writes = static_cast<long>(xbfault::Counted());
         xbfault::ClearPlan();
