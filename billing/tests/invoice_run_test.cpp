@@ -393,7 +393,9 @@ TEST(InvoiceRunTest, ARunKilledAtAnyWriteLeavesNoLineLostOrBilledTwice) {
             ASSERT_NE(line.invNo, 0) << killAt << " record " << line.record;
             ASSERT_TRUE(rows.count(line.invNo)) << killAt << " invoice " << line.invNo;
             ++linesOf[line.invNo];
-            if (codeOf.count(line.invNo)) EXPECT_EQ(codeOf[line.invNo], line.code);
+            if (codeOf.count(line.invNo)) {
+                EXPECT_EQ(codeOf[line.invNo], line.code);
+            }
             codeOf[line.invNo] = line.code;
         }
         EXPECT_EQ(lineStates(kit).size(), 6u);
