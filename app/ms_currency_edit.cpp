@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "platform/core/format_float.h"
 #include "platform/core/number_format.h"
@@ -82,6 +83,21 @@ void TmsCurrencyEdit::TextToValue(const QString& text) {
 void TmsCurrencyEdit::focusInEvent(QFocusEvent* event) {
     selectAll();
     QLineEdit::focusInEvent(event);
+    // QLineEdit keeps the selection only for keyboard focus; a click places the caret after.
+    selectAll();
+    selectOnClick_ = event->reason() == Qt::MouseFocusReason;
+}
+
+void TmsCurrencyEdit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    if (selectOnClick_) selectAll();
+}
+
+void TmsCurrencyEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    if (!selectOnClick_) return;
+    selectOnClick_ = false;
+    selectAll();
 }
 
 void TmsCurrencyEdit::focusOutEvent(QFocusEvent* event) {

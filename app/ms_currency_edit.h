@@ -40,6 +40,8 @@ class TmsCurrencyEdit : public QLineEdit {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     // Whether a typed character may go into the box; may update Value.
@@ -51,4 +53,6 @@ class TmsCurrencyEdit : public QLineEdit {
     QColor posColor_;
     QColor negColor_ = Qt::red;
     TInputStyle inputStyle_ = isNormal;
+    // The click that brought the focus would place the caret: the amount stays selected.
+    bool selectOnClick_ = false;
 };

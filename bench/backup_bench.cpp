@@ -115,9 +115,9 @@ int main(int argc, char** argv) {
                          }));
         restoreMs =
             std::min(restoreMs, millis([&] {
-                         backup::RestoreArchive archive(ours);
+                         backup::RestoreArchive archive(ours, folder);
                          backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
-                         archive.restoreInto(folder, {});
+                         archive.restoreInto({});
                      }));
         unzipMs = std::min(unzipMs, millis([&] {
                                if (!runIn(folder, {"unzip", "-q", "-o", theirs, "-d", folder}))

@@ -24,6 +24,11 @@ namespace {
 
 void showError(const std::exception& e) { ui::error(ui::fromAnsi(e.what())); }
 
+std::string notLongLienQuestion(int orderNo) {
+    return "Order " + std::to_string(orderNo) +
+           " is not a long lien.  Bill a cancellation fee for it anyway?";
+}
+
 std::string orderError(int orderNo) {
     return "Error with Order#: " + std::to_string(orderNo) + ".";
 }
@@ -100,9 +105,11 @@ void CancelLongLien(BillingContext& b) {
     DocumentContext& c = b.docs;
     TMyDataModule& dm = c.data;
     if (b.allOrders) b.allOrders();
+    TOrder& o = c.order;
+    // A cancellation fee is for long liens; another order is billed only when the user says so.
+    if (Left(o.Hold, 1) != "L" && !ui::askYesNo(ui::fromAnsi(notLongLienQuestion(o.Order)))) return;
     BillingLock lock;
     if (!AcquireBillingLock(lock, dm)) return;
-    TOrder& o = c.order;
     try {
         ReportUnrecordedLines(dm);
         if (Left(o.Hold, 1) == "L") {

@@ -58,6 +58,8 @@ void RunDateCommand(BillingContext& b,
     } catch (const std::exception& e) {
         ui::error(ui::fromAnsi(e.what()));
     }
+    // The run's orders are let go, so no handle on the table outlives it (a backup needs none).
+    b.docs.data.tbInvOrders.Close();
     if (b.busy) b.busy(false);
 }
 
@@ -84,9 +86,9 @@ void OpenInvOrders(TMyDataModule& dm, const std::string& table, const std::strin
 
 void RestoreInvOrders(TMyDataModule& dm) {
     TXbDataSet& orders = dm.tbInvOrders;
+    // Closed, as the start-up leaves it: the next run opens it on the table it needs.
     pointInvOrders(orders, kOrdersTable, kOrdersIndex);
     orders.SetFiltered(false);
-    orders.Open();
 }
 
 bool LoadOrderCustomer(TMyDataModule& /*dm*/, const TOrder& order, TCustomer& customer) {

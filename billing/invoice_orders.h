@@ -36,7 +36,7 @@ void RunDateCommand(BillingContext& b,
 // on `date` with a number above 0, in order-number order, and opens it.
 void OpenInvOrders(TMyDataModule& dm, const std::string& table, const std::string& indexFile,
                    TDateTime date);
-// Points tbInvOrders back at JOB.DBF and JOB.CDX and opens it, unlimited.
+// Points tbInvOrders back at JOB.DBF and JOB.CDX, unlimited and closed.
 void RestoreInvOrders(TMyDataModule& dm);
 
 inline constexpr const char* kOrdersTable = "JOB.DBF";

@@ -1,10 +1,12 @@
 #include "data/data_module.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
 #include "data/data_folder_maker.h"
 #include "data/dataset_settings.h"
+#include "data/restore_record.h"
 #include "data/table_dictionary.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
@@ -139,6 +141,12 @@ void TMyDataModule::openStep(TXbDataSet& dataset) {
 }
 
 void TMyDataModule::OpenDatabases() {
+    // A restore that died is finished or rolled back before any of its tables is read.
+    try {
+        settleRestore(LocalDataFolder());
+    } catch (const std::exception& e) {
+        DisplayMessage(e.what());
+    }
     for (const datadict::OpenStep& step : datadict::openOrder()) {
         try {
             openStep(*Dataset(step.dataset));
@@ -156,6 +164,18 @@ void TMyDataModule::CloseDatabases() {
             Dataset(step.dataset)->Close();
         } catch (const std::exception&) {
             DisplayMessage(withWord(kCloseFailed, step.word));
+        }
+    }
+    // Those a run opens on demand too (they hold no edits): no handle of this workstation may
+    // outlive the close.
+    for (const auto& [name, dataset] : byName_) {
+        const auto& steps = datadict::openOrder();
+        if (std::any_of(steps.begin(), steps.end(),
+                        [&](const datadict::OpenStep& s) { return s.dataset == name; }))
+            continue;
+        try {
+            dataset->Close();
+        } catch (const std::exception&) {
         }
     }
 }

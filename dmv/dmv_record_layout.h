@@ -21,8 +21,12 @@ std::string take(std::string_view line, Columns c);
 // One column as a text of one byte, empty past the end of the line.
 std::string take(std::string_view line, int column);
 
-// The lines of a stored text, split at CR LF, CR or LF; a break at the very end starts no
-// further line.
+// The text with every control byte (0-31, 127) made a blank; bytes above 127 stay.
+std::string blankControls(std::string_view text);
+
+// The lines of a stored text or an answer file, split at CR LF, CR or LF alike; a break at the
+// very end starts no further line. Other control bytes in a line become blanks, so a NUL or a
+// TAB never cuts or widens a field.
 std::vector<std::string> splitLines(std::string_view text);
 
 constexpr int kLineWidth = 132;

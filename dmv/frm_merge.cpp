@@ -8,11 +8,15 @@
 #include <QPushButton>
 
 #include "data/data_module.h"
+#include "dmv/request_run.h"
 #include "dmv/rr_merge.h"
 #include "dmv/srs_merge.h"
+#include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/cancel_only_input.h"
 #include "platform/ui/named.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_scope.h"
 
 using ui::named;
 
@@ -43,26 +47,56 @@ MergeDialogBase::MergeDialogBase(QWidget* parent, const QString& objectName, con
     grid->addWidget(Label2, 5, 0, 1, 2);
     grid->addWidget(btnOk, 6, 0);
     grid->addWidget(btnCancel, 6, 1);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCancel, &QPushButton::clicked, this, &MergeDialogBase::cancelClicked);
 }
 
-void MergeDialogBase::showProgress() {
+void MergeDialogBase::cancelClicked() {
+    if (running_)
+        stopRequested_ = true;
+    else
+        reject();
+}
+
+void MergeDialogBase::runMerge(const std::function<void(const MergeProgress&)>& merge) {
+    if (running_) return;
     for (QWidget* w : {static_cast<QWidget*>(MergeDate), static_cast<QWidget*>(cbOSDMV),
                        static_cast<QWidget*>(cbMerge), static_cast<QWidget*>(cbKSRs),
-                       static_cast<QWidget*>(btnOk), static_cast<QWidget*>(btnCancel)})
+                       static_cast<QWidget*>(btnOk)})
         w->hide();
     Label2->show();
+    running_ = true;
+    stopRequested_ = false;
+    {
+        const CancelOnlyInput onlyCancel(btnCancel);
+        XbOnExit done([&] {
+            running_ = false;
+            if (display_) display_->endProgress();
+        });
+        merge(progress());
+    }
+    accept();
 }
 
 MergeProgress MergeDialogBase::progress() {
-    return {[this](const std::string& t) { showText(Label1, t); },
-            [this](const std::string& t) { showText(Label2, t); }};
+    MergeProgress p;
+    p.reading = [this](const std::string& t) { showText(Label1, t); };
+    p.merging = [this](const std::string& t) { showText(Label2, t); };
+    p.stopRequested = [this] {
+        QCoreApplication::processEvents();
+        return stopRequested_;
+    };
+    if (display_) {
+        p.start = [this](int answers) { display_->startProgress(answers); };
+        p.step = [this] { display_->stepProgress(); };
+        p.end = [this] { display_->endProgress(); };
+    }
+    return p;
 }
 
 void MergeDialogBase::showText(QLabel* label, const std::string& text) {
     label->setText(ui::fromAnsi(text));
-    // Painted, but no click reaches the dialog while the merge runs.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painted; the run's input filter lets only Cancel through.
+    QCoreApplication::processEvents();
 }
 
 TfrmMerge::TfrmMerge(QWidget* parent, TMyDataModule& dm, std::string cst, dmvx::Clock clock)
@@ -77,20 +111,20 @@ bool TfrmMerge::FormCreate() {
     const QString chosen = ui::userDialogs().openFileName(
         "Open", ui::fromAnsi(dm_.LocalDataFolder()), ui::fromAnsi("*." + cst_));
     if (chosen.isEmpty()) return false;
-    MergeDate->setText(chosen);
+    // Shown as the program shows its paths everywhere else.
+    MergeDate->setText(ui::fromAnsi(paths::windowsForm(ui::toAnsi(chosen))));
     return true;
 }
 
 void TfrmMerge::btnOkClick() {
-    showProgress();
     SrsMergeOptions o;
-    o.MergeDate = ui::toAnsi(MergeDate->text());
+    o.Shown = ui::toAnsi(MergeDate->text());
+    o.MergeDate = paths::mapWindowsPath(o.Shown);
     o.NotifyOsDmvs = cbOSDMV->isChecked();
     o.MergeDmvData = cbMerge->isChecked();
     o.ReplaceKsrs = cbKSRs->isChecked();
     o.Clock = clock_;
-    SrsMerge(dm_, std::move(o), progress()).Run();
-    accept();
+    runMerge([&](const MergeProgress& p) { SrsMerge(dm_, std::move(o), p).Run(); });
 }
 
 TfrmMergeRR::TfrmMergeRR(QWidget* parent, TMyDataModule& dm, dmvx::VendorSettings vendor,
@@ -104,12 +138,11 @@ TfrmMergeRR::TfrmMergeRR(QWidget* parent, TMyDataModule& dm, dmvx::VendorSetting
 }
 
 void TfrmMergeRR::btnOkClick() {
-    showProgress();
     RrMergeOptions o;
     o.ResponseFile = dmvx::peerFile(vendor_.localFolder(), "RESPONSE.MVR");
+    o.Shown = ui::toAnsi(MergeDate->text());
     o.ArchiveFolder = vendor_.localArchive();
     o.MergeDmvData = cbMerge->isChecked();
     o.Clock = clock_;
-    RrMerge(dm_, std::move(o), progress()).Run();
-    accept();
+    runMerge([&](const MergeProgress& p) { RrMerge(dm_, std::move(o), p).Run(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <string>
 
 #include "dmv/merge_tables.h"
@@ -10,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RunDisplay;
 class TMyDataModule;
 
 // The controls both answer merge dialogs show.
@@ -29,13 +31,23 @@ class MergeDialogBase : public QDialog {
     QPushButton* btnOk;
     QPushButton* btnCancel;
 
+    // Where the merge's progress over the answers shows (the status bar); none by default.
+    void setDisplay(RunDisplay* display) { display_ = display; }
+
   protected:
-    // Hides the options while the merge runs and shows the progress labels.
-    void showProgress();
-    // The merge's progress texts shown in Label1 and Label2.
+    // Runs the merge with the options hidden and the progress labels shown; Cancel then stops
+    // it between answers, and no other click or key reaches the program meanwhile.
+    void runMerge(const std::function<void(const MergeProgress&)>& merge);
+
+  private:
+    void cancelClicked();
     MergeProgress progress();
-    // Sets a label and paints it without taking user input.
+    // Sets a label and paints it; only Cancel takes input meanwhile.
     static void showText(QLabel* label, const std::string& text);
+
+    RunDisplay* display_ = nullptr;
+    bool running_ = false;
+    bool stopRequested_ = false;
 };
 
 // "Merge Incomming Data" for the SRS answer files: the file chosen among "*." + the company

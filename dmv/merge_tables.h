@@ -7,10 +7,26 @@
 class TMyDataModule;
 class TXbDataSet;
 
-// Progress texts of a merge, for the labels of its dialog.
+// How a merge shows itself: the texts for the labels of its dialog, its progress over the
+// answers of the file, and the user's wish to stop, asked between answers.
 struct MergeProgress {
     std::function<void(const std::string&)> reading;  // the file opened, "Reading + " key
     std::function<void(const std::string&)> merging;  // "Merging + " order
+    std::function<void(int)> start;                   // the number of answers in the file
+    std::function<void()> step;                       // one answer done
+    std::function<void()> end;
+    std::function<bool()> stopRequested;
+
+    void starting(int answers) const {
+        if (start) start(answers);
+    }
+    void stepped() const {
+        if (step) step();
+    }
+    void ended() const {
+        if (end) end();
+    }
+    bool stopping() const { return stopRequested && stopRequested(); }
 };
 
 // The table work both answer merges share. Orders, DMV records and parties are found whatever

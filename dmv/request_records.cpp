@@ -2,23 +2,15 @@
 
 #include <cctype>
 
+#include "dmv/dmv_record_layout.h"
 #include "platform/ini/ini_file.h"
 #include "xb_text.h"
 
 namespace {
 
-// Control characters (0-31, 127) become blanks; bytes above 127 stay.
-std::string blanked(std::string text) {
-    for (char& c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 32 || b == 127) c = ' ';
-    }
-    return text;
-}
-
 // The text blanked, cut or blank-filled to `width` bytes.
 std::string field(const std::string& text, size_t width) {
-    std::string s = blanked(text);
+    std::string s = dmvrec::blankControls(text);
     s.resize(width, ' ');
     return s;
 }
@@ -77,10 +69,11 @@ std::string requestOrderNumber(int order) { return field(std::to_string(order), 
 std::string srsRequestRecord(const RequestOrder& o, const std::string& cst,
                              const std::string& customerName) {
     const SearchKeys k = searchKeys(RequestLayout::Srs, o);
-    const std::string code = blanked(xbTrimRight(cst));
+    const std::string code = dmvrec::blankControls(xbTrimRight(cst));
     std::string r = "      1" + std::string(6, ' ') + (endsWith(o.Hold, 'V') ? "V" : " ") +
                     k.plate + k.vin + std::string(18, ' ') + code + " " +
-                    requestOrderNumber(o.Order) + " " + blanked(xbTrimBoth(customerName));
+                    requestOrderNumber(o.Order) + " " +
+                    dmvrec::blankControls(xbTrimBoth(customerName));
     r.resize(80, ' ');
     return r;
 }
@@ -97,7 +90,7 @@ std::string rrInquiryLine(const RequestOrder& o, const std::string& userName) {
 std::string dataLinkInquiryLine(const RequestOrder& o, const DataLinkCredentials& account) {
     const SearchKeys k = searchKeys(RequestLayout::DataLink, o);
     const bool byVin = endsWith(o.Hold, 'V');
-    return field(account.ClientNumber, 5) + blanked(xbTrimBoth(o.Customer)) +
+    return field(account.ClientNumber, 5) + dmvrec::blankControls(xbTrimBoth(o.Customer)) +
            field(account.User, 10) + field(account.Password, 16) + "VR" + (byVin ? "VN" : "LP") +
            "LN" + field(o.Color, 14) + std::string(24, ' ') +
            (byVin ? k.vin : std::string(17, ' ')) + k.plate + (byVin ? "V" : "A") +

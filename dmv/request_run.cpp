@@ -9,6 +9,7 @@
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_disk.h"
+#include "xb_error.h"
 #include "xb_scope.h"
 
 namespace {
@@ -36,6 +37,8 @@ std::string customerName(TXbDataSet& customers, const std::string& code) {
     if (filtered) customers.SetFiltered(true);
     return name;
 }
+
+constexpr const char* kSendFileInUse = "The Send File is in use by another workstation.";
 
 // The request file, opened shared (created when missing, never emptied) and locked whole.
 std::unique_ptr<GSO_DiskFile> openRequestFile(const std::string& path) {
@@ -167,9 +170,15 @@ int runRequests(TMyDataModule& dm, const RequestRunOptions& o, RunDisplay& displ
 
     int count = 0;
     try {
-        std::unique_ptr<GSO_DiskFile> file = openRequestFile(o.File);
-        if (!file->LockWholeFile()) {
-            ui::error("The Send File is in use by another workstation.");
+        std::unique_ptr<GSO_DiskFile> file;
+        try {
+            file = openRequestFile(o.File);
+        } catch (const EXbError& e) {
+            // Another workstation holds it for itself (it sends it, or runs a request).
+            if (e.Code() != XbMsg::AccessDenied) throw;
+        }
+        if (!file || !file->LockWholeFile()) {
+            ui::error(kSendFileInUse);
             return -1;
         }
         XbOnExit close([&] { file->CloseFile(); });

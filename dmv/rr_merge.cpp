@@ -2,13 +2,13 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 #include "data/company.h"
 #include "data/data_module.h"
 #include "data/ksr.h"
 #include "data/record_fields.h"
 #include "data/text_helpers.h"
+#include "dmv/answer_file.h"
 #include "dmv/dmv_record_layout.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
@@ -17,8 +17,6 @@
 namespace {
 
 using dmvrec::Columns;
-
-void fail(const std::string& text) { ui::error(ui::fromAnsi(text)); }
 
 std::string cols(const std::string& line, int first, int last) {
     return dmvrec::take(line, Columns{first, last});
@@ -42,24 +40,35 @@ bool RrMerge::Empty(const std::string& text) { return IsBlank(text); }
 int RrMerge::Run() {
     now_ = options_.Clock();
     stored_ = 0;
+    lineNo_ = 0;
     ClearVars(true);
-    std::ifstream in(options_.ResponseFile, std::ios::binary);
-    if (!in) {
-        fail("Unable to Open File " + options_.ResponseFile + ".");
-        return 0;
-    }
-    if (progress_.reading) progress_.reading(options_.ResponseFile + " Opened.");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string shown = options_.Shown.empty() ? options_.ResponseFile : options_.Shown;
+    const std::optional<std::string> bytes = dmvmerge::readAnswerFile(options_.ResponseFile, shown);
+    if (!bytes) return 0;
+    if (progress_.reading) progress_.reading(shown + " Opened.");
+    const std::vector<std::string> lines = dmvrec::splitLines(*bytes);
+    int answers = 0;
+    for (const std::string& l : lines) answers += startsWith(l, "DONE") ? 1 : 0;
+    progress_.starting(answers);
+    bool stopped = false;
+    for (const std::string& line : lines) {
+        // Asked between answers only: what merged stays merged, the rest waits.
+        if (!answerOpen_ && progress_.stopping()) {
+            stopped = true;
+            break;
+        }
+        ++lineNo_;
         handleLine(line);
     }
-    in.close();
-    // An answer the file cuts off before its "DONE" is not written.
-    if (!page_.Control.empty() || !reportLines_.empty() || !parties_.empty() || pending_)
-        reportFailure();
+    if (!stopped) {
+        // An answer the file cuts off before its "DONE" is not written.
+        if (answerOpen_) reportFailure();
+        reportStray();
+    }
     ClearVars(true);
-    moveResponse();
+    progress_.ended();
+    errors_.show();
+    if (!stopped) moveResponse();
     return stored_;
 }
 
@@ -69,8 +78,29 @@ void RrMerge::moveResponse() {
         dmvx::reportMoveFailure(options_.ResponseFile);
 }
 
+// Whether a line outside any answer carries data (a tag with a value).
+bool RrMerge::strayData(const std::string& l) {
+    if (startsWith(l, "EXP:")) fail("Unable to Post Order.");
+    const size_t colon = l.find(':');
+    return !IsBlank(colon == std::string::npos ? l : l.substr(colon + 1));
+}
+
+void RrMerge::reportStray() {
+    if (strayLine_) fail("Error Adding KSR Record with: line " + std::to_string(strayLine_));
+    strayLine_ = 0;
+}
+
 void RrMerge::handleLine(const std::string& l) {
     KsrReportPage& p = page_;
+    if (!answerOpen_ && !startsWith(l, "DATE OF RESPONSE:") && !startsWith(l, "SEQ:")) {
+        // Lines before any "SEQ:" header, or after a "DONE" without a new one, belong to an
+        // answer whose header is missing: nothing of them is written, and it is reported.
+        if (startsWith(l, "DONE"))
+            reportStray();
+        else if (!startsWith(l, "MORE") && !strayLine_ && strayData(l))
+            strayLine_ = lineNo_;
+        return;
+    }
     if (startsWith(l, "DATE OF RESPONSE:")) {
         p.AsOf = cols(l, 18, 25);
         p.Inquiry = cols(l, 35, 51);
@@ -140,16 +170,34 @@ void RrMerge::handleLine(const std::string& l) {
         reportLines_.push_back("END");
         PostKsr();
         ClearVars(true);
+        progress_.stepped();
     } else if (feeOpen_) {
         p.Fee += l + kCrLf;
     }
 }
 
 void RrMerge::seq(const std::string& l) {
-    page_.Control = cols(l, 5, 11);
-    page_.Reference = cols(l, 17, 30);
+    const std::string control = cols(l, 5, 11);
     const std::string text = trim(cols(l, 17, 23));
-    if (text == orderNoText_ && !orderNoText_.empty()) return;  // a further page of the answer
+    if (answerOpen_) {
+        // A further page (or a repeated header) carries the same control and order; any other
+        // header means the file lost the rest of the open answer.
+        if (control == answerControl_ && text == orderNoText_) {
+            page_.Control = control;
+            page_.Reference = cols(l, 17, 30);
+            return;
+        }
+        reportFailure();
+        const std::string asOf = page_.AsOf, inquiry = page_.Inquiry;
+        ClearVars(true);
+        page_.AsOf = asOf;
+        page_.Inquiry = inquiry;
+    }
+    reportStray();
+    answerOpen_ = true;
+    answerControl_ = control;
+    page_.Control = control;
+    page_.Reference = cols(l, 17, 30);
     orderNoText_ = text;
     const auto number = dmvx::wholeNumber(text);
     orderReadable_ = number.has_value();
@@ -168,10 +216,6 @@ void RrMerge::exp(const std::string& l) {
     p.Body = cols(l, 58, 59);
     if (p.Body == "VE") p.VesselLength = cols(l, 65, 66) + " " + cols(l, 68, 69);
     vehicle_ = {p.Make, p.Plate, p.Body, p.ModelYear, true};
-    if (orderNoText_.empty()) {
-        fail("Unable to Post Order.");
-        return;
-    }
     if (!orderFound_) return;
     if (p.Body == "VE") order_.TStatus = p.VesselLength;
     if (order_.Exp < 1.0 && p.Expiry != "00/00/00") {
@@ -308,6 +352,8 @@ void RrMerge::ClearVars(bool all) {
         return;
     }
     orderNoText_.clear();
+    answerControl_.clear();
+    answerOpen_ = false;
     orderReadable_ = true;
     orderFound_ = false;
     orderNo_ = 0;
@@ -318,7 +364,9 @@ void RrMerge::ClearVars(bool all) {
     reportLines_.clear();
 }
 
-void RrMerge::reportFailure() { fail("Error Adding KSR Record with: " + trim(page_.Control)); }
+void RrMerge::fail(const std::string& text) { errors_.add(text); }
+
+void RrMerge::reportFailure() { fail("Error Adding KSR Record with: " + trim(answerControl_)); }
 
 void RrMerge::PostKsr() {
     std::string text;

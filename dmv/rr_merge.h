@@ -5,6 +5,7 @@
 
 #include "data/order.h"
 #include "dmv/ksr_report_layout.h"
+#include "dmv/merge_errors.h"
 #include "dmv/merge_tables.h"
 #include "dmv/vendor_exchange.h"
 
@@ -13,6 +14,7 @@ class TMyDataModule;
 // The options of the RR response merge.
 struct RrMergeOptions {
     std::string ResponseFile;   // the response (a local path)
+    std::string Shown;          // the response as messages name it; ResponseFile when empty
     std::string ArchiveFolder;  // where the merged response moves (a local path)
     bool MergeDmvData = false;  // "Merge DMV Data"
     dmvx::Clock Clock = dmvx::systemClock();
@@ -25,12 +27,14 @@ struct RLIDataType {
     std::string Name, Name2, Address, City, State, Zip;
 };
 
-// The merge of one RR response file: tagged lines, answers ended by "DONE" and divided into
-// pages by "MORE". Each answer is written whole at its "DONE": its parties (after the order's
-// parties of the same control number become "D"), its DMV record in the KSR report layout, and
-// its order's stamp. An answer that cannot be read or that the file cuts off writes nothing and
-// is reported. Once the file was read it moves into the archive folder under a time-stamped
-// name ending ".qor".
+// The merge of one RR response file: tagged lines, answers opened by their "SEQ:" header, ended
+// by "DONE" and divided into pages by "MORE". Each answer is written whole at its "DONE": its
+// parties (after the order's parties of the same control number become "D"), its DMV record in
+// the KSR report layout, and its order's stamp. An answer that cannot be read, that the file
+// cuts off (before its "DONE", by another header), or whose lines come without a header, writes
+// nothing and is reported; the errors are shown together at the end. The merge can be stopped
+// between answers; once the file was read to its end it moves into the archive folder under a
+// time-stamped name ending ".qor" (an archive is refused and never moved).
 class RrMerge {
   public:
     RrMerge(TMyDataModule& dm, RrMergeOptions options, MergeProgress progress = {});
@@ -56,6 +60,9 @@ class RrMerge {
 
   private:
     void seq(const std::string& line);
+    bool strayData(const std::string& line);
+    void reportStray();
+    void fail(const std::string& text);
     void exp(const std::string& line);
     void ownerLine(const std::string& line);
     void writePending();
@@ -70,6 +77,10 @@ class RrMerge {
 
     KsrReportPage page_;
     std::string orderNoText_;
+    std::string answerControl_;  // the control number of the open answer's header
+    bool answerOpen_ = false;    // a "SEQ:" header came and its "DONE" not yet
+    int lineNo_ = 0;
+    int strayLine_ = 0;  // the first line of data outside an answer, 0 when none
     bool orderReadable_ = true;
     bool orderFound_ = false;
     int orderNo_ = 0;
@@ -86,4 +97,5 @@ class RrMerge {
     std::vector<dmvmerge::MergedParty> parties_;
     std::vector<std::string> reportLines_;
     int stored_ = 0;
+    MergeErrors errors_;
 };

@@ -1,13 +1,12 @@
 #include "dmv/srs_merge.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include "data/data_module.h"
 #include "data/ksr.h"
 #include "data/record_fields.h"
 #include "data/text_helpers.h"
+#include "dmv/answer_file.h"
 #include "dmv/dmv_record_layout.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
@@ -19,8 +18,6 @@ using namespace dmvrec;
 
 constexpr size_t kMaxKsrData = 13400;
 const std::string kDojStop = "***** DOJ -- STOP ****** OLD LIEN TYPE: ";
-
-void fail(const std::string& text) { ui::error(ui::fromAnsi(text)); }
 
 // "MM/DD/YY" from six digits in the order MMDDYY (`yearFirst` false) or YYMMDD.
 std::string mmddyy(const std::string& six, bool yearFirst) {
@@ -43,45 +40,62 @@ std::string SrsMerge::answerKey(const std::string& mergeDate, const std::string&
     return Left(lastSix, 2) + take(line, kControl);
 }
 
+void SrsMerge::fail(const std::string& text) { errors_.add(text); }
+
 void SrsMerge::say(const std::function<void(const std::string&)>& label, const std::string& text) {
     if (label) label(text);
+}
+
+std::vector<SrsMerge::Answer> SrsMerge::answersOf(const std::string& mergeDate,
+                                                  const std::string& bytes) {
+    std::vector<Answer> answers;
+    for (const std::string& line : splitLines(bytes)) {
+        if (IsBlank(line)) continue;  // a blank line belongs to no answer and ends none
+        const bool header = take(line, kCode) == kHeader;
+        const std::string key = answerKey(mergeDate, line);
+        if (answers.empty() || header || key != answers.back().key) {
+            // Only the next header ends an answer whole; a line of another key without one
+            // means the file lost the end of this answer and the start of the next.
+            if (!answers.empty()) answers.back().whole = answers.back().whole && header;
+            answers.push_back({key, "", header});
+        }
+        std::string padded = line;
+        padded.resize(kLineWidth, ' ');
+        answers.back().text += padded + "\r\n";
+    }
+    return answers;
 }
 
 int SrsMerge::Run() {
     now_ = options_.Clock();
     stored_ = 0;
-    std::ifstream in(options_.MergeDate, std::ios::binary);
-    if (!in) {
-        fail("Unable to Open File " + options_.MergeDate + ".");
-        return 0;
-    }
-    say(progress_.reading, options_.MergeDate + " Opened.");
-    std::string previousKey, text;
+    const std::string shown = options_.Shown.empty() ? options_.MergeDate : options_.Shown;
+    const std::optional<std::string> bytes = dmvmerge::readAnswerFile(options_.MergeDate, shown);
+    if (!bytes) return 0;
+    say(progress_.reading, shown + " Opened.");
+    const std::vector<Answer> answers = answersOf(options_.MergeDate, *bytes);
+    progress_.starting(static_cast<int>(answers.size()));
+    bool stopped = false;
     int ordinal = 0;
-    std::string line;
-    bool first = true;
-    while (first || in.peek() != std::char_traits<char>::eof()) {
-        first = false;
-        std::getline(in, line);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string key = answerKey(options_.MergeDate, line);
-        say(progress_.reading, "Reading + " + key);
-        if (key != previousKey || ordinal == 0) {
-            mergeAnswer(text, previousKey, ordinal);
-            text.clear();
-            ++ordinal;
+    for (const Answer& a : answers) {
+        if (progress_.stopping()) {
+            stopped = true;
+            break;
         }
-        previousKey = key;
-        std::string padded = line;
-        padded.resize(kLineWidth, ' ');
-        text += padded + "\r\n";
+        say(progress_.reading, "Reading + " + a.key);
+        ++ordinal;
+        if (a.whole)
+            mergeAnswer(a.text, a.key, ordinal);
+        else
+            fail("Error Adding KSR Record with: " + a.key);
+        progress_.stepped();
     }
-    mergeAnswer(text, previousKey, ordinal);
-    in.close();
-
+    progress_.ended();
+    errors_.show();
     ui::information(
         ui::fromAnsi("Merge Complete: \r\r" + std::to_string(stored_) + " Records Merged."));
-    moveMergedFile();
+    // A file stopped part-way stays for the rest; one without answers is no answer file.
+    if (!stopped && !answers.empty()) moveMergedFile();
     return stored_;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/order.h"
+#include "dmv/merge_errors.h"
 #include "dmv/merge_tables.h"
 #include "dmv/vendor_exchange.h"
 
@@ -13,6 +14,7 @@ class TMyDataModule;
 // The options of the SRS answer merge, as its dialog offers them.
 struct SrsMergeOptions {
     std::string MergeDate;      // the answer file (a local path); its name gives the keys
+    std::string Shown;          // the file as messages name it; MergeDate when empty
     bool NotifyOsDmvs = false;  // "Notify OS DMVs"
     bool MergeDmvData = false;  // "Merge DMV Data"
     bool ReplaceKsrs = false;   // "Replace KSR Records"
@@ -32,11 +34,14 @@ struct SrsVehicle {
     bool blank() const;
 };
 
-// The merge of one SRS answer file: every answer (the lines of one key) is checked, stored as
-// a DMV record in KSR.DBF, stamped on its order, and its parties replace the order's earlier
-// DMV parties. Nothing of an answer is written before it has been checked; an answer that
-// fails is reported and the merge goes on with the next. After the whole file was read it
-// moves, under its own name, into "Merged\YYYYMMDDhhmmss" of the data folder.
+// The merge of one SRS answer file: every answer (an "IR" header and the lines of its key that
+// follow, up to the next header) is checked, stored as a DMV record in KSR.DBF, stamped on its
+// order, and its parties replace the order's earlier DMV parties. Nothing of an answer is
+// written before it has been checked; an answer that fails, or that the file cuts or starts
+// without its header, writes nothing and is reported, and the merge goes on with the next.
+// The errors of the file are shown together at its end. The merge can be stopped between
+// answers; after the whole file was read it moves, under its own name, into
+// "Merged\YYYYMMDDhhmmss" of the data folder (an archive is refused and never moved).
 class SrsMerge {
   public:
     SrsMerge(TMyDataModule& dm, SrsMergeOptions options, MergeProgress progress = {});
@@ -56,7 +61,16 @@ class SrsMerge {
     // Marks the order's earlier DMV parties.
     void RemoveRLIs(const std::string& orderNo);
 
+    // The answers of a file in order. `whole` when the answer starts with its header and the
+    // next header or the end of the file ends it.
+    struct Answer {
+        std::string key, text;
+        bool whole = true;
+    };
+    static std::vector<Answer> answersOf(const std::string& mergeDate, const std::string& bytes);
+
     const std::vector<SrsParty>& parties() const { return parties_; }
+    const MergeErrors& errors() const { return errors_; }
     const SrsVehicle& vehicle() const { return vehicle_; }
 
   private:
@@ -64,6 +78,7 @@ class SrsMerge {
     void complete(const std::string& key);
     void stamp(const std::string& key, TDateTime answerDate);
     void notifyOsDmv(const std::string& key);
+    void fail(const std::string& text);
     void say(const std::function<void(const std::string&)>& label, const std::string& text);
     void moveMergedFile();
 
@@ -76,4 +91,5 @@ class SrsMerge {
     SrsVehicle vehicle_;
     bool dojStop_ = false;
     int stored_ = 0;
+    MergeErrors errors_;
 };

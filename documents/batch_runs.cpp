@@ -78,7 +78,10 @@ void duplexOff(DocumentContext& c) {
 }
 
 // Walks the list: a stop between orders, a vanished order or one that fails gives its message
-// and the rest go on; the job of an order is ended on every way out.
+// and the rest go on; the job of an order is ended on every way out. `printOrder` prints one
+// order and says whether it has stamps to store: they are stored only once the job that holds
+// its pages has ended well (the file complete, or the job handed to the printer), so that a
+// run stopped anywhere leaves stamped exactly the orders whose pages went out.
 template <typename PrintOrder>
 int walkBatch(DocumentContext& c, const BatchRun& run, PrintOrder printOrder) {
     const std::vector<std::string> list = c.state.SelectedLiens;
@@ -91,8 +94,14 @@ int walkBatch(DocumentContext& c, const BatchRun& run, PrintOrder printOrder) {
         try {
             if (loadBatchOrder(c, number)) {
                 PrintJobScope job(c.frame);
-                printOrder();
-                if (c.frame.Printer().Printing()) job.end();
+                const bool stamps = printOrder();
+                const bool printed = c.frame.Printer().Printing();
+                if (printed) job.end();
+                if (stamps) {
+                    // A job that could not start put no page out.
+                    if (!printed) throw EOrderNotPrintable(orderErrorMessage(number));
+                    save(c);
+                }
                 ++handled;
             }
         } catch (const std::exception&) {
@@ -109,8 +118,10 @@ void call(const BatchPackets::Packet& packet, DocumentContext& c) {
     if (packet) packet(c);
 }
 
-// One vehicle order of the run, by the first letter of its class.
-void printVehicleOrder(DocumentContext& c, const BatchRun& run, const BatchPackets& p, int days) {
+// One vehicle order of the run, by the first letter of its class; true when it has stamps to
+// store.
+bool printVehicleOrder(DocumentContext& c, const BatchRun& run, const BatchPackets& p, int days) {
+    bool stamps = false;
     TOrder& o = c.order;
     TPrintState& s = c.state;
     const bool mailing = run.type != PrintType::CustomerPackets;
@@ -136,7 +147,7 @@ void printVehicleOrder(DocumentContext& c, const BatchRun& run, const BatchPacke
             o.Form1 = true;
         }
         s.SkipFinalNewPage = false;
-        save(c);
+        stamps = true;
     } else if (kind == "N" && !boat) {
         s.SkipFinalNewPage = true;
         if (c.company.Trouble && !IsBlank(o.Facts)) {
@@ -162,7 +173,7 @@ void printVehicleOrder(DocumentContext& c, const BatchRun& run, const BatchPacke
                 o.DMV2 = run.certNumber;
                 o.Lien = mail;
                 o.Form1 = true;
-                save(c);
+                stamps = true;
             }
         }
     } else if (kind == "L" && !boat) {
@@ -170,17 +181,17 @@ void printVehicleOrder(DocumentContext& c, const BatchRun& run, const BatchPacke
             o.DMV2 = run.certNumber;
             o.Lien = mail;
             if (blankDate(o.Billed)) o.Billed = mail;
-            save(c);
+            stamps = true;
         }
         packets(p.longVehAppsMailing, p.longVehAppsCustomer);
         if (mailing) {
             o.Form1 = true;
-            save(c);
+            stamps = true;
         }
     } else if (kind == "R" && !boat) {
         if (blankDate(o.Sale)) o.Sale = mail + days;
         if (blankDate(o.Lien)) o.Lien = mail;
-        save(c);
+        stamps = true;
         if (c.coverSheet) {
             CoverSheet(c);
             newPage(c);
@@ -191,39 +202,42 @@ void printVehicleOrder(DocumentContext& c, const BatchRun& run, const BatchPacke
         if (mailing) {
             o.DMV2 = run.certNumber;
             o.Form1 = true;
-            save(c);
+            stamps = true;
         }
     } else if (kind == "V") {
         if (blankDate(o.Lien)) {
             o.Sale = mail + days;
             o.Lien = mail;
             if (blankDate(o.Billed)) o.Billed = mail;
-            save(c);
+            stamps = true;
         }
         packets(p.disposalVehMailing, p.disposalVehCustomer);
         if (mailing) {
             o.DMV2 = run.certNumber;
             o.Form1 = true;
-            save(c);
+            stamps = true;
         }
         s.SkipFinalNewPage = false;
     }
+    return stamps;
 }
 
-// One boat order of the boat run: both packets of classes S, L and R.
-void printBoatOrder(DocumentContext& c, const BatchRun& run, const BatchPackets& p, int days) {
+// One boat order of the boat run: both packets of classes S, L and R; true when it has stamps
+// to store.
+bool printBoatOrder(DocumentContext& c, const BatchRun& run, const BatchPackets& p, int days) {
+    bool stamps = false;
     TOrder& o = c.order;
     const TDateTime mail = run.mailDate;
     const std::string kind = Left(o.Hold, 1);
     if (kind == "S") {
         o.Sale = mail + days;
         o.Billed = mail;
-        save(c);
+        stamps = true;
         call(p.shortBoatMailing, c);
         newPage(c);
         call(p.shortBoatCustomer, c);
         o.Form1 = true;
-        save(c);
+        stamps = true;
     } else if (kind == "L") {
         call(p.longBoatAppsMailing, c);
         newPage(c);
@@ -232,7 +246,7 @@ void printBoatOrder(DocumentContext& c, const BatchRun& run, const BatchPackets&
         o.DMV2 = run.certNumber;
         o.Billed = mail;
         o.Lien = std::floor(mail);
-        save(c);
+        stamps = true;
     } else if (kind == "R") {
         o.Lien = mail;
         o.Sale = mail + days;
@@ -241,8 +255,9 @@ void printBoatOrder(DocumentContext& c, const BatchRun& run, const BatchPackets&
         call(p.longBoatFinalCustomer, c);
         o.DMV2 = run.certNumber;
         o.Form1 = true;
-        save(c);
+        stamps = true;
     }
+    return stamps;
 }
 
 }  // namespace
@@ -283,7 +298,7 @@ int bVLien(DocumentContext& c, const BatchRun& run, const BatchPackets& packets)
         collectParties(c);
         c.frame.StartPrintJob(name + " - " + c.order.Hold + " - " + std::to_string(c.order.Order),
                               "Portrait", "Duplex");
-        printVehicleOrder(c, run, packets, days);
+        return printVehicleOrder(c, run, packets, days);
     });
 }
 
@@ -295,10 +310,10 @@ int bBLien(DocumentContext& c, const BatchRun& run, const BatchPackets& packets)
         const int days = saleDays(c, run.mailDate);
         collectParties(c);
         const std::string kind = Left(o.Hold, 1);
-        if (Right(o.Hold, 1) != "B" || (kind != "S" && kind != "L" && kind != "R")) return;
+        if (Right(o.Hold, 1) != "B" || (kind != "S" && kind != "L" && kind != "R")) return false;
         c.frame.StartPrintJob("Boat Lien Packets - " + o.Hold + " - " + std::to_string(o.Order),
                               "Portrait", "Duplex");
-        printBoatOrder(c, run, packets, days);
+        return printBoatOrder(c, run, packets, days);
     });
 }
 

@@ -12,6 +12,8 @@ struct TPrintState;
 // platform's conversion error (EConvertError) for a character that is no digit.
 
 inline constexpr const char* kInvalidCertNumber = "Sorry!  Your Cert Number is invalid.";
+// The longest number a box for one takes.
+inline constexpr int kCertNumberMaxLength = 22;
 
 // The check digit over `digits` (all digits): three times the digits at odd positions from
 // the left plus those at even positions, plus the check digit, make a multiple of ten.

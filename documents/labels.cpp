@@ -75,7 +75,7 @@ void greenCardLabel(DocumentContext& c, double x, double y) {
 
 }  // namespace
 
-void PrtGreenCardLabels(DocumentContext& c, const std::string& certNumber) {
+bool PrtGreenCardLabels(DocumentContext& c, const std::string& certNumber) {
     c.state.SetPrintFont(7, true);
     TXbDataSet& orders = c.data.tbSingleOrder;
     std::vector<int> batch;
@@ -83,39 +83,52 @@ void PrtGreenCardLabels(DocumentContext& c, const std::string& certNumber) {
         if (trim(field(orders, "DMV2")) == trim(certNumber))
             batch.push_back(orders.FieldByName("ORDER").AsInteger());
 
-    c.frame.StartPrintJob("Green Card Labels for: " + certNumber, "Portrait", "Simplex");
-    PrintJobScope job(c.frame);
+    // The certified parties (order, party record) are found before a job is opened, so a batch
+    // without one prints no empty page.
     TXbDataSet& parties = c.data.tbRLI;
     parties.SetIndexName("RPI");
-    double x = 0.5, y = 9.65;
-    int counter = 2;
+    std::vector<std::pair<int, int>> labels;
     for (const int orderNo : batch) {
-        orders.Locate("ORDER", Variant(orderNo), 0);
         if (!parties.Locate("ORDER", Variant(orderNo), 0)) continue;
         for (; !parties.Eof() && parties.FieldByName("ORDER").AsInteger() == orderNo;
-             parties.Next()) {
-            if (trim(field(parties, "CERTNO")).empty()) continue;
-            // Rows fill left, right, middle.
-            switch (counter % 3) {
-                case 0:
-                    x = 5.92;
-                    break;
-                case 1:
-                    x = 3.12;
-                    break;
-                default:
-                    y += 1.0;
-                    x = 0.5;
-                    if (y > 10) {
-                        y = 0.65;
-                        if (counter > 3) c.frame.Printer().NewPage();
-                    }
-            }
-            ++counter;
-            greenCardLabel(c, x, y);
+             parties.Next())
+            if (!trim(field(parties, "CERTNO")).empty())
+                labels.emplace_back(orderNo, parties.RecNo());
+    }
+    if (labels.empty()) return false;
+
+    c.frame.StartPrintJob("Green Card Labels for: " + certNumber, "Portrait", "Simplex");
+    PrintJobScope job(c.frame);
+    double x = 0.5, y = 9.65;
+    int counter = 2;
+    int located = 0;
+    for (const auto& [orderNo, partyRecNo] : labels) {
+        if (orderNo != located) {
+            orders.Locate("ORDER", Variant(orderNo), 0);
+            located = orderNo;
         }
+        parties.SetRecNo(partyRecNo);
+        // Rows fill left, right, middle.
+        switch (counter % 3) {
+            case 0:
+                x = 5.92;
+                break;
+            case 1:
+                x = 3.12;
+                break;
+            default:
+                y += 1.0;
+                x = 0.5;
+                if (y > 10) {
+                    y = 0.65;
+                    if (counter > 3) c.frame.Printer().NewPage();
+                }
+        }
+        ++counter;
+        greenCardLabel(c, x, y);
     }
     job.end();
+    return true;
 }
 
 std::vector<std::string> BatchCustomers(DocumentContext& c, TDateTime mailDate,

@@ -12,8 +12,8 @@ struct DocumentContext;
 // put below the last row: the next one after a full sheet starts a new page.
 
 // One label per party of the batch `certNumber` (the orders' DMV2) that holds a certified
-// number, for the return-receipt cards.
-void PrtGreenCardLabels(DocumentContext& c, const std::string& certNumber);
+// number, for the return-receipt cards. False, with no job opened, when no party has one.
+bool PrtGreenCardLabels(DocumentContext& c, const std::string& certNumber);
 
 // The customer codes of the orders of one batch mailed on `mailDate`: in the order in which
 // they first appear, or sorted. tbOrders' filter is switched off afterwards; `keepFilterText`

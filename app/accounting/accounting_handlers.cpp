@@ -162,7 +162,7 @@ void openInvoice(TfrmMain& frm) {
                      frm.tbAccount->cbStateCustomers->currentText());
     frm.ShownInvoice->LoadByRecNo(recNo);
     frm.FillInvoiceDetail(std::to_string(frm.ShownInvoice->InvNo), frm.ShownInvoice->CusCode);
-    frm.setActivePage(pgInvoicing);
+    frm.showPage(pgInvoicing);
 }
 
 void editRates(TfrmMain& frm) {

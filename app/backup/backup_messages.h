@@ -14,6 +14,24 @@ inline constexpr const char* kTwiceMember =
 inline constexpr const char* kNoTables = "The archive holds no tables. Nothing was restored.";
 inline constexpr const char* kDamagedMember =
     "\"%s\" in the archive is damaged. Nothing was restored.";
+inline constexpr const char* kTooManyMembers =
+    "The archive holds more than %s members, more than a data folder has. Nothing was "
+    "restored.";
+inline constexpr const char* kMemberTooLarge =
+    "\"%s\" in the archive is larger than a table file can be. Nothing was restored.";
+inline constexpr const char* kLinkMember =
+    "The archive holds \"%s\" as a link or folder, not as a file. Nothing was restored.";
+inline constexpr const char* kUnknownTable =
+    "The archive holds \"%s\", which is no table of this data folder. Nothing was restored.";
+inline constexpr const char* kMissingCompanion =
+    "The archive holds %s without %s, which belongs with it. Nothing was restored.";
+inline constexpr const char* kUnsoundTable =
+    "\"%s\" in the archive is not a sound table: %s Nothing was restored.";
+inline constexpr const char* kNoRoom =
+    "There is not room in %s for the files of the archive. Nothing was restored.";
+inline constexpr const char* kRestoreUnfinished =
+    "The restored files could not all be put into %s. The restore is finished when the tables "
+    "are opened again.";
 inline constexpr const char* kCannotStage = "%s could not be written. Nothing was restored.";
 inline constexpr const char* kCannotReplace = "%s could not be replaced. Nothing was restored.";
 inline constexpr const char* kRestoreQuestion =

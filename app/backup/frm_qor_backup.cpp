@@ -16,6 +16,7 @@
 #include "app/backup/backup_messages.h"
 #include "app/backup/backup_writer.h"
 #include "app/backup/exclusive_files.h"
+#include "app/backup/leftovers.h"
 #include "app/backup/restore_archive.h"
 #include "app/backup/table_files.h"
 #include "data/data_module.h"
@@ -182,6 +183,7 @@ void TfrmQorBackup::runBackup(const std::string& folder, const backup::ArchivePr
     if (names.empty())
         throw BackupError(FillPlaceholders(backup::msg::kNothingToBackUp, {drive_ + ":" + path_}));
     backup::ExclusiveFiles files(folder, names);
+    backup::clearLeftovers(folder, archive.toStdString());
     backup::writeBackupArchive(files, archive.toStdString(), progress);
 }
 
@@ -189,13 +191,14 @@ void TfrmQorBackup::runRestore(const std::string& folder, const backup::ArchiveP
     const QString archive =
         ui::userDialogs().openFileName({}, QString::fromStdString(folder), kArchiveFilter);
     if (archive.isEmpty()) return;
-    backup::RestoreArchive members(archive.toStdString());
+    backup::RestoreArchive members(archive.toStdString(), folder);
     const std::string question = FillPlaceholders(backup::msg::kRestoreQuestion,
                                                   {drive_ + ":" + path_, archive.toStdString()});
     if (!ui::askYesNo(QString::fromStdString(question))) return;
     showWork(true);
     backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
-    members.restoreInto(folder, progress);
+    backup::clearLeftovers(folder);
+    members.restoreInto(progress);
 }
 
 void TfrmQorBackup::showWork(bool on) {

@@ -1,18 +1,27 @@
 #include "app/backup/restore_archive.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <QTemporaryDir>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 
 #include "app/backup/backup_error.h"
 #include "app/backup/backup_messages.h"
 #include "app/backup/table_files.h"
+#include "data/restore_record.h"
+#include "data/table_dictionary.h"
 #include "platform/core/text_fill.h"
 #include "platform/paths/windows_path.h"
 #include "xb_disk.h"
+#include "xb_error.h"
+#include "xb_indx_tag.h"
+#include "xb_navigation.h"
+#include "xb_swap.h"
+#include "xb_table_indexes.h"
 
 namespace fs = std::filesystem;
 
@@ -27,39 +36,89 @@ std::string upper(std::string text) {
     return text;
 }
 
-// A file moved while the new files go into place, so that a failure can move it back.
-struct Move {
-    fs::path from;
-    fs::path to;
-};
+std::string extensionOf(const std::string& name) {
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? std::string() : upper(name.substr(dot));
+}
 
-void undo(const std::vector<Move>& moves) {
-    for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
-        std::error_code ec;
-        fs::rename(it->to, it->from, ec);
+std::string stemOf(const std::string& name) { return name.substr(0, name.find_last_of('.')); }
+
+bool inFolder(const std::string& folder, const std::string& name) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(paths::resolveCaseInsensitive(folder + name), ec));
+}
+
+// A member stored as a link, a folder or anything but a plain file, as far as the archive says.
+bool notAPlainFile(zip_t* zip, zip_uint64_t i) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(zip, i, 0, &system, &attributes) != 0) return false;
+    if (system != ZIP_OPSYS_UNIX) return false;
+    const mode_t type = (attributes >> 16) & S_IFMT;
+    return type != 0 && type != S_IFREG;
+}
+
+// Opens a staged table the way the program will: its production index and memo file must open
+// and every tag must walk to both ends. Throws BackupError naming the member and the reason.
+void checkStagedTable(const std::string& stage, const std::string& member) {
+    const std::string path = (fs::path(stage) / member).string();
+    try {
+        TableWithIndexes table(path, /*shared=*/false, /*readWrite=*/false);
+        const std::string production = table.ProductionIndexName();
+        if ((table.FlagBits() & 1) != 0 && !xbFileExists(production))
+            throw EXbError(XbMsg::FileNotFound, {fs::path(production).filename().string()});
+        table.OpenProductionIndex();
+        for (GSobjIndexFile* file : table.Indexes())
+            for (int t = 0; t < file->TagCount(); ++t) {
+                GSobjIndexTag& tag = *file->TagByIndex(t);
+                tag.Navigate(xbgo::kFirst);
+                tag.Navigate(xbgo::kLast);
+            }
+        if (table.HasMemo() && !table.MemoFile())
+            throw EXbError(XbMsg::FileNotFound, {stemOf(member) + ".FPT"});
+        if (table.RecordCount() > 0) table.GotoRecord(table.RecordCount());
+    } catch (const BackupError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // The engine names the staged file; the user knows it by its name alone.
+        std::string reason = e.what();
+        const std::string where = stage + "/";
+        for (size_t at; (at = reason.find(where)) != std::string::npos;)
+            reason.erase(at, where.size());
+        throw BackupError(FillPlaceholders(msg::kUnsoundTable, {member, reason}));
     }
 }
 
 }  // namespace
 
-RestoreArchive::RestoreArchive(const std::string& archive) : path_(archive) {
+RestoreArchive::RestoreArchive(const std::string& archive, const std::string& folder)
+    : path_(archive), folder_(folder) {
     const std::string shown = archive.substr(archive.find_last_of('/') + 1);
     int error = 0;
     zip_ = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!zip_) throw BackupError(FillPlaceholders(msg::kNotAnArchive, {shown}));
     try {
         const zip_int64_t count = zip_get_num_entries(zip_, 0);
+        if (count > kMaxMembers)
+            throw BackupError(
+                FillPlaceholders(msg::kTooManyMembers, {std::to_string(kMaxMembers)}));
         std::set<std::string> seen;
         for (zip_int64_t i = 0; i < count; ++i) {
+            const auto index = static_cast<zip_uint64_t>(i);
             zip_stat_t st;
-            if (zip_stat_index(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &st) != 0 ||
+            if (zip_stat_index(zip_, index, ZIP_FL_ENC_RAW, &st) != 0 ||
                 !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
                 throw BackupError(FillPlaceholders(msg::kNotAnArchive, {shown}));
             const std::string name = st.name;
             if (!isTableFileName(name))
                 throw BackupError(FillPlaceholders(msg::kBadMember, {name}));
+            if (notAPlainFile(zip_, index))
+                throw BackupError(FillPlaceholders(msg::kLinkMember, {name}));
             if (!seen.insert(upper(name)).second)
                 throw BackupError(FillPlaceholders(msg::kTwiceMember, {name}));
+            // The engine's files are addressed with 32-bit offsets.
+            if (st.size > UINT32_MAX)
+                throw BackupError(FillPlaceholders(msg::kMemberTooLarge, {name}));
             // Enciphered members and methods libzip cannot undo would only fail half-way.
             if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
                 throw BackupError(FillPlaceholders(msg::kDamagedMember, {name}));
@@ -71,10 +130,52 @@ RestoreArchive::RestoreArchive(const std::string& archive) : path_(archive) {
             mtimes_.push_back((st.valid & ZIP_STAT_MTIME) ? st.mtime : 0);
         }
         if (members_.empty()) throw BackupError(msg::kNoTables);
+        checkMembers();
     } catch (...) {
         zip_discard(zip_);
         throw;
     }
+}
+
+void RestoreArchive::checkMembers() const {
+    // Upper-case stem of each table member, with its name as the archive spells it.
+    std::map<std::string, std::string> tables;
+    std::set<std::string> held;
+    for (const std::string& name : members_) {
+        held.insert(upper(name));
+        if (extensionOf(name) == ".DBF") tables.emplace(upper(stemOf(name)), name);
+    }
+    for (const std::string& name : members_) {
+        if (extensionOf(name) == ".DBF") {
+            const datadict::TableDef* def = datadict::findTable(name);
+            const bool known = def && def->folder == datadict::TableFolder::Data;
+            if (!known && !inFolder(folder_, name))
+                throw BackupError(FillPlaceholders(msg::kUnknownTable, {name}));
+            // An index or memo file of today beside an older table would not belong to it.
+            const std::string stem = stemOf(name);
+            for (const char* extension : {".CDX", ".FPT"}) {
+                const std::string companion = stem + extension;
+                if (held.count(upper(companion))) continue;
+                const bool expected =
+                    known &&
+                    (std::string(extension) == ".CDX" ? !def->indexFile.empty() : def->hasMemo());
+                if (expected || inFolder(folder_, companion))
+                    throw BackupError(FillPlaceholders(msg::kMissingCompanion, {name, companion}));
+            }
+        } else if (!tables.count(upper(stemOf(name)))) {
+            throw BackupError(
+                FillPlaceholders(msg::kMissingCompanion, {name, stemOf(name) + ".DBF"}));
+        }
+    }
+}
+
+void RestoreArchive::checkRoom() const {
+    uint64_t total = 0;
+    for (uint64_t size : sizes_) total += size;
+    std::error_code ec;
+    const fs::space_info space = fs::space(folder_, ec);
+    if (!ec && total > space.available)
+        throw BackupError(FillPlaceholders(msg::kNoRoom, {folder_}));
 }
 
 RestoreArchive::~RestoreArchive() {
@@ -140,37 +241,57 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
     if (progress.itemPercent) progress.itemPercent(100);
 }
 
-void RestoreArchive::restoreInto(const std::string& folder, const ArchiveProgress& progress) {
-    QTemporaryDir staging(QString::fromStdString(folder + ".restore-XXXXXX"));
-    if (!staging.isValid()) throw BackupError(FillPlaceholders(msg::kCannotStage, {folder}));
-    const fs::path stage = staging.path().toStdString();
-    fs::create_directory(stage / "new");
-    fs::create_directory(stage / "old");
+void RestoreArchive::restoreInto(const ArchiveProgress& progress) {
+    checkRoom();
+    QTemporaryDir staging(QString::fromStdString(folder_ + ".restore-XXXXXX"));
+    if (!staging.isValid()) throw BackupError(FillPlaceholders(msg::kCannotStage, {folder_}));
+    const std::string stage = fs::weakly_canonical(staging.path().toStdString()).string();
+    const auto cannotStage = [&](const std::string& name) {
+        return BackupError(FillPlaceholders(msg::kCannotStage, {name}));
+    };
+
+    // The names are recorded before the first staged file is made, so that a kill from here
+    // on is rolled back at the next open.
+    XbFileSwap swap(restoreSwapTable(folder_));
+    std::vector<std::string> targets;
+    for (const std::string& member : members_) {
+        targets.push_back(paths::resolveCaseInsensitive(folder_ + member));
+        swap.StageAs((fs::path(stage) / member).string(), targets.back());
+    }
+    try {
+        swap.Begin();
+    } catch (const std::exception&) {
+        throw cannotStage(folder_);
+    }
 
     uint64_t total = 0, done = 0;
     for (uint64_t size : sizes_) total += size;
     if (progress.archivePercent) progress.archivePercent(0);
     for (size_t i = 0; i < members_.size(); ++i)
-        extract(i, (stage / "new" / members_[i]).string(), done, total, progress);
+        extract(i, (fs::path(stage) / members_[i]).string(), done, total, progress);
+    for (const std::string& member : members_)
+        if (extensionOf(member) == ".DBF") checkStagedTable(stage, member);
+    for (size_t i = 0; i < members_.size(); ++i) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(targets[i], ec)))
+            fs::permissions(fs::path(stage) / members_[i], fs::status(targets[i], ec).permissions(),
+                            ec);
+    }
 
-    // Every member is sound: the old files step aside, the new ones take their names.
-    std::vector<Move> moves;
+    // Every member is sound and on the disk: from the commit on, the new set is the one.
     try {
-        for (size_t i = 0; i < members_.size(); ++i) {
-            const fs::path staged = stage / "new" / members_[i];
-            const fs::path target = paths::resolveCaseInsensitive(folder + members_[i]);
-            std::error_code ec;
-            if (fs::exists(fs::symlink_status(target, ec))) {
-                fs::permissions(staged, fs::status(target).permissions(), ec);
-                fs::rename(target, stage / "old" / members_[i]);
-                moves.push_back({target, stage / "old" / members_[i]});
-            }
-            fs::rename(staged, target);
-            moves.push_back({staged, target});
-        }
-    } catch (const fs::filesystem_error& e) {
-        undo(moves);
-        throw BackupError(FillPlaceholders(msg::kCannotReplace, {e.path1().filename().string()}));
+        if (!xbSyncFolder(stage)) throw cannotStage(folder_);
+        swap.Commit();
+    } catch (const std::exception&) {
+        throw cannotStage(folder_);
+    }
+    try {
+        swap.Apply();
+        swap.Finish();
+    } catch (const std::exception&) {
+        // The record and the staged files stay: the tables' next open finishes the renames.
+        staging.setAutoRemove(false);
+        throw BackupError(FillPlaceholders(msg::kRestoreUnfinished, {folder_}));
     }
     if (progress.archivePercent) progress.archivePercent(100);
 }

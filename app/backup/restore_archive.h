@@ -9,31 +9,42 @@ typedef struct zip zip_t;
 
 namespace backup {
 
-// An archive chosen for a restore. Opening it checks the archive's directory and every member's
-// name, so an archive refused for its names has touched nothing.
+// An archive chosen for a restore into one data folder. Opening it checks the archive's
+// directory against the folder, so an archive refused for what it holds has touched nothing.
 class RestoreArchive {
   public:
-    // Throws BackupError: not a readable zip archive, a member that is not a plain table, index
-    // or memo file name, a name held twice (in any letter case), no member at all.
-    explicit RestoreArchive(const std::string& archive);
+    // More members than a data folder has files: refused before any is looked at.
+    static constexpr long kMaxMembers = 1000;
+
+    // `folder` ends with a separator. Throws BackupError: not a readable zip archive, too many
+    // members, a member that is not a plain table, index or memo file name, a link or folder, a
+    // name held twice (in any letter case), a member larger than a table file can be, a table
+    // that is neither the program's nor in the folder, an index or memo file without its
+    // table, a table without the index or memo file that belongs with it, no member at all.
+    RestoreArchive(const std::string& archive, const std::string& folder);
     ~RestoreArchive();
     RestoreArchive(const RestoreArchive&) = delete;
     RestoreArchive& operator=(const RestoreArchive&) = delete;
 
     const std::vector<std::string>& members() const { return members_; }
 
-    // Extracts every member into a staging folder inside `folder` (so on its file system),
-    // checking each one's CRC and length, and only when all are sound moves them into place:
-    // a file of the same name in any letter case is replaced and keeps its spelling and
-    // permissions. Throws BackupError with the folder as it was. The caller holds exclusive
-    // use of the folder's table files.
-    void restoreInto(const std::string& folder, const ArchiveProgress& progress);
+    // Extracts every member into a staging folder inside the data folder (so on its file
+    // system), checking each one's CRC and length, opens and checks every table with its
+    // index and memo file, and only when all are sound moves them into place under the
+    // restore's swap record: a process killed on the way leaves a record that the next open of
+    // the data module finishes or rolls back. A file of the same name in any letter case is
+    // replaced and keeps its spelling and permissions. Throws BackupError with the folder as
+    // it was. The caller holds exclusive use of the folder's table files.
+    void restoreInto(const ArchiveProgress& progress);
 
   private:
+    void checkMembers() const;
+    void checkRoom() const;
     void extract(size_t i, const std::string& path, uint64_t& done, uint64_t total,
                  const ArchiveProgress& progress);
 
     std::string path_;
+    std::string folder_;
     zip_t* zip_ = nullptr;
     std::vector<std::string> members_;
     std::vector<uint64_t> sizes_;

@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kIdentityWidth = 200;
+// Narrow enough that the long captions of the other columns fit on a 1024-pixel screen.
+constexpr int kIdentityWidth = 120;
 constexpr int kMoneyWidth = 90;
 
 }  // namespace

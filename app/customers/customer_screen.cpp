@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "app/customers/county_codes.h"
 #include "app/customers/customers_tab.h"
@@ -67,7 +68,8 @@ QLineEdit* TCustomersTab::*const kEmptiedByAdd[] = {
     &TCustomersTab::edCstCity,      &TCustomersTab::edCstZip,       &TCustomersTab::edCstPhone,
     &TCustomersTab::edCstFax,       &TCustomersTab::edCstContact,   &TCustomersTab::edCstComments,
     &TCustomersTab::edCstNewspaper, &TCustomersTab::edCstNewsPhone, &TCustomersTab::edCstMAddress,
-    &TCustomersTab::edCstMCity,     &TCustomersTab::edCstMZip};
+    &TCustomersTab::edCstMCity,     &TCustomersTab::edCstMZip,      &TCustomersTab::edCstBar,
+    &TCustomersTab::edCstDismantler};
 TmsCurrencyEdit* TCustomersTab::*const kZeroedByAdd[] = {
     &TCustomersTab::edCstShort, &TCustomersTab::edCstLong, &TCustomersTab::edCstDisposal,
     &TCustomersTab::edCstTowing, &TCustomersTab::edCstRate};
@@ -82,11 +84,29 @@ struct SearchColumn {
 const SearchColumn kSearchColumns[] = {
     {"CName", "CNAME"}, {"CusCode", "CUSCODE"}, {"CPhone", "PHONE1"}};
 
+HeldCountyWarnings* heldCounty = nullptr;
+
 void setCombo(QComboBox* combo, int index) {
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
 }  // namespace
+
+HeldCountyWarnings::HeldCountyWarnings() : outer_(heldCounty) { heldCounty = this; }
+
+HeldCountyWarnings::~HeldCountyWarnings() { heldCounty = outer_; }
+
+void HeldCountyWarnings::add(const std::string& customer) {
+    if (std::find(customers_.begin(), customers_.end(), customer) == customers_.end())
+        customers_.push_back(customer);
+}
+
+void HeldCountyWarnings::show() const {
+    if (customers_.empty()) return;
+    std::string names;
+    for (const std::string& c : customers_) names += (names.empty() ? "" : ", ") + c;
+    ui::information(ui::fromAnsi(std::string(kNoCountyCode) + "\r\nCustomers: " + names));
+}
 
 CustomerScreen::CustomerScreen(TCustomersTab& tab, TMyDataModule& data, TCustomer& customer)
     : tab_(tab), data_(data), customer_(customer) {}
@@ -106,7 +126,12 @@ void CustomerScreen::show(bool warnCounty) {
     for (const MoneyBox& m : kMoneyBoxes) (tab_.*m.box)->setValue((customer_.*m.member).toDouble());
 
     const std::optional<int> county = parseWholeNumber(customer_.State);
-    if (!county && warnCounty) ui::information(kNoCountyCode);
+    if (!county && warnCounty) {
+        if (heldCounty)
+            heldCounty->add(xbTrimBoth(customer_.CusCode));
+        else
+            ui::information(kNoCountyCode);
+    }
     setCombo(tab_.cbCounty, county.value_or(0));
     setCombo(tab_.cbSaleDay, customer_.SaleDay);
     setCombo(tab_.cbCstTerms, customer_.BlockType);
@@ -143,6 +168,8 @@ void CustomerScreen::Add() {
     tab_.AddingCustomer = true;
     for (auto box : kEmptiedByAdd) (tab_.*box)->clear();
     for (auto box : kZeroedByAdd) (tab_.*box)->setValue(0);
+    // A new customer has done no liens yet.
+    tab_.edCounts->setText("0");
     tab_.cbCounty->setCurrentIndex(0);
     tab_.cbSaleDay->setCurrentIndex(0);
     tab_.edCstRep->setCurrentText(kNoRep);

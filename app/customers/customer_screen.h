@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class QWidget;
 class TCustomer;
@@ -40,4 +41,22 @@ class CustomerScreen {
 };
 
 inline constexpr const char* kNoCountyCode = "You really should select a County Code.";
+
+// While one lives, a customer shown without a county code is noted instead of pointed out
+// each time, so a run over many orders says so once, at its end (show()).
+class HeldCountyWarnings {
+  public:
+    HeldCountyWarnings();
+    ~HeldCountyWarnings();
+    HeldCountyWarnings(const HeldCountyWarnings&) = delete;
+    HeldCountyWarnings& operator=(const HeldCountyWarnings&) = delete;
+
+    void add(const std::string& customer);
+    // One message naming the customers without a county code; nothing when there were none.
+    void show() const;
+
+  private:
+    std::vector<std::string> customers_;
+    HeldCountyWarnings* outer_;
+};
 inline constexpr const char* kRecordNotFound = "Record Not Found";

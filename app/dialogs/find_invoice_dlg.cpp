@@ -44,6 +44,9 @@ TFindInvoiceDlg::TFindInvoiceDlg(QWidget* owner) : QDialog(owner) {
     layout->addWidget(messageLabel_);
     layout->addWidget(edInvMessage);
     layout->addLayout(buttons);
+    // The dialog opens ready for typing over its preset.
+    Edit1->selectAll();
+    Edit1->setFocus();
 }
 
 void TFindInvoiceDlg::hideInvoiceNumber() {

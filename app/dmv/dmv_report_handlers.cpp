@@ -5,7 +5,9 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 
+#include "app/customers/customer_screen.h"
 #include "app/dmv/report_dialogs.h"
 #include "app/dmv/request_log.h"
 #include "app/dmv/review_print.h"
@@ -19,15 +21,17 @@
 #include "data/data_module.h"
 #include "data/order.h"
 #include "documents/document_context.h"
+#include "platform/print/joined_jobs.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/cancel_only_input.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_expr_literal.h"
 #include "xb_scope.h"
 
 namespace {
 
-// How often DMV Reports lets the window paint itself.
+// How often DMV Reports lets the window paint itself and hear Cancel.
 constexpr int kPaintIntervalMs = 100;
 
 // Memo1's lines; none while the tab shows no DMV record.
@@ -46,8 +50,7 @@ void printShownRecord(TfrmMain& frm) {
 
 // One order of DMV Reports: shown on the Review tab and, when it has a DMV record, printed.
 // An error goes up and ends the run.
-void printOrderReport(TfrmMain& frm, int orderNo, TfrmPrinting& progress,
-                      QElapsedTimer& sincePaint) {
+void printOrderReport(TfrmMain& frm, int orderNo, TfrmPrinting& progress) {
     frm.CurrentOrder->LoadByOrderNo(orderNo);
     TReportPrinter& printer = frm.Documents().frame.Printer();
     frm.PrintState.SavedOrientation = printer.Orientation();
@@ -55,13 +58,17 @@ void printOrderReport(TfrmMain& frm, int orderNo, TfrmPrinting& progress,
     printer.SetCopies(1);
     progress.msLabel1->setText(QString("Printing KSR for %1").arg(orderNo));
     progress.show();
-    // Painted every little while, but no click reaches the window while the reports print.
-    if (!sincePaint.isValid() || sincePaint.elapsed() >= kPaintIntervalMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        sincePaint.start();
-    }
     frm.Handlers.call("RefreshReviewRaising");
     if (!memoLines(frm).empty()) printShownRecord(frm);
+}
+
+// The order numbers the filter lets through, in order-number order.
+std::vector<int> filteredOrders(TXbDataSet& orders) {
+    std::vector<int> numbers;
+    for (orders.First(); !orders.Eof(); orders.Next())
+        numbers.push_back(orders.FieldByName("ORDER").AsInteger());
+    orders.First();
+    return numbers;
 }
 
 void DMVReports1Click(TfrmMain& frm) {
@@ -71,16 +78,18 @@ void DMVReports1Click(TfrmMain& frm) {
     dm.tbCondition.SetIndexName("CODES");
     dm.tbCondition.First();
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
-    frm.setActivePage(pgReview);
+    if (!frm.showPage(pgReview)) return;
     const QDate chosen = dialog.edReqDate->date();
     const TDateTime date = dates::EncodeDate(chosen.year(), chosen.month(), chosen.day());
     const std::string shown = frm.InVal(date);
     TXbDataSet& orders = dm.tbOrders;
+    // A customer without a county code is named once at the end, not once per order.
+    HeldCountyWarnings county;
     try {
         orders.SetFilter("EXPDATE = " + xbDateLiteral(dates::FormatDateTime("yyyymmdd", date)));
         orders.SetFiltered(true);
-        orders.First();
-        if (orders.Eof()) {
+        const std::vector<int> numbers = filteredOrders(orders);
+        if (numbers.empty()) {
             ui::information(ui::fromAnsi("There are no records for " + shown));
         } else {
             try {
@@ -88,17 +97,35 @@ void DMVReports1Click(TfrmMain& frm) {
             } catch (const std::exception&) {
                 // The run prints each order afresh.
             }
-            // One progress window serves the run; it goes on every way out.
+            // One progress window serves the run; Cancel on it stops the run before the next
+            // order, and nothing else takes a click meanwhile. Every report goes into one
+            // file where the printer writes files.
             TfrmPrinting progress(&frm);
+            bool stop = false;
+            QObject::connect(progress.btnCancel, &QPushButton::clicked, [&stop] { stop = true; });
+            const CancelOnlyInput onlyCancel(progress.btnCancel);
+            StatusBarDisplay display(*frm.msStatusBar1);
+            display.startProgress(static_cast<int>(numbers.size()));
+            JoinedJobs joined(frm.Documents().frame.Printer());
             QElapsedTimer sincePaint;
-            for (; !orders.Eof(); orders.Next())
-                printOrderReport(frm, orders.FieldByName("ORDER").AsInteger(), progress,
-                                 sincePaint);
+            for (int number : numbers) {
+                if (stop) break;
+                printOrderReport(frm, number, progress);
+                display.stepProgress();
+                // Painted, and Cancel heard, every little while.
+                if (!sincePaint.isValid() || sincePaint.elapsed() >= kPaintIntervalMs) {
+                    QCoreApplication::processEvents();
+                    sincePaint.start();
+                }
+            }
+            joined.end();
+            display.endProgress();
         }
     } catch (const std::exception& e) {
         ui::error(ui::fromAnsi(e.what()));
     }
     clearOrderFilter(orders);
+    county.show();
 }
 
 void RequestLog1Click(TfrmMain& frm) {

@@ -54,6 +54,8 @@ TfrmPrinting::TfrmPrinting(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     setObjectName("frmPrinting");
     setWindowTitle("Printing...");
     msLabel1 = ui::named(new QLabel(this), "msLabel1");
+    btnCancel = ui::named(new QPushButton("Cancel", this), "btnCancel");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(msLabel1);
+    layout->addWidget(btnCancel);
 }

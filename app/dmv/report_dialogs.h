@@ -7,6 +7,7 @@ class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // "Motor Vehicle Report (KSR)": the date of the DMV answers to print. OK accepts; closing the
 // window any other way cancels.
@@ -32,11 +33,13 @@ class TfrmReqLog : public QDialog {
     QCheckBox* ckUntransmitted;
 };
 
-// "Printing...": shown without blocking while the DMV reports print, one label.
+// "Printing...": shown without blocking while the DMV reports print: the order printing, and
+// Cancel, which stops the run before the next order.
 class TfrmPrinting : public QWidget {
     Q_OBJECT
 
   public:
     explicit TfrmPrinting(QWidget* owner = nullptr);
     QLabel* msLabel1;
+    QPushButton* btnCancel;
 };

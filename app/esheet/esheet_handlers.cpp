@@ -23,6 +23,8 @@ namespace {
 using ui::reported;
 
 constexpr const char* kRebuilt = "The eSheet Table has been Rebuilt!";
+constexpr const char* kRebuildQuestion =
+    "Create a new eSheet Table?  Every row on the sheet will be emptied.";
 
 std::string upper(const std::string& text) {
     std::string u = text;
@@ -51,17 +53,24 @@ void customerChange(TfrmMain& w) {
 
     TXbDataSet& sheet = data.tbESheets;
     const Currency towing = rec::money(customers, "TOWING"), rate = rec::money(customers, "RATE");
-    // The whole page from its first row: a stamp from a later row would stamp the last row
-    // over and over and leave the rows above it with another customer's charges.
-    for (sheet.First(); !sheet.Eof(); sheet.Next()) {
+    if (!sheet.Active() || sheet.IsEmpty()) return;
+    // From the row the user stands on down (the first when none): the rows above were typed
+    // for the customer chosen before and keep it.
+    if (const int at = tab.focusedRecNo())
+        sheet.SetRecNo(at);
+    else
+        sheet.First();
+    const int start = sheet.RecNo();
+    for (; !sheet.Eof(); sheet.Next()) {
         sheet.Edit();
         rec::putMoney(sheet, "TOWING", towing);
         rec::putMoney(sheet, "RATE", rate);
         rec::putText(sheet, "CUSCODE", code);
         sheet.Post();
     }
-    sheet.First();
+    sheet.SetRecNo(start);
     tab.sheetModel->reload();
+    tab.focusRecNo(start);
 }
 
 void save(TfrmMain& w) {
@@ -100,6 +109,7 @@ void move(TfrmMain& w, int to) {
 }
 
 void rebuild(TfrmMain& w) {
+    if (!ui::askYesNo(kRebuildQuestion)) return;
     esheet::RebuildTable(w.dm());
     w.tsESheet->showSheet(&w.dm().tbESheets);
     ui::information(kRebuilt);

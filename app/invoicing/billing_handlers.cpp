@@ -23,6 +23,8 @@ namespace {
 // progress label (painted, but no click reaches the window while the run goes on), the busy
 // cursor and the Orders tab.
 void runBilling(TfrmMain& frm, void (*command)(BillingContext&), bool dateOnly = false) {
+    // The run shows the stored order again when it ends: edits on screen are settled first.
+    if (!frm.settleOrderEdits()) return;
     DocumentContext docs = frm.Documents();
     BillingContext b(docs);
     b.askRequest = [&frm, dateOnly]() -> std::optional<InvoiceRequest> {

@@ -138,7 +138,7 @@ void editCustomer(TfrmMain& frm) {
         ui::error(ui::fromAnsi("Unable to Load Customer Record: " + code));
         return;
     }
-    frm.setActivePage(pgCustomers);
+    if (!frm.showPage(pgCustomers)) return;
     frm.Handlers.call("FillCustomer");
 }
 

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
 #include <algorithm>
 
@@ -17,6 +19,7 @@
 #include "app/customers/customers_handlers.h"
 #include "app/customers/customers_tab.h"
 #include "app/dmv/dmv_report_handlers.h"
+#include "app/dmv/status_bar_display.h"
 #include "app/dmv/transmit_handlers.h"
 #include "app/esheet/esheet_handlers.h"
 #include "app/esheet/esheet_tab.h"
@@ -76,11 +79,23 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
 
     buildMenu();
     buildPages();
+    // A box filled by the program shows the start of its text, not the end where the caret is
+    // put; a box the user works in (focused, or holding typed text) is left alone.
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        connect(box, &QLineEdit::cursorPositionChanged, box, [box] {
+            if (!box->hasFocus() && !box->isModified() && box->cursorPosition() != 0)
+                box->setCursorPosition(0);
+        });
     msStatusBar1 = new TmsStatusBar(this);
     msStatusBar1->setObjectName("msStatusBar1");
     setStatusBar(msStatusBar1);
     VIN1 = new TVIN(this);
     bindHandlers();
+    // The progress pane shows work under way; it is empty again once the work has ended.
+    Handlers.setAfterEach([this] {
+        msStatusBar1->setProgressBar_PartsComplete(0);
+        msStatusBar1->setProgressBar_Percent(0);
+    });
     environmentTimer_.setSingleShot(true);
     environmentTimer_.setInterval(kEnvironmentDelayMs);
     connect(&environmentTimer_, &QTimer::timeout, this, &TfrmMain::flushEnvironment);
@@ -121,7 +136,10 @@ void TfrmMain::buildMenu() {
         }
         action->setObjectName(QString::fromStdString(e.objectName));
         if (!e.handler.empty())
-            connect(action, &QAction::triggered, this, [this, h = e.handler] { Handlers.call(h); });
+            connect(action, &QAction::triggered, this, [this, h = e.handler] {
+                Handlers.call(h);
+                keepCurrentOrder();
+            });
         menuItems_[e.objectName] = action;
     }
 }
@@ -166,7 +184,20 @@ void TfrmMain::bindHandlers() {
     Handlers.bind("Exit1Click", [this] { Exit1Click(); });
     Handlers.bind("About1Click", [this] { About1Click(); });
     Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
-    Handlers.bind("MergeDMVData1Click", [this] { MergeDMVData1Click(this, dm(), settingsFile_); });
+    Handlers.bind("MergeDMVData1Click", [this] {
+        {
+            StatusBarDisplay display(*msStatusBar1);
+            MergeDMVData1Click(this, dm(), settingsFile_, dmvx::systemClock(), &display);
+        }
+        // The merge wrote the parties and DMV record of the order on screen behind its tab,
+        // through datasets of its own; the parties' key range is read afresh, not kept.
+        try {
+            dm().tbSingleRLIs.ApplyKeyRange("", "");
+            refreshPage(shownPage_);
+        } catch (const std::exception& e) {
+            ui::error(ui::fromAnsi(e.what()));
+        }
+    });
     bindTransmitHandlers(*this);
     bindMailLogHandlers(*this);
     bindPrintHandlers(*this);
@@ -196,6 +227,16 @@ QAction* TfrmMain::menuItem(const std::string& objectName) const {
 
 bool TfrmMain::pageShown(int page) const { return PageControl->isTabVisible(page); }
 
+bool TfrmMain::showPage(int page) {
+    if (page == shownPage_) return true;
+    if (!settleOrderEdits()) return false;
+    setActivePage(page);
+    // Runs of other tabs move the orders table and the current order: the order shown before
+    // comes back with its tab.
+    if (page == pgOrders) refreshPage(pgOrders);
+    return true;
+}
+
 void TfrmMain::setActivePage(int page) {
     changingPage_ = true;
     PageControl->setCurrentIndex(page);
@@ -210,12 +251,14 @@ void TfrmMain::About1Click() {
     ui::runDialog(about);
 }
 
-void TfrmMain::Exit1Click() {
-    if (!SaveChanges()) return;
-    close();
-}
+void TfrmMain::Exit1Click() { close(); }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    // The close box, Exit and the window manager alike: unsaved edits are asked about first.
+    if (LoginOk && !settleOrderEdits()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (!event->isAccepted()) return;
     flushEnvironment();
@@ -235,6 +278,12 @@ void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
+    // A screen smaller than the window's size gets a window that fits on it.
+    if (const QScreen* shownOn = screen()) {
+        const QSize room = shownOn->availableGeometry().size() - (frameGeometry().size() - size());
+        if (width() > room.width() || height() > room.height())
+            resize(std::min(width(), room.width()), std::min(height(), room.height()));
+    }
     // The bar sets its panes' widths when it is first shown; the clock's text must fit the
     // screen's font.
     fitStatusPane(msStatusBar1->ClockStatus, "00/00/0000 00:00:00");
@@ -252,9 +301,16 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     // first delivery, and lets the key go on.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A dialog the handler opened moves the focus, so the focus cannot tell the key's later
+        // stops from its first one; the key's own record can.
+        const bool passingOn = key == keyActedOn_.event && key->timestamp() == keyActedOn_.time &&
+                               keyActedOn_.widget && keyActedOn_.widget != widget &&
+                               widget->isAncestorOf(keyActedOn_.widget);
         QWidget* focus = QApplication::focusWidget();
-        if (widget->window() == this && (widget == focus || (!focus && widget == this))) {
-            auto* key = static_cast<QKeyEvent*>(event);
+        if (!passingOn && widget->window() == this &&
+            (widget == focus || (!focus && widget == this))) {
+            keyActedOn_ = {key, key->timestamp(), widget};
             FormKeyDown(key->key(), key->modifiers());
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -98,6 +99,9 @@ class TfrmMain : public QMainWindow {
     bool SaveChanges();
     // Loads the order under tbOrders' cursor and shows it.
     void showOrderUnderCursor();
+    // After a run that moved them: the current order and tbOrders' cursor back on the order
+    // on screen, the boxes left as they are.
+    void keepCurrentOrder();
 
     // The rest of the Orders tab (app/orders/, frm_main_orders.cpp; its handlers are bound by
     // bindOrdersHandlers).
@@ -146,8 +150,14 @@ class TfrmMain : public QMainWindow {
     QAction* menuItem(const std::string& objectName) const;
     // Whether a page's tab is shown.
     bool pageShown(int page) const;
-    // Makes `page` the active one without the refresh of a user's pick.
-    void setActivePage(int page);
+    // The one way for code to change the tab: leaving the Orders tab settles its edits first
+    // (settleOrderEdits), then `page` becomes the active one without the refresh of a user's
+    // pick. False, on the same tab, when a save the user asked for failed.
+    bool showPage(int page);
+    // Leaving the order on the Orders tab: "Save Changes?" when it was edited, and a new order
+    // not saved is dropped for the order shown before it. False when the save failed: the
+    // edits stay on screen. Nothing when another tab is active.
+    bool settleOrderEdits();
     // The settings file the start-up read.
     const std::string& SettingsFile() const { return settingsFile_; }
     // The data module the window works on.
@@ -244,10 +254,14 @@ class TfrmMain : public QMainWindow {
     std::string selectAccountCustomer(QComboBox* list);
     void filterCustomerInvoices(const std::string& code);
     void refreshPage(int page);
+    // Makes `page` the active one, unasked; only the guarded ways use it.
+    void setActivePage(int page);
     LienOrderValues lienOrder() const;
     LienSettings lienSettings() const;
     TReportPrinter& printer() const;
     TPrintFrame printFrame();
+    // Tells in the status bar which file a print job was written to.
+    void showPrintedFile(const std::string& file);
 
     std::unique_ptr<TMyDataModule> ownDataModule_;
     std::unique_ptr<TReportPrinter> ownPrinter_;
@@ -260,4 +274,10 @@ class TfrmMain : public QMainWindow {
     bool shownOnce_ = false;
     int shownPage_ = 0;
     QWidget* emptyPage_ = nullptr;
+    // The key press the key map last acted on and where: its later stops pass it on.
+    struct KeyActedOn {
+        const QEvent* event = nullptr;
+        quint64 time = 0;
+        QPointer<QWidget> widget;
+    } keyActedOn_;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/main/frm_main.h"
+#include "app/main/pages.h"
+#include "app/ms_page_control.h"
 #include "app/ms_status_bar.h"
 #include "app/orders/order_form.h"
 #include "app/orders/orders_tab.h"
@@ -61,12 +63,24 @@ bool TfrmMain::SaveChanges() {
         // A failed save leaves the edits marked unsaved, on screen.
         if (OrderChanged) return false;
     }
+    // A new order answered No was never stored: the order shown before it comes back.
+    double number = ShownOrderNo;
+    if (!AddingOrder) numbers::TryStrToFloat(ui::toAnsi(tsOrders->edOrderNo->text()), number);
     AddingOrder = false;
-    double number = 0;
-    numbers::TryStrToFloat(ui::toAnsi(tsOrders->edOrderNo->text()), number);
     CurrentOrder->LoadByOrderNo(static_cast<int>(std::trunc(number)));
     GetCustomer();
     UpdateMoney();
+    return true;
+}
+
+bool TfrmMain::settleOrderEdits() {
+    if (shownPage_ != pgOrders) return true;
+    if (!SaveChanges()) return false;
+    if (AddingOrder) {
+        AddingOrder = false;
+        CurrentOrder->LoadByOrderNo(ShownOrderNo);
+        UpdateMoney();
+    }
     return true;
 }
 
@@ -80,6 +94,19 @@ void TfrmMain::showOrderUnderCursor() {
         CurrentOrder->LoadByOrderNo(ShownOrderNo);
     }
     UpdateMoney();
+}
+
+void TfrmMain::keepCurrentOrder() {
+    const int page = PageControl->currentIndex();
+    if ((page != pgOrders && page != pgReview) || ShownOrderNo <= 0 || !DataModule || !CurrentOrder)
+        return;
+    if (CurrentOrder->Order != ShownOrderNo && !AddingOrder)
+        CurrentOrder->LoadByOrderNo(ShownOrderNo);
+    TXbDataSet& orders = dm().tbOrders;
+    if (!orders.Active() || orders.IsEmpty()) return;
+    if (orders.Bof() && orders.Eof()) return;
+    if (orders.FieldByName("ORDER").AsInteger() != ShownOrderNo)
+        orders.Locate("ORDER", Variant(ShownOrderNo), 0);
 }
 
 bool TfrmMain::SaveRecord() {
@@ -106,6 +133,9 @@ bool TfrmMain::SaveRecord() {
         // Paint the status, but take no input: a second click must not start another save.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         ShownOrderNo = static_cast<int>(orderNo);
+        // The row is the one of the number on screen, whatever a run left in the current order.
+        if (!AddingOrder && CurrentOrder->Order != ShownOrderNo)
+            CurrentOrder->LoadByOrderNo(ShownOrderNo);
         const OrderFormProblem problem =
             takeOrderForm(form, *CurrentOrder, AddingOrder, UserName, dates::Today());
         if (problem != OrderFormProblem::None) {

@@ -13,6 +13,7 @@
 #include "app/main/key_map.h"
 #include "app/main/pages.h"
 #include "app/ms_page_control.h"
+#include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
 #include "app/review/review_tab.h"
 #include "data/data_module.h"
@@ -25,11 +26,12 @@
 
 void TfrmMain::PageControlChange() {
     // Edits of the order are settled before the user leaves its tab; a failed save stays there.
-    if (shownPage_ == pgOrders && OrderChanged && !SaveChanges()) {
-        setActivePage(pgOrders);
+    const int picked = PageControl->currentIndex();
+    if (!settleOrderEdits()) {
+        setActivePage(shownPage_);
         return;
     }
-    shownPage_ = PageControl->currentIndex();
+    shownPage_ = picked;
     try {
         refreshPage(shownPage_);
     } catch (const std::exception& e) {
@@ -49,8 +51,10 @@ void TfrmMain::refreshPage(int page) {
         case pgOrders:
             CurrentRli->SetIndex("RPI");
             CurrentOrder->SetIndex("JB");
+            tsOrders->showIndex("JB");
             CurrentOrder->FilterOff();
             CurrentOrder->LoadByOrderNo(ShownOrderNo);
+            keepCurrentOrder();
             if (page == pgOrders) {
                 UpdateMoney();
             } else {
@@ -122,11 +126,8 @@ void TfrmMain::filterCustomerInvoices(const std::string& code) {
     invoices.First();
 }
 
-bool TfrmMain::pageKeysActive(int page) const {
-    if (page < 0 || !pageShown(page)) return false;
-    const std::string& entry = pageDefs()[page].menuEntry;
-    return entry.empty() || menuItem(entry)->isEnabled();
-}
+// A shown tab's keys act as its buttons do, whether or not the File menu offers the tab.
+bool TfrmMain::pageKeysActive(int page) const { return page >= 0 && pageShown(page); }
 
 void TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
     const int page = PageControl->currentIndex();

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include "app/main/frm_main.h"
+#include "app/ms_status_bar.h"
 #include "app/print/print_tab.h"
 #include "data/data_module.h"
 #include "documents/document_context.h"
@@ -12,6 +13,12 @@
 TReportPrinter& TfrmMain::printer() const {
     if (!ReportPrinter) throw Exception("There is no report printer");
     return *ReportPrinter;
+}
+
+void TfrmMain::showPrintedFile(const std::string& file) {
+    const QString text = "Printed to " + QString::fromStdString(file);
+    msStatusBar1->ModePane->setCaption(text);
+    fitStatusPane(msStatusBar1->ModePane, text);
 }
 
 TMyDataModule& TfrmMain::dm() const { return DataModule ? *DataModule : dataModule(); }

@@ -77,6 +77,7 @@ void TfrmMain::FormCreate() {
 
     ownPrinter_ = std::make_unique<TReportPrinter>(TReportPrinter::backendFor(ProgramArguments));
     ReportPrinter = ownPrinter_.get();
+    ownPrinter_->SetFileWrittenHandler([this](const std::string& file) { showPrintedFile(file); });
 
     settingsFile_ = paths::settingsFile();
     VIN1->readSettings(TIniFile(settingsFile_));
@@ -111,7 +112,7 @@ void TfrmMain::FormCreate() {
 
     SetAccessLevels();
     ui::warning(kConfidentialityNotice);
-    tsOrders->plIndex->setText(ui::fromAnsi("Index: " + data.tbOrders.IndexName()));
+    tsOrders->showIndex(data.tbOrders.IndexName());
 
     const FormImageFiles images = writeFormImages(data.tbDMVForms, TempPath);
     FormNumbers = images.numbers;

@@ -20,9 +20,6 @@ enum PageIndex {
 struct PageDef {
     std::string objectName;  // the tab sheet
     std::string caption;
-    // The File menu entry that stands for the tab; its keys act only while that entry is
-    // enabled. Empty for tabs without one.
-    std::string menuEntry;
 };
 
 const std::vector<PageDef>& pageDefs();

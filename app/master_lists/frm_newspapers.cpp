@@ -160,4 +160,5 @@ TfrmFindNewspaper::TfrmFindNewspaper(QWidget* owner) : QDialog(owner) {
     layout->addWidget(new QLabel("Search For:", this));
     layout->addWidget(edSearchFor);
     layout->addWidget(buttons);
+    edSearchFor->setFocus();
 }

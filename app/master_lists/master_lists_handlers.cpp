@@ -10,7 +10,10 @@
 #include "app/master_lists/frm_newspapers.h"
 #include "app/master_lists/frm_users.h"
 #include "app/master_lists/frm_vendors.h"
+#include "app/orders/orders_tab.h"
+#include "data/customer.h"
 #include "data/data_module.h"
+#include "data/order.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 
@@ -45,7 +48,13 @@ void bindMasterListsHandlers(TfrmMain& frm) {
         ui::runDialog(dlg);
     });
     bindReported(frm, "btnPickPDClick", [&frm] {
-        const auto code = pickAgency(&frm, frm.DataModule->tbAgencies, *frm.CurrentOrder);
+        // A new order is not stored yet: its lien type and customer are those on screen.
+        TOrder order = *frm.CurrentOrder;
+        if (frm.AddingOrder) {
+            order.Hold = ui::toAnsi(frm.tsOrders->textBox("edLienType")->text());
+            order.CustState = frm.CurrentCustomer->State;
+        }
+        const auto code = pickAgency(&frm, frm.DataModule->tbAgencies, order);
         if (code) putAuthorityCode(&frm, ui::fromAnsi(*code));
     });
 }

@@ -61,6 +61,9 @@ TFindOrderDlg::TFindOrderDlg(TXbDataSet& orders, QWidget* owner) : QDialog(owner
     layout->addWidget(new QLabel("Enter Search Information:", this));
     layout->addWidget(edSearchFor);
     layout->addLayout(buttons);
+    // The dialog opens ready for typing over its preset.
+    edSearchFor->selectAll();
+    edSearchFor->setFocus();
 }
 
 int TFindOrderDlg::searchBy() const {

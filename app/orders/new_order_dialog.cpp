@@ -45,6 +45,9 @@ std::string textOf(const QComboBox* list) { return ui::toAnsi(list->currentText(
 
 }  // namespace
 
+const char* const kCustomerCodeNeeded =
+    "A new order needs a customer.  Please choose a Customer Code.";
+
 TfrmAddNewOrder::TfrmAddNewOrder(TMyDataModule& data, bool vinDefault, QWidget* owner)
     : QDialog(owner), data_(data), vinDefault_(vinDefault) {
     setObjectName("frmAddNewOrder");
@@ -85,7 +88,7 @@ TfrmAddNewOrder::TfrmAddNewOrder(TMyDataModule& data, bool vinDefault, QWidget* 
     connect(cbPhone, &QComboBox::editTextChanged, this, [this] { cbPhoneChange(); });
     connect(cbCusCode, &QComboBox::editTextChanged, this, [this] { cbCusCodeChange(); });
     connect(btnFind, &QPushButton::clicked, this, [this] { btnFindClick(); });
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* form = new QFormLayout;
@@ -121,6 +124,9 @@ void TfrmAddNewOrder::prepare(const std::vector<std::string>& names,
     fill(cbPhone, phones);
     fill(cbCusCode, codes);
     fill(cbAgencyName, agencies);
+    // The blank first entry is "no agency", so the first agency can be chosen.
+    cbAgencyName->insertItem(0, QString());
+    cbAgencyName->setCurrentIndex(0);
     cbAgencyName->setEditText(ui::fromAnsi(agency));
     edVinNumber->clear();
     choose(cbCustomerName, name);
@@ -132,6 +138,8 @@ void TfrmAddNewOrder::prepare(const std::vector<std::string>& names,
 
 void TfrmAddNewOrder::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (activated_) return;
+    activated_ = true;
     FormActivate();
 }
 
@@ -193,6 +201,13 @@ void TfrmAddNewOrder::btnFindClick() {
     }
     QApplication::restoreOverrideCursor();
     ui::information(found ? ui::fromAnsi(message) : QString("No VIN found for this Customer"));
-    // The dialog becomes active again once the message closes.
-    FormActivate();
+}
+
+void TfrmAddNewOrder::btnOkClick() {
+    if (xbTrimBoth(textOf(cbCusCode)).empty()) {
+        ui::information(kCustomerCodeNeeded);
+        cbCusCode->setFocus();
+        return;
+    }
+    accept();
 }

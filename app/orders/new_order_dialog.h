@@ -25,8 +25,8 @@ class TfrmAddNewOrder : public QDialog {
                  const std::string& name, const std::string& phone, const std::string& code,
                  const std::string& agency);
 
-    // The defaults each time the dialog becomes active: Short, Public Agency Tow, and VIN or
-    // License by the company's "Vin Default".
+    // The defaults when the dialog opens: Short, Public Agency Tow, and VIN or License by the
+    // company's "Vin Default". Later activations keep what the user chose.
     void FormActivate();
     void rgLienTypeClick();
     void cbCustomerNameChange();
@@ -34,6 +34,8 @@ class TfrmAddNewOrder : public QDialog {
     void cbCusCodeChange();
     // Whether the customer already ordered this VIN.
     void btnFindClick();
+    // OK: closes the dialog only when a customer code is chosen.
+    void btnOkClick();
 
     QComboBox *cbCustomerName, *cbPhone, *cbCusCode, *cbAgencyName;
     QLineEdit* edVinNumber;
@@ -51,4 +53,8 @@ class TfrmAddNewOrder : public QDialog {
     TMyDataModule& data_;
     bool vinDefault_;
     bool following_ = false;
+    bool activated_ = false;
 };
+
+// The message when OK is pressed without a customer code.
+extern const char* const kCustomerCodeNeeded;

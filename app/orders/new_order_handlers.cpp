@@ -148,19 +148,31 @@ void addClick(TfrmMain& w) {
     TOrdersTab& tab = *w.tsOrders;
     // The order on screen is not dropped unasked.
     if (!w.SaveChanges()) return;
-    w.AddingOrder = true;
     TfrmAddNewOrder dialog(data, w.CurrentCompany->Laser, &w);
-    w.ClearOrders();
     data.tbCustomers.First();
-    dialog.prepare(w.CustomerNames, w.CustomerPhones, w.CustomerCodes, w.AgencyNames,
-                   ui::toAnsi(tab.edCName->text()), ui::toAnsi(tab.edPhone->text()),
+    // The customer lists start with no name or phone chosen, as on an emptied tab.
+    dialog.prepare(w.CustomerNames, w.CustomerPhones, w.CustomerCodes, w.AgencyNames, "", "",
                    customersTabCode(w), w.CurrentOrder->PName);
-    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    const bool accepted = ui::runDialog(dialog) == QDialog::Accepted;
+    // The dialog's Find moves the orders table.
+    w.keepCurrentOrder();
+    // Nothing on the tab changes until the dialog closes with a customer.
+    if (!accepted) return;
+    data.tbCustomers.SetIndexName("CusCode");
+    const std::string code = ui::toAnsi(dialog.cbCusCode->currentText());
+    if (!data.tbCustomers.Locate("CUSCODE", Variant(code), 0)) {
+        ui::information(kCustomerCodeNeeded);
+        return;
+    }
+    const int customerRecNo = data.tbCustomers.RecNo();
+    w.AddingOrder = true;
+    w.ClearOrders();
+    // A new order has no parties yet.
+    tab.showParties(nullptr);
 
     tab.edNotes->clear();
     lookUpNewVin(w, ui::toAnsi(dialog.edVinNumber->text()));
 
-    data.tbCustomers.SetIndexName("CusCode");
     neworder::Choice choice;
     choice.lienType = dialog.rgLienType->itemIndex();
     choice.searchType = dialog.rgSearchType->itemIndex();
@@ -169,13 +181,7 @@ void addClick(TfrmMain& w) {
     const neworder::Codes codes = neworder::codesOf(choice);
     tab.moneyBox("dbOther3")->setValue(codes.fee.toDouble());
 
-    const std::string code = ui::toAnsi(dialog.cbCusCode->currentText());
-    if (!data.tbCustomers.Locate("CUSCODE", Variant(code), 0)) {
-        // No customer: no order is being added.
-        w.AddingOrder = false;
-        return;
-    }
-    w.CurrentCustomer->LoadByRecNo(data.tbCustomers.RecNo());
+    w.CurrentCustomer->LoadByRecNo(customerRecNo);
     fillNewOrder(w, codes);
 }
 
@@ -185,6 +191,7 @@ void findClick(TfrmMain& w) {
     ui::runDialog(dialog);
     if (!dialog.Found) return;
     w.AddingOrder = false;
+    w.tsOrders->showIndex(w.dm().tbOrders.IndexName());
     w.showOrderUnderCursor();
 }
 

@@ -164,8 +164,12 @@ bool dateOf(const std::string& text, TDateTime& value) {
     return dates::TryStrToDate(text, value);
 }
 
-// A number box: the whole part of its number; false for a text that holds none.
+// A number box: the whole part of its number, empty is 0; false for a text that holds none.
 bool wholeOf(const std::string& text, int& value) {
+    if (IsBlank(text)) {
+        value = 0;
+        return true;
+    }
     double number = 0;
     if (!numbers::TryStrToFloat(text, number)) return false;
     const double whole = std::trunc(number);

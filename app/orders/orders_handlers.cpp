@@ -121,7 +121,7 @@ void editCustomerClick(TfrmMain& w) {
         throw;
     }
     customers.SetIndexName(previous);
-    w.setActivePage(pgCustomers);
+    w.showPage(pgCustomers);
 }
 
 void addPartyClick(TfrmMain& w) {

@@ -126,6 +126,9 @@ TOrdersTab::TOrdersTab(QWidget* owner) : QWidget(owner) {
                                   {{"Notes:", "edNotes"}},
                                   {{"", "ckNoDMV"}}});
 
+    // A VIN is shown whole.
+    QLineEdit* vin = texts_.at("edVIN");
+    vin->setMinimumWidth(vin->fontMetrics().horizontalAdvance("4T1BF1FK5FU123456") + 14);
     edOrderNo = texts_.at("edOrderNo");
     edOrdDate = texts_.at("edOrdDate");
     edRefer = texts_.at("edRefer");
@@ -188,19 +191,24 @@ TOrdersTab::TOrdersTab(QWidget* owner) : QWidget(owner) {
     });
 
     auto* bar = new QHBoxLayout;
+    bar->setSpacing(2);
+    // On a narrow screen the bar's buttons may be as narrow as their captions, no narrower.
+    const auto fitted = [](QPushButton* button, const QString& longest) {
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(longest) + 16);
+        return button;
+    };
     for (const BarButton& b : kBarButtons) {
         QPushButton* button = makeButton(this, b.name, b.caption, b.handler);
         button->setToolTip(b.hint);
-        bar->addWidget(button);
+        bar->addWidget(fitted(button, b.caption));
     }
     plIndex = makeButton(this, "plIndex", "", "plIndexClick");
     plIndex->setFlat(true);
-    plIndex->setMinimumWidth(110);
-    bar->addWidget(plIndex);
+    bar->addWidget(fitted(plIndex, "Index : CUSTJB"));
     QPushButton* print = makeButton(this, "btnOrdPrint", "Print", "btnOrdPrintClick");
     print->setDefault(true);
-    bar->addWidget(print);
-    bar->addWidget(makeButton(this, "btnOrdClose", "Close", ""));
+    bar->addWidget(fitted(print, "Print"));
+    bar->addWidget(fitted(makeButton(this, "btnOrdClose", "Close", ""), "Close"));
     for (const char* hidden : {"btnStorageCheck", "btnOrdShowDeleted"})
         makeButton(this, hidden, "", "")->hide();
     bar->addStretch(1);
@@ -330,6 +338,10 @@ bool TOrdersTab::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TOrdersTab::showIndex(const std::string& tag) {
+    plIndex->setText(ui::fromAnsi("Index: " + tag));
 }
 
 void TOrdersTab::ClearOrders() {

@@ -32,6 +32,8 @@ class TOrdersTab : public QWidget {
 
     // Empties every box.
     void ClearOrders();
+    // The index pane names the active tag of the orders table.
+    void showIndex(const std::string& tag);
     // What the boxes hold, and showing such values.
     OrderForm form() const;
     void showForm(const OrderForm& form);

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +27,7 @@
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/busy_cursor.h"
+#include "platform/ui/cancel_only_input.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_dataset.h"
@@ -48,35 +48,6 @@ struct BatchSession {
     bool stopRequested = false;
 };
 
-// While a run goes on the window is painted but takes no click or key, except on Cancel.
-class CancelOnlyInput : public QObject {
-  public:
-    explicit CancelOnlyInput(QObject* cancel) : cancel_(cancel) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~CancelOnlyInput() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::Shortcut:
-            case QEvent::ShortcutOverride:
-            case QEvent::Wheel:
-                return watched != cancel_;
-            default:
-                return false;
-        }
-    }
-
-  private:
-    QObject* cancel_;
-};
-
 TXbDataSet& ordersOf(TfrmMain& frm) { return frm.dm().tbOrders; }
 
 // The Print tab as a batch command leaves it: the panel shown, the mode of the command.
@@ -88,6 +59,8 @@ void showPanel(TfrmMain& frm, bool boats, bool billOfSales) {
 }
 
 void prepareBatch(TfrmMain& frm, bool boats) {
+    // The batch works on the orders table: the order on screen is settled before.
+    if (!frm.settleOrderEdits()) return;
     ui::BusyCursor busy;
     frm.Handlers.call("RtnAll");
     TfrmPrintJobSelection dialog(&frm);
@@ -119,7 +92,7 @@ void prepareBatch(TfrmMain& frm, bool boats) {
         p.Label29->hide();
         p.ckCoverSheet->setVisible(frm.CurrentCompany->Cover);
         p.rgPrintType->setItemIndex(static_cast<int>(PrintType::CustomerPackets));
-        frm.setActivePage(pgPrint);
+        if (!frm.showPage(pgPrint)) return;
         orders.Close();
         orders.SetIndexName("JB");
         p.setMailDate(date);
@@ -142,7 +115,7 @@ void prepareBatch(TfrmMain& frm, bool boats) {
         p.ckCoverSheet->setVisible(full && frm.CurrentCompany->Cover);
         p.rgPrintType->setItemIndex(
             static_cast<int>(full ? PrintType::AllLiens : PrintType::MailingCopies));
-        frm.setActivePage(pgPrint);
+        if (!frm.showPage(pgPrint)) return;
         orders.Close();
         orders.SetIndexName("READY");
         orders.Open();
@@ -153,11 +126,11 @@ void prepareBatch(TfrmMain& frm, bool boats) {
 }
 
 void BilofSales1Click(TfrmMain& frm) {
+    if (!frm.showPage(pgPrint)) return;
     TPrintTab& p = *frm.Print;
     showPanel(frm, false, true);
     frm.Handlers.call("RtnAll");
     ordersOf(frm).First();
-    frm.setActivePage(pgPrint);
     p.edSelectedLiens->hide();
     p.Label29->hide();
 }
@@ -183,6 +156,7 @@ void loadMissingDocs(TfrmMain& frm) {
 }
 
 void DueDiligenceLetter1Click(TfrmMain& frm) {
+    if (!frm.showPage(pgPrint)) return;
     TPrintTab& p = *frm.Print;
     p.DueDeligence->setChecked(true);
     showPanel(frm, false, false);
@@ -191,7 +165,6 @@ void DueDiligenceLetter1Click(TfrmMain& frm) {
     p.cbMissingDoc->show();
     p.cbMissingDoc->setCurrentIndex(p.cbMissingDoc->count() > 0 ? 0 : -1);
     frm.Handlers.call("RtnAll");
-    frm.setActivePage(pgPrint);
     loadMissingDocs(frm);
 }
 
@@ -219,7 +192,7 @@ void btnCancelPrintClick(TfrmMain& frm, BatchSession& session) {
     p.edCertNumber->show();
     p.cbMissingDoc->hide();
     p.cbMissingDoc->setCurrentIndex(p.cbMissingDoc->count() > 0 ? 0 : -1);
-    frm.setActivePage(pgOrders);
+    frm.showPage(pgOrders);
 }
 
 // The run the tab's mode asks for, with its progress on the status bar.
@@ -285,7 +258,7 @@ void btnOkClick(TfrmMain& frm, BatchSession& session) {
     TXbDataSet& orders = ordersOf(frm);
     orders.SetIndexName("JB");
     orders.SetFiltered(false);
-    frm.setActivePage(pgOrders);
+    frm.showPage(pgOrders);
 }
 
 void UnmarkBatch1Click(TfrmMain& frm) {

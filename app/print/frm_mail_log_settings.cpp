@@ -9,14 +9,9 @@
 #include <QPushButton>
 
 #include "app/print/dialog_dates.h"
+#include "documents/cert_numbers.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
-
-namespace {
-
-constexpr int kCertNumberLength = 22;
-
-}  // namespace
 
 TfrmMailLogSettings::TfrmMailLogSettings(QWidget* owner) : QDialog(owner) {
     setObjectName("frmMailLogSettings");
@@ -29,9 +24,9 @@ TfrmMailLogSettings::TfrmMailLogSettings(QWidget* owner) : QDialog(owner) {
     MailingDate->setCalendarPopup(true);
     msLabel2 = ui::named(new QLabel("Cert Number:", this), "msLabel2");
     edCertNumber = ui::named(new QLineEdit(this), "edCertNumber");
-    edCertNumber->setMaxLength(kCertNumberLength);
+    edCertNumber->setMaxLength(kCertNumberMaxLength);
     edCertNumber->setMinimumWidth(
-        edCertNumber->fontMetrics().horizontalAdvance(QString(kCertNumberLength + 2, '0')));
+        edCertNumber->fontMetrics().horizontalAdvance(QString(kCertNumberMaxLength + 2, '0')));
     const auto box = [this](const char* caption, const char* name) {
         return ui::named(new QCheckBox(caption, this), name);
     };

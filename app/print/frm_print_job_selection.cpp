@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/print/dialog_dates.h"
+#include "documents/cert_numbers.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
 #include "platform/ui/radio_group.h"
@@ -23,7 +24,7 @@ TfrmPrintJobSelection::TfrmPrintJobSelection(QWidget* owner) : QDialog(owner) {
                               "RzRadioGroup1");
     RzRadioGroup1->setItemIndex(FullBatch);
     edCertNumber = ui::named(new QLineEdit(this), "edCertNumber");
-    edCertNumber->setMaxLength(22);
+    edCertNumber->setMaxLength(kCertNumberMaxLength);
     edMailDate = ui::named(new QDateEdit(this), "edMailDate");
     edMailDate->setDisplayFormat("MM/dd/yyyy");
     edMailDate->setCalendarPopup(true);

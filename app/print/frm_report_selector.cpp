@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "app/print/dialog_dates.h"
+#include "documents/cert_numbers.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
 
@@ -17,7 +18,7 @@ TfrmReportSelector::TfrmReportSelector(QWidget* owner) : QDialog(owner) {
     edMailDate->setDisplayFormat("MM/dd/yyyy");
     edMailDate->setCalendarPopup(true);
     edCertNumber = ui::named(new QLineEdit(this), "edCertNumber");
-    edCertNumber->setMaxLength(20);
+    edCertNumber->setMaxLength(kCertNumberMaxLength);
     lbPrinting = ui::named(new QLabel("Printing Requested Report:", this), "lbPrinting");
     FormCount = ui::named(new QLineEdit(this), "FormCount");
     FormCount->setFrame(false);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/print/dialog_dates.h"
+#include "documents/cert_numbers.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
 
@@ -17,7 +18,7 @@ TfrmSelectBatch::TfrmSelectBatch(QWidget* owner) : QDialog(owner) {
     dSelectDate->setDisplayFormat("MM/dd/yyyy");
     dSelectDate->setCalendarPopup(true);
     edCertNo = ui::named(new QLineEdit(this), "edCertNo");
-    edCertNo->setMaxLength(22);
+    edCertNo->setMaxLength(kCertNumberMaxLength);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOk");
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");

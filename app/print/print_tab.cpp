@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "documents/cert_numbers.h"
 #include "platform/ui/named.h"
 #include "platform/ui/radio_group.h"
 
@@ -23,6 +25,28 @@ constexpr double kMsPerDay = 86400000.0;
 
 }  // namespace
 
+namespace {
+
+// Keeps a widget shown exactly while another one is hidden.
+class ShownWhileHidden : public QObject {
+  public:
+    ShownWhileHidden(QWidget* shown, QWidget* watched) : QObject(shown), shown_(shown) {
+        watched->installEventFilter(this);
+        shown->setVisible(watched->isHidden());
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent) shown_->hide();
+        if (event->type() == QEvent::HideToParent) shown_->show();
+        return false;
+    }
+
+  private:
+    QWidget* shown_;
+};
+
+}  // namespace
+
 TPrintTab::TPrintTab(QWidget* owner) : QWidget(owner) {
     setObjectName("Print");
     Panel1 = ui::named(new QWidget(this), "Panel1");
@@ -31,7 +55,7 @@ TPrintTab::TPrintTab(QWidget* owner) : QWidget(owner) {
     edMailDate->setDisplayFormat("MM/dd/yyyy");
     edMailDate->setCalendarPopup(true);
     edCertNumber = ui::named(new QLineEdit(Panel1), "edCertNumber");
-    edCertNumber->setMaxLength(22);
+    edCertNumber->setMaxLength(kCertNumberMaxLength);
     Label17 = ui::named(new QLabel("Certified Mail Number:", Panel1), "Label17");
     cbMissingDoc = ui::named(new QComboBox(Panel1), "cbMissingDoc");
     cbMissingDoc->hide();
@@ -90,7 +114,15 @@ TPrintTab::TPrintTab(QWidget* owner) : QWidget(owner) {
     panel->addWidget(cbMultiPrint);
     panel->addLayout(buttons);
     panel->addStretch();
+    // Until a print command fills the tab, it says where its work starts.
+    auto* hint = ui::named(
+        new QLabel("Choose a command of the Print menu (Liens, Reports or Invoices) to start a "
+                   "print run here.",
+                   this),
+        "lbPrintHint");
+    new ShownWhileHidden(hint, Panel1);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hint);
     layout->addWidget(Panel1);
     layout->addWidget(lbInvoices);
     layout->addStretch();

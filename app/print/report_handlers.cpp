@@ -18,6 +18,7 @@
 #include "documents/mail_log.h"
 #include "platform/ui/user_dialogs.h"
 #include "reports/lien_reports.h"
+#include "reports/report_job.h"
 
 namespace {
 
@@ -86,14 +87,26 @@ void LienHolderReport1Click(TfrmMain& frm) {
 void GreenCardLabels1Click(TfrmMain& frm) {
     const auto s = collect(frm, "Green Card Labels", false);
     if (s && AcceptCertNumber(s->certNumber))
-        printing(frm, [&](DocumentContext& c) { PrtGreenCardLabels(c, s->certNumber); });
+        printing(frm, [&](DocumentContext& c) {
+            if (!PrtGreenCardLabels(c, s->certNumber)) showNoRecordsToPrint();
+        });
+}
+
+// A label per customer of the batch; a batch without one opens no job.
+template <class Print>
+void printBatchLabels(DocumentContext& c, const std::vector<std::string>& codes, Print print) {
+    if (codes.empty())
+        showNoRecordsToPrint();
+    else
+        print(c, codes);
 }
 
 void CustomerLabels1Click(TfrmMain& frm) {
     TfrmReportSelector d(&frm);
     if (ui::runDialog(d) == QDialog::Accepted && AcceptCertNumber(d.certNumber()))
         printing(frm, [&](DocumentContext& c) {
-            PrintCustomerLabels(c, BatchCustomers(c, d.mailDate(), d.certNumber(), false, true));
+            printBatchLabels(c, BatchCustomers(c, d.mailDate(), d.certNumber(), false, true),
+                             PrintCustomerLabels);
         });
     frm.dm().tbOrders.SetFiltered(false);
 }
@@ -107,7 +120,8 @@ void InvoiceLabels1Click(TfrmMain& frm) {
         const MailLogSettings s = d.settings();
         if (AcceptCertNumber(s.certNumber))
             printing(frm, [&](DocumentContext& c) {
-                PrintInvoiceLabels(c, BatchCustomers(c, s.mailDate, s.certNumber, true, false));
+                printBatchLabels(c, BatchCustomers(c, s.mailDate, s.certNumber, true, false),
+                                 PrintInvoiceLabels);
             });
     }
     TXbDataSet& orders = frm.dm().tbOrders;

@@ -214,7 +214,7 @@ void ReviewScreen::btnRVFindClick() {
     TFindOrderDlg find(orders, &frm_);
     ui::runDialog(find);
     if (!find.Found) return;
-    frm_.tsOrders->plIndex->setText(ui::fromAnsi("Index: " + orders.IndexName()));
+    frm_.tsOrders->showIndex(orders.IndexName());
     frm_.ShownOrderNo = orders.FieldByName("ORDER").AsInteger();
     frm_.CurrentOrder->LoadByOrderNo(frm_.ShownOrderNo);
     frm_.GetCustomer();
@@ -247,7 +247,7 @@ void ReviewScreen::btnRelVINCheckClick() {
 }
 
 void ReviewScreen::btnKSRClic() {
-    frm_.setActivePage(pgReview);
+    if (!frm_.showPage(pgReview)) return;
     frm_.CurrentOrder->SetIndex("JB");
     for (ReviewLamp lamp : {lampVIN, lampVLT, lampDOJ}) tab_.setLamp(lamp, LampColour::Green);
     try {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QTableView>
@@ -180,8 +181,13 @@ TReviewTab::TReviewTab(QWidget* owner)
     left->addStretch();
     auto* middle = new QVBoxLayout;
     middle->addWidget(DBNavigator1);
-    middle->addWidget(reportArea_);
-    middle->addStretch();
+    // The record's page keeps its size; on a narrow screen it scrolls rather than run under
+    // the parties.
+    auto* reportScroll = new QScrollArea(this);
+    reportScroll->setFrameShape(QFrame::NoFrame);
+    reportScroll->setWidget(reportArea_);
+    reportScroll->setMinimumWidth(kReportWidth / 2);
+    middle->addWidget(reportScroll, 1);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addLayout(middle);

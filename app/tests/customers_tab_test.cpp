@@ -250,10 +250,13 @@ TEST_F(CustomersTab, AddThenCancelOrSaveAndAddEndingOnNavigation) {
     EXPECT_EQ(tab->edCstName->text(), "ALPHA");
     EXPECT_FALSE(tab->AddingCustomer);
 
-    // Add on top of BRAVO keeps its terms and Bar#, empties the rest, and appends.
+    // Add on top of BRAVO keeps its terms, empties the boxes (Bar# and Liens Done too), and
+    // appends.
     call("btnCstLastClick");
     call("btnCstAddClick");
     EXPECT_EQ(tab->edCstShort->Value(), 0);
+    EXPECT_EQ(tab->edCstBar->text(), "");
+    EXPECT_EQ(tab->edCounts->text(), "0");
     EXPECT_EQ(tab->cbCounty->currentIndex(), 0);
     tab->edCstName->setText("CHARLIE");
     tab->edCusCode->setText("CC");
@@ -262,7 +265,7 @@ TEST_F(CustomersTab, AddThenCancelOrSaveAndAddEndingOnNavigation) {
     EXPECT_EQ(tab->edCstName->text(), "CHARLIE");
     EXPECT_EQ(stored(3, "CNAME"), "CHARLIE");
     EXPECT_EQ(stored(3, "BLOCKSTR"), "3000000000");
-    EXPECT_EQ(stored(3, "BAR"), "B7");
+    EXPECT_EQ(stored(3, "BAR"), "");
     EXPECT_EQ(stored(3, "SHORT"), "0.00");
     EXPECT_EQ(stored(3, "STATE"), "0");
 

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -13,13 +16,16 @@
 #include "app/dmv/report_dialogs.h"
 #include "app/main/pages.h"
 #include "app/ms_page_control.h"
+#include "app/ms_status_bar.h"
 #include "app/review/review_tab.h"
 #include "data/company.h"
 #include "data/data_module.h"
 #include "data/order.h"
 #include "platform/paths/windows_path.h"
+#include "platform/print/pdf_backend.h"
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_printer.h"
+#include "platform/tests/support/scratch_dir.h"
 #include "support/main_window_fixture.h"
 #include "support/recorded_pages.h"
 #include "support/window_printer.h"
@@ -238,6 +244,61 @@ TEST_F(DmvReports, PrintsOneJobPerOrderWithARecordAndLeavesTheOrdersUnfiltered) 
     EXPECT_FALSE(w().dm().tbOrders.Filtered());
     EXPECT_EQ(w().dm().tbOrders.RecordCount(), 5);
     EXPECT_TRUE(w().findChildren<TfrmPrinting*>().isEmpty());
+}
+
+// The text of each page of a PDF file, read back with pdftotext.
+std::vector<std::string> pdfPages(const std::string& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    std::vector<std::string> pages;
+    for (const QString& page : QString::fromUtf8(p.readAllStandardOutput()).split('\f'))
+        if (!page.trimmed().isEmpty()) pages.push_back(page.toStdString());
+    return pages;
+}
+
+TEST_F(DmvReports, EveryReportOfTheRunGoesIntoOneFileAndAMissingCountyIsNamedOnce) {
+    // A fourth order of the date whose customer has no county code.
+    f.addRow("tbCustomers", {{"CUSCODE", "NOCTY"}, {"CNAME", "NO COUNTY TOW"}, {"STATE", ""}});
+    f.addRow("tbOrders", {{"ORDER", "1004"},
+                          {"HOLD", "SV"},
+                          {"CUSTOMER", "NOCTY"},
+                          {"REQNO", "K1004"},
+                          {"EXPDATE", kReportDate}});
+    ksr(1002, -1, "CTRL: K1002 ASOF: 03/14/26\r\nEND");
+    ksr(1004, -1, "CTRL: K1004 ASOF: 03/14/26\r\nEND");
+    start();
+    ScratchDir dir;
+    const std::string pdf = dir.file("reports.pdf");
+    TReportPrinter pdfPrinter(std::make_unique<PdfBackend>(pdf));
+    w().ReportPrinter = &pdfPrinter;
+    dmvReports(QDate(2026, 3, 14), [&] {
+        f.dialogs.expectMessage(MessageKind::Information,
+                                "You really should select a County Code.\r\nCustomers: NOCTY");
+    });
+    w().ReportPrinter = nullptr;
+    EXPECT_EQ(f.dialogs.pending(), 0);
+    const std::vector<std::string> pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(pages[size_t(i)].find("K100" + std::to_string(i + 1) + " 100"), std::string::npos)
+            << pages[size_t(i)];
+}
+
+TEST_F(DmvReports, CancelStopsTheRunBeforeTheNextOrder) {
+    start();
+    // Cancel once the first report has printed.
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [this] {
+        if (jobsOf(*recorder).empty()) return;
+        for (TfrmPrinting* p : w().findChildren<TfrmPrinting*>()) p->btnCancel->click();
+    });
+    clicker.start(0);
+    dmvReports(QDate(2026, 3, 14));
+    clicker.stop();
+    EXPECT_EQ(jobsOf(*recorder), std::vector<std::string>{kReviewJob});
+    EXPECT_FALSE(w().dm().tbOrders.Filtered());
+    EXPECT_EQ(w().msStatusBar1->ProgressBar_PartsComplete(), 0);
 }
 
 TEST_F(DmvReports, ADateWithoutAnswersShowsAMessageAndPrintsNothing) {

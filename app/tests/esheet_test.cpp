@@ -157,6 +157,24 @@ TEST(ESheet, ARowThatCannotBeReadStopsThePostAndUsesNoNumber) {
     EXPECT_EQ(counter(d), 1006);
 }
 
+TEST(ESheet, TheCustomerStampStartsAtTheCurrentRowAndKeepsTheRowsAbove) {
+    OrdersDesk d;
+    fillSheet(d, {{{"LIC", "ONE"}}, {{"LIC", "TWO"}}, {{"LIC", "THREE"}}});
+    chooseCustomer(d, "BAY AREA TOWING");
+    // Row 1 was typed with a charge of its own.
+    TXbDataSet& sheet = d.w.dm().tbESheets;
+    sheet.SetRecNo(1);
+    sheet.Edit();
+    rec::putMoney(sheet, "TOWING", Currency::fromDouble(12.5));
+    sheet.Post();
+    d.w.tsESheet->focusRecNo(2);
+    chooseCustomer(d, "O'BRIEN \"TOW\"");
+    EXPECT_EQ(sheetText(d, 1, "CUSCODE"), "BAYTOW");
+    EXPECT_EQ(rec::money(sheet, "TOWING"), Currency::fromDouble(12.5));
+    for (int r = 2; r <= esheet::kRows; ++r) EXPECT_EQ(sheetText(d, r, "CUSCODE"), "O'B\"1") << r;
+    EXPECT_EQ(d.w.tsESheet->focusedRecNo(), 2);
+}
+
 TEST(ESheet, NewPageAndRebuild) {
     OrdersDesk d;
     fillSheet(d, {{{"LIC", "ONE"}, {"YEAR", "10"}}, {{"VIN", "X"}, {"EXP", "12"}}});
@@ -170,6 +188,12 @@ TEST(ESheet, NewPageAndRebuild) {
     }
     EXPECT_EQ(d.w.tsESheet->sheetModel->rowCount(), esheet::kRows);
 
+    // The rebuild asks first; No keeps the page.
+    const QString rebuild = "Create a new eSheet Table?  Every row on the sheet will be emptied.";
+    d.f.dialogs.expectQuestion(rebuild, false);
+    d.w.Handlers.call("CreateNeweSheetTable1Click");
+    EXPECT_EQ(sheet.RecordCount(), esheet::kRows);
+    d.f.dialogs.expectQuestion(rebuild, true);
     d.f.dialogs.expectMessage(MessageKind::Information, "The eSheet Table has been Rebuilt!");
     d.w.Handlers.call("CreateNeweSheetTable1Click");
     EXPECT_TRUE(sheet.Active());

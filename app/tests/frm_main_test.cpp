@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPushButton>
 #include <memory>
 
 #include "data/data_module.h"
@@ -87,7 +88,13 @@ TEST(FrmMain, DocumentsPrintOnTheWindowsStateImagesAndPrinter) {
     RecordingBackend* recorder = backend.get();
     TReportPrinter printer(std::move(backend));
     f.frm->ReportPrinter = &printer;
-    f.dialogs.expectDialog("PrintSetupDialog", [](QDialog&) { return int(QDialog::Rejected); });
+    f.dialogs.expectDialog("PrintSetupDialog", [](QDialog& d) {
+        // It chooses a printer; its button says nothing of printing.
+        for (const QPushButton* button : d.findChildren<QPushButton*>())
+            EXPECT_FALSE(button->text().remove('&').contains("Print"))
+                << button->text().toStdString();
+        return int(QDialog::Rejected);
+    });
     f.frm->Handlers.call("SetupPrinter1Click");
     EXPECT_TRUE(printer.Duplex());
     EXPECT_TRUE(recorder->lines().empty());

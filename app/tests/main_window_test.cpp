@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -14,12 +17,15 @@
 #include "app/main/menu_tree.h"
 #include "app/main/pages.h"
 #include "app/ms_page_control.h"
+#include "app/ms_status_bar.h"
+#include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
 #include "app/review/review_tab.h"
 #include "data/company.h"
 #include "data/data_module.h"
 #include "data/order.h"
 #include "dmv/terminal/frm_qor_term.h"
+#include "platform/print/report_printer.h"
 #include "support/main_window_fixture.h"
 
 namespace {
@@ -250,8 +256,9 @@ TEST(MainWindow, KeysRunTheActiveTabsHandlerAndStillReachTheFocusedBox) {
         {pgCompany, 10, Qt::Key_S, Qt::ControlModifier, "btnSaveClick"},
         {pgAccounting, 10, Qt::Key_PageDown, Qt::ControlModifier, ""},
         {pgPrint, 10, Qt::Key_PageDown, Qt::ControlModifier, ""},
-        // File > Review is disabled at level 1 though its tab shows.
-        {pgReview, 1, Qt::Key_Escape, Qt::NoModifier, ""},
+        // File > Review is disabled at level 1, but the tab shows and its keys act as its
+        // buttons do.
+        {pgReview, 1, Qt::Key_PageDown, Qt::NoModifier, "btnRvNextClick"},
         // A hidden tab takes no keys.
         {pgCompany, 8, Qt::Key_S, Qt::ControlModifier, ""},
         {pgOrders, 0, Qt::Key_PageDown, Qt::NoModifier, ""},
@@ -260,7 +267,7 @@ TEST(MainWindow, KeysRunTheActiveTabsHandlerAndStillReachTheFocusedBox) {
         SCOPED_TRACE(std::to_string(c.page) + " " + std::to_string(c.key) + " " + c.handler);
         w.AccessLevel = c.level;
         w.SetAccessLevels();
-        w.setActivePage(c.page);
+        w.showPage(c.page);
         auto* box = new KeySpy(w.PageControl->widget(c.page));
         box->show();
         box->setFocus();
@@ -269,6 +276,62 @@ TEST(MainWindow, KeysRunTheActiveTabsHandlerAndStillReachTheFocusedBox) {
         EXPECT_EQ(ran,
                   *c.handler ? std::vector<std::string>{c.handler} : std::vector<std::string>{});
         EXPECT_EQ(box->keys, std::vector<int>{c.key});
+        delete box;
+    }
+}
+
+TEST(MainWindow, AnErrorEndsItsHandlerInAnErrorBoxAndLeavesNoEvent) {
+    MainWindowFixture f;
+    f.start();
+    TfrmMain& w = *f.frm;
+    w.Handlers.bind("About1Click", [] { throw std::runtime_error("scratch sheet held"); });
+    bool caught = false;
+    w.Handlers.bind("Inner", [] { throw std::runtime_error("inner failed"); });
+    w.Handlers.bind("Outer", [&] {
+        // A handler run by another passes its error to its caller.
+        try {
+            w.Handlers.call("Inner");
+        } catch (const std::exception&) {
+            caught = true;
+        }
+    });
+    // A menu entry, a key and a button alike.
+    f.dialogs.expectMessage(MessageKind::Error, "scratch sheet held");
+    EXPECT_NO_THROW(w.menuItem("About1")->trigger());
+    w.Handlers.bind("btnOrdSaveClick", [] { throw std::runtime_error("save failed"); });
+    f.dialogs.expectMessage(MessageKind::Error, "save failed");
+    EXPECT_NO_THROW(w.FormKeyDown(Qt::Key_S, Qt::ControlModifier));
+    f.dialogs.expectMessage(MessageKind::Error, "save failed");
+    EXPECT_NO_THROW(w.tsOrders->findChild<QPushButton*>("btnOrdSave")->click());
+    w.Handlers.call("Outer");
+    EXPECT_TRUE(caught);
+    EXPECT_EQ(f.dialogs.pending(), 0);
+}
+
+TEST(MainWindow, AShortcutThatOpensADialogRunsItsHandlerOnce) {
+    MainWindowFixture f;
+    f.start();
+    TfrmMain& w = *f.frm;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.setFocus();
+    std::vector<std::string> ran;
+    for (const char* name : {"btnOrdFindClick", "btnOrdAddClick", "btnEditRLIClick"})
+        w.Handlers.bind(name, [&ran, name] {
+            ran.push_back(name);
+            // A modal dialog takes the focus away and gives it back after the key is done.
+            if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        });
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_F, Qt::ControlModifier},
+                                                              {Qt::Key_Insert, Qt::ControlModifier},
+                                                              {Qt::Key_F2, Qt::NoModifier}};
+    for (const auto& [key, shift] : keys) {
+        auto* box = new KeySpy(w.tsOrders);
+        box->show();
+        box->setFocus();
+        ran.clear();
+        QTest::keyClick(box, key, shift);
+        EXPECT_EQ(ran.size(), 1u) << key;
         delete box;
     }
 }
@@ -334,6 +397,28 @@ TEST(MainWindow, AboutBoxShowsTheRightsAndTheVersionApart) {
     });
     f.frm->menuItem("About1")->trigger();
     EXPECT_EQ(f.dialogs.pending(), 0);
+}
+
+// Printing to a PDF file says in the status bar which file took the job; "--print-to-pdf FILE"
+// keeps every job of the run in that file.
+TEST(MainWindow, AJobPrintedToAFileNamesTheFileInTheStatusBar) {
+    MainWindowFixture f;
+    const std::string pdf = f.ws.tempFolder() + "/run.pdf";
+    f.frm->ProgramArguments = {"--print-to-pdf", pdf};
+    f.start();
+    for (const char* title : {"First", "Second"}) {
+        TReportPrinter& printer = *f.frm->ReportPrinter;
+        printer.SetTitle(title);
+        printer.BeginDoc();
+        printer.PrintXY(1, 1, title);
+        printer.EndDoc();
+        EXPECT_EQ(f.frm->msStatusBar1->ModePane->Caption().toStdString(), "Printed to " + pdf);
+    }
+    QProcess info;
+    info.start("pdfinfo", {QString::fromStdString(pdf)});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression("Pages:\\s+2\\n")));
 }
 
 TEST(MainWindow, BackupRestoreOpensTheBackupDialogOnTheWindowsDataFolder) {

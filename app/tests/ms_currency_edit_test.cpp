@@ -168,6 +168,28 @@ TEST_F(MoneyEdit, EnteringSelectsAllAndLeavingReadsTheAmount) {
     }
 }
 
+TEST_F(MoneyEdit, AClickIntoTheBoxSelectsTheAmountSoTypingReplacesIt) {
+    struct Case {
+        TInputStyle style;
+        const char* typed;
+    };
+    for (const Case& c : {Case{isNormal, "40.00"}, Case{isCombo, "4000"}, Case{isNormal, "40"}}) {
+        edit->setInputStyle(c.style);
+        edit->setValue(55);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        ASSERT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->selectedText(), "$55.00") << c.typed;
+        QTest::keyClicks(edit, c.typed);
+        leave();
+        EXPECT_DOUBLE_EQ(edit->Value(), 40) << c.typed;
+        EXPECT_EQ(edit->text(), "$40.00") << c.typed;
+    }
+    // A click in a box that has the focus already places the caret as usual.
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+    EXPECT_FALSE(edit->hasSelectedText());
+}
+
 TEST_F(MoneyEdit, CentsTypedWithoutAPointKeepTheirAmountWhenPassedThrough) {
     for (TInputStyle style : {isNoDecimal, isCombo}) {
         edit->setInputStyle(style);

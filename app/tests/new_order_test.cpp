@@ -2,11 +2,14 @@
 // defaults, the VIN look-up against a local server) and finding orders.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
+#include "app/master_lists/agency_pick.h"
 #include "app/ms_currency_edit.h"
 #include "app/orders/find_order_dlg.h"
 #include "app/orders/new_order_codes.h"
@@ -106,12 +109,75 @@ TEST(NewOrder, AddDrawsTheNextNumberAndFillsTheCustomersDefaults) {
     EXPECT_TRUE(d.w.AddingOrder);
     EXPECT_TRUE(d.w.OrderChanged);
 
-    // A second add draws the next number; a customer code nobody has ends the add.
+    // Answered No, the new order is dropped for the order shown before it; a customer code
+    // nobody has adds nothing and leaves that order on the tab.
     d.f.dialogs.expectQuestion("Save Changes?", false);
     d.f.dialogs.expectDialog("frmAddNewOrder", fillNewOrder("NOBODY", "", neworder::kShort));
+    d.f.dialogs.expectMessage(MessageKind::Information, kCustomerCodeNeeded);
     d.w.Handlers.call("btnOrdAddClick");
-    EXPECT_EQ(d.shown("edOrderNo"), "");
+    EXPECT_EQ(d.shown("edOrderNo"), "1001");
     EXPECT_FALSE(d.w.AddingOrder);
+    EXPECT_FALSE(d.w.OrderChanged);
+}
+
+TEST(NewOrder, OkWithoutACustomerCodeIsRefusedAndTheTabKeepsItsOrder) {
+    OrdersDesk d;
+    const double fee = d.tab.moneyBox("dbOther3")->Value();
+    d.f.dialogs.expectDialog("frmAddNewOrder", [](QDialog& dlg) {
+        auto& dialog = dynamic_cast<TfrmAddNewOrder&>(dlg);
+        dialog.cbCusCode->setEditText("  ");
+        dialog.btnOk->click();
+        EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+        return int(QDialog::Rejected);
+    });
+    d.f.dialogs.expectMessage(MessageKind::Information, kCustomerCodeNeeded);
+    d.w.Handlers.call("btnOrdAddClick");
+    EXPECT_EQ(d.f.dialogs.pending(), 0);
+    EXPECT_EQ(d.shown("edOrderNo"), "1001");
+    EXPECT_EQ(d.shown("edCName"), "Bay Area Towing");
+    EXPECT_EQ(d.tab.moneyBox("dbOther3")->Value(), fee);
+    EXPECT_FALSE(d.w.AddingOrder);
+    EXPECT_FALSE(d.w.OrderChanged);
+}
+
+TEST(NewOrder, TheDialogKeepsTheUsersChoicesAndOffersEveryAgency) {
+    OrdersDesk d;
+    TfrmAddNewOrder dialog(d.w.dm(), false);
+    const std::vector<std::string> agencies = {"OAKLAND PD", "ALAMEDA SHERIFF"};
+    dialog.prepare(d.w.CustomerNames, d.w.CustomerPhones, d.w.CustomerCodes, agencies, "", "",
+                   "BAYTOW", "");
+    // A blank first entry stands for no agency, so the first agency is a choice like the others.
+    ASSERT_EQ(dialog.cbAgencyName->count(), 3);
+    EXPECT_EQ(dialog.cbAgencyName->itemText(0), "");
+    EXPECT_EQ(dialog.cbAgencyName->itemText(1), "OAKLAND PD");
+    EXPECT_EQ(dialog.cbAgencyName->currentIndex(), 0);
+
+    dialog.show();
+    dialog.rgLienType->setItemIndex(neworder::kLong);
+    dialog.rgSearchType->setItemIndex(neworder::kBoat);
+    dialog.rgAuthority->setItemIndex(neworder::kRepairLien);
+    dialog.cbAgencyName->setCurrentIndex(1);
+    dialog.edVinNumber->setText("NOSUCHVIN");
+    d.f.dialogs.expectMessage(MessageKind::Information, "No VIN found for this Customer");
+    dialog.btnFind->click();
+    EXPECT_EQ(dialog.rgLienType->itemIndex(), neworder::kLong);
+    EXPECT_EQ(dialog.rgSearchType->itemIndex(), neworder::kBoat);
+    EXPECT_EQ(dialog.rgAuthority->itemIndex(), neworder::kRepairLien);
+    EXPECT_EQ(dialog.cbAgencyName->currentText(), "OAKLAND PD");
+    EXPECT_TRUE(dialog.cbAgencyName->isEnabled());
+}
+
+TEST(NewOrder, PickPdDuringAnAddChecksTheNewOrder) {
+    OrdersDesk d;
+    // Order 1002 is a long lien; the short order being added is not.
+    d.w.Handlers.call("btnOrdNextClick");
+    ASSERT_EQ(d.shown("edLienType"), "LV");
+    d.f.dialogs.expectDialog("frmAddNewOrder", fillNewOrder("BAYTOW", "", neworder::kShort));
+    d.w.Handlers.call("btnOrdAddClick");
+    ASSERT_EQ(d.shown("edLienType"), "SL");
+    d.f.dialogs.expectMessage(MessageKind::Information, kNotLongLien);
+    d.w.Handlers.call("btnPickPDClick");
+    EXPECT_EQ(d.f.dialogs.pending(), 0);
 }
 
 TEST(NewOrder, TheVinIsLookedUpOnceAndTheAnswerKept) {
@@ -245,6 +311,28 @@ TEST(FindOrder, TheFindButtonShowsTheOrderFound) {
     d.w.Handlers.call("btnOrdFindClick");
     EXPECT_EQ(d.shown("edOrderNo"), "1004");
     EXPECT_EQ(d.shown("edCustomer"), "SEASIDE");
+
+    // Found by another kind, the index pane names the tag now in force.
+    d.f.dialogs.expectDialog("FindOrderDlg", [](QDialog& dlg) {
+        auto& find = dynamic_cast<TFindOrderDlg&>(dlg);
+        find.setSearchBy(3);
+        find.edSearchFor->setText("O'B\"1");
+        find.btnOk->click();
+        return dlg.result();
+    });
+    d.w.Handlers.call("btnOrdFindClick");
+    EXPECT_EQ(d.shown("edOrderNo"), "1005");
+    EXPECT_EQ(d.tab.plIndex->text(), "Index: CUSTJB");
+}
+
+TEST(FindOrder, TheDialogOpensReadyToTypeOverItsPreset) {
+    OrdersDesk d;
+    TFindOrderDlg dialog(d.w.dm().tbOrders, &d.w);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), dialog.edSearchFor);
+    EXPECT_EQ(dialog.edSearchFor->selectedText(), "1000");
 }
 
 }  // namespace

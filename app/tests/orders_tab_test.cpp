@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <functional>
 
 #include "app/customers/customers_tab.h"
+#include "app/main/frm_main.h"
 #include "app/main/pages.h"
 #include "app/ms_currency_edit.h"
 #include "app/ms_page_control.h"
@@ -62,7 +64,11 @@ TEST(OrdersTab, ShowsEveryBoxOfTheOrderItsCustomerAndItsParties) {
         {"edTowedFrom1", "400 MARKET ST"},
         {"edEnteredBy", "DANA"},
     };
-    for (const auto& [name, text] : boxes) EXPECT_EQ(d.shown(name), text) << name;
+    for (const auto& [name, text] : boxes) {
+        EXPECT_EQ(d.shown(name), text) << name;
+        // A long text shows its start, not its tail.
+        EXPECT_EQ(d.box(name)->cursorPosition(), 0) << name;
+    }
     EXPECT_DOUBLE_EQ(d.tab.moneyBox("dbTowing")->Value(), 125.5);
     EXPECT_DOUBLE_EQ(d.tab.moneyBox("dbRate")->Value(), 45);
     // The customer's short-lien fee for an SV order.
@@ -160,7 +166,7 @@ TEST(OrdersTab, ADateOrNumberProblemStopsTheSaveBeforeAnythingIsWritten) {
         {"edStored", "10/31", nullptr},  // a missing year is this year's date: no problem
         {"edBilled", "soon", kDateProblem},
         {"edYear", "19X5", kNumberProblem},
-        {"edLastError", "", kNumberProblem},
+        {"edLastError", "1O", kNumberProblem},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -209,6 +215,21 @@ TEST(OrdersTab, EmptyDateBoxesSaveAsUnsetDates) {
         EXPECT_EQ(d.stored(1, "FDT"), c.FDT);
         EXPECT_EQ(d.stored(1, "REQUEST"), "18991230");
         EXPECT_EQ(d.shown("edRequest"), "");
+    }
+}
+
+TEST(OrdersTab, EmptyNumberBoxesSaveAsZero) {
+    OrdersDesk d;
+    const std::pair<const char*, const char*> boxes[] = {
+        {"edYear", "YEAR"},  {"edOdometer", "MILE"}, {"edNoKSRs", "RERUN"},
+        {"edNoRLIs", "RLI"}, {"edReDo", "DAYS"},     {"edLastError", "KSROFFSET"}};
+    for (const auto& [box, column] : boxes) d.type(box, "");
+    d.click("btnOrdSave");
+    EXPECT_FALSE(d.w.OrderChanged);
+    for (const auto& [box, column] : boxes) {
+        std::string stored = d.stored(1, column);
+        stored.erase(0, stored.find_first_not_of(' '));
+        EXPECT_EQ(stored, "0") << column;
     }
 }
 
@@ -289,7 +310,7 @@ TEST(OrdersTab, IndexPaneCustomerPartiesAndCounts) {
     EXPECT_EQ(filled, "BAYTOW");
     EXPECT_EQ(d.stored(1, "MODEL"), "COROLLA");
     EXPECT_EQ(w.PageControl->currentIndex(), pgCustomers);
-    w.setActivePage(pgOrders);
+    w.showPage(pgOrders);
     w.AccessLevel = 5;
     w.SetAccessLevels();
     filled.clear();
@@ -334,6 +355,57 @@ TEST(OrdersTab, IndexPaneCustomerPartiesAndCounts) {
     w.CurrentCustomer->CusCode = "BAYTOW";
     w.Handlers.call("btnCusUptCountsClick");
     EXPECT_EQ(counted->text(), "3");
+}
+
+// Every way off the Orders tab, by code or by the window's close box, settles the edits first.
+TEST(OrdersTab, EveryWayOffTheTabAsksAboutUnsavedEdits) {
+    struct Case {
+        const char* way;
+        std::function<void(OrdersDesk&)> leave;
+    } cases[] = {
+        {"Review DMV Printout", [](OrdersDesk& d) { d.w.Handlers.call("btnKSRClic"); }},
+        {"Bil of Sales", [](OrdersDesk& d) { d.w.menuItem("BilofSales1")->trigger(); }},
+        {"close box", [](OrdersDesk& d) { d.w.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        OrdersDesk d;
+        d.w.show();
+        // Yes with a save that fails stays on the order with the edits.
+        d.type("edMake", "ford");
+        d.type("edYear", "19X5");
+        d.f.dialogs.expectQuestion("Save Changes?", true);
+        d.f.dialogs.expectMessage(MessageKind::Error, kNumberProblem);
+        c.leave(d);
+        EXPECT_EQ(d.w.PageControl->currentIndex(), pgOrders);
+        EXPECT_TRUE(d.w.isVisible());
+        EXPECT_EQ(d.shown("edMake"), "FORD");
+        // Yes with a sound save writes the edits, then the way is taken.
+        d.type("edYear", "2016");
+        d.f.dialogs.expectQuestion("Save Changes?", true);
+        c.leave(d);
+        EXPECT_EQ(d.f.dialogs.pending(), 0);
+        EXPECT_EQ(d.stored(1, "MAKE"), "FORD");
+        EXPECT_FALSE(d.w.OrderChanged);
+    }
+}
+
+// Leaving a new order by code ends its adding state: the order shown next saves as itself.
+TEST(OrdersTab, ReviewDmvPrintoutEndsAnAddLeftUnsaved) {
+    OrdersDesk d;
+    d.w.AddingOrder = true;
+    d.w.ClearOrders();
+    d.type("edMake", "honda");
+    d.f.dialogs.expectQuestion("Save Changes?", false);
+    d.w.Handlers.call("btnKSRClic");
+    EXPECT_FALSE(d.w.AddingOrder);
+    EXPECT_EQ(d.w.PageControl->currentIndex(), pgReview);
+    d.w.PageControl->setCurrentIndex(pgOrders);
+    EXPECT_EQ(d.shown("edOrderNo"), "1001");
+    d.type("edModel", "corolla");
+    d.click("btnOrdSave");
+    EXPECT_EQ(d.stored(1, "MODEL"), "COROLLA");
+    EXPECT_EQ(d.rowCount(), 5);
 }
 
 TEST(OrdersTab, CancelAndMovingOnEndAnOrderBeingAdded) {

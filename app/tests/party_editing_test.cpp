@@ -200,7 +200,8 @@ TEST_F(PartyEditing, AfterAPackEveryWayInEditsTheGridRowAndFixRpiRecordsRenumber
     w().Handlers.call("FixRPIRecords1Click");
     for (int recNo : {1, 2, 3}) EXPECT_EQ(stored(recNo, "RECNO"), std::to_string(recNo));
     EXPECT_EQ(w().msStatusBar1->ProgressBar_TotalParts(), 3);
-    EXPECT_EQ(w().msStatusBar1->ProgressBar_PartsComplete(), 3);
+    // The progress pane is empty again once the work has ended.
+    EXPECT_EQ(w().msStatusBar1->ProgressBar_PartsComplete(), 0);
 }
 
 TEST_F(PartyEditing, ARowAnotherWorkstationHoldsShowsTheEnginesMessageAndWritesNothing) {

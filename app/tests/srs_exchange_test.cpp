@@ -7,10 +7,14 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QTableView>
 #include <algorithm>
 #include <filesystem>
 
+#include "app/main/pages.h"
+#include "app/orders/orders_tab.h"
 #include "data/data_module.h"
+#include "data/order.h"
 #include "data/record_fields.h"
 #include "dmv/terminal/frm_qor_term.h"
 #include "dmv/terminal/modem_settings.h"
@@ -92,6 +96,13 @@ TEST(SrsExchange, RequestedOrdersComeBackStampedWithTheirPartiesStored) {
     const std::string answers = onlyFileEndingIn(f.ws.dataFolder(), ".ABC");
     ASSERT_FALSE(answers.empty()) << "the answer archive was not unpacked";
 
+    // Order 1001 on the Orders tab, with no parties yet.
+    f.frm->showPage(pgOrders);
+    f.frm->CurrentOrder->LoadByOrderNo(1001);
+    f.frm->ShownOrderNo = 1001;
+    f.frm->UpdateMoney();
+    ASSERT_EQ(f.frm->tsOrders->dbgRLI->model()->rowCount(), 0);
+
     f.dialogs.expectOpenFile(QString::fromStdString(answers))
         .expectDialog("TfrmMerge",
                       [](QDialog& d) {
@@ -103,6 +114,7 @@ TEST(SrsExchange, RequestedOrdersComeBackStampedWithTheirPartiesStored) {
     f.frm->menuItem("MergeDMVData1")->trigger();
     EXPECT_EQ(f.dialogs.pending(), 0);
     EXPECT_FALSE(fs::exists(answers)) << "a merged file is put aside, so it is not merged twice";
+    EXPECT_EQ(f.frm->tsOrders->dbgRLI->model()->rowCount(), 2) << "the tab shows the new parties";
 
     // Read back from the files, as another workstation sees them. The answers' keys: two digits
     // of the answer file's name, then each answer's control number.

@@ -77,9 +77,18 @@ TEST(CancelLinesTest, CancelLongLienPrintsEachTimeButBillsTheCancellationOnce) {
     EXPECT_EQ(lines[0].Mailed, dates::EncodeDate(2026, 6, 1));
     EXPECT_EQ(lines[0].Control, "202606015001");
 
-    // Not a long lien: nothing prints, the line is written.
+    // Not a long lien: the user is asked; No bills nothing, Yes writes the line and prints
+    // nothing.
     kit.loadOrder(5002);
+    auto& user = kit.dialogs;
+    const QString question =
+        "Order 5002 is not a long lien.  Bill a cancellation fee for it anyway?";
+    user.expectQuestion(question, false);
     CancelLongLien(kit.billing);
+    EXPECT_TRUE(kit.linesOf(5002).empty());
+    user.expectQuestion(question, true);
+    CancelLongLien(kit.billing);
+    EXPECT_EQ(user.pending(), 0);
     EXPECT_EQ(jobsPrinted(kit), 2);
     EXPECT_EQ(kit.linesOf(5002).size(), 1u);
 }
@@ -138,7 +147,8 @@ TEST(CancelLinesTest, AcqusitionsBillsFromTheAcquisitionsTableAndAlwaysSwitchesB
     expectRecnoIsRecord(kit);
     TXbDataSet& orders = kit.data->tbInvOrders;
     EXPECT_EQ(orders.TableName(), "JOB.DBF");
-    EXPECT_TRUE(orders.Active());
+    // No handle on the table outlives the run.
+    EXPECT_FALSE(orders.Active());
 
     // An engine error while the line is written: the message, and the dataset back on JOB.DBF.
     kit.addOrder(5205, "AK", "VAR1", "06/05/2026");
@@ -155,7 +165,8 @@ TEST(CancelLinesTest, AcqusitionsBillsFromTheAcquisitionsTableAndAlwaysSwitchesB
     EXPECT_EQ(orders.TableName(), "JOB.DBF");
     ASSERT_EQ(orders.IndexFiles().Count(), 1);
     EXPECT_EQ(orders.IndexFiles()[0], "JOB.CDX");
-    EXPECT_TRUE(orders.Active());
+    EXPECT_FALSE(orders.Active());
+    orders.Open();
     orders.First();
     EXPECT_FALSE(orders.Eof());
 }

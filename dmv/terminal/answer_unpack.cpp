@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dmv/dmv_record_layout.h"
 #include "dmv/vendor_exchange.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
@@ -15,10 +16,14 @@ UnpackResult unpackAnswers(const DataPathSettings& folder, const std::string& co
     if (::lstat(archive.c_str(), &st) != 0) return UnpackResult::NoArchive;
     const comm::ExtractResult result =
         comm::extractByExtension(archive, folder.LocalDataFolder(), code, limits);
-    for (const comm::ExtractedMember& member : result.members)
+    for (const comm::ExtractedMember& member : result.members) {
         if (member.outcome == comm::ExtractedMember::Outcome::Exists)
             ui::error(ui::fromAnsi("File " + folder.DataFolder() + "\\" + member.name +
                                    " already exists."));
+        if (member.outcome == comm::ExtractedMember::Outcome::Refused)
+            ui::error(ui::fromAnsi("Archive member " + dmvrec::blankControls(member.name) +
+                                   " is not a plain file name and was not extracted."));
+    }
     if (result.extracted() == 0) {
         ui::error(ui::fromAnsi("No Answer Files Extracted from " + folder.DataFolder() + "\\" +
                                name + "."));

@@ -25,9 +25,15 @@ TEST(UnpackAnswers, ExtractsPlainAnswerFilesAndDeletesTheArchiveOnlyWhenAllArriv
     const std::string big = noiseBytes(3000);
     const std::vector<UnpackCase> cases = {
         {"answers among other members",
-         {{"121326.ABC", "A1"}, {"readme.txt", "x"}, {"../evil.ABC", "e"}, {"sub/x.ABC", "s"}},
+         {{"121326.ABC", "A1"}, {"readme.txt", "x"}},
          {},
          UnpackResult::AllExtracted,
+         {"121326.ABC"}},
+        {"answer files under a folder are refused and stay in the archive",
+         {{"121326.ABC", "A1"}, {"../evil.ABC", "e"}, {"sub/x.ABC", "s"}},
+         {"Archive member ../evil.ABC is not a plain file name and was not extracted.",
+          "Archive member sub/x.ABC is not a plain file name and was not extracted."},
+         UnpackResult::SomeLeft,
          {"121326.ABC"}},
         {"an oversized member stays in the archive",
          {{"121326.ABC", "A1"}, {"BIG.ABC", big}},
@@ -66,6 +72,7 @@ TEST(UnpackAnswers, ExtractsPlainAnswerFilesAndDeletesTheArchiveOnlyWhenAllArriv
         EXPECT_FALSE(fs::exists(fx.dataFolder() + "BIG.ABC")) << c.what;
         EXPECT_FALSE(fs::exists(fx.dataFolder() + "readme.txt")) << c.what;
         EXPECT_FALSE(fs::exists(fx.dataFolder() + "../evil.ABC")) << c.what;
+        EXPECT_FALSE(fs::exists(fx.dataFolder() + "sub")) << c.what;
     }
 }
 

@@ -93,7 +93,8 @@ TEST(MergeDmvData, TheVendorsMergeByTheSettings) {
         EXPECT_EQ(user.pending(), 0);
         EXPECT_EQ(ksrRows(*dm), c.ksrs);
         if (std::string(c.dialog) == "TfrmMerge") {
-            EXPECT_EQ(dialogText, answers);
+            // Shown in the Windows form, as the program shows the data folder.
+            EXPECT_EQ(dialogText, "Q:\\Voskard\\A0613.ABC");
             EXPECT_EQ(orderRow(*dm, 1001).substr(0, 48),
                       "SL|13000001|1|20261215|||7ABC123||2003||CA||");
         }

@@ -137,6 +137,27 @@ TEST(ModemTerminal, ADownloadTheHostAbortsIsNeitherDeletedThereNorUnpacked) {
     EXPECT_FALSE(ws.labels.contains("Empting Mailbox..."));
 }
 
+TEST(ModemTerminal, ALineThatDropsDuringADownloadEndsTheCallAndDialWorksAgain) {
+    Watchdog watchdog(90s);
+    Workstation ws;
+    ScratchDir hostFiles;
+    FakeModemHost::Options o{"connect", "JDOE", kPassword, hostFiles.file("answers.zip"), 20000};
+    o.dropLine = true;
+    writeZip(o.archive, {{"121326.ABC", noiseBytes(400000)}}, false);
+    FakeModemHost host(o);
+    ws.open(host.port());
+    // Without Cancel: the window notices the line has gone.
+    ASSERT_TRUE(ws.call()) << ws.screen().toStdString();
+    EXPECT_FALSE(ws.term->transferRunning());
+    const auto hostLines = host.hostLines();
+    ASSERT_FALSE(hostLines.empty());
+    EXPECT_EQ(hostLines.back(), "line dropped");
+    EXPECT_TRUE(ws.screen().contains(" ** TAPI port closed"));
+    EXPECT_TRUE(ws.term->btnDial->isEnabled());
+    EXPECT_FALSE(fs::exists(ws.data("DMVOUT.ABC")));
+    EXPECT_FALSE(ws.labels.contains("Empting Mailbox..."));
+}
+
 TEST(ModemTerminal, AFailedDialShowsTheFailNoteAndDialWorksAgainAfterCancel) {
     for (const char* mode : {"busy", "nocarrier", "silent"}) {
         Watchdog watchdog(60s, mode);

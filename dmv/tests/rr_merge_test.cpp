@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "data/data_module.h"
 #include "data/record_fields.h"
@@ -129,11 +130,14 @@ class RrMergeTest : public ::testing::Test {
 
     int merge(bool mergeData, const char* lockedControl = nullptr) {
         writeBytes(vendor_ + "/RESPONSE.MVR", response());
-        if (lockedControl)
-            user_.expectMessage(MessageKind::Error,
-                                QString("Error Adding KSR Record with: ") + lockedControl);
-        user_.expectMessage(MessageKind::Error, "Error Adding KSR Record with: R000004")
-            .expectMessage(MessageKind::Error, "Error Adding KSR Record with: R000003");
+        // The file's errors in one message.
+        const std::string locked =
+            lockedControl ? std::string("Error Adding KSR Record with: ") + lockedControl + "\n"
+                          : "";
+        user_.expectMessage(
+            MessageKind::Error,
+            QString::fromStdString(locked + "Error Adding KSR Record with: R000004\n"
+                                            "Error Adding KSR Record with: R000003"));
         RrMergeOptions o;
         o.ResponseFile = vendor_ + "/RESPONSE.MVR";
         o.ArchiveFolder = archive_;
@@ -226,6 +230,147 @@ TEST_F(RrMergeTest, AnOrderLockedElsewhereWritesNothingOfItsAnswer) {
     EXPECT_EQ(orderRow(*dm_, 2002), before);
     EXPECT_EQ(ksrRows(*dm_), std::vector<std::string>{"2001|R000001|-1|20261210|T"});
     EXPECT_EQ(partyRows(*dm_).size(), 3u);  // the earlier party and the two of order 2001
+}
+
+}  // namespace
+
+namespace {
+
+// One answer of order 200n: its header, a vehicle, an owner and a lienholder, "DONE".
+std::vector<std::string> rrAnswer(int n, bool done = true) {
+    const std::string i = std::to_string(n);
+    std::vector<std::string> l = {
+        kDate,
+        seq("R00000" + i, "200" + i),
+        at("EXP:", {{5, "06/30/27"}, {19, "PLATE" + i}, {33, "03"}, {41, "HONDA"}, {58, "SD"}}),
+        "R/O:OWNER 200" + i,
+        "R/OCITY:FRESNO, CA 9370" + i,
+        "L/O:BANK 200" + i,
+        "L/OCITY:SACRAMENTO, CA 9581" + i};
+    if (done) l.push_back("DONE");
+    return l;
+}
+
+std::vector<std::string> answers(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+struct AwkwardRrCase {
+    const char* what;
+    std::string file;
+    std::vector<int> merged;  // the orders that get their answer
+    std::string errors;       // the one error message, empty when none
+    std::string owner2002 = "OWNER 2002";
+};
+
+TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
+    std::vector<std::string> nul = rrAnswer(2);
+    nul[3][5] = '\0';  // "R/O:O\0NER 2002"
+    std::vector<std::string> lostPage = rrAnswer(1, false);
+    lostPage.push_back("MORE");
+    const AwkwardRrCase cases[] = {
+        {"cut before DONE, the next answer's header follows",
+         lines(answers({rrAnswer(1, false), rrAnswer(2), rrAnswer(3)})) + "\r\n",
+         {2002, 2003},
+         "Error Adding KSR Record with: R000001"},
+        {"the last page lost after MORE",
+         lines(answers({lostPage, rrAnswer(2), rrAnswer(3)})) + "\r\n",
+         {2002, 2003},
+         "Error Adding KSR Record with: R000001"},
+        {"a file that starts inside an answer",
+         lines(answers({{"R/O:NOBODY", "R/OCITY:FRESNO, CA 93700", "DONE"},
+                        rrAnswer(1),
+                        rrAnswer(2),
+                        rrAnswer(3)})) +
+             "\r\n",
+         {2001, 2002, 2003},
+         "Error Adding KSR Record with: line 1"},
+        {"lines ended by CR alone",
+         lines(answers({rrAnswer(1), rrAnswer(2), rrAnswer(3)}), "\r") + "\r",
+         {2001, 2002, 2003},
+         ""},
+        {"a NUL and a TAB in the owner lines",
+         lines(answers({rrAnswer(1), nul, rrAnswer(3)})) + "\n",
+         {2001, 2002, 2003},
+         "",
+         "O NER 2002"},
+    };
+    for (const AwkwardRrCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFolderFixture ws;
+        ui::ScriptedUserDialogs user;
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders({{2001, "SL", "CA"}, {2002, "SL", "CA"}, {2003, "SL", "CA"}});
+        std::map<int, std::string> before;
+        for (int n : {2001, 2002, 2003}) before[n] = orderRow(*dm, n);
+        const std::string vendor = ws.tempFolder() + "rr", archive = ws.tempFolder() + "archive";
+        std::filesystem::create_directories(vendor);
+        std::string file = c.file;
+        if (c.owner2002 != "OWNER 2002") file.replace(file.find("L/O:BANK 2002"), 8, "L/O:B\tNK");
+        writeBytes(vendor + "/RESPONSE.MVR", file);
+
+        if (!c.errors.empty())
+            user.expectMessage(MessageKind::Error, QString::fromStdString(c.errors));
+        RrMergeOptions o;
+        o.ResponseFile = vendor + "/RESPONSE.MVR";
+        o.ArchiveFolder = archive;
+        o.Clock = [] { return kNow; };
+        EXPECT_EQ(RrMerge(*dm, o).Run(), static_cast<int>(c.merged.size()));
+        EXPECT_EQ(user.pending(), 0);
+
+        std::vector<std::string> parties;
+        for (int n : {2001, 2002, 2003}) {
+            const bool merged = std::find(c.merged.begin(), c.merged.end(), n) != c.merged.end();
+            if (!merged) {
+                EXPECT_EQ(orderRow(*dm, n), before[n]) << n;
+                continue;
+            }
+            const std::string i = std::to_string(n - 2000);
+            EXPECT_EQ(orderRow(*dm, n).substr(0, 10), "SL|R00000" + i) << n;
+            const std::string owner = n == 2002 ? c.owner2002 : "OWNER " + std::to_string(n);
+            const std::string bank = n == 2002 && c.owner2002 != "OWNER 2002"
+                                         ? "B NK 2002"
+                                         : "BANK " + std::to_string(n);
+            parties.push_back(std::to_string(n) + "|R00000" + i + "|R|" + owner +
+                              "|||FRESNO|CA|9370" + i);
+            parties.push_back(std::to_string(n) + "|R00000" + i + "|L|" + bank +
+                              "|||SACRAMENTO|CA|9581" + i);
+        }
+        EXPECT_EQ(partyRows(*dm), parties);
+        EXPECT_EQ(folderEntries(vendor), std::vector<std::string>{});
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RrMergeRuns, AStopBetweenAnswersKeepsWhatMergedAndLeavesTheFile) {
+    DataFolderFixture ws;
+    ui::ScriptedUserDialogs user;
+    std::unique_ptr<TMyDataModule> dm = ws.openModule();
+    insertOrders({{2001, "SL", "CA"}, {2002, "SL", "CA"}, {2003, "SL", "CA"}});
+    const std::string vendor = ws.tempFolder() + "rr";
+    std::filesystem::create_directories(vendor);
+    writeBytes(vendor + "/RESPONSE.MVR",
+               lines(answers({rrAnswer(1), rrAnswer(2), rrAnswer(3)})) + "\r\n");
+    int parts = -1, steps = 0;
+    MergeProgress p;
+    p.start = [&](int n) { parts = n; };
+    p.step = [&] { ++steps; };
+    p.stopRequested = [&] { return steps >= 1; };
+    RrMergeOptions o;
+    o.ResponseFile = vendor + "/RESPONSE.MVR";
+    o.ArchiveFolder = ws.tempFolder() + "archive";
+    o.Clock = [] { return kNow; };
+    EXPECT_EQ(RrMerge(*dm, o, p).Run(), 1);
+    EXPECT_EQ(parts, 3);
+    EXPECT_EQ(ksrRows(*dm), std::vector<std::string>{"2001|R000001|-1|20261210|T"});
+    EXPECT_EQ(orderRow(*dm, 2002).substr(0, 4), "SL||");
+    EXPECT_EQ(folderEntries(vendor), std::vector<std::string>{"RESPONSE.MVR"});
+    EXPECT_EQ(user.pending(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "data/data_module.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
@@ -159,11 +161,13 @@ class SrsMergeTest : public ::testing::Test {
         return SrsMerge(*dm_, o).Run();
     }
 
-    void expectRefusals(int stored) {
+    // The file's errors in one message, `first` before those of the last two answers.
+    void expectRefusals(int stored, const std::string& first = "") {
         user_
             .expectMessage(MessageKind::Error,
-                           "Order Number: 9999 not found.  Unable to Merge Record")
-            .expectMessage(MessageKind::Error, "Error Adding KSR Record with: 13000007")
+                           QString::fromStdString(
+                               first + "Order Number: 9999 not found.  Unable to Merge Record\n"
+                                       "Error Adding KSR Record with: 13000007"))
             .expectMessage(MessageKind::Information,
                            "Merge Complete: \r\r" + QString::number(stored) + " Records Merged.");
     }
@@ -287,8 +291,7 @@ TEST_F(SrsMergeTest, AnOrderLockedElsewhereIsReportedAndTheOthersMerged) {
     OrderLockHolder other(dm_->tbSingleOrder.DatabaseName(), 1003);
     ASSERT_TRUE(other.holding());
 
-    user_.expectMessage(MessageKind::Error, "Unable to Update Record: 1003");
-    expectRefusals(4);
+    expectRefusals(4, "Unable to Update Record: 1003\n");
     EXPECT_EQ(merge(file_, {"", false, false, false, false}), 4);
     other.release();
 
@@ -300,6 +303,214 @@ TEST_F(SrsMergeTest, AnOrderLockedElsewhereIsReportedAndTheOthersMerged) {
     EXPECT_EQ(std::vector<std::string>(parties.begin(), parties.begin() + 2), partiesBefore);
     for (const std::string& p : parties) EXPECT_NE(p.substr(0, 14), "1003|13000003|");
     EXPECT_EQ(orderRow(*dm_, 1001).substr(0, 11), "HH|13000001");
+}
+
+}  // namespace
+
+namespace {
+
+// Three answers for orders 1001-1003; each "A1" holds "1006" where a header holds the order,
+// so a line taken for a header would merge into order 1006, which was never requested.
+std::vector<std::string> threeAnswers() {
+    std::vector<std::string> l;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string c = "00000" + std::to_string(i), order = std::to_string(1000 + i);
+        l.push_back(recordLine(c, "IR", {{15, "121526"}, {67, order}}));
+        l.push_back(recordLine(c, "A1",
+                               {{9, "PLATE" + std::to_string(i)},
+                                {24, "270630"},
+                                {34, "9370" + std::to_string(i)},
+                                {49, "03"},
+                                {67, "1006"},
+                                {79, "VIN000000000000" + std::to_string(i) + "X"},
+                                {121, "HONDA"}}));
+        l.push_back(recordLine(c, "A2", {{9, "OWNER " + order}, {69, "FRESNO"}}));
+    }
+    return l;
+}
+
+std::string joinedLines(const std::vector<std::string>& l, const std::string& end) {
+    std::string out;
+    for (const std::string& s : l) out += s + end;
+    return out;
+}
+
+struct AwkwardSrsCase {
+    const char* what;
+    std::function<std::string()> file;
+    std::vector<int> merged;  // the orders that get their answer
+    std::string errors;       // the one error message, empty when none
+    // What order 1002 stores of its answer: the owner's name and the VIN.
+    std::string name1002 = "OWNER 1002", vin1002 = "VIN0000000000002X";
+};
+
+TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
+    const AwkwardSrsCase cases[] = {
+        {"a blank line after a header",
+         [] {
+             auto l = threeAnswers();
+             l.insert(l.begin() + 4, "");
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1002, 1003},
+         ""},
+        {"cut mid-file: a line broken off runs into the next answer's vehicle line",
+         [] {
+             auto l = threeAnswers();
+             l[4] = l[4].substr(0, 40) + l[7];  // 000002's A1 cut; 000003's header lost
+             l.erase(l.begin() + 5, l.begin() + 8);
+             return joinedLines(l, "\r\n");
+         },
+         {1001},
+         "Error Adding KSR Record with: 13000002\nError Adding KSR Record with: 13000003"},
+        {"a file that starts inside an answer",
+         [] {
+             auto l = threeAnswers();
+             l.insert(l.begin(), {recordLine("000009", "A1", {{67, "1006"}}),
+                                  recordLine("000009", "A2", {{9, "NOBODY"}})});
+             return joinedLines(l, "\n");
+         },
+         {1001, 1002, 1003},
+         "Error Adding KSR Record with: 13000009"},
+        {"lines ended by CR alone",
+         [] { return joinedLines(threeAnswers(), "\r"); },
+         {1001, 1002, 1003},
+         ""},
+        {"a NUL in a name and a TAB in a VIN",
+         [] {
+             auto l = threeAnswers();
+             l[5][8 + 1] = '\0';
+             l[4][78 + 3] = '\t';
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1002, 1003},
+         "",
+         "O NER 1002",
+         "VIN 00000000000"
+         "2X"},
+    };
+    for (const AwkwardSrsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFolderFixture ws;
+        ui::ScriptedUserDialogs user;
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders(
+            {{1001, "SL", "CA"}, {1002, "SL", "CA"}, {1003, "SL", "CA"}, {1006, "SL", "CA"}});
+        std::map<int, std::string> before;
+        for (int n : {1001, 1002, 1003, 1006}) before[n] = orderRow(*dm, n);
+        const std::string file = ws.dataFolder() + "ANS0613.ABC";
+        writeBytes(file, c.file());
+
+        if (!c.errors.empty())
+            user.expectMessage(MessageKind::Error, QString::fromStdString(c.errors));
+        user.expectMessage(
+            MessageKind::Information,
+            "Merge Complete: \r\r" + QString::number(c.merged.size()) + " Records Merged.");
+        SrsMergeOptions o;
+        o.MergeDate = file;
+        o.MergeDmvData = true;
+        o.Clock = [] { return kNow; };
+        EXPECT_EQ(SrsMerge(*dm, o).Run(), static_cast<int>(c.merged.size()));
+        EXPECT_EQ(user.pending(), 0);
+
+        std::vector<std::string> parties;
+        for (int n : {1001, 1002, 1003, 1006}) {
+            const bool merged = std::find(c.merged.begin(), c.merged.end(), n) != c.merged.end();
+            const std::string now = orderRow(*dm, n);
+            if (!merged) {
+                EXPECT_EQ(now, before[n]) << n;
+                continue;
+            }
+            const std::string i = std::to_string(n - 1000);
+            EXPECT_EQ(now.substr(0, 11), "SL|1300000" + i) << n;
+            const std::string vin = n == 1002 ? c.vin1002 : "VIN000000000000" + i + "X";
+            EXPECT_NE(now.find("|" + vin + "|"), std::string::npos) << now;
+            const std::string name = n == 1002 ? c.name1002 : "OWNER " + std::to_string(n);
+            parties.push_back(std::to_string(n) + "|1300000" + i + "|R|" + name +
+                              "|||FRESNO|CA|9370" + i);
+        }
+        EXPECT_EQ(partyRows(*dm), parties);
+        // Read to its end: it moves whatever it held.
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+struct StopCase {
+    const char* what;
+    std::string file;
+    int stopAfter;                      // answers merged before the stop is asked for; -1 never
+    std::vector<std::string> messages;  // error, then information texts ("" none)
+    int stored;
+    bool moved;
+};
+
+TEST(SrsMergeRuns, StopArchivesAndManyErrors) {
+    std::vector<std::string> missing;
+    for (int i = 10; i < 35; ++i)
+        missing.push_back(recordLine("0000" + std::to_string(i), "IR",
+                                     {{15, "121526"}, {67, std::to_string(5000 + i)}}));
+    std::string manyErrors;
+    for (int i = 10; i < 30; ++i)
+        manyErrors +=
+            "Order Number: " + std::to_string(5000 + i) + " not found.  Unable to Merge Record\n";
+    manyErrors += "and 5 more.";
+    const StopCase cases[] = {
+        {"stopped after the first answer",
+         joinedLines(threeAnswers(), "\r\n"),
+         1,
+         {"", "Merge Complete: \r\r1 Records Merged."},
+         1,
+         false},
+        {"the answer archive",
+         std::string("PK\x03\x04", 4) + "DMVOUT",
+         -1,
+         {"File Q:\\Voskard\\ANS0613.ABC is an answer archive; only the answer files extracted "
+          "from it can be merged.",
+          ""},
+         0,
+         false},
+        {"more errors than a screen holds",
+         joinedLines(missing, "\r\n"),
+         -1,
+         {manyErrors, "Merge Complete: \r\r0 Records Merged."},
+         0,
+         true},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFolderFixture ws;
+        ui::ScriptedUserDialogs user;
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders({{1001, "SL", "CA"}, {1002, "SL", "CA"}, {1003, "SL", "CA"}});
+        const std::string file = ws.dataFolder() + "ANS0613.ABC";
+        writeBytes(file, c.file);
+        if (!c.messages[0].empty())
+            user.expectMessage(MessageKind::Error, QString::fromStdString(c.messages[0]));
+        if (!c.messages[1].empty())
+            user.expectMessage(MessageKind::Information, QString::fromStdString(c.messages[1]));
+        int parts = -1, steps = 0;
+        MergeProgress p;
+        p.start = [&](int n) { parts = n; };
+        p.step = [&] { ++steps; };
+        p.stopRequested = [&] { return c.stopAfter >= 0 && steps >= c.stopAfter; };
+        SrsMergeOptions o;
+        o.MergeDate = file;
+        o.Shown = "Q:\\Voskard\\ANS0613.ABC";
+        o.Clock = [] { return kNow; };
+        EXPECT_EQ(SrsMerge(*dm, o, p).Run(), c.stored);
+        EXPECT_EQ(user.pending(), 0);
+        EXPECT_EQ(std::filesystem::exists(file), !c.moved);
+        if (c.stopAfter >= 0) {
+            EXPECT_EQ(parts, 3);
+            EXPECT_EQ(steps, 1);
+            EXPECT_EQ(orderRow(*dm, 1001).substr(0, 11), "SL|13000001");
+            EXPECT_EQ(orderRow(*dm, 1002).substr(0, 4), "SL||");
+        }
+    }
 }
 
 }  // namespace

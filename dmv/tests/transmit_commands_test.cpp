@@ -178,18 +178,24 @@ TEST_F(TransmitTest, ARowAnotherWorkstationHoldsGetsNoRecordUntilItIsFree) {
 }
 
 TEST_F(TransmitTest, ASendFileInUseElsewhereStopsTheRun) {
-    fresh("SRS");
-    insertRequestOrders({{1001, "SL", "7ABC123", "", "ACME"}});
-    writeBytes(srsFile(), "UNSENT");
-    GSO_DiskFile other(srsFile(), true, true);
-    other.OpenExisting();
-    ASSERT_TRUE(other.LockWholeFile());
-    user_.expectMessage(MessageKind::Error, "The Send File is in use by another workstation.");
-    CreateTransmitFile1Click(ctx());
-    EXPECT_EQ(fileBytes(srsFile()), "UNSENT");
-    EXPECT_EQ(requestStamp(*dm_, 1001), "||");
-    EXPECT_EQ(display_.status, "Ready");
-    other.CloseFile();
+    // Another workstation locks the file whole (its own request run) or opens it for itself.
+    for (const bool exclusive : {false, true}) {
+        SCOPED_TRACE(exclusive);
+        fresh("SRS");
+        insertRequestOrders({{1001, "SL", "7ABC123", "", "ACME"}});
+        writeBytes(srsFile(), "UNSENT");
+        GSO_DiskFile other(srsFile(), !exclusive, true);
+        other.OpenExisting();
+        if (!exclusive) {
+            ASSERT_TRUE(other.LockWholeFile());
+        }
+        user_.expectMessage(MessageKind::Error, "The Send File is in use by another workstation.");
+        CreateTransmitFile1Click(ctx());
+        EXPECT_EQ(fileBytes(srsFile()), "UNSENT");
+        EXPECT_EQ(requestStamp(*dm_, 1001), "||");
+        EXPECT_EQ(display_.status, "Ready");
+        other.CloseFile();
+    }
 }
 
 TEST_F(TransmitTest, ARequestFileThatCannotBeMadeStopsBeforeAnyOrder) {

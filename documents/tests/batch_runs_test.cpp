@@ -1,14 +1,22 @@
 #include "documents/batch_runs.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QFileInfo>
 #include <algorithm>
+#include <set>
 
 #include "data/data_module.h"
 #include "data/order.h"
 #include "documents/cert_numbers.h"
+#include "platform/print/pdf_backend.h"
+#include "platform/tests/support/scratch_dir.h"
 #include "support/document_kit.h"
 #include "support/form_markers.h"
+#include "support/pdf_reading.h"
 
 namespace {
 
@@ -230,6 +238,96 @@ TEST_F(BatchRuns, BillsOfSalePrintForTheShortAndFinalVehiclesOfTheMailDate) {
         EXPECT_EQ(std::count(texts.begin(), texts.end(), other), 0) << other;
     EXPECT_EQ(jobsOf(kit.recorder()), (std::vector<std::string>{"New Bill of Sales: np np"}));
     EXPECT_FALSE(kit.data->tbSingleOrder.Filtered());
+}
+
+// A run to a PDF file killed at several points (in a child process): the file holds every
+// order whose job ended, and exactly those orders carry the batch's stamps.
+TEST(BatchRunKills, AKilledRunLeavesAFileAndStampsThatAgree) {
+    const std::vector<std::string> selected = {"1001", "1004", "1006", "1008", "1002"};
+    const struct Case {
+        const char* label;
+        int killInOrder;     // killed while this order's pages are drawn (0: never)
+        int killAfterOrder;  // killed once this order is done (-1: never)
+    } cases[] = {
+        {"in the first order", 1001, -1},
+        {"in the third order", 1006, -1},
+        {"between the second and third", 0, 1},
+        {"after the last", 0, 4},
+        {"not at all", 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DocumentKit kit;
+        kit.company.Load();
+        ScratchDir out;
+        const std::string pdf = out.file("batch.pdf");
+
+        // Each order prints its number on each of its pages.
+        const BatchPackets::Packet packet = [&](DocumentContext& dc) {
+            dc.frame.Printer().PrintXY(1, 1, "PAGE-" + std::to_string(dc.order.Order));
+            if (dc.order.Order == c.killInOrder) ::raise(SIGKILL);
+        };
+        BatchPackets packets;
+        for (auto* p : {&packets.shortVehMailing, &packets.shortVehCustomer,
+                        &packets.longVehAppsMailing, &packets.longVehAppsCustomer,
+                        &packets.longVehFinalMailing, &packets.longVehFinalCustomer,
+                        &packets.disposalVehMailing, &packets.disposalVehCustomer})
+            *p = packet;
+
+        const pid_t child = ::fork();
+        if (child == 0) {
+            TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
+            DocumentContext dc = kit.context(printer);
+            kit.state.SelectedLiens = selected;
+            BatchRun run;
+            run.mailDate = dates::EncodeDate(2026, 3, 10);
+            run.certNumber = kBatch;
+            run.progress = [&](int position, int) {
+                if (position == c.killAfterOrder) ::raise(SIGKILL);
+            };
+            bVLien(dc, run, packets);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const bool killed = c.killInOrder != 0 || c.killAfterOrder >= 0;
+        ASSERT_EQ(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, killed) << status;
+
+        std::set<std::string> printed;
+        if (QFileInfo::exists(QString::fromStdString(pdf)))
+            for (const Word& w : allWords(pdf))
+                if (w.text.rfind("PAGE-", 0) == 0) printed.insert(w.text.substr(5));
+        std::set<std::string> stamped;
+        for (const std::string& order : selected)
+            if (stamps(kit, std::stoi(order)).find(kBatch) != std::string::npos)
+                stamped.insert(order);
+        EXPECT_EQ(stamped, printed);
+        // The orders before the kill went out whole.
+        size_t before = selected.size();
+        if (c.killInOrder != 0)
+            before = static_cast<size_t>(
+                std::find(selected.begin(), selected.end(), std::to_string(c.killInOrder)) -
+                selected.begin());
+        else if (c.killAfterOrder >= 0)
+            before = static_cast<size_t>(c.killAfterOrder) + 1;
+        EXPECT_EQ(printed, std::set<std::string>(selected.begin(), selected.begin() + before));
+    }
+}
+
+// A printer that cannot start the job puts no page out: no order of the run is stamped.
+TEST(BatchRunKills, AJobThatCannotStartStampsNothing) {
+    DocumentKit kit({.printerFailsToStart = true});
+    kit.company.Load();
+    kit.state.SelectedLiens = {"1001", "1006"};
+    kit.dialogs.expectMessage(ui::MessageKind::Error, "Error with Order#: 1001.")
+        .expectMessage(ui::MessageKind::Error, "Error with Order#: 1006.");
+    BatchRun run;
+    run.mailDate = dates::EncodeDate(2026, 3, 10);
+    run.certNumber = kBatch;
+    DocumentContext c = kit.context();
+    bVLien(c, run);
+    EXPECT_EQ(stamps(kit, 1001), "- - - - -");
+    EXPECT_EQ(stamps(kit, 1006), "- - - - -");
 }
 
 }  // namespace

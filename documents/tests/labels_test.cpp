@@ -70,7 +70,13 @@ TEST(GreenCardLabels, FillRowsLeftRightMiddleAndStartAPageAfterTenRows) {
         kit.addParty(1001, "I", "CLAIMANT " + std::to_string(i), "ATTN DESK", "", "", "", "",
                      "7000000000000000" + std::to_string(1000 + i));
     DocumentContext c = kit.context();
-    PrtGreenCardLabels(c, kBatch);
+    // A batch whose parties hold no number (or no order at all) opens no job.
+    for (const char* none : {"94071118990000000032", "94071118990000000049"})
+        EXPECT_FALSE(PrtGreenCardLabels(c, none));
+    mail(kit, 1002, "94071118990000000032", dates::EncodeDate(2024, 2, 1));
+    EXPECT_FALSE(PrtGreenCardLabels(c, "94071118990000000032"));
+    EXPECT_TRUE(kit.recorder().ops().empty());
+    EXPECT_TRUE(PrtGreenCardLabels(c, kBatch));
 
     const RecordingBackend& rec = kit.recorder();
     EXPECT_EQ(rec.ops().front().job.title, "Green Card Labels for: 94071118990000000018");

@@ -176,6 +176,7 @@ bool GSO_DiskFile::CloseFile() {
         }
         pending_->Clear();
     }
+    gathered_.Clear();
     if (lockCount_ > 0) {
         lockCount_ = 1;
         try {
@@ -226,8 +227,7 @@ void GSO_DiskFile::WriteOutPending() {
         }
         run = next;
     }
-    XbPendingWrites::Undo* undo = undo_ ? undo_->pendingUndo(*this) : nullptr;
-    pending_->Clear(undo);
+    pending_->Clear();
 }
 
 uint64_t GSO_DiskFile::diskSize() {
@@ -240,9 +240,9 @@ uint64_t GSO_DiskFile::diskSize() {
 }
 
 uint32_t GSO_DiskFile::SizeOfFile() {
-    const uint64_t size = diskSize();
-    if (pending_) return static_cast<uint32_t>(std::max<uint64_t>(size, pending_->End()));
-    return static_cast<uint32_t>(size);
+    uint64_t size = diskSize();
+    if (pending_) size = std::max<uint64_t>(size, pending_->End());
+    return static_cast<uint32_t>(std::max<uint64_t>(size, gathered_.End()));
 }
 
 void GSO_DiskFile::FlushFile() {
@@ -304,16 +304,21 @@ bool GSO_DiskFile::HasFullAccess() const {
 uint32_t GSO_DiskFile::ReadAt(uint32_t offset, void* buffer, uint32_t count) {
     if (closed_) throw EXbError(XbMsg::ReadError, {fileName_});
     auto* p = static_cast<char*>(buffer);
+    auto* bytes = reinterpret_cast<uint8_t*>(p);
     uint32_t done = 0;
     const bool pending = HasPendingWrites() && pending_->Overlaps(offset, count);
-    if (pending && pending_->Overlay(offset, reinterpret_cast<uint8_t*>(p), count, 0) == count) {
+    const bool gathered = !gathered_.Empty() && gathered_.Overlaps(offset, count);
+    // Kept bytes that cover the whole range need no read.
+    if ((pending && !gathered && pending_->Overlay(offset, bytes, count, 0) == count) ||
+        (gathered && gathered_.Overlay(offset, bytes, count, 0) == count)) {
         position_ = offset + count;
         lastCount_ = static_cast<int32_t>(count);
         return count;
     }
     done = readCacheMost_ > 0 && count <= kCachedPageBytes ? readCached(offset, p, count)
                                                            : readFromDisk(offset, p, count);
-    if (pending) done = pending_->Overlay(offset, reinterpret_cast<uint8_t*>(p), count, done);
+    if (pending) done = pending_->Overlay(offset, bytes, count, done);
+    if (gathered) done = gathered_.Overlay(offset, bytes, count, done);
     position_ = offset + count;
     lastCount_ = static_cast<int32_t>(done);
     return done;
@@ -334,7 +339,8 @@ uint32_t GSO_DiskFile::readFromDisk(uint32_t offset, char* p, uint32_t count) {
 }
 
 uint32_t GSO_DiskFile::ReadOnceAt(uint32_t offset, void* buffer, uint32_t count) {
-    if (closed_ || pending_ || readCacheMost_ > 0) return ReadAt(offset, buffer, count);
+    if (closed_ || pending_ || readCacheMost_ > 0 || !gathered_.Empty())
+        return ReadAt(offset, buffer, count);
     ssize_t n;
     do {
         n = ::pread(handle_, buffer, count, static_cast<off_t>(offset));
@@ -411,21 +417,23 @@ void GSO_DiskFile::forgetCachedPages(uint32_t offset, uint32_t count) {
 void GSO_DiskFile::WriteAt(uint32_t offset, const void* buffer, uint32_t count) {
     written_ = false;
     if (closed_ || !readWrite_) throw EXbError(XbMsg::WriteError, {fileName_});
-    if (pending_) {
-        if (!undo_ && count >= XbPendingWrites::kDirectBytes) {
+    if (undo_ || pending_) {
+        // Inside a change every write waits for its end; an exclusive file keeps its appends
+        // (or all writes) until they grow large.
+        const bool keep = undo_ != nullptr;
+        if (!keep && count >= XbPendingWrites::kDirectBytes) {
             // Straight to the disk, after the kept bytes (the order a write-out keeps).
             WriteOutPending();
             writeToDisk(offset, buffer, count);
             return;
         }
-        if (!pendingTailOnly_ || uint64_t{offset} + count > diskSize()) {
-            pending_->Put(offset, static_cast<const uint8_t*>(buffer), count,
-                          undo_ ? undo_->pendingUndo(*this) : nullptr);
+        if (keep || !pendingTailOnly_ || uint64_t{offset} + count > diskSize()) {
+            (keep ? gathered_ : *pending_)
+                .Put(offset, static_cast<const uint8_t*>(buffer), count, nullptr);
             position_ = offset + count;
             lastCount_ = static_cast<int32_t>(count);
             written_ = true;
-            // Inside a change the kept writes wait for its end (a failure takes them back).
-            if (!undo_ && pendingTooLarge()) WriteOutPending();
+            if (!keep && pendingTooLarge()) WriteOutPending();
             return;
         }
         if (pending_->Overlaps(offset, count)) WriteOutPending();
@@ -434,7 +442,6 @@ void GSO_DiskFile::WriteAt(uint32_t offset, const void* buffer, uint32_t count) 
 }
 
 void GSO_DiskFile::writeToDisk(uint32_t offset, const void* buffer, uint32_t count) {
-    if (undo_) undo_->saveBefore(*this, offset, count);
     forgetCachedPages(offset, count);
     const auto* p = static_cast<const char*>(buffer);
     uint32_t done = 0;
@@ -480,11 +487,9 @@ void GSO_DiskFile::TruncateAt(uint32_t size) {
     if (!readWrite_ || !HasFullAccess())
         throw EXbError(XbMsg::RequiresFullAccess, {"Truncate", fileName_});
     if (closed_) throw EXbError(XbMsg::TruncateError, {fileName_});
+    // A change's writes are whole or none: it never cuts a file.
+    if (undo_) throw EXbError(XbMsg::TruncateError, {fileName_});
     WriteOutPending();
-    if (undo_) {
-        const uint32_t now = SizeOfFile();
-        if (now > size) undo_->saveBefore(*this, size, now - size);
-    }
     const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kTruncate) : xbfault::Hit::None;
     diskSize_ = -1;
     readCache_.clear();

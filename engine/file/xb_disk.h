@@ -10,6 +10,7 @@
 #include "xb_pending_writes.h"
 
 class XbUndoLog;
+class XbJournal;
 
 // One open table, memo or index file. Every byte the engine reads or writes goes through this
 // class: absolute-offset reads and writes, one byte-range lock at a time with a nesting count,
@@ -58,7 +59,7 @@ class GSO_DiskFile {
     bool IsClosed() const { return closed_; }
     int Handle() const { return handle_; }
 
-    // While set, every write and truncate first hands what it overwrites to `log`.
+    // While set, writes are gathered for `log` (a change), which writes them at its end.
     void SetUndoLog(XbUndoLog* log) { undo_ = log; }
     XbUndoLog* UndoLog() const { return undo_; }
 
@@ -105,7 +106,8 @@ class GSO_DiskFile {
     bool pendingTailOnly_ = false;
     size_t pendingMost_ = XbPendingWrites::kMostBytes;
     bool pendingTooLarge() const { return pending_ && pending_->Bytes() > pendingMost_; }
-    int64_t diskSize_ = -1;  // size on the disk while writes are kept, -1 when not known
+    XbPendingWrites gathered_;  // the writes of the change under way
+    int64_t diskSize_ = -1;     // size on the disk while writes are kept, -1 when not known
     static constexpr uint32_t kCachedPageBytes = 4096;
     // Valid bytes of a page are fewer at the end of the file.
     XbPageCache readCache_{kCachedPageBytes};
@@ -113,69 +115,64 @@ class GSO_DiskFile {
     size_t readCacheMost_ = 0;
 };
 
-// Keeps what writes overwrite in the files it watches, so that a change that fails part-way can
-// be taken back: every watched file gets its old bytes back (last write first) and its old size.
-// A file that another workstation grew meanwhile keeps its new end.
+// The writes of one change to the files it watches, gathered in memory and written together
+// at its end, so that a failure or a kill at any moment leaves every file as it was before the
+// change or as the change leaves it. Reads of a watched file see what was gathered.
 class XbUndoLog {
   public:
     XbUndoLog() = default;
-    ~XbUndoLog() { Commit(); }
+    ~XbUndoLog() { Rollback(); }
     XbUndoLog(const XbUndoLog&) = delete;
     XbUndoLog& operator=(const XbUndoLog&) = delete;
 
-    // Starts keeping the writes of `file` (an open file; nothing when watched already).
+    // Starts gathering the writes of `file` (an open file; nothing when watched already).
+    // Writes it kept from before go out first.
     void Watch(GSO_DiskFile& file);
     // What the caller has just read from a watched file (under the lock that keeps others
-    // out): a write over these bytes in this change need not read them again. Ignored for a
-    // file that keeps its writes in memory.
+    // out): the old bytes of a write there need not be read again.
     void Known(GSO_DiskFile& file, uint32_t offset, const void* bytes, uint32_t count);
     // The size of a watched file before any write of this change, found by the caller.
     void KnownSize(GSO_DiskFile& file, uint64_t size);
-    // Keeps the files as they are now and stops watching.
+    // Writes what the watched files gathered. With `journal` their old bytes and lengths reach
+    // it first, and it is emptied once every file is written; without one, a file that keeps
+    // its writes in memory keeps these as well. A failure puts every file back and goes up.
+    void Apply(XbJournal* journal);
+    // Stops watching (after Apply).
     void Commit() noexcept;
-    // Puts every watched file back and stops watching; false when a file could not be restored.
-    bool Rollback() noexcept;
+    // Drops what was gathered and stops watching: the files never changed.
+    void Rollback() noexcept;
 
   private:
-    friend class GSO_DiskFile;
-    void saveBefore(GSO_DiskFile& file, uint32_t offset, uint32_t count);
-    // Where the writes `file` keeps in memory during this change note what they replaced.
-    XbPendingWrites::Undo* pendingUndo(GSO_DiskFile& file);
-
     struct Watched {
         GSO_DiskFile* file = nullptr;
-        // At the start; until `exact`, only a lower bound (found without asking the system)
-        // that every write of this change so far stays within.
-        uint64_t size = 0;
-        bool exact = false;
-        bool written = false;           // saveBefore has seen a write
-        uint64_t grownTo = 0;           // end of this log's writes past the start size
-        XbPendingWrites::Undo pending;  // what this log's writes kept in memory replaced
+        int64_t size = -1;  // at the start, when the caller told it
     };
-    // Bytes of a file, kept in one of the log's byte stores (no allocation per write once the
-    // log has been used).
-    struct Saved {
+    struct KnownBytes {
         GSO_DiskFile* file;
         uint32_t offset;
         uint32_t count;
         size_t at;
-        bool fromStart = false;  // known bytes given before the file's first write
     };
     Watched* find(GSO_DiskFile& file);
-    // Saves what [offset, end) holds from bytes the caller gave; false when none cover it.
-    bool saveKnown(Watched& w, uint32_t offset, uint64_t end);
+    // Copies [offset, offset + count) of `file` from bytes the caller gave; false when none
+    // cover it.
+    bool copyKnown(GSO_DiskFile& file, uint32_t offset, uint32_t count, char* out) const;
+    // The old bytes and length of every file whose writes go to the disk now.
+    void record(const std::string& folder, bool journaled);
+    void writeGathered(bool journaled);
+    // Puts back what record() kept (false when a file could not be); the files' memories of
+    // themselves are dropped.
+    bool restore() noexcept;
+    void stop() noexcept;
+
     // The first `watching_` entries are watched; the rest keep their storage for reuse.
     std::vector<Watched> files_;
     size_t watching_ = 0;
     std::span<Watched> watched() { return {files_.data(), watching_}; }
-    // Room for `count` bytes of `file` at `offset` in saved_.
-    uint8_t* keep(GSO_DiskFile& file, uint32_t offset, size_t count);
-    // The last kept entry holds only `count` bytes (none: it goes).
-    void shrinkLast(size_t count);
-    std::vector<Saved> saved_;
-    std::vector<uint8_t> savedBytes_;
-    std::vector<Saved> known_;
+    std::vector<KnownBytes> known_;
     std::vector<uint8_t> knownBytes_;
+    std::string record_;
+    std::string folder_;
 };
 
 // Replaces `to` by `from` in one step (an existing `to` is replaced); false on failure.

@@ -9,6 +9,7 @@
 #include "xb_error.h"
 #include "xb_file_calls.h"
 #include "xb_filename.h"
+#include "xb_journal.h"
 #include "xb_text.h"
 
 namespace fs = std::filesystem;
@@ -27,21 +28,20 @@ std::string realPath(const std::string& path) {
     return ec ? path : p.string();
 }
 
-std::string recordName(const std::string& tablePath) {
-    fs::path p(realPath(tablePath));
-    p.replace_extension(".jnl");
-    return p.string();
-}
+std::string recordName(const std::string& tablePath) { return xbJournalName(tablePath); }
 
-// Names in the record's folder are kept bare, so that the record holds however the folder is
-// reached.
+// Names in or below the record's folder are kept relative to it, so that the record holds
+// however the folder is reached (another workstation may mount it elsewhere).
 std::string relativeTo(const std::string& folder, const std::string& path) {
     const fs::path p(path);
-    return p.parent_path() == fs::path(folder) ? p.filename().string() : path;
+    if (p.parent_path() == fs::path(folder)) return p.filename().string();
+    const fs::path inside = p.lexically_relative(folder);
+    if (!inside.empty() && *inside.begin() != ".." && inside.is_relative()) return inside.string();
+    return path;
 }
 
 std::string resolve(const std::string& folder, const std::string& name) {
-    return name.find('/') == std::string::npos ? (fs::path(folder) / name).string() : name;
+    return name.empty() || name[0] != '/' ? (fs::path(folder) / name).string() : name;
 }
 
 bool exists(const std::string& path) {
@@ -181,6 +181,30 @@ void XbFileSwap::rollBack() noexcept {
 
 bool xbSwapPending(const std::string& tablePath) { return exists(recordName(tablePath)); }
 
+namespace {
+
+// Settles the record while others have it open (a journal of theirs): true when nothing is left
+// to do, false while its owner is at work.
+bool settleShared(const std::string& record) {
+    GSO_DiskFile file(record, true, true);
+    try {
+        file.OpenExisting();
+    } catch (const EXbError& e) {
+        if (e.Code() == XbMsg::FileNotFound) return true;
+        if (e.Code() != XbMsg::AccessDenied) throw;
+        return false;  // a swap at work
+    }
+    std::string head(16, '\0');
+    head.resize(file.ReadOnceAt(0, head.data(), 16));
+    if (!xbIsJournal(head)) return false;  // a swap record
+    if (!xbIsRollbackRecord(head)) return true;
+    file.CloseFile();
+    XbJournal(record, true).Settle();
+    return true;
+}
+
+}  // namespace
+
 void xbSettleSwap(const std::string& tablePath) {
     const std::string record = recordName(tablePath);
     const std::string folder = fs::path(record).parent_path().string();
@@ -192,8 +216,20 @@ void xbSettleSwap(const std::string& tablePath) {
         } catch (const EXbError& e) {
             if (e.Code() == XbMsg::FileNotFound) return;
             if (e.Code() != XbMsg::AccessDenied) throw;
-            xbPause(xb::kLockWaitStepMs);  // its owner is still at work
+            // Held open by the writers of a shared table, or by the owner of a swap.
+            if (settleShared(record)) return;
+            xbPause(xb::kLockWaitStepMs);
             continue;
+        }
+        const uint32_t size = file.SizeOfFile();
+        std::string text(size, '\0');
+        text.resize(file.ReadAt(0, text.data(), size));
+        if (xbIsJournal(text)) {
+            // A journal nobody holds: what a dead writer left is taken back, then it goes.
+            if (!xbRollBackRecord(text, folder)) throw EXbError(XbMsg::AccessDenied, {record});
+            if (!xbRemoveFile(record)) throw EXbError(XbMsg::AccessDenied, {record});
+            file.CloseFile();
+            return;
         }
         const Record r = readRecord(file, folder);
         if (r.committed)

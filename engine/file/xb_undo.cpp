@@ -1,14 +1,13 @@
-// Taking back the writes of a change that failed part-way.
+// The writes of one change, gathered and written at its end through the rollback journal.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "xb_codepage.h"
 #include "xb_disk.h"
-#include "xb_file_calls.h"
-#include "xb_text.h"
+#include "xb_journal.h"
 
 XbUndoLog::Watched* XbUndoLog::find(GSO_DiskFile& file) {
     for (Watched& w : watched())
@@ -19,7 +18,7 @@ XbUndoLog::Watched* XbUndoLog::find(GSO_DiskFile& file) {
 namespace {
 
 // Reads up to `count` bytes at `offset`; fewer only at the end of the file.
-size_t readUpTo(int fd, uint8_t* buffer, size_t count, uint64_t offset) {
+size_t readUpTo(int fd, char* buffer, size_t count, uint64_t offset) {
     size_t done = 0;
     while (done < count) {
         const ssize_t n =
@@ -35,160 +34,134 @@ size_t readUpTo(int fd, uint8_t* buffer, size_t count, uint64_t offset) {
 
 void XbUndoLog::Watch(GSO_DiskFile& file) {
     if (file.IsClosed() || find(file)) return;
-    // Kept writes of earlier changes go out between changes, when they have grown large.
-    if (file.pendingTooLarge()) file.WriteOutPending();
-    // For a file that keeps writes, the disk's own size (known in memory): that is what a
-    // failure restores. Others are sized at their first write, most often without a call.
+    // The journal of this change covers its own writes only: kept ones go before.
+    file.WriteOutPending();
     if (watching_ == files_.size()) files_.emplace_back();
-    Watched& w = files_[watching_++];
-    w.file = &file;
-    w.size = file.pending_ ? file.diskSize() : 0;
-    w.exact = file.pending_ != nullptr;
-    w.written = false;
-    w.grownTo = w.size;
-    w.pending.Clear();
+    files_[watching_++] = {&file, -1};
+    file.gathered_.Clear();
     file.SetUndoLog(this);
 }
 
 void XbUndoLog::Known(GSO_DiskFile& file, uint32_t offset, const void* bytes, uint32_t count) {
-    Watched* w = find(file);
-    if (!w || file.pending_ || count == 0) return;
+    // Bytes read over this change's own writes are not what the disk holds.
+    if (!find(file) || count == 0 || file.gathered_.Overlaps(offset, count)) return;
     const auto* p = static_cast<const uint8_t*>(bytes);
-    known_.push_back({&file, offset, count, knownBytes_.size(), !w->written});
+    known_.push_back({&file, offset, count, knownBytes_.size()});
     knownBytes_.insert(knownBytes_.end(), p, p + count);
 }
 
 void XbUndoLog::KnownSize(GSO_DiskFile& file, uint64_t size) {
     Watched* w = find(file);
-    if (!w || file.pending_ || w->written) return;
-    w->size = size;
-    w->exact = true;
+    if (w && file.gathered_.Empty()) w->size = static_cast<int64_t>(size);
 }
 
-XbPendingWrites::Undo* XbUndoLog::pendingUndo(GSO_DiskFile& file) {
-    Watched* w = find(file);
-    return w ? &w->pending : nullptr;
-}
-
-uint8_t* XbUndoLog::keep(GSO_DiskFile& file, uint32_t offset, size_t count) {
-    saved_.push_back({&file, offset, static_cast<uint32_t>(count), savedBytes_.size()});
-    savedBytes_.resize(savedBytes_.size() + count);
-    return savedBytes_.data() + saved_.back().at;
-}
-
-bool XbUndoLog::saveKnown(Watched& w, uint32_t offset, uint64_t end) {
+bool XbUndoLog::copyKnown(GSO_DiskFile& file, uint32_t offset, uint32_t count, char* out) const {
+    const uint64_t end = uint64_t{offset} + count;
     for (auto it = known_.rbegin(); it != known_.rend(); ++it) {
-        if (it->file != w.file || it->offset > offset || uint64_t{it->offset} + it->count < end)
+        if (it->file != &file || it->offset > offset || uint64_t{it->offset} + it->count < end)
             continue;
-        // Bytes given after a write of this change may lie past the start size: they cover
-        // only a range known to have been there.
-        if (!w.exact && !it->fromStart && end > w.size) return false;
-        const size_t count = static_cast<size_t>(end - offset);
-        const size_t from = it->at + (offset - it->offset);
-        std::memcpy(keep(*w.file, offset, count), knownBytes_.data() + from, count);
-        if (!w.exact) w.size = std::max(w.size, end);
+        std::memcpy(out, knownBytes_.data() + it->at + (offset - it->offset), count);
         return true;
     }
     return false;
 }
 
-void XbUndoLog::saveBefore(GSO_DiskFile& file, uint32_t offset, uint32_t count) {
-    Watched* w = find(file);
-    if (!w || count == 0) return;
-    const uint64_t end = uint64_t{offset} + count;
-    w->written = true;
-    w->grownTo = std::max(w->grownTo, end);
-    if (!w->exact) {
-        if (!known_.empty() && saveKnown(*w, offset, end)) return;
-        if (offset <= w->size) {
-            // One byte more than the write covers: a short read tells the size as well.
-            // Nothing of this change has grown the file yet (the size would be exact), so the
-            // file is as it was.
-            const size_t got = readUpTo(file.handle_, keep(file, offset, count + size_t{1}),
-                                        count + size_t{1}, offset);
-            if (got > count) {
-                w->size = std::max(w->size, end + 1);
-                shrinkLast(count);
-                return;
-            }
-            shrinkLast(got);
-            w->size = offset + got;
-            w->exact = true;
-            return;
-        }
-        // Past what is known to be there the write may grow the file: its size first.
-        w->file->diskSize_ = -1;
-        w->size = w->file->diskSize();
-        w->exact = true;
-    }
-    // Only bytes that were there at the start need keeping; the rest goes with the old size.
-    if (offset >= w->size) return;
-    const uint64_t kept = std::min(end, w->size);
-    if (!known_.empty() && saveKnown(*w, offset, kept)) return;
-    const size_t want = static_cast<size_t>(kept - offset);
-    shrinkLast(readUpTo(file.handle_, keep(file, offset, want), want, offset));
-}
-
-void XbUndoLog::shrinkLast(size_t count) {
-    Saved& s = saved_.back();
-    s.count = static_cast<uint32_t>(count);
-    savedBytes_.resize(s.at + count);
-    if (count == 0) saved_.pop_back();
-}
-
-void XbUndoLog::Commit() noexcept {
-    for (Watched& w : watched())
-        if (w.file->undo_ == this) w.file->undo_ = nullptr;
-    watching_ = 0;
-    saved_.clear();
-    savedBytes_.clear();
-    known_.clear();
-    knownBytes_.clear();
-}
-
-bool XbUndoLog::Rollback() noexcept {
-    bool ok = true;
+void XbUndoLog::record(const std::string& folder, bool journaled) {
+    XbJournalWriter writer(record_, folder);
     for (Watched& w : watched()) {
-        w.file->undo_ = nullptr;
-        if (w.file->pending_) w.file->pending_->Restore(w.pending);
-    }
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-        const int fd = it->file->handle_;
-        const uint8_t* bytes = savedBytes_.data() + it->at;
-        size_t done = 0;
-        while (done < it->count) {
-            const ssize_t n =
-                ::pwrite(fd, bytes + done, it->count - done, static_cast<off_t>(it->offset + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = false;
-                break;
+        GSO_DiskFile& f = *w.file;
+        if (f.gathered_.Empty() || (!journaled && f.pending_)) continue;
+        writer.File(f.FileName());
+        int64_t size = w.size;
+        for (const auto& [offset, bytes] : f.gathered_.Runs()) {
+            if (size >= 0 && offset >= size) continue;  // new bytes: the old length drops them
+            const uint64_t end = offset + uint64_t{bytes.size()};
+            const auto want = static_cast<uint32_t>(
+                (size >= 0 ? std::min<uint64_t>(end, static_cast<uint64_t>(size)) : end) - offset);
+            char* room = writer.Piece(offset, want);
+            if (copyKnown(f, offset, want, room)) continue;
+            const size_t got = readUpTo(f.handle_, room, want, offset);
+            if (got == want) continue;
+            writer.Shrink(static_cast<uint32_t>(got));
+            // A short read tells where the file ends; none at all, only that it ends before.
+            if (size < 0) {
+                if (got > 0) {
+                    size = static_cast<int64_t>(offset + got);
+                } else {
+                    f.diskSize_ = -1;
+                    size = static_cast<int64_t>(f.diskSize());
+                }
             }
-            done += static_cast<size_t>(n);
         }
+        const uint64_t newEnd = f.gathered_.End();
+        // Every run read whole: the file was at least as long as the change writes.
+        writer.EndFile(size >= 0 && newEnd > static_cast<uint64_t>(size) ? size : -1, newEnd);
     }
+    if (!writer.Finish()) record_.clear();
+}
+
+void XbUndoLog::writeGathered(bool journaled) {
     for (Watched& w : watched()) {
-        if (w.grownTo <= w.size || w.file->IsClosed()) continue;
-        // Cut back only what this change added: a file that is longer still was grown by
-        // another workstation after it.
-        uint64_t now = 0;
-        try {
-            w.file->diskSize_ = -1;
-            now = w.file->diskSize();
-        } catch (...) {
-            ok = false;
+        GSO_DiskFile& f = *w.file;
+        if (!journaled && f.pending_) {
+            for (const auto& [offset, bytes] : f.gathered_.Runs())
+                f.pending_->Put(offset, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                static_cast<uint32_t>(bytes.size()), nullptr);
             continue;
         }
-        if (now <= w.grownTo && xbTruncateHandle(w.file->handle_, w.size) != 0) ok = false;
+        for (const auto& [offset, bytes] : f.gathered_.Runs())
+            f.writeToDisk(offset, bytes.data(), static_cast<uint32_t>(bytes.size()));
     }
+}
+
+bool XbUndoLog::restore() noexcept {
+    const bool ok = record_.empty() || xbRollBackRecord(record_, folder_);
     for (Watched& w : watched()) {
         w.file->diskSize_ = -1;
         w.file->readCache_.clear();  // written to behind its back
+        if (w.file->pending_) w.file->pending_->Clear();
     }
-    watching_ = 0;
-    saved_.clear();
-    savedBytes_.clear();
-    known_.clear();
-    knownBytes_.clear();
     return ok;
 }
+
+void XbUndoLog::Apply(XbJournal* journal) {
+    bool any = false;
+    for (Watched& w : watched()) any = any || !w.file->gathered_.Empty();
+    if (!any) return;
+    folder_ = journal ? journal->Folder() : std::string();
+    record(folder_, journal != nullptr);
+    const bool journaled = journal != nullptr && !record_.empty();
+    if (journaled) journal->Begin(record_);
+    try {
+        writeGathered(journal != nullptr);
+    } catch (...) {
+        const bool restored = restore();
+        if (journaled) restored ? journal->Discard() : journal->Abandon();
+        throw;
+    }
+    for (Watched& w : watched()) w.file->gathered_.Clear();
+    if (!journaled) return;
+    try {
+        journal->End();
+    } catch (...) {
+        // A record that stayed would take the change back at the next open: it is taken back
+        // now, and the caller learns that it failed.
+        restore() ? journal->Discard() : journal->Abandon();
+        throw;
+    }
+}
+
+void XbUndoLog::stop() noexcept {
+    for (Watched& w : watched()) {
+        w.file->gathered_.Clear();
+        if (w.file->undo_ == this) w.file->undo_ = nullptr;
+    }
+    watching_ = 0;
+    known_.clear();
+    knownBytes_.clear();
+    record_.clear();
+}
+
+void XbUndoLog::Commit() noexcept { stop(); }
+
+void XbUndoLog::Rollback() noexcept { stop(); }

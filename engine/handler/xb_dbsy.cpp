@@ -221,15 +221,41 @@ void GSO_dBHandler::reloadIndexesAfterUndo() noexcept {
     }
 }
 
+XbJournal* GSO_dBHandler::journal() {
+    if (!journalWrites_) return nullptr;
+    if (!journal_) journal_ = std::make_unique<XbJournal>(FileName(), IsShared());
+    return journal_.get();
+}
+
+void GSO_dBHandler::settleDeadWriter() {
+    if (!IsShared() || !journalWrites_ || !journal()->Left()) return;
+    // The journal is settled without the index locks, so that no lock waits on another; the
+    // index files are then read again as the roll-back left them.
+    UnlockIndexes();
+    journal_->Settle();
+    readAhead_.empty = true;
+    reloadHeader();
+    reloadIndexesAfterUndo();
+    LockIndexes();
+}
+
 void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
     // Everything that can refuse the write does so before the first byte changes.
     CheckWritable();
     LockIndexes();
+    // The buffers of one change are kept for the next; a change nested in this one (an update
+    // past the end appends) has its own, and its writes join the outer change.
+    const bool outermost = !changeInUse_;
+    if (outermost) {
+        try {
+            settleDeadWriter();
+        } catch (...) {
+            unlockIndexesQuietly();
+            throw;
+        }
+    }
     const int32_t before = RecordNumber();
     const bool modified = RecordModified();
-    // The buffers and log of one change are kept for the next; a change nested in this one
-    // (an update past the end appends) has its own.
-    const bool outermost = !changeInUse_;
     std::unique_ptr<ChangeState> nested;
     ChangeState& change = outermost ? change_ : *(nested = std::make_unique<ChangeState>());
     changeInUse_ = true;
@@ -239,17 +265,17 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
     const std::vector<char>& record = change.record;
     bool header = false;
     // Memos waiting for this record go into the memo file inside the change; the memo lock is
-    // held until the change is kept or taken back, so that no other writer takes blocks whose
-    // old bytes a failure puts back.
+    // held until the change is written or dropped, so that no other writer takes its blocks.
     GSobjMemo* memo = CurrentRecord() == RecordBuffer() && HasPendingMemos() ? MemoFile() : nullptr;
     bool memoLocked = false;
     XbOnExit memoUnlock([&] {
         if (memoLocked) memo->ReleaseLock();
     });
-    XbUndoLog& undo = change.log;
+    XbUndoLog& undo = change_.log;
     XbOnExit changeDone([&] {
+        if (!outermost) return;
         undo.Commit();
-        if (outermost) changeInUse_ = false;
+        changeInUse_ = false;
     });
     try {
         if (append) header = WaitForHeaderLock();
@@ -265,10 +291,11 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
             GSO_dBaseFld::AppendRecord();
         else
             GSO_dBaseFld::UpdateRecord(number);
-        // The index pages reach the files inside the change, so that a failure takes them back
-        // with the record.
+        // The index pages join the change, so that table, memo and index files are written
+        // together.
         for (auto& f : usedSlots())
             if (f) f->FlushChanges();
+        if (outermost) undo.Apply(journal());
     } catch (...) {
         undo.Rollback();
         readAhead_.empty = true;
@@ -292,7 +319,7 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
         unlockIndexesQuietly();
         throw;
     }
-    undo.Commit();
+    if (outermost) undo.Commit();
     if (memo) DropPendingMemos(RecordBuffer());
     if (header) ReleaseTableLock();
     UnlockIndexes();

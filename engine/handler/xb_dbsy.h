@@ -12,6 +12,7 @@
 #include "xb_field.h"
 #include "xb_hugeset.h"
 #include "xb_indx.h"
+#include "xb_journal.h"
 
 class TxbExpHandler;
 class TxbExpUserLink;
@@ -205,6 +206,12 @@ class GSO_dBHandler : public GSO_dBaseFld {
     void writeAfterIndexLocks(bool append, int32_t number);
     // After a failed write was taken back: the index files as the disk holds them.
     void reloadIndexesAfterUndo() noexcept;
+    // The rollback journal of this table's writes; none for a table made by a swap or a copy
+    // (a kill there leaves the old files in use).
+    XbJournal* journal();
+    // Under the index locks of a shared table: a change that a dead writer left half done is
+    // taken back before anything is read for this one.
+    void settleDeadWriter();
     void writeEmptyLikeThis(const std::string& target, const std::string& key);
     void copyRecordsInto(GSO_dBHandler& target);
     void appendCurrentTo(GSO_dBHandler& target);
@@ -261,6 +268,8 @@ class GSO_dBHandler : public GSO_dBaseFld {
     };
     ChangeState change_;
     bool changeInUse_ = false;
+    std::unique_ptr<XbJournal> journal_;
+    bool journalWrites_ = true;
     // The open index file that CheckWritable took for the production index, with the names
     // it was found under.
     struct ProductionOpen {

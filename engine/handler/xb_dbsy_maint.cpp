@@ -121,6 +121,7 @@ void GSO_dBHandler::replaceFiles(bool withTable, const std::string& key,
         if (f->Disk()) f->Disk()->WriteOutPending();
     }
 
+    journal_.reset();  // the swap record takes its name
     XbFileSwap swap(FileName());
     std::string stagedTable;
     if (withTable) {
@@ -141,6 +142,7 @@ void GSO_dBHandler::replaceFiles(bool withTable, const std::string& key,
             writeEmptyLikeThis(stagedTable, key);
             out = std::make_unique<GSO_dBHandler>(stagedTable, false, true, key);
             out->productionIndexChecked_ = false;
+            out->journalWrites_ = false;
             fill(*out);
         }
         std::vector<std::unique_ptr<GSobjIndexFile>> rebuilt;
@@ -311,6 +313,7 @@ void GSO_dBHandler::CopyTable(const std::string& target, const std::string& key)
         CreateEmptyCopy(target);
     GSO_dBHandler out(target, false, true, ownHeader ? ReadPassword() : std::string());
     out.productionIndexChecked_ = false;
+    out.journalWrites_ = false;
     out.ChangePassword(key);
     copyRecordsInto(out);
     out.FlushFile();
@@ -318,6 +321,7 @@ void GSO_dBHandler::CopyTable(const std::string& target, const std::string& key)
 
 void GSO_dBHandler::RenameTo(const std::string& newName) {
     const std::string oldBare = xbUpperCase(BareFileName(FileName()));
+    journal_.reset();  // its name follows the table's
     GSO_dBaseFld::RenameTo(newName);
     for (auto& f : usedSlots())
         if (f && xbUpperCase(BareFileName(f->FilePath())) == oldBare)

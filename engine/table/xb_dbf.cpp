@@ -397,6 +397,13 @@ void GSO_dBaseDBF::AppendRecord() {
         XbOnExit level([this] { ReleaseTableLock(); }, locked);
         RecordEvent(xbev::kBeforeWrite, 0);
         recordModified_ = true;
+        // Nobody else writes an exclusive table: a header written since its last change holds
+        // what the disk holds, and the size is known without asking.
+        XbUndoLog* undo = UndoLog();
+        if (undo && !IsShared() && !headerChanged_) {
+            undo->Known(*this, 0, header_, kHeaderSize);
+            undo->KnownSize(*this, SizeOfFile());
+        }
         headerChanged_ = true;
         refreshForAppend();
         record_[0] = ' ';
@@ -404,9 +411,9 @@ void GSO_dBaseDBF::AppendRecord() {
         ++recordCount_;
         currentRecord_ = recordCount_;
         writeRecordBytes(recordCount_, true);
-        // Nobody else sees an exclusive table's header: it is written when the table is
-        // flushed or closed, not after every record.
-        if (IsShared()) WriteHeader();
+        // Nobody else sees an exclusive table's header: outside a change it is written when
+        // the table is flushed or closed; a change writes it with the record.
+        if (IsShared() || UndoLog()) WriteHeader();
     }
     eof_ = bof_ = false;
     RecordEvent(xbev::kAfterWrite, 0);

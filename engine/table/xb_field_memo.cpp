@@ -138,12 +138,16 @@ void GSO_dBaseFld::writeWithMemos(Write write) {
     try {
         memo->LockMemoFile();
         XbOnExit unlock([memo] { memo->ReleaseLock(); });
-        if (alone) undo.Watch(*memo);
+        if (alone) {
+            undo.Watch(*memo);
+            undo.Watch(*this);
+        }
         for (const PendingMemo& p : pendingMemos_)
             if (p.record == record)
                 PutNumberAt(p.field, memo->WriteMemo(p.bytes.data(), MemoBlockAt(p.field),
                                                      static_cast<uint32_t>(p.bytes.size())));
         write();
+        if (alone) undo.Apply(nullptr);
     } catch (...) {
         if (alone) undo.Rollback();
         std::memcpy(record, before.data(), before.size());

@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 
+#include "support/killed_child.h"
 #include "support/xbase_dump.h"
 #include "xb_dbsy.h"
 #include "xb_error.h"
 #include "xb_fault.h"
+#include "xb_swap.h"
 
 // Pack, Zap and Reindex killed before and after every write, sync, truncate, rename and
 // removal they make: whoever opens the table next finds the whole old set of files or the
@@ -23,59 +25,6 @@ namespace fs = std::filesystem;
 
 constexpr unsigned kEveryStep =
     xbfault::kWrite | xbfault::kSync | xbfault::kRename | xbfault::kTruncate | xbfault::kRemove;
-constexpr int kFinished = 10;  // the child's operation ran to its end without being killed
-
-// Every record (deletion mark and fields), its memo, and every tag's walk.
-std::string DumpSet(const std::string& dbf, const std::string& cdx) {
-    GSO_dBHandler t(dbf, true, false);
-    t.OpenIndexFile(cdx);
-    std::string out;
-    for (int32_t n = 1; n <= t.RecordCount(); ++n) {
-        t.GotoRecord(n);
-        for (int f = 1; f <= t.FieldCount(); ++f)
-            out += (t.IsMemoField(f) ? t.MemoTextAt(f) : t.GetTextAt(f)) + "|";
-        out += t.RecordMarkedDeleted() ? "*\n" : "\n";
-    }
-    GSobjIndexFile* file = t.IndexFile(1);
-    for (int i = 0; i < file->TagCount(); ++i) {
-        const std::string name = file->TagByIndex(i)->Name();
-        t.SelectTag(name, false);
-        out += name + ":";
-        for (t.GotoRecord(xbgo::kFirst); !t.IsEOF(); t.GotoRecord(xbgo::kNext))
-            out += " " + std::to_string(t.RecordNumber());
-        out += "\n";
-    }
-    return out;
-}
-
-std::set<std::string> FileNames(const std::string& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-}
-
-// Runs `work` on the fixture in a child whose n-th step is a kill; the child's exit status,
-// or the negated signal that ended it.
-int RunKilledAt(const std::string& dbf, const std::string& cdx, xbfault::Action action, int64_t n,
-                const std::function<void(GSO_dBHandler&)>& work) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int status = 1;
-        try {
-            GSO_dBHandler t(dbf, false, true);
-            t.OpenIndexFile(cdx);
-            xbfault::SetPlan({kEveryStep, n, action});
-            work(t);
-            status = xbfault::Fired() ? 0 : kFinished;
-        } catch (...) {
-        }
-        ::_exit(status);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
-
 struct Operation {
     const char* name;
     std::function<void(GSO_dBHandler&)> work;
@@ -101,8 +50,8 @@ TEST(FileSwap, AKillAtAnyStepLeavesTheOldSetOrTheNewSet) {
                 t.MarkDeleted();
             }
         }
-        const std::set<std::string> names = FileNames(base);
-        const std::string oldSet = DumpSet(dbf, cdx);
+        const std::set<std::string> names = FolderNames(base);
+        const std::string oldSet = DumpTableState(dbf, cdx);
         std::string newSet;
         {
             const std::string dir = MakeTempFolder(std::string("swap-new-") + op.name);
@@ -112,7 +61,7 @@ TEST(FileSwap, AKillAtAnyStepLeavesTheOldSetOrTheNewSet) {
                 t.OpenIndexFile(dir + "/fox5.cdx");
                 op.work(t);
             }
-            newSet = DumpSet(dir + "/fox5.dbf", dir + "/fox5.cdx");
+            newSet = DumpTableState(dir + "/fox5.dbf", dir + "/fox5.cdx");
         }
         if (std::string(op.name) != "reindex") {
             ASSERT_NE(newSet, oldSet);
@@ -129,21 +78,57 @@ TEST(FileSwap, AKillAtAnyStepLeavesTheOldSetOrTheNewSet) {
                 fs::copy(base, dir,
                          fs::copy_options::recursive | fs::copy_options::overwrite_existing);
                 const std::string runDbf = dir + "/fox5.dbf", runCdx = dir + "/fox5.cdx";
-                const int status = RunKilledAt(runDbf, runCdx, action, n, op.work);
-                ASSERT_TRUE(status == -SIGKILL || status == kFinished) << status;
-                const std::string found = DumpSet(runDbf, runCdx);
+                const int status =
+                    RunKilledAt(runDbf, runCdx, false, kEveryStep, action, n, op.work);
+                ASSERT_TRUE(status == -SIGKILL || status == kChildFinished) << status;
+                const std::string found = DumpTableState(runDbf, runCdx);
                 ASSERT_TRUE(found == oldSet || found == newSet) << found;
                 sawOld = sawOld || found == oldSet;
                 sawNew = sawNew || found == newSet;
-                EXPECT_EQ(FileNames(dir), names);
+                EXPECT_EQ(FolderNames(dir), names);
                 fs::remove_all(dir);
-                if (status == kFinished) break;
+                if (status == kChildFinished) break;
             }
             EXPECT_GT(n, 10);
             EXPECT_TRUE(sawOld);
             EXPECT_TRUE(sawNew);
         }
     }
+}
+
+// A record whose new files wait in a folder below the table's still holds when another
+// workstation reaches the folder under another path.
+TEST(FileSwap, ARecordWithStagedFilesInASubfolderHoldsUnderAnotherPath) {
+    const std::string base = MakeTempFolder("swap-moved");
+    const auto write = [](const std::string& path, const char* text) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fclose(f);
+    };
+    const auto read = [](const std::string& path) {
+        std::string text(16, '\0');
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return std::string();
+        text.resize(std::fread(text.data(), 1, text.size(), f));
+        std::fclose(f);
+        return text;
+    };
+    fs::create_directories(base + "/here/stage");
+    write(base + "/here/t.dbf", "old");
+    {
+        XbFileSwap swap(base + "/here/t.dbf");
+        swap.StageAs(base + "/here/stage/t.dbf", base + "/here/t.dbf");
+        swap.Begin();
+        write(base + "/here/stage/t.dbf", "new");
+        swap.Commit();
+        // Gone before its renames: the record stays for the next open.
+    }
+    fs::rename(base + "/here", base + "/there");
+    ASSERT_TRUE(xbSwapPending(base + "/there/t.dbf"));
+    xbSettleSwap(base + "/there/t.dbf");
+    EXPECT_EQ(read(base + "/there/t.dbf"), "new");
+    EXPECT_FALSE(xbSwapPending(base + "/there/t.dbf"));
 }
 
 }  // namespace

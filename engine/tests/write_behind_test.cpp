@@ -226,8 +226,9 @@ TEST(WriteBehind, KeptIndexPagesLeaveTheFileThatWritingThemAtOnceLeaves) {
                 if (mode == WrittenEachAppend)
                     for (GSobjIndexFile* f : t.Indexes()) f->Disk()->WriteOutPending();
             }
+            // Every append is in the files when it returns: nothing is left kept.
             if (mode == Kept) {
-                EXPECT_TRUE(t.ProductionIndex()->Disk()->HasPendingWrites());
+                EXPECT_FALSE(t.ProductionIndex()->Disk()->HasPendingWrites());
             }
             t.CloseIndexes();
             files[mode] = ReadBytes(dir + "/rows.cdx");

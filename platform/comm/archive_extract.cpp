@@ -117,7 +117,13 @@ ExtractResult extractByExtension(const std::string& archive, const std::string& 
         if (zip_stat_index(zip, index, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
             continue;
         const std::string name = st.name;
-        if (!plainMemberName(name, ext)) continue;
+        if (!plainMemberName(name, ext)) {
+            // One that would be an answer file but for its folder part is refused, not passed over.
+            const size_t slash = name.find_last_of("/\\");
+            if (slash != std::string::npos && plainMemberName(name.substr(slash + 1), ext))
+                result.members.push_back({name, ExtractedMember::Outcome::Refused});
+            continue;
+        }
         ExtractedMember member{name, ExtractedMember::Outcome::Extracted};
         const std::string target = (fs::path(folder) / name).string();
         const uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : UINT64_MAX;

@@ -17,7 +17,8 @@ struct ExtractLimits {
 
 // What became of one member that matched.
 struct ExtractedMember {
-    enum class Outcome { Extracted, Exists, TooLarge, Damaged, NotWritten };
+    // Refused: its own name matches, but it has a folder part; it is left in the archive.
+    enum class Outcome { Extracted, Exists, TooLarge, Damaged, NotWritten, Refused };
     std::string name;
     Outcome outcome;
 };
@@ -31,7 +32,8 @@ struct ExtractResult {
 
 // Extracts the members whose names are plain "*." + ext into `folder`: each is written under a
 // temporary name, its CRC and length checked, and then renamed to its own name; a file of
-// that name in any letter case is never replaced. Other members are left alone.
+// that name in any letter case is never replaced. A member "*." + ext under a folder is listed
+// as refused; other members are left alone.
 ExtractResult extractByExtension(const std::string& archive, const std::string& folder,
                                  const std::string& ext, ExtractLimits limits = {});
 

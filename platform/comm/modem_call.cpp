@@ -47,7 +47,9 @@ void ModemCall::dial(const ModemLine& line, const std::string& number) {
     }
 }
 
-void ModemCall::hangUp() {
+void ModemCall::hangUp() { closeLine(true); }
+
+void ModemCall::closeLine(bool hangUpFirst) {
     if (!line_.isOpen()) return;
     dialTimer_.stop();
     transferTimer_.stop();
@@ -60,9 +62,18 @@ void ModemCall::hangUp() {
     dialler_.reset();
     connected_ = false;
     triggers_.clear();
-    line_.hangUp(hangUpGuard_);
+    if (hangUpFirst) line_.hangUp(hangUpGuard_);
     line_.close();
     emit portClosed();
+}
+
+void ModemCall::lineDropped() {
+    if (transfer_) {
+        transferTimer_.stop();
+        transfer_.reset();  // stops lrzsz
+        emit transferFinished(false);
+    }
+    closeLine(false);
 }
 
 bool ModemCall::send(const std::string& bytes) {
@@ -78,8 +89,8 @@ bool ModemCall::send(const std::string& bytes) {
 void ModemCall::readLine() {
     const std::string bytes = line_.readAvailable();
     if (bytes.empty()) {
-        // The other end has gone (a pseudo-terminal's end closed): nothing more will come.
-        if (notifier_) notifier_->setEnabled(false);
+        // Woken with nothing to read: the other end has gone, or the carrier dropped.
+        if (line_.hungUp()) lineDropped();
         return;
     }
     if (dialler_) {
@@ -142,8 +153,11 @@ void ModemCall::startTransfer(bool upload, const std::string& file) {
 }
 
 void ModemCall::pollTransfer() {
-    if (!transfer_ || !transfer_->poll()) return;
-    endTransfer(transfer_->succeeded());
+    if (!transfer_) return;
+    if (transfer_->poll())
+        endTransfer(transfer_->succeeded());
+    else if (line_.hungUp())
+        lineDropped();
 }
 
 void ModemCall::endTransfer(bool succeeded) {

@@ -65,6 +65,9 @@ class ModemCall : public QObject {
 
   private:
     void readLine();
+    // The line dropped: a running transfer ends as failed and the port closes (portClosed).
+    void lineDropped();
+    void closeLine(bool hangUpFirst);
     void dialTimedOut();
     void pollTransfer();
     void startTransfer(bool upload, const std::string& file);

@@ -132,6 +132,16 @@ std::string SerialLine::readAvailable() {
     return out;
 }
 
+bool SerialLine::hungUp() const {
+    if (fd_ < 0) return true;
+    pollfd p{fd_, POLLIN, 0};
+    int rc;
+    do {
+        rc = ::poll(&p, 1, 0);
+    } while (rc < 0 && errno == EINTR);
+    return rc > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 void SerialLine::hangUp(std::chrono::milliseconds guard) {
     if (fd_ < 0) return;
     int dtr = TIOCM_DTR;

@@ -25,6 +25,8 @@ class SerialLine {
     void write(std::string_view bytes);
     // What has arrived so far; empty when nothing waits.
     std::string readAvailable();
+    // Whether the line has dropped: the modem lost the carrier or the other end closed.
+    bool hungUp() const;
     // Puts the line's own settings back (a program that shared the line may have changed them).
     void applyMode();
     // Blocking for a program that takes over the line, non-blocking for our own reads.

@@ -87,6 +87,20 @@ std::string driveRoot(char drive) {
     return xdgDir("XDG_DATA_HOME", ".local/share") + "/claimdesk/" + std::string(1, d);
 }
 
+std::string windowsForm(const std::string& localPath) {
+    for (char d = 'A'; d <= 'Z'; ++d) {
+        const std::string root = driveRoot(d);
+        if (root.empty() || localPath.size() <= root.size() ||
+            localPath.compare(0, root.size(), root) != 0 || localPath[root.size()] != '/')
+            continue;
+        std::string rest = localPath.substr(root.size());
+        for (char& c : rest)
+            if (c == '/') c = '\\';
+        return std::string(1, d) + ":" + rest;
+    }
+    return localPath;
+}
+
 std::string windowsFolder() { return xdgDir("XDG_CONFIG_HOME", ".config") + "/claimdesk"; }
 
 std::string mapWindowsPath(const std::string& windowsPath) {

@@ -10,6 +10,10 @@ namespace paths {
 // so fixed scratch names such as "C:\Temp\Temp.tif" stay private to the user.
 std::string mapWindowsPath(const std::string& windowsPath);
 
+// The Windows form of a local path, for texts shown to the user: a path under the root of a
+// drive letter becomes "X:\a\b"; any other path is given as it is.
+std::string windowsForm(const std::string& localPath);
+
 // The root folder that stands for drive letter `drive`: the one set by setDriveRoot, else
 // $XDG_DATA_HOME/claimdesk/<X> (~/.local/share/claimdesk/<X>).
 std::string driveRoot(char drive);

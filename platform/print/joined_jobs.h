@@ -3,8 +3,9 @@
 #include "platform/print/print_backend.h"
 #include "platform/print/report_printer.h"
 
-// The jobs of a run go into one file where each would replace the one before (a PDF file
-// named by the user); the file is complete when the scope ends or `end()` is called.
+// The jobs of a run follow each other in one output where the output would keep them apart;
+// the output is complete when the scope ends or `end()` is called. A PDF file named by the user
+// takes every job of the session anyway, each complete when it ends.
 class JoinedJobs {
   public:
     explicit JoinedJobs(TReportPrinter& printer) : backend_(printer.Backend()) {

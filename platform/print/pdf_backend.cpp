@@ -2,11 +2,13 @@
 
 #include <malloc.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -26,6 +28,20 @@ QString fileNameOf(const QString& title) {
                     ? c
                     : QChar(u'_');
     return name.isEmpty() ? QStringLiteral("Print") : name;
+}
+
+// `file` with " (2)", " (3)", ... before its extension: the first such name that is free.
+QString numbered(const QString& file) {
+    const QFileInfo info(file);
+    const QString base = info.path() + "/" + info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+    QString name = file;
+    for (int n = 2; QFileInfo::exists(name); ++n) name = base + QString(" (%1)").arg(n) + suffix;
+    return name;
+}
+
+EPrintError cannotCreate(const std::string& file, const QString& reason) {
+    return EPrintError("Cannot create file " + file + ". " + reason.toStdString());
 }
 
 }  // namespace
@@ -48,6 +64,8 @@ PdfBackend::~PdfBackend() {
         closeJob();
     } catch (...) {
     }
+    // An unfinished job never reaches its file.
+    if (auto* save = dynamic_cast<QSaveFile*>(output_.get())) save->cancelWriting();
 }
 
 std::string PdfBackend::defaultFolder() {
@@ -56,36 +74,47 @@ std::string PdfBackend::defaultFolder() {
 }
 
 std::string PdfBackend::fileFor(const QString& title) const {
-    const QString target = QString::fromStdString(target_);
-    if (target.endsWith(".pdf", Qt::CaseInsensitive)) return target_;
-    const QString base = target + "/" + fileNameOf(title);
-    QString file = base + ".pdf";
-    for (int n = 2; QFileInfo::exists(file); ++n) file = base + QString(" (%1).pdf").arg(n);
-    return file.toStdString();
+    return numbered(QString::fromStdString(target_) + "/" + fileNameOf(title) + ".pdf")
+        .toStdString();
 }
 
 bool PdfBackend::singleFile() const {
     return QString::fromStdString(target_).endsWith(".pdf", Qt::CaseInsensitive);
 }
 
+std::string PdfBackend::sessionFile() {
+    if (!session_) {
+        // A file of an earlier session is kept whole: added to, or left beside the new one.
+        auto session = std::make_unique<PdfJoinedFile>(target_);
+        if (QFileInfo::exists(QString::fromStdString(target_)) && !session->extendable())
+            session = std::make_unique<PdfJoinedFile>(
+                numbered(QString::fromStdString(target_)).toStdString());
+        session_ = std::move(session);
+    }
+    return session_->file();
+}
+
 void PdfBackend::begin(const PrintJob& job) {
-    if (held_ && joinJobs_ && writer_) {
-        held_ = false;
-        nextPage(job.orientation);
-        return;
+    closeJob();
+    writer_.reset();
+    output_.reset();
+    if (singleFile()) {
+        file_ = sessionFile();
+        // The folder must take the file; the job itself is kept until it ends.
+        QSaveFile probe(QString::fromStdString(file_));
+        if (!probe.open(QIODevice::WriteOnly)) throw cannotCreate(file_, probe.errorString());
+        probe.cancelWriting();
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->open(QIODevice::WriteOnly);
+        output_ = std::move(buffer);
+    } else {
+        QDir().mkpath(QString::fromStdString(target_));
+        file_ = fileFor(job.title);
+        auto save = std::make_unique<QSaveFile>(QString::fromStdString(file_));
+        if (!save->open(QIODevice::WriteOnly)) throw cannotCreate(file_, save->errorString());
+        output_ = std::move(save);
     }
-    closeFile();
-    const QString target = QString::fromStdString(target_);
-    if (!target.endsWith(".pdf", Qt::CaseInsensitive)) QDir().mkpath(target);
-    file_ = fileFor(job.title);
-    const QString file = QString::fromStdString(file_);
-    {
-        QFile probe(file);  // QPdfWriter gives no reason of its own when it cannot write
-        if (!probe.open(QIODevice::WriteOnly))
-            throw EPrintError("Cannot create file " + file_ + ". " +
-                              probe.errorString().toStdString());
-    }
-    writer_ = std::make_unique<QPdfWriter>(file);
+    writer_ = std::make_unique<QPdfWriter>(output_.get());
     writer_->setResolution(static_cast<int>(resolution()));
     writer_->setTitle(job.title);
     writer_->setCreator(QStringLiteral("Telvora Claimdesk"));
@@ -96,23 +125,22 @@ void PdfBackend::begin(const PrintJob& job) {
 void PdfBackend::newPage(TOrientation orientation) { nextPage(orientation); }
 
 void PdfBackend::end() {
-    if (joinJobs_ && singleFile() && writer_) {
-        held_ = true;
-        return;
-    }
-    closeFile();
-}
-
-void PdfBackend::joinJobs(bool on) {
-    joinJobs_ = on;
-    if (!on && held_) closeFile();
-}
-
-void PdfBackend::closeFile() {
-    held_ = false;
+    if (!writer_) return;
     struct Release {
-        std::unique_ptr<QPdfWriter>& writer;
-        ~Release() { writer.reset(); }
-    } release{writer_};
+        PdfBackend& b;
+        ~Release() {
+            if (auto* save = dynamic_cast<QSaveFile*>(b.output_.get())) save->cancelWriting();
+            b.writer_.reset();
+            b.output_.reset();
+        }
+    } release{*this};
     closeJob();
+    writer_.reset();  // the writer has put the file's last bytes out by now
+    if (auto* buffer = dynamic_cast<QBuffer*>(output_.get())) {
+        session_->append(buffer->data());
+    } else if (auto* save = dynamic_cast<QSaveFile*>(output_.get())) {
+        if (!save->commit())
+            throw EPrintError("Cannot write file " + file_ + ". " +
+                              save->errorString().toStdString());
+    }
 }

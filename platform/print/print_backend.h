@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "platform/core/exception.h"
 #include "platform/print/print_font.h"
@@ -47,10 +48,12 @@ class PrintBackend {
     virtual void setDuplex(bool on) = 0;
     // Finishes the job (the output is complete afterwards).
     virtual void end() = 0;
-    // While on, the jobs of one run that would each replace the same output file follow each
-    // other in it instead; switching it off completes the file. Other outputs keep every job
-    // apart anyway.
+    // While on, the jobs of one run follow each other in one output where each would otherwise
+    // stand alone; switching it off completes that output. A PDF file keeps every job of the
+    // session anyway, and a printer keeps every job apart.
     virtual void joinJobs(bool) {}
+    // The file the last job was written to; empty for an output that is no file.
+    virtual std::string outputFile() const { return {}; }
 
     virtual void drawText(double x, double y, int rotation, const PrintFont& font,
                           const QString& text) = 0;

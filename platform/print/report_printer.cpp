@@ -1,8 +1,10 @@
 #include "platform/print/report_printer.h"
 
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -74,6 +76,10 @@ void TReportPrinter::EndDoc() {
     if (!printing_) return;
     printing_ = false;
     backend_->end();
+    if (fileWritten_) {
+        const std::string file = backend_->outputFile();
+        if (!file.empty()) fileWritten_(file);
+    }
 }
 
 void TReportPrinter::GotoXY(double x, double y) {
@@ -160,6 +166,9 @@ bool TReportPrinter::SetupDialog() {
         printer->setPrinterName(current->printer().printerName());
     QPrintDialog dialog(printer.get());
     dialog.setObjectName("PrintSetupDialog");
+    // The dialog chooses the printer here; nothing prints when it closes.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText("OK");
     if (ui::runDialog(dialog) != QDialog::Accepted) return false;
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
         SetBackend(std::make_unique<PdfBackend>(printer->outputFileName().toStdString()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,9 @@ class TReportPrinter {
     TReportPrinter(const TReportPrinter&) = delete;
     TReportPrinter& operator=(const TReportPrinter&) = delete;
 
-    // The backend the program's arguments ask for: "--print-to-pdf FILE" prints to that PDF
-    // file (a folder when FILE does not end in ".pdf"); otherwise as the default constructor.
+    // The backend the program's arguments ask for: "--print-to-pdf FILE" adds every job of the
+    // run to that PDF file (a folder of one file per job when FILE does not end in ".pdf");
+    // otherwise as the default constructor.
     static std::unique_ptr<PrintBackend> backendFor(const std::vector<std::string>& args);
 
     // Ends an open job, then prints to `backend`.
@@ -49,8 +51,13 @@ class TReportPrinter {
     void NewPage();
     // Turns the current page while nothing is drawn on it yet; later pages keep Orientation().
     void SetPageOrientation(TOrientation orientation);
-    // Finishes the job; nothing happens when none is open.
+    // Finishes the job; nothing happens when none is open. A job written to a file is then
+    // told to the handler below.
     void EndDoc();
+    // Called with the file's name after each job that went to a file.
+    void SetFileWrittenHandler(std::function<void(const std::string& file)> handler) {
+        fileWritten_ = std::move(handler);
+    }
     bool Printing() const { return printing_; }
 
     // The text cursor: where the next text's baseline starts.
@@ -114,4 +121,5 @@ class TReportPrinter {
     int penWidth_ = 1;
     BrushStyle brush_ = BrushStyle::Solid;
     std::uint32_t brushColor_ = 0xFFFFFF;
+    std::function<void(const std::string&)> fileWritten_;
 };

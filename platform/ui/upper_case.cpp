@@ -10,6 +10,8 @@ void makeUpperCase(QLineEdit* edit) {
         if (upper == text) return;
         const int cursor = edit->cursorPosition();
         edit->setText(upper);
+        // Still the user's edit, though setText counts it as the program's.
+        edit->setModified(true);
         edit->setCursorPosition(cursor);
     });
 }

@@ -1,14 +1,21 @@
-// xbtool check: for every tag, each stored key equals its expression on its record, the order
-// holds, exactly the records that pass the FOR condition are in the tag, forward and backward
-// walks agree, and a seek of every key lands on it. One line per tag; status 2 when any fails.
-// A unique tag holds one record per key; when that record later takes another key, the key
-// leaves the tag even if other records still hold it (reindexing brings it back), so keys
-// missing from a unique tag are reported but are no failure.
+// xbtool check: a journal that a killed writer left beside the table (the open takes it back),
+// a header whose record count disagrees with the file's length; then for every tag, each stored key
+// equals its expression on its record, the order holds, exactly the records that pass the FOR
+// condition are in the tag, forward and backward walks agree, and a seek of every key lands on it.
+// One line per tag; status 2 when any fails. A unique tag holds one record per key; when that
+// record later takes another key, the key leaves the tag even if other records still hold it
+// (reindexing brings it back), so keys missing from a unique tag are reported but are no failure.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <map>
 #include <set>
 
+#include "xb_bytes.h"
+#include "xb_disk.h"
 #include "xb_error.h"
+#include "xb_filename.h"
+#include "xb_journal.h"
 #include "xb_scope.h"
 #include "xb_table_indexes.h"
 #include "xbtool.h"
@@ -122,14 +129,44 @@ std::vector<std::string> checkTag(TableWithIndexes& table, GSobjIndexTag& tag, s
     return problems;
 }
 
+// The header's record count against the rows the file's length holds; true when they agree.
+bool checkRecordCount(TableWithIndexes& table) {
+    uint8_t header[12] = {};
+    if (table.GSO_DiskFile::ReadAt(0, header, sizeof header) < sizeof header) return true;
+    const uint32_t counted = xbbytes::getLE32(header + 4);
+    struct stat st;
+    if (::stat(table.FileName().c_str(), &st) != 0) return true;
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    const uint64_t start = table.HeaderLength(), length = table.RecordLength();
+    const uint64_t rows = size > start ? (size - start) / length : 0;
+    if (rows == counted) return true;
+    if (rows > counted)
+        std::printf(
+            "header FAIL: it counts %u records; the file holds %llu rows, %llu past the "
+            "count\n",
+            counted, static_cast<unsigned long long>(rows),
+            static_cast<unsigned long long>(rows - counted));
+    else
+        std::printf("header FAIL: it counts %u records; the file's length holds %llu\n", counted,
+                    static_cast<unsigned long long>(rows));
+    return false;
+}
+
 }  // namespace
 
 int cmdCheck(const Args& args) {
     std::vector<std::string> positional;
     const std::vector<std::string> indexFiles = takeIndexFiles(args, positional);
     if (positional.size() != 1) throw UsageError{"a table is needed"};
+    // Looked for before the open, which takes a journal back.
+    const bool journalLeft =
+        xbJournalLeftBehind(xbExpandFileName(WithDefaultExtension(positional[0], ".DBF")));
+    if (journalLeft)
+        std::printf(
+            "journal FAIL: an unfinished write left its journal beside the table; it "
+            "was taken back\n");
     auto table = openIndexedTable(positional[0], true, indexFiles);
-    bool allSound = true;
+    bool allSound = checkRecordCount(*table) && !journalLeft;
     for (const auto& file : table->Indexes()) {
         for (int i = 0; i < file->TagCount(); ++i) {
             GSobjIndexTag& tag = *file->TagByIndex(i);

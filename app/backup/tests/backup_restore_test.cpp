@@ -11,11 +11,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QString>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 
+#include "app/backup/exclusive_files.h"
+#include "app/backup/leftovers.h"
+#include "app/backup/restore_archive.h"
+#include "app/backup/table_files.h"
 #include "data/data_module.h"
 #include "data/dataset_settings.h"
 #include "platform/tests/support/scratch_dir.h"
@@ -23,6 +29,7 @@
 #include "support/data_folder_fixture.h"
 #include "support/run_tool.h"
 #include "xb_disk.h"
+#include "xb_fault.h"
 
 // The backup dialog end to end: real archives read and written with libzip, the data module's
 // tables closed and opened around the work, the user played by the scripted dialogs.
@@ -227,71 +234,173 @@ TEST(BackupRestore, ARestoreBringsBackTheRowsAndIndexesOfTheBackup) {
 
 enum class Damage { None, FlipByte, Cut };
 
+// A member as the zip archive describes it: a plain file, or a symbolic link.
+enum class Kind { File, Link };
+
+struct Entry {
+    std::string name;
+    std::string data;
+    Kind kind = Kind::File;
+};
+
+void writeZipEntries(const std::string& path, const std::vector<Entry>& entries) {
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    for (const Entry& e : entries) {
+        zip_source_t* source = zip_source_buffer(zip, e.data.data(), e.data.size(), 0);
+        const zip_int64_t index = zip_file_add(zip, e.name.c_str(), source, ZIP_FL_ENC_RAW);
+        ASSERT_GE(index, 0) << e.name;
+        const auto i = static_cast<zip_uint64_t>(index);
+        zip_set_file_compression(zip, i, ZIP_CM_STORE, 0);
+        const zip_uint32_t mode = (e.kind == Kind::Link ? 0120777u : 0100644u) << 16;
+        ASSERT_EQ(zip_file_set_external_attributes(zip, i, 0, ZIP_OPSYS_UNIX, mode), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+// What an archive holds for a crafted case; `today` is the data folder as the fixture made it.
+using Craft = std::function<std::vector<Entry>(const Snapshot& today)>;
+
+std::vector<Entry> tableSet(const Snapshot& today, const std::string& stem) {
+    std::vector<Entry> set;
+    for (const char* ext : {".DBF", ".CDX", ".FPT"})
+        if (today.count(stem + ext)) set.push_back({stem + ext, today.at(stem + ext)});
+    return set;
+}
+
 TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
     const std::string changed(4000, 'n');
+    // CONTROL.DBF has neither index nor memo file, so its bytes alone make a whole table set.
+    const auto control = [&](const std::string& bytes) {
+        return Craft([bytes](const Snapshot&) {
+            return std::vector<Entry>{{"CONTROL.DBF", bytes}};
+        });
+    };
+    const auto members = [](std::vector<Entry> entries) {
+        return Craft([entries](const Snapshot&) { return entries; });
+    };
     const struct Case {
         const char* label;
-        std::vector<Member> members;
+        Craft craft;
         Damage damage;
         std::optional<bool> answer;  // to the question, when it is asked
-        const char* message;         // the error shown, if any
+        std::string message;         // the error shown, if any
     } cases[] = {
         {"parent folder",
-         {{"JOB.DBF", changed}, {"../x.dbf", "x"}},
+         members({{"CONTROL.DBF", changed}, {"../x.dbf", "x"}}),
          Damage::None,
          {},
          "The archive holds \"../x.dbf\", which is not a table, index or memo file. Nothing was "
          "restored."},
         {"root",
-         {{"/etc/x.dbf", "x"}},
+         members({{"/etc/x.dbf", "x"}}),
          Damage::None,
          {},
          "The archive holds \"/etc/x.dbf\", which is not a table, index or memo file. Nothing "
          "was restored."},
         {"drive",
-         {{"JOB.DBF", changed}, {"C:\\x.dbf", "x"}},
+         members({{"CONTROL.DBF", changed}, {"C:\\x.dbf", "x"}}),
          Damage::None,
          {},
          "The archive holds \"C:\\x.dbf\", which is not a table, index or memo file. Nothing "
          "was restored."},
         {"subfolder",
-         {{"a/b.dbf", "x"}, {"JOB.DBF", changed}},
+         members({{"a/b.dbf", "x"}, {"CONTROL.DBF", changed}}),
          Damage::None,
          {},
          "The archive holds \"a/b.dbf\", which is not a table, index or memo file. Nothing was "
          "restored."},
         {"other file",
-         {{"JOB.DBF", changed}, {"notes.txt", "x"}},
+         members({{"CONTROL.DBF", changed}, {"notes.txt", "x"}}),
          Damage::None,
          {},
          "The archive holds \"notes.txt\", which is not a table, index or memo file. Nothing "
          "was restored."},
         {"twice",
-         {{"JOB.DBF", changed}, {"job.dbf", changed}},
+         members({{"CONTROL.DBF", changed}, {"control.dbf", changed}}),
          Damage::None,
          {},
-         "The archive holds \"job.dbf\" more than once. Nothing was restored."},
+         "The archive holds \"control.dbf\" more than once. Nothing was restored."},
         {"corrupt member",
-         {{"CUSTOMER.DBF", changed}, {"JOB.DBF", changed + "CORRUPT-ME"}},
-         Damage::FlipByte,
-         true,
-         "\"JOB.DBF\" in the archive is damaged. Nothing was restored."},
+         members({{"DEFAULTS.DBF", changed}, {"CONTROL.DBF", changed + "CORRUPT-ME"}}),
+         Damage::FlipByte, true,
+         "\"CONTROL.DBF\" in the archive is damaged. Nothing was restored."},
         {"truncated",
-         {{"JOB.DBF", changed}, {"CUSTOMER.DBF", changed}},
+         members({{"CONTROL.DBF", changed}, {"DEFAULTS.DBF", changed}}),
          Damage::Cut,
          {},
          "cut.zip is not a backup archive, or it is damaged."},
-        {"cancelled at the question", {{"JOB.DBF", changed}}, Damage::None, false, nullptr},
-        {"cancelled at the file box", {}, Damage::None, {}, nullptr},
+        {"only an older JOB.DBF",
+         [](const Snapshot& today) {
+             return std::vector<Entry>{{"JOB.DBF", today.at("JOB.DBF")}};
+         },
+         Damage::None,
+         {},
+         "The archive holds JOB.DBF without JOB.CDX, which belongs with it. Nothing was "
+         "restored."},
+        {"a table without its memo file",
+         [](const Snapshot& today) {
+             auto set = tableSet(today, "JOB");
+             set.pop_back();
+             return set;
+         },
+         Damage::None,
+         {},
+         "The archive holds JOB.DBF without JOB.FPT, which belongs with it. Nothing was "
+         "restored."},
+        {"an index without its table",
+         [](const Snapshot& today) {
+             return std::vector<Entry>{{"JOB.CDX", today.at("JOB.CDX")}};
+         },
+         Damage::None,
+         {},
+         "The archive holds JOB.CDX without JOB.DBF, which belongs with it. Nothing was "
+         "restored."},
+        {"a table the folder does not know",
+         members({{"t00001.dbf", changed}}),
+         Damage::None,
+         {},
+         "The archive holds \"t00001.dbf\", which is no table of this data folder. Nothing was "
+         "restored."},
+        {"a text file named JOB.DBF",
+         [](const Snapshot& today) {
+             auto set = tableSet(today, "JOB");
+             set[0].data = "This is not a table.\n";
+             return set;
+         },
+         Damage::None, true,
+         "\"JOB.DBF\" in the archive is not a sound table: Error on Read of file JOB.DBF Nothing "
+         "was restored."},
+        {"a symbolic link",
+         [](const Snapshot&) {
+             return std::vector<Entry>{{"CONTROL.DBF", "/etc/passwd", Kind::Link}};
+         },
+         Damage::None,
+         {},
+         "The archive holds \"CONTROL.DBF\" as a link or folder, not as a file. Nothing was "
+         "restored."},
+        {"20,000 members",
+         [](const Snapshot&) {
+             std::vector<Entry> many;
+             for (int i = 0; i < 20000; ++i) many.push_back({"t" + std::to_string(i) + ".dbf", ""});
+             return many;
+         },
+         Damage::None,
+         {},
+         "The archive holds more than 1000 members, more than a data folder has. Nothing was "
+         "restored."},
+        {"cancelled at the question", control(changed), Damage::None, false, ""},
+        {"cancelled at the file box", nullptr, Damage::None, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         DataFolderFixture fx;
         ScratchDir out;
         std::string archive;
-        if (!c.members.empty()) {
+        if (c.craft) {
             archive = out.file(c.damage == Damage::Cut ? "cut.zip" : "backup.zip");
-            writeZip(archive, c.members);
+            writeZipEntries(archive, c.craft(snapshot(fx.dataFolder())));
             std::string bytes = readFile(archive);
             if (c.damage == Damage::FlipByte) bytes[bytes.find("CORRUPT-ME")] = 'X';
             if (c.damage == Damage::Cut) bytes.resize(bytes.size() / 2);
@@ -304,12 +413,108 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
             user.expectDialog("TfrmQorBackup", runTask(kRestore))
                 .expectOpenFile(QString::fromStdString(archive));
             if (c.answer) user.expectQuestion(restoreQuestion(archive), *c.answer);
-            if (c.message) user.expectMessage(MessageKind::Error, c.message);
+            if (!c.message.empty())
+                user.expectMessage(MessageKind::Error, QString::fromStdString(c.message));
             runDialog(*module);
         }
         EXPECT_EQ(snapshot(fx.dataFolder()), before);
         expectTablesOpen(*module);
     }
+}
+
+// The table, index and memo files of a folder with their bytes; staging folders left aside.
+Snapshot tableFiles(const std::string& folder) {
+    Snapshot files;
+    for (const std::string& name : backup::listTableFiles(folder))
+        files[name] = readFile(folder + name);
+    return files;
+}
+
+TEST(BackupRestore, ARestoreKilledOnItsWayIsFinishedOrRolledBackAtTheNextStart) {
+    const struct Case {
+        const char* label;
+        unsigned ops;
+        int64_t at;  // 0: the last operation of that kind the restore makes
+        xbfault::Action action;
+        bool restored;  // the next start finds the archive's files, else today's
+    } cases[] = {
+        {"while a member is staged", xbfault::kWrite, 3, xbfault::Action::KillBefore, false},
+        {"at the first rename", xbfault::kRename, 1, xbfault::Action::KillBefore, true},
+        {"after the first rename", xbfault::kRename, 1, xbfault::Action::KillAfter, true},
+        {"half-way through the renames", xbfault::kRename, 20, xbfault::Action::KillBefore, true},
+        {"after the last rename", xbfault::kRename, 0, xbfault::Action::KillAfter, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DataFolderFixture fx;
+        const std::string folder = fx.dataFolder();
+        ScratchDir out;
+        const std::string archive = out.file("older.zip");
+        const Snapshot older = tableFiles(folder);
+        std::vector<Entry> entries;
+        for (const auto& [name, bytes] : older) entries.push_back({name, bytes});
+        writeZipEntries(archive, entries);
+        xbtool(fx, {"append", "ORDER=1001", "CUSTOMER=ACME", "COLOR=RED"});
+        const Snapshot today = tableFiles(folder);
+        ASSERT_NE(today, older);
+        ASSERT_GT(older.size(), 20u);
+
+        const pid_t child = ::fork();
+        if (child == 0) {
+            xbfault::SetPlan(
+                {c.ops, c.at == 0 ? static_cast<int64_t>(older.size()) : c.at, c.action});
+            try {
+                backup::RestoreArchive members(archive, folder);
+                backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
+                members.restoreInto({});
+            } catch (...) {
+                ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+        // The next start: the data module settles the restore before it opens a table.
+        auto module = fx.openModule();
+        expectTablesOpen(*module);
+        EXPECT_EQ(tableFiles(folder), c.restored ? older : today);
+        EXPECT_FALSE(fs::exists(folder + ".restore.jnl"));
+        module->CloseDatabases();
+        // The next backup or restore removes the staging folder the kill left.
+        backup::clearLeftovers(folder);
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_NE(entry.path().filename().string().rfind(".restore-", 0), 0u) << entry.path();
+    }
+}
+
+TEST(BackupRestore, TheNextBackupRemovesWhatKilledBackupsLeft) {
+    DataFolderFixture fx;
+    const std::string folder = fx.dataFolder();
+    ScratchDir out;
+    const std::string archive = out.file("friday.zip");
+    const std::vector<std::string> leftovers = {folder + "bk.zip.a1B2c3", folder + "x.QOR.Zz9yY8",
+                                                out.file("friday.zip.Q1w2E3")};
+    for (const std::string& name : leftovers) writeFile(name, "half an archive");
+    // Files of the same look that no backup wrote stay.
+    const std::vector<std::string> kept = {folder + "Reasons.txt", folder + "bk.zip.notes",
+                                           out.file("other.zip.Q1w2E3")};
+    for (const std::string& name : kept) writeFile(name, "keep");
+    fs::create_directories(folder + ".restore-AbC123/deep");
+    writeFile(folder + ".restore-AbC123/deep/JOB.DBF", "staged");
+
+    auto module = fx.openModule();
+    {
+        ScriptedUserDialogs user;
+        user.expectDialog("TfrmQorBackup", runTask(kBackup))
+            .expectSaveFile(kProposed, QString::fromStdString(archive));
+        runDialog(*module);
+    }
+    EXPECT_TRUE(fs::exists(archive));
+    for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
+    EXPECT_FALSE(fs::exists(folder + ".restore-AbC123"));
 }
 
 // Holds JOB.DBF open in another process until the object goes.
@@ -360,7 +565,7 @@ TEST(BackupRestore, ATableOpenOnAnotherWorkstationStopsBackupAndRestore) {
     ASSERT_TRUE(other.opened());
     ScratchDir out;
     const std::string archive = out.file("restore.zip");
-    writeZip(archive, {{"JOB.DBF", "new"}, {"JOB.CDX", "new"}});
+    writeZip(archive, {{"JOB.DBF", "new"}, {"JOB.CDX", "new"}, {"JOB.FPT", "new"}});
     auto module = fx.openModule();
     const Snapshot before = snapshot(fx.dataFolder());
     const QString inUse =

@@ -13,6 +13,7 @@
 #include "data/data_module.h"
 #include "documents/cert_numbers.h"
 #include "platform/print/recording_backend.h"
+#include "reports/report_job.h"
 #include "support/mail_log_fixture.h"
 
 namespace {
@@ -59,7 +60,9 @@ TEST(ReportCommands, TheDialogsOtherModesPrintTheirOwnJobs) {
         bool dateShown, legalShown, receiptShown, postingSheet;
         const char* number;
         std::vector<std::string> jobs;
+        const char* message;  // nullptr: none
     } cases[] = {
+        // The batch has no order here: the label runs say so and open no job.
         {"GreenCardLabels1Click",
          "Green Card Labels",
          false,
@@ -67,8 +70,17 @@ TEST(ReportCommands, TheDialogsOtherModesPrintTheirOwnJobs) {
          true,
          true,
          kBatch,
-         {"Green Card Labels for: 94071118990000000018"}},
-        {"GreenCardLabels1Click", "Green Card Labels", false, false, true, true, "123", {}},
+         {},
+         kNoRecordsToPrint},
+        {"GreenCardLabels1Click",
+         "Green Card Labels",
+         false,
+         false,
+         true,
+         true,
+         "123",
+         {},
+         kInvalidCertNumber},
         {"InvoiceLabels1Click",
          "Mail Log Setup",
          true,
@@ -76,8 +88,17 @@ TEST(ReportCommands, TheDialogsOtherModesPrintTheirOwnJobs) {
          false,
          false,
          kBatch,
-         {"Notice and Billing 0"}},
-        {"InvoiceLabels1Click", "Mail Log Setup", true, false, false, false, "", {}},
+         {},
+         kNoRecordsToPrint},
+        {"InvoiceLabels1Click",
+         "Mail Log Setup",
+         true,
+         false,
+         false,
+         false,
+         "",
+         {},
+         kInvalidCertNumber},
         {"LongLienTransmittal1Click",
          "Long Lien Transmittal Setup",
          true,
@@ -85,7 +106,8 @@ TEST(ReportCommands, TheDialogsOtherModesPrintTheirOwnJobs) {
          true,
          true,
          "",
-         {"Long Lien Transmittal"}},
+         {"Long Lien Transmittal"},
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.handler) + " " + c.number);
@@ -100,8 +122,7 @@ TEST(ReportCommands, TheDialogsOtherModesPrintTheirOwnJobs) {
             EXPECT_FALSE(d.edCertNumber->isHidden());
             EXPECT_EQ(d.PostingSheet->isChecked(), c.postingSheet);
             d.edCertNumber->setText(c.number);
-            if (c.jobs.empty())
-                f.dialogs.expectMessage(ui::MessageKind::Information, kInvalidCertNumber);
+            if (c.message) f.dialogs.expectMessage(ui::MessageKind::Information, c.message);
             d.btnOk->click();
             EXPECT_EQ(d.result(), QDialog::Accepted);
             return d.result();
@@ -117,14 +138,16 @@ TEST(ReportCommands, CustomerLabelsAskTheReportSelector) {
     f.dialogs.expectDialog("frmReportSelector", [&](QDialog& dialog) {
         auto& d = dynamic_cast<TfrmReportSelector&>(dialog);
         EXPECT_EQ(d.windowTitle(), "Report Selector");
-        EXPECT_EQ(d.edCertNumber->maxLength(), 20);
+        // A 22-digit number fits.
+        EXPECT_EQ(d.edCertNumber->maxLength(), 22);
         EXPECT_TRUE(d.FormCount->isHidden());
         d.edCertNumber->setText(kBatch);
-        f.dialogs.expectMessage(ui::MessageKind::Information, "0 Customers found");
+        // The batch has no order here: nothing to print, no job.
+        f.dialogs.expectMessage(ui::MessageKind::Information, kNoRecordsToPrint);
         return int(QDialog::Accepted);
     });
     f.frm->Handlers.call("CustomerLabels1Click");
-    EXPECT_EQ(jobTitles(*f.recorder), std::vector<std::string>{"Lien Labels for Customer"});
+    EXPECT_TRUE(jobTitles(*f.recorder).empty());
     EXPECT_FALSE(f.dm->tbOrders.Filtered());
 }
 

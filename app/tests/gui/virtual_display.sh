@@ -4,7 +4,7 @@
 # WORK/data must exist). Calls the caller's fail function when the server does not start.
 start_virtual_display() {
   local work=$1
-  Xvfb -displayfd 5 -screen 0 1366x820x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "the X server did not start: $(cat "$work/xvfb.log")"

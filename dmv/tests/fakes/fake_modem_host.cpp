@@ -182,6 +182,11 @@ int runRelayed(const std::vector<std::string>& args, const std::string& folder, 
         if (limit > 0 && relayed >= limit) {
             ::kill(pid, SIGKILL);
             waitFor(pid);
+            if (opt.count("drop-line")) {
+                // The line drops: no cancel, the modem's end simply goes away.
+                logLine("host", "line dropped");
+                ::_exit(0);
+            }
             ::close(pair[0]);
             sendText(std::string(10, '\x18') + std::string(10, '\b'));
             return -2;
@@ -286,7 +291,8 @@ void receiveUpload() {
     if (exit == 0 && opt["answer-requests"] == "yes") answerUploads();
 }
 
-// sz of the archive; with --abort-after N the host stops it after N bytes and cancels.
+// sz of the archive; with --abort-after N the host stops it after N bytes and cancels, or with
+// --drop-line yes as well drops the line there.
 void sendArchive(const std::string& name) {
     sendText("\r\nBegin receiving " + name + "\r\n");
     sleepMs(200);

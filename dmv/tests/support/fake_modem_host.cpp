@@ -34,6 +34,7 @@ FakeModemHost::FakeModemHost(const Options& o) {
     if (!o.archive.empty()) args.insert(args.end(), {"--archive", o.archive});
     if (o.answerRequests) args.insert(args.end(), {"--answer-requests", "yes"});
     if (o.abortAfter > 0) args.insert(args.end(), {"--abort-after", std::to_string(o.abortAfter)});
+    if (o.dropLine) args.insert(args.end(), {"--drop-line", "yes"});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -16,6 +16,7 @@ class FakeModemHost {
         std::string name, password;     // what the host takes at log-in
         std::string archive;            // the file it sends on "D Z"; none: "I see no"
         long abortAfter = 0;            // stops its sz after that many bytes
+        bool dropLine = false;          // and then drops the line instead of cancelling
         bool answerRequests = false;    // an uploaded SRS request file gets the vendor's answer
     };
     explicit FakeModemHost(const Options& options);

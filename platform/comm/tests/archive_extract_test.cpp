@@ -46,10 +46,9 @@ TEST(ExtractByExtension, WritesOnlyPlainMatchingMembersWithinTheLimitsAndReplace
     std::vector<std::pair<std::string, Outcome>> got;
     for (const auto& m : result.members) got.emplace_back(m.name, m.outcome);
     const std::vector<std::pair<std::string, Outcome>> expected = {
-        {"121326.ABC", Outcome::Extracted},
-        {"second.abc", Outcome::Extracted},
-        {"BIG.ABC", Outcome::TooLarge},
-        {"old.abc", Outcome::Exists},
+        {"121326.ABC", Outcome::Extracted}, {"second.abc", Outcome::Extracted},
+        {"../evil.ABC", Outcome::Refused},  {"sub/x.ABC", Outcome::Refused},
+        {"BIG.ABC", Outcome::TooLarge},     {"old.abc", Outcome::Exists},
         {"empty.ABC", Outcome::Extracted}};
     EXPECT_EQ(got, expected);
     EXPECT_EQ(result.extracted(), 3);

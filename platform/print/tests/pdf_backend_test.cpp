@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
@@ -193,9 +195,10 @@ TEST(PdfBackend, UnwritableTargetsAreReportedAndNothingIsDrawn) {
 
 }  // namespace
 
-// The jobs of a run that each would replace the same file follow each other in it while joined,
-// and a form image drawn on every page is stored once.
-TEST(PdfBackend, JoinedJobsShareOneFileThatStoresARepeatedImageOnce) {
+// Every job of a session is added to the one file named for it, as a file that is complete
+// after each job; a form image drawn on every page of every job is stored once. A later session
+// adds to the file; a file it cannot add to is kept, and the session's jobs go beside it.
+TEST(PdfBackend, EveryJobOfASessionIsAddedToItsFileAndARepeatedImageIsStoredOnce) {
     ui::testApplication();
     ScratchDir dir;
     const std::string pdf = dir.file("batch.pdf");
@@ -203,9 +206,15 @@ TEST(PdfBackend, JoinedJobsShareOneFileThatStoresARepeatedImageOnce) {
     form.fill(1);
     for (int i = 0; i < 2550; i += 7) form.setPixel(i, (i * 13) % 3300, 0);
 
-    TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
-    const auto jobs = [&](int count) {
-        for (int job = 0; job < count; ++job) {
+    const auto pagesOf = [&](const std::string& file) {
+        const QString info = run("pdfinfo", {QString::fromStdString(file)});
+        return QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1).toInt();
+    };
+    std::vector<std::string> written;
+    const auto session = [&](const std::string& target, int first, int count) {
+        TReportPrinter printer(std::make_unique<PdfBackend>(target));
+        printer.SetFileWrittenHandler([&](const std::string& file) { written.push_back(file); });
+        for (int job = first; job < first + count; ++job) {
             printer.SetTitle("Order " + std::to_string(job));
             printer.BeginDoc();
             printer.PrintBitmap300(0, 0, form);
@@ -213,20 +222,12 @@ TEST(PdfBackend, JoinedJobsShareOneFileThatStoresARepeatedImageOnce) {
             printer.PrintBitmap300(0, 0, form);
             printer.PrintXY(1, 1, "ORDER" + std::to_string(job));
             printer.EndDoc();
+            // Complete after every job: the pages so far, and this job's words on its last.
+            EXPECT_EQ(pagesOf(written.back()), 2 * (job + 1 - (written.back() == pdf ? 0 : first)));
         }
     };
-    const auto pages = [&] {
-        const QString info = run("pdfinfo", {QString::fromStdString(pdf)});
-        return QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1).toInt();
-    };
-    // Apart, each job replaces the one before.
-    jobs(3);
-    EXPECT_EQ(pages(), 2);
-
-    printer.Backend().joinJobs(true);
-    jobs(3);
-    printer.Backend().joinJobs(false);
-    EXPECT_EQ(pages(), 6);
+    session(pdf, 0, 3);
+    EXPECT_EQ(written, std::vector<std::string>(3, pdf));
     for (int job = 0; job < 3; ++job)
         EXPECT_EQ(wordsOf(pdf, 2 * job + 2).count(QString("ORDER%1").arg(job)), 1u) << job;
 
@@ -238,4 +239,60 @@ TEST(PdfBackend, JoinedJobsShareOneFileThatStoresARepeatedImageOnce) {
     for (int i = 2; i < rows.size(); ++i)
         objects.insert(rows[i].split(' ', Qt::SkipEmptyParts)[10]);
     EXPECT_EQ(objects.size(), 1u);
+
+    // The next session goes on in the same file.
+    session(pdf, 3, 1);
+    EXPECT_EQ(pagesOf(pdf), 8);
+    EXPECT_EQ(wordsOf(pdf, 2).count("ORDER0"), 1u);
+    EXPECT_EQ(wordsOf(pdf, 8).count("ORDER3"), 1u);
+
+    // A file that is no PDF of this program is never replaced.
+    const std::string notes = dir.file("notes.pdf");
+    {
+        QFile f(QString::fromStdString(notes));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.7 but written by hand\n");
+    }
+    written.clear();
+    session(notes, 0, 2);
+    EXPECT_EQ(written, std::vector<std::string>(2, dir.file("notes (2).pdf")));
+    QFile f(QString::fromStdString(notes));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "%PDF-1.7 but written by hand\n");
+}
+
+// A job that has not ended never reaches the file: the file keeps the jobs before it, and no
+// half-written file is left beside it.
+TEST(PdfBackend, AnUnfinishedJobLeavesTheFileAsItWas) {
+    ui::testApplication();
+    PrintFont font;
+    PrintJob job;
+    job.title = "Order";
+    for (const char* name : {"run.pdf", "folder"}) {
+        ScratchDir dir;
+        const std::string target = dir.file(name);
+        std::string first;
+        QByteArray before;
+        {
+            PdfBackend pdf(target);
+            pdf.begin(job);
+            pdf.drawText(1, 1, 0, font, "FIRST");
+            pdf.end();
+            first = pdf.lastFile();
+            QFile f(QString::fromStdString(first));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            before = f.readAll();
+            // What a kill leaves: the next job dropped before its end.
+            pdf.begin(job);
+            pdf.drawText(1, 1, 0, font, "SECOND");
+            pdf.newPage(TOrientation::Portrait);
+        }
+        QFile f(QString::fromStdString(first));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before) << name;
+        const QString folder = QFileInfo(QString::fromStdString(first)).path();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(QString::fromStdString(first)).fileName()})
+            << name;
+    }
 }

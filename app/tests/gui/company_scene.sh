@@ -1,0 +1,7 @@
+# The Company tab's scene for real_window_test.sh: the office's own settings.
+# Eight tabs on from Orders with Ctrl+Tab: "Company".
+show_scene() {
+  xdotool windowfocus --sync "$1"
+  for _ in 1 2 3 4 5 6 7 8; do xdotool key ctrl+Tab; sleep 0.3; done
+  sleep 1
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class GSO_DiskFile;
+
+// The rollback journal of a table's ordinary writes. It is the file of the swap record (the
+// same name beside the table), holding another kind of record: for every file a change
+// writes, the bytes the change overwrites and the length to cut the file back to. The record
+// is written whole before the first byte of those files changes and emptied (its head zeroed)
+// once all of them are written. A shared writer holds the whole journal locked while its record is
+// there, so a record that nobody holds is what a dead writer left: it is rolled back before the
+// table is read or written again.
+class XbJournal {
+  public:
+    // Opens the journal beside the table (made when missing), as shared as the table.
+    XbJournal(const std::string& tablePath, bool shared);
+    // Closes it; removes it when it is empty and nobody else has it open.
+    ~XbJournal();
+    XbJournal(const XbJournal&) = delete;
+    XbJournal& operator=(const XbJournal&) = delete;
+
+    // Whether a record lies in the journal (one read).
+    bool Left();
+    // Rolls back a record that a dead writer left (a live one is waited for); true when one
+    // was rolled back.
+    bool Settle();
+    // Takes the journal and writes `record` as its whole content. A record found there is
+    // rolled back first and the write is refused: what the caller read may have been a part
+    // of that change.
+    void Begin(const std::string& record);
+    // Empties the journal and lets it go: the change is in the files. On failure the journal
+    // stays taken, for Discard or Abandon.
+    void End();
+    // Empties the journal as far as it can and lets it go: the files were put back.
+    void Discard() noexcept;
+    // Lets the journal go with its record: the next writer or opener takes the change back.
+    void Abandon() noexcept;
+    const std::string& Folder() const { return folder_; }
+
+  private:
+    void take();
+    void empty();
+    bool rollBackHeld();
+
+    std::string folder_;
+    std::unique_ptr<GSO_DiskFile> file_;
+};
+
+// The name of the journal (and swap record) of a table.
+std::string xbJournalName(const std::string& tablePath);
+
+// Builds a rollback record: files, each followed by the old bytes of its pieces.
+class XbJournalWriter {
+  public:
+    XbJournalWriter(std::string& out, const std::string& folder);
+    // A file of the change; `oldSize` is the length to cut it back to (-1: it keeps its
+    // length), `newEnd` how far the change writes (a longer file was grown by someone after).
+    void File(const std::string& path);
+    // Room for `count` old bytes at `offset` of the last file; Shrink keeps fewer.
+    char* Piece(uint32_t offset, uint32_t count);
+    void Shrink(uint32_t count);
+    void EndFile(int64_t oldSize, uint64_t newEnd);
+    // Seals the record (its length and check sum); false when no file was added.
+    bool Finish();
+
+  private:
+    std::string& out_;
+    std::string folder_;
+    size_t fileAt_ = 0, pieceAt_ = 0;
+    uint32_t files_ = 0, pieces_ = 0;
+};
+
+// Whether `text` begins as a rollback record does (whole or torn).
+bool xbIsRollbackRecord(const std::string& text);
+// Whether `text` (the start of the file) is a rollback journal: a record, or none (emptied).
+bool xbIsJournal(const std::string& text);
+// Whether a journal or swap record that no live process holds lies beside the table: what a
+// process that died in the middle of a write or a swap left (the next open takes it back).
+bool xbJournalLeftBehind(const std::string& tablePath);
+
+// Whether `text` is a whole rollback record (its length and check sum agree).
+bool xbWholeRollbackRecord(const std::string& text);
+// Puts back what a whole record holds (a torn one changed no file: nothing to do); names are
+// taken against `folder`. False when a file could not be restored.
+bool xbRollBackRecord(const std::string& text, const std::string& folder);

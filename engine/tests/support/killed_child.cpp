@@ -1,0 +1,59 @@
+#include "killed_child.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "xb_dbsy.h"
+
+std::string DumpTableState(const std::string& dbf, const std::string& cdx) {
+    GSO_dBHandler t(dbf, true, false);
+    t.OpenIndexFile(cdx);
+    std::string out;
+    for (int32_t n = 1; n <= t.RecordCount(); ++n) {
+        t.GotoRecord(n);
+        for (int f = 1; f <= t.FieldCount(); ++f)
+            out += (t.IsMemoField(f) ? t.MemoTextAt(f) : t.GetTextAt(f)) + "|";
+        out += t.RecordMarkedDeleted() ? "*\n" : "\n";
+    }
+    GSobjIndexFile* file = t.IndexFile(1);
+    for (int i = 0; i < file->TagCount(); ++i) {
+        const std::string name = file->TagByIndex(i)->Name();
+        t.SelectTag(name, false);
+        out += name + ":";
+        for (t.GotoRecord(xbgo::kFirst); !t.IsEOF(); t.GotoRecord(xbgo::kNext))
+            out += " " + std::to_string(t.RecordNumber());
+        out += "\n";
+    }
+    return out;
+}
+
+std::set<std::string> FolderNames(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+int RunKilledAt(const std::string& dbf, const std::string& cdx, bool shared, unsigned ops,
+                xbfault::Action action, int64_t n,
+                const std::function<void(GSO_dBHandler&)>& work) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int status = 1;
+        try {
+            GSO_dBHandler t(dbf, shared, true);
+            t.OpenIndexFile(cdx);
+            xbfault::SetPlan({ops, n, action});
+            work(t);
+            status = xbfault::Fired() ? 0 : kChildFinished;
+            xbfault::ClearPlan();
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}

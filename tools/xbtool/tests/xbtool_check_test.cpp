@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/run_tool.h"
+#include "support/xbase_dump.h"
+#include "xb_journal.h"
+
+// xbtool check against what a killed writer leaves: a header count that the file's length
+// disagrees with, and a journal that nobody holds.
+
+namespace {
+
+constexpr uint32_t kHeaderLength = 258, kRecordLength = 61;  // of the fox5 fixture (5 records)
+
+std::string copyTable(const std::string& dir) {
+    const std::string dbf = CopySharedFixture("fox5.dbf", dir);
+    CopySharedFixture("fox5.fpt", dir);
+    CopySharedFixture("fox5.cdx", dir);
+    return dbf;
+}
+
+void putCount(const std::string& dbf, uint32_t count) {
+    std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4);
+    const char bytes[4] = {static_cast<char>(count), static_cast<char>(count >> 8),
+                           static_cast<char>(count >> 16), static_cast<char>(count >> 24)};
+    f.write(bytes, 4);
+}
+
+std::string readAt(const std::string& path, uint32_t offset, uint32_t count) {
+    std::ifstream f(path, std::ios::binary);
+    f.seekg(offset);
+    std::string s(count, '\0');
+    f.read(s.data(), count);
+    return s;
+}
+
+TEST(XbtoolCheck, AHeaderCountThatDisagreesWithTheFileFails) {
+    struct Case {
+        const char* name;
+        uint32_t count;     // put in the header; 0 leaves it
+        uint32_t keepRows;  // the file cut after this many rows; 0 leaves it
+        const char* said;
+    };
+    const Case cases[] = {
+        {"rows past the count", 3, 0, "it counts 3 records; the file holds 5 rows, 2 past"},
+        {"count past the rows", 0, 3, "it counts 5 records; the file's length holds 3"},
+        {"sound", 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dbf = copyTable(ToolTempFolder("check-count"));
+        if (c.count) putCount(dbf, c.count);
+        if (c.keepRows)
+            std::filesystem::resize_file(dbf, kHeaderLength + c.keepRows * kRecordLength);
+        const ToolRun check = RunXbtool({"check", dbf});
+        if (c.said == nullptr) {
+            EXPECT_EQ(check.status, 0) << check.out << check.err;
+            continue;
+        }
+        EXPECT_EQ(check.status, 2) << check.out;
+        EXPECT_NE(check.out.find(std::string("header FAIL: ") + c.said), std::string::npos)
+            << check.out;
+    }
+}
+
+// A journal held by a live writer is work under way; once its writer is gone it is reported,
+// and the open takes the write back.
+TEST(XbtoolCheck, AJournalNobodyHoldsIsReportedAndTakenBack) {
+    const std::string dir = ToolTempFolder("check-journal");
+    const std::string dbf = copyTable(dir);
+    const uint32_t at = kHeaderLength + 1;  // record 1's first field
+    const std::string before = readAt(dbf, at, 8);
+    // The dead writer had put record 2's first bytes over record 1's; the record keeps the old.
+    std::string record;
+    XbJournalWriter writer(record, dir);
+    writer.File(dbf);
+    std::memcpy(writer.Piece(at, 8), before.data(), 8);
+    writer.EndFile(-1, at + 8);
+    ASSERT_TRUE(writer.Finish());
+    {
+        XbJournal journal(dbf, true);
+        journal.Begin(record);
+        EXPECT_FALSE(xbJournalLeftBehind(dbf));  // its writer is at work
+        const std::string second = readAt(dbf, at + kRecordLength, 8);
+        std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(at);
+        f.write(second.data(), 8);
+    }  // the writer dies with its record in place
+    const ToolRun check = RunXbtool({"check", dbf});
+    EXPECT_EQ(check.status, 2) << check.out;
+    EXPECT_NE(check.out.find("journal FAIL"), std::string::npos) << check.out;
+    EXPECT_EQ(readAt(dbf, at, 8), before);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/fox5.jnl"));
+    EXPECT_EQ(RunXbtool({"check", dbf}).out.find("journal"), std::string::npos);
+}
+
+}  // namespace
