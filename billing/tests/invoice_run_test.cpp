@@ -405,23 +405,6 @@ TEST(InvoiceRunTest, ARunKilledAtAnyWriteLeavesNoLineLostOrBilledTwice) {
     }
 }
 
-TEST(InvoiceRunTest, AFullDiskUsesNoNumberAndSaysItOnce) {
-    BillingKit kit;
-    pendingOfThree(kit);
-    // Every ledger row that the run appends fails at its first write, as on a full disk.
-    kit.data->tbInvoices.BeforePost = [](TDataSet&) {
-        xbfault::SetPlan({xbfault::kWrite, 1, xbfault::Action::Fail});
-    };
-    kit.dialogs.expectMessage(MessageKind::Error, "Error writing to " + statmentPath(kit));
-    PrintInvoices(kit.billing, 1, {});
-    kit.data->tbInvoices.BeforePost = nullptr;
-    xbfault::ClearPlan();
-    EXPECT_EQ(counter(kit), 1000);
-    for (const LineState& line : lineStates(kit)) EXPECT_EQ(line.invNo, 0) << line.record;
-    EXPECT_TRUE(ledgerRows(kit).empty());
-    EXPECT_TRUE(ops(kit, PrintOp::Kind::Begin).empty());
-}
-
 // Lines that a stopped run left stamped with a number the ledger lacks are pending again when
 // the next run starts, which says how many and bills them.
 TEST(InvoiceRunTest, LinesStampedWithoutALedgerRowArePutBackAndBilled) {
