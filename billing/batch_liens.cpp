@@ -153,7 +153,9 @@ void StartInvoices(BillingContext& b) {
 
     RunDateCommand(b, [&b](const InvoiceRequest& request, TDateTime date) {
         BatchLiensRun run(b, date);
-        if (run.run() == 0) {
+        // Lines that an earlier run of the day left pending are billed now, even when every
+        // order already had its line.
+        if (run.run() == 0 && PendingLines(b.docs.data.tbDetail).empty()) {
             ui::information("There were no invoices Generated. ");
             return;
         }

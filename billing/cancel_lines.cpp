@@ -111,6 +111,7 @@ void CancelLongLien(BillingContext& b) {
     BillingLock lock;
     if (!AcquireBillingLock(lock, dm)) return;
     try {
+        ReportUnrecordedLines(dm);
         if (Left(o.Hold, 1) == "L") {
             try {
                 printLienSatisfied(c);

@@ -87,7 +87,7 @@ void AppendFeeLine(TMyDataModule& dm, const TOrder& order, TDateTime today,
                    const std::string& controlKey, const FeeLine& fee) {
     TXbDataSet& detail = dm.tbDetail;
     detail.Last();
-    rec::editAndPost(detail, true, [&] {
+    rec::appendNumbered(detail, [&] {
         rec::putInteger(detail, "LIEN_NO", order.Order);
         rec::putDate(detail, "DATE", std::floor(today));
         rec::putText(detail, "CUSCODE", order.Customer);

@@ -27,9 +27,10 @@ bool HasControlLine(TMyDataModule& dm, const std::string& controlKey);
 // Whether a cancellation line (a CANCEL amount, or fee code "9") with that control key exists.
 bool HasCancellationLine(TMyDataModule& dm, const std::string& controlKey);
 
-// The fee line of a cancellation or an acquisition, appended for `order`: LIEN_NO, DATE
-// `today`, CUSCODE, MAILED the order's LIEN, PAYMENT its RECON, REP, CONTROL, and the fee
-// columns given; every other column stays empty (the invoice run numbers it later).
+// The fee line of a cancellation or an acquisition, appended for `order`: RECNO its record
+// number, LIEN_NO, DATE `today`, CUSCODE, MAILED the order's LIEN, PAYMENT its RECON, REP,
+// CONTROL, and the fee columns given; every other column stays empty (the invoice run numbers
+// it later).
 struct FeeLine {
     Currency lienFee, cancel;
     std::string code;

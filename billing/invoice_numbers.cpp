@@ -5,6 +5,7 @@
 #include "billing/dataset_view.h"
 #include "data/order_numbers.h"
 #include "data/record_fields.h"
+#include "xb_dataset.h"
 
 namespace billing {
 
@@ -24,6 +25,29 @@ int DrawInvoiceNumber(TXbDataSet& control, TXbDataSet& invoices) {
         control, "INVOICE",
         [&](int counter) { return std::max(counter, HighestInvoiceNumber(invoices)) + 1; },
         [&](int n) { return InvoiceNumberTaken(invoices, n); });
+}
+
+void ReturnInvoiceNumber(TXbDataSet& control, int number) {
+    ordernumbers::EditCounter(control);
+    if (rec::integer(control, "INVOICE") != number) {
+        control.Cancel();
+        return;
+    }
+    try {
+        rec::putInteger(control, "INVOICE", number - 1);
+        control.Post();
+    } catch (...) {
+        control.Cancel();
+        throw;
+    }
+}
+
+std::set<int> LedgerInvoiceNumbers(TXbDataSet& invoices) {
+    std::set<int> numbers;
+    DatasetView view(invoices, "");
+    for (invoices.First(); !invoices.Eof(); invoices.Next())
+        numbers.insert(rec::integer(invoices, "INVNO"));
+    return numbers;
 }
 
 }  // namespace billing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 class TXbDataSet;
 
 // Invoice numbers: CONTROL.DBF INVOICE holds the last one issued; STATMENT.DBF holds the
@@ -16,5 +18,13 @@ bool InvoiceNumberTaken(TXbDataSet& invoices, int number);
 // that no invoice holds. The number is written back before the lock is released and stays
 // used whatever becomes of it.
 int DrawInvoiceNumber(TXbDataSet& control, TXbDataSet& invoices);
+
+// Gives back `number` when it is still the last one drawn (the counter holds it), so that an
+// invoice that could not be recorded uses up no number; under the counter row's lock.
+void ReturnInvoiceNumber(TXbDataSet& control, int number);
+
+// The invoice numbers that rows of `invoices` hold (rows marked deleted too), whatever its
+// filter.
+std::set<int> LedgerInvoiceNumbers(TXbDataSet& invoices);
 
 }  // namespace billing

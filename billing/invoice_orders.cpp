@@ -4,6 +4,8 @@
 
 #include "billing/billing_context.h"
 #include "billing/billing_lock.h"
+#include "billing/invoice_run.h"
+#include "billing/ledger.h"
 #include "data/customer.h"
 #include "data/data_module.h"
 #include "data/order.h"
@@ -27,9 +29,17 @@ bool ReadMailDate(const InvoiceRequest& request, TDateTime& date) {
     return true;
 }
 
+bool MessageFits(BillingContext& b, const InvoiceRequest& request) {
+    const std::string refusal =
+        ledger::notesTooLong(b.docs.data.tbInvoices, ledger::joinedNotes(request.messageLines));
+    if (refusal.empty()) return true;
+    ui::error(ui::fromAnsi(refusal));
+    return false;
+}
+
 std::optional<InvoiceRequest> AskInvoiceRequest(BillingContext& b, TDateTime& date) {
     std::optional<InvoiceRequest> request = b.askRequest ? b.askRequest() : std::nullopt;
-    if (request && ReadMailDate(*request, date)) return request;
+    if (request && ReadMailDate(*request, date) && MessageFits(b, *request)) return request;
     if (b.showProgress) b.showProgress(false);
     return std::nullopt;
 }
@@ -43,6 +53,7 @@ void RunDateCommand(BillingContext& b,
     if (!AcquireBillingLock(lock, b.docs.data)) return;
     if (b.busy) b.busy(true);
     try {
+        ReportUnrecordedLines(b.docs.data);
         body(*request, date);
     } catch (const std::exception& e) {
         ui::error(ui::fromAnsi(e.what()));

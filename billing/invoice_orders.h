@@ -17,12 +17,17 @@ struct InvoiceRequest;
 // before any filter is built from it.
 bool ReadMailDate(const InvoiceRequest& request, TDateTime& date);
 
+// Whether the request's message fits the ledger's NOTES; a message that does not is refused
+// with a message.
+bool MessageFits(BillingContext& b, const InvoiceRequest& request);
+
 // Shows the invoice dialog of a command; its answer and its date when the user gave a real
-// date, else nothing, with the progress label hidden again.
+// date and a message that fits, else nothing, with the progress label hidden again.
 std::optional<InvoiceRequest> AskInvoiceRequest(BillingContext& b, TDateTime& date);
 
 // A billing command from its dialog on: the dialog answered with a real date, the billing lock
-// taken (else the refusal), then `body` under the busy cursor; an engine error stops it with
+// taken (else the refusal), lines that a stopped run left stamped without a ledger row put back
+// to pending, then `body` under the busy cursor; an engine error stops it with
 // the engine's message. The lock goes on every way out.
 void RunDateCommand(BillingContext& b,
                     const std::function<void(const InvoiceRequest&, TDateTime)>& body);

@@ -145,10 +145,10 @@ void InvoicePages::InvoiceHeader(int page, int invNo, const InvoiceCustomer& cus
 }
 
 Currency InvoicePages::InvoiceLine(int index, Currency runningTotal, const TDetailLine& line,
-                                   const TOrder& order) {
+                                   const TOrder& order, bool netOfPayments) {
     const double y = 4.2 + 0.15 * index;
     const double size = pick(10, 9);
-    const Currency amount = billing::LineAmount(line, portrait_);
+    const Currency amount = billing::LineAmount(line, netOfPayments);
     text(order.Lic, pick(0.5, 0.3), y, size, false);
     text(order.Make, pick(1.5, 1.0), y, size, false);
     text(portrait_ ? order.Reg42 : order.Vin, pick(2.35, 1.75), y, size, false);
@@ -220,7 +220,9 @@ void loadLineOrder(DocumentContext& docs, int orderNo) {
 }  // namespace
 
 Currency PrintInvoice(DocumentContext& docs, const InvoicePrint& invoice, TDateTime today) {
-    InvoicePages pages(docs, docs.company.PortraitInvoice, docs.company.NoInvoiceAddress, today);
+    const bool portrait = docs.company.PortraitInvoice;
+    const bool net = invoice.netOfPayments.value_or(portrait);
+    InvoicePages pages(docs, portrait, docs.company.NoInvoiceAddress, today);
     PrintJobScope job(docs.frame);
     const TDateTime firstDate = invoice.lines.empty() ? 0 : invoice.lines.front().Date;
     if (!invoice.lines.empty()) loadLineOrder(docs, invoice.lines.front().Lien_No);
@@ -239,13 +241,25 @@ Currency PrintInvoice(DocumentContext& docs, const InvoicePrint& invoice, TDateT
         }
         if (!(invoice.skipAcquisitions && line.Code == "A")) {
             loadLineOrder(docs, line.Lien_No);
-            total += pages.InvoiceLine(index, total, line, docs.order);
+            total += pages.InvoiceLine(index, total, line, docs.order, net);
             ++printed;
         }
         ++index;
     }
+    if (invoice.total) total = *invoice.total;
     pages.InvoiceFooter(printed, invoice.customer, total);
     return total;
+}
+
+InvoicePrint IssuedInvoicePrint(const TInvoice& invoice, bool portraitNow) {
+    InvoicePrint print;
+    print.invNo = invoice.InvNo;
+    print.customer = InvoiceCustomer::ByCode(invoice.CusCode);
+    print.lines = invoice.Lines;
+    print.message = MessageLines(invoice.Notes);
+    print.total = invoice.Amount;
+    print.netOfPayments = billing::IssuedNetOfPayments(invoice.Lines, invoice.Amount, portraitNow);
+    return print;
 }
 
 std::vector<std::string> MessageLines(const std::string& notes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 struct DocumentContext;
 struct TDetailLine;
+class TInvoice;
 class TOrder;
 
 // The customer an invoice is addressed to, from its own CUSTOMER.DBF row.
@@ -32,9 +34,10 @@ class InvoicePages {
 
     void InvoiceHeader(int page, int invNo, const InvoiceCustomer& customer, int copies,
                        bool firstPage, const std::vector<std::string>& message, TDateTime lineDate);
-    // Prints `line` of `order` at `index` on the page; the line's amount.
+    // Prints `line` of `order` at `index` on the page; the line's amount, net of its PAYMENT
+    // when `netOfPayments`.
     Currency InvoiceLine(int index, Currency runningTotal, const TDetailLine& line,
-                         const TOrder& order);
+                         const TOrder& order, bool netOfPayments);
     void InvoiceContinue();
     void InvoiceFooter(int linesPrinted, const InvoiceCustomer& customer, Currency total);
 
@@ -52,9 +55,13 @@ class InvoicePages {
 
 // One invoice to print: its number, customer, lines in order, the run's message and copies.
 // Lines of code "A" are left out with their place kept empty when `skipAcquisitions` is set;
-// `firstIndex` is the line index of the first line on a page.
+// `firstIndex` is the line index of the first line on a page. An issued invoice prints its
+// ledger amount as `total` and its lines by the rule it was issued under (`netOfPayments`),
+// whatever layout the company prints now.
 struct InvoicePrint {
     int invNo = 0;
+    std::optional<Currency> total;
+    std::optional<bool> netOfPayments;
     InvoiceCustomer customer;
     std::vector<TDetailLine> lines;
     std::vector<std::string> message;
@@ -63,9 +70,14 @@ struct InvoicePrint {
     bool skipAcquisitions = false;
 };
 
-// Prints the invoice as one job; the printed total (the sum of the printed lines' amounts).
+// Prints the invoice as one job; the printed total (its `total`, else the sum of the printed
+// lines' amounts).
 // Each line's order is loaded into the context's order; printing counts nothing.
 Currency PrintInvoice(DocumentContext& docs, const InvoicePrint& invoice, TDateTime today);
+
+// An issued invoice as PrintInvoice takes it: its ledger row's number, amount and message,
+// its lines and its own customer.
+InvoicePrint IssuedInvoicePrint(const TInvoice& invoice, bool portraitNow);
 
 // The notes of an invoice as the lines its header prints.
 std::vector<std::string> MessageLines(const std::string& notes);

@@ -45,6 +45,16 @@ int deleteLinesOf(TXbDataSet& detail, int invNo) {
     return deleted;
 }
 
+// After a pack the lines have new record numbers: RECNO follows them (exclusive use).
+void renumberLines(TXbDataSet& detail) {
+    DatasetView view(detail, "");
+    for (detail.First(); !detail.Eof(); detail.Next()) {
+        const int record = detail.RecNo();
+        if (rec::integer(detail, "RECNO") != record)
+            rec::editAndPost(detail, false, [&] { rec::putInteger(detail, "RECNO", record); });
+    }
+}
+
 }  // namespace
 
 bool ResetInvoices(TMyDataModule& dm, int& deleted) {
@@ -58,6 +68,7 @@ bool ResetInvoices(TMyDataModule& dm, int& deleted) {
     }
     detail.Pack();
     detail.RebuildIndexes();
+    renumberLines(detail);
     return true;
 }
 
@@ -69,13 +80,21 @@ int FixInvoices(TMyDataModule& dm, TDateTime day, bool portrait) {
         for (; !invoices.Eof(); invoices.Next())
             if (!invoices.IsRecordDeleted()) records.push_back(invoices.RecNo());
     }
+    int rewritten = 0;
     for (int record : records) {
         TInvoice invoice;
         invoice.LoadByRecNo(record);
-        StoreInvoiceAmount(invoices, InvoiceTotal(invoice.Lines, portrait));
+        // A payment (number 0) and an invoice typed without lines have no lines to sum: their
+        // amounts were typed and stand.
+        if (invoice.InvNo <= 0 || invoice.Lines.empty()) continue;
+        invoices.SetRecNo(record);
+        // The rule the invoice was issued under, unless its amount fits neither rule.
+        const bool net = IssuedNetOfPayments(invoice.Lines, invoice.Amount, portrait);
+        StoreInvoiceAmount(invoices, InvoiceTotal(invoice.Lines, net));
+        ++rewritten;
     }
     dm.tbDetail.SetFiltered(false);
-    return static_cast<int>(records.size());
+    return rewritten;
 }
 
 void FixInvoicesCommand(BillingContext& b) {
@@ -110,7 +129,10 @@ bool ReverseInvoices(TMyDataModule& dm, TDateTime day, int& reversed,
         }
     }
     if (reversed > 0) invoices.Pack();
-    if (linesDeleted > 0) detail.Pack();
+    if (linesDeleted > 0) {
+        detail.Pack();
+        renumberLines(detail);
+    }
     if (progress) progress(0, 0);
     return true;
 }

@@ -15,8 +15,9 @@ namespace billing {
 // workstation holds it. The number of lines deleted in `deleted`.
 bool ResetInvoices(TMyDataModule& dm, int& deleted);
 
-// Writes to each invoice of that day its total (the lines that carry its number and
-// customer); the number of invoices rewritten.
+// Writes to each invoice of that day that has lines its total (the lines that carry its number
+// and customer); payments and invoices without lines keep their amounts. The number of
+// invoices rewritten.
 int FixInvoices(TMyDataModule& dm, TDateTime day, bool portrait);
 
 // Fix Invoices as a command: the day from the dialog of `b`, then FixInvoices under the

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "billing/invoice_pages.h"
+#include "data/company.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
 #include "data/record_fields.h"
@@ -35,11 +36,7 @@ int RePrintInvoices(DocumentContext& docs, int first, int last, TDateTime invoic
         invoice.LoadByRecNo(record);
         if (invoice.InvNo <= 0) continue;
         if (progress) progress("Printing Invoice: " + std::to_string(invoice.InvNo));
-        InvoicePrint print;
-        print.invNo = invoice.InvNo;
-        print.customer = InvoiceCustomer::ByCode(invoice.CusCode);
-        print.lines = invoice.Lines;
-        print.message = MessageLines(invoice.Notes);
+        InvoicePrint print = IssuedInvoicePrint(invoice, docs.company.PortraitInvoice);
         print.firstIndex = 1;
         PrintInvoice(docs, print, today);
         ++printed;

@@ -8,6 +8,7 @@
 #include "billing/invoice_numbers.h"
 #include "billing/invoice_pages.h"
 #include "billing/invoice_total.h"
+#include "billing/ledger.h"
 #include "data/company.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
@@ -45,14 +46,8 @@ void setInvoiceNumber(TXbDataSet& detail, int record, int invNo) {
     rec::editAndPost(detail, false, [&] { rec::putInteger(detail, "INVNO", invNo); });
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
-    return text;
-}
-
 // Numbers the group's lines and writes its ledger row; the lines as stamped. On a failure the
-// lines stamped so far get INVNO 0 again and the error goes on.
+// lines stamped so far get INVNO 0 again, the number is given back and the error goes on.
 std::vector<TDetailLine> recordInvoice(TMyDataModule& dm, const Group& group, int invNo,
                                        TDateTime today, bool portrait, const std::string& notes) {
     TXbDataSet& detail = dm.tbDetail;
@@ -77,17 +72,32 @@ std::vector<TDetailLine> recordInvoice(TMyDataModule& dm, const Group& group, in
         invoice.Notes = notes;
         invoice.InsertNew();
     } catch (...) {
-        for (int record : stamped) {
-            try {
-                setInvoiceNumber(detail, record, 0);
-            } catch (...) {
-                // The first error is the one the user sees.
-            }
+        try {
+            for (int record : stamped) setInvoiceNumber(detail, record, 0);
+            billing::ReturnInvoiceNumber(dm.tbControl, invNo);
+        } catch (...) {
+            // The first error is the one the user sees; the next run puts back what is left.
         }
         throw;
     }
     return lines;
 }
+
+// The errors of a run, each different one shown once at its end (a full disk fails every
+// invoice alike).
+class RunErrors {
+  public:
+    void add(const std::exception& e) {
+        const std::string text = e.what();
+        if (std::find(texts_.begin(), texts_.end(), text) == texts_.end()) texts_.push_back(text);
+    }
+    void show() const {
+        for (const std::string& text : texts_) ui::error(ui::fromAnsi(text));
+    }
+
+  private:
+    std::vector<std::string> texts_;
+};
 
 }  // namespace
 
@@ -101,21 +111,51 @@ std::vector<PendingLine> PendingLines(TXbDataSet& detail) {
     return pending;
 }
 
+int ReleaseUnrecordedLines(TMyDataModule& dm) {
+    const std::set<int> recorded = billing::LedgerInvoiceNumbers(dm.tbInvoices);
+    TXbDataSet& detail = dm.tbDetail;
+    std::vector<int> records;
+    {
+        DatasetView view(detail, "");
+        for (detail.First(); !detail.Eof(); detail.Next()) {
+            const int invNo = rec::integer(detail, "INVNO");
+            if (!detail.IsRecordDeleted() && invNo > 0 && !recorded.count(invNo))
+                records.push_back(detail.RecNo());
+        }
+    }
+    for (int record : records) setInvoiceNumber(detail, record, 0);
+    return static_cast<int>(records.size());
+}
+
+void ReportUnrecordedLines(TMyDataModule& dm) {
+    const int released = ReleaseUnrecordedLines(dm);
+    if (released > 0)
+        ui::information(ui::fromAnsi(std::to_string(released) + kUnrecordedLinesMessage));
+}
+
 void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>& messageLines) {
     DocumentContext& docs = b.docs;
     TMyDataModule& dm = docs.data;
     if (!dm.tbControl.Active()) dm.tbControl.Open();
+    const std::string notes = ledger::joinedNotes(messageLines);
+    // Refused before any number is drawn: the lines stay pending for a run with a shorter one.
+    const std::string tooLong = ledger::notesTooLong(dm.tbInvoices, notes);
+    if (!tooLong.empty()) {
+        ui::error(ui::fromAnsi(tooLong));
+        return;
+    }
     if (b.showProgress) b.showProgress(true);
     if (b.busy) b.busy(true);
     copies = std::max(1, copies);
     const TDateTime today = b.today();
     const bool portrait = docs.company.PortraitInvoice;
-    const std::string notes = joined(messageLines);
 
     // A filter an invoice load left must not hide the lines being stamped.
     dm.tbDetail.SetFiltered(false);
+    ReportUnrecordedLines(dm);
     int withoutCode = 0;
     const std::vector<Group> groups = groupByCustomer(PendingLines(dm.tbDetail), withoutCode);
+    RunErrors errors;
     JoinedJobs joined(docs.frame.Printer());
     for (const Group& group : groups) {
         int invNo = 0;
@@ -124,7 +164,7 @@ void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>
             invNo = billing::DrawInvoiceNumber(dm.tbControl, dm.tbInvoices);
             lines = recordInvoice(dm, group, invNo, today, portrait, notes);
         } catch (const std::exception& e) {
-            ui::error(ui::fromAnsi(e.what()));
+            errors.add(e);
             continue;
         }
         if (lines.empty()) continue;
@@ -136,15 +176,17 @@ void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>
             invoice.lines = lines;
             invoice.message = messageLines;
             invoice.copies = copies;
+            invoice.total = billing::InvoiceTotal(lines, portrait);
             PrintInvoice(docs, invoice, today);
         } catch (const std::exception& e) {
-            ui::error(ui::fromAnsi(e.what()));
+            errors.add(e);
         }
     }
     joined.end();
     dm.tbDetail.SetFiltered(false);
     if (b.showProgress) b.showProgress(false);
     if (b.busy) b.busy(false);
+    errors.show();
     if (withoutCode > 0)
         ui::warning(ui::fromAnsi(std::to_string(withoutCode) +
                                  " invoice lines without a customer code were not invoiced."));

@@ -22,6 +22,12 @@ Currency InvoiceTotal(const std::vector<TDetailLine>& lines, bool portrait) {
     return total;
 }
 
+bool IssuedNetOfPayments(const std::vector<TDetailLine>& lines, Currency amount, bool portraitNow) {
+    const bool net = InvoiceTotal(lines, true) == amount;
+    const bool gross = InvoiceTotal(lines, false) == amount;
+    return net == gross ? portraitNow : net;
+}
+
 void StoreInvoiceAmount(TXbDataSet& invoices, Currency total) {
     if (rec::money(invoices, "AMOUNT") == total) return;
     rec::editAndPost(invoices, false, [&] { rec::putMoney(invoices, "AMOUNT", total); });

@@ -18,6 +18,12 @@ Currency LineCharge(const TDetailLine& line);
 Currency LineAmount(const TDetailLine& line, bool portrait);
 Currency InvoiceTotal(const std::vector<TDetailLine>& lines, bool portrait);
 
+// Whether an issued invoice's amount is net of its lines' PAYMENT: the rule of the layout in
+// force when it was issued, read from the ledger amount it was given, so that a later change
+// of layout changes no issued total. The current layout decides when both rules give that
+// amount (no payments) or neither does (its lines changed since).
+bool IssuedNetOfPayments(const std::vector<TDetailLine>& lines, Currency amount, bool portraitNow);
+
 // Writes `total` to AMOUNT of the STATMENT.DBF row under the cursor of `invoices` when the
 // stored amount differs.
 void StoreInvoiceAmount(TXbDataSet& invoices, Currency total);

@@ -1,5 +1,6 @@
 #include "billing/ledger.h"
 
+#include "billing/dataset_view.h"
 #include "data/order_numbers.h"
 #include "data/record_fields.h"
 #include "data/text_helpers.h"
@@ -43,6 +44,25 @@ void writeEntry(TXbDataSet& ds, const std::string& code, const Entry& e, Write&&
 }
 
 }  // namespace
+
+std::string joinedNotes(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+    return text;
+}
+
+int notesRoom(TDataSet& ds) {
+    const TField* notes = ds.FindField("NOTES");
+    return notes && notes->DataType() == ftString ? notes->Size() : -1;
+}
+
+std::string notesTooLong(TDataSet& ds, const std::string& notes) {
+    const int room = notesRoom(ds);
+    if (room < 0 || static_cast<int>(notes.size()) <= room) return "";
+    return "The invoice message is " + std::to_string(notes.size()) +
+           " characters long (a line break counts 2); the ledger keeps " + std::to_string(room) +
+           ". Please shorten it.";
+}
 
 std::string openRowsFilter() { return std::string(kOpen) + " .AND. " + kLive; }
 
@@ -118,6 +138,54 @@ void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& en
                                                : "invoice " + std::to_string(entry.invNo);
         rec::saveChanges(ds, loaded, what, write);
     });
+}
+
+std::string takenNumber(TXbDataSet& ds, const Entry& entry, int ownRecNo) {
+    if (entry.invNo <= 0 && entry.receiptNo <= 0) return "";
+    DatasetView whole(ds, "");
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        if (ds.IsRecordDeleted() || ds.RecNo() == ownRecNo) continue;
+        if (entry.invNo > 0 && rec::integer(ds, "INVNO") == entry.invNo)
+            return "Invoice number " + std::to_string(entry.invNo) + " is already in the ledger.";
+        if (entry.receiptNo > 0 && rec::integer(ds, "RECEIPT") == entry.receiptNo)
+            return "Receipt number " + std::to_string(entry.receiptNo) +
+                   " is already in the ledger.";
+    }
+    return "";
+}
+
+namespace {
+
+// Runs `write` unless the entry's numbers are taken, holding the counter row's lock.
+template <class Write>
+std::string underCounterLock(TXbDataSet& ds, TXbDataSet& control, const Entry& entry, int ownRecNo,
+                             Write&& write) {
+    // Only the lock is wanted: the counter itself is never changed here.
+    ordernumbers::EditCounter(control);
+    std::string refusal;
+    try {
+        refusal = notesTooLong(ds, entry.notes);
+        if (refusal.empty()) refusal = takenNumber(ds, entry, ownRecNo);
+        if (refusal.empty()) write();
+    } catch (...) {
+        control.Cancel();
+        throw;
+    }
+    control.Cancel();
+    return refusal;
+}
+
+}  // namespace
+
+std::string appendRowChecked(TXbDataSet& ds, TXbDataSet& control, const std::string& code,
+                             const Entry& entry) {
+    return underCounterLock(ds, control, entry, 0, [&] { appendRow(ds, code, entry); });
+}
+
+std::string editRowChecked(TXbDataSet& ds, TXbDataSet& control, int recNo, const std::string& code,
+                           const Entry& entry, rec::LoadedRow loaded) {
+    return underCounterLock(ds, control, entry, recNo,
+                            [&] { editRow(ds, recNo, code, entry, std::move(loaded)); });
 }
 
 }  // namespace ledger

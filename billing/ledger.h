@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/row_changes.h"
 #include "platform/core/currency.h"
@@ -19,6 +20,14 @@ std::string openRowsFilter();
 // The filter of one customer's rows, only the open ones unless `history`. The code is written
 // through the literal helper (EXbExpression for a code that cannot be written).
 std::string customerRowsFilter(const std::string& code, bool history);
+
+// An invoice message as the ledger keeps it in NOTES: its lines joined with line breaks.
+std::string joinedNotes(const std::vector<std::string>& lines);
+// How many characters NOTES keeps (the width of a text column); -1 when any length fits (a
+// memo, or a table without the column, which keeps no message).
+int notesRoom(TDataSet& ds);
+// The refusal of a message longer than NOTES keeps; empty when it fits.
+std::string notesTooLong(TDataSet& ds, const std::string& notes);
 
 // The ledger columns of the row under the cursor.
 struct Row {
@@ -61,5 +70,18 @@ void appendRow(TXbDataSet& ds, const std::string& code, const Entry& entry);
 // value, and one changed on both sides is put to the user.
 void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& entry,
              rec::LoadedRow loaded = {});
+
+// The refusal of a typed invoice number or receipt number (each when above 0) that another
+// live row of the ledger holds; empty when both are free. `ownRecNo` is the row being edited
+// (0 when adding).
+std::string takenNumber(TXbDataSet& ds, const Entry& entry, int ownRecNo);
+// appendRow and editRow, but only when takenNumber and notesTooLong find nothing; the test and the
+// write are made under the counter row's lock of `control` (CONTROL.DBF), under which invoice
+// numbers are drawn, so no run takes the number in between. The refusal, with nothing written,
+// else.
+std::string appendRowChecked(TXbDataSet& ds, TXbDataSet& control, const std::string& code,
+                             const Entry& entry);
+std::string editRowChecked(TXbDataSet& ds, TXbDataSet& control, int recNo, const std::string& code,
+                           const Entry& entry, rec::LoadedRow loaded = {});
 
 }  // namespace ledger

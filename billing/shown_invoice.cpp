@@ -10,21 +10,21 @@
 
 namespace billing {
 
-Currency LoadShownInvoice(TMyDataModule& dm, TInvoice& shown, bool portrait) {
+Currency LoadShownInvoice(TMyDataModule& dm, TInvoice& shown) {
     TXbDataSet& invoices = dm.tbInvoices;
     if (!invoices.Active() || (invoices.Eof() && invoices.Bof())) {
         shown.Clear();
         return Currency();
     }
     shown.LoadByRecNo(invoices.RecNo());
-    shown.Amount = InvoiceTotal(shown.Lines, portrait);
     return shown.Amount;
 }
 
-Currency RewriteInvoiceAmount(TMyDataModule& dm, TInvoice& shown, bool portrait) {
+Currency RewriteInvoiceAmount(TMyDataModule& dm, TInvoice& shown, bool portraitNow) {
     if (shown.RecNo <= 0) return Currency();
+    const bool net = IssuedNetOfPayments(shown.Lines, shown.Amount, portraitNow);
     shown.LoadByRecNo(shown.RecNo);
-    shown.Amount = InvoiceTotal(shown.Lines, portrait);
+    shown.Amount = InvoiceTotal(shown.Lines, net);
     StoreInvoiceAmount(dm.tbInvoices, shown.Amount);
     return shown.Amount;
 }

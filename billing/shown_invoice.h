@@ -15,11 +15,14 @@ struct TDetailLine;
 namespace billing {
 
 // Loads the STATMENT.DBF row under the cursor of tbInvoices into `shown` (cleared when there
-// is none) and returns its total. Showing never writes.
-Currency LoadShownInvoice(TMyDataModule& dm, TInvoice& shown, bool portrait);
+// is none) and returns its total: the ledger's AMOUNT, the one total of an issued invoice.
+// Showing never writes.
+Currency LoadShownInvoice(TMyDataModule& dm, TInvoice& shown);
 
-// Reloads `shown` and writes its total to its AMOUNT; the total.
-Currency RewriteInvoiceAmount(TMyDataModule& dm, TInvoice& shown, bool portrait);
+// After a change of its lines: reloads `shown` and writes to its AMOUNT the total of its
+// lines by the rule it was issued under (read from `shown` as it was before the change); the
+// total.
+Currency RewriteInvoiceAmount(TMyDataModule& dm, TInvoice& shown, bool portraitNow);
 
 // Writes a grid row back to the line at `record`: RECNO := `record`, the row's columns,
 // POSTED set, LONG 1 for the long-lien codes "3" and "4".

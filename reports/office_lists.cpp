@@ -15,7 +15,6 @@ constexpr double kLineStep = 0.12;
 // What tells the Public Agency List and the DMV List apart.
 struct OfficeList {
     TXbDataSet& table;
-    ReportJob job;
     const char* title;
     std::vector<Caption> captions;
     std::function<void(ReportPen&, TXbDataSet&, double y)> line;
@@ -24,7 +23,9 @@ struct OfficeList {
 
 void footerLine(ReportPen& pen) { listFooter(pen, 0.25, 8.2); }
 
-void printOfficeList(DocumentContext& c, const OfficeList& list) {
+// The job is a named object of the caller: g++ 12 took a job built inside the braces of the
+// list for one that may be used uninitialized.
+void printOfficeList(DocumentContext& c, const ReportJob& job, const OfficeList& list) {
     TXbDataSet& rows = list.table;
     rows.First();
     if (rows.Eof()) return showNoRecordsToPrint();
@@ -38,7 +39,7 @@ void printOfficeList(DocumentContext& c, const OfficeList& list) {
         y = kListFirstLineY;
     };
     printingReport(c, [&] {
-        beginReportJob(c, list.job);
+        beginReportJob(c, job);
         header();
         while (!rows.Eof()) {
             setStyle(pen.font, 8, false);
@@ -60,26 +61,29 @@ void printOfficeList(DocumentContext& c, const OfficeList& list) {
 }  // namespace
 
 void PrintAgencyList(DocumentContext& c) {
+    const ReportJob job{"Public Agency List", TOrientation::Landscape, ReportJob::Sides::AsSet,
+                        false, false};
     printOfficeList(
-        c, {c.data.tbAgencies,
-            {"Public Agency List", TOrientation::Landscape, ReportJob::Sides::AsSet, false, false},
-            "Public Agency List",
-            {{"Agency", 0.25}, {"Name", 1.25}, {"Address", 3.75}, {"Phone", 7.75}, {"Fax", 8.75}},
-            [](ReportPen& pen, TXbDataSet& ds, double y) {
-                pen.text(0.25, y, ds.FieldByName("AGENCY").AsString());
-                pen.text(1.25, y, ds.FieldByName("PNAME").AsString());
-                pen.text(3.75, y, joinedColumns(ds, {"PADD", "PCITY", "PZIP"}));
-                pen.text(7.75, y, ds.FieldByName("PPHONE").AsString());
-                pen.text(8.75, y, ds.FieldByName("PFAX").AsString());
-            },
-            false});
+        c, job,
+        {c.data.tbAgencies,
+         "Public Agency List",
+         {{"Agency", 0.25}, {"Name", 1.25}, {"Address", 3.75}, {"Phone", 7.75}, {"Fax", 8.75}},
+         [](ReportPen& pen, TXbDataSet& ds, double y) {
+             pen.text(0.25, y, ds.FieldByName("AGENCY").AsString());
+             pen.text(1.25, y, ds.FieldByName("PNAME").AsString());
+             pen.text(3.75, y, joinedColumns(ds, {"PADD", "PCITY", "PZIP"}));
+             pen.text(7.75, y, ds.FieldByName("PPHONE").AsString());
+             pen.text(8.75, y, ds.FieldByName("PFAX").AsString());
+         },
+         false});
 }
 
 void PrintDmvList(DocumentContext& c) {
+    const ReportJob job{"DMV List", TOrientation::Landscape, ReportJob::Sides::OneSided, true,
+                        false};
     printOfficeList(
-        c,
+        c, job,
         {c.data.tbDMV,
-         {"DMV List", TOrientation::Landscape, ReportJob::Sides::OneSided, true, false},
          "State DMV Listing",
          {{"Title", 0.25}, {"Address", 2.75}, {"State", 10.25}},
          [](ReportPen& pen, TXbDataSet& ds, double y) {

@@ -1,11 +1,13 @@
 #include "reports/print_number.h"
 
 #include "documents/print_frame.h"
+#include "platform/print/report_printer.h"
+#include "xb_text.h"
 
 namespace {
 
-constexpr double kCellOffsets[kNumberCells] = {0.00, 0.03, 0.09, 0.15, 0.18, 0.24, 0.37, 0.43,
-                                               0.49, 0.51, 0.57, 0.63, 0.69, 0.71, 0.77};
+// Where the last of the fifteen cells starts.
+constexpr double kLastCell = 0.77;
 
 double sizeShift(double points) {
     if (points >= 5 && points <= 7) return -0.01;
@@ -16,11 +18,17 @@ double sizeShift(double points) {
 
 }  // namespace
 
+double NumberRightEdge(TPrintFrame& frame, const PrintFont& font, double x) {
+    TReportPrinter& printer = frame.Printer();
+    printer.SetFont(font);
+    return x + kLastCell + sizeShift(font.size) + printer.TextWidth("0");
+}
+
 void PrintNumber(TPrintFrame& frame, const std::string& text, const PrintFont& font, double x,
                  double y) {
-    std::string cells = text.substr(0, kNumberCells);
-    cells.insert(0, kNumberCells - cells.size(), ' ');
-    const double shift = sizeShift(font.size);
-    for (int i = 0; i < kNumberCells; ++i)
-        frame.PrintTextAt(0, std::string(1, cells[i]), x + kCellOffsets[i] + shift, y, font);
+    const std::string shown = xbTrimBoth(text.substr(0, kNumberCells));
+    const double right = NumberRightEdge(frame, font, x);
+    TReportPrinter& printer = frame.Printer();
+    printer.SetFont(font);
+    frame.PrintTextAt(0, shown, right - printer.TextWidth(shown), y, font);
 }

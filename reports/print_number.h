@@ -9,9 +9,12 @@ class TPrintFrame;
 // How many character cells an amount takes on the statements and the aging report.
 inline constexpr int kNumberCells = 15;
 
-// Prints `text` right-aligned in fifteen character cells from x inches on the line y, one
-// character per cell at rotation 0 (blanks too); a longer text prints its first fifteen
-// characters. The cells sit at fixed offsets, nudged by the font's size so that the digits of
-// amounts in one column line up.
+// Where an amount of a column that starts at x inches ends: the right edge of a digit in the
+// last of the fifteen cells, nudged by the font's size.
+double NumberRightEdge(TPrintFrame& frame, const PrintFont& font, double x);
+
+// Prints the first fifteen characters of `text`, trimmed, as one text right-aligned on
+// NumberRightEdge at rotation 0 on the line y, so the amounts of a column line up on their last
+// digit and no character is drawn over another.
 void PrintNumber(TPrintFrame& frame, const std::string& text, const PrintFont& font, double x,
                  double y);

@@ -86,6 +86,18 @@ void moveCustomer(TfrmMain& frm, Move move) {
     FillAccountingInvoices(frm);
 }
 
+// Shows the dialog until its row is booked (true) or it is cancelled; a refused number is said
+// and the dialog shown again with what was typed.
+bool bookRow(TfrmAddInvReceipt& dialog,
+             const std::function<std::string(const ledger::Entry&)>& book) {
+    while (ui::runDialog(dialog) == QDialog::Accepted) {
+        const std::string refusal = book(dialog.entry());
+        if (refusal.empty()) return true;
+        ui::error(ui::fromAnsi(refusal));
+    }
+    return false;
+}
+
 // Adds a row of the current customer: an invoice or a payment, its numbers proposed.
 void addRow(TfrmMain& frm, bool payment) {
     TAccountingTab& tab = *frm.tbAccount;
@@ -107,8 +119,10 @@ void addRow(TfrmMain& frm, bool payment) {
     blank.receipt = payment;
     blank.date = InVal(dates::Today());
     dialog.fill(blank);
-    if (ui::runDialog(dialog) != QDialog::Accepted) return;
-    ledger::appendRow(data.tbInvoices, code, dialog.entry());
+    if (!bookRow(dialog, [&](const ledger::Entry& entry) {
+            return ledger::appendRowChecked(data.tbInvoices, data.tbControl, code, entry);
+        }))
+        return;
     FillAccountingInvoices(frm);
 }
 
@@ -126,10 +140,11 @@ void editRow(TfrmMain& frm) {
     dialog.setWindowTitle("Edit Invoice/Payment");
     const ledger::Row row = ledger::readRow(rows);
     dialog.fill(ledger::entryOf(row));
-    if (ui::runDialog(dialog) == QDialog::Accepted) {
-        ledger::editRow(rows, recNo, accountCode(frm), dialog.entry(), row.loaded);
+    if (bookRow(dialog, [&](const ledger::Entry& entry) {
+            return ledger::editRowChecked(rows, data.tbControl, recNo, accountCode(frm), entry,
+                                          row.loaded);
+        }))
         FillAccountingInvoices(frm);
-    }
     invoices.SetIndexName(tag);
 }
 

@@ -1,6 +1,5 @@
 #include "app/dialogs/find_invoice_dlg.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,26 +9,17 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "app/dialogs/date_box.h"
 #include "billing/billing_context.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
-
-namespace {
-// The box's lowest day stands for no date and shows empty.
-const QDate kNoDate(1899, 12, 30);
-}  // namespace
 
 TFindInvoiceDlg::TFindInvoiceDlg(QWidget* owner) : QDialog(owner) {
     setObjectName("FindInvoiceDlg");
     setWindowTitle("Find Invoice");
     Label1 = ui::named(new QLabel("Enter an Invoice Number:", this), "Label1");
     Edit1 = ui::named(new QLineEdit("1000", this), "Edit1");
-    dtMailDate = ui::named(new QDateEdit(this), "dtMailDate");
-    dtMailDate->setDisplayFormat("MM/dd/yyyy");
-    dtMailDate->setCalendarPopup(true);
-    dtMailDate->setMinimumDate(kNoDate);
-    dtMailDate->setSpecialValueText(" ");
-    dtMailDate->setDate(kNoDate);
+    dtMailDate = ui::named(new TDateBox(this), "dtMailDate");
     edCopies = ui::named(new QSpinBox(this), "edCopies");
     edCopies->setRange(0, 99);
     edCopies->setValue(1);
@@ -88,8 +78,7 @@ void TFindInvoiceDlg::messageOnly(const QString& caption) {
 
 InvoiceRequest TFindInvoiceDlg::request() const {
     InvoiceRequest r;
-    if (dtMailDate->date() > kNoDate)
-        r.mailDate = dtMailDate->date().toString("MM/dd/yyyy").toStdString();
+    r.mailDate = dtMailDate->typedText();
     r.copies = edCopies->value();
     const QString text = edInvMessage->toPlainText();
     if (!text.isEmpty())

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 struct InvoiceRequest;
-class QDateEdit;
+class TDateBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -27,13 +27,13 @@ class TFindInvoiceDlg : public QDialog {
     void dateOnly();
     // Only the message box, its label captioned `caption` (the statements' one message).
     void messageOnly(const QString& caption);
-    // The mailing date as "mm/dd/yyyy" (empty while the box shows none), the copies and the
-    // message lines.
+    // The mailing date as typed (empty while the box holds none), the copies and the message
+    // lines.
     InvoiceRequest request() const;
 
     QLabel* Label1;
     QLineEdit* Edit1;
-    QDateEdit* dtMailDate;
+    TDateBox* dtMailDate;
     QSpinBox* edCopies;
     QPlainTextEdit* edInvMessage;
     QPushButton *btnOk, *btnCancel;

@@ -1,16 +1,14 @@
 #include "app/dialogs/frm_enter_date.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
+#include "app/dialogs/date_box.h"
+#include "app/print/dialog_dates.h"
+#include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
-
-namespace {
-const QDate kDayZero(1899, 12, 30);
-}
+#include "platform/ui/user_dialogs.h"
 
 TfrmEnterDate::TfrmEnterDate(QWidget* owner, Clock clock)
     : QDialog(owner), clock_(std::move(clock)) {
@@ -18,9 +16,7 @@ TfrmEnterDate::TfrmEnterDate(QWidget* owner, Clock clock)
     setWindowTitle("Enter Date:");
     // No border icons: the title bar only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    RzDateTimeEdit1 = ui::named(new QDateEdit(this), "RzDateTimeEdit1");
-    RzDateTimeEdit1->setDisplayFormat("MM/dd/yyyy");
-    RzDateTimeEdit1->setCalendarPopup(true);
+    RzDateTimeEdit1 = ui::named(new TDateBox(this), "RzDateTimeEdit1");
     btnOk = ui::named(new QPushButton("OK", this), "btnOk");
     btnOk->setDefault(true);
     btnCancel = ui::named(new QPushButton("Cancel", this), "btnCancel");
@@ -36,11 +32,14 @@ TfrmEnterDate::TfrmEnterDate(QWidget* owner, Clock clock)
     FormCreate();
 }
 
-void TfrmEnterDate::FormCreate() {
-    const double day = std::floor(clock_());
-    RzDateTimeEdit1->setDate(kDayZero.addDays(static_cast<qint64>(day)));
-}
+void TfrmEnterDate::FormCreate() { RzDateTimeEdit1->setDate(dateOfDay(clock_())); }
 
-TDateTime TfrmEnterDate::date() const {
-    return static_cast<double>(kDayZero.daysTo(RzDateTimeEdit1->date()));
+TDateTime TfrmEnterDate::date() const { return dayOfDate(RzDateTimeEdit1->date()); }
+
+void TfrmEnterDate::accept() {
+    if (!RzDateTimeEdit1->date().isValid()) {
+        ui::error(ui::fromAnsi("'" + RzDateTimeEdit1->typedText() + "' is not a valid date"));
+        return;
+    }
+    QDialog::accept();
 }

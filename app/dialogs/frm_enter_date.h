@@ -5,7 +5,7 @@
 
 #include "platform/core/date_format.h"
 
-class QDateEdit;
+class TDateBox;
 class QPushButton;
 
 // "Enter Date:": asks for one day. Its creation presets the box to the clock's date; after OK
@@ -21,8 +21,10 @@ class TfrmEnterDate : public QDialog {
     void FormCreate();
     // The day in the box (whole days).
     TDateTime date() const;
+    // OK: a box that holds no date is refused with a message and the dialog stays.
+    void accept() override;
 
-    QDateEdit* RzDateTimeEdit1;
+    TDateBox* RzDateTimeEdit1;
     QPushButton *btnOk, *btnCancel;
 
   private:

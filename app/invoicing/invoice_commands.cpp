@@ -17,6 +17,7 @@
 #include "billing/invoice_pages.h"
 #include "billing/invoice_repairs.h"
 #include "billing/invoice_reprint.h"
+#include "data/company.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
 #include "documents/document_context.h"
@@ -39,13 +40,9 @@ void printShownInvoice(TfrmMain& frm) {
         ui::information(kNoRecordsToPrint);
         return;
     }
-    InvoicePrint print;
-    print.invNo = invoice.InvNo;
-    print.customer = InvoiceCustomer::ByCode(invoice.CusCode);
-    print.lines = invoice.Lines;
-    print.message = MessageLines(invoice.Notes);
-    print.skipAcquisitions = true;
     DocumentContext docs = frm.Documents();
+    InvoicePrint print = IssuedInvoicePrint(invoice, docs.company.PortraitInvoice);
+    print.skipAcquisitions = true;
     PrintInvoice(docs, print, dates::Now());
 }
 

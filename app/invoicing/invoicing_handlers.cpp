@@ -33,6 +33,18 @@ namespace {
 
 bool portrait(TfrmMain& frm) { return frm.CurrentCompany->PortraitInvoice; }
 
+// The customer list shows the customer of that code (the list filled first when it is empty),
+// or none when no customer has it: never another invoice's customer.
+void showCustomer(TfrmMain& frm, const std::string& code) {
+    QComboBox* list = frm.tsInvoice->bcInvCustomers;
+    const QSignalBlocker quiet(list);
+    if (list->count() == 0)
+        for (const std::string& name : frm.CustomerNames) list->addItem(ui::fromAnsi(name));
+    const auto& codes = frm.CustomerCodes;
+    const auto at = std::find(codes.begin(), codes.end(), xbTrimBoth(code));
+    list->setCurrentIndex(at != codes.end() ? static_cast<int>(at - codes.begin()) : -1);
+}
+
 // Shows the invoice under the cursor of tbInvoices; an invoice number given that is not the
 // row's own is looked up first. Showing writes nothing.
 void fillInvoiceDetail(TfrmMain& frm, const std::string& invNoText) {
@@ -49,7 +61,8 @@ void fillInvoiceDetail(TfrmMain& frm, const std::string& invNoText) {
         invoices.Locate("INVNO", Variant(wanted), 0);
 
     TInvoice& shown = *frm.ShownInvoice;
-    const Currency total = billing::LoadShownInvoice(frm.dm(), shown, portrait(frm));
+    const Currency total = billing::LoadShownInvoice(frm.dm(), shown);
+    showCustomer(frm, shown.CusCode);
     if (!shown.Lines.empty()) {
         tab.edInvNo->setText(QString::number(shown.InvNo));
         tab.edInvDate->setText(ui::fromAnsi(InVal(shown.IDate)));
@@ -98,17 +111,6 @@ void showInvoiceControls(TInvoicingTab& tab) {
     for (QWidget* control : tab.entryControls()) control->show();
 }
 
-// The customer list shows the customer of that code (the list filled first when it is empty).
-void showCustomer(TfrmMain& frm, const std::string& code) {
-    QComboBox* list = frm.tsInvoice->bcInvCustomers;
-    const QSignalBlocker quiet(list);
-    if (list->count() == 0)
-        for (const std::string& name : frm.CustomerNames) list->addItem(ui::fromAnsi(name));
-    const auto& codes = frm.CustomerCodes;
-    const auto at = std::find(codes.begin(), codes.end(), xbTrimBoth(code));
-    if (at != codes.end()) list->setCurrentIndex(static_cast<int>(at - codes.begin()));
-}
-
 void findInvoice(TfrmMain& frm) {
     TFindInvoiceDlg dialog(&frm);
     dialog.numberOnly();
@@ -118,12 +120,13 @@ void findInvoice(TfrmMain& frm) {
     bool isNumber = false;
     const int number = dialog.Edit1->text().trimmed().toInt(&isNumber);
     if (!isNumber || !invoices.Locate("INVNO", Variant(number), 0)) {
+        // The first invoice under the cursor is the one shown.
         invoices.First();
+        fillInvoiceDetail(frm, "");
         ui::information("Invoice Not Found.");
         return;
     }
     TInvoicingTab& tab = *frm.tsInvoice;
-    showCustomer(frm, rec::text(invoices, "CUSCODE"));
     showInvoiceControls(tab);
     fillInvoiceDetail(frm, "");
 }

@@ -48,7 +48,11 @@ class AccountingTab : public ::testing::Test {
         ledgerRow({{"INVNO", "101"}, {"CUSCODE", "A1"}, {"AMOUNT", "100.00"}});
         ledgerRow(
             {{"INVNO", "102"}, {"CUSCODE", "A1"}, {"AMOUNT", "50.00"}, {"PDATE", "12/30/1899"}});
-        ledgerRow({{"INVNO", "0"}, {"RECEIPT", "7"}, {"CUSCODE", "A1"}, {"AMOUNT", "-30.00"}});
+        ledgerRow({{"INVNO", "0"},
+                   {"RECEIPT", "7"},
+                   {"CUSCODE", "A1"},
+                   {"AMOUNT", "-30.00"},
+                   {"PDATE", "12/29/1899"}});
         ledgerRow(
             {{"INVNO", "103"}, {"CUSCODE", "A1"}, {"AMOUNT", "80.00"}, {"PDATE", "03/15/2010"}});
         ledgerRow({{"INVNO", "104"}, {"CUSCODE", "B1"}, {"AMOUNT", "45.00"}});
@@ -103,6 +107,9 @@ class AccountingTab : public ::testing::Test {
 TEST_F(AccountingTab, TheCustomersOpenRowsOrHistoryWithTheBalanceDue) {
     ASSERT_EQ(tab->cbStateCustomers->currentText(), "ACME TOW");
     EXPECT_EQ(column(0), (std::vector<std::string>{"101", "102", "0"}));
+    // A paid date that is none (empty, or the 1899 days that stand for it) shows empty.
+    const int paid = tab->ledgerRows->columnOf("PDATE");
+    EXPECT_EQ(column(paid), (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(column(3), (std::vector<std::string>{"$100.00", "$50.00", "($30.00)"}));
     EXPECT_EQ(balance(), "$120.00");
     tab->chBoxHistory->click();
@@ -177,6 +184,22 @@ TEST_F(AccountingTab, AddsBookToTheCustomerShownWithProposedNumbers) {
     tab->btnRecEdit->click();
     EXPECT_EQ(stored("RECEIPT", 59), Pair("B1", "-40.00"));
     EXPECT_EQ(control("RECEIPT"), 59);
+    EXPECT_EQ(balance(), "$65.00");
+
+    // A typed number that the ledger holds is refused and the dialog comes back as typed.
+    f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {
+        auto& dlg = static_cast<TfrmAddInvReceipt&>(d);
+        dlg.edInvNo->setText("101");
+        dlg.edInvAmount->setValue(5);
+        return int(QDialog::Accepted);
+    });
+    f.dialogs.expectMessage(ui::MessageKind::Error, "Invoice number 101 is already in the ledger.");
+    f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {
+        EXPECT_EQ(static_cast<TfrmAddInvReceipt&>(d).edInvNo->text(), "101");
+        return int(QDialog::Rejected);
+    });
+    tab->btnAccAdd->click();
+    EXPECT_EQ(column(0), (std::vector<std::string>{"104", "106", "0"}));
     EXPECT_EQ(balance(), "$65.00");
 }
 

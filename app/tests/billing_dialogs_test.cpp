@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <QDateEdit>
+#include <QAction>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
+#include "app/dialogs/date_box.h"
 #include "app/dialogs/find_invoice_dlg.h"
 #include "app/dialogs/frm_enter_date.h"
 #include "app/orders/orders_tab.h"
+#include "app/print/dialog_dates.h"
 #include "app/print/print_tab.h"
 #include "billing/billing_context.h"
 #include "support/main_window_fixture.h"
@@ -30,6 +34,66 @@ TEST(BillingDialogsTest, TheOneDateDialogStartsOnTheClocksDayAndCancelReturnsCan
     dialog.open();
     dialog.btnOk->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// What the user types into the date boxes of the billing dialogs, key by key.
+TEST(BillingDialogsTest, DateBoxesTakeADayTypedWithOrWithoutSlashesAndShortYears) {
+    qtApp();
+    struct Case {
+        const char* typed;
+        QDate day;  // null: no date
+    };
+    const Case cases[] = {
+        {"12/01/2026", QDate(2026, 12, 1)},
+        {"12012026", QDate(2026, 12, 1)},
+        {"12/1/26", QDate(2026, 12, 1)},
+        {"12/18/2026", QDate(2026, 12, 18)},
+        {"1/5/2027", QDate(2027, 1, 5)},
+        {"13/01/2026", QDate()},
+        {"", QDate()},
+    };
+    for (const Case& c : cases) {
+        TFindInvoiceDlg invoice;
+        TfrmEnterDate enter(nullptr, [] { return dates::EncodeDate(2026, 12, 14); });
+        enter.RzDateTimeEdit1->clear();
+        for (TDateBox* box : {invoice.dtMailDate, enter.RzDateTimeEdit1}) {
+            box->setFocus();
+            box->home(false);
+            QTest::keyClicks(box, c.typed);
+            EXPECT_EQ(box->date(), c.day)
+                << c.typed << " shows " << box->displayText().toStdString();
+        }
+        // The invoice dialog hands on what was typed; the run reads it with the date service.
+        if (c.day.isValid()) {
+            TDateTime day = 0;
+            ASSERT_TRUE(dates::TryStrToDate(invoice.request().mailDate, day)) << c.typed;
+            EXPECT_EQ(day, dayOfDate(c.day)) << c.typed;
+            EXPECT_EQ(enter.date(), dayOfDate(c.day)) << c.typed;
+        }
+    }
+    // The calendar opens on the box's day, or on today when the box holds none.
+    TDateBox box;
+    box.setDate(QDate(2026, 12, 1));
+    EXPECT_EQ(box.calendarDay(), QDate(2026, 12, 1));
+    box.clear();
+    EXPECT_EQ(box.calendarDay(), dateOfDay(dates::Today()));
+    box.popupCalendar();
+    auto* calendar = box.findChild<QCalendarWidget*>("calendar");
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->yearShown(), dateOfDay(dates::Today()).year());
+    calendar->hide();
+}
+
+TEST(BillingDialogsTest, TheOneDateDialogRefusesABoxWithoutADate) {
+    MainWindowFixture f;
+    f.start();
+    TfrmEnterDate dialog(nullptr, [] { return dates::EncodeDate(2026, 2, 28); });
+    dialog.RzDateTimeEdit1->setText("13/45/2026");
+    dialog.open();
+    f.dialogs.expectMessage(ui::MessageKind::Error, "'13/45/2026' is not a valid date");
+    dialog.btnOk->click();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.reject();
 }
 
 TEST(BillingDialogsTest, TheInvoiceDialogGivesTheDateCopiesAndMessageLines) {

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 
+#include "app/dialogs/date_box.h"
 #include "app/dialogs/find_invoice_dlg.h"
 #include "app/invoicing/frm_add_custom_invoice.h"
 #include "app/invoicing/invoice_lines_model.h"
@@ -79,7 +80,7 @@ TEST_F(InvoicingTab, ShowingAnInvoiceWritesNothingAndNavigationFollowsTheLedger)
     f.frm->FillInvoiceDetail("", "");
     EXPECT_EQ(tab->edInvNo->text(), "3001");
     EXPECT_EQ(tab->edInvDate->text(), "04/01/2026");
-    EXPECT_EQ(tab->edInvAmount->text(), "$112.50");  // 30.00 + 2.50 + 80.00; ADD_FEE never
+    EXPECT_EQ(tab->edInvAmount->text(), "$100.00");  // the ledger's one total
     EXPECT_EQ(tab->edInvMessage->toPlainText(), "Net 30");
     EXPECT_EQ(tab->tmpItemDetails->rowCount(), 2);
     EXPECT_EQ(storedAmount(1), "100.00");
@@ -146,6 +147,33 @@ TEST_F(InvoicingTab, FindShowsTheInvoiceOrSaysItIsNotFound) {
 
     find("9999", false);
     EXPECT_EQ(f.frm->DataModule->tbInvoices.FieldByName("INVNO").AsInteger(), 3001);
+    EXPECT_EQ(tab->edInvNo->text(), "3001");  // the invoice shown is the one under the cursor
+    EXPECT_EQ(f.frm->ShownInvoice->InvNo, 3001);
+}
+
+// The customer box, the lines and the number always belong to the one invoice shown.
+TEST_F(InvoicingTab, TheCustomerBoxFollowsTheInvoiceShown) {
+    f.addRow("tbCustomers", {{"CUSCODE", "DELTA"}, {"CNAME", "DELTA MARINE"}});
+    invoice(3003, "DELTA", "25.00", "");
+    f.addRow("tbDetail",
+             {{"LIEN_NO", "5004"}, {"INVNO", "3003"}, {"CUSCODE", "DELTA"}, {"LIEN_FEE", "25.00"}});
+    invoice(3004, "GONE", "5.00", "");
+    start();
+    find("3002");
+    EXPECT_EQ(tab->bcInvCustomers->currentText(), "ACME TOWING");
+    const std::pair<const char*, const char*> steps[] = {{"btnIvNextClick", "DELTA MARINE"},
+                                                         {"btnIvNextClick", ""},
+                                                         {"btnIvFirstClick", "ACME TOWING"},
+                                                         {"btnIvLastClick", ""},
+                                                         {"btnIvPriorClick", "DELTA MARINE"}};
+    for (const auto& [button, customer] : steps) {
+        call(button);
+        EXPECT_EQ(tab->bcInvCustomers->currentText().toStdString(), customer) << button;
+        EXPECT_EQ(tab->edInvNo->text().toInt(),
+                  f.frm->ShownInvoice->InvNo > 0 && !f.frm->ShownInvoice->Lines.empty()
+                      ? f.frm->ShownInvoice->InvNo
+                      : 0);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/dialogs/date_box.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/frm_mail_log_settings.h"
 #include "app/reports/frm_pick_dates.h"
@@ -55,7 +56,7 @@ class LienReportsWindow : public ::testing::Test {
 
 ui::ScriptedUserDialogs::DialogAnswer enterDay(const char* day) {
     return [day](QDialog& d) {
-        d.findChild<QDateEdit*>("RzDateTimeEdit1")->setDate(QDate::fromString(day, "MM/dd/yyyy"));
+        d.findChild<TDateBox*>("RzDateTimeEdit1")->setDate(QDate::fromString(day, "MM/dd/yyyy"));
         return int(QDialog::Accepted);
     };
 }

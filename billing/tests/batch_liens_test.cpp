@@ -5,8 +5,11 @@
 #include <map>
 
 #include "billing/detail_lines.h"
+#include "billing/invoice_run.h"
+#include "billing/ledger.h"
 #include "data/data_module.h"
 #include "data/rates.h"
+#include "data/record_fields.h"
 #include "support/billing_kit.h"
 #include "xb_dataset.h"
 
@@ -179,12 +182,61 @@ TEST(BatchLiensTest, ASecondRunForTheDateWritesNothingAndSaysSo) {
     EXPECT_EQ(kit.linesOf(4001)[0].Control, "202605044001");
     EXPECT_EQ(kit.invoiceRuns, 1);
 
+    // The counted run numbered nothing: the next run of the day bills the pending lines.
+    StartInvoices(kit.billing);
+    EXPECT_EQ(kit.invoiceRuns, 2);
+    PrintInvoices(kit.billing, 1, {});
     kit.dialogs.expectMessage(MessageKind::Information, "There were no invoices Generated. ");
     StartInvoices(kit.billing);
     EXPECT_EQ(kit.linesOf(4001).size(), 1u);
     EXPECT_EQ(kit.linesOf(4002).size(), 1u);
-    EXPECT_EQ(kit.invoiceRuns, 1);
+    EXPECT_EQ(kit.invoiceRuns, 2);
     EXPECT_EQ(kit.customerColumn("VAR1", "COUNT"), "6");
+}
+
+TEST(BatchLiensTest, AMessageLongerThanTheLedgerKeepsIsRefusedBeforeAnythingIsNumbered) {
+    BillingKit kit;
+    kit.mailDate = "05/04/2026";
+    kit.addOrder(4001, "SL", "VAR1", kit.mailDate);
+    TXbDataSet& control = kit.data->tbControl;
+    control.First();
+    const int counter = rec::integer(control, "INVOICE");
+    // Four message lines, as the invoice prints them.
+    const std::vector<std::string> message = {"Thank you for your business",
+                                              "Payment due within 30 days",
+                                              "Questions: call the office", "Have a good day"};
+    kit.billing.askRequest = [&] {
+        return std::optional<InvoiceRequest>({kit.mailDate, 1, message});
+    };
+    kit.billing.invoiceRun = {};
+    const int room = ledger::notesRoom(kit.data->tbInvoices);
+    const std::string joined = ledger::joinedNotes(message);
+    ASSERT_GT(static_cast<int>(joined.size()), room);
+    const QString refusal =
+        QString::fromStdString(ledger::notesTooLong(kit.data->tbInvoices, joined));
+    {
+        kit.dialogs.expectMessage(MessageKind::Error, refusal);
+        StartInvoices(kit.billing);
+        EXPECT_TRUE(kit.linesOf(4001).empty());
+        control.First();
+        EXPECT_EQ(rec::integer(control, "INVOICE"), counter);
+        // The invoice run itself refuses it too, before it draws a number.
+        kit.addLine(4001, "VAR1", 0, {{"LIEN_FEE", "60.00"}, {"MAILED", kit.mailDate}});
+        kit.dialogs.expectMessage(MessageKind::Error, refusal);
+        PrintInvoices(kit.billing, 1, message);
+        control.First();
+        EXPECT_EQ(rec::integer(control, "INVOICE"), counter);
+        EXPECT_EQ(kit.linesOf(4001)[0].InvNo, 0);
+        EXPECT_EQ(kit.invoiceColumn(counter + 1, "INVNO"), "?");
+        // A run with a message that fits bills the line left pending.
+        kit.billing.askRequest = [&] {
+            return std::optional<InvoiceRequest>({kit.mailDate, 1, {"Thank you"}});
+        };
+    }
+    StartInvoices(kit.billing);
+    ASSERT_EQ(kit.linesOf(4001).size(), 1u);
+    EXPECT_EQ(kit.linesOf(4001)[0].InvNo, counter + 1);
+    EXPECT_EQ(kit.invoiceColumn(counter + 1, "NOTES").substr(0, 9), "Thank you");
 }
 
 TEST(BatchLiensTest, ADateOfLongFinalNoticeAndTrailerOrdersOnlyStillRunsTheInvoices) {

@@ -42,6 +42,16 @@ void addAcquisition(BillingKit& kit, int order, const std::string& hold,
     ajob.Close();
 }
 
+// Every live line's RECNO column holds its record number.
+void expectRecnoIsRecord(BillingKit& kit) {
+    TXbDataSet& detail = kit.data->tbDetail;
+    detail.SetFiltered(false);
+    int lines = 0;
+    for (detail.First(); !detail.Eof(); detail.Next(), ++lines)
+        EXPECT_EQ(detail.FieldByName("RECNO").AsInteger(), detail.RecNo());
+    EXPECT_GT(lines, 0);
+}
+
 }  // namespace
 
 TEST(CancelLinesTest, CancelLongLienPrintsEachTimeButBillsTheCancellationOnce) {
@@ -95,6 +105,7 @@ TEST(CancelLinesTest, CancelLongLienAfterBatchLiensStillBillsTheCancellation) {
     ASSERT_EQ(lines.size(), 2u);  // the application phase and one cancellation
     EXPECT_EQ(lines[0].Control, lines[1].Control);
     EXPECT_EQ(money(lines[0].Lien_Fee) + "/" + money(lines[1].Cancel), "62.63/35.00");
+    expectRecnoIsRecord(kit);
 }
 
 TEST(CancelLinesTest, BillCanceledLiensBillsEachCanceledOrderOfTheDateOnce) {
@@ -115,6 +126,7 @@ TEST(CancelLinesTest, BillCanceledLiensBillsEachCanceledOrderOfTheDateOnce) {
     EXPECT_EQ(lines[0].CusCode, "VAR1");
     EXPECT_EQ(lines[0].Control, "202606025101");
     for (int order : {5102, 5103, 5104}) EXPECT_TRUE(kit.linesOf(order).empty()) << order;
+    expectRecnoIsRecord(kit);
 }
 
 TEST(CancelLinesTest, AcqusitionsBillsFromTheAcquisitionsTableAndAlwaysSwitchesBack) {
@@ -132,6 +144,7 @@ TEST(CancelLinesTest, AcqusitionsBillsFromTheAcquisitionsTableAndAlwaysSwitchesB
     EXPECT_EQ(money(lines[0].Lien_Fee), "20.00");
     EXPECT_EQ(lines[0].Code, "9");
     for (int order : {5202, 5203, 5204}) EXPECT_TRUE(kit.linesOf(order).empty()) << order;
+    expectRecnoIsRecord(kit);
     TXbDataSet& orders = kit.data->tbInvOrders;
     EXPECT_EQ(orders.TableName(), "JOB.DBF");
     // No handle on the table outlives the run.

@@ -79,6 +79,14 @@ int rows(TXbDataSet& ds) {
     return n;
 }
 
+// Every line's RECNO holds its record number (after a pack too).
+void expectRecnoIsRecord(BillingKit& kit) {
+    TXbDataSet& detail = kit.data->tbDetail;
+    detail.SetFiltered(false);
+    for (detail.First(); !detail.Eof(); detail.Next())
+        EXPECT_EQ(rec::integer(detail, "RECNO"), detail.RecNo());
+}
+
 void expectOpenShared(BillingKit& kit) {
     for (TXbDataSet* ds : {&kit.data->tbDetail, &kit.data->tbInvoices}) {
         EXPECT_TRUE(ds->Active());
@@ -130,6 +138,7 @@ TEST(InvoiceRepairsTest, ResetDropsThePendingLinesAndPacks) {
     EXPECT_EQ(rows(kit.data->tbDetail), 4);  // the deleted line packed away too
     EXPECT_TRUE(kit.linesOf(5005).empty());
     EXPECT_EQ(kit.linesOf(5001).size(), 1u);
+    expectRecnoIsRecord(kit);
     expectOpenShared(kit);
 }
 
@@ -150,6 +159,7 @@ TEST(InvoiceRepairsTest, ReverseRemovesTheDaysInvoicesAndTheirLinesOnly) {
     EXPECT_EQ(kit.linesOf(5004).size(), 1u);
     EXPECT_EQ(kit.linesOf(5005).size(), 1u);
     EXPECT_EQ(rows(kit.data->tbDetail), 2);
+    expectRecnoIsRecord(kit);
     expectOpenShared(kit);
 
     // A day without invoices deletes nothing and packs nothing (the deleted line would go).
@@ -163,7 +173,8 @@ TEST(InvoiceRepairsTest, ReverseRemovesTheDaysInvoicesAndTheirLinesOnly) {
 TEST(InvoiceRepairsTest, FixWritesEachTotalOfTheDayUnderTheBillingLock) {
     BillingKit kit;
     fillLedger(kit);
-    kit.addInvoice(2004, "VAR1", "04/01/2026", "12.00");  // no lines
+    kit.addInvoice(2004, "VAR1", "04/01/2026", "12.00");  // typed, no lines
+    kit.addInvoice(0, "VAR1", "04/01/2026", "-40.00");    // a payment
     kit.mailDate = "04/01/2026";
     {
         BillingLock elsewhere;
@@ -176,7 +187,9 @@ TEST(InvoiceRepairsTest, FixWritesEachTotalOfTheDayUnderTheBillingLock) {
     EXPECT_EQ(kit.invoiceAmount(2001), "50.00");  // 30.00 + 20.00; OS_MVR never
     EXPECT_EQ(kit.invoiceAmount(2002), "60.00");
     EXPECT_EQ(kit.invoiceAmount(2003), "0.00");  // another day
-    EXPECT_EQ(kit.invoiceAmount(2004), "0.00");
+    // The typed invoice and the payment keep what was typed: the customer's balance stands.
+    EXPECT_EQ(kit.invoiceAmount(2004), "12.00");
+    EXPECT_EQ(kit.invoiceAmount(0), "-40.00");
     EXPECT_FALSE(kit.data->tbInvoices.Filtered());
 }
 

@@ -2,14 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <map>
+#include <set>
+
 #include "billing/invoice_numbers.h"
 #include "billing/invoice_pages.h"
+#include "billing/invoice_repairs.h"
+#include "billing/invoice_reprint.h"
+#include "billing/money_text.h"
+#include "billing/shown_invoice.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
 #include "data/record_fields.h"
+#include "platform/paths/windows_path.h"
 #include "support/billing_kit.h"
 #include "support/record_lock_holder.h"
 #include "xb_dataset.h"
+#include "xb_fault.h"
+#include "xb_text.h"
 
 // The invoice run on a made data folder: numbers, ledger rows and stamps read back from the
 // tables, the invoices from the recording printer.
@@ -26,6 +37,8 @@ void setCounter(BillingKit& kit, int invoice) {
     rec::putInteger(control, "INVOICE", invoice);
     control.Post();
 }
+
+Currency money(const char* text) { return Currency::fromDouble(std::stod(text)); }
 
 int counter(BillingKit& kit) {
     TXbDataSet& control = kit.data->tbControl;
@@ -99,6 +112,7 @@ TEST(InvoiceRunTest, OneInvoicePerCustomerWithItsLedgerRowStampsAndCounter) {
     const int a1 = kit.addLine(5001, "VAR1", 0, {{"LIEN_FEE", "45.00"}, {"CANCEL", "30.00"}});
     const int a2 = kit.addLine(5002, "VAR1", 0, {{"LIEN_FEE", "60.00"}, {"ADD_FEE", "9.00"}});
     const int b1 = kit.addLine(5003, "FLAT2", 0, {{"LIEN_FEE", "60.00"}, {"POSTAGE", "1.50"}});
+    kit.addInvoice(777, "FLAT2", "01/02/2026", "99.00");
     const int done = kit.addLine(5004, "FLAT2", 777, {{"LIEN_FEE", "99.00"}});
     const int gone = kit.addLine(5005, "FLAT2", 0, {{"LIEN_FEE", "99.00"}});
     kit.data->tbDetail.SetRecNo(gone);
@@ -207,16 +221,17 @@ TEST(InvoiceRunTest, AFailedStampLeavesTheInvoicesLinesPendingAndTheRunGoesOn) {
 
     for (int record : a) EXPECT_EQ(invNoOf(kit, record), 0);
     for (int record : none) EXPECT_EQ(invNoOf(kit, record), 0);
-    EXPECT_EQ(invNoOf(kit, b[0]), 1002);  // FLAT2's number 1001 stays used
-    EXPECT_EQ(kit.invoiceColumn(1001, "INVNO"), "?");
-    EXPECT_EQ(kit.invoiceAmount(1002), "11.00");
+    // FLAT2's number 1001 was given back: no number is used without a ledger row.
+    EXPECT_EQ(invNoOf(kit, b[0]), 1001);
+    EXPECT_EQ(kit.invoiceAmount(1001), "11.00");
+    EXPECT_EQ(counter(kit), 1001);
     EXPECT_EQ(ops(kit, PrintOp::Kind::Begin).size(), 1u);
     // The next run invoices what was left.
     kit.dialogs.expectMessage(MessageKind::Warning,
                               "2 invoice lines without a customer code were not invoiced.");
     PrintInvoices(kit.billing, 1, {});
-    EXPECT_EQ(invNoOf(kit, a[2]), 1003);
-    EXPECT_EQ(kit.invoiceAmount(1003), "33.00");
+    EXPECT_EQ(invNoOf(kit, a[2]), 1002);
+    EXPECT_EQ(kit.invoiceAmount(1002), "33.00");
 }
 
 TEST(InvoicePrintTest, TheTabsPrintLeavesAcquisitionLinesOutButKeepsTheirPlace) {
@@ -241,4 +256,172 @@ TEST(InvoicePrintTest, TheTabsPrintLeavesAcquisitionLinesOutButKeepsTheirPlace) 
     const std::vector<const PrintOp*> count = textOps(kit, "Total Liens Invoiced:");
     ASSERT_EQ(count.size(), 1u);
     EXPECT_EQ(textOps(kit, "2").size(), 1u);
+}
+
+TEST(InvoiceTotalTest, AnIssuedInvoiceKeepsItsLedgerTotalWhenTheLayoutChanges) {
+    struct Case {
+        bool issuedPortrait;
+        const char* total;  // gross 252.55, or net of the 20.00 advance 232.55
+    };
+    for (const Case& c : {Case{false, "252.55"}, Case{true, "232.55"}}) {
+        BillingKit kit;
+        kit.company.NoInvoiceAddress = true;
+        kit.company.PortraitInvoice = c.issuedPortrait;
+        setCounter(kit, 5004);
+        kit.addLine(5001, "VAR1", 0,
+                    {{"LIEN_FEE", "240.00"},
+                     {"POSTAGE", "12.55"},
+                     {"PAYMENT", "20.00"},
+                     {"DATE", "04/01/2026"}});
+        PrintInvoices(kit.billing, 1, {});
+        ASSERT_EQ(kit.invoiceAmount(5005), c.total);
+
+        kit.company.PortraitInvoice = !c.issuedPortrait;
+        TInvoice shown;
+        kit.data->tbInvoices.Locate("INVNO", Variant(5005), 0);
+        EXPECT_EQ(billing::LoadShownInvoice(*kit.data, shown).toString(2), c.total);
+        kit.recorder().clear();
+        RePrintInvoices(kit.docs, 5005, 5005, dates::EncodeDate(2026, 4, 1),
+                        dates::EncodeDate(2026, 4, 2));
+        EXPECT_EQ(textOps(kit, billing::MoneyField(money(c.total))).size(), 2u) << c.total;
+        // A repair and a change of its lines keep the rule it was issued under.
+        EXPECT_EQ(billing::FixInvoices(*kit.data, dates::EncodeDate(2026, 4, 1),
+                                       kit.company.PortraitInvoice),
+                  1);
+        EXPECT_EQ(kit.invoiceAmount(5005), c.total);
+        EXPECT_EQ(billing::RewriteInvoiceAmount(*kit.data, shown, kit.company.PortraitInvoice)
+                      .toString(2),
+                  c.total);
+    }
+}
+
+namespace {
+
+// The live lines of detail.DBF: record number, INVNO, customer code.
+struct LineState {
+    int record, invNo;
+    std::string code;
+};
+std::vector<LineState> lineStates(BillingKit& kit) {
+    std::vector<LineState> lines;
+    TXbDataSet& detail = kit.data->tbDetail;
+    detail.SetFiltered(false);
+    for (detail.First(); !detail.Eof(); detail.Next())
+        if (!detail.IsRecordDeleted())
+            lines.push_back({detail.RecNo(), rec::integer(detail, "INVNO"),
+                             xbTrimBoth(rec::text(detail, "CUSCODE"))});
+    return lines;
+}
+
+// The ledger's invoice rows: number -> amount.
+std::map<int, std::string> ledgerRows(BillingKit& kit) {
+    std::map<int, std::string> rows;
+    TXbDataSet& invoices = kit.data->tbInvoices;
+    invoices.SetFiltered(false);
+    for (invoices.First(); !invoices.Eof(); invoices.Next())
+        if (!invoices.IsRecordDeleted())
+            rows[rec::integer(invoices, "INVNO")] = rec::money(invoices, "AMOUNT").toString(2);
+    return rows;
+}
+
+std::string runChild(BillingKit& kit, long killAt, bool& killed) {
+    QProcess child;
+    child.start(INVOICE_RUN_PROCESS,
+                {QString::fromStdString(paths::driveRoot('Q')),
+                 QString::fromStdString(kit.ws.settingsFile()), QString::number(killAt)});
+    EXPECT_TRUE(child.waitForFinished(60000));
+    std::fprintf(stderr, "%s", child.readAllStandardError().constData());
+    killed = child.exitStatus() == QProcess::CrashExit;
+    kit.data->CloseDatabases();
+    kit.data->OpenDatabases();
+    return QString::fromLocal8Bit(child.readAllStandardOutput()).toStdString();
+}
+
+QString statmentPath(BillingKit& kit) {
+    return QString::fromStdString(paths::mapWindowsPath(kit.data->tbInvoices.ResolveFolder()) +
+                                  "STATMENT.DBF");
+}
+
+// Three customers with two pending lines each, 11.00 a line.
+void pendingOfThree(BillingKit& kit) {
+    setCounter(kit, 1000);
+    for (const char* code : {"FLAT2", "VAR1", "ZERO"}) addLines(kit, code, 2, 6000);
+}
+
+}  // namespace
+
+// An invoice run killed before each of several of its writes: afterwards no line is lost and
+// none is billed twice. Lines stamped with a number that has no ledger row are put back to
+// pending by the next run, which says so; then every line is on an invoice whose ledger row
+// holds the sum of its lines.
+TEST(InvoiceRunTest, ARunKilledAtAnyWriteLeavesNoLineLostOrBilledTwice) {
+    long writes = 0;
+    {
+        BillingKit kit;
+        pendingOfThree(kit);
+        bool killed = true;
+        const std::string out = runChild(kit, 0, killed);
+        ASSERT_FALSE(killed);
+        const size_t at = out.find("writes: ");
+        ASSERT_NE(at, std::string::npos) << out;
+        writes = std::stol(out.substr(at + 8));
+        ASSERT_GT(writes, 6);
+    }
+    const long step = std::max(1L, writes / 12);
+    for (long killAt = 1; killAt <= writes; killAt += step) {
+        BillingKit kit;
+        pendingOfThree(kit);
+        bool killed = false;
+        runChild(kit, killAt, killed);
+        EXPECT_TRUE(killed) << killAt;
+        // Right after the kill at most the invoice being recorded lacks its row.
+        std::map<int, std::string> rows = ledgerRows(kit);
+        std::set<int> unrecorded;
+        for (const LineState& line : lineStates(kit))
+            if (line.invNo != 0 && !rows.count(line.invNo)) unrecorded.insert(line.invNo);
+        EXPECT_LE(unrecorded.size(), 1u) << killAt;
+
+        const int released = ReleaseUnrecordedLines(*kit.data);
+        EXPECT_EQ(released > 0, !unrecorded.empty()) << killAt;
+        kit.billing.today = [] { return dates::EncodeDate(2026, 4, 2); };
+        PrintInvoices(kit.billing, 1, {});
+
+        rows = ledgerRows(kit);
+        std::map<int, int> linesOf;
+        std::map<int, std::string> codeOf;
+        for (const LineState& line : lineStates(kit)) {
+            ASSERT_NE(line.invNo, 0) << killAt << " record " << line.record;
+            ASSERT_TRUE(rows.count(line.invNo)) << killAt << " invoice " << line.invNo;
+            ++linesOf[line.invNo];
+            if (codeOf.count(line.invNo)) {
+                EXPECT_EQ(codeOf[line.invNo], line.code);
+            }
+            codeOf[line.invNo] = line.code;
+        }
+        EXPECT_EQ(lineStates(kit).size(), 6u);
+        EXPECT_EQ(rows.size(), 3u) << killAt;  // one invoice per customer, none twice
+        for (const auto& [invNo, amount] : rows)
+            EXPECT_EQ(amount, linesOf[invNo] == 2 ? "22.00" : "?") << killAt << " " << invNo;
+    }
+}
+
+// Lines that a stopped run left stamped with a number the ledger lacks are pending again when
+// the next run starts, which says how many and bills them.
+TEST(InvoiceRunTest, LinesStampedWithoutALedgerRowArePutBackAndBilled) {
+    BillingKit kit;
+    setCounter(kit, 1000);
+    const std::vector<int> orphans = addLines(kit, "VAR1", 2, 6000);
+    for (int record : orphans) {
+        kit.data->tbDetail.SetRecNo(record);
+        rec::editAndPost(kit.data->tbDetail, false,
+                         [&] { rec::putInteger(kit.data->tbDetail, "INVNO", 1000); });
+    }
+    kit.addInvoice(990, "FLAT2", "01/02/2026", "11.00");
+    const int recorded = kit.addLine(6100, "FLAT2", 990, {{"LIEN_FEE", "11.00"}});
+    kit.dialogs.expectMessage(MessageKind::Information,
+                              QString::fromStdString("2" + std::string(kUnrecordedLinesMessage)));
+    PrintInvoices(kit.billing, 1, {});
+    for (int record : orphans) EXPECT_EQ(invNoOf(kit, record), 1001);
+    EXPECT_EQ(kit.invoiceAmount(1001), "22.00");
+    EXPECT_EQ(invNoOf(kit, recorded), 990);
 }

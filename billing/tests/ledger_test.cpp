@@ -227,4 +227,53 @@ TEST(Ledger, PaymentsAreStoredNegativeAndEditedBackUnchanged) {
     EXPECT_EQ(rec::text(all, "PDATE"), "03/20/2024");
 }
 
+TEST(Ledger, TypedNumbersThatTheLedgerHoldsAreRefused) {
+    BillingKit kit;
+    TXbDataSet& ds = kit.data->tbCustomerInvoices;
+    TXbDataSet& control = kit.data->tbControl;
+    addLedgerRow(kit, "B1", 5005, "252.55");
+    const int gone = addLedgerRow(kit, "B1", 5006, "10.00");
+    kit.data->tbInvoices.SetRecNo(gone);
+    kit.data->tbInvoices.Delete();  // a deleted row holds no number
+    ledger::Entry payment;
+    payment.receipt = true;
+    payment.receiptNo = 58;
+    payment.date = "03/01/2024";
+    payment.amount = Currency::fromInt(40);
+    ASSERT_EQ(ledger::appendRowChecked(ds, control, "B1", payment), "");
+    const int paymentRec = ds.RecNo();
+    const int rows = ds.RecordCount();
+
+    struct Case {
+        int invNo, receiptNo;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {5005, 0, "Invoice number 5005 is already in the ledger."},
+        {0, 58, "Receipt number 58 is already in the ledger."},
+    };
+    for (const Case& t : cases) {
+        ledger::Entry e;
+        e.receipt = t.invNo == 0;
+        e.invNo = t.invNo;
+        e.receiptNo = t.receiptNo;
+        e.date = "03/02/2024";
+        EXPECT_EQ(ledger::appendRowChecked(ds, control, "B1", e), t.refusal);
+        EXPECT_EQ(ds.RecordCount(), rows);
+        // Another row may not be given the number either; the row's own number stays.
+        EXPECT_EQ(ledger::editRowChecked(ds, control, paymentRec, "B1", e),
+                  t.receiptNo == 58 ? "" : t.refusal);
+    }
+    ds.SetRecNo(paymentRec);
+    EXPECT_EQ(rec::integer(ds, "INVNO"), 0);
+    ledger::Entry fresh;
+    fresh.invNo = 5006;
+    fresh.date = "03/02/2024";
+    EXPECT_EQ(ledger::appendRowChecked(ds, control, "B1", fresh), "");
+    EXPECT_EQ(ds.RecordCount(), rows + 1);
+    // The counter row is not left locked: a number can still be drawn.
+    const int drawn = ledger::drawReceiptNumber(control);
+    EXPECT_EQ(drawn, counter(kit, "RECEIPT"));
+}
+
 }  // namespace

@@ -14,9 +14,9 @@ namespace {
 Currency money(const char* text) { return Currency::fromDouble(std::stod(text)); }
 
 // Puts tbInvoices on the invoice and shows it.
-Currency show(BillingKit& kit, int invNo, TInvoice& shown, bool portrait = false) {
+Currency show(BillingKit& kit, int invNo, TInvoice& shown) {
     kit.data->tbInvoices.Locate("INVNO", Variant(invNo), 0);
-    return billing::LoadShownInvoice(*kit.data, shown, portrait);
+    return billing::LoadShownInvoice(*kit.data, shown);
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ TEST(InvoiceTotalTest, LineAmountChargesCancelOrLienFeeAndNetsPaymentOnlyInPortr
     }
 }
 
-TEST(ShownInvoiceTest, ShowingTotalsTheLiveLinesOfTheInvoiceAndWritesNothing) {
+TEST(ShownInvoiceTest, ShowingLoadsTheLiveLinesAndTheLedgerAmountAndWritesNothing) {
     BillingKit kit;
     kit.addInvoice(2001, "VAR1", "04/01/2026", "100.00");
     kit.addLine(5001, "VAR1", 2001, {{"LIEN_FEE", "45.00"}, {"CANCEL", "30.00"}});
@@ -58,7 +58,7 @@ TEST(ShownInvoiceTest, ShowingTotalsTheLiveLinesOfTheInvoiceAndWritesNothing) {
     billing::DeleteInvoiceLine(*kit.data, gone);
 
     TInvoice shown;
-    EXPECT_EQ(show(kit, 2001, shown).toString(2), "112.50");
+    EXPECT_EQ(show(kit, 2001, shown).toString(2), "100.00");  // the ledger's one total
     EXPECT_EQ(shown.Lines.size(), 2u);
     EXPECT_EQ(shown.CustName, "CUSTOMER VAR1");
     EXPECT_EQ(kit.invoiceAmount(2001), "100.00");

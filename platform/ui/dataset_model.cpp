@@ -12,6 +12,9 @@ QString cellText(const TField* f, const GridColumn& c) {
     if (c.moneyFormat)
         return QString::fromStdString(
             numbers::FormatFloat(c.moneyFormat, f->AsCurrency().toDouble()));
+    // Days 0 and below (12/30/1899, and 12/29/1899 that stands for "not set") are no date.
+    const bool isDate = f->DataType() == ftDate || f->DataType() == ftDateTime;
+    if (isDate && (f->IsNull() || f->AsDateTime() < 1)) return {};
     return ui::fromAnsi(f->AsString());
 }
 

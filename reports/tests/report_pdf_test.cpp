@@ -13,6 +13,7 @@
 #include "reports/lists.h"
 #include "reports/report_job.h"
 #include "reports/sales_journal.h"
+#include "reports/statements.h"
 #include "support/document_kit.h"
 #include "support/pdf_reading.h"
 
@@ -40,6 +41,14 @@ void fill(DocumentKit& kit) {
     kit.addRow("tbDetail", {{"LIEN_NO", "5001"}, {"INVNO", "701"}});
     kit.addRow("tbDetail", {{"LIEN_NO", "5001"}, {"INVNO", "701"}});
     kit.addRow("tbKSRs", {{"ORDER", "5002"}, {"CONTROL", "K5002"}});
+    kit.addRow(
+        "tbInvoices",
+        {{"INVNO", "701"}, {"CUSCODE", "D4"}, {"AMOUNT", "1234.56"}, {"IDATE", "02/21/2024"}});
+    kit.addRow("tbInvoices", {{"INVNO", "0"},
+                              {"RECEIPT", "9"},
+                              {"CUSCODE", "D4"},
+                              {"AMOUNT", "-150.00"},
+                              {"IDATE", "02/28/2024"}});
     for (int i = 0; i < 6; ++i)
         kit.addRow("tbOrders", {{"ORDER", std::to_string(5001 + i)},
                                 {"CUSTOMER", i < 4 ? "B1" : "C2"},
@@ -95,6 +104,8 @@ TEST(ReportPdf, EveryReportPrintsAPdfInItsOrientationInLiberationSans) {
              SalesReport(c, p, dates::EncodeDate(2024, 2, 1), dates::EncodeDate(2024, 2, 29));
          },
          "612 x 792", "Requested:"},
+        {"statement", [](DocumentContext& c, ReportProgress&) { PrintSingleStatement(c, "D4"); },
+         "612 x 792", "(150.00)"},
         {"unprocessed-liens",
          [](DocumentContext& c, ReportProgress& p) { UnprocessedLienReportFull(c, p); },
          "612 x 792", "Liens"},

@@ -35,46 +35,38 @@ int jobs(const RecordingBackend& r) {
     return static_cast<int>(recordedOps(r, PrintOp::Kind::Begin).size());
 }
 
-TEST(PrintNumber, RightAlignsInFifteenCellsShiftedByTheFontSize) {
+TEST(PrintNumber, PrintsOneTextRightAlignedOnTheLastCellShiftedByTheFontSize) {
     struct Case {
         std::string text;
         double size;
-        std::string printed;  // the visible characters, left to right
-        double firstX;        // x of the first visible character
+        std::string printed;
         double shift;
     };
     const Case cases[] = {
-        {"1,234.56", 10, "1,234.56", 7.0 + 0.43 + 0.01, 0.01},
-        {"1,234.56", 11, "1,234.56", 7.0 + 0.43 + 0.01, 0.01},
-        {"(25.00)", 6, "(25.00)", 7.0 + 0.49 - 0.01, -0.01},
-        {"5.00", 12, "5.00", 7.0 + 0.63 + 0.02, 0.02},
-        {"5.00", 14, "5.00", 7.0 + 0.63 + 0.02, 0.02},
-        {"5.00", 8, "5.00", 7.0 + 0.63, 0},
-        {"12345678901234567", 9, "123456789012345", 7.0, 0},
+        {"       1,234.56", 10, "1,234.56", 0.01},
+        {"(150.00)", 10, "(150.00)", 0.01},
+        {"(25.00)", 6, "(25.00)", -0.01},
+        {"5.00", 12, "5.00", 0.02},
+        {"5.00", 8, "5.00", 0},
+        {"12345678901234567", 9, "123456789012345", 0},
     };
-    const double offsets[] = {0.00, 0.03, 0.09, 0.15, 0.18, 0.24, 0.37, 0.43,
-                              0.49, 0.51, 0.57, 0.63, 0.69, 0.71, 0.77};
     for (const Case& t : cases) {
         SCOPED_TRACE(t.text + " " + std::to_string(t.size));
         DocumentKit kit;
         DocumentContext c = kit.context();
-        c.frame.Printer().BeginDoc();
-        PrintNumber(c.frame, t.text, PrintFont{"Arial", t.size}, 7.0, 5.0);
-        c.frame.Printer().EndDoc();
+        TReportPrinter& printer = c.frame.Printer();
+        printer.BeginDoc();
+        const PrintFont font{"Arial", t.size};
+        PrintNumber(c.frame, t.text, font, 7.0, 5.0);
+        printer.SetFont(font);
+        const double digit = printer.TextWidth("0"), width = printer.TextWidth(t.printed);
+        printer.EndDoc();
         const RecordedPage page = recordedPages(kit.recorder()).at(0);
-        ASSERT_EQ(page.size(), 15u);  // blanks are printed too
-        std::string visible;
-        double firstX = -1;
-        for (int i = 0; i < 15; ++i) {
-            EXPECT_NEAR(page[i].x, 7.0 + offsets[i] + t.shift, 1e-9);
-            EXPECT_EQ(page[i].y, 5.0);
-            if (page[i].text != " ") {
-                if (firstX < 0) firstX = page[i].x;
-                visible += page[i].text;
-            }
-        }
-        EXPECT_EQ(visible, t.printed);
-        EXPECT_NEAR(firstX, t.firstX, 1e-9);
+        ASSERT_EQ(page.size(), 1u);  // one text, never a character over another
+        EXPECT_EQ(page[0].text, t.printed);
+        EXPECT_EQ(page[0].y, 5.0);
+        EXPECT_GT(width, 0);
+        EXPECT_NEAR(page[0].x + width, 7.0 + 0.77 + t.shift + digit, 1e-9);
     }
 }
 

@@ -126,8 +126,9 @@ TEST(ReportCommands, TheDialogsOtherModesPrintTheirOwnJobs) {
             EXPECT_EQ(d.PostingSheet->isChecked(), c.postingSheet);
             d.edCertNumber->setText(c.number);
             if (c.message)
-                f.dialogs.expectMessage(c.message == kInvalidCertNumber ? ui::MessageKind::Error
-                                                                        : ui::MessageKind::Information,
+                f.dialogs.expectMessage(c.message == kInvalidCertNumber
+                                            ? ui::MessageKind::Error
+                                            : ui::MessageKind::Information,
                                         c.message);
             d.btnOk->click();
             EXPECT_EQ(d.result(), QDialog::Accepted);

@@ -30,8 +30,7 @@ std::vector<std::string> plainTextsAt(const RecordedPage& page, double x) {
 std::string numberAt(const RecordedPage& page, double x, double y) {
     std::vector<std::pair<double, std::string>> cells;
     for (const RecordedText& t : page)
-        if (near(t.y, y) && t.x > x - 0.02 && t.x < x + 0.8 && t.text.size() == 1)
-            cells.emplace_back(t.x, t.text);
+        if (near(t.y, y) && t.x > x - 0.02 && t.x < x + 0.8) cells.emplace_back(t.x, t.text);
     std::sort(cells.begin(), cells.end());
     std::string s;
     for (const auto& c : cells) s += c.second;

@@ -19,8 +19,8 @@ std::vector<RecordedPage> recordedPages(const RecordingBackend& recorder);
 // The texts of a page at `x` that are not bold (a report's lines and footers).
 std::vector<std::string> plainTextsAt(const RecordedPage& page, double x);
 
-// The characters printed one a cell from x to x + 0.8 on the line y (an amount printed through
-// PrintNumber), joined left to right, without the leading blanks.
+// The texts printed from x to x + 0.8 on the line y (an amount printed through PrintNumber),
+// joined left to right, without leading blanks.
 std::string numberAt(const RecordedPage& page, double x, double y);
 
 // The y of every `text` at x on the page, to the hundredth.

@@ -1,0 +1,62 @@
+#include "app/dialogs/date_box.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QStyle>
+
+#include "app/print/dialog_dates.h"
+#include "platform/ui/ansi_text.h"
+#include "xb_text.h"
+
+TDateBox::TDateBox(QWidget* owner) : QLineEdit(owner) {
+    setInputMask("00/00/0000;_");
+    QAction* open =
+        addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    open->setObjectName("openCalendar");
+    open->setToolTip("Calendar");
+    connect(open, &QAction::triggered, this, &TDateBox::popupCalendar);
+}
+
+std::string TDateBox::typedText() const {
+    QString text = displayText();
+    text.replace('_', ' ');
+    const std::string typed = ui::toAnsi(text);
+    // The slashes alone: nothing was typed.
+    return typed.find_first_not_of(" /") == std::string::npos ? "" : xbTrimBoth(typed);
+}
+
+QDate TDateBox::date() const {
+    TDateTime day = 0;
+    const std::string text = typedText();
+    if (text.empty() || !dates::TryStrToDate(text, day)) return QDate();
+    return dateOfDay(day);
+}
+
+void TDateBox::setDate(const QDate& day) {
+    if (day.isValid())
+        setText(day.toString("MM/dd/yyyy"));
+    else
+        clear();
+}
+
+QDate TDateBox::calendarDay() const {
+    const QDate typed = date();
+    return typed.isValid() ? typed : dateOfDay(dates::Today());
+}
+
+void TDateBox::popupCalendar() {
+    if (!calendar_) {
+        calendar_ = new QCalendarWidget(this);
+        calendar_->setObjectName("calendar");
+        calendar_->setWindowFlags(Qt::Popup);
+        connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& day) {
+            setDate(day);
+            calendar_->hide();
+        });
+    }
+    const QDate day = calendarDay();
+    calendar_->setSelectedDate(day);
+    calendar_->setCurrentPage(day.year(), day.month());
+    calendar_->move(mapToGlobal(QPoint(0, height())));
+    calendar_->show();
+}

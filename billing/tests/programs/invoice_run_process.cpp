@@ -1,0 +1,37 @@
+// A workstation whose invoice run is killed: runs the invoice run over the pending lines of the
+// data folder that a settings file names (drive Q at the given folder), killed just before its
+// n-th file write when n is above 0. Prints every message it shows, then "writes: " and the
+// number of writes the run made.
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "billing/invoice_run.h"
+#include "platform/paths/windows_path.h"
+#include "platform/ui/silent_user_dialogs.h"
+#include "support/billing_desk.h"
+#include "xb_fault.h"
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: invoice_run_process DRIVE_Q_FOLDER SETTINGS_FILE KILL_AT\n");
+        return 2;
+    }
+    QGuiApplication app(argc, argv);  // the invoices are drawn with the system's fonts
+    paths::setDriveRoot('Q', argv[1]);
+    const long killAt = std::strtol(argv[3], nullptr, 10);
+    ui::SilentUserDialogs user;
+    long writes = 0;
+    {
+        BillingDesk desk(argv[2], InvoiceRequest{"", 1, {}});
+        // Counted from the run's start; a plan beyond the run's writes only counts them.
+        xbfault::SetPlan(
+            {xbfault::kWrite, killAt > 0 ? killAt : 1L << 40, xbfault::Action::KillBefore});
+        PrintInvoices(desk.context(), 1, {});
+        writes = static_cast<long>(xbfault::Counted());
+        xbfault::ClearPlan();
+    }
+    for (const QString& text : user.messages()) std::printf("%s\n", text.toLocal8Bit().constData());
+    std::printf("writes: %ld\n", writes);
+    return 0;
+}
