@@ -113,6 +113,7 @@ class DmvReports : public ::testing::Test {
         w().CurrentCompany->Address = "12 DOCK STREET";
         w().CurrentCompany->City = "OAKLAND ";
         w().CurrentCompany->Zip = "94607";
+        w().CurrentCompany->Save();
     }
 
     // The Review tab on `order`, as its navigation shows it.
@@ -197,7 +198,9 @@ TEST_F(DmvReports, TheHeaderNamesTheCompanyAndCustomerOrOnlyTheTowingCustomer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tower);
-        w().IsTower = c.tower;
+        // Documents read the company row as it is stored.
+        w().CurrentCompany->Pause = c.tower;
+        w().CurrentCompany->Save();
         review(1001);
         ctrlP();
         const auto pages = pagesOf(*recorder);

@@ -337,9 +337,9 @@ std::string runChild(BillingKit& kit, long killAt, bool& killed) {
     return QString::fromLocal8Bit(child.readAllStandardOutput()).toStdString();
 }
 
-QString statmentPath(BillingKit& kit) {
+QString statmentJournal(BillingKit& kit) {
     return QString::fromStdString(paths::mapWindowsPath(kit.data->tbInvoices.ResolveFolder()) +
-                                  "STATMENT.DBF");
+                                  "STATMENT.jnl");
 }
 
 // Three customers with two pending lines each, 11.00 a line.
@@ -403,6 +403,24 @@ TEST(InvoiceRunTest, ARunKilledAtAnyWriteLeavesNoLineLostOrBilledTwice) {
         for (const auto& [invNo, amount] : rows)
             EXPECT_EQ(amount, linesOf[invNo] == 2 ? "22.00" : "?") << killAt << " " << invNo;
     }
+}
+
+TEST(InvoiceRunTest, AFullDiskUsesNoNumberAndSaysItOnce) {
+    BillingKit kit;
+    pendingOfThree(kit);
+    // Every ledger row that the run appends fails at its first write, as on a full disk.
+    kit.data->tbInvoices.BeforePost = [](TDataSet&) {
+        xbfault::SetPlan({xbfault::kWrite, 1, xbfault::Action::Fail});
+    };
+    // The first write of a change is the table's journal beside it.
+    kit.dialogs.expectMessage(MessageKind::Error, "Error writing to " + statmentJournal(kit));
+    PrintInvoices(kit.billing, 1, {});
+    kit.data->tbInvoices.BeforePost = nullptr;
+    xbfault::ClearPlan();
+    EXPECT_EQ(counter(kit), 1000);
+    for (const LineState& line : lineStates(kit)) EXPECT_EQ(line.invNo, 0) << line.record;
+    EXPECT_TRUE(ledgerRows(kit).empty());
+    EXPECT_TRUE(ops(kit, PrintOp::Kind::Begin).empty());
 }
 
 // Lines that a stopped run left stamped with a number the ledger lacks are pending again when

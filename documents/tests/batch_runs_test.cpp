@@ -124,10 +124,10 @@ TEST_F(BatchRuns, AVehicleRunPrintsEachClassAndStampsItAsItGoes) {
     const std::vector<std::pair<int, std::string>> expected = {
         {1001, "20260310 20260410 20260310 94071118990000000018 T"},
         {1003, "- - - - -"},
-        {1004, "20260310 18991230 20260310 94071118990000000018 T"},
-        {1006, "20260310 20260330 18991230 94071118990000000018 T"},
+        {1004, "20260310 - 20260310 94071118990000000018 T"},
+        {1006, "20260310 20260330 - 94071118990000000018 T"},
         {1008, "20260310 20260325 20260310 94071118990000000018 T"},
-        {1011, "20260310 18991230 18991230 94071118990000000018 T"},
+        {1011, "20260310 - - 94071118990000000018 T"},
     };
     for (const auto& [order, stamp] : expected) EXPECT_EQ(stamps(kit, order), stamp) << order;
     EXPECT_FALSE(kit.printer->Duplex());  // two-sided printing off after the run
@@ -180,7 +180,7 @@ TEST_F(BatchRuns, CustomerPacketsTakeTheFilteredOrdersInNumberOrderAndStampNothi
               (std::vector<std::string>{"Customer Packet - SL - 1001: 168a np np",
                                         "Customer Packet - RL - 1006: 280:ccw np np 168 np"}));
     EXPECT_EQ(stamps(kit, 1001), "20260302 20260402 20260302 OLD F");
-    EXPECT_EQ(stamps(kit, 1006), "20260302 20260322 18991230 OLD F");
+    EXPECT_EQ(stamps(kit, 1006), "20260302 20260322 - OLD F");
     EXPECT_FALSE(orders.Filtered());
     EXPECT_EQ(orders.IndexName(), "JB");
 }
@@ -201,8 +201,8 @@ TEST_F(BatchRuns, ABoatRunPrintsBothPacketsOfShortLongAndFinalBoats) {
     // days on.
     const std::vector<std::pair<int, std::string>> expected = {
         {1003, "20260310 20260415 20260310 94071118990000000018 T"},
-        {1005, "20260310 18991230 20260310 94071118990000000018 T"},
-        {1007, "20260310 20260330 18991230 94071118990000000018 T"},
+        {1005, "20260310 - 20260310 94071118990000000018 T"},
+        {1007, "20260310 20260330 - 94071118990000000018 T"},
         {1009, "- - - - -"}};
     for (const auto& [order, stamp] : expected) EXPECT_EQ(stamps(kit, order), stamp) << order;
 }

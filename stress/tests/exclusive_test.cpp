@@ -104,7 +104,7 @@ TEST(StressExclusive, ExclusiveAndSharedOpensRefuseEachOtherAcrossProcesses) {
         EXPECT_FALSE(ds.Active());
         EXPECT_EQ(ErrorText([&] { GSO_dBHandler t(path, false, true); }), denied);
         EXPECT_EQ(RunXbtool({"pack", path}, out), 1);
-        EXPECT_NE(out.find(denied), std::string::npos) << out;
+        EXPECT_NE(out.find(path + " is in use by another program"), std::string::npos) << out;
         auto shared = openDataSet(folder, false);  // shared beside shared is fine
         EXPECT_EQ(shared->RecordCount(), kRows);
         shared->Close();
