@@ -14,6 +14,7 @@
 #include "xb_disk.h"
 #include "xb_error.h"
 #include "xb_file_calls.h"
+#include "xb_record_paths.h"
 #include "xb_scope.h"
 
 namespace fs = std::filesystem;
@@ -61,26 +62,6 @@ uint64_t checkSum(const std::string& s, size_t length) {
     return h;
 }
 
-// Names in or below the journal's folder are kept relative to it, as the swap record keeps
-// them, so that the record holds however the folder is reached.
-std::string relativeTo(const std::string& folder, const std::string& path) {
-    const fs::path p(path);
-    if (p.parent_path() == fs::path(folder)) return p.filename().string();
-    const fs::path inside = p.lexically_relative(folder);
-    if (!inside.empty() && *inside.begin() != ".." && inside.is_relative()) return inside.string();
-    return path;
-}
-
-std::string resolve(const std::string& folder, const std::string& name) {
-    return name.empty() || name[0] != '/' ? (fs::path(folder) / name).string() : name;
-}
-
-std::string realPath(const std::string& path) {
-    std::error_code ec;
-    const fs::path p = fs::weakly_canonical(path, ec);
-    return ec ? path : p.string();
-}
-
 bool writeAll(int fd, const char* p, size_t count, uint64_t offset) {
     size_t done = 0;
     while (done < count) {
@@ -107,7 +88,7 @@ std::string readAll(GSO_DiskFile& file) {
 }  // namespace
 
 std::string xbJournalName(const std::string& tablePath) {
-    fs::path p(realPath(tablePath));
+    fs::path p(xbRealPath(tablePath));
     p.replace_extension(".jnl");
     return p.string();
 }
@@ -121,7 +102,7 @@ XbJournalWriter::XbJournalWriter(std::string& out, const std::string& folder)
 }
 
 void XbJournalWriter::File(const std::string& path) {
-    const std::string name = relativeTo(folder_, path);
+    const std::string name = xbNameBelow(folder_, path);
     const size_t at = out_.size();
     out_.resize(at + 2);
     xbbytes::putLE16(reinterpret_cast<uint8_t*>(out_.data() + at),
@@ -190,7 +171,7 @@ bool xbRollBackRecord(const std::string& text, const std::string& folder) {
     for (uint32_t f = 0; f < files; ++f) {
         const uint16_t nameLength =
             xbbytes::getLE16(reinterpret_cast<const uint8_t*>(text.data() + at));
-        const std::string path = resolve(folder, text.substr(at + 2, nameLength));
+        const std::string path = xbNameFrom(folder, text.substr(at + 2, nameLength));
         at += 2 + nameLength;
         const auto oldSize = static_cast<int64_t>(get64(text, at));
         const uint64_t newEnd = get64(text, at + 8);

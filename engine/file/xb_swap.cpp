@@ -10,6 +10,7 @@
 #include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_journal.h"
+#include "xb_record_paths.h"
 #include "xb_text.h"
 
 namespace fs = std::filesystem;
@@ -22,27 +23,7 @@ constexpr char kEnd[] = "END\n";
 
 // Symbolic links followed, so that two names of one table share one record and a rename
 // replaces the file itself.
-std::string realPath(const std::string& path) {
-    std::error_code ec;
-    const fs::path p = fs::weakly_canonical(path, ec);
-    return ec ? path : p.string();
-}
-
 std::string recordName(const std::string& tablePath) { return xbJournalName(tablePath); }
-
-// Names in or below the record's folder are kept relative to it, so that the record holds
-// however the folder is reached (another workstation may mount it elsewhere).
-std::string relativeTo(const std::string& folder, const std::string& path) {
-    const fs::path p(path);
-    if (p.parent_path() == fs::path(folder)) return p.filename().string();
-    const fs::path inside = p.lexically_relative(folder);
-    if (!inside.empty() && *inside.begin() != ".." && inside.is_relative()) return inside.string();
-    return path;
-}
-
-std::string resolve(const std::string& folder, const std::string& name) {
-    return name.empty() || name[0] != '/' ? (fs::path(folder) / name).string() : name;
-}
 
 bool exists(const std::string& path) {
     std::error_code ec;
@@ -74,8 +55,8 @@ Record readRecord(GSO_DiskFile& file, const std::string& folder) {
         }
         const size_t tab = line.find('\t');
         if (tab == std::string::npos) break;
-        r.pairs.emplace_back(resolve(folder, line.substr(0, tab)),
-                             resolve(folder, line.substr(tab + 1, line.size() - tab - 2)));
+        r.pairs.emplace_back(xbNameFrom(folder, line.substr(0, tab)),
+                             xbNameFrom(folder, line.substr(tab + 1, line.size() - tab - 2)));
     }
     // Staged names of a torn record were never made: nothing of them needs removing.
     if (!r.complete) r.pairs.clear();
@@ -103,7 +84,7 @@ std::string xbFreshFileName(const std::string& folder, const std::string& extens
 }
 
 XbFileSwap::XbFileSwap(const std::string& tablePath)
-    : folder_(fs::path(realPath(tablePath)).parent_path().string()),
+    : folder_(fs::path(xbRealPath(tablePath)).parent_path().string()),
       record_(recordName(tablePath)) {}
 
 XbFileSwap::~XbFileSwap() {
@@ -117,7 +98,7 @@ XbFileSwap::~XbFileSwap() {
 }
 
 std::string XbFileSwap::Stage(const std::string& original, const std::string& extension) {
-    const std::string real = realPath(original);
+    const std::string real = xbRealPath(original);
     std::string staged;
     // Unique also among the names staged but not made yet.
     bool taken;
@@ -131,7 +112,7 @@ std::string XbFileSwap::Stage(const std::string& original, const std::string& ex
 }
 
 void XbFileSwap::StageAs(const std::string& staged, const std::string& original) {
-    pairs_.emplace_back(staged, realPath(original));
+    pairs_.emplace_back(staged, xbRealPath(original));
 }
 
 void XbFileSwap::Begin() {
@@ -139,7 +120,7 @@ void XbFileSwap::Begin() {
     std::string text = kMagic;
     text += "P\n";
     for (const auto& [staged, original] : pairs_)
-        text += relativeTo(folder_, staged) + "\t" + relativeTo(folder_, original) + "\n";
+        text += xbNameBelow(folder_, staged) + "\t" + xbNameBelow(folder_, original) + "\n";
     text += kEnd;
     file_ = std::make_unique<GSO_DiskFile>(record_, false, true);
     file_->CreateNew();
