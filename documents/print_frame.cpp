@@ -95,7 +95,10 @@ void TPrintFrame::NewDrawForm(const std::string& number) {
     std::optional<size_t> found;
     for (size_t i = 0; i < count; ++i)
         if (formNumbers_[i] == number) found = i;
-    if (!found) return;
+    if (!found) {
+        state_.MissingForms.insert(number);
+        return;
+    }
     // The image is turned in memory; a scratch file of an older run is not left behind.
     std::remove((tempPath_ + "form.bmp").c_str());
     const QImage& image = formImages_[*found];
@@ -114,7 +117,10 @@ void TPrintFrame::DrawForm(const std::string& id) {
     // The id goes into a filter expression: only a whole number may.
     if (!isWholeNumber(id)) return;
     TXbDataSet& forms = data_.tbForms;
-    if (!forms.Active() || !forms.Locate("FORMID", Variant(id), 0)) return;
+    if (!forms.Active() || !forms.Locate("FORMID", Variant(id), 0)) {
+        state_.MissingForms.insert("layout " + id);
+        return;
+    }
     const bool portraitForm = forms.FieldByName("PAGE").AsString() == "P";
 
     TXbDataSet& elements = data_.tbFData;

@@ -42,11 +42,12 @@ class TPrintFrame {
 
     // Draws the form image of that number (the last of equal numbers) over the current page
     // from its top-left corner, 300 image pixels to the inch whatever the device; turned a
-    // quarter anticlockwise first while FormContrast is set. An unknown number draws nothing.
+    // quarter anticlockwise first while FormContrast is set. An unknown number draws nothing
+    // and joins MissingForms.
     void NewDrawForm(const std::string& number);
     // Draws the vector form `id` (Forms.dbf and its fdata.DBF elements) on the current page.
     // PrintFont is reset to 7 pt plain first. An id that is no whole number or has no
-    // Forms.dbf row draws nothing.
+    // Forms.dbf row draws nothing; one without a row joins MissingForms as "layout <id>".
     void DrawForm(const std::string& id);
 
     // Text with the left end of its baseline at (x, y), turned by `rotation` degrees.

@@ -62,6 +62,9 @@ struct TPrintState {
     std::set<std::string> RunCertNumbers;
     // The page number of the mail log being printed.
     int MailLogPage = 0;
+    // Form images and vector layouts a drawing asked for that the data folder lacks; whoever
+    // runs the command tells them once at its end and empties the set.
+    std::set<std::string> MissingForms;
     // The run's "Send Legal Notice Certified" choice (the Print tab's hidden LegalNotice).
     bool LegalNotice = false;
     // The Print tab's hidden "Number of Forms:" box; the long notices leave their party count.

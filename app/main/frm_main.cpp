@@ -95,6 +95,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
     Handlers.setAfterEach([this] {
         msStatusBar1->setProgressBar_PartsComplete(0);
         msStatusBar1->setProgressBar_Percent(0);
+        tellMissingForms();
     });
     environmentTimer_.setSingleShot(true);
     environmentTimer_.setInterval(kEnvironmentDelayMs);

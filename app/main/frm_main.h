@@ -262,6 +262,8 @@ class TfrmMain : public QMainWindow {
     LienSettings lienSettings() const;
     TReportPrinter& printer() const;
     TPrintFrame printFrame();
+    // Tells, once, the forms the command just ended could not find (TPrintState::MissingForms).
+    void tellMissingForms();
     // Tells in the status bar which file a print job was written to.
     void showPrintedFile(const std::string& file);
 

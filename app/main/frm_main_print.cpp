@@ -10,6 +10,7 @@
 #include "platform/core/exception.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
 
 TReportPrinter& TfrmMain::printer() const {
     if (!ReportPrinter) throw Exception("There is no report printer");
@@ -23,6 +24,18 @@ void TfrmMain::showPrintedFile(const std::string& file) {
 }
 
 TMyDataModule& TfrmMain::dm() const { return DataModule ? *DataModule : dataModule(); }
+
+void TfrmMain::tellMissingForms() {
+    if (PrintState.MissingForms.empty()) return;
+    std::string names;
+    for (const std::string& number : PrintState.MissingForms)
+        names += (names.empty() ? "" : ", ") + number;
+    // Emptied first: the message must not be told again by a later command.
+    PrintState.MissingForms.clear();
+    ui::warning(QString::fromStdString(
+        "The data folder lacks these forms; their pages printed without them: " + names +
+        ". The README's \"Loading the forms\" says how to load them."));
+}
 
 TPrintFrame TfrmMain::printFrame() {
     return TPrintFrame(printer(), PrintState, dm(), MyDMVForms, FormNumbers, TempPath);

@@ -100,6 +100,8 @@ TEST_F(PrintBatches, AVehicleBatchFromThePickerToTheStampsOfItsOrders) {
 
     tab().edCertNumber->setText(kBatch);
     tab().setMailDate(dates::EncodeDate(2026, 3, 10));
+    // A new data folder has no forms: the run says so once, at its end.
+    f.expectMissingForms("168a, 668");
     tab().btnOk->click();
 
     EXPECT_EQ(
@@ -162,6 +164,7 @@ TEST_F(PrintBatches, CancelDuringTheRunStopsItBeforeTheNextOrder) {
     tab().edCertNumber->setText(kBatch);
     tab().setMailDate(dates::EncodeDate(2026, 3, 10));
     QTimer::singleShot(0, tab().btnCancelPrint, [this] { tab().btnCancelPrint->click(); });
+    f.expectMissingForms("168a, 668");
     tab().btnOk->click();
     EXPECT_EQ(stored(1, "DMV2"), kBatch);
     EXPECT_EQ(stored(1, "FORM1"), "T");
@@ -203,6 +206,7 @@ TEST_F(PrintBatches, CustomerCopiesPrintTheBatchOfTheDialogsNumberAndDate) {
     EXPECT_TRUE(tab().edSelectedLiens->isHidden());
     EXPECT_EQ(tab().rgPrintType->itemIndex(), 2);
     EXPECT_EQ(tab().edCertNumber->text(), kBatch);
+    f.expectMissingForms("168a");
     tab().btnOk->click();
     EXPECT_EQ(jobsOf(*recorder),
               (std::vector<std::string>{

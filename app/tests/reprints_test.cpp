@@ -77,6 +77,8 @@ TEST_F(Reprints, TheOrdersTabButtonPrintsTheChosenFormOfTheOrderOnScreen) {
         d.findChild<TRadioGroup*>("rgForms")->setItemIndex(4);
         return int(QDialog::Accepted);
     });
+    // A new data folder has no forms: the command says so once, at its end.
+    f.expectMissingForms("668");
     w().tsOrders->button("btnPrintForm")->click();
     EXPECT_EQ(
         jobsOf(*recorder),
@@ -115,6 +117,7 @@ TEST_F(Reprints, DocumentsReadTheCompanyOptionsAsTheyStandWhenTheyPrint) {
             d.findChild<TRadioGroup*>("rgForms")->setItemIndex(5);  // "Warrenty"
             return int(QDialog::Accepted);
         });
+        f.expectMissingForms("wssv");
         w().Handlers.call("SingleForms1Click");
         int named = 0;
         const std::vector<Page> pages = pagesOf(*recorder);
@@ -146,6 +149,8 @@ TEST_F(Reprints, ACustomersLiensInTheRangePrintOneJobEachAndTheOrdersAreUnfilter
         d.findChild<TRadioGroup*>("rgForms")->setItemIndex(3);  // "Warrenty"
         return int(QDialog::Accepted);
     });
+    // Two orders printed in one run: one message for both.
+    f.expectMissingForms("wslb, wssv");
     w().Handlers.call("Reprints1Click");
     EXPECT_EQ(jobsOf(*recorder),
               (std::vector<std::string>{"begin \"Warrenty - 1001\" portrait duplex copies 1",

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <filesystem>
+#include <set>
 
 #include "data/data_module.h"
 #include "platform/print/pdf_backend.h"
@@ -58,6 +59,8 @@ TEST(FormImages, DrawnFromTheCornerAtThreeHundredPixelsPerInchTurnedAnticlockwis
     c.frame.NewDrawForm("nbi");
 
     EXPECT_EQ(formSequence(kit.recorder().ops()), "668#2 668#2:ccw nbi");
+    // The numbers not found are kept for the window to tell once the command ends.
+    EXPECT_EQ(c.state.MissingForms, (std::set<std::string>{"NBI", "no such form"}));
     EXPECT_EQ(recorded(kit)[0], "image 0.000 0.000 2.000 1.000 600x300");
     EXPECT_EQ(recorded(kit)[1], "image 0.000 0.000 1.000 2.000 300x600");
     EXPECT_FALSE(std::filesystem::exists(scratch));
@@ -287,6 +290,8 @@ TEST(VectorForms, UnknownOrEmptyFormsDrawNothingButResetTheFont) {
     c.frame.DrawForm("77");
     EXPECT_TRUE(recorded(kit).empty());
     EXPECT_EQ(c.state.PrintFont, (PrintFont{"Arial", 12}));
+    // Only a whole number without a row is a missing layout; the others are no form ids.
+    EXPECT_EQ(c.state.MissingForms, (std::set<std::string>{"layout 99"}));
 }
 
 TEST(VectorForms, BoxesReadTheLastFormRowAlsoAfterTheTablesReopen) {

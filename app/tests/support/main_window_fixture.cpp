@@ -41,6 +41,13 @@ void MainWindowFixture::start(const QString& user, const QString& password, bool
     frm->FormCreate();
 }
 
+void MainWindowFixture::expectMissingForms(const QString& numbers) {
+    dialogs.expectMessage(
+        ui::MessageKind::Warning,
+        "The data folder lacks these forms; their pages printed without them: " + numbers +
+            ". The README's \"Loading the forms\" says how to load them.");
+}
+
 ui::ScriptedUserDialogs::DialogAnswer typeLogin(const QString& user, const QString& password) {
     return [user, password](QDialog& dialog) {
         for (auto [name, text] : {std::pair{"edUserID", user}, std::pair{"edPassword", password}}) {

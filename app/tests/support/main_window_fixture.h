@@ -34,6 +34,10 @@ class MainWindowFixture {
     void start(const QString& user = "PLOVER", const QString& password = "ZUQ",
                bool succeeds = true);
 
+    // The next message is the warning a command ends with when it needed these forms (the
+    // numbers as the message lists them) and the data folder lacks them.
+    void expectMissingForms(const QString& numbers);
+
     DataFolderFixture ws;
     ui::ScriptedUserDialogs dialogs;
     std::unique_ptr<TfrmMain> frm;
