@@ -96,7 +96,9 @@ void printOnePageForm(DocumentContext& c, const std::string& date) {
     pen.text(3.00, 3.75, money10(o.Towing));
     pen.text(4.35, 3.75, money10(o.Labor));
     pen.text(5.10, 3.75, o.CustBar);
-    if (o.Other2 > Currency()) pen.text(5.10, 3.75, money10(o.Other2) + " [VC 10652.5(b)]");
+    // The charge follows the customer's BAR on its line rather than printing over it.
+    const double chargeX = o.CustBar.empty() ? 5.10 : 5.10 + pen.width(o.CustBar) + 0.10;
+    if (o.Other2 > Currency()) pen.text(chargeX, 3.75, money10(o.Other2) + " [VC 10652.5(b)]");
     pen.text(1.55, 4.10, money10(o.Rate));
     pen.text(3.00, 4.10, money10(storageToMailing(c)));
     pen.text(1.55, 4.45, date);

@@ -124,7 +124,9 @@ TEST_F(LongApps, OnePageFormFieldsAndTheSignerOfACustomerOrATower) {
     EXPECT_EQ(placeOf(ops, "2004"), at(3.95, 2.72, 0, bold8));
     EXPECT_EQ(placeOf(ops, "     12.50"), at(1.55, 3.75, 0, bold8));
     EXPECT_EQ(placeOf(ops, "BAR 1234"), at(5.10, 3.75, 0, bold8));
-    EXPECT_EQ(placeOf(ops, "     25.00 [VC 10652.5(b)]"), at(5.10, 3.75, 0, bold8));
+    // The charge after the BAR, clear of it.
+    EXPECT_EQ(placeOf(ops, "     25.00 [VC 10652.5(b)]"),
+              at(5.10 + widthOf("BAR 1234", 8) + 0.10, 3.75, 0, bold8));
     // Ten days of storage at 35.00 up to the mailing.
     EXPECT_EQ(placeOf(ops, "    350.00"), at(3.00, 4.10, 0, bold8));
     EXPECT_EQ(placeOf(ops, "06/10/2010", 2), at(5.25, 5.66, 0, bold8));
