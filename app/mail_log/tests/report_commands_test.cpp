@@ -134,6 +134,12 @@ TEST(ReportCommands, TheDialogsOtherModesPrintTheirOwnJobs) {
             EXPECT_EQ(d.result(), QDialog::Accepted);
             return d.result();
         });
+        // A new data folder has no form layouts: a run that prints says which it lacked.
+        if (!c.jobs.empty())
+            f.dialogs.expectMessage(ui::MessageKind::Warning,
+                                    "The data folder lacks these forms; their pages printed "
+                                    "without them: layout 39. The README's \"Loading the forms\" "
+                                    "says how to load them.");
         f.frm->Handlers.call(c.handler);
         EXPECT_EQ(jobTitles(*f.recorder), c.jobs);
         EXPECT_FALSE(f.dm->tbOrders.Filtered());
