@@ -159,7 +159,7 @@ void showCustomerText(QComboBox& combo, const MainWindowAccess& frm, const QStri
 void openInvoice(MainWindowAccess& frm) {
     const int recNo = frm.tbAccount->currentRecNo();
     if (recNo == 0) return;
-    for (QWidget* control : frm.tsInvoice->entryControls()) control->show();
+    frm.tsInvoice->showEntryControls();
     showCustomerText(*frm.tsInvoice->bcInvCustomers, frm,
                      frm.tbAccount->cbStateCustomers->currentText());
     frm.ShownInvoice->LoadByRecNo(recNo);

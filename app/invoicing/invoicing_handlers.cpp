@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -107,10 +108,6 @@ void cancelLine(MainWindowAccess& frm) {
     tab.tmpItemDetails->cancelRow(currentRow(tab));
 }
 
-void showInvoiceControls(TInvoicingTab& tab) {
-    for (QWidget* control : tab.entryControls()) control->show();
-}
-
 void findInvoice(MainWindowAccess& frm) {
     TFindInvoiceDlg dialog(frm.asWidget());
     dialog.numberOnly();
@@ -126,8 +123,22 @@ void findInvoice(MainWindowAccess& frm) {
         ui::information("Invoice Not Found.");
         return;
     }
-    TInvoicingTab& tab = *frm.tsInvoice;
-    showInvoiceControls(tab);
+    frm.tsInvoice->showEntryControls();
+    fillInvoiceDetail(frm, "");
+}
+
+// The tab opened while its controls are hidden shows the first invoice, or says there is none.
+void showFirstInvoice(MainWindowAccess& frm) {
+    TXbDataSet& invoices = frm.dm().tbInvoices;
+    if (invoices.Active()) {
+        invoices.SetFiltered(false);
+        invoices.First();
+    }
+    if (!invoices.Active() || (invoices.Eof() && invoices.Bof())) {
+        frm.tsInvoice->lblNoInvoices->show();
+        return;
+    }
+    frm.tsInvoice->showEntryControls();
     fillInvoiceDetail(frm, "");
 }
 
@@ -196,6 +207,7 @@ void bindInvoicingHandlers(MainWindowAccess& frm) {
         frm, "btnIvAddClick", [&frm] { addCustomLine(frm); }, tab.btnIvAdd);
     bindReported(
         frm, "BitBtn50Click", [&frm] { findInvoice(frm); }, tab.BitBtn50);
+    bindReported(frm, "ShowFirstInvoice", [&frm] { showFirstInvoice(frm); });
     bindReported(
         frm, "btnInvEditCustomerClick", [&frm] { editCustomer(frm); }, tab.btnInvEditCustomer);
     bindReported(frm, "bcInvCustomersChange", [&frm] {

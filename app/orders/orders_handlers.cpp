@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include "app/customers/customers_tab.h"
 #include "app/main/main_window_access.h"
 #include "app/main/pages.h"
 #include "app/ms_status_bar.h"
@@ -139,10 +140,8 @@ void printClick(MainWindowAccess& w) {
 
 // The Customers tab's "Update Counts": the customer's orders into its "Liens Done:" box.
 void updateCountsClick(MainWindowAccess& w) {
-    auto* box = w.tsOrders->findChild<QLineEdit*>("edCounts");
-    if (!box) return;
     const int count = w.GetCustomerCounts(w.CurrentCustomer->CusCode);
-    box->setText(QLocale(QLocale::English).toString(count));
+    w.tsCustomers->edCounts->setText(QLocale(QLocale::English).toString(count));
 }
 
 }  // namespace
