@@ -38,7 +38,7 @@ struct DocumentContext;
 
 // What the tabs' and menu entries' handlers may reach of the main window: the handler table,
 // the state the subsystems share, the tabs' own widgets and the window's order and page work.
-// The window's page control stays out of reach, so a handler changes the tab only through
+// The window's page control is not offered, so a handler changes the tab through
 // showPage, which settles the Orders tab's edits first.
 class MainWindowAccess {
   public:
