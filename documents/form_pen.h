@@ -4,6 +4,9 @@
 
 #include "documents/document_context.h"
 
+// How near a text may come to the sheet's edge: printers leave the last quarter inch blank.
+inline constexpr double kSheetMargin = 0.25;
+
 // As many of the first characters of `s` as fit in `room` inches in `font`.
 std::string cutToWidth(const std::string& s, const PrintFont& font, double room);
 
@@ -24,6 +27,10 @@ class FormPen {
     // table holds is not changed.
     void textWithin(double x, double y, const std::string& s, double room) {
         text(x, y, cutToWidth(s, c_.state.PrintFont, room));
+    }
+    // The signature cut to `room` inches in the signature font.
+    void signatureWithin(double x, double y, const std::string& s, double room) {
+        signature(x, y, cutToWidth(s, c_.state.Label40, room));
     }
     // The printed width of `s` in the print font, in inches, as the report printer measures it.
     double width(const std::string& s) const;

@@ -1,6 +1,8 @@
 // The document families printed to PDF and read back with poppler's tools.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <array>
 #include <functional>
 #include <map>
 
@@ -8,10 +10,12 @@
 #include "documents/certifications.h"
 #include "documents/disposal_notices.h"
 #include "documents/labels.h"
+#include "documents/letters.h"
 #include "documents/lien_applications.h"
 #include "documents/long_transmittal.h"
 #include "documents/mail_log.h"
 #include "documents/notices.h"
+#include "documents/other_dmv_forms.h"
 #include "platform/print/pdf_backend.h"
 #include "support/document_kit.h"
 #include "support/pdf_reading.h"
@@ -230,3 +234,191 @@ TEST_F(DocumentPdf, CertificationBillOfSaleAndAgreementPutTheirTextsWhereTheForm
 }
 
 }  // namespace
+
+namespace {
+
+// The longest values the columns hold, of wide letters, and fifteen parties.
+void fillWithLongValues(DocumentKit& kit, const std::string& partyTypes) {
+    TOrder& o = kit.order;
+    const std::string name = "MOUNTAIN VIEW WAREHOUSE MANAGEMENT GROUP";  // 40
+    o.CustName = name;
+    o.CustAddress = "12345 WESTMORELAND BOULEVARD BUILDING 40";
+    o.CustCity = "RANCHO SANTA MARGARITA WEST, CA";
+    o.CustAddress2 = "98765 NORTHWESTERN MEMORIAL HIGHWAY #100";
+    o.CustMCity = "SOUTH SAN FRANCISCO HEIGHTS, CA";
+    o.CustZip = o.CustMZip = "94080-1234";
+    o.CustPhone1 = "(650) 555-1234 x7890";
+    o.CustBar = "ARD00123456789W";
+    o.Make = "MERCEDESBZ";
+    o.Model = "WRANGLERWW";
+    o.Body = "WWWWW";
+    o.Make2 = "WELLSWWWWW";
+    o.Lic = o.Lic2 = "WWWWWWW";
+    o.Vin = o.Vin2 = "WWWWWWWWWWWWWWWWWWWW";
+    o.Engno = "WWWWWWWWWWWWWWWWWWWW";
+    o.TStatus = "WWWWWWWWWWWWWWWWWWWW";
+    o.PName = "METROPOLITAN WATERWAYS AUTHORITY POLICE";
+    o.PAdd = "4400 WESTMORELAND BOULEVARD SUITE 1200A";
+    o.PCity = "RANCHO SANTA MARGARITA WEST";
+    o.Instr = "1 " + std::string(78, 'W');
+    kit.company.CName = "WESTERN MOUNTAIN TOWING AND RECOVERY INC";
+    kit.company.Address = kit.company.Address2 = o.CustAddress;
+    kit.company.City = kit.company.MCity = o.CustCity;
+    kit.company.Contact = "MAXIMILIAN WORTHINGTON";
+    TPrintState& s = kit.state;
+    s.PartyLines = {};
+    for (size_t i = 1; i <= partyTypes.size(); ++i)
+        s.PartyLines[i] = Lines{"WORLDWIDE MOTOR WARRANTY ACCEPTANCE CORP " + std::to_string(i),
+                                "ATTN WARRANTY RECOVERY DEPARTMENT", "98765 NORTHWESTERN HWY",
+                                "SOUTH SAN FRANCISCO HEIGHTS, CA 94080",
+                                std::string(1, partyTypes[i - 1]), ""};
+    s.PartyCount = static_cast<int>(partyTypes.size());
+}
+
+// A PDF that also counts the characters it is asked to print: pdftotext drops those that fall
+// beyond the page, so the two counts differ when a text runs off the sheet.
+class CountingPdf final : public PrintBackend {
+  public:
+    explicit CountingPdf(const std::string& file) : pdf_(file) {}
+    int printed = 0;
+
+    bool supportsDuplex() const override { return pdf_.supportsDuplex(); }
+    double resolution() const override { return pdf_.resolution(); }
+    void begin(const PrintJob& job) override { pdf_.begin(job); }
+    void newPage(TOrientation o) override { pdf_.newPage(o); }
+    void turnPage(TOrientation o) override { pdf_.turnPage(o); }
+    void setDuplex(bool on) override { pdf_.setDuplex(on); }
+    void end() override { pdf_.end(); }
+    std::string outputFile() const override { return pdf_.outputFile(); }
+    void drawText(double x, double y, int rotation, const PrintFont& font,
+                  const QString& text) override {
+        for (QChar ch : text) printed += !ch.isSpace();
+        pdf_.drawText(x, y, rotation, font, text);
+    }
+    void drawLine(double x1, double y1, double x2, double y2, int pen) override {
+        pdf_.drawLine(x1, y1, x2, y2, pen);
+    }
+    void drawRect(double x1, double y1, double x2, double y2, int pen, BrushStyle brush,
+                  std::uint32_t color) override {
+        pdf_.drawRect(x1, y1, x2, y2, pen, brush, color);
+    }
+    void drawImage(double x1, double y1, double x2, double y2, const QImage& image) override {
+        pdf_.drawImage(x1, y1, x2, y2, image);
+    }
+
+  private:
+    PdfBackend pdf_;
+};
+
+// The characters of a word as printed ("&amp;" is one).
+int characters(const Word& w) {
+    return QString::fromStdString(w.text)
+        .replace("&amp;", "&")
+        .replace("&lt;", "<")
+        .replace("&gt;", ">")
+        .replace("&quot;", "\"")
+        .replace("&apos;", "'")
+        .size();
+}
+
+bool overlap(const Word& a, const Word& b) {
+    // A text's box takes in the font's whole ascent and descent; lines of a form sit closer
+    // than that, so only the middle of each box counts.
+    auto inner = [](const Word& w) {
+        const double h = w.yMax - w.yMin;
+        return std::array<double, 4>{w.xMin + 0.5, w.yMin + 0.25 * h, w.xMax - 0.5,
+                                     w.yMax - 0.25 * h};
+    };
+    const auto p = inner(a), q = inner(b);
+    return p[0] < q[2] && q[0] < p[2] && p[1] < q[3] && q[1] < p[3];
+}
+
+}  // namespace
+
+// Each document with the longest values its columns hold: no text of a page runs into another
+// or past the sheet's edge.
+TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
+    using Print = std::function<void(DocumentContext&)>;
+    const char* kMany = "BRLIIIIIIIIIIII";
+    const struct {
+        const char* name;
+        int order;
+        const char* parties;  // their types, entry 1 on
+        Print print;
+    } documents[] = {
+        {"one-page application", 1004, kMany, [](DocumentContext& c) { LongVApp(c, 0, "06/10/2010"); }},
+        {"two-page application", 1004, "IIIIIIIIIIIIIII",
+         [](DocumentContext& c) { LongVAppNew(c, 0, "01/05/2011"); }},
+        {"boat application", 1005, "RLIIIIII", [](DocumentContext& c) { LongBApp(c, 0, "01/05/2011"); }},
+        {"old statement of facts", 1001, kMany, OldStatementOfFacts},
+        {"vehicle certification", 1001, kMany, [](DocumentContext& c) { CertVShort(c); }},
+        {"boat certification", 1020, kMany, [](DocumentContext& c) { CertBShort(c); }},
+        {"long vehicle certification", 1004, kMany, [](DocumentContext& c) { CertVLong(c); }},
+        {"long boat certification", 1005, kMany, [](DocumentContext& c) { CertBLong(c); }},
+        {"bill of sale 262", 1001, kMany, [](DocumentContext& c) { NewBS(c); }},
+        {"cpa", 1001, kMany, [](DocumentContext& c) { PrintCPA(c); }},
+        {"short notice", 1001, kMany, [](DocumentContext& c) { NotVShort(c, 1, "06/01/2021"); }},
+        {"short boat notice", 1003, kMany, [](DocumentContext& c) { NotBShort(c, 1, "06/01/2021"); }},
+        {"long notice", 1004, kMany, [](DocumentContext& c) { NotVLong(c, 1, "06/01/2021"); }},
+        {"long boat notice", 1005, kMany, [](DocumentContext& c) { NotBLong(c, 1, "06/01/2021"); }},
+        {"doj", 1001, kMany, DOJNotice},
+        {"stored notice", 1001, kMany, [](DocumentContext& c) { PrintStoredNotice(c, 1, "06/01/2021"); }},
+        {"disposal notice", 1008, kMany, [](DocumentContext& c) { NotU300(c, 1, ""); }},
+        {"disposal notice e", 1008, kMany, [](DocumentContext& c) { NotU300e(c, 1, ""); }},
+        {"statement 686a", 1008, kMany, SofFU500},
+        {"statement 49", 1008, kMany, SofFU500e},
+        {"statement 32", 1008, kMany, SofFU300e},
+        {"declaration", 1008, kMany, DofOppe},
+        {"warranty", 1001, kMany, [](DocumentContext& c) { Warrenty(c, 1); }},
+        {"transfer", 1001, kMany, NoticeOfTransfer},
+        {"bill of sale 135", 1001, kMany, BillOfSale},
+        {"statement 256", 1001, kMany, StatementOfFacts},
+        {"registration", 1001, kMany, AppForRegistration},
+        {"continue", 1006, kMany, PrintAppToConintue},
+        {"trouble ticket", 1001, kMany, TroubleTicket},
+        {"billing", 1004, kMany, [](DocumentContext& c) { BillingInvoice(c, 1); }},
+        {"nbi", 1004, kMany, [](DocumentContext& c) { PrintNBI(c, 1, 0); }},
+        {"ad request", 1004, kMany, AdRequest},
+        {"cover sheet", 1004, kMany, CoverSheet},
+        {"os dmv", 1002, kMany, [](DocumentContext& c) { OSDMVLetter(c, false); }},
+        {"soldier", 1001, kMany, PrintSoliderLetter},
+    };
+    for (const auto& d : documents) {
+        kit.loadOrder(d.order);
+        fillWithLongValues(kit, d.parties);
+        const std::string pdf = kit.ws.tempFolder() + "long " + d.name + ".pdf";
+        int printed = 0;
+        {
+            auto backend = std::make_unique<CountingPdf>(pdf);
+            CountingPdf& counter = *backend;
+            TReportPrinter printer(std::move(backend));
+            DocumentContext c = context(printer);
+            c.frame.StartPrintJob("Long values", "Portrait", "Duplex");
+            d.print(c);
+            c.frame.EndPrintJob();
+            printed = counter.printed;
+        }
+        const std::vector<std::string> sizes = pageSizes(pdf);
+        const std::vector<Word> words = allWords(pdf);
+        std::vector<std::string> faults;
+        int onTheSheet = 0;
+        for (const Word& w : words) onTheSheet += characters(w);
+        if (onTheSheet != printed)
+            faults.push_back(std::to_string(printed - onTheSheet) + " characters off the sheet");
+        auto where = [](const Word& w) {
+            return w.text + " (page " + std::to_string(w.page) + ", " +
+                   std::to_string(int(w.xMin)) + "," + std::to_string(int(w.yMax)) + ")";
+        };
+        for (size_t i = 0; i < words.size(); ++i) {
+            const Word& w = words[i];
+            const bool wide = sizes.at(w.page - 1) == "792 x 612";
+            if (w.xMin < 0 || w.yMin < 0 || w.xMax > (wide ? 792 : 612) ||
+                w.yMax > (wide ? 612 : 792))
+                faults.push_back(where(w) + " off the sheet");
+            for (size_t j = i + 1; j < words.size() && words[j].page == w.page; ++j)
+                if (overlap(w, words[j])) faults.push_back(where(w) + " over " + where(words[j]));
+        }
+        EXPECT_EQ(faults, std::vector<std::string>{}) << d.name;
+        if (getenv("LVDUMP")) { QFile::copy(QString::fromStdString(pdf), QString("/tmp/i58c_lv/") + d.name + ".pdf"); fprintf(stderr, "DOC %s %zu\n", d.name, faults.size()); for (auto& f : faults) fprintf(stderr, "  %s\n", f.c_str()); }
+    }
+}
