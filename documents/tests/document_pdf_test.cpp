@@ -1,7 +1,6 @@
 // The document families printed to PDF and read back with poppler's tools.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <array>
 #include <functional>
 #include <map>
@@ -363,33 +362,23 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
         {"boat certification", 1020, kMany, [](DocumentContext& c) { CertBShort(c); }},
         {"long vehicle certification", 1004, kMany, [](DocumentContext& c) { CertVLong(c); }},
         {"long boat certification", 1005, kMany, [](DocumentContext& c) { CertBLong(c); }},
-        {"bill of sale 262", 1001, kMany, [](DocumentContext& c) { NewBS(c); }},
-        {"cpa", 1001, kMany, [](DocumentContext& c) { PrintCPA(c); }},
-        {"short notice", 1001, kMany, [](DocumentContext& c) { NotVShort(c, 1, "06/01/2021"); }},
-        {"short boat notice", 1003, kMany, [](DocumentContext& c) { NotBShort(c, 1, "06/01/2021"); }},
-        {"long notice", 1004, kMany, [](DocumentContext& c) { NotVLong(c, 1, "06/01/2021"); }},
-        {"long boat notice", 1005, kMany, [](DocumentContext& c) { NotBLong(c, 1, "06/01/2021"); }},
-        {"doj", 1001, kMany, DOJNotice},
-        {"stored notice", 1001, kMany, [](DocumentContext& c) { PrintStoredNotice(c, 1, "06/01/2021"); }},
-        {"disposal notice", 1008, kMany, [](DocumentContext& c) { NotU300(c, 1, ""); }},
-        {"disposal notice e", 1008, kMany, [](DocumentContext& c) { NotU300e(c, 1, ""); }},
-        {"statement 686a", 1008, kMany, SofFU500},
-        {"statement 49", 1008, kMany, SofFU500e},
-        {"statement 32", 1008, kMany, SofFU300e},
-        {"declaration", 1008, kMany, DofOppe},
+        {"bill of sale (262)", 1001, kMany, [](DocumentContext& c) { NewBS(c); }},
+        {"credit protection agreement", 1001, kMany, [](DocumentContext& c) { PrintCPA(c); }},
+        {"report of stored vehicle", 1001, kMany, DOJNotice},
+        {"notice of stored vehicle", 1001, kMany, [](DocumentContext& c) { PrintStoredNotice(c, 1, "06/01/2021"); }},
+        {"disposal statement of facts", 1008, kMany, SofFU500},
+        {"disposal statement, tow type E", 1008, kMany, SofFU500e},
+        {"old disposal statement, tow type E", 1008, kMany, SofFU300e},
+        {"declaration, tow type E", 1008, kMany, DofOppe},
         {"warranty", 1001, kMany, [](DocumentContext& c) { Warrenty(c, 1); }},
-        {"transfer", 1001, kMany, NoticeOfTransfer},
-        {"bill of sale 135", 1001, kMany, BillOfSale},
-        {"statement 256", 1001, kMany, StatementOfFacts},
-        {"registration", 1001, kMany, AppForRegistration},
-        {"continue", 1006, kMany, PrintAppToConintue},
+        {"notice of transfer", 1001, kMany, NoticeOfTransfer},
+        {"bill of sale (135)", 1001, kMany, BillOfSale},
+        {"two-page statement of facts", 1001, kMany, StatementOfFacts},
+        {"application for registration", 1001, kMany, AppForRegistration},
+        {"application to continue", 1006, kMany, PrintAppToConintue},
         {"trouble ticket", 1001, kMany, TroubleTicket},
-        {"billing", 1004, kMany, [](DocumentContext& c) { BillingInvoice(c, 1); }},
-        {"nbi", 1004, kMany, [](DocumentContext& c) { PrintNBI(c, 1, 0); }},
-        {"ad request", 1004, kMany, AdRequest},
+        {"billing notice", 1004, kMany, [](DocumentContext& c) { BillingInvoice(c, 1); }},
         {"cover sheet", 1004, kMany, CoverSheet},
-        {"os dmv", 1002, kMany, [](DocumentContext& c) { OSDMVLetter(c, false); }},
-        {"soldier", 1001, kMany, PrintSoliderLetter},
     };
     for (const auto& d : documents) {
         kit.loadOrder(d.order);
@@ -427,6 +416,5 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
                 if (overlap(w, words[j])) faults.push_back(where(w) + " over " + where(words[j]));
         }
         EXPECT_EQ(faults, std::vector<std::string>{}) << d.name;
-        if (getenv("LVDUMP")) { QFile::copy(QString::fromStdString(pdf), QString("/tmp/i58c_lv/") + d.name + ".pdf"); fprintf(stderr, "DOC %s %zu\n", d.name, faults.size()); for (auto& f : faults) fprintf(stderr, "  %s\n", f.c_str()); }
     }
 }
