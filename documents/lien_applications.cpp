@@ -156,8 +156,8 @@ void printOnePageForm(DocumentContext& c, const std::string& date) {
     if (!tower) {
         s.SetPrintFont(7, true);
         pen.textWithin(3.75, 6.34,
-                       "SALE ADD: " + trimmedText(o.CustAddress2) + " " +
-                           trimmedText(o.CustMCity) + " " + o.CustMZip,
+                       "SALE ADD: " + trimmedText(o.CustAddress2) + " " + trimmedText(o.CustMCity) +
+                           " " + o.CustMZip,
                        kFirstColumn - 3.75);
         s.SetPrintFont(8, true);
         pen.textWithin(1.55, 7.02, co.CName, 5.25 - 1.55);

@@ -35,7 +35,6 @@ void StatementOfFacts(DocumentContext& c) {
     signature.size = 12;
     signature.bold = false;
     const double x = 0.85 + textWidthInches(f, QString::fromStdString(by));
-    c.frame.PrintTextAt(0, cutToWidth(c.company.Contact, signature, 6.05 - x), x, 10.45,
-                        signature);
+    c.frame.PrintTextAt(0, cutToWidth(c.company.Contact, signature, 6.05 - x), x, 10.45, signature);
     c.frame.PrintTextAt(0, InVal(o.Lien), 6.05, 10.45, f);
 }

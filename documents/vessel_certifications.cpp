@@ -85,8 +85,7 @@ bool CertBShort(DocumentContext& c) {
     pen.text(3.5, 9.06, areaCode(o.CustPhone1));
     pen.text(4.0, 9.06, phoneNumberAt6(o.CustPhone1));
     pen.textWithin(1.61, 9.37, trimmedText(o.CustAddress), 4.92 - 1.61);
-    pen.textWithin(1.61, 9.68, trimmedText(o.CustCity) + " " + trimmedText(o.CustZip),
-                   4.92 - 1.61);
+    pen.textWithin(1.61, 9.68, trimmedText(o.CustCity) + " " + trimmedText(o.CustZip), 4.92 - 1.61);
 
     const bool parties = c.state.PartyCount > 0;
     pen.text(1.49, parties ? 3.34 : 3.28, "X");

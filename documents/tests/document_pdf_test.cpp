@@ -268,9 +268,11 @@ void fillWithLongValues(DocumentKit& kit, const std::string& partyTypes) {
     s.PartyLines = {};
     for (size_t i = 1; i <= partyTypes.size(); ++i)
         s.PartyLines[i] = Lines{"WORLDWIDE MOTOR WARRANTY ACCEPTANCE CORP " + std::to_string(i),
-                                "ATTN WARRANTY RECOVERY DEPARTMENT", "98765 NORTHWESTERN HWY",
+                                "ATTN WARRANTY RECOVERY DEPARTMENT",
+                                "98765 NORTHWESTERN HWY",
                                 "SOUTH SAN FRANCISCO HEIGHTS, CA 94080",
-                                std::string(1, partyTypes[i - 1]), ""};
+                                std::string(1, partyTypes[i - 1]),
+                                ""};
     s.PartyCount = static_cast<int>(partyTypes.size());
 }
 
@@ -353,10 +355,12 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
         const char* parties;  // their types, entry 1 on
         Print print;
     } documents[] = {
-        {"one-page application", 1004, kMany, [](DocumentContext& c) { LongVApp(c, 0, "06/10/2010"); }},
+        {"one-page application", 1004, kMany,
+         [](DocumentContext& c) { LongVApp(c, 0, "06/10/2010"); }},
         {"two-page application", 1004, "IIIIIIIIIIIIIII",
          [](DocumentContext& c) { LongVAppNew(c, 0, "01/05/2011"); }},
-        {"boat application", 1005, "RLIIIIII", [](DocumentContext& c) { LongBApp(c, 0, "01/05/2011"); }},
+        {"boat application", 1005, "RLIIIIII",
+         [](DocumentContext& c) { LongBApp(c, 0, "01/05/2011"); }},
         {"old statement of facts", 1001, kMany, OldStatementOfFacts},
         {"vehicle certification", 1001, kMany, [](DocumentContext& c) { CertVShort(c); }},
         {"boat certification", 1020, kMany, [](DocumentContext& c) { CertBShort(c); }},
@@ -365,7 +369,8 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
         {"bill of sale (262)", 1001, kMany, [](DocumentContext& c) { NewBS(c); }},
         {"credit protection agreement", 1001, kMany, [](DocumentContext& c) { PrintCPA(c); }},
         {"report of stored vehicle", 1001, kMany, DOJNotice},
-        {"notice of stored vehicle", 1001, kMany, [](DocumentContext& c) { PrintStoredNotice(c, 1, "06/01/2021"); }},
+        {"notice of stored vehicle", 1001, kMany,
+         [](DocumentContext& c) { PrintStoredNotice(c, 1, "06/01/2021"); }},
         {"disposal statement of facts", 1008, kMany, SofFU500},
         {"disposal statement, tow type E", 1008, kMany, SofFU500e},
         {"old disposal statement, tow type E", 1008, kMany, SofFU300e},
