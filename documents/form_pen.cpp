@@ -27,15 +27,16 @@ double windowTextWidth(const std::string& s) {
     return textWidthInches(mainWindowFont(), ui::fromAnsi(s));
 }
 
-void printFourLines(FormPen& pen, const Lines& p, double x, double y) {
+void printFourLines(FormPen& pen, const Lines& p, double x, double y, double room) {
     const std::string lines[] = {p.Line1, p.Line2, p.Line3, p.Line4};
-    for (int k = 0; k < 4; ++k) pen.text(x + 0.10 * k, y, lines[k]);
+    for (int k = 0; k < 4; ++k) pen.textWithin(x + 0.10 * k, y, lines[k], room);
 }
 
 void printAddressAcross(FormPen& pen, double x, const AddressPlaces& at, const std::string& street,
                         const std::string& cityState, const std::string& zip) {
-    pen.text(x, at.street, street);
-    pen.text(x, at.city, cityPart(cityState));
+    // Turned, each part runs towards smaller y, up to where the next one starts.
+    pen.textWithin(x, at.street, street, at.street - at.city);
+    pen.textWithin(x, at.city, cityPart(cityState), at.city - at.state);
     pen.text(x, at.state, statePart(cityState));
     pen.text(x, at.zip, zip);
 }

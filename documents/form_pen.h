@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "documents/document_context.h"
@@ -48,13 +49,15 @@ PrintFont mainWindowFont();
 double windowTextWidth(const std::string& s);
 
 // Lines 1 to 4 of a party across a turned form: on the lines x, x + 0.1, x + 0.2, x + 0.3, all
-// from y.
-void printFourLines(FormPen& pen, const Lines& party, double x, double y);
+// from y, each cut to `room` inches.
+void printFourLines(FormPen& pen, const Lines& party, double x, double y,
+                    double room = std::numeric_limits<double>::infinity());
 
 // Where the parts of an address go along one line of a turned form.
 struct AddressPlaces {
     double street, city, state, zip;
 };
-// The street, the city part and the state of a "city, state" text, and the ZIP, on the line x.
+// The street, the city part and the state of a "city, state" text, and the ZIP, on the line x;
+// the street and the city cut where the next part starts.
 void printAddressAcross(FormPen& pen, double x, const AddressPlaces& at, const std::string& street,
                         const std::string& cityState, const std::string& zip);

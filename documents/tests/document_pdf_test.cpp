@@ -341,6 +341,8 @@ bool overlap(const Word& a, const Word& b) {
 TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
     using Print = std::function<void(DocumentContext&)>;
     const char* kMany = "BRLIIIIIIIIIIII";
+    // The notices place their parties in slots of their own; a few fill them.
+    const char* kFew = "RLII";
     // The kit's vector forms print texts of their own at fixed places; here they draw nothing,
     // so that only the documents' own texts are measured.
     TXbDataSet& elements = kit.data->tbFData;
@@ -384,6 +386,10 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
         {"trouble ticket", 1001, kMany, TroubleTicket},
         {"billing notice", 1004, kMany, [](DocumentContext& c) { BillingInvoice(c, 1); }},
         {"cover sheet", 1004, kMany, CoverSheet},
+        {"long notice", 1004, kFew, [](DocumentContext& c) { NotVLong(c, 1, "06/01/2021"); }},
+        {"long boat notice", 1005, kFew, [](DocumentContext& c) { NotBLong(c, 1, "06/01/2021"); }},
+        {"disposal notice", 1008, kFew, [](DocumentContext& c) { NotU300(c, 1, ""); }},
+        {"disposal notice, tow type E", 1008, kFew, [](DocumentContext& c) { NotU300e(c, 1, ""); }},
     };
     for (const auto& d : documents) {
         kit.loadOrder(d.order);
