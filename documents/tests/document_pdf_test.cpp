@@ -239,8 +239,7 @@ namespace {
 // Values as long as the columns hold, and the parties of `partyTypes`.
 void fillWithLongValues(DocumentKit& kit, const std::string& partyTypes) {
     TOrder& o = kit.order;
-    const std::string name = "MOUNTAIN VIEW WAREHOUSE MANAGEMENT GROUP";  // 40
-    o.CustName = name;
+    o.CustName = "MOUNTAIN VIEW WAREHOUSE MANAGEMENT GROUP";
     o.CustAddress = "12345 WESTMORELAND BOULEVARD BUILDING 40";
     o.CustCity = "RANCHO SANTA MARGARITA WEST, CA";
     o.CustAddress2 = "98765 NORTHWESTERN MEMORIAL HIGHWAY #100";
