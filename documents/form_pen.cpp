@@ -1,5 +1,7 @@
 #include "documents/form_pen.h"
 
+#include <algorithm>
+
 #include "documents/document_text.h"
 #include "documents/print_state.h"
 #include "platform/print/print_font.h"
@@ -19,6 +21,26 @@ std::string cutToWidth(const std::string& s, const PrintFont& font, double room)
         (textWidthInches(font, ui::fromAnsi(s.substr(0, mid))) <= room ? lo : hi) = mid;
     }
     return s.substr(0, lo);
+}
+
+std::vector<std::string> wrapToWidth(const std::string& s, const PrintFont& font, double room) {
+    std::vector<std::string> lines;
+    std::string rest = s;
+    for (;;) {
+        const std::string fits = cutToWidth(rest, font, room);
+        if (fits.size() == rest.size()) break;
+        // Break at the last blank that fits; a word wider than the room is broken where it ends.
+        const size_t blank = rest.find_last_of(' ', fits.size());
+        const size_t end =
+            blank != std::string::npos && blank > 0 ? blank : std::max<size_t>(fits.size(), 1);
+        const size_t head = rest.find_last_not_of(' ', end - 1);
+        if (head != std::string::npos) lines.push_back(rest.substr(0, head + 1));
+        const size_t next = rest.find_first_not_of(' ', end);
+        if (next == std::string::npos) return lines;
+        rest = rest.substr(next);
+    }
+    lines.push_back(rest);
+    return lines;
 }
 
 PrintFont mainWindowFont() { return PrintFont{kDefaultPrintFace, 8}; }

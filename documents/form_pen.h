@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "documents/document_context.h"
 
@@ -10,6 +11,10 @@ inline constexpr double kSheetMargin = 0.25;
 
 // As many of the first characters of `s` as fit in `room` inches in `font`.
 std::string cutToWidth(const std::string& s, const PrintFont& font, double room);
+
+// `s` broken into lines of at most `room` inches in `font`: at blanks where it can, inside a
+// word only when that word alone is wider than the room. A text that fits is one line.
+std::vector<std::string> wrapToWidth(const std::string& s, const PrintFont& font, double room);
 
 // Places a document's texts over its form: each text in the print state's PrintFont at one
 // rotation (90 over a form image stored turned), through the frame's PrintTextAt.

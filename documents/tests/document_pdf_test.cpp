@@ -8,6 +8,7 @@
 #include "data/data_module.h"
 #include "documents/certifications.h"
 #include "documents/disposal_notices.h"
+#include "documents/document_text.h"
 #include "documents/labels.h"
 #include "documents/letters.h"
 #include "documents/lien_applications.h"
@@ -389,6 +390,22 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
         {"long boat notice", 1005, kFew, [](DocumentContext& c) { NotBLong(c, 1, "06/01/2021"); }},
         {"disposal notice", 1008, kFew, [](DocumentContext& c) { NotU300(c, 1, ""); }},
         {"disposal notice, tow type E", 1008, kFew, [](DocumentContext& c) { NotU300e(c, 1, ""); }},
+        {"ad request", 1001, kMany, AdRequest},
+        {"ad request, towed boat", 1020, kMany, AdRequest},
+        {"out-of-state DMV letter", 1002, kMany, [](DocumentContext& c) { OSDMVLetter(c, false); }},
+        {"soldier letter", 1001, kMany,
+         [](DocumentContext& c) {
+             // To one of the order's parties, from a customer with a long name.
+             ASSERT_TRUE(c.data.tbSingleRLIs.Locate("ORDER", Variant(1001), 0));
+             TXbDataSet& customers = c.data.tbCustomers;
+             ASSERT_TRUE(customers.Locate("CUSCODE", Variant(trimmedText(c.order.Customer)), 0));
+             customers.Edit();
+             customers.FieldByName("CNAME").SetAsString(c.order.CustName);
+             customers.FieldByName("PHONE1").SetAsString(c.order.CustPhone1);
+             customers.Post();
+             c.order.Instr1 = c.order.PName;
+             PrintSoliderLetter(c);
+         }},
     };
     for (const auto& d : documents) {
         kit.loadOrder(d.order);
