@@ -385,6 +385,7 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
         {"application to continue", 1006, kMany, PrintAppToConintue},
         {"trouble ticket", 1001, kMany, TroubleTicket},
         {"billing notice", 1004, kMany, [](DocumentContext& c) { BillingInvoice(c, 1); }},
+        {"notice and billing", 1001, kMany, [](DocumentContext& c) { PrintNBI(c, 1, 0); }},
         {"cover sheet", 1004, kMany, CoverSheet},
         {"long notice", 1004, kFew, [](DocumentContext& c) { NotVLong(c, 1, "06/01/2021"); }},
         {"long boat notice", 1005, kFew, [](DocumentContext& c) { NotBLong(c, 1, "06/01/2021"); }},
