@@ -328,6 +328,26 @@ TEST_F(DiskFileLockTest, FailuresNameTheFullFileName) {
     EXPECT_FALSE(readOnly.Written());
 }
 
+// Another process may hold the open file description a moment past close() (one reading
+// /proc/<pid>/fd does); a second descriptor of it stands for that reference here.
+TEST_F(DiskFileLockTest, AClosedOpenHoldsNoLockWhileItsDescriptionLivesOn) {
+    const std::string path = makeFile("COMPANY.DBF");
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        GSO_DiskFile first(path, shared, true);
+        first.OpenExisting();
+        ASSERT_TRUE(first.LockRange(5, 1));
+        const int reference = ::dup(first.Handle());
+        ASSERT_NE(reference, -1);
+        first.CloseFile();
+        GSO_DiskFile again(path, false, true);
+        EXPECT_NO_THROW(again.OpenExisting());
+        EXPECT_TRUE(again.LockRange(5, 1));
+        again.CloseFile();
+        ::close(reference);
+    }
+}
+
 TEST_F(DiskFileLockTest, CreateNewRefusesToEmptyAFileThatIsOpen) {
     const std::string path = makeFile("a.dbf", 50);
     GSO_DiskFile open(path, true, true);
