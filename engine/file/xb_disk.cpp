@@ -140,10 +140,17 @@ void GSO_DiskFile::openHandle() {
     }
     handle_ = fd;
     handleWritable_ = writable;
+    handleOwner_ = ::getpid();
 }
 
 void GSO_DiskFile::closeHandle() {
-    if (handle_ != -1) releaseAndClose(handle_);
+    // A forked child shares the description with its parent: its close must leave the
+    // parent's locks alone.
+    if (handle_ == -1) return;
+    if (handleOwner_ == ::getpid())
+        releaseAndClose(handle_);
+    else
+        ::close(handle_);
     handle_ = -1;
 }
 

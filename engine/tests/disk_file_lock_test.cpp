@@ -348,6 +348,24 @@ TEST_F(DiskFileLockTest, AClosedOpenHoldsNoLockWhileItsDescriptionLivesOn) {
     }
 }
 
+// A forked child that closes the files it inherited (as a child ending its work does) leaves
+// the parent's opens as they were.
+TEST_F(DiskFileLockTest, AForkedChildClosingItsCopiesLeavesTheParentsOpensHeld) {
+    const std::string path = makeFile("COMPANY.DBF");
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        GSO_DiskFile mine(path, shared, true);
+        mine.OpenExisting();
+        ASSERT_EQ(RunInChild([] {
+                      CloseAllFiles();
+                      return 0;
+                  }),
+                  0);
+        GSO_DiskFile other(path, false, true);
+        EXPECT_EQ(messageOf([&] { other.OpenExisting(); }), "Access denied to file " + path);
+    }
+}
+
 TEST_F(DiskFileLockTest, CreateNewRefusesToEmptyAFileThatIsOpen) {
     const std::string path = makeFile("a.dbf", 50);
     GSO_DiskFile open(path, true, true);
