@@ -144,8 +144,8 @@ void GSO_DiskFile::openHandle() {
 }
 
 void GSO_DiskFile::closeHandle() {
-    // A forked child shares the description with its parent: its close must leave the
-    // parent's locks alone.
+    // A forked child shares the description with its parent: its close must not end the
+    // parent's open.
     if (handle_ == -1) return;
     if (handleOwner_ == ::getpid())
         releaseAndClose(handle_);

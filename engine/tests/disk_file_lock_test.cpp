@@ -328,29 +328,11 @@ TEST_F(DiskFileLockTest, FailuresNameTheFullFileName) {
     EXPECT_FALSE(readOnly.Written());
 }
 
-// Another process may hold the open file description a moment past close() (one reading
-// /proc/<pid>/fd does); a second descriptor of it stands for that reference here.
-TEST_F(DiskFileLockTest, AClosedOpenHoldsNoLockWhileItsDescriptionLivesOn) {
-    const std::string path = makeFile("COMPANY.DBF");
-    for (bool shared : {false, true}) {
-        SCOPED_TRACE(shared ? "shared" : "exclusive");
-        GSO_DiskFile first(path, shared, true);
-        first.OpenExisting();
-        ASSERT_TRUE(first.LockRange(5, 1));
-        const int reference = ::dup(first.Handle());
-        ASSERT_NE(reference, -1);
-        first.CloseFile();
-        GSO_DiskFile again(path, false, true);
-        EXPECT_NO_THROW(again.OpenExisting());
-        EXPECT_TRUE(again.LockRange(5, 1));
-        again.CloseFile();
-        ::close(reference);
-    }
-}
-
-// A forked child that closes the files it inherited (as a child ending its work does) leaves
-// the parent's opens as they were.
-TEST_F(DiskFileLockTest, AForkedChildClosingItsCopiesLeavesTheParentsOpensHeld) {
+// An open's locks last as long as the object that took them. Another process may hold its open
+// file description a moment past close() (one reading /proc/<pid>/fd does; a second descriptor
+// stands for that here), and a forked child that closes the copies it inherited, as a child
+// ending its work does, must not end the parent's open.
+TEST_F(DiskFileLockTest, AnOpensLocksLastAsLongAsTheObjectThatTookThem) {
     const std::string path = makeFile("COMPANY.DBF");
     for (bool shared : {false, true}) {
         SCOPED_TRACE(shared ? "shared" : "exclusive");
@@ -363,6 +345,15 @@ TEST_F(DiskFileLockTest, AForkedChildClosingItsCopiesLeavesTheParentsOpensHeld) 
                   0);
         GSO_DiskFile other(path, false, true);
         EXPECT_EQ(messageOf([&] { other.OpenExisting(); }), "Access denied to file " + path);
+
+        ASSERT_TRUE(mine.LockRange(5, 1));
+        const int reference = ::dup(mine.Handle());
+        ASSERT_NE(reference, -1);
+        mine.CloseFile();
+        EXPECT_NO_THROW(other.OpenExisting());
+        EXPECT_TRUE(other.LockRange(5, 1));
+        other.CloseFile();
+        ::close(reference);
     }
 }
 
