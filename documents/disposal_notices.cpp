@@ -1,11 +1,15 @@
 #include "documents/disposal_notices.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "data/company.h"
 #include "data/order.h"
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "documents/document_text.h"
 #include "documents/form_pen.h"
+#include "documents/party_pages.h"
 #include "platform/print/report_printer.h"
 
 std::string noticeMailDate(const DocumentContext& c) {
@@ -167,8 +171,8 @@ void NotU300(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
     pen.signatureWithin(5.60, contactY, trimmedText(c.company.Contact), contactY - 3.00);
 
     // Registered and legal owner in their slots; interested parties fill three places of a
-    // first column, then a second column that goes on as far as they need.
-    int interested = 0;
+    // first column, then a second column up to the cert line; the others go on following pages.
+    std::vector<int> interested;
     for (int i = 1; i <= s.PartyCount && i <= kMaxParties; ++i) {
         const Lines& p = s.PartyLines[i];
         if (p.PartyType == "R") {
@@ -176,13 +180,23 @@ void NotU300(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
         } else if (p.PartyType == "L") {
             printFourLines(pen, p, 2.70, 3.00, 3.00 - kSheetMargin);
         } else if (p.PartyType == "I") {
-            const int k = interested++;
-            if (k < 3)
-                printFourLines(pen, p, 3.70 + 0.50 * k, 3.00, 3.00 - 1.65);
-            else
-                printFourLines(pen, p, 3.70 + 0.50 * (k - 3), 1.65, 1.65 - kSheetMargin);
+            interested.push_back(i);
         }
     }
+    constexpr size_t kFirstColumn = 3, kPlaces = kFirstColumn + 4;
+    auto placeInterested = [&](int entry, size_t slot) {
+        const Lines& p = s.PartyLines[entry];
+        const double k = static_cast<double>(slot < kFirstColumn ? slot : slot - kFirstColumn);
+        if (slot < kFirstColumn)
+            printFourLines(pen, p, 3.70 + 0.50 * k, 3.00, 3.00 - 1.65);
+        else
+            printFourLines(pen, p, 3.70 + 0.50 * k, 1.65, 1.65 - kSheetMargin);
+    };
+    const size_t onForm = std::min(interested.size(), kPlaces);
+    for (size_t k = 0; k < onForm; ++k) placeInterested(interested[k], k);
+    printOnFollowingPages(
+        c, std::vector<int>(interested.begin() + static_cast<std::ptrdiff_t>(onForm), interested.end()),
+        kPlaces, [&] { pen.text(0.35, 9.40, orderReference(o)); }, placeInterested);
 }
 
 bool OldDisposalStatement(TDateTime lienDate) { return lienDate < dates::EncodeDate(2005, 4, 7); }

@@ -12,6 +12,7 @@
 #include "documents/document_text.h"
 #include "documents/form_pen.h"
 #include "documents/other_dmv_forms.h"
+#include "documents/party_pages.h"
 #include "platform/print/report_printer.h"
 
 namespace {
@@ -85,12 +86,9 @@ void signAfter(DocumentContext& c, FormPen& pen, double x, double y, const std::
 // The second page's list: a party every 0.66 in from y 1.27. Thirteen fit above the signature
 // line at y 10.31.
 constexpr size_t kPartiesOnSecondPage = 13;
-void printPartyList(FormPen& pen, const TPrintState& s, const std::vector<int>& parties,
-                    size_t from, size_t to) {
-    for (size_t k = from; k < to; ++k) {
-        const double y = 1.27 + 0.66 * static_cast<double>(k - from);
-        printTwoLines(pen, s.PartyLines[parties[k]], y, y + 0.33);
-    }
+void printListEntry(FormPen& pen, const Lines& p, size_t slot) {
+    const double y = 1.27 + 0.66 * static_cast<double>(slot);
+    printTwoLines(pen, p, y, y + 0.33);
 }
 
 // The top of the second page and of the list's continuation: the reference and the vehicle.
@@ -102,6 +100,16 @@ void printVehicleHeading(DocumentContext& c, FormPen& pen) {
     pen.text(0.45, 0.60, o.Lic);
     pen.text(3.35, 0.60, o.Vin);
     pen.text(6.35, 0.60, o.Engno);
+}
+
+// The vessel application's parties: the first half of them from y 4.75 up to where the second
+// half starts at y 2.50, those up to the sheet's edge. Interested parties' places step 1.00 in
+// across from x 5.34; three fit on the portrait sheet.
+double boatPartyRoom(double y) { return y > 2.50 ? y - 2.50 : y - kSheetMargin; }
+constexpr int kBoatPlacesPerHalf = 3;
+void printBoatInterested(FormPen& pen, const Lines& p, int place, double y) {
+    const double x = 5.34 + 1.00 * place;
+    printThreeLinesAcross(pen, p, {x, x + 0.33, x + 0.66}, y, boatPartyRoom(y));
 }
 
 void printOnePageForm(DocumentContext& c, const std::string& date) {
@@ -338,14 +346,13 @@ void LongVAppNew(DocumentContext& c, int /*party*/, const std::string& date) {
         if (i != firstB && i != firstR && i != firstL && !IsBlank(s.PartyLines[i].Line1))
             others.push_back(i);
     const size_t onForm = std::min(others.size(), kPartiesOnSecondPage);
-    printPartyList(pen, s, others, 0, onForm);
+    for (size_t k = 0; k < onForm; ++k) printListEntry(pen, s.PartyLines[others[k]], k);
     signAfter(c, pen, 1.00, 10.31, trimmedText(o.CustName) + " By", 0.10, 6.30);
     pen.text(6.30, 10.31, date);
-    if (onForm < others.size()) {
-        printer.NewPage();
-        printVehicleHeading(c, pen);
-        printPartyList(pen, s, others, onForm, others.size());
-    }
+    printOnFollowingPages(
+        c, std::vector<int>(others.begin() + static_cast<std::ptrdiff_t>(onForm), others.end()),
+        kPartiesOnSecondPage, [&] { printVehicleHeading(c, pen); },
+        [&](int entry, size_t slot) { printListEntry(pen, s.PartyLines[entry], slot); });
 }
 
 void LongBApp(DocumentContext& c, int /*party*/, const std::string& date) {
@@ -418,27 +425,40 @@ void LongBApp(DocumentContext& c, int /*party*/, const std::string& date) {
         pen.text(2.32, 1.70, o.PZip);
     }
     // Parties 1 to 5 start at y 4.75, 6 to 10 at y 2.50; each type has its lines across the
-    // sheet, and interested parties step 1.00 in per party, again from the sixth on.
-    double nextI = 5.34;
-    for (int i = 1; i <= 10; ++i) {
-        if (i == 6) nextI = 5.34;
+    // sheet, and interested parties step 1.00 in per party, again from the sixth on. The sheet
+    // has room for three interested parties in each half; the others, and the parties past the
+    // tenth, go on following pages at those places.
+    std::vector<int> rest;
+    int placed = 0;
+    for (int i = 1; i <= kMaxParties; ++i) {
+        if (i == 6) placed = 0;
         const Lines& p = s.PartyLines[i];
-        const double y = i <= 5 ? 4.75 : 2.50;
-        // The first five run up to where the next five start, those up to the sheet's edge.
-        const double room = i <= 5 ? 4.75 - 2.50 : 2.50 - kSheetMargin;
-        std::array<double, 3> x;
+        const bool interested = p.PartyType == "I";
+        std::array<double, 3> x{};
         if (p.PartyType == "R") {
             x = {3.03, 3.36, 3.68};
         } else if (p.PartyType == "L") {
             x = {3.96, 4.27, 4.58};
         } else if (p.PartyType == "B" && marker == " ") {
             x = {1.70, 2.01, 2.32};
-        } else if (p.PartyType == "I") {
-            x = {nextI, nextI + 0.33, nextI + 0.66};
-            nextI += 1.00;
-        } else {
+        } else if (!interested) {
             continue;
         }
-        printThreeLinesAcross(pen, p, x, y, room);
+        if (i > 10 || (interested && placed == kBoatPlacesPerHalf)) {
+            if (!IsBlank(p.Line1)) rest.push_back(i);
+            continue;
+        }
+        const double y = i <= 5 ? 4.75 : 2.50;
+        if (interested)
+            printBoatInterested(pen, p, placed++, y);
+        else
+            printThreeLinesAcross(pen, p, x, y, boatPartyRoom(y));
     }
+    printOnFollowingPages(
+        c, rest, 2 * kBoatPlacesPerHalf, [&] { pen.text(0.50, 6.30, orderReference(o)); },
+        [&](int entry, size_t slot) {
+            const int k = static_cast<int>(slot);
+            printBoatInterested(pen, s.PartyLines[entry], k % kBoatPlacesPerHalf,
+                                k < kBoatPlacesPerHalf ? 4.75 : 2.50);
+        });
 }

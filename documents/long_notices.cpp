@@ -1,3 +1,6 @@
+#include <iterator>
+#include <vector>
+
 #include "data/company.h"
 #include "data/order.h"
 #include "data/text_helpers.h"
@@ -7,12 +10,13 @@
 #include "documents/notice_frame.h"
 #include "documents/notices.h"
 #include "documents/parties.h"
+#include "documents/party_pages.h"
 #include "platform/print/report_printer.h"
 
 namespace {
 
-// Where the k-th interested party (from 1) prints on the long vehicle notice. Slots on the
-// owners' lines carry "*", which the form's legend explains.
+// Where the interested parties print on the long vehicle notice, in turn. Slots on the owners'
+// lines carry "*", which the form's legend explains.
 struct Slot {
     double x, y;
     const char* prefix;
@@ -21,24 +25,26 @@ constexpr Slot kInterestedSlots[] = {
     {4.19, 9.6, ""},  {4.19, 8.4, " "}, {4.19, 7.2, " "}, {3.22, 8.4, "*"}, {3.22, 7.2, "*"},
     {3.69, 8.4, "*"}, {3.69, 7.2, "*"}, {4.20, 6.0, " "}, {3.22, 4.8, "*"}, {3.69, 3.6, "*"}};
 
-Slot interestedSlot(int k) {
-    if (k <= 10) return kInterestedSlots[k - 1];
-    // Past the tenth the slots start again, the first three on the line 4.2 and the first
-    // with a blank prefix.
-    Slot slot = kInterestedSlots[k - 11];
-    if (k - 10 <= 3) slot.x = 4.20;
-    if (k == 11) slot.prefix = " ";
-    return slot;
-}
-
 // Slots along a line are 1.2 in apart.
 constexpr double kSlotRoom = 1.2;
 
 // The first owner of a type at y 9.6, the second at 8.4, every later one at 7.2.
 double ownerY(int seen) { return seen == 0 ? 9.6 : seen == 1 ? 8.4 : 7.2; }
 
-void printVehicleParties(FormPen& pen, const TPrintState& s) {
-    int registered = 0, legal = 0, interested = 0;
+// An interested party in its slot (from 0).
+void printInterested(FormPen& pen, const Lines& p, size_t slot) {
+    const Slot& at = kInterestedSlots[slot];
+    Lines marked = p;
+    marked.Line1 = at.prefix + p.Line1;
+    printFourLines(pen, marked, at.x, at.y, kSlotRoom);
+}
+
+// The owners and as many interested parties as the form has slots for; returns the entries of
+// the interested parties left over.
+std::vector<int> printVehicleParties(FormPen& pen, const TPrintState& s) {
+    int registered = 0, legal = 0;
+    std::vector<int> rest;
+    size_t interested = 0;
     for (int i = 1; i <= s.PartyCount && i <= kMaxParties; ++i) {
         const Lines& p = s.PartyLines[i];
         if (p.PartyType == "R") {
@@ -46,12 +52,13 @@ void printVehicleParties(FormPen& pen, const TPrintState& s) {
         } else if (p.PartyType == "L") {
             printFourLines(pen, p, 3.69, ownerY(legal++), kSlotRoom);
         } else if (p.PartyType == "I") {
-            const Slot slot = interestedSlot(++interested);
-            Lines marked = p;
-            marked.Line1 = slot.prefix + p.Line1;
-            printFourLines(pen, marked, slot.x, slot.y, kSlotRoom);
+            if (interested < std::size(kInterestedSlots))
+                printInterested(pen, p, interested++);
+            else
+                rest.push_back(i);
         }
     }
+    return rest;
 }
 
 // The page that carries the party's address for a window envelope: upright, 10 pt, the
@@ -88,7 +95,7 @@ void NotVLong(DocumentContext& c, int party, const std::string& date) {
     s.FormCount = std::to_string(s.PartyCount);
     s.SetPrintFont(6, true);
     pen.text(4.57, 8.40, "* Denotes an Interested Party");
-    printVehicleParties(pen, s);
+    const std::vector<int> rest = printVehicleParties(pen, s);
 
     s.SetPrintFont(8, true);
     pen.text(1.50, 10.35, "X");
@@ -136,6 +143,14 @@ void NotVLong(DocumentContext& c, int party, const std::string& date) {
         pen.text(7.98, 10.35, addressLine(co.address, co.city, co.zip));
     }
 
+    printOnFollowingPages(
+        c, rest, std::size(kInterestedSlots),
+        [&] {
+            s.SetPrintFont(8, true);
+            pen.text(0.40, 1.00, orderReference(o));
+            s.SetPrintFont(6, true);
+        },
+        [&](int entry, size_t slot) { printInterested(pen, s.PartyLines[entry], slot); });
     if (addressee) printAddresseePage(c, *addressee, 1.25, true);
 }
 

@@ -12,6 +12,17 @@ void startTurnedNotice(DocumentContext& c, const std::string& form) {
     c.state.SetSignatureFont();
 }
 
+PartyCursor partyPlace(PartyCursor first, size_t slot) {
+    for (size_t k = 0; k < slot; ++k) first.advance();
+    return first;
+}
+
+size_t placesOnSheet(const PartyCursor& first) {
+    size_t n = 0;
+    for (PartyCursor at = first; at.x + 0.30 <= 8.5 - kSheetMargin; at.advance()) ++n;
+    return n;
+}
+
 void printVesselUnit(FormPen& pen, double x, const VesselPlaces& at, const TOrder& o,
                      VesselUnit unit, const std::string& separator) {
     const bool vessel = unit == VesselUnit::Vessel;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct DocumentContext;
@@ -23,6 +24,11 @@ struct PartyCursor {
         }
     }
 };
+
+// The place `slot` (from 0) of those that start at `first`.
+PartyCursor partyPlace(PartyCursor first, size_t slot);
+// How many of those places hold a party's four lines (0.30 in across) on a portrait sheet.
+size_t placesOnSheet(const PartyCursor& first);
 
 class FormPen;
 class TOrder;

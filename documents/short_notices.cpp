@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "data/company.h"
 #include "data/data_module.h"
@@ -11,6 +12,7 @@
 #include "documents/form_pen.h"
 #include "documents/notice_frame.h"
 #include "documents/notices.h"
+#include "documents/party_pages.h"
 #include "xb_dataset.h"
 
 namespace {
@@ -121,7 +123,8 @@ void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
     bool registered = false;
     // The agent's address runs along the second line of a party's upper place; without the
     // agent's block the place is free.
-    PartyCursor interested{5.70, 3.40, c.isTower ? 8.80 : 3.40};
+    const PartyCursor firstPlace{5.70, 3.40, c.isTower ? 8.80 : 3.40};
+    std::vector<int> interested;
     for (int i = 1; i <= kMaxParties; ++i) {
         const Lines& p = s.PartyLines[i];
         if (p.PartyType == "R") {
@@ -130,10 +133,16 @@ void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
         } else if (p.PartyType == "L") {
             printFourLines(pen, p, 3.60, 3.40);
         } else if (p.PartyType == "I") {
-            printFourLines(pen, p, interested.x, interested.y);
-            interested.advance();
+            interested.push_back(i);
         }
     }
+    const size_t perPage = placesOnSheet(firstPlace);
+    auto placeInterested = [&](int entry, size_t slot) {
+        const PartyCursor at = partyPlace(firstPlace, slot);
+        printFourLines(pen, s.PartyLines[entry], at.x, at.y);
+    };
+    const size_t onForm = std::min(interested.size(), perPage);
+    for (size_t k = 0; k < onForm; ++k) placeInterested(interested[k], k);
     if (!registered && vinRecordNotOnFile(c)) pen.text(2.70, 3.40, kVinNotOnFile);
 
     if (const char* option = unavailableOption(o.Days)) {
@@ -142,6 +151,9 @@ void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
         for (double x : {6.85, 7.16, 7.77}) pen.text(x, 9.65, crossed);
     }
     s.FormContrast = false;
+    printOnFollowingPages(
+        c, std::vector<int>(interested.begin() + static_cast<std::ptrdiff_t>(onForm), interested.end()),
+        perPage, [&] { pen.text(0.40, 9.85, orderReference(o)); }, placeInterested);
 }
 
 void NotBShort(DocumentContext& c, int /*party*/, const std::string& date) {
@@ -192,7 +204,8 @@ void NotBShort(DocumentContext& c, int /*party*/, const std::string& date) {
     };
     // The customer's and the agent's addresses run along the upper places' lines, so interested
     // parties take the lower places only, one column each.
-    PartyCursor interested{5.20, 3.60, 3.60};
+    const PartyCursor firstPlace{5.20, 3.60, 3.60};
+    std::vector<int> interested;
     for (int i = 1; i <= kMaxParties; ++i) {
         const Lines& p = s.PartyLines[i];
         if (p.PartyType == "R") {
@@ -200,8 +213,17 @@ void NotBShort(DocumentContext& c, int /*party*/, const std::string& date) {
         } else if (p.PartyType == "L") {
             printParty(p, 3.30, 3.60);
         } else if (p.PartyType == "I") {
-            printParty(p, interested.x, interested.y);
-            interested.advance();
+            interested.push_back(i);
         }
     }
+    const size_t perPage = placesOnSheet(firstPlace);
+    auto placeInterested = [&](int entry, size_t slot) {
+        const PartyCursor at = partyPlace(firstPlace, slot);
+        printParty(s.PartyLines[entry], at.x, at.y);
+    };
+    const size_t onForm = std::min(interested.size(), perPage);
+    for (size_t k = 0; k < onForm; ++k) placeInterested(interested[k], k);
+    printOnFollowingPages(
+        c, std::vector<int>(interested.begin() + static_cast<std::ptrdiff_t>(onForm), interested.end()),
+        perPage, [&] { pen.text(0.50, 10.00, orderReference(o)); }, placeInterested);
 }

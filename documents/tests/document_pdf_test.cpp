@@ -341,8 +341,9 @@ bool overlap(const Word& a, const Word& b) {
 TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
     using Print = std::function<void(DocumentContext&)>;
     const char* kMany = "BRLIIIIIIIIIIII";
-    // The notices place their parties in slots of their own; a few fill them.
+    // The notices place their parties in slots of their own; a few fill them, the most do not.
     const char* kFew = "RLII";
+    const char* kFifteen = "RLIIIIIIIIIIIII";
     // The kit's vector forms print texts of their own at fixed places; here they draw nothing,
     // so that only the documents' own texts are measured.
     TXbDataSet& elements = kit.data->tbFData;
@@ -394,6 +395,16 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
         {"short notice", 1001, kFew, [](DocumentContext& c) { NotVShort(c, 1, "06/01/2021"); }},
         {"short boat notice", 1003, kFew,
          [](DocumentContext& c) { NotBShort(c, 1, "06/01/2021"); }},
+        {"long notice, 15 parties", 1004, kFifteen,
+         [](DocumentContext& c) { NotVLong(c, 1, "06/01/2021"); }},
+        {"short notice, 15 parties", 1001, kFifteen,
+         [](DocumentContext& c) { NotVShort(c, 1, "06/01/2021"); }},
+        {"short boat notice, 15 parties", 1003, kFifteen,
+         [](DocumentContext& c) { NotBShort(c, 1, "06/01/2021"); }},
+        {"boat application, 15 parties", 1005, kFifteen,
+         [](DocumentContext& c) { LongBApp(c, 0, "01/05/2011"); }},
+        {"disposal notice, 15 parties", 1008, kFifteen,
+         [](DocumentContext& c) { NotU300(c, 1, ""); }},
         {"ad request", 1001, kMany, AdRequest},
         {"ad request, towed boat", 1020, kMany, AdRequest},
         {"out-of-state DMV letter", 1002, kMany, [](DocumentContext& c) { OSDMVLetter(c, false); }},
