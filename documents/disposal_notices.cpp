@@ -195,7 +195,9 @@ void NotU300(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
     const size_t onForm = std::min(interested.size(), kPlaces);
     for (size_t k = 0; k < onForm; ++k) placeInterested(interested[k], k);
     printOnFollowingPages(
-        c, std::vector<int>(interested.begin() + static_cast<std::ptrdiff_t>(onForm), interested.end()),
+        c,
+        std::vector<int>(interested.begin() + static_cast<std::ptrdiff_t>(onForm),
+                         interested.end()),
         kPlaces, [&] { pen.text(0.35, 9.40, orderReference(o)); }, placeInterested);
 }
 

@@ -152,7 +152,9 @@ void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
     }
     s.FormContrast = false;
     printOnFollowingPages(
-        c, std::vector<int>(interested.begin() + static_cast<std::ptrdiff_t>(onForm), interested.end()),
+        c,
+        std::vector<int>(interested.begin() + static_cast<std::ptrdiff_t>(onForm),
+                         interested.end()),
         perPage, [&] { pen.text(0.40, 9.85, orderReference(o)); }, placeInterested);
 }
 
@@ -224,6 +226,8 @@ void NotBShort(DocumentContext& c, int /*party*/, const std::string& date) {
     const size_t onForm = std::min(interested.size(), perPage);
     for (size_t k = 0; k < onForm; ++k) placeInterested(interested[k], k);
     printOnFollowingPages(
-        c, std::vector<int>(interested.begin() + static_cast<std::ptrdiff_t>(onForm), interested.end()),
+        c,
+        std::vector<int>(interested.begin() + static_cast<std::ptrdiff_t>(onForm),
+                         interested.end()),
         perPage, [&] { pen.text(0.50, 10.00, orderReference(o)); }, placeInterested);
 }

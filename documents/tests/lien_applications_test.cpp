@@ -289,7 +289,8 @@ TEST_F(LongApps, VesselFormIsTurnedWithItsPartiesAcrossTheSheet) {
                 party("B", "B8"), party("I", "I9"), party("X", "X10"), party("I", "I11")});
     kit.state.FormContrast = false;
     const auto ops = print(LongBApp);
-    EXPECT_EQ(formSequence(ops), "152:ccw");
+    // The eleventh goes on a page after the form, at the first interested party's place.
+    EXPECT_EQ(formSequence(ops), "152:ccw np");
     EXPECT_TRUE(kit.state.FormContrast);
     for (const PrintOp& op : ops) {
         if (op.kind == PrintOp::Kind::Text) {
@@ -313,7 +314,7 @@ TEST_F(LongApps, VesselFormIsTurnedWithItsPartiesAcrossTheSheet) {
         {"B8", at(1.70, 2.50, 90, f)},
         {"I9", at(7.34, 2.50, 90, f)},
         {"X10", "missing"},
-        {"I11", "missing"},
+        {"I11", at(5.34, 4.75, 90, f)},
         {"COAST MARINA STORAGE By", at(6.53, 8.85, 90, f)},
         {"Dana Reyes",
          at(6.53, 8.95 - windowTextWidth("COAST MARINA STORAGE By"), 90, "12 Segoe Script")},

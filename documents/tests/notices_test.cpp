@@ -354,8 +354,9 @@ TEST_F(Notices, LongVehicleNoticeSlotsAndLegend) {
     EXPECT_EQ(placeOf(ops, "Dana Reyes"),
               at(6.36, 8.75 - textWidthInches(bold(8), "BAY TOW By"), 90, "12 Segoe Script"));
 
-    // Past the tenth interested party the slots start again, the first on the line 4.2 with
-    // a blank prefix; entries past PartyCount are not read, and an unset expiry prints empty.
+    // Past the tenth interested party the list goes on on a page after the form's, under the
+    // form's reference and in the same slots; entries past PartyCount are not read, and an
+    // unset expiry prints empty.
     parties.resize(4);
     for (int k = 1; k <= 11; ++k) parties.push_back(party("I", "I" + std::to_string(k)));
     setParties(parties);
@@ -368,9 +369,16 @@ TEST_F(Notices, LongVehicleNoticeSlotsAndLegend) {
                         {"I11", "missing"},
                         {" I11", "missing"}});
     EXPECT_EQ(textAt(more, 2.37, 6.75), "missing");
+    EXPECT_EQ(formSequence(more), "280:ccw");
     parties.resize(15);
     setParties(parties);
-    expectPlaces(print(longVehicle(0)), {{" I11", at(4.20, 9.60, 90, f6)}});
+    const auto all = print(longVehicle(0));
+    EXPECT_EQ(formSequence(all), "280:ccw np");
+    expectPlaces(all, {{"1006-REF1006", at(0.40, 1.00, 90, f8)},
+                       {"1006-REF1006", at(0.40, 1.00, 90, f8)},
+                       {"I11", at(4.19, 9.60, 90, f6)},
+                       {" I11", "missing"}});
+    EXPECT_EQ(textsOfLastPage(all), (std::vector<std::string>{"1006-REF1006", "I11"}));
 
     const auto tower = print(longVehicle(0), true);
     expectPlaces(tower, {{"PO Box 77", at(5.55, 8.35, 90, f8)},
