@@ -1,6 +1,5 @@
 #include "documents/disposal_notices.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "data/company.h"
@@ -192,13 +191,9 @@ void NotU300(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
         else
             printFourLines(pen, p, 3.70 + 0.50 * k, 1.65, 1.65 - kSheetMargin);
     };
-    const size_t onForm = std::min(interested.size(), kPlaces);
-    for (size_t k = 0; k < onForm; ++k) placeInterested(interested[k], k);
-    printOnFollowingPages(
-        c,
-        std::vector<int>(interested.begin() + static_cast<std::ptrdiff_t>(onForm),
-                         interested.end()),
-        kPlaces, [&] { pen.text(0.35, 9.40, orderReference(o)); }, placeInterested);
+    printPartyPlaces(
+        c, interested, kPlaces, kPlaces, [&] { pen.text(0.35, 9.40, orderReference(o)); },
+        placeInterested);
 }
 
 bool OldDisposalStatement(TDateTime lienDate) { return lienDate < dates::EncodeDate(2005, 4, 7); }

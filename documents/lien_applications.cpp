@@ -345,13 +345,10 @@ void LongVAppNew(DocumentContext& c, int /*party*/, const std::string& date) {
     for (int i = 1; i <= kMaxParties; ++i)
         if (i != firstB && i != firstR && i != firstL && !IsBlank(s.PartyLines[i].Line1))
             others.push_back(i);
-    const size_t onForm = std::min(others.size(), kPartiesOnSecondPage);
-    for (size_t k = 0; k < onForm; ++k) printListEntry(pen, s.PartyLines[others[k]], k);
     signAfter(c, pen, 1.00, 10.31, trimmedText(o.CustName) + " By", 0.10, 6.30);
     pen.text(6.30, 10.31, date);
-    printOnFollowingPages(
-        c, std::vector<int>(others.begin() + static_cast<std::ptrdiff_t>(onForm), others.end()),
-        kPartiesOnSecondPage, [&] { printVehicleHeading(c, pen); },
+    printPartyPlaces(
+        c, others, kPartiesOnSecondPage, kPartiesOnSecondPage, [&] { printVehicleHeading(c, pen); },
         [&](int entry, size_t slot) { printListEntry(pen, s.PartyLines[entry], slot); });
 }
 
@@ -454,8 +451,8 @@ void LongBApp(DocumentContext& c, int /*party*/, const std::string& date) {
         else
             printThreeLinesAcross(pen, p, x, y, boatPartyRoom(y));
     }
-    printOnFollowingPages(
-        c, rest, 2 * kBoatPlacesPerHalf, [&] { pen.text(0.50, 6.30, orderReference(o)); },
+    printPartyPlaces(
+        c, rest, 0, 2 * kBoatPlacesPerHalf, [&] { pen.text(0.50, 6.30, orderReference(o)); },
         [&](int entry, size_t slot) {
             const int k = static_cast<int>(slot);
             printBoatInterested(pen, s.PartyLines[entry], k % kBoatPlacesPerHalf,

@@ -143,8 +143,8 @@ void NotVLong(DocumentContext& c, int party, const std::string& date) {
         pen.text(7.98, 10.35, addressLine(co.address, co.city, co.zip));
     }
 
-    printOnFollowingPages(
-        c, rest, std::size(kInterestedSlots),
+    printPartyPlaces(
+        c, rest, 0, std::size(kInterestedSlots),
         [&] {
             s.SetPrintFont(8, true);
             pen.text(0.40, 1.00, orderReference(o));

@@ -136,13 +136,6 @@ void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
             interested.push_back(i);
         }
     }
-    const size_t perPage = placesOnSheet(firstPlace);
-    auto placeInterested = [&](int entry, size_t slot) {
-        const PartyCursor at = partyPlace(firstPlace, slot);
-        printFourLines(pen, s.PartyLines[entry], at.x, at.y);
-    };
-    const size_t onForm = std::min(interested.size(), perPage);
-    for (size_t k = 0; k < onForm; ++k) placeInterested(interested[k], k);
     if (!registered && vinRecordNotOnFile(c)) pen.text(2.70, 3.40, kVinNotOnFile);
 
     if (const char* option = unavailableOption(o.Days)) {
@@ -151,11 +144,14 @@ void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
         for (double x : {6.85, 7.16, 7.77}) pen.text(x, 9.65, crossed);
     }
     s.FormContrast = false;
-    printOnFollowingPages(
-        c,
-        std::vector<int>(interested.begin() + static_cast<std::ptrdiff_t>(onForm),
-                         interested.end()),
-        perPage, [&] { pen.text(0.40, 9.85, orderReference(o)); }, placeInterested);
+
+    const size_t perPage = placesOnSheet(firstPlace);
+    printPartyPlaces(
+        c, interested, perPage, perPage, [&] { pen.text(0.40, 9.85, orderReference(o)); },
+        [&](int entry, size_t slot) {
+            const PartyCursor at = partyPlace(firstPlace, slot);
+            printFourLines(pen, s.PartyLines[entry], at.x, at.y);
+        });
 }
 
 void NotBShort(DocumentContext& c, int /*party*/, const std::string& date) {
@@ -223,11 +219,7 @@ void NotBShort(DocumentContext& c, int /*party*/, const std::string& date) {
         const PartyCursor at = partyPlace(firstPlace, slot);
         printParty(s.PartyLines[entry], at.x, at.y);
     };
-    const size_t onForm = std::min(interested.size(), perPage);
-    for (size_t k = 0; k < onForm; ++k) placeInterested(interested[k], k);
-    printOnFollowingPages(
-        c,
-        std::vector<int>(interested.begin() + static_cast<std::ptrdiff_t>(onForm),
-                         interested.end()),
-        perPage, [&] { pen.text(0.50, 10.00, orderReference(o)); }, placeInterested);
+    printPartyPlaces(
+        c, interested, perPage, perPage, [&] { pen.text(0.50, 10.00, orderReference(o)); },
+        placeInterested);
 }

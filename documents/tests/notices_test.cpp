@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 #include "data/data_module.h"
+#include "documents/disposal_notices.h"
+#include "documents/document_text.h"
 #include "documents/form_pen.h"
 #include "platform/core/exception.h"
 #include "support/document_test.h"
@@ -253,6 +257,49 @@ TEST_F(Notices, ShortVehicleStoredVehicleChargeBesideTheLienFee) {
     EXPECT_GT(6.45 - textWidthInches(bold(7), "12.50 [VC 10652.5(b)]"), 5.15);
     kit.order.Other2 = Currency();
     EXPECT_EQ(count(textsOf(print(shortVehicle())), "0.00 [VC 10652.5(b)]"), 0);
+}
+
+// Interested parties past the places a form has on the sheet go on following plain pages under
+// the form's reference, from the form's first place on; none is left out or printed twice.
+TEST_F(Notices, InterestedPartiesPastTheFormsPlacesContinueOnFollowingPages) {
+    std::vector<Lines> parties = {party("R", "R1"), party("L", "L1")};
+    for (int k = 1; k <= 13; ++k) parties.push_back(party("I", "I" + std::to_string(k)));
+    const struct {
+        const char* name;
+        int order;
+        std::function<void(DocumentContext&)> print;
+        bool tower;
+        const char* forms;
+        int pages;
+        std::string reference;  // where the form and each following page have it
+        const char* firstOver;  // the first party past the form's places, on the page after it
+        std::string place;
+    } cases[] = {
+        {"short vehicle", DocumentKit::kShortVehicle, shortVehicle(), false, "668:ccw np np", 3,
+         at(0.40, 9.85, 90, f7), "I6", at(5.70, 3.40, 90, f7)},
+        {"short vehicle, tower", DocumentKit::kShortVehicle, shortVehicle(), true, "668:ccw np", 2,
+         at(0.40, 9.85, 90, f7), "I11", at(5.70, 3.40, 90, f7)},
+        {"short vessel", DocumentKit::kShortBoat, shortVessel(), false, "156b:ccw np np", 3,
+         at(0.50, 10.00, 90, f7), "I7", at(5.20, 3.60, 90, f7)},
+        {"disposal", DocumentKit::kShortVehicle, [](DocumentContext& c) { NotU300(c, 1, ""); },
+         false, "684a:ccw np", 2, at(0.35, 9.40, 90, f7), "I8", at(3.70, 3.00, 90, f7)},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        load(t.order);
+        setParties(parties);
+        const auto ops = print(t.print, t.tower);
+        EXPECT_EQ(formSequence(ops), t.forms);
+        const std::vector<std::string> texts = textsOf(ops);
+        for (int k = 1; k <= 13; ++k) EXPECT_EQ(count(texts, "I" + std::to_string(k)), 1) << k;
+        const std::string reference = orderReference(kit.order);
+        // Once on the form and once on each following page.
+        EXPECT_EQ(count(texts, reference), t.pages);
+        for (int n = 0; n < t.pages; ++n) EXPECT_EQ(placeOf(ops, reference, n), t.reference);
+        EXPECT_EQ(placeOf(ops, t.firstOver), t.place);
+        const auto over = std::find(texts.begin(), texts.end(), t.firstOver);
+        EXPECT_EQ(*std::prev(over), reference);
+    }
 }
 
 TEST_F(Notices, ShortVesselNoticeWithAndWithoutTrailer) {
