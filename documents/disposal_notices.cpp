@@ -1,5 +1,6 @@
 #include "documents/disposal_notices.h"
 
+#include <iterator>
 #include <vector>
 
 #include "data/company.h"
@@ -90,8 +91,9 @@ void NotU300e(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
 
     s.SetPrintFont(7, true);
     pen.text(5.61, 3.00, bundledCertLine(c));
-    // Entries 1 to 8 at fixed places, whatever their type; each runs up to the next place on
-    // its lines or to the sheet's edge.
+    // The entries in turn at fixed places, whatever their type; each runs up to the next place
+    // on its lines or to the sheet's edge. The cert line runs along the last two places' lines,
+    // so the form holds six; the others go on following pages at all eight.
     struct Place {
         double x, y, end;
     };
@@ -99,10 +101,22 @@ void NotU300e(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
     static constexpr Place places[] = {{2.45, 3.00, edge}, {3.35, 3.00, edge}, {4.65, 3.00, 1.50},
                                        {4.65, 1.50, edge}, {5.05, 3.00, 1.50}, {5.05, 1.50, edge},
                                        {5.45, 3.00, 1.50}, {5.45, 1.50, edge}};
-    for (int i = 1; i <= 8; ++i) {
-        const Place& at = places[i - 1];
-        printFourLines(pen, s.PartyLines[i], at.x, at.y, at.y - at.end);
-    }
+    int last = 0;
+    for (int i = 1; i <= kMaxParties; ++i)
+        if (!IsBlank(s.PartyLines[i].Line1)) last = i;
+    std::vector<int> entries;
+    for (int i = 1; i <= last; ++i) entries.push_back(i);
+    printPartyPlaces(
+        c, entries, 6, std::size(places),
+        [&] {
+            s.SetPrintFont(9, true);
+            pen.text(0.25, 1.25, orderReference(o, " - "));
+            s.SetPrintFont(7, true);
+        },
+        [&](int entry, size_t slot) {
+            const Place& at = places[slot];
+            printFourLines(pen, s.PartyLines[entry], at.x, at.y, at.y - at.end);
+        });
 }
 
 void NotU300(DocumentContext& c, int /*party*/, const std::string& /*date*/) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -164,23 +165,30 @@ void NotBLong(DocumentContext& c, int party, const std::string& date) {
     s.FormCount = std::to_string(s.PartyCount);
 
     // Owners print on their lines at the height the other parties' cursor has reached; the
-    // other parties fill two places a line, then the next line.
-    PartyCursor cursor{5.5, 3.6, 1.6};
+    // other parties fill two places a line, then the next line, as far as the sheet has room.
+    const PartyCursor firstPlace{5.5, 3.6, 1.6};
+    const size_t onSheet = placesOnSheet(firstPlace);
+    PartyCursor cursor = firstPlace;
     // A place runs up to the next one on its line, the last up to the sheet's edge.
-    auto room = [&] {
-        return cursor.y == cursor.y0 ? cursor.y0 - cursor.y1 : cursor.y1 - kSheetMargin;
+    auto room = [](const PartyCursor& at) {
+        return at.y == at.y0 ? at.y0 - at.y1 : at.y1 - kSheetMargin;
     };
+    std::vector<int> others;
     for (int i = 1; i <= s.PartyCount && i <= kMaxParties; ++i) {
         const Lines& p = s.PartyLines[i];
         if (p.PartyType == "R") {
-            printFourLines(pen, p, 2.4, cursor.y, room());
+            printFourLines(pen, p, 2.4, cursor.y, room(cursor));
         } else if (p.PartyType == "L") {
-            printFourLines(pen, p, 3.4, cursor.y, room());
+            printFourLines(pen, p, 3.4, cursor.y, room(cursor));
         } else if (p.PartyType == "I" || p.PartyType == "B") {
-            printFourLines(pen, p, cursor.x, cursor.y, room());
+            if (others.size() < onSheet) printFourLines(pen, p, cursor.x, cursor.y, room(cursor));
+            others.push_back(i);
             cursor.advance();
         }
     }
+    const std::vector<int> rest(
+        others.begin() + static_cast<std::ptrdiff_t>(std::min(others.size(), onSheet)),
+        others.end());
 
     pen.text(0.35, 9.90, orderReference(o));
     const VesselPlaces unitPlaces{9.70, 8.85, 8.00, 7.50, 7.00, 6.50, 6.00};
@@ -218,5 +226,11 @@ void NotBLong(DocumentContext& c, int party, const std::string& date) {
         printAddressAcross(pen, 6.75, places, co.address, co.city, co.zip);
     }
 
+    printPartyPlaces(
+        c, rest, 0, onSheet, [&] { pen.text(0.35, 9.90, orderReference(o)); },
+        [&](int entry, size_t slot) {
+            const PartyCursor at = partyPlace(firstPlace, slot);
+            printFourLines(pen, s.PartyLines[entry], at.x, at.y, room(at));
+        });
     if (addressee) printAddresseePage(c, *addressee, 0.75, false);
 }

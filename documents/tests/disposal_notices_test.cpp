@@ -77,14 +77,15 @@ TEST_F(Disposal, NoticeIsTurnedAndPlacesOwnersAndInterestedPartiesInColumns) {
                          {"BAY TOW", "missing"}});
 }
 
-TEST_F(Disposal, TowTypeENoticeTakesEightEntriesByNumberWhateverTheirType) {
+TEST_F(Disposal, TowTypeENoticeTakesEntriesByNumberWhateverTheirType) {
     std::vector<Lines> parties;
     for (int i = 1; i <= 9; ++i)
         parties.push_back(party(i % 2 ? "B" : "X", "P" + std::to_string(i), "n2", "a1", "a2"));
     setParties(parties);
     kit.order.PPhone = "(916)555-0199";
     const auto ops = print(noticeE);
-    EXPECT_EQ(formSequence(ops), "684b:ccw");
+    // Six on the form, clear of the cert line; the others on the next page, from its first place.
+    EXPECT_EQ(formSequence(ops), "684b:ccw np");
     const char* f9 = "9 bold MS Sans Serif";
     const char* f7 = "7 bold MS Sans Serif";
     expectPlaces(ops, {{"1008 - REF1008", at(0.25, 1.25, 90, f9)},
@@ -97,8 +98,11 @@ TEST_F(Disposal, TowTypeENoticeTakesEightEntriesByNumberWhateverTheirType) {
                        {"P1", at(2.45, 3.00, 90, f7)},
                        {"a2", at(2.75, 3.00, 90, f7)},
                        {"P4", at(4.65, 1.50, 90, f7)},
-                       {"P8", at(5.45, 1.50, 90, f7)},
-                       {"P9", "missing"}});
+                       {"P6", at(5.05, 1.50, 90, f7)},
+                       {"1008 - REF1008", at(0.25, 1.25, 90, f9)},
+                       {"P7", at(2.45, 3.00, 90, f7)},
+                       {"P8", at(3.35, 3.00, 90, f7)},
+                       {"P9", at(4.65, 3.00, 90, f7)}});
     EXPECT_EQ(placeOf(ops, "Dana Reyes"),
               at(7.70, 8.05 - windowTextWidth("BAY TOW By"), 90, "12 Segoe Script"));
 }
