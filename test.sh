@@ -4,9 +4,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 # On CI a warning fails the build: the optimised build finds some that a debug build does not.
-werror=()
-if [ "${CI:-}" = true ]; then werror=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON); fi
-cmake -S . -B build -G Ninja "${werror[@]}" >/dev/null
+# Line tables only there: every test program links the whole program, and full debug
+# information makes the build folder several times larger than CI's disk can always hold.
+ci=()
+if [ "${CI:-}" = true ]; then
+  ci=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+fi
+cmake -S . -B build -G Ninja "${ci[@]}" >/dev/null
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"

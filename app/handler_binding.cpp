@@ -2,22 +2,22 @@
 
 #include <QPushButton>
 
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/record_moves.h"
 #include "app/reported.h"
 
-void clickRuns(TfrmMain& frm, QAbstractButton* button, const std::string& name) {
-    QObject::connect(button, &QAbstractButton::clicked, &frm,
+void clickRuns(MainWindowAccess& frm, QAbstractButton* button, const std::string& name) {
+    QObject::connect(button, &QAbstractButton::clicked, frm.asWidget(),
                      [&frm, name] { frm.Handlers.call(name); });
 }
 
-void bindReported(TfrmMain& frm, const std::string& name, std::function<void()> work,
+void bindReported(MainWindowAccess& frm, const std::string& name, std::function<void()> work,
                   QAbstractButton* button) {
     frm.Handlers.bind(name, [work = std::move(work)] { reported(work); });
     if (button) clickRuns(frm, button, name);
 }
 
-void bindRecordBar(TfrmMain& frm, const std::string& fillName, const std::string& prefix,
+void bindRecordBar(MainWindowAccess& frm, const std::string& fillName, const std::string& prefix,
                    const RecordBar& bar, RecordBarWork work) {
     bindReported(frm, fillName, work.fill);
     const std::tuple<const char*, RecordMove, QPushButton*> moves[] = {

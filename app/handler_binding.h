@@ -5,14 +5,14 @@
 
 class QAbstractButton;
 class QPushButton;
-class TfrmMain;
+class MainWindowAccess;
 enum class RecordMove;
 
 // The button's click runs the window's handler of that name.
-void clickRuns(TfrmMain& frm, QAbstractButton* button, const std::string& name);
+void clickRuns(MainWindowAccess& frm, QAbstractButton* button, const std::string& name);
 // Binds the handler `name` to `work`, whose errors end in an error box (reported), and the
 // button's click (when given) to that handler.
-void bindReported(TfrmMain& frm, const std::string& name, std::function<void()> work,
+void bindReported(MainWindowAccess& frm, const std::string& name, std::function<void()> work,
                   QAbstractButton* button = nullptr);
 
 // The record bar of a tab that shows one row at a time.
@@ -26,5 +26,5 @@ struct RecordBarWork {
 };
 // Binds `fillName` and the bar's handlers <prefix>FirstClick, ...PriorClick, ...NextClick,
 // ...LastClick, ...AddClick, ...SaveClick, ...CancelClick and ...FindClick, with their buttons.
-void bindRecordBar(TfrmMain& frm, const std::string& fillName, const std::string& prefix,
+void bindRecordBar(MainWindowAccess& frm, const std::string& fillName, const std::string& prefix,
                    const RecordBar& bar, RecordBarWork work);

@@ -43,6 +43,12 @@ Face faceOf(NavButton kind) {
 
 }  // namespace
 
+QPushButton* fitToCaption(QPushButton* button, const QString& longest) {
+    const QString caption = longest.isEmpty() ? button->text() : longest;
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 16);
+    return button;
+}
+
 void navButtons(QWidget* owner, QHBoxLayout* row, const std::vector<NavButtonDef>& defs) {
     for (const NavButtonDef& d : defs) {
         const Face face = faceOf(d.kind);
@@ -50,7 +56,7 @@ void navButtons(QWidget* owner, QHBoxLayout* row, const std::vector<NavButtonDef
         button->setObjectName(d.objectName);
         if (*face.hint) button->setToolTip(face.hint);
         button->setAutoDefault(false);
-        row->addWidget(button);
+        row->addWidget(fitToCaption(button));
         *d.button = button;
     }
     row->addStretch();

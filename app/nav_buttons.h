@@ -19,6 +19,10 @@ struct NavButtonDef {
     QPushButton** button;  // where the made button goes
 };
 
+// On a narrow screen a bar's button may be as narrow as `longest` (its own caption when
+// empty), no narrower.
+QPushButton* fitToCaption(QPushButton* button, const QString& longest = {});
+
 // Makes the buttons in the order given, side by side in `row`, and ends the row with a stretch.
 void navButtons(QWidget* owner, QHBoxLayout* row, const std::vector<NavButtonDef>& defs);
 

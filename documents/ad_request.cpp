@@ -6,6 +6,7 @@
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "documents/document_text.h"
+#include "documents/letter_pen.h"
 #include "documents/letters.h"
 #include "xb_text.h"
 
@@ -28,9 +29,9 @@ void AdRequest(DocumentContext& c) {
     if (!c.customer.LoadByCode(o.Customer)) c.customer = TCustomer{};
     const PrintFont f{c.state.PrintFont.name, 10, true};
     c.state.PrintFont = f;
-    auto at = [&](const std::string& text, double x, double y) {
-        c.frame.PrintTextAt(0, text, x, y, f);
-    };
+    LetterPen pen(c.frame, f);
+    auto at = [&](const std::string& text, double x, double y) { pen.text(text, x, y); };
+    auto sentence = [&](const std::string& text, double x, double y) { pen.sentence(text, x, y); };
 
     const TCompany& co = c.company;
     const std::string name = c.isTower ? o.CustName : co.CName;
@@ -62,23 +63,24 @@ void AdRequest(DocumentContext& c) {
     const std::string saleTime = c.customer.SaleTime;
     TDateTime lastAd;
     if (characters(o.Hold, 2, 2) == "B") {
-        at(saleLine, 1.5, 4.0);
-        at(unitLine(" HULL: ", o.Year, o.Make, o.Vin, o.State, o.Lic, saleTime), 1.5, 4.12);
+        sentence(saleLine, 1.5, 4.0);
+        sentence(unitLine(" HULL: ", o.Year, o.Make, o.Vin, o.State, o.Lic, saleTime), 1.5, 4.12);
         if (Left(o.TowType, 1) == "T") {
             at("AND", 3.95, 4.34);
-            at(saleLine, 1.5, 4.5);
-            at(unitLine(" VIN: ", o.Year2, o.Make2, o.Vin2, o.State2, o.Lic2, saleTime), 1.5, 4.62);
+            sentence(saleLine, 1.5, 4.5);
+            sentence(unitLine(" VIN: ", o.Year2, o.Make2, o.Vin2, o.State2, o.Lic2, saleTime), 1.5,
+                     4.62);
         }
         lastAd = o.Sale - 10;
     } else {
-        at(saleLine, 1.5, 4.28);
-        at(unitLine(" VIN: ", o.Year, o.Make, o.Vin, o.State, o.Lic, saleTime), 1.5, 4.4);
+        sentence(saleLine, 1.5, 4.28);
+        sentence(unitLine(" VIN: ", o.Year, o.Make, o.Vin, o.State, o.Lic, saleTime), 1.5, 4.4);
         lastAd = o.Sale - 5;
     }
-    at("Please bill " + c.newspaper.Terms +
-           " and provide us with a tear sheet.  The ad must run no later than " + InVal(lastAd) +
-           ".",
-       0.5, 5.02);
+    sentence("Please bill " + c.newspaper.Terms +
+                 " and provide us with a tear sheet.  The ad must run no later than " +
+                 InVal(lastAd) + ".",
+             0.5, 5.02);
     at("Please run the ad for ONE DAY ONLY.", 0.5, 5.14);
     at("If you are unable to comply or you need further information call us @ ", 0.5, 5.57);
     at(phone, 5.12, 5.57);

@@ -1,6 +1,7 @@
 #include "data/order.h"
 #include "documents/document_context.h"
 #include "documents/document_text.h"
+#include "documents/form_pen.h"
 #include "documents/other_dmv_forms.h"
 
 void BillOfSale(DocumentContext& c) {
@@ -19,8 +20,8 @@ void BillOfSale(DocumentContext& c) {
         at(o.Engno, 5.7, 1.14);
         at(o.CustName, 1.0, 1.45);
         at(o.CustName, 0.6, 3.15);
-        at(o.CustAddress, 0.6, 3.77);
-        at(cityPart(o.CustCity), 3.6, 3.77);
+        at(cutToWidth(o.CustAddress, f, 3.6 - 0.6), 0.6, 3.77);
+        at(cutToWidth(cityPart(o.CustCity), f, 5.4 - 3.6), 3.6, 3.77);
         at(statePart(o.CustCity), 5.4, 3.77);
         at(o.CustZip, 5.9, 3.77);
     }

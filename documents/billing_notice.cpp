@@ -1,13 +1,37 @@
+#include <algorithm>
+#include <limits>
+
 #include "data/company.h"
 #include "data/order.h"
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "documents/document_text.h"
+#include "documents/form_pen.h"
 #include "documents/other_dmv_forms.h"
 #include "platform/print/report_printer.h"
 #include "xb_text.h"
 
 namespace {
+
+// Where a text with no field after it on its line ends: the portrait sheet's right edge.
+constexpr double kEdge = 8.5 - kSheetMargin;
+
+// The room in inches from (x, y) along a text at `rotation`: upright up to `end`, turned up to
+// the sheet's edge that it runs towards (a portrait letter sheet).
+double roomAlong(int rotation, double x, double y, double end) {
+    switch (((rotation % 360) + 360) % 360) {
+        case 0:
+            return end - x;
+        case 90:
+            return y - kSheetMargin;
+        case 180:
+            return x - kSheetMargin;
+        case 270:
+            return 11.0 - kSheetMargin - y;
+        default:
+            return std::numeric_limits<double>::infinity();
+    }
+}
 
 // Where the two layouts of the notice-and-billing sheet differ.
 struct NbiLayout {
@@ -27,16 +51,19 @@ constexpr NbiLayout kNotice{1.04, 1.48, 1.68, 1.55, 1.95, 1.95, 4.95, 1.95,
 void printNbi(DocumentContext& c, int party, int rotation, const PrintFont& f, const NbiLayout& l,
               bool notice) {
     const TOrder& o = c.order;
-    auto at = [&](const std::string& text, double x, double y) {
-        c.frame.PrintTextAt(rotation, text, x, y, f);
+    // Each text is cut where the next field on its line starts (`end`, the sheet's edge when
+    // none follows); turned, it runs towards the sheet's edge instead.
+    auto at = [&](const std::string& text, double x, double y, double end = kEdge) {
+        c.frame.PrintTextAt(rotation, cutToWidth(text, f, roomAlong(rotation, x, y, end)), x, y, f);
     };
-    at(o.Lic, 1.75, l.vehicleY);
-    at(xbTrimBoth(o.Make) + " " + o.Model, 3.15, l.vehicleY);
+    const bool sameLine = l.nameY == l.dateInY;
+    at(o.Lic, 1.75, l.vehicleY, 3.15);
+    at(xbTrimBoth(o.Make) + " " + o.Model, 3.15, l.vehicleY, 5.85);
     at(o.Vin, 5.85, l.vehicleY);
     at(moneyTrimmed(o.Towing), 1.4, l.towingY);
     at(moneyTrimmed(o.Labor), 1.4, l.laborY);
-    at(InVal(o.DateIn), l.dateInX, l.dateInY);
-    at(moneyTrimmed(o.Rate), 3.25, l.rateY);
+    at(InVal(o.DateIn), l.dateInX, l.dateInY, 3.25);
+    at(moneyTrimmed(o.Rate), 3.25, l.rateY, sameLine ? l.nameX : kEdge);
     const std::string ref = " - " + std::to_string(o.Order) + " - " + o.Color;
     at(xbTrimBoth(o.CustName) + ref, l.nameX, l.nameY);
     if (notice) at(xbTrimBoth(o.Customer) + ref, 1.25, 2.35);
@@ -51,20 +78,27 @@ void printNbi(DocumentContext& c, int party, int rotation, const PrintFont& f, c
             block = {p.Line1, p.Line2, p.Line4};
         else
             block = {p.Line1, p.Line2, p.Line3, p.Line4};
-        for (size_t i = 0; i < block.size(); ++i) at(block[i], l.partyX, l.partyY + 0.1 * i);
+        // The party stands left of the box or in it, the customer in the box or right of it.
+        const double partyEnd = std::max(l.boxX1, l.boxX2) > l.customerX
+                                    ? std::min(l.boxX1, l.boxX2)
+                                    : std::max(l.boxX1, l.boxX2);
+        for (size_t i = 0; i < block.size(); ++i)
+            at(block[i], l.partyX, l.partyY + 0.1 * i, partyEnd);
     }
 
+    const double customerEnd =
+        std::max(l.boxX1, l.boxX2) > l.customerX ? std::max(l.boxX1, l.boxX2) : kEdge;
     if (notice) {
-        at(o.CustName, l.customerX, 2.45);
-        at(o.CustAddress, l.customerX, 2.55);
-        at(o.CustCity, l.customerX, 2.65);
-        at(o.CustZip, l.customerX, 2.75);
-        at(o.CustPhone1, l.customerX, 2.85);
+        at(o.CustName, l.customerX, 2.45, customerEnd);
+        at(o.CustAddress, l.customerX, 2.55, customerEnd);
+        at(o.CustCity, l.customerX, 2.65, customerEnd);
+        at(o.CustZip, l.customerX, 2.75, customerEnd);
+        at(o.CustPhone1, l.customerX, 2.85, customerEnd);
     } else {
-        at(o.CustName, l.customerX, 2.6);
-        at(o.CustAddress, l.customerX, 2.7);
-        at(o.CustCity + " " + o.CustZip, l.customerX, 2.8);
-        at(o.CustPhone1, l.customerX, 3.0);
+        at(o.CustName, l.customerX, 2.6, customerEnd);
+        at(o.CustAddress, l.customerX, 2.7, customerEnd);
+        at(o.CustCity + " " + o.CustZip, l.customerX, 2.8, customerEnd);
+        at(o.CustPhone1, l.customerX, 3.0, customerEnd);
     }
     at(o.CustName, l.secondX, 4.4);
     at(o.CustAddress, l.secondX, 4.5);

@@ -1,8 +1,11 @@
+#include <algorithm>
+
 #include "data/company.h"
 #include "data/order.h"
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "documents/document_text.h"
+#include "documents/form_pen.h"
 #include "documents/letters.h"
 #include "platform/print/report_printer.h"
 
@@ -120,7 +123,8 @@ void CoverSheet(DocumentContext& c) {
     fr.PrintTextAt(0, o.Vin, 5.5, 2.0, value);
     fr.PrintTextAt(0, o.Lic, 5.5, 2.25, value);
     fr.PrintTextAt(0, o.State + "/" + InVal(o.Exp), 5.5, 2.5, value);
-    fr.PrintTextAt(0, o.CustName, 5.5, 2.75, value);
+    const double rightEdge = 8.5 - kSheetMargin;
+    fr.PrintTextAt(0, cutToWidth(o.CustName, value, rightEdge - 5.5), 5.5, 2.75, value);
     fr.PrintTextAt(0, InVal(o.Lien), 1.5, 3.0, value);
     fr.PrintTextAt(0, InVal(o.Sale), 5.5, 3.0, value);
 
@@ -129,7 +133,10 @@ void CoverSheet(DocumentContext& c) {
         const Lines& p = c.state.PartyLines[j];
         const double x = 0.5 + 3.0 * ((j - 1) % 3), y = 4.5 + 1.0 * ((j - 1) / 3);
         const std::string* lines[] = {&p.Line1, &p.Line2, &p.Line3, &p.Line4};
-        for (int k = 0; k < 4; ++k) fr.PrintTextAt(0, *lines[k], x, y + 0.15 * k, party);
+        // Each column up to the next one, the last up to the sheet's edge.
+        const double room = std::min(x + 3.0, rightEdge) - x;
+        for (int k = 0; k < 4; ++k)
+            fr.PrintTextAt(0, cutToWidth(*lines[k], party, room), x, y + 0.15 * k, party);
     }
 
     if (const ClassPart* part = classPart(Left(o.Hold, 1))) {

@@ -40,7 +40,7 @@ bool PrintCPA(DocumentContext& c) {
     c.state.PrintFont.size = 9;
     c.state.PrintFont.bold = true;
     FormPen pen(c);
-    pen.text(0.65, 0.77, trimmedText(o.CustName));
+    pen.textWithin(0.65, 0.77, trimmedText(o.CustName), 3.65 - 0.65);
     pen.text(3.65, 0.77, trimmedText(o.Color));
     pen.text(4.65, 0.77, InVal(o.DateIn));
     pen.text(7.15, 0.77, InVal(o.Lien));

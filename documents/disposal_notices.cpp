@@ -31,7 +31,7 @@ void NotU300e(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
     pen.text(0.25, 1.25, orderReference(o, " - "));
     pen.text(2.40, 9.55, o.PName);
     pen.text(2.70, 9.55, o.PAdd);
-    pen.text(3.05, 9.55, trimmedText(o.PCity));
+    pen.textWithin(3.05, 9.55, trimmedText(o.PCity), 9.55 - 7.70);
     pen.text(3.05, 7.70, o.PState);
     pen.text(3.05, 6.55, o.PZip);
     pen.text(3.05, 5.25, areaCode(o.PPhone));
@@ -41,7 +41,7 @@ void NotU300e(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
     pen.text(3.40, 7.60, expiry.empty() ? "N/A" : expiry);
     pen.text(3.40, 6.55, o.Vin);
     pen.text(3.75, 9.55, o.Make);
-    pen.text(3.75, 8.70, std::to_string(o.Year) + " " + o.Model);
+    pen.textWithin(3.75, 8.70, std::to_string(o.Year) + " " + o.Model, 8.70 - 7.60);
     pen.text(3.75, 7.60, o.Body);
     pen.text(3.75, 6.55, o.Engno);
     pen.text(4.05, 9.55, InVal(o.DateIn));
@@ -54,7 +54,7 @@ void NotU300e(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
     pen.text(4.70, 5.25, money10(o.Other3));
     pen.text(5.08, 9.55, o.CustName);
     pen.text(5.41, 9.55, o.CustAddress2);
-    pen.text(5.73, 9.55, cityPart(o.CustMCity));
+    pen.textWithin(5.73, 9.55, cityPart(o.CustMCity), 9.55 - 7.70);
     pen.text(5.73, 7.70, statePart(o.CustMCity));
     pen.text(5.73, 6.55, o.CustMZip);
     pen.text(5.73, 5.25, areaCode(o.CustPhone1));
@@ -66,17 +66,17 @@ void NotU300e(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
     pen.text(6.05, 5.25, areaCode(b.phone));
     pen.text(6.05, 4.85, phoneNumberAt6(b.phone));
     pen.text(6.42, 9.55, b.name);
-    pen.text(6.75, 9.55, trimmedText(b.address2));
-    pen.text(6.75, 6.55, cityPart(b.mcity));
+    pen.textWithin(6.75, 9.55, trimmedText(b.address2), 9.55 - 6.55);
+    pen.textWithin(6.75, 6.55, cityPart(b.mcity), 6.55 - 5.25);
     pen.text(6.75, 5.25, statePart(b.mcity));
     pen.text(6.75, 3.90, b.mzip);
     if (!c.isTower) {
-        pen.text(7.05, 9.55, company.name);
+        pen.textWithin(7.05, 9.55, company.name, 9.55 - 6.55);
         pen.text(7.05, 6.55, c.company.RegNo);
         pen.text(7.05, 5.13, areaCode(company.phone));
         pen.text(7.05, 4.85, phoneNumberAt6(company.phone));
-        pen.text(7.40, 9.55, trimmedText(company.address));
-        pen.text(7.40, 6.55, cityPart(company.mcity));
+        pen.textWithin(7.40, 9.55, trimmedText(company.address), 9.55 - 6.55);
+        pen.textWithin(7.40, 6.55, cityPart(company.mcity), 6.55 - 5.30);
         pen.text(7.40, 5.30, statePart(company.mcity));
         pen.text(7.40, 3.90, company.mzip);
     }
@@ -87,14 +87,19 @@ void NotU300e(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
 
     s.SetPrintFont(7, true);
     pen.text(5.61, 3.00, bundledCertLine(c));
-    // Entries 1 to 8 at fixed places, whatever their type.
+    // Entries 1 to 8 at fixed places, whatever their type; each runs up to the next place on
+    // its lines or to the sheet's edge.
     struct Place {
-        double x, y;
+        double x, y, end;
     };
-    static constexpr Place places[] = {{2.45, 3.00}, {3.35, 3.00}, {4.65, 3.00}, {4.65, 1.50},
-                                       {5.05, 3.00}, {5.05, 1.50}, {5.45, 3.00}, {5.45, 1.50}};
-    for (int i = 1; i <= 8; ++i)
-        printFourLines(pen, s.PartyLines[i], places[i - 1].x, places[i - 1].y);
+    constexpr double edge = kSheetMargin;
+    static constexpr Place places[] = {{2.45, 3.00, edge}, {3.35, 3.00, edge}, {4.65, 3.00, 1.50},
+                                       {4.65, 1.50, edge}, {5.05, 3.00, 1.50}, {5.05, 1.50, edge},
+                                       {5.45, 3.00, 1.50}, {5.45, 1.50, edge}};
+    for (int i = 1; i <= 8; ++i) {
+        const Place& at = places[i - 1];
+        printFourLines(pen, s.PartyLines[i], at.x, at.y, at.y - at.end);
+    }
 }
 
 void NotU300(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
@@ -148,7 +153,7 @@ void NotU300(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
         pen.text(3.65, 4.90, phoneNumber(cu.phone));
         pen.text(4.00, 9.65, cu.name);
         printAddressAcross(pen, 4.35, {9.65, 6.55, 5.30, 3.95}, cu.address2, cu.mcity, cu.mzip);
-        pen.text(4.65, 9.65, co.name);
+        pen.textWithin(4.65, 9.65, co.name, 9.65 - 6.55);
         pen.text(4.65, 6.55, c.company.RegNo);
         pen.text(4.65, 5.20, areaCode(co.phone));
         pen.text(4.65, 4.90, phoneNumber(co.phone));
@@ -157,7 +162,9 @@ void NotU300(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
         signerX = 5.65;
     }
     pen.text(signerX, 7.55, signer);
-    pen.signature(5.60, 7.45 - pen.width(signer), trimmedText(c.company.Contact));
+    // The contact runs up the sheet to where the cert line starts beside it.
+    const double contactY = 7.45 - pen.width(signer);
+    pen.signatureWithin(5.60, contactY, trimmedText(c.company.Contact), contactY - 3.00);
 
     // Registered and legal owner in their slots; interested parties fill three places of a
     // first column, then a second column that goes on as far as they need.
@@ -165,15 +172,15 @@ void NotU300(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
     for (int i = 1; i <= s.PartyCount && i <= kMaxParties; ++i) {
         const Lines& p = s.PartyLines[i];
         if (p.PartyType == "R") {
-            printFourLines(pen, p, 2.00, 3.00);
+            printFourLines(pen, p, 2.00, 3.00, 3.00 - kSheetMargin);
         } else if (p.PartyType == "L") {
-            printFourLines(pen, p, 2.70, 3.00);
+            printFourLines(pen, p, 2.70, 3.00, 3.00 - kSheetMargin);
         } else if (p.PartyType == "I") {
             const int k = interested++;
             if (k < 3)
-                printFourLines(pen, p, 3.70 + 0.50 * k, 3.00);
+                printFourLines(pen, p, 3.70 + 0.50 * k, 3.00, 3.00 - 1.65);
             else
-                printFourLines(pen, p, 3.70 + 0.50 * (k - 3), 1.65);
+                printFourLines(pen, p, 3.70 + 0.50 * (k - 3), 1.65, 1.65 - kSheetMargin);
         }
     }
 }

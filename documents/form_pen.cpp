@@ -1,5 +1,7 @@
 #include "documents/form_pen.h"
 
+#include <algorithm>
+
 #include "documents/document_text.h"
 #include "documents/print_state.h"
 #include "platform/print/print_font.h"
@@ -21,21 +23,42 @@ std::string cutToWidth(const std::string& s, const PrintFont& font, double room)
     return s.substr(0, lo);
 }
 
+std::vector<std::string> wrapToWidth(const std::string& s, const PrintFont& font, double room) {
+    std::vector<std::string> lines;
+    std::string rest = s;
+    for (;;) {
+        const std::string fits = cutToWidth(rest, font, room);
+        if (fits.size() == rest.size()) break;
+        // Break at the last blank that fits; a word wider than the room is broken where it ends.
+        const size_t blank = rest.find_last_of(' ', fits.size());
+        const size_t end =
+            blank != std::string::npos && blank > 0 ? blank : std::max<size_t>(fits.size(), 1);
+        const size_t head = rest.find_last_not_of(' ', end - 1);
+        if (head != std::string::npos) lines.push_back(rest.substr(0, head + 1));
+        const size_t next = rest.find_first_not_of(' ', end);
+        if (next == std::string::npos) return lines;
+        rest = rest.substr(next);
+    }
+    lines.push_back(rest);
+    return lines;
+}
+
 PrintFont mainWindowFont() { return PrintFont{kDefaultPrintFace, 8}; }
 
 double windowTextWidth(const std::string& s) {
     return textWidthInches(mainWindowFont(), ui::fromAnsi(s));
 }
 
-void printFourLines(FormPen& pen, const Lines& p, double x, double y) {
+void printFourLines(FormPen& pen, const Lines& p, double x, double y, double room) {
     const std::string lines[] = {p.Line1, p.Line2, p.Line3, p.Line4};
-    for (int k = 0; k < 4; ++k) pen.text(x + 0.10 * k, y, lines[k]);
+    for (int k = 0; k < 4; ++k) pen.textWithin(x + 0.10 * k, y, lines[k], room);
 }
 
 void printAddressAcross(FormPen& pen, double x, const AddressPlaces& at, const std::string& street,
                         const std::string& cityState, const std::string& zip) {
-    pen.text(x, at.street, street);
-    pen.text(x, at.city, cityPart(cityState));
+    // Turned, each part runs towards smaller y, up to where the next one starts.
+    pen.textWithin(x, at.street, street, at.street - at.city);
+    pen.textWithin(x, at.city, cityPart(cityState), at.city - at.state);
     pen.text(x, at.state, statePart(cityState));
     pen.text(x, at.zip, zip);
 }

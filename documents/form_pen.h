@@ -1,11 +1,20 @@
 #pragma once
 
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "documents/document_context.h"
 
+// How near a text may come to the sheet's edge: printers leave the last quarter inch blank.
+inline constexpr double kSheetMargin = 0.25;
+
 // As many of the first characters of `s` as fit in `room` inches in `font`.
 std::string cutToWidth(const std::string& s, const PrintFont& font, double room);
+
+// `s` broken into lines of at most `room` inches in `font`: at blanks where it can, inside a
+// word only when that word alone is wider than the room. A text that fits is one line.
+std::vector<std::string> wrapToWidth(const std::string& s, const PrintFont& font, double room);
 
 // Places a document's texts over its form: each text in the print state's PrintFont at one
 // rotation (90 over a form image stored turned), through the frame's PrintTextAt.
@@ -25,6 +34,10 @@ class FormPen {
     void textWithin(double x, double y, const std::string& s, double room) {
         text(x, y, cutToWidth(s, c_.state.PrintFont, room));
     }
+    // The signature cut to `room` inches in the signature font.
+    void signatureWithin(double x, double y, const std::string& s, double room) {
+        signature(x, y, cutToWidth(s, c_.state.Label40, room));
+    }
     // The printed width of `s` in the print font, in inches, as the report printer measures it.
     double width(const std::string& s) const;
 
@@ -41,13 +54,15 @@ PrintFont mainWindowFont();
 double windowTextWidth(const std::string& s);
 
 // Lines 1 to 4 of a party across a turned form: on the lines x, x + 0.1, x + 0.2, x + 0.3, all
-// from y.
-void printFourLines(FormPen& pen, const Lines& party, double x, double y);
+// from y, each cut to `room` inches.
+void printFourLines(FormPen& pen, const Lines& party, double x, double y,
+                    double room = std::numeric_limits<double>::infinity());
 
 // Where the parts of an address go along one line of a turned form.
 struct AddressPlaces {
     double street, city, state, zip;
 };
-// The street, the city part and the state of a "city, state" text, and the ZIP, on the line x.
+// The street, the city part and the state of a "city, state" text, and the ZIP, on the line x;
+// the street and the city cut where the next part starts.
 void printAddressAcross(FormPen& pen, double x, const AddressPlaces& at, const std::string& street,
                         const std::string& cityState, const std::string& zip);

@@ -1,7 +1,9 @@
 #include "documents/lien_applications.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <vector>
 
 #include "data/company.h"
 #include "data/order.h"
@@ -13,6 +15,12 @@
 #include "platform/print/report_printer.h"
 
 namespace {
+
+// Where texts must end: the right edge of a portrait and of a landscape sheet, less the margin.
+constexpr double kPortraitRight = 8.5 - kSheetMargin;
+constexpr double kLandscapeRight = 11.0 - kSheetMargin;
+// The one-page form's party columns.
+constexpr double kFirstColumn = 7.40, kSecondColumn = 8.90;
 
 constexpr const char* kTitle = "Application for Lien Sale";
 // The system's own spelling, kept.
@@ -36,39 +44,64 @@ std::array<std::string, 3> threeLines(const Lines& p) {
     return {p.Line1, p.Line2 + " " + p.Line3, p.Line4};
 }
 
-// The three lines one under the other from (x, y).
-void printThreeLines(FormPen& pen, const Lines& p, double x, double y, double step) {
+// The three lines one under the other from (x, y), each cut to `room`.
+void printThreeLines(FormPen& pen, const Lines& p, double x, double y, double step, double room) {
     const auto lines = threeLines(p);
-    for (int k = 0; k < 3; ++k) pen.text(x, y + k * step, lines[k]);
+    for (int k = 0; k < 3; ++k) pen.textWithin(x, y + k * step, lines[k], room);
 }
 
-// Over a turned form: the three lines on the lines x[k] across the sheet.
-void printThreeLinesAcross(FormPen& pen, const Lines& p, const std::array<double, 3>& x, double y) {
+// Over a turned form: the three lines on the lines x[k] across the sheet, each cut to `room`.
+void printThreeLinesAcross(FormPen& pen, const Lines& p, const std::array<double, 3>& x, double y,
+                           double room) {
     const auto lines = threeLines(p);
-    for (int k = 0; k < 3; ++k) pen.text(x[k], y, lines[k]);
+    for (int k = 0; k < 3; ++k) pen.textWithin(x[k], y, lines[k], room);
 }
 
 // The two-line block of the two-page form: the name, then the second name (and address) with
 // the city, state and ZIP of the last address line.
 void printTwoLines(FormPen& pen, const Lines& p, double y1, double y2) {
-    pen.text(0.45, y1, p.Line1);
+    pen.textWithin(0.45, y1, p.Line1, kPortraitRight - 0.45);
     std::string second = p.Line2, cityLine = p.Line3;
     if (!IsBlank(p.Line4)) {
         second = trimmedText(trimmedText(p.Line2) + " " + p.Line3);
         cityLine = p.Line4;
     }
     const CityStateZip split = splitCityLine(cityLine);
-    pen.text(0.45, y2, second);
-    pen.text(4.35, y2, split.city);
+    pen.textWithin(0.45, y2, second, 4.35 - 0.45);
+    pen.textWithin(4.35, y2, split.city, 6.30 - 4.35);
     pen.text(6.30, y2, split.state);
     pen.text(7.00, y2, split.zip);
 }
 
-// The contact's name in the signature font just after `name` printed at (x, y).
+// The contact's name in the signature font just after `name` printed at (x, y), cut where the
+// date on that line starts.
 void signAfter(DocumentContext& c, FormPen& pen, double x, double y, const std::string& name,
-               double gap) {
+               double gap, double dateX) {
     pen.text(x, y, name);
-    pen.signature(x + pen.width(name) + gap, y, trimmedText(c.company.Contact));
+    const double at = x + pen.width(name) + gap;
+    pen.signatureWithin(at, y, trimmedText(c.company.Contact), dateX - at);
+}
+
+// The second page's list: a party every 0.66 in from y 1.27. Thirteen fit above the signature
+// line at y 10.31.
+constexpr size_t kPartiesOnSecondPage = 13;
+void printPartyList(FormPen& pen, const TPrintState& s, const std::vector<int>& parties,
+                    size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) {
+        const double y = 1.27 + 0.66 * static_cast<double>(k - from);
+        printTwoLines(pen, s.PartyLines[parties[k]], y, y + 0.33);
+    }
+}
+
+// The top of the second page and of the list's continuation: the reference and the vehicle.
+void printVehicleHeading(DocumentContext& c, FormPen& pen) {
+    const TOrder& o = c.order;
+    c.state.SetPrintFont(7, true);
+    pen.text(7.00, 0.85, orderReference(o));
+    c.state.SetPrintFont(8, true);
+    pen.text(0.45, 0.60, o.Lic);
+    pen.text(3.35, 0.60, o.Vin);
+    pen.text(6.35, 0.60, o.Engno);
 }
 
 void printOnePageForm(DocumentContext& c, const std::string& date) {
@@ -113,30 +146,34 @@ void printOnePageForm(DocumentContext& c, const std::string& date) {
     const bool tower = c.isTower;
     const std::string name = tower ? co.CName : o.CustName;
     const std::string phone = tower ? co.Phone1 : o.CustPhone1;
-    signAfter(c, pen, 1.55, 5.66, name + " By", 0.10);
-    pen.text(1.55, 6.00, name);
+    signAfter(c, pen, 1.55, 5.66, name + " By", 0.10, 5.25);
+    pen.textWithin(1.55, 6.00, name, 5.30 - 1.55);
     pen.text(5.30, 6.00, areaCode(phone));
     pen.text(5.85, 6.00, phoneNumber(phone));
-    pen.text(1.55, 6.34, tower ? co.Address : o.CustAddress);
+    pen.textWithin(1.55, 6.34, tower ? co.Address : o.CustAddress,
+                   (tower ? kFirstColumn : 3.75) - 1.55);
     pen.text(1.55, 6.68, tower ? co.City + " " + co.Zip : o.CustCity + " " + o.CustZip);
     if (!tower) {
         s.SetPrintFont(7, true);
-        pen.text(3.75, 6.34,
-                 "SALE ADD: " + trimmedText(o.CustAddress2) + " " + trimmedText(o.CustMCity) + " " +
-                     o.CustMZip);
+        pen.textWithin(3.75, 6.34,
+                       "SALE ADD: " + trimmedText(o.CustAddress2) + " " + trimmedText(o.CustMCity) +
+                           " " + o.CustMZip,
+                       kFirstColumn - 3.75);
         s.SetPrintFont(8, true);
-        pen.text(1.55, 7.02, co.CName);
+        pen.textWithin(1.55, 7.02, co.CName, 5.25 - 1.55);
         pen.text(5.25, 7.02, co.RegNo);
-        pen.text(1.55, 7.36, co.Address2);
+        pen.textWithin(1.55, 7.36, co.Address2, 5.30 - 1.55);
         pen.text(5.30, 7.36, areaCode(co.Phone1));
         pen.text(5.85, 7.36, phoneNumber(co.Phone1));
         pen.text(1.55, 7.70, co.MCity + " " + co.MZip);
     }
 
+    const double firstRoom = kSecondColumn - kFirstColumn;
     if (marker == "X") {
-        pen.text(7.40, 2.00, o.PName);
-        pen.text(7.40, 2.32, o.PAdd);
-        pen.text(7.40, 2.64, trimmedText(o.PCity) + ", " + o.PState + " " + o.PZip);
+        pen.textWithin(kFirstColumn, 2.00, o.PName, firstRoom);
+        pen.textWithin(kFirstColumn, 2.32, o.PAdd, firstRoom);
+        pen.textWithin(kFirstColumn, 2.64, trimmedText(o.PCity) + ", " + o.PState + " " + o.PZip,
+                       firstRoom);
     }
     // Parties 1 to 5 in the first column, 6 to 8 in the second; each type has its slot, and
     // interested parties go one under the other.
@@ -144,7 +181,7 @@ void printOnePageForm(DocumentContext& c, const std::string& date) {
     for (int i = 1; i <= 8; ++i) {
         const Lines& p = s.PartyLines[i];
         const int column = i <= 5 ? 0 : 1;
-        const double x = column == 0 ? 7.40 : 8.90;
+        const double x = column == 0 ? kFirstColumn : kSecondColumn;
         double y;
         if (p.PartyType == "R")
             y = 3.20;
@@ -156,7 +193,8 @@ void printOnePageForm(DocumentContext& c, const std::string& date) {
             y = 5.56 + 0.96 * interested[column]++;
         else
             continue;
-        printThreeLines(pen, p, x, y, 0.32);
+        printThreeLines(pen, p, x, y, 0.32,
+                        column == 0 ? firstRoom : kLandscapeRight - kSecondColumn);
     }
 }
 
@@ -252,35 +290,36 @@ void LongVAppNew(DocumentContext& c, int /*party*/, const std::string& date) {
     pen.text(4.35, 5.23, InVal(o.DateIn));
     if (marker == "X") pen.text(5.72, 5.14, "X");
     if (marker == "A") pen.text(5.72, 5.24, "X");
-    pen.text(2.50, 5.90,
-             "SALE ADD: " + trimmedText(o.CustAddress2) + " " + trimmedText(o.CustMCity) + " " +
-                 Left(o.CustMZip, 5));
+    pen.textWithin(2.50, 5.90,
+                   "SALE ADD: " + trimmedText(o.CustAddress2) + " " + trimmedText(o.CustMCity) +
+                       " " + Left(o.CustMZip, 5),
+                   kPortraitRight - 2.50);
 
     const bool tower = c.isTower;
     const double nameY = tower ? 5.85 : 5.83;
     const std::string phone = tower ? co.Phone1 : o.CustPhone1;
     const std::string city = tower ? co.City : o.CustCity;
-    pen.text(0.45, nameY, tower ? co.CName : o.CustName);
+    pen.textWithin(0.45, nameY, tower ? co.CName : o.CustName, 6.30 - 0.45);
     pen.text(6.30, nameY, areaCode(phone));
     pen.text(6.85, nameY, phoneNumber(phone));
-    pen.text(0.45, 6.20, tower ? co.Address : o.CustAddress);
-    pen.text(4.35, 6.20, cityPart(city));
+    pen.textWithin(0.45, 6.20, tower ? co.Address : o.CustAddress, 4.35 - 0.45);
+    pen.textWithin(4.35, 6.20, cityPart(city), 6.30 - 4.35);
     pen.text(6.30, 6.20, statePart(city));
     pen.text(7.00, 6.20, tower ? co.Zip : o.CustZip);
 
-    pen.text(0.45, 6.53, co.CName);
+    pen.textWithin(0.45, 6.53, co.CName, 4.35 - 0.45);
     pen.text(4.35, 6.53, co.RegNo);
     pen.text(6.30, 6.53, areaCode(co.Phone1));
     pen.text(6.85, 6.53, phoneNumber(co.Phone1));
-    pen.text(0.45, 6.86, co.Address2);
-    pen.text(4.35, 6.86, cityPart(co.City));
+    pen.textWithin(0.45, 6.86, co.Address2, 4.35 - 0.45);
+    pen.textWithin(4.35, 6.86, cityPart(co.City), 6.30 - 4.35);
     pen.text(6.30, 6.86, statePart(co.City));
     pen.text(7.00, 6.86, co.Zip);
 
     if (marker == "X") {
         pen.text(0.45, 7.50, o.PName);
-        pen.text(0.45, 7.83, o.PAdd);
-        pen.text(4.35, 7.83, trimmedText(o.PCity));
+        pen.textWithin(0.45, 7.83, o.PAdd, 4.35 - 0.45);
+        pen.textWithin(4.35, 7.83, trimmedText(o.PCity), 6.30 - 4.35);
         pen.text(6.30, 7.83, o.PState);
         pen.text(7.00, 7.83, o.PZip);
     } else if (firstB) {
@@ -291,21 +330,22 @@ void LongVAppNew(DocumentContext& c, int /*party*/, const std::string& date) {
 
     printer.NewPage();
     c.frame.NewDrawForm("656-2");
-    s.SetPrintFont(7, true);
-    pen.text(7.00, 0.85, orderReference(o));
-    s.SetPrintFont(8, true);
-    pen.text(0.45, 0.60, o.Lic);
-    pen.text(3.35, 0.60, o.Vin);
-    pen.text(6.35, 0.60, o.Engno);
-    // Every other named party, one under the other, with no page break.
-    double y = 1.27;
-    for (int i = 1; i <= kMaxParties; ++i) {
-        if (i == firstB || i == firstR || i == firstL || IsBlank(s.PartyLines[i].Line1)) continue;
-        printTwoLines(pen, s.PartyLines[i], y, y + 0.33);
-        y += 0.66;
-    }
-    signAfter(c, pen, 1.00, 10.31, trimmedText(o.CustName) + " By", 0.10);
+    printVehicleHeading(c, pen);
+    // Every other named party, one under the other; those that would reach the signature line
+    // go on a page of their own after the form.
+    std::vector<int> others;
+    for (int i = 1; i <= kMaxParties; ++i)
+        if (i != firstB && i != firstR && i != firstL && !IsBlank(s.PartyLines[i].Line1))
+            others.push_back(i);
+    const size_t onForm = std::min(others.size(), kPartiesOnSecondPage);
+    printPartyList(pen, s, others, 0, onForm);
+    signAfter(c, pen, 1.00, 10.31, trimmedText(o.CustName) + " By", 0.10, 6.30);
     pen.text(6.30, 10.31, date);
+    if (onForm < others.size()) {
+        printer.NewPage();
+        printVehicleHeading(c, pen);
+        printPartyList(pen, s, others, onForm, others.size());
+    }
 }
 
 void LongBApp(DocumentContext& c, int /*party*/, const std::string& date) {
@@ -326,7 +366,7 @@ void LongBApp(DocumentContext& c, int /*party*/, const std::string& date) {
     pen.text(2.05, 10.35, o.Make);
     pen.text(2.05, 8.90, year(o));
     pen.text(2.05, 8.20, o.Body);
-    pen.text(2.05, 7.50, o.TStatus);
+    pen.textWithin(2.05, 7.50, o.TStatus, 7.50 - 6.85);
     pen.text(2.05, 6.85, o.State + " " + expiryText(o.Exp));
     if (o.TowType == "T") {
         pen.text(2.30, 10.35, o.Lic2);
@@ -352,20 +392,20 @@ void LongBApp(DocumentContext& c, int /*party*/, const std::string& date) {
     const std::string signer = o.CustName + " By";
     pen.text(6.53, 8.85, signer);
     pen.signature(6.53, 8.95 - windowTextWidth(signer), trimmedText(co.Contact));
-    pen.text(6.78, 10.35, o.CustName);
+    pen.textWithin(6.78, 10.35, o.CustName, 10.35 - 8.10);
     pen.text(6.78, 8.10, "Sale Add:");
     pen.text(6.78, 7.50, o.CustAddress2);
-    pen.text(7.03, 10.35, trimmedText(o.CustAddress));
+    pen.textWithin(7.03, 10.35, trimmedText(o.CustAddress), 10.35 - 7.50);
     pen.text(7.03, 7.50, trimmedText(o.CustMCity) + " " + o.CustMZip);
-    pen.text(7.28, 10.35, cityPart(o.CustCity));
+    pen.textWithin(7.28, 10.35, cityPart(o.CustCity), 10.35 - 8.38);
     pen.text(7.28, 8.38, statePart(o.CustCity));
     pen.text(7.28, 7.80, o.CustZip);
     pen.text(7.28, 6.98, o.CustPhone1);
     if (!co.Pause) {
-        pen.text(7.53, 10.35, co.CName);
+        pen.textWithin(7.53, 10.35, co.CName, 10.35 - 7.20);
         pen.text(7.53, 7.20, co.RegNo);
         pen.text(7.78, 10.35, co.Address);
-        pen.text(8.03, 10.35, cityPart(co.City));
+        pen.textWithin(8.03, 10.35, cityPart(co.City), 10.35 - 8.38);
         pen.text(8.03, 8.38, statePart(co.City));
         pen.text(8.03, 7.80, co.Zip);
         pen.text(8.03, 6.98, co.Phone1);
@@ -373,7 +413,7 @@ void LongBApp(DocumentContext& c, int /*party*/, const std::string& date) {
     if (marker == "X") {
         pen.text(1.70, 4.75, o.PName);
         pen.text(2.01, 4.75, o.PAdd);
-        pen.text(2.32, 4.75, o.PCity);
+        pen.textWithin(2.32, 4.75, o.PCity, 4.75 - 2.90);
         pen.text(2.32, 2.90, o.PState);
         pen.text(2.32, 1.70, o.PZip);
     }
@@ -384,6 +424,8 @@ void LongBApp(DocumentContext& c, int /*party*/, const std::string& date) {
         if (i == 6) nextI = 5.34;
         const Lines& p = s.PartyLines[i];
         const double y = i <= 5 ? 4.75 : 2.50;
+        // The first five run up to where the next five start, those up to the sheet's edge.
+        const double room = i <= 5 ? 4.75 - 2.50 : 2.50 - kSheetMargin;
         std::array<double, 3> x;
         if (p.PartyType == "R") {
             x = {3.03, 3.36, 3.68};
@@ -397,6 +439,6 @@ void LongBApp(DocumentContext& c, int /*party*/, const std::string& date) {
         } else {
             continue;
         }
-        printThreeLinesAcross(pen, p, x, y);
+        printThreeLinesAcross(pen, p, x, y, room);
     }
 }

@@ -31,6 +31,9 @@ Slot interestedSlot(int k) {
     return slot;
 }
 
+// Slots along a line are 1.2 in apart.
+constexpr double kSlotRoom = 1.2;
+
 // The first owner of a type at y 9.6, the second at 8.4, every later one at 7.2.
 double ownerY(int seen) { return seen == 0 ? 9.6 : seen == 1 ? 8.4 : 7.2; }
 
@@ -39,14 +42,14 @@ void printVehicleParties(FormPen& pen, const TPrintState& s) {
     for (int i = 1; i <= s.PartyCount && i <= kMaxParties; ++i) {
         const Lines& p = s.PartyLines[i];
         if (p.PartyType == "R") {
-            printFourLines(pen, p, 3.22, ownerY(registered++));
+            printFourLines(pen, p, 3.22, ownerY(registered++), kSlotRoom);
         } else if (p.PartyType == "L") {
-            printFourLines(pen, p, 3.69, ownerY(legal++));
+            printFourLines(pen, p, 3.69, ownerY(legal++), kSlotRoom);
         } else if (p.PartyType == "I") {
             const Slot slot = interestedSlot(++interested);
             Lines marked = p;
             marked.Line1 = slot.prefix + p.Line1;
-            printFourLines(pen, marked, slot.x, slot.y);
+            printFourLines(pen, marked, slot.x, slot.y, kSlotRoom);
         }
     }
 }
@@ -148,14 +151,18 @@ void NotBLong(DocumentContext& c, int party, const std::string& date) {
     // Owners print on their lines at the height the other parties' cursor has reached; the
     // other parties fill two places a line, then the next line.
     PartyCursor cursor{5.5, 3.6, 1.6};
+    // A place runs up to the next one on its line, the last up to the sheet's edge.
+    auto room = [&] {
+        return cursor.y == cursor.y0 ? cursor.y0 - cursor.y1 : cursor.y1 - kSheetMargin;
+    };
     for (int i = 1; i <= s.PartyCount && i <= kMaxParties; ++i) {
         const Lines& p = s.PartyLines[i];
         if (p.PartyType == "R") {
-            printFourLines(pen, p, 2.4, cursor.y);
+            printFourLines(pen, p, 2.4, cursor.y, room());
         } else if (p.PartyType == "L") {
-            printFourLines(pen, p, 3.4, cursor.y);
+            printFourLines(pen, p, 3.4, cursor.y, room());
         } else if (p.PartyType == "I" || p.PartyType == "B") {
-            printFourLines(pen, p, cursor.x, cursor.y);
+            printFourLines(pen, p, cursor.x, cursor.y, room());
             cursor.advance();
         }
     }

@@ -21,7 +21,8 @@ void printVesselUnit(FormPen& pen, double x, const VesselPlaces& at, const TOrde
     pen.text(x, at.make, characters(vessel ? o.Make : o.Make2, 1, 5));
     pen.text(x, at.year, std::to_string(vessel ? o.Year : o.Year2));
     pen.text(x, at.body, vessel ? o.Body : o.Body2);
-    if (vessel) pen.text(x, at.length, o.TStatus);
+    // Turned, a text runs towards smaller y: its room ends where the VIN starts.
+    if (vessel) pen.textWithin(x, at.length, o.TStatus, at.length - at.vin);
     pen.text(x, at.vin, vessel ? o.Vin : o.Vin2);
 }
 

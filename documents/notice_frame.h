@@ -11,11 +11,11 @@ struct DocumentContext;
 void startTurnedNotice(DocumentContext& c, const std::string& form);
 
 // Places that parties fill two to a line, row by row: the next one goes from y0 to y1 on the
-// same line, or back to y0 on the line 0.5 in further.
+// same line, or back to y0 on the line 0.5 in further. With y1 equal to y0, one to a line.
 struct PartyCursor {
     double x, y0, y1, y = y0;
     void advance() {
-        if (y == y0) {
+        if (y == y0 && y1 != y0) {
             y = y1;
         } else {
             y = y0;

@@ -3,6 +3,7 @@
 #include "data/order.h"
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
+#include "documents/letter_pen.h"
 #include "documents/letters.h"
 #include "xb_text.h"
 
@@ -22,9 +23,8 @@ void OSDMVLetter(DocumentContext& c, bool /*packetLayout*/) {
     const std::string zip = c.isTower ? co.Zip : o.CustZip;
     const std::string phone = c.isTower ? co.Phone1 : o.CustPhone1;
 
-    auto at = [&](const std::string& text, double x, double y) {
-        c.frame.PrintTextAt(0, text, x, y, f);
-    };
+    LetterPen pen(c.frame, f);
+    auto at = [&](const std::string& text, double x, double y) { pen.text(text, x, y); };
     at("Order No: " + std::to_string(o.Order), 0.5, 0.5);
     at("Date: " + InVal(dates::Today()), 6.6, 0.5);
     at(name, 0.5, 0.74);
@@ -73,5 +73,5 @@ void OSDMVLetter(DocumentContext& c, bool /*packetLayout*/) {
         {"Sincerely", 6.08},
         {name, 6.58},
     };
-    for (const auto& [text, y] : body) at(text, 0.5, y);
+    for (const auto& [text, y] : body) pen.sentence(text, 0.5, y);
 }

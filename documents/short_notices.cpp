@@ -119,7 +119,9 @@ void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
 
     // Owners of one type print over each other in their one place.
     bool registered = false;
-    PartyCursor interested{5.70, 3.40, 8.80};
+    // The agent's address runs along the second line of a party's upper place; without the
+    // agent's block the place is free.
+    PartyCursor interested{5.70, 3.40, c.isTower ? 8.80 : 3.40};
     for (int i = 1; i <= kMaxParties; ++i) {
         const Lines& p = s.PartyLines[i];
         if (p.PartyType == "R") {
@@ -188,7 +190,9 @@ void NotBShort(DocumentContext& c, int /*party*/, const std::string& date) {
         pen.text(x + 0.20, y, p.Line3);
         if (!IsBlank(p.Line4)) pen.text(x + 0.30, y, p.Line4);
     };
-    PartyCursor interested{5.20, 3.60, 8.95};
+    // The customer's and the agent's addresses run along the upper places' lines, so interested
+    // parties take the lower places only, one column each.
+    PartyCursor interested{5.20, 3.60, 3.60};
     for (int i = 1; i <= kMaxParties; ++i) {
         const Lines& p = s.PartyLines[i];
         if (p.PartyType == "R") {

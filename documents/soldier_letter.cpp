@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <optional>
 
 #include "data/data_module.h"
 #include "data/order.h"
@@ -6,6 +7,7 @@
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "documents/document_text.h"
+#include "documents/letter_pen.h"
 #include "documents/letters.h"
 #include "platform/print/report_printer.h"
 #include "xb_text.h"
@@ -42,15 +44,16 @@ void PrintSoliderLetter(DocumentContext& c) {
                            party.FieldByName("RECNO").AsInteger() > 0 &&
                            party.FieldByName("ORDER").AsInteger() == o.Order;
     const PrintFont f{"Arial", 9};
-    auto at = [&](const std::string& text, double y, double x = 1.0) {
-        c.frame.PrintTextAt(0, text, x, y, f);
-    };
+    std::optional<LetterPen> pen;
+    auto at = [&](const std::string& text, double y, double x = 1.0) { pen->text(text, x, y); };
+    auto sentence = [&](const std::string& text, double y) { pen->sentence(text, 1.0, y); };
 
     for (bool commander : {false, true}) {
         if (commander) {
             if (Left(trimmedText(o.Hold), 1) != "M") break;
             c.frame.Printer().NewPage();
         }
+        pen.emplace(c.frame, f);
         at(col(company, "CNAME"), 0.75);
         at(col(company, "ADDRESS2"), 0.87);
         at(col(company, "MCITY") + " " + col(company, "MZIP"), 1.02);
@@ -62,19 +65,24 @@ void PrintSoliderLetter(DocumentContext& c) {
             at(tr(party, "CITY") + ", " + tr(party, "STATE") + " " + tr(party, "ZIP"), 1.78);
             at(format("Dear %s", commander ? name : col(party, "NAME")), 2.02);
         }
-        at(format("Recently our customer %s towed a vehicle either owned by you or where you are "
-                  "listed",
-                  customerName),
-           2.26);
-        at(format("as an interested party.  The vehicle in question is a %s.", vehicle), 2.38);
+        sentence(
+            format("Recently our customer %s towed a vehicle either owned by you or where you are "
+                   "listed",
+                   customerName),
+            2.26);
+        sentence(format("as an interested party.  The vehicle in question is a %s.", vehicle),
+                 2.38);
         at("Our customer wishes to return your vehicle; however, you must pay all of the towing "
            "and storage charges.",
            2.6);
-        at(format("The reason for towing this vehicle was %s.", o.Instr1), 2.98);
-        at(format("If you have any questions regarding this vehicle please feel free to contact %s",
-                  customerName),
-           3.22);
-        at(format("at %s and someone will be very pleased to assist you.", customerPhone), 3.34);
+        sentence(format("The reason for towing this vehicle was %s.", o.Instr1), 2.98);
+        sentence(
+            format(
+                "If you have any questions regarding this vehicle please feel free to contact %s",
+                customerName),
+            3.22);
+        sentence(format("at %s and someone will be very pleased to assist you.", customerPhone),
+                 3.34);
         at("A copy of this letter is being forward to your commanding officer and, if applicable, "
            "to the Legal Owner.  It is",
            3.56);
@@ -86,8 +94,10 @@ void PrintSoliderLetter(DocumentContext& c) {
         at("Thank You", 4.16);
         at(col(company, "CNAME"), 4.4);
         c.frame.DrawBox(6, 0.5, 8.0, 8.0, 8.24);
-        at("IF YOU ARE THE LEGAL OWNER OF THIS VEHICLE PLEAE READ THE INFORMATION ABOVE AND ACT "
-           "ACCORDINGLY.",
-           8.18, 0.75);
+        // The box at the foot of the sheet stays where it is.
+        c.frame.PrintTextAt(0,
+                            "IF YOU ARE THE LEGAL OWNER OF THIS VEHICLE PLEAE READ THE INFORMATION "
+                            "ABOVE AND ACT ACCORDINGLY.",
+                            0.75, 8.18, f);
     }
 }

@@ -5,6 +5,7 @@
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "documents/document_text.h"
+#include "documents/form_pen.h"
 #include "documents/other_dmv_forms.h"
 #include "platform/print/report_printer.h"
 #include "xb_text.h"
@@ -24,8 +25,8 @@ void StatementOfFacts(DocumentContext& c) {
     c.frame.PrintTextAt(0, o.Lic, 0.53, 1.37, f);
     c.frame.PrintTextAt(0, o.Vin, 3.3, 1.37, f);
     c.frame.PrintTextAt(0, std::to_string(o.Year) + " " + o.Make, 6.65, 1.37, f);
-    c.frame.PrintTextAt(0, o.Instr, 0.55, 5.47, f);
-    c.frame.PrintTextAt(0, o.CustName, 0.55, 10.13, f);
+    c.frame.PrintTextAt(0, cutToWidth(o.Instr, f, 8.5 - kSheetMargin - 0.55), 0.55, 5.47, f);
+    c.frame.PrintTextAt(0, cutToWidth(o.CustName, f, 6.05 - 0.55), 0.55, 10.13, f);
     c.frame.PrintTextAt(0, characters(o.CustPhone1, 2, 4), 6.05, 10.13, f);
     c.frame.PrintTextAt(0, Right(o.CustPhone1, 8), 6.5, 10.13, f);
     const std::string by = xbTrimBoth(o.CustName) + " By";
@@ -34,6 +35,6 @@ void StatementOfFacts(DocumentContext& c) {
     signature.size = 12;
     signature.bold = false;
     const double x = 0.85 + textWidthInches(f, QString::fromStdString(by));
-    c.frame.PrintTextAt(0, c.company.Contact, x, 10.45, signature);
+    c.frame.PrintTextAt(0, cutToWidth(c.company.Contact, signature, 6.05 - x), x, 10.45, signature);
     c.frame.PrintTextAt(0, InVal(o.Lien), 6.05, 10.45, f);
 }

@@ -30,6 +30,9 @@ double daysBoxY(int days, int partyCount) {
     }
 }
 
+// Where a text on these portrait forms must end.
+constexpr double kRight = 8.5 - kSheetMargin;
+
 std::string vehicleOf(const TOrder& o) { return o.Make + " " + std::to_string(o.Year); }
 
 // Prints in a font of its own: SofFU500 leaves the shared print font alone.
@@ -37,6 +40,9 @@ class OwnFontPen {
   public:
     explicit OwnFontPen(DocumentContext& c) : c_(c) { font_.bold = true; }
     void text(double x, double y, const std::string& s) { c_.frame.PrintTextAt(0, s, x, y, font_); }
+    void textWithin(double x, double y, const std::string& s, double room) {
+        text(x, y, cutToWidth(s, font_, room));
+    }
 
   private:
     DocumentContext& c_;
@@ -56,7 +62,7 @@ void SofFU500(DocumentContext& c) {
     const bool tower = c.isTower;
     const AddressBlock& b = tower ? co : cu;
     pen.text(1.50, 0.35, orderReference(o));
-    pen.text(2.30, 1.91, b.name);
+    pen.textWithin(2.30, 1.91, b.name, (tower ? 6.55 : 6.25) - 2.30);
     if (tower) {
         pen.text(6.55, 1.91, b.phone);
     } else {
@@ -64,7 +70,7 @@ void SofFU500(DocumentContext& c) {
         pen.text(6.65, 1.91, phoneNumber(b.phone));
     }
     pen.text(2.30, 2.23, b.address);
-    pen.text(2.30, 2.57, cityPart(b.city));
+    pen.textWithin(2.30, 2.57, cityPart(b.city), 6.30 - 2.30);
     pen.text(6.30, 2.57, statePart(b.city));
     pen.text(7.30, 2.57, tower ? trimmedText(b.zip) : b.zip);
     pen.text(2.30, 2.89, o.Lic + " " + o.State);
@@ -74,7 +80,7 @@ void SofFU500(DocumentContext& c) {
     if (const double y = daysBoxY(o.Days, c.state.PartyCount); y > 0) pen.text(2.42, y, "X");
 
     if (tower) {
-        pen.text(2.30, 7.64, co.name);
+        pen.textWithin(2.30, 7.64, co.name, 6.55 - 2.30);
         pen.text(6.55, 7.64, co.phone);
         pen.text(2.30, 7.95, co.name);
         pen.text(2.30, 8.26, co.address);
@@ -82,20 +88,20 @@ void SofFU500(DocumentContext& c) {
         pen.text(2.30, 10.12, InVal(o.Sale));
         pen.text(4.60, 10.12, co.name);
     } else {
-        pen.text(2.30, 7.77, cu.name);
+        pen.textWithin(2.30, 7.77, cu.name, 6.05 - 2.30);
         pen.text(6.05, 7.77, areaCode(cu.phone));
         pen.text(6.45, 7.77, phoneNumber(cu.phone));
         pen.text(2.30, 8.09, cu.name);
         pen.text(2.30, 8.41, cu.address);
-        pen.text(2.30, 8.73, cityPart(cu.city));
+        pen.textWithin(2.30, 8.73, cityPart(cu.city), 6.30 - 2.30);
         pen.text(6.30, 8.73, statePart(cu.city));
         pen.text(7.30, 8.73, cu.zip);
-        pen.text(2.30, 9.08, co.name);
+        pen.textWithin(2.30, 9.08, co.name, 5.15 - 2.30);
         pen.text(5.15, 9.08, c.company.RegNo);
         pen.text(6.95, 9.08, areaCode(co.phone));
         pen.text(7.25, 9.08, phoneNumber(co.phone));
         pen.text(2.30, 9.48, co.address2);
-        pen.text(2.30, 9.81, cityPart(co.mcity));
+        pen.textWithin(2.30, 9.81, cityPart(co.mcity), 6.30 - 2.30);
         pen.text(6.30, 9.81, statePart(co.mcity));
         pen.text(7.30, 9.81, co.mzip);
         pen.text(2.30, 10.43, InVal(o.Sale));
@@ -115,7 +121,7 @@ void SofFU500e(DocumentContext& c) {
     const AddressBlock cu = customerBlock(o);
     const bool tower = c.isTower;
     const AddressBlock& b = tower ? co : cu;
-    pen.text(2.30, 2.28, b.name);
+    pen.textWithin(2.30, 2.28, b.name, 6.55 - 2.30);
     pen.text(6.55, 2.28, b.phone);
     pen.text(2.30, 2.59, b.address);
     pen.text(2.30, 2.90, trimmedText(b.city) + " " + b.zip);
@@ -126,15 +132,17 @@ void SofFU500e(DocumentContext& c) {
     pen.text(3.80, 3.83, InVal(o.DateIn));
     pen.text(2.30, 4.14, o.Agency);
     pen.text(6.55, 4.14, o.PPhone);
-    pen.text(2.30, 4.45, trimmedText(o.PAdd) + " " + trimmedText(o.PCity) + " " + o.PZip);
+    pen.textWithin(2.30, 4.45, trimmedText(o.PAdd) + " " + trimmedText(o.PCity) + " " + o.PZip,
+                   kRight - 2.30);
     // The first two parties, each with its two boxes ticked.
     const double partyY[] = {4.76, 6.31};
     const double boxY[][2] = {{5.22, 5.52}, {6.77, 7.17}};
     for (int k = 0; k < 2; ++k) {
         const Lines& p = s.PartyLines[k + 1];
         pen.text(2.30, partyY[k], p.Line1);
-        pen.text(2.30, partyY[k] + 0.31,
-                 trimmedText(p.Line2) + " " + trimmedText(p.Line3) + " " + p.Line4);
+        pen.textWithin(2.30, partyY[k] + 0.31,
+                       trimmedText(p.Line2) + " " + trimmedText(p.Line3) + " " + p.Line4,
+                       kRight - 2.30);
         pen.text(2.15, boxY[k][0], "X");
         pen.text(2.15, boxY[k][1], "X");
     }
@@ -148,14 +156,14 @@ void SofFU500e(DocumentContext& c) {
         pen.text(2.30, 10.12, InVal(o.Sale));
         pen.text(4.10, 10.12, co.name);
     } else {
-        pen.text(2.30, 8.36, cu.name);
+        pen.textWithin(2.30, 8.36, cu.name, 6.05 - 2.30);
         pen.text(6.05, 8.36, cu.phone);
         pen.text(2.30, 8.67, cu.name);
-        pen.text(2.30, 8.98, addressLine(cu.address, cu.city, cu.zip));
-        pen.text(2.30, 9.29, co.name);
+        pen.textWithin(2.30, 8.98, addressLine(cu.address, cu.city, cu.zip), kRight - 2.30);
+        pen.textWithin(2.30, 9.29, co.name, 6.05 - 2.30);
         pen.text(6.05, 9.29, c.company.RegNo);
         pen.text(7.05, 9.29, co.phone);
-        pen.text(2.30, 9.60, addressLine(co.address2, co.mcity, co.mzip));
+        pen.textWithin(2.30, 9.60, addressLine(co.address2, co.mcity, co.mzip), kRight - 2.30);
         pen.text(2.30, 10.22, InVal(o.Sale));
         pen.text(4.10, 10.22, cu.name);
     }

@@ -79,7 +79,7 @@ void PrintStoredNotice(DocumentContext& c, int party, const std::string& date) {
     pen.text(0.60, 5.65, trimmedText(o.Instr2));
     pen.text(5.80, 5.65, std::to_string(o.Mile));
     pen.text(0.60, 6.10, tower ? co.CName : o.CustName);
-    pen.text(1.60, 7.50, tower ? co.City : o.CustCity);
+    pen.textWithin(1.60, 7.50, tower ? co.City : o.CustCity, 3.27 - 1.60);
     pen.text(0.60, 7.50, date);
     pen.text(3.27, 7.50, trimmedText(o.CustName));
     pen.text(5.30, 9.33, dollars(o.Towing));

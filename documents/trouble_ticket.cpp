@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <sstream>
 
 #include "data/company.h"
@@ -5,6 +6,7 @@
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "documents/document_text.h"
+#include "documents/form_pen.h"
 #include "documents/other_dmv_forms.h"
 #include "xb_text.h"
 
@@ -14,10 +16,12 @@ void TroubleTicket(DocumentContext& c) {
     c.frame.NewDrawForm("tt");
     PrintFont& f = c.state.PrintFont;
     for (double dy : {0.0, -5.5}) {
+        // Texts run up the sheet; each copy's end where its half of the sheet ends.
+        const double top = std::max(5.5 + dy, kSheetMargin);
         auto at = [&](double size, bool bold, const std::string& text, double x, double y) {
             f.size = size;
             f.bold = bold;
-            c.frame.PrintTextAt(90, text, x, y + dy, f);
+            c.frame.PrintTextAt(90, cutToWidth(text, f, y + dy - top), x, y + dy, f);
         };
         at(10, true, orderReference(o, " - "), 0.45, 7.35);
         at(10, true, o.Lic, 0.95, 8.75);

@@ -35,10 +35,10 @@ void printVehicleRows(FormPen& pen, const TOrder& o, const VehicleColumns& x) {
     pen.text(x.state, 2.12, o.State);
     pen.text(x.expiry, 2.12, InVal(o.Exp));
     pen.text(x.vin, 2.12, o.Vin);
-    pen.text(x.plate, 2.45, o.Make);
+    pen.textWithin(x.plate, 2.45, o.Make, x.state - x.plate);
     pen.text(x.state, 2.45, std::to_string(o.Year));
-    pen.text(x.model, 2.45, o.Model);
-    pen.text(x.body, 2.45, o.Body);
+    pen.textWithin(x.model, 2.45, o.Model, x.body - x.model);
+    pen.textWithin(x.body, 2.45, o.Body, x.vin - x.body);
     pen.text(x.vin, 2.45, o.Engno);
 }
 

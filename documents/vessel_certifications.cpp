@@ -56,7 +56,7 @@ bool CertBShort(DocumentContext& c) {
     pen.text(3.1, 2.36, expiryText(o.Exp));
     pen.textWithin(4.0, 2.36, o.Make, 4.87 - 4.0);
     pen.text(4.87, 2.36, o.Body);
-    pen.text(5.61, 2.36, o.TStatus);
+    pen.textWithin(5.61, 2.36, o.TStatus, 6.61 - 5.61);
     pen.text(6.61, 2.36, o.Vin);
     pen.text(1.61, 2.69, o.Lic2);
     pen.text(2.7, 2.69, o.State2);
@@ -81,20 +81,20 @@ bool CertBShort(DocumentContext& c) {
     pen.text(5.1, 7.56, money10(o.Towing + o.Labor + storage + o.Other3));
     pen.text(1.61, 8.77, InVal(o.Sale));
     pen.text(3.15, 8.77, trimmedText(o.CustName) + " by");
-    pen.text(1.61, 9.06, o.CustName);
+    pen.textWithin(1.61, 9.06, o.CustName, 3.5 - 1.61);
     pen.text(3.5, 9.06, areaCode(o.CustPhone1));
     pen.text(4.0, 9.06, phoneNumberAt6(o.CustPhone1));
-    pen.text(1.61, 9.37, trimmedText(o.CustAddress));
-    pen.text(1.61, 9.68, trimmedText(o.CustCity) + " " + trimmedText(o.CustZip));
+    pen.textWithin(1.61, 9.37, trimmedText(o.CustAddress), 4.92 - 1.61);
+    pen.textWithin(1.61, 9.68, trimmedText(o.CustCity) + " " + trimmedText(o.CustZip), 4.92 - 1.61);
 
     const bool parties = c.state.PartyCount > 0;
     pen.text(1.49, parties ? 3.34 : 3.28, "X");
     pen.text(1.49, parties ? 4.47 : 4.45, "X");
 
     if (!co.Pause) {
-        pen.text(4.92, 9.06, co.CName);
+        pen.textWithin(4.92, 9.06, co.CName, 6.87 - 4.92);
         pen.text(6.87, 9.06, co.RegNo);
-        pen.text(4.92, 9.37, trimmedText(co.Address));
+        pen.textWithin(4.92, 9.37, trimmedText(co.Address), 6.62 - 4.92);
         pen.text(6.62, 9.37, areaCode(co.Phone1));
         pen.text(7.05, 9.37, phoneNumberAt6(co.Phone1));
         pen.text(4.92, 9.68, trimmedText(co.City) + " " + trimmedText(co.Zip));
@@ -115,7 +115,7 @@ bool CertBLong(DocumentContext& c) {
     pen.text(3.03, 2.39, stateAndExpiryYear(o.State, o.Exp));
     pen.textWithin(4.16, 2.39, o.Make, 5.04 - 4.16);
     pen.text(5.04, 2.39, o.Body);
-    pen.text(5.86, 2.39, o.TStatus);
+    pen.textWithin(5.86, 2.39, o.TStatus, 6.86 - 5.86);
     pen.text(6.86, 2.39, o.Vin);
     pen.text(1.61, 2.71, o.Lic2);
     pen.text(3.03, 2.71, stateAndExpiryYear(o.State2, o.Exp2));
@@ -136,7 +136,7 @@ bool CertBLong(DocumentContext& c) {
     }
     if (o.Sale >= 1) pen.text(1.6, 9.4, InVal(o.Sale));
     pen.text(3.1, 9.4, o.CustName);
-    pen.text(0.6, 9.7, o.CustName);
+    pen.textWithin(0.6, 9.7, o.CustName, 3.0 - 0.6);
     pen.text(3.0, 9.7, areaCode(o.CustPhone1));
     pen.text(3.45, 9.7, phoneNumberAt6(o.CustPhone1));
     pen.text(0.6, 10.02, o.CustAddress2);

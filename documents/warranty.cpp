@@ -3,6 +3,7 @@
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "documents/document_text.h"
+#include "documents/form_pen.h"
 #include "documents/other_dmv_forms.h"
 #include "platform/print/report_printer.h"
 #include "xb_text.h"
@@ -26,6 +27,10 @@ void Warrenty(DocumentContext& c, int count) {
         f.bold = false;
         c.frame.NewDrawForm(warrantyForm(o.Hold));
         f.bold = true;
+        // Turned: a text runs up the sheet from y, so its room ends at a smaller y.
+        auto within = [&](const std::string& text, double x, double y, double end) {
+            c.frame.PrintTextAt(90, cutToWidth(text, f, y - end), x, y, f);
+        };
         auto at = [&](const std::string& text, double x, double y) {
             c.frame.PrintTextAt(90, text, x, y, f);
         };
@@ -41,13 +46,14 @@ void Warrenty(DocumentContext& c, int count) {
         at(InVal(o.DateIn), 1.65, 9.95);
         at(InVal(o.Sale), 1.65, 7.5);
         at(co.CName, 0.97, 5.1);
-        at(o.CustName, 7.18, 4.25);
-        at(o.CustAddress, 7.3, 4.25);
-        at(o.CustCity + " " + o.CustZip, 7.42, 4.25);
+        // The customer up to the company beside it, the company up to the sheet's edge.
+        within(o.CustName, 7.18, 4.25, 1.95);
+        within(o.CustAddress, 7.3, 4.25, 1.95);
+        within(o.CustCity + " " + o.CustZip, 7.42, 4.25, 1.95);
         if (!c.isTower) {
-            at(co.CName, 7.18, 1.95);
-            at(co.Address, 7.3, 1.95);
-            at(xbTrimBoth(co.City) + " " + co.Zip, 7.42, 1.95);
+            within(co.CName, 7.18, 1.95, kSheetMargin);
+            within(co.Address, 7.3, 1.95, kSheetMargin);
+            within(xbTrimBoth(co.City) + " " + co.Zip, 7.42, 1.95, kSheetMargin);
         }
         c.frame.Printer().NewPage();
         if (copy < count) c.frame.Printer().NewPage();

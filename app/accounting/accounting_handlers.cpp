@@ -14,7 +14,7 @@
 #include "app/dialogs/find_invoice_dlg.h"
 #include "app/handler_binding.h"
 #include "app/invoicing/invoicing_tab.h"
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/main/pages.h"
 #include "app/ms_currency_edit.h"
 #include "app/reported.h"
@@ -39,14 +39,14 @@ enum class Move { First, Prior, Next, Last };
 
 // The tab's one current customer: the position chosen in the combo, which navigation moves too,
 // and to which rows are booked.
-std::string accountCode(const TfrmMain& frm) {
+std::string accountCode(const MainWindowAccess& frm) {
     const int i = frm.AccountCustomerIndex;
     return i >= 0 && i < static_cast<int>(frm.CustomerCodes.size())
                ? frm.CustomerCodes[static_cast<size_t>(i)]
                : std::string();
 }
 
-void FillAccountingInvoices(TfrmMain& frm) {
+void FillAccountingInvoices(MainWindowAccess& frm) {
     TAccountingTab& tab = *frm.tbAccount;
     const int chosen = tab.cbStateCustomers->currentIndex();
     if (chosen < 0) return;
@@ -60,7 +60,7 @@ void FillAccountingInvoices(TfrmMain& frm) {
     if (tab.ledgerRows->rowCount() > 0) tab.cxGrid3->selectRow(0);
 }
 
-void moveCustomer(TfrmMain& frm, Move move) {
+void moveCustomer(MainWindowAccess& frm, Move move) {
     QComboBox* combo = frm.tbAccount->cbStateCustomers;
     const int last = combo->count() - 1;
     if (last < 0) return;
@@ -99,7 +99,7 @@ bool bookRow(TfrmAddInvReceipt& dialog,
 }
 
 // Adds a row of the current customer: an invoice or a payment, its numbers proposed.
-void addRow(TfrmMain& frm, bool payment) {
+void addRow(MainWindowAccess& frm, bool payment) {
     TAccountingTab& tab = *frm.tbAccount;
     {
         const QSignalBlocker quiet(tab.cbStateCustomers);
@@ -108,7 +108,7 @@ void addRow(TfrmMain& frm, bool payment) {
     const std::string code = accountCode(frm);
     if (code.empty()) return;
     TMyDataModule& data = frm.dm();
-    TfrmAddInvReceipt dialog(&frm);
+    TfrmAddInvReceipt dialog(frm.asWidget());
     dialog.setWindowTitle(payment ? "Add Payment" : "Add Invoice");
     dialog.setProposer([&data](bool receipt) {
         // A payment carries invoice number 0.
@@ -126,7 +126,7 @@ void addRow(TfrmMain& frm, bool payment) {
     FillAccountingInvoices(frm);
 }
 
-void editRow(TfrmMain& frm) {
+void editRow(MainWindowAccess& frm) {
     TAccountingTab& tab = *frm.tbAccount;
     const int recNo = tab.currentRecNo();
     if (recNo == 0) return;
@@ -136,7 +136,7 @@ void editRow(TfrmMain& frm) {
     const std::string tag = invoices.IndexName();
     invoices.SetRecNo(recNo);
     rows.SetRecNo(recNo);
-    TfrmAddInvReceipt dialog(&frm);
+    TfrmAddInvReceipt dialog(frm.asWidget());
     dialog.setWindowTitle("Edit Invoice/Payment");
     const ledger::Row row = ledger::readRow(rows);
     dialog.fill(ledger::entryOf(row));
@@ -149,17 +149,17 @@ void editRow(TfrmMain& frm) {
 }
 
 // Chooses the customer's name in a customer combo, whose list is the window's customer names.
-void showCustomerText(QComboBox& combo, const TfrmMain& frm, const QString& text) {
+void showCustomerText(QComboBox& combo, const MainWindowAccess& frm, const QString& text) {
     const QSignalBlocker quiet(&combo);
     if (combo.count() == 0)
         for (const std::string& name : frm.CustomerNames) combo.addItem(ui::fromAnsi(name));
     combo.setCurrentIndex(combo.findText(text));
 }
 
-void openInvoice(TfrmMain& frm) {
+void openInvoice(MainWindowAccess& frm) {
     const int recNo = frm.tbAccount->currentRecNo();
     if (recNo == 0) return;
-    for (QWidget* control : frm.tsInvoice->entryControls()) control->show();
+    frm.tsInvoice->showEntryControls();
     showCustomerText(*frm.tsInvoice->bcInvCustomers, frm,
                      frm.tbAccount->cbStateCustomers->currentText());
     frm.ShownInvoice->LoadByRecNo(recNo);
@@ -167,23 +167,23 @@ void openInvoice(TfrmMain& frm) {
     frm.showPage(pgInvoicing);
 }
 
-void editRates(TfrmMain& frm) {
+void editRates(MainWindowAccess& frm) {
     TRates rates;
     rates.Load();
-    TfrmRates dialog(&frm);
+    TfrmRates dialog(frm.asWidget());
     dialog.fill(rates);
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     dialog.take(rates);
     rates.Save();
 }
 
-void statementOf(TfrmMain& frm, const std::string& code) {
+void statementOf(MainWindowAccess& frm, const std::string& code) {
     DocumentContext c = frm.Documents();
     PrintSingleStatement(c, code);
 }
 
-void Statement1Click(TfrmMain& frm) {
-    TFindInvoiceDlg dialog(&frm);
+void Statement1Click(MainWindowAccess& frm) {
+    TFindInvoiceDlg dialog(frm.asWidget());
     dialog.messageOnly("Statement Message ( To Be Used for All Statements)");
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     const std::vector<std::string> message = dialog.request().messageLines;
@@ -191,18 +191,18 @@ void Statement1Click(TfrmMain& frm) {
     PrintStatement(c, message);
 }
 
-void Aging1Click(TfrmMain& frm) {
+void Aging1Click(MainWindowAccess& frm) {
     DocumentContext c = frm.Documents();
     PrintAgingReport(c, dates::Today());
 }
 
 }  // namespace
 
-void bindAccountingHandlers(TfrmMain& frm) {
+void bindAccountingHandlers(MainWindowAccess& frm) {
     TAccountingTab& tab = *frm.tbAccount;
     bindReported(frm, "FillAccountingInvoices", [&frm] { FillAccountingInvoices(frm); });
     bindReported(frm, "cbStateCustomersChange", [&frm] { FillAccountingInvoices(frm); });
-    QObject::connect(tab.cbStateCustomers, &QComboBox::currentIndexChanged, &frm,
+    QObject::connect(tab.cbStateCustomers, &QComboBox::currentIndexChanged, frm.asWidget(),
                      [&frm] { frm.Handlers.call("cbStateCustomersChange"); });
     const std::tuple<const char*, Move, QPushButton*> moves[] = {
         {"btnAccFirstClick", Move::First, tab.btnAccFirst},
@@ -213,7 +213,7 @@ void bindAccountingHandlers(TfrmMain& frm) {
         bindReported(
             frm, name, [&frm, move = move] { moveCustomer(frm, move); }, button);
     bindReported(frm, "chBoxHistoryClick", [&frm] { FillAccountingInvoices(frm); });
-    QObject::connect(tab.chBoxHistory, &QCheckBox::clicked, &frm,
+    QObject::connect(tab.chBoxHistory, &QCheckBox::clicked, frm.asWidget(),
                      [&frm] { frm.Handlers.call("chBoxHistoryClick"); });
     bindReported(
         frm, "btnAccAddClick", [&frm] { addRow(frm, false); }, tab.btnAccAdd);

@@ -24,7 +24,7 @@ QPushButton* barButton(QWidget* owner, QHBoxLayout* row, const char* name, const
     auto* button = named(new QPushButton(text, owner), name);
     if (!hint.isEmpty()) button->setToolTip(hint);
     button->setAutoDefault(false);
-    row->addWidget(button);
+    row->addWidget(fitToCaption(button));
     return button;
 }
 
@@ -70,7 +70,7 @@ TAccountingTab::TAccountingTab(QWidget* owner) : QWidget(owner) {
     btnAccOpenInv =
         barButton(this, bar, "btnAccOpenInv", "Show Invoice Detail", "Show Invoice Detail");
     btnAccAdd = barButton(this, bar, "btnAccAdd", "Add Invoice", "Add Invoice");
-    btnAccDelete = barButton(this, bar, "btnAccDelete", ".", "Add Payment");
+    btnAccDelete = barButton(this, bar, "btnAccDelete", "Add Payment", "Add Payment");
     btnAccCancel = barButton(this, bar, "btnAccCancel", "Cancel", "Cancel Changes");
     btnAccSave = barButton(this, bar, "btnAccSave", "Save", "Save Record");
     btnAccFind = barButton(this, bar, "btnAccFind", "Find", "Find Record");

@@ -1,6 +1,6 @@
 #pragma once
 
-class TfrmMain;
+class MainWindowAccess;
 
 // Binds the Agencies tab's handlers (FillAgency, btnAg...Click) and its buttons.
-void bindAgenciesHandlers(TfrmMain& frm);
+void bindAgenciesHandlers(MainWindowAccess& frm);

@@ -5,9 +5,9 @@
 #include "app/company/company_screen.h"
 #include "app/company/company_tab.h"
 #include "app/handler_binding.h"
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 
-void bindCompanyHandlers(TfrmMain& frm) {
+void bindCompanyHandlers(MainWindowAccess& frm) {
     auto screen = [&frm] { return CompanyScreen(*frm.Company, *frm.CurrentCompany); };
     bindReported(frm, "FillCompany", [=] { screen().Fill(); });
     bindReported(

@@ -1,6 +1,6 @@
 #pragma once
 
-class TfrmMain;
+class MainWindowAccess;
 
 // Binds FillCompany and btnSaveClick, and the tab's Save button.
-void bindCompanyHandlers(TfrmMain& frm);
+void bindCompanyHandlers(MainWindowAccess& frm);

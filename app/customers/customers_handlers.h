@@ -1,6 +1,6 @@
 #pragma once
 
-class TfrmMain;
+class MainWindowAccess;
 
 // Binds the Customers tab's handlers (FillCustomer, btnCst...Click) and its buttons.
-void bindCustomersHandlers(TfrmMain& frm);
+void bindCustomersHandlers(MainWindowAccess& frm);

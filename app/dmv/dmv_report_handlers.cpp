@@ -12,7 +12,7 @@
 #include "app/dmv/request_log.h"
 #include "app/dmv/review_print.h"
 #include "app/dmv/status_bar_display.h"
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/main/pages.h"
 #include "app/orders/order_filters.h"
 #include "app/orders/orders_tab.h"
@@ -35,7 +35,7 @@ namespace {
 constexpr int kPaintIntervalMs = 100;
 
 // Memo1's lines; none while the tab shows no DMV record.
-std::vector<std::string> memoLines(TfrmMain& frm) {
+std::vector<std::string> memoLines(MainWindowAccess& frm) {
     const QString text = frm.tsReview->reportText();
     std::vector<std::string> lines;
     if (text.isEmpty()) return lines;
@@ -43,14 +43,14 @@ std::vector<std::string> memoLines(TfrmMain& frm) {
     return lines;
 }
 
-void printShownRecord(TfrmMain& frm) {
+void printShownRecord(MainWindowAccess& frm) {
     DocumentContext c = frm.Documents();
     PrintReviewRecord(c, memoLines(frm));
 }
 
 // One order of DMV Reports: shown on the Review tab and, when it has a DMV record, printed.
 // An error goes up and ends the run.
-void printOrderReport(TfrmMain& frm, int orderNo, TfrmPrinting& progress) {
+void printOrderReport(MainWindowAccess& frm, int orderNo, TfrmPrinting& progress) {
     frm.CurrentOrder->LoadByOrderNo(orderNo);
     TReportPrinter& printer = frm.Documents().frame.Printer();
     frm.PrintState.SavedOrientation = printer.Orientation();
@@ -71,9 +71,9 @@ std::vector<int> filteredOrders(TXbDataSet& orders) {
     return numbers;
 }
 
-void DMVReports1Click(TfrmMain& frm) {
+void DMVReports1Click(MainWindowAccess& frm) {
     TMyDataModule& dm = frm.dm();
-    TfrmKSRRpt dialog(&frm);
+    TfrmKSRRpt dialog(frm.asWidget());
     // The decoding of the records reads the condition codes.
     dm.tbCondition.SetIndexName("CODES");
     dm.tbCondition.First();
@@ -100,7 +100,7 @@ void DMVReports1Click(TfrmMain& frm) {
             // One progress window serves the run; Cancel on it stops the run before the next
             // order, and nothing else takes a click meanwhile. Every report goes into one
             // file where the printer writes files.
-            TfrmPrinting progress(&frm);
+            TfrmPrinting progress(frm.asWidget());
             bool stop = false;
             QObject::connect(progress.btnCancel, &QPushButton::clicked, [&stop] { stop = true; });
             const CancelOnlyInput onlyCancel(progress.btnCancel);
@@ -128,12 +128,12 @@ void DMVReports1Click(TfrmMain& frm) {
     county.show();
 }
 
-void RequestLog1Click(TfrmMain& frm) {
+void RequestLog1Click(MainWindowAccess& frm) {
     frm.tsOrders->setFilterIndex(0);
     frm.Handlers.call("rgFiltersClick");
     StatusBarDisplay display(*frm.msStatusBar1);
     XbOnExit idle([&] { display.endProgress(); });
-    TfrmReqLog dialog(&frm);
+    TfrmReqLog dialog(frm.asWidget());
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     DocumentContext c = frm.Documents();
     RequestLog(c, {dialog.ckUntransmitted->isChecked(), dialog.typedDate()}, display);
@@ -141,7 +141,7 @@ void RequestLog1Click(TfrmMain& frm) {
 
 }  // namespace
 
-void bindDmvReportHandlers(TfrmMain& frm) {
+void bindDmvReportHandlers(MainWindowAccess& frm) {
     HandlerTable& h = frm.Handlers;
     h.bind("btnRVPrintClick", [&frm] { reported([&] { printShownRecord(frm); }); });
     h.bind("DMVReports1Click", [&frm] { reported([&] { DMVReports1Click(frm); }); });

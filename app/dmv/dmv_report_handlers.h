@@ -1,7 +1,7 @@
 #pragma once
 
-class TfrmMain;
+class MainWindowAccess;
 
 // Binds the printing of DMV records and requests: the Review tab's print (btnRVPrintClick),
 // Print > Reports > DMV Reports (DMVReports1Click) and the Request Log (RequestLog1Click).
-void bindDmvReportHandlers(TfrmMain& frm);
+void bindDmvReportHandlers(MainWindowAccess& frm);

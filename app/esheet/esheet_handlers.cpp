@@ -8,7 +8,7 @@
 #include "app/esheet/esheet_grid.h"
 #include "app/esheet/esheet_sheet.h"
 #include "app/esheet/esheet_tab.h"
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/vin.h"
 #include "data/customer.h"
 #include "data/data_module.h"
@@ -33,7 +33,7 @@ std::string upper(const std::string& text) {
     return u;
 }
 
-void customerChange(TfrmMain& w) {
+void customerChange(MainWindowAccess& w) {
     TMyDataModule& data = w.dm();
     TESheetTab& tab = *w.tsESheet;
     TXbDataSet& customers = data.tbCustomers;
@@ -73,7 +73,7 @@ void customerChange(TfrmMain& w) {
     tab.focusRecNo(start);
 }
 
-void save(TfrmMain& w) {
+void save(MainWindowAccess& w) {
     TESheetTab& tab = *w.tsESheet;
     const std::string name = upper(ui::toAnsi(tab.cbCustName->currentText()));
     int index = -1;
@@ -87,7 +87,7 @@ void save(TfrmMain& w) {
     tab.sheetModel->reload();
 }
 
-void move(TfrmMain& w, int to) {
+void move(MainWindowAccess& w, int to) {
     TXbDataSet& sheet = w.dm().tbESheets;
     if (!sheet.Active() || sheet.IsEmpty()) return;
     if (const int at = w.tsESheet->focusedRecNo()) sheet.SetRecNo(at);
@@ -108,7 +108,7 @@ void move(TfrmMain& w, int to) {
     w.tsESheet->focusRecNo(sheet.RecNo());
 }
 
-void rebuild(TfrmMain& w) {
+void rebuild(MainWindowAccess& w) {
     if (!ui::askYesNo(kRebuildQuestion)) return;
     esheet::RebuildTable(w.dm());
     w.tsESheet->showSheet(&w.dm().tbESheets);
@@ -117,7 +117,7 @@ void rebuild(TfrmMain& w) {
 
 // The VIN typed into a row: a 17-character one is looked up and, when sound or when the user
 // takes it anyway, the row gets the decoded year, make and model.
-bool validateVin(TfrmMain& w, int recNo, const std::string& value) {
+bool validateVin(MainWindowAccess& w, int recNo, const std::string& value) {
     const std::string vinText = xbTrimBoth(value);
     if (vinText.size() != 17) return true;
     TVIN& vin = *w.VIN1;
@@ -151,13 +151,13 @@ bool validateVin(TfrmMain& w, int recNo, const std::string& value) {
 
 }  // namespace
 
-void TfrmMain::NewEsheets() {
+void MainWindowAccess::NewEsheets() {
     esheet::NewPage(dm());
     tsESheet->showSheet(&dm().tbESheets);
 }
 
-void bindESheetHandlers(TfrmMain& frm) {
-    TfrmMain* w = &frm;
+void bindESheetHandlers(MainWindowAccess& frm) {
+    MainWindowAccess* w = &frm;
     frm.tsESheet->run = [w](const std::string& name) { w->Handlers.call(name); };
     frm.tsESheet->sheetModel->validateVin = [w](int recNo, const std::string& vin) {
         try {

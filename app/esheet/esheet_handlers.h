@@ -1,6 +1,6 @@
 #pragma once
 
-class TfrmMain;
+class MainWindowAccess;
 
 // Binds the eSheet tab's handlers by name and points the tab at the window's handler table.
-void bindESheetHandlers(TfrmMain& frm);
+void bindESheetHandlers(MainWindowAccess& frm);

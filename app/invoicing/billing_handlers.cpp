@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "app/dialogs/find_invoice_dlg.h"
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
 #include "billing/batch_liens.h"
@@ -22,13 +22,13 @@ namespace {
 // Runs a billing command with the main window as its user: the invoice dialog, the Print tab's
 // progress label (painted, but no click reaches the window while the run goes on), the busy
 // cursor and the Orders tab.
-void runBilling(TfrmMain& frm, void (*command)(BillingContext&), bool dateOnly = false) {
+void runBilling(MainWindowAccess& frm, void (*command)(BillingContext&), bool dateOnly = false) {
     // The run shows the stored order again when it ends: edits on screen are settled first.
     if (!frm.settleOrderEdits()) return;
     DocumentContext docs = frm.Documents();
     BillingContext b(docs);
     b.askRequest = [&frm, dateOnly]() -> std::optional<InvoiceRequest> {
-        TFindInvoiceDlg dialog(&frm);
+        TFindInvoiceDlg dialog(frm.asWidget());
         if (dateOnly)
             dialog.dateOnly();
         else
@@ -65,7 +65,7 @@ void runBilling(TfrmMain& frm, void (*command)(BillingContext&), bool dateOnly =
 
 }  // namespace
 
-void bindBillingHandlers(TfrmMain& frm) {
+void bindBillingHandlers(MainWindowAccess& frm) {
     frm.Handlers.bind("Batch1Click", [&frm] {
         frm.Handlers.call("RtnAll");
         runBilling(frm, StartInvoices);

@@ -1,8 +1,8 @@
 #pragma once
 
-class TfrmMain;
+class MainWindowAccess;
 
 // Binds the billing commands of Print > Reports > Invoices that write invoice lines
 // ("Batch1Click", "CancelLongLien1Click", "BillCanceledLiens1Click", "Acqusitions1Click"), and
 // Fix Invoices ("FixInvoices1Click"), which bills under the same lock.
-void bindBillingHandlers(TfrmMain& frm);
+void bindBillingHandlers(MainWindowAccess& frm);

@@ -9,7 +9,7 @@
 #include "app/handler_binding.h"
 #include "app/invoicing/frm_invoice_reprint.h"
 #include "app/invoicing/invoicing_tab.h"
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/ms_status_bar.h"
 #include "app/print/print_tab.h"
 #include "billing/exclusive_tables.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-void printShownInvoice(TfrmMain& frm) {
+void printShownInvoice(MainWindowAccess& frm) {
     TInvoice& shown = *frm.ShownInvoice;
     if (shown.RecNo <= 0) {
         ui::information(kNoRecordsToPrint);
@@ -53,9 +53,10 @@ bool readNumber(QLineEdit* edit, int& number) {
     return ok;
 }
 
-void reprintInvoices(TfrmMain& frm) {
+void reprintInvoices(MainWindowAccess& frm) {
     TMyDataModule& data = frm.dm();
-    TfrmInvoiceReprint dialog(&frm, dates::Now(), billing::HighestInvoiceNumber(data.tbInvoices));
+    TfrmInvoiceReprint dialog(frm.asWidget(), dates::Now(),
+                              billing::HighestInvoiceNumber(data.tbInvoices));
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     int first = 0, last = 0;
     if (!readNumber(dialog.edStartingInvNo, first) || !readNumber(dialog.edEndingInvNo, last))
@@ -77,20 +78,20 @@ void reprintInvoices(TfrmMain& frm) {
     label->hide();
 }
 
-void resetInvoices(TfrmMain& frm) {
+void resetInvoices(MainWindowAccess& frm) {
     if (!ui::askYesNo("Delete every invoice line not yet invoiced?")) return;
     ui::BusyCursor busy;
     int deleted = 0;
     if (!billing::ResetInvoices(frm.dm(), deleted)) ui::warning(kExclusiveUseWarning);
 }
 
-void reverseInvoices(TfrmMain& frm) {
+void reverseInvoices(MainWindowAccess& frm) {
     TMyDataModule& data = frm.dm();
     if (!billing::BillingTablesFree(data)) {
         ui::warning(kExclusiveUseWarning);
         return;
     }
-    TfrmEnterDate dialog(&frm);
+    TfrmEnterDate dialog(frm.asWidget());
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     ui::BusyCursor busy;
     TmsStatusBar& bar = *frm.msStatusBar1;
@@ -106,7 +107,7 @@ void reverseInvoices(TfrmMain& frm) {
 
 }  // namespace
 
-void bindInvoiceCommands(TfrmMain& frm) {
+void bindInvoiceCommands(MainWindowAccess& frm) {
     bindReported(
         frm, "btnIvPrintClick", [&frm] { printShownInvoice(frm); }, frm.tsInvoice->btnIvPrint);
     bindReported(frm, "ReprintInvoiceBatch1Click", [&frm] { reprintInvoices(frm); });

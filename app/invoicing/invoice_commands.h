@@ -1,7 +1,7 @@
 #pragma once
 
-class TfrmMain;
+class MainWindowAccess;
 
 // Binds the printing and the repairs of invoices: btnIvPrintClick (the Invoicing tab's
 // Print), ReprintInvoiceBatch1Click, ResetInvoices1Click and ReverseInvoices1Click.
-void bindInvoiceCommands(TfrmMain& frm);
+void bindInvoiceCommands(MainWindowAccess& frm);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,7 +16,7 @@
 #include "app/invoicing/invoice_commands.h"
 #include "app/invoicing/invoice_lines_model.h"
 #include "app/invoicing/invoicing_tab.h"
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/main/pages.h"
 #include "app/record_moves.h"
 #include "billing/money_text.h"
@@ -31,11 +32,11 @@
 
 namespace {
 
-bool portrait(TfrmMain& frm) { return frm.CurrentCompany->PortraitInvoice; }
+bool portrait(MainWindowAccess& frm) { return frm.CurrentCompany->PortraitInvoice; }
 
 // The customer list shows the customer of that code (the list filled first when it is empty),
 // or none when no customer has it: never another invoice's customer.
-void showCustomer(TfrmMain& frm, const std::string& code) {
+void showCustomer(MainWindowAccess& frm, const std::string& code) {
     QComboBox* list = frm.tsInvoice->bcInvCustomers;
     const QSignalBlocker quiet(list);
     if (list->count() == 0)
@@ -47,7 +48,7 @@ void showCustomer(TfrmMain& frm, const std::string& code) {
 
 // Shows the invoice under the cursor of tbInvoices; an invoice number given that is not the
 // row's own is looked up first. Showing writes nothing.
-void fillInvoiceDetail(TfrmMain& frm, const std::string& invNoText) {
+void fillInvoiceDetail(MainWindowAccess& frm, const std::string& invNoText) {
     TInvoicingTab& tab = *frm.tsInvoice;
     tab.edInvNo->clear();
     tab.edInvDate->clear();
@@ -73,7 +74,7 @@ void fillInvoiceDetail(TfrmMain& frm, const std::string& invNoText) {
     tab.tmpItemDetails->setLines(shown.Lines, shown.LineRecords);
 }
 
-void showAgain(TfrmMain& frm) {
+void showAgain(MainWindowAccess& frm) {
     billing::RewriteInvoiceAmount(frm.dm(), *frm.ShownInvoice, portrait(frm));
     fillInvoiceDetail(frm, "");
 }
@@ -84,7 +85,7 @@ int currentRow(TInvoicingTab& tab) {
     return index.isValid() ? index.row() : -1;
 }
 
-void saveLine(TfrmMain& frm) {
+void saveLine(MainWindowAccess& frm) {
     TInvoicingTab& tab = *frm.tsInvoice;
     const int row = currentRow(tab);
     if (row < 0) return;
@@ -93,7 +94,7 @@ void saveLine(TfrmMain& frm) {
     showAgain(frm);
 }
 
-void deleteLine(TfrmMain& frm) {
+void deleteLine(MainWindowAccess& frm) {
     TInvoicingTab& tab = *frm.tsInvoice;
     const int row = currentRow(tab);
     if (row < 0) return;
@@ -102,17 +103,13 @@ void deleteLine(TfrmMain& frm) {
     showAgain(frm);
 }
 
-void cancelLine(TfrmMain& frm) {
+void cancelLine(MainWindowAccess& frm) {
     TInvoicingTab& tab = *frm.tsInvoice;
     tab.tmpItemDetails->cancelRow(currentRow(tab));
 }
 
-void showInvoiceControls(TInvoicingTab& tab) {
-    for (QWidget* control : tab.entryControls()) control->show();
-}
-
-void findInvoice(TfrmMain& frm) {
-    TFindInvoiceDlg dialog(&frm);
+void findInvoice(MainWindowAccess& frm) {
+    TFindInvoiceDlg dialog(frm.asWidget());
     dialog.numberOnly();
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     TXbDataSet& invoices = frm.dm().tbInvoices;
@@ -126,12 +123,26 @@ void findInvoice(TfrmMain& frm) {
         ui::information("Invoice Not Found.");
         return;
     }
-    TInvoicingTab& tab = *frm.tsInvoice;
-    showInvoiceControls(tab);
+    frm.tsInvoice->showEntryControls();
     fillInvoiceDetail(frm, "");
 }
 
-void editCustomer(TfrmMain& frm) {
+// The tab opened while its controls are hidden shows the first invoice, or says there is none.
+void showFirstInvoice(MainWindowAccess& frm) {
+    TXbDataSet& invoices = frm.dm().tbInvoices;
+    if (invoices.Active()) {
+        invoices.SetFiltered(false);
+        invoices.First();
+    }
+    if (!invoices.Active() || (invoices.Eof() && invoices.Bof())) {
+        frm.tsInvoice->lblNoInvoices->show();
+        return;
+    }
+    frm.tsInvoice->showEntryControls();
+    fillInvoiceDetail(frm, "");
+}
+
+void editCustomer(MainWindowAccess& frm) {
     const std::string code = frm.ShownInvoice->CusCode;
     TXbDataSet& customers = frm.dm().tbCustomers;
     if (code.empty() || !customers.Locate("CUSCODE", Variant(code), 0)) {
@@ -142,9 +153,9 @@ void editCustomer(TfrmMain& frm) {
     frm.Handlers.call("FillCustomer");
 }
 
-void addCustomLine(TfrmMain& frm) {
+void addCustomLine(MainWindowAccess& frm) {
     TMyDataModule& data = frm.dm();
-    TfrmAddCustomInvoice dialog(&frm, [&data](int orderNo) -> std::optional<TDateTime> {
+    TfrmAddCustomInvoice dialog(frm.asWidget(), [&data](int orderNo) -> std::optional<TDateTime> {
         TXbDataSet& orders = data.tbOrders;
         if (!orders.Locate("ORDER", Variant(orderNo), 0)) return std::nullopt;
         return rec::date(orders, "LIEN");
@@ -167,7 +178,7 @@ void addCustomLine(TfrmMain& frm) {
 
 }  // namespace
 
-void bindInvoicingHandlers(TfrmMain& frm) {
+void bindInvoicingHandlers(MainWindowAccess& frm) {
     TInvoicingTab& tab = *frm.tsInvoice;
     frm.FillInvoiceDetail = [&frm](const std::string& invNo, const std::string&) {
         fillInvoiceDetail(frm, invNo);
@@ -196,6 +207,7 @@ void bindInvoicingHandlers(TfrmMain& frm) {
         frm, "btnIvAddClick", [&frm] { addCustomLine(frm); }, tab.btnIvAdd);
     bindReported(
         frm, "BitBtn50Click", [&frm] { findInvoice(frm); }, tab.BitBtn50);
+    bindReported(frm, "ShowFirstInvoice", [&frm] { showFirstInvoice(frm); });
     bindReported(
         frm, "btnInvEditCustomerClick", [&frm] { editCustomer(frm); }, tab.btnInvEditCustomer);
     bindReported(frm, "bcInvCustomersChange", [&frm] {
@@ -205,7 +217,7 @@ void bindInvoicingHandlers(TfrmMain& frm) {
         t.edInvDate->clear();
         t.edInvAmount->clear();
     });
-    QObject::connect(tab.bcInvCustomers, &QComboBox::currentIndexChanged, &frm,
+    QObject::connect(tab.bcInvCustomers, &QComboBox::currentIndexChanged, frm.asWidget(),
                      [&frm] { frm.Handlers.call("bcInvCustomersChange"); });
     clickRuns(frm, tab.btnIvClose, "Exit1Click");
     bindInvoiceCommands(frm);

@@ -1,8 +1,8 @@
 #pragma once
 
-class TfrmMain;
+class MainWindowAccess;
 
 // Binds the Invoicing tab: its FillInvoiceDetail, the record bar (btnIvFirstClick ...
 // btnIvDeleteClick, BitBtn50Click for Find, btnIvPrintClick), bcInvCustomersChange and
 // btnInvEditCustomerClick.
-void bindInvoicingHandlers(TfrmMain& frm);
+void bindInvoicingHandlers(MainWindowAccess& frm);

@@ -34,6 +34,8 @@ TInvoicingTab::TInvoicingTab(QWidget* owner) : QWidget(owner) {
     edInvAmount->setAlignment(Qt::AlignRight);
     CheckBox1 = named(new QCheckBox("Use OffSet", this), "CheckBox1");
     cxGrid1 = named(new QTableView(this), "cxGrid1");
+    lblNoInvoices = named(new QLabel("There are no invoices yet.", this), "lblNoInvoices");
+    lblNoInvoices->hide();
     tmpItemDetails = new TInvoiceLinesModel(this);
     cxGrid1->setModel(tmpItemDetails);
     cxGrid1->verticalHeader()->hide();
@@ -67,6 +69,7 @@ TInvoicingTab::TInvoicingTab(QWidget* owner) : QWidget(owner) {
     grid->addWidget(edInvAmount, 2, 1);
     grid->addWidget(CheckBox1, 2, 2);
     grid->addWidget(cxGrid1, 3, 0, 1, 4);
+    grid->addWidget(lblNoInvoices, 3, 0, 1, 4, Qt::AlignCenter);
     grid->addWidget(RzLabel27, 4, 0);
     grid->addWidget(edInvMessage, 4, 1, 1, 3);
     grid->addLayout(bar, 5, 0, 1, 4);
@@ -77,4 +80,9 @@ std::vector<QWidget*> TInvoicingTab::entryControls() const {
     return {cxGrid1,   bcInvCustomers, btnInvEditCustomer, edInvMessage, msLabel84,
             RzLabel27, msLabel85,      msLabel86,          msLabel87,    edInvNo,
             edInvDate, edInvAmount,    CheckBox1};
+}
+
+void TInvoicingTab::showEntryControls() {
+    lblNoInvoices->hide();
+    for (QWidget* control : entryControls()) control->show();
 }

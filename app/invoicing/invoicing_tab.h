@@ -21,6 +21,8 @@ class TInvoicingTab : public QWidget {
 
     // The entry controls that the start-up and the Accounting tab hide.
     std::vector<QWidget*> entryControls() const;
+    // Shows the entry controls for an invoice, and no longer the note that there is none.
+    void showEntryControls();
 
     QTableView* cxGrid1;
     // The grid's rows: the lines of the shown invoice.
@@ -30,6 +32,8 @@ class TInvoicingTab : public QWidget {
     QPlainTextEdit* edInvMessage;
     QLineEdit *edInvNo, *edInvDate, *edInvAmount;
     QLabel *msLabel84, *RzLabel27, *msLabel85, *msLabel86, *msLabel87;
+    // In the grid's place while there is no invoice to show.
+    QLabel* lblNoInvoices;
     QCheckBox* CheckBox1;
     QPushButton *btnIvFirst, *btnIvPrior, *btnIvNext, *btnIvLast, *btnIvDelete, *btnIvCancel,
         *btnIvSave, *btnIvAdd, *BitBtn50, *btnIvPrint, *btnIvClose;

@@ -4,7 +4,7 @@
 #include "app/mail_log/frm_scan.h"
 #include "app/mail_log/frm_view_mail_log.h"
 #include "app/mail_log/mail_log_pages.h"
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "data/data_module.h"
 #include "data/mail_log.h"
 #include "data/order.h"
@@ -14,8 +14,8 @@
 
 namespace {
 
-void ScanMailLogs1Click(TfrmMain& frm) {
-    TfrmScan dialog(*frm.CurrentMailLog, {}, &frm);
+void ScanMailLogs1Click(MainWindowAccess& frm) {
+    TfrmScan dialog(*frm.CurrentMailLog, {}, frm.asWidget());
     const TOrder& order = *frm.CurrentOrder;
     if (frm.IsBlank(order.DMV2))
         dialog.page.show(maillog::kNoCertNumber, "00", dates::Now());
@@ -25,15 +25,15 @@ void ScanMailLogs1Click(TfrmMain& frm) {
 }
 
 // The current order's page moves tbMailLog there; false when it has none.
-bool locateOrderPage(TfrmMain& frm) {
+bool locateOrderPage(MainWindowAccess& frm) {
     return TMailLog::Locate(frm.CurrentOrder->DMV2, frm.CurrentOrder->DMV3);
 }
 
-void btnMailLogClick(TfrmMain& frm) {
+void btnMailLogClick(MainWindowAccess& frm) {
     if (!locateOrderPage(frm)) return;
     QImage picture;
     if (!reportingErrors([&] { picture = StoredMailLogPicture(); })) return;
-    TfrmViewMailLog dialog(std::move(picture), *frm.ReportPrinter, &frm);
+    TfrmViewMailLog dialog(std::move(picture), *frm.ReportPrinter, frm.asWidget());
     ui::runDialog(dialog);
 }
 
@@ -56,11 +56,11 @@ void MailLog1Click() {
     editMailLog();
 }
 
-void btnEditMailLogClick(TfrmMain& frm) {
+void btnEditMailLogClick(MainWindowAccess& frm) {
     if (locateOrderPage(frm)) editMailLog();
 }
 
-void printOrderPage(TfrmMain& frm) {
+void printOrderPage(MainWindowAccess& frm) {
     reportingErrors([&] {
         DocumentContext c = frm.Documents();
         PrintMailLogPage(c);
@@ -69,7 +69,7 @@ void printOrderPage(TfrmMain& frm) {
 
 }  // namespace
 
-void bindMailLogHandlers(TfrmMain& frm) {
+void bindMailLogHandlers(MainWindowAccess& frm) {
     frm.Handlers.bind("ScanMailLogs1Click", [&frm] { ScanMailLogs1Click(frm); });
     frm.Handlers.bind("MailLog1Click", [] { MailLog1Click(); });
     frm.Handlers.bind("btnMailLogClick", [&frm] { btnMailLogClick(frm); });

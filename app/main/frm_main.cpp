@@ -228,6 +228,8 @@ QAction* TfrmMain::menuItem(const std::string& objectName) const {
 
 bool TfrmMain::pageShown(int page) const { return PageControl->isTabVisible(page); }
 
+int TfrmMain::activePage() const { return PageControl->currentIndex(); }
+
 bool TfrmMain::showPage(int page) {
     if (page == shownPage_) return true;
     if (!settleOrderEdits()) return false;

@@ -69,7 +69,10 @@ void TfrmMain::refreshPage(int page) {
             Handlers.call("FillAgency");
             break;
         case pgInvoicing:
-            if (tsInvoice->cxGrid1->isHidden()) break;
+            if (tsInvoice->cxGrid1->isHidden()) {
+                Handlers.call("ShowFirstInvoice");
+                break;
+            }
             code = selectAccountCustomer(tsInvoice->bcInvCustomers);
             filterCustomerInvoices(code);
             FillInvoiceDetail(data.tbCustomerInvoices.FieldByName("INVNO").AsString(), code);

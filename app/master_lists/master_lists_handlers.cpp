@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "app/handler_binding.h"
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/master_lists/agency_pick.h"
 #include "app/master_lists/frm_dmv.h"
 #include "app/master_lists/frm_newspapers.h"
@@ -30,21 +30,21 @@ bool putAuthorityCode(QWidget* window, const QString& code) {
     return false;
 }
 
-void bindMasterListsHandlers(TfrmMain& frm) {
+void bindMasterListsHandlers(MainWindowAccess& frm) {
     bindReported(frm, "Newspapers1Click", [&frm] {
-        TfrmNewspapers dlg(&frm, *frm.DataModule);
+        TfrmNewspapers dlg(frm.asWidget(), *frm.DataModule);
         ui::runDialog(dlg);
     });
     bindReported(frm, "DMV1Click", [&frm] {
-        TfrmDMV dlg(&frm, frm.DataModule->tbDMV);
+        TfrmDMV dlg(frm.asWidget(), frm.DataModule->tbDMV);
         ui::runDialog(dlg);
     });
     bindReported(frm, "Users1Click", [&frm] {
-        TfrmUsers dlg(&frm, frm.DataModule->tbUsers);
+        TfrmUsers dlg(frm.asWidget(), frm.DataModule->tbUsers);
         ui::runDialog(dlg);
     });
     bindReported(frm, "Vendors1Click", [&frm] {
-        TfrmVendors dlg(&frm, frm.DataModule->tbVendors);
+        TfrmVendors dlg(frm.asWidget(), frm.DataModule->tbVendors);
         ui::runDialog(dlg);
     });
     bindReported(frm, "btnPickPDClick", [&frm] {
@@ -54,7 +54,7 @@ void bindMasterListsHandlers(TfrmMain& frm) {
             order.Hold = ui::toAnsi(frm.tsOrders->textBox("edLienType")->text());
             order.CustState = frm.CurrentCustomer->State;
         }
-        const auto code = pickAgency(&frm, frm.DataModule->tbAgencies, order);
-        if (code) putAuthorityCode(&frm, ui::fromAnsi(*code));
+        const auto code = pickAgency(frm.asWidget(), frm.DataModule->tbAgencies, order);
+        if (code) putAuthorityCode(frm.asWidget(), ui::fromAnsi(*code));
     });
 }

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "app/customers/customers_tab.h"
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/ms_currency_edit.h"
 #include "app/orders/find_order_dlg.h"
 #include "app/orders/new_order_codes.h"
@@ -68,7 +68,7 @@ void resetDecoder(TVIN& vin, const std::string& text) {
 
 // The VIN of a new order: looked up when it has 17 characters, the user asked once, and the
 // answer kept.
-void lookUpNewVin(TfrmMain& w, const std::string& typed) {
+void lookUpNewVin(MainWindowAccess& w, const std::string& typed) {
     TOrdersTab& tab = *w.tsOrders;
     TVIN& vin = *w.VIN1;
     // Nothing of an earlier add may decide this one.
@@ -101,7 +101,7 @@ void lookUpNewVin(TfrmMain& w, const std::string& typed) {
 
 // The AGENCY of the agency picked in the dialog; nothing when none was picked (the list's
 // first entry counts as none).
-std::optional<std::string> chosenAgency(TfrmMain& w, const TfrmAddNewOrder& dialog) {
+std::optional<std::string> chosenAgency(MainWindowAccess& w, const TfrmAddNewOrder& dialog) {
     if (dialog.cbAgencyName->currentIndex() < 1) return std::nullopt;
     TXbDataSet& agencies = w.dm().tbAgencies;
     if (!agencies.Locate("PNAME", Variant(ui::toAnsi(dialog.cbAgencyName->currentText())), 0))
@@ -109,7 +109,7 @@ std::optional<std::string> chosenAgency(TfrmMain& w, const TfrmAddNewOrder& dial
     return rec::trimmed(agencies, "AGENCY");
 }
 
-void fillNewOrder(TfrmMain& w, const neworder::Codes& codes) {
+void fillNewOrder(MainWindowAccess& w, const neworder::Codes& codes) {
     TOrdersTab& tab = *w.tsOrders;
     const TCustomer& c = *w.CurrentCustomer;
     setBox(tab, "edOrderNo", std::to_string(w.GetNextOrderNumber()));
@@ -138,17 +138,17 @@ void fillNewOrder(TfrmMain& w, const neworder::Codes& codes) {
     setBox(tab, "edEnteredBy", w.UserName);
 }
 
-std::string customersTabCode(TfrmMain& w) {
+std::string customersTabCode(MainWindowAccess& w) {
     auto* box = w.tsCustomers->findChild<QLineEdit*>("edCusCode");
     return box ? ui::toAnsi(box->text()) : std::string();
 }
 
-void addClick(TfrmMain& w) {
+void addClick(MainWindowAccess& w) {
     TMyDataModule& data = w.dm();
     TOrdersTab& tab = *w.tsOrders;
     // The order on screen is not dropped unasked.
     if (!w.SaveChanges()) return;
-    TfrmAddNewOrder dialog(data, w.CurrentCompany->Laser, &w);
+    TfrmAddNewOrder dialog(data, w.CurrentCompany->Laser, w.asWidget());
     data.tbCustomers.First();
     // The customer lists start with no name or phone chosen, as on an emptied tab.
     dialog.prepare(w.CustomerNames, w.CustomerPhones, w.CustomerCodes, w.AgencyNames, "", "",
@@ -185,9 +185,9 @@ void addClick(TfrmMain& w) {
     fillNewOrder(w, codes);
 }
 
-void findClick(TfrmMain& w) {
+void findClick(MainWindowAccess& w) {
     if (!w.SaveChanges()) return;
-    TFindOrderDlg dialog(w.dm().tbOrders, &w);
+    TFindOrderDlg dialog(w.dm().tbOrders, w.asWidget());
     ui::runDialog(dialog);
     if (!dialog.Found) return;
     w.AddingOrder = false;
@@ -195,7 +195,7 @@ void findClick(TfrmMain& w) {
     w.showOrderUnderCursor();
 }
 
-void vinClick(TfrmMain& w) {
+void vinClick(MainWindowAccess& w) {
     TOrdersTab& tab = *w.tsOrders;
     const std::string text = ui::toAnsi(tab.textBox("edVIN")->text());
     if (xbTrimBoth(text).size() <= 1) return;
@@ -211,8 +211,8 @@ void vinClick(TfrmMain& w) {
 
 }  // namespace
 
-void bindNewOrderHandlers(TfrmMain& frm) {
-    TfrmMain* w = &frm;
+void bindNewOrderHandlers(MainWindowAccess& frm) {
+    MainWindowAccess* w = &frm;
     frm.Handlers.bind("btnOrdAddClick", [w] { reported([w] { addClick(*w); }); });
     frm.Handlers.bind("btnOrdFindClick", [w] { reported([w] { findClick(*w); }); });
     frm.Handlers.bind("btnVinClick", [w] { reported([w] { vinClick(*w); }); });

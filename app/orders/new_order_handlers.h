@@ -1,6 +1,6 @@
 #pragma once
 
-class TfrmMain;
+class MainWindowAccess;
 
 // Binds Add, Find and Check VIN of the Orders tab by name in the window's handler table.
-void bindNewOrderHandlers(TfrmMain& frm);
+void bindNewOrderHandlers(MainWindowAccess& frm);

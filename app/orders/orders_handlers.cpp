@@ -7,7 +7,8 @@
 #include <QLocale>
 #include <QPushButton>
 
-#include "app/main/frm_main.h"
+#include "app/customers/customers_tab.h"
+#include "app/main/main_window_access.h"
 #include "app/main/pages.h"
 #include "app/ms_status_bar.h"
 #include "app/orders/order_filters.h"
@@ -31,11 +32,11 @@ using ui::reported;
 enum class Move { First, Prior, Next, Last };
 
 // The order number the order number box holds, as the platform converts it.
-int shownOrderNumber(TfrmMain& w) {
+int shownOrderNumber(MainWindowAccess& w) {
     return orderNumberOf(ui::toAnsi(w.tsOrders->edOrderNo->text()));
 }
 
-void move(TfrmMain& w, Move to) {
+void move(MainWindowAccess& w, Move to) {
     if (!w.SaveChanges()) return;
     // A new order not saved is dropped by moving on.
     w.AddingOrder = false;
@@ -64,7 +65,7 @@ void move(TfrmMain& w, Move to) {
     w.UpdateMoney();
 }
 
-void saveClick(TfrmMain& w) {
+void saveClick(MainWindowAccess& w) {
     if (!w.SaveRecord()) return;
     w.CurrentOrder->LoadByOrderNo(shownOrderNumber(w));
     w.GetCustomer();
@@ -72,7 +73,7 @@ void saveClick(TfrmMain& w) {
     w.msStatusBar1->ModePane->setCaption("Record Saved!");
 }
 
-void cancelClick(TfrmMain& w) {
+void cancelClick(MainWindowAccess& w) {
     if (w.AddingOrder) {
         // The new order was never stored: back to the order shown before it.
         w.AddingOrder = false;
@@ -82,24 +83,24 @@ void cancelClick(TfrmMain& w) {
     w.UpdateMoney();
 }
 
-void returnToAll(TfrmMain& w) {
+void returnToAll(MainWindowAccess& w) {
     clearOrderFilter(w.dm().tbOrders);
     w.tsOrders->setFilterIndex(0);
 }
 
-void filtersClick(TfrmMain& w) {
+void filtersClick(MainWindowAccess& w) {
     TXbDataSet& orders = w.dm().tbOrders;
     if (applyOrderFilter(orders, w.tsOrders->filterIndex())) return;
     ui::information("No Records are Available");
     returnToAll(w);
 }
 
-void indexClick(TfrmMain& w) {
+void indexClick(MainWindowAccess& w) {
     w.CurrentOrder->SetIndex("JB");
     w.tsOrders->plIndex->setText(ui::fromAnsi("Index : " + w.dm().tbOrders.IndexName()));
 }
 
-void editCustomerClick(TfrmMain& w) {
+void editCustomerClick(MainWindowAccess& w) {
     if (!w.pageShown(pgCustomers)) {
         ui::information("You cannot View or Edit Customers");
         return;
@@ -124,7 +125,7 @@ void editCustomerClick(TfrmMain& w) {
     w.showPage(pgCustomers);
 }
 
-void addPartyClick(TfrmMain& w) {
+void addPartyClick(MainWindowAccess& w) {
     const int parties = w.dm().tbRLI.RecordCount();
     w.CurrentRli->Order = shownOrderNumber(w);
     w.CurrentRli->RecNo = parties + 1;
@@ -132,39 +133,37 @@ void addPartyClick(TfrmMain& w) {
     if (w.EditRLI) w.EditRLI(parties + 1);
 }
 
-void printClick(TfrmMain& w) {
+void printClick(MainWindowAccess& w) {
     TPrintFrame frame = w.Documents().frame;
     printOrderSheet(frame, w.tsOrders->form(), w.tsOrders->dsRLI.DataSet(), dates::Today());
 }
 
 // The Customers tab's "Update Counts": the customer's orders into its "Liens Done:" box.
-void updateCountsClick(TfrmMain& w) {
-    auto* box = w.findChild<QLineEdit*>("edCounts");
-    if (!box) return;
+void updateCountsClick(MainWindowAccess& w) {
     const int count = w.GetCustomerCounts(w.CurrentCustomer->CusCode);
-    box->setText(QLocale(QLocale::English).toString(count));
+    w.tsCustomers->edCounts->setText(QLocale(QLocale::English).toString(count));
 }
 
 }  // namespace
 
-void bindOrdersHandlers(TfrmMain& frm) {
-    TfrmMain* w = &frm;
-    const auto bind = [w](const char* name, void (*handler)(TfrmMain&)) {
+void bindOrdersHandlers(MainWindowAccess& frm) {
+    MainWindowAccess* w = &frm;
+    const auto bind = [w](const char* name, void (*handler)(MainWindowAccess&)) {
         w->Handlers.bind(name, [w, handler] { reported([&] { handler(*w); }); });
     };
-    bind("HasChanged", [](TfrmMain& m) { m.HasChanged(); });
-    bind("SaveRecord", [](TfrmMain& m) { (void)m.SaveRecord(); });
+    bind("HasChanged", [](MainWindowAccess& m) { m.HasChanged(); });
+    bind("SaveRecord", [](MainWindowAccess& m) { (void)m.SaveRecord(); });
     bind("btnOrdSaveClick", saveClick);
     bind("btnOrdCancelClick", cancelClick);
-    bind("btnOrdFirstClick", [](TfrmMain& m) { move(m, Move::First); });
-    bind("btnOrdPriorClick", [](TfrmMain& m) { move(m, Move::Prior); });
-    bind("btnOrdNextClick", [](TfrmMain& m) { move(m, Move::Next); });
-    bind("btnOrdLastClick", [](TfrmMain& m) { move(m, Move::Last); });
-    bind("btnOrdReRunClick", [](TfrmMain& m) {
+    bind("btnOrdFirstClick", [](MainWindowAccess& m) { move(m, Move::First); });
+    bind("btnOrdPriorClick", [](MainWindowAccess& m) { move(m, Move::Prior); });
+    bind("btnOrdNextClick", [](MainWindowAccess& m) { move(m, Move::Next); });
+    bind("btnOrdLastClick", [](MainWindowAccess& m) { move(m, Move::Last); });
+    bind("btnOrdReRunClick", [](MainWindowAccess& m) {
         m.tsOrders->edRequest->clear();
         m.tsOrders->edControlNo->clear();
     });
-    bind("btnOrdResetClick", [](TfrmMain& m) {
+    bind("btnOrdResetClick", [](MainWindowAccess& m) {
         m.tsOrders->edDateMailed->clear();
         m.tsOrders->edDMVVIN->clear();
         m.tsOrders->edSaleDate->clear();
@@ -175,11 +174,11 @@ void bindOrdersHandlers(TfrmMain& frm) {
     bind("plIndexClick", indexClick);
     bind("btnEditCustomerClick", editCustomerClick);
     bind("btnAddRLIClick", addPartyClick);
-    bind("edNoKSRsDblClick", [](TfrmMain& m) {
+    bind("edNoKSRsDblClick", [](MainWindowAccess& m) {
         m.tsOrders->edNoKSRs->setText(QString::number(m.CountKSRS(shownOrderNumber(m))));
     });
-    bind("edYearEnter", [](TfrmMain& m) { m.tsOrders->edYear->selectAll(); });
-    bind("edYearClick", [](TfrmMain& m) { m.tsOrders->edYear->selectAll(); });
+    bind("edYearEnter", [](MainWindowAccess& m) { m.tsOrders->edYear->selectAll(); });
+    bind("edYearClick", [](MainWindowAccess& m) { m.tsOrders->edYear->selectAll(); });
     bind("btnOrdPrintClick", printClick);
     bind("btnCusUptCountsClick", updateCountsClick);
 

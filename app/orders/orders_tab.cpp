@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/ms_currency_edit.h"
+#include "app/nav_buttons.h"
 #include "app/orders/order_filters.h"
 #include "app/party_grid.h"
 #include "data/order.h"
@@ -192,23 +193,18 @@ TOrdersTab::TOrdersTab(QWidget* owner) : QWidget(owner) {
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(2);
-    // On a narrow screen the bar's buttons may be as narrow as their captions, no narrower.
-    const auto fitted = [](QPushButton* button, const QString& longest) {
-        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(longest) + 16);
-        return button;
-    };
     for (const BarButton& b : kBarButtons) {
         QPushButton* button = makeButton(this, b.name, b.caption, b.handler);
         button->setToolTip(b.hint);
-        bar->addWidget(fitted(button, b.caption));
+        bar->addWidget(fitToCaption(button));
     }
     plIndex = makeButton(this, "plIndex", "", "plIndexClick");
     plIndex->setFlat(true);
-    bar->addWidget(fitted(plIndex, "Index : CUSTJB"));
+    bar->addWidget(fitToCaption(plIndex, "Index : CUSTJB"));
     QPushButton* print = makeButton(this, "btnOrdPrint", "Print", "btnOrdPrintClick");
     print->setDefault(true);
-    bar->addWidget(fitted(print, "Print"));
-    bar->addWidget(fitted(makeButton(this, "btnOrdClose", "Close", ""), "Close"));
+    bar->addWidget(fitToCaption(print));
+    bar->addWidget(fitToCaption(makeButton(this, "btnOrdClose", "Close", "")));
     for (const char* hidden : {"btnStorageCheck", "btnOrdShowDeleted"})
         makeButton(this, hidden, "", "")->hide();
     bar->addStretch(1);

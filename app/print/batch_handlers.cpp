@@ -10,7 +10,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/main/pages.h"
 #include "app/ms_status_bar.h"
 #include "app/print/batch_selection.h"
@@ -48,22 +48,22 @@ struct BatchSession {
     bool stopRequested = false;
 };
 
-TXbDataSet& ordersOf(TfrmMain& frm) { return frm.dm().tbOrders; }
+TXbDataSet& ordersOf(MainWindowAccess& frm) { return frm.dm().tbOrders; }
 
 // The Print tab as a batch command leaves it: the panel shown, the mode of the command.
-void showPanel(TfrmMain& frm, bool boats, bool billOfSales) {
+void showPanel(MainWindowAccess& frm, bool boats, bool billOfSales) {
     TPrintTab& p = *frm.Print;
     p.Panel1->show();
     p.Boats->setChecked(boats);
     p.BillOfSales->setChecked(billOfSales);
 }
 
-void prepareBatch(TfrmMain& frm, bool boats) {
+void prepareBatch(MainWindowAccess& frm, bool boats) {
     // The batch works on the orders table: the order on screen is settled before.
     if (!frm.settleOrderEdits()) return;
     ui::BusyCursor busy;
     frm.Handlers.call("RtnAll");
-    TfrmPrintJobSelection dialog(&frm);
+    TfrmPrintJobSelection dialog(frm.asWidget());
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     const int job = dialog.job();
     // The number and the date of customer copies go into a filter: the number is checked first.
@@ -125,7 +125,7 @@ void prepareBatch(TfrmMain& frm, bool boats) {
     orders.First();
 }
 
-void BilofSales1Click(TfrmMain& frm) {
+void BilofSales1Click(MainWindowAccess& frm) {
     if (!frm.showPage(pgPrint)) return;
     TPrintTab& p = *frm.Print;
     showPanel(frm, false, true);
@@ -136,7 +136,7 @@ void BilofSales1Click(TfrmMain& frm) {
 }
 
 // The data folder's "MissingDocs.txt", one item a line; a file that cannot be read is told.
-void loadMissingDocs(TfrmMain& frm) {
+void loadMissingDocs(MainWindowAccess& frm) {
     TPrintTab& p = *frm.Print;
     const TMyDataModule& data = frm.dm();
     std::string folder = data.DataFolder();
@@ -155,7 +155,7 @@ void loadMissingDocs(TfrmMain& frm) {
     p.cbMissingDoc->setCurrentIndex(p.cbMissingDoc->count() > 0 ? 0 : -1);
 }
 
-void DueDiligenceLetter1Click(TfrmMain& frm) {
+void DueDiligenceLetter1Click(MainWindowAccess& frm) {
     if (!frm.showPage(pgPrint)) return;
     TPrintTab& p = *frm.Print;
     p.DueDeligence->setChecked(true);
@@ -168,7 +168,7 @@ void DueDiligenceLetter1Click(TfrmMain& frm) {
     loadMissingDocs(frm);
 }
 
-void PrintShow(TfrmMain& frm) {
+void PrintShow(MainWindowAccess& frm) {
     TPrintTab& p = *frm.Print;
     const bool modeWithoutCount = p.Acquisitions->isChecked() || p.DueDeligence->isChecked();
     p.edSelectedLiens->setVisible(!modeWithoutCount);
@@ -177,7 +177,7 @@ void PrintShow(TfrmMain& frm) {
     if (modeWithoutCount) p.cbMultiPrint->hide();
 }
 
-void btnCancelPrintClick(TfrmMain& frm, BatchSession& session) {
+void btnCancelPrintClick(MainWindowAccess& frm, BatchSession& session) {
     if (session.running) {
         session.stopRequested = true;
         return;
@@ -196,7 +196,7 @@ void btnCancelPrintClick(TfrmMain& frm, BatchSession& session) {
 }
 
 // The run the tab's mode asks for, with its progress on the status bar.
-void runBatch(TfrmMain& frm, BatchSession& session) {
+void runBatch(MainWindowAccess& frm, BatchSession& session) {
     TPrintTab& p = *frm.Print;
     TmsStatusBar& bar = *frm.msStatusBar1;
     BatchRun run;
@@ -237,7 +237,7 @@ void runBatch(TfrmMain& frm, BatchSession& session) {
     done();
 }
 
-void btnOkClick(TfrmMain& frm, BatchSession& session) {
+void btnOkClick(MainWindowAccess& frm, BatchSession& session) {
     if (session.running) return;
     TPrintTab& p = *frm.Print;
     std::string number = ui::toAnsi(p.edCertNumber->text());
@@ -264,8 +264,8 @@ void btnOkClick(TfrmMain& frm, BatchSession& session) {
     frm.showPage(pgOrders);
 }
 
-void UnmarkBatch1Click(TfrmMain& frm) {
-    TfrmSelectBatch dialog(&frm);
+void UnmarkBatch1Click(MainWindowAccess& frm) {
+    TfrmSelectBatch dialog(frm.asWidget());
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     std::string number = dialog.certNumber();
     if (!AcceptCertNumber(number)) return;
@@ -281,10 +281,10 @@ void UnmarkBatch1Click(TfrmMain& frm) {
 
 }  // namespace
 
-int SelectLiensToPrint(TfrmMain& frm, bool boats) {
+int SelectLiensToPrint(MainWindowAccess& frm, bool boats) {
     TMyDataModule& data = frm.dm();
     TXbDataSet& orders = data.tbOrders;
-    TfrmSelectLiens dialog(orders, data.tbCustomers, &frm);
+    TfrmSelectLiens dialog(orders, data.tbCustomers, frm.asWidget());
     orders.Close();
     orders.SetFilter(batchFilter(boats));
     orders.SetFiltered(true);
@@ -302,7 +302,7 @@ int SelectLiensToPrint(TfrmMain& frm, bool boats) {
     return static_cast<int>(frm.PrintState.SelectedLiens.size());
 }
 
-void bindBatchHandlers(TfrmMain& frm) {
+void bindBatchHandlers(MainWindowAccess& frm) {
     auto session = std::make_shared<BatchSession>();
     frm.Handlers.bind("Vehicles1Click", [&frm] { prepareBatch(frm, false); });
     frm.Handlers.bind("Boats1Click", [&frm] { prepareBatch(frm, true); });
@@ -313,8 +313,8 @@ void bindBatchHandlers(TfrmMain& frm) {
     frm.Handlers.bind("btnCancelPrintClick",
                       [&frm, session] { btnCancelPrintClick(frm, *session); });
     frm.Handlers.bind("UnmarkBatch1Click", [&frm] { UnmarkBatch1Click(frm); });
-    QObject::connect(frm.Print->btnOk, &QPushButton::clicked, &frm,
+    QObject::connect(frm.Print->btnOk, &QPushButton::clicked, frm.asWidget(),
                      [&frm] { frm.Handlers.call("btnOkClick"); });
-    QObject::connect(frm.Print->btnCancelPrint, &QPushButton::clicked, &frm,
+    QObject::connect(frm.Print->btnCancelPrint, &QPushButton::clicked, frm.asWidget(),
                      [&frm] { frm.Handlers.call("btnCancelPrintClick"); });
 }

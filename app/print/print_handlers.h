@@ -1,6 +1,6 @@
 #pragma once
 
-class TfrmMain;
+class MainWindowAccess;
 
 // Binds the Print menu's handlers that the print frame answers ("SetupPrinter1Click").
-void bindPrintHandlers(TfrmMain& frm);
+void bindPrintHandlers(MainWindowAccess& frm);

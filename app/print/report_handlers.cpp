@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <optional>
 
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/print/frm_mail_log_settings.h"
 #include "app/print/frm_report_selector.h"
 #include "app/print/get_customer_dlg.h"
@@ -37,7 +37,7 @@ void setUp(TfrmMailLogSettings& d, const char* caption, bool showDate, bool show
 
 // Runs `print` on the window's documents; a failure is shown to the user. False then.
 template <class F>
-bool printing(TfrmMain& frm, F&& print) {
+bool printing(MainWindowAccess& frm, F&& print) {
     return reported([&] {
         DocumentContext c = frm.Documents();
         print(c);
@@ -46,18 +46,18 @@ bool printing(TfrmMain& frm, F&& print) {
 
 // The dialog of a command that only collects its values (the "Posting Sheet" mode), with the
 // Orders tab's filter back on "All Orders" first; nothing on Cancel.
-std::optional<MailLogSettings> collect(TfrmMain& frm, const char* caption, bool showDate) {
+std::optional<MailLogSettings> collect(MainWindowAccess& frm, const char* caption, bool showDate) {
     frm.Handlers.call("RtnAll");
-    TfrmMailLogSettings d(&frm);
+    TfrmMailLogSettings d(frm.asWidget());
     setUp(d, caption, showDate, false);
     d.PostingSheet->setChecked(true);
     if (ui::runDialog(d) != QDialog::Accepted) return std::nullopt;
     return d.settings();
 }
 
-void MailLogClick(TfrmMain& frm) {
+void MailLogClick(MainWindowAccess& frm) {
     frm.Handlers.call("RtnAll");
-    TfrmMailLogSettings d(&frm);
+    TfrmMailLogSettings d(frm.asWidget());
     setUp(d, "Mail Log Setup", true, true);
     d.StartMailLog = [&frm](const MailLogSettings& s) {
         bool printed = true;
@@ -72,8 +72,8 @@ void MailLogClick(TfrmMain& frm) {
 
 // The mail-log dialog for the Long Lien Listing alone: it asks no batch number, so its OK
 // prints the listing for the chosen date and no mail log.
-void LienHolderReport1Click(TfrmMain& frm) {
-    TfrmMailLogSettings d(&frm);
+void LienHolderReport1Click(MainWindowAccess& frm) {
+    TfrmMailLogSettings d(frm.asWidget());
     setUp(d, "Lienholder Report Settings", true, false);
     d.LienHolderReport->setChecked(true);
     d.msLabel2->hide();
@@ -85,7 +85,7 @@ void LienHolderReport1Click(TfrmMain& frm) {
     ui::runDialog(d);
 }
 
-void GreenCardLabels1Click(TfrmMain& frm) {
+void GreenCardLabels1Click(MainWindowAccess& frm) {
     auto s = collect(frm, "Green Card Labels", false);
     if (s && AcceptCertNumber(s->certNumber))
         printing(frm, [&](DocumentContext& c) {
@@ -102,8 +102,8 @@ void printBatchLabels(DocumentContext& c, const std::vector<std::string>& codes,
         print(c, codes);
 }
 
-void CustomerLabels1Click(TfrmMain& frm) {
-    TfrmReportSelector d(&frm);
+void CustomerLabels1Click(MainWindowAccess& frm) {
+    TfrmReportSelector d(frm.asWidget());
     if (ui::runDialog(d) == QDialog::Accepted) {
         std::string number = d.certNumber();
         if (AcceptCertNumber(number))
@@ -116,17 +116,17 @@ void CustomerLabels1Click(TfrmMain& frm) {
 }
 
 // The sheet of one customer's label; no menu item leads here, only the handler's name.
-void PrtCustLabels(TfrmMain& frm) {
+void PrtCustLabels(MainWindowAccess& frm) {
     TXbDataSet& customers = frm.dm().tbCustomers;
     customers.SetIndexName("CNAME");
-    TGetCustomerDlg d(customers, &frm);
+    TGetCustomerDlg d(customers, frm.asWidget());
     d.fillNames();
     if (ui::runDialog(d) != QDialog::Accepted) return;
     printing(frm, [&](DocumentContext& c) { PrintCustomerLabelSheet(c, d.pages()); });
 }
 
-void InvoiceLabels1Click(TfrmMain& frm) {
-    TfrmMailLogSettings d(&frm);
+void InvoiceLabels1Click(MainWindowAccess& frm) {
+    TfrmMailLogSettings d(frm.asWidget());
     d.LegalNotice->hide();
     d.ckReceiptFee->hide();
     d.LabelMode = true;
@@ -143,14 +143,14 @@ void InvoiceLabels1Click(TfrmMain& frm) {
     orders.SetFilter("");
 }
 
-void LongLienTransmittal1Click(TfrmMain& frm) {
+void LongLienTransmittal1Click(MainWindowAccess& frm) {
     if (const auto s = collect(frm, "Long Lien Transmittal Setup", true))
         printing(frm, [&](DocumentContext& c) { PrintLongTransmittal(c, s->mailDate); });
 }
 
 }  // namespace
 
-void bindReportHandlers(TfrmMain& frm) {
+void bindReportHandlers(MainWindowAccess& frm) {
     frm.Handlers.bind("MailLogClick", [&frm] { MailLogClick(frm); });
     frm.Handlers.bind("GreenCardLabels1Click", [&frm] { GreenCardLabels1Click(frm); });
     frm.Handlers.bind("CustomerLabels1Click", [&frm] { CustomerLabels1Click(frm); });

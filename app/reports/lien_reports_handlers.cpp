@@ -4,7 +4,7 @@
 #include <QComboBox>
 
 #include "app/dialogs/frm_enter_date.h"
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/orders/orders_tab.h"
 #include "app/reported.h"
 #include "app/reports/frm_pick_dates.h"
@@ -21,7 +21,7 @@ namespace {
 // Runs a report on the window's documents with its progress on the status bar, after the
 // Orders tab's filter went on "All Orders"; a failure is shown to the user.
 template <class Report>
-void runReport(TfrmMain& frm, Report&& report) {
+void runReport(MainWindowAccess& frm, Report&& report) {
     reported([&] {
         frm.tsOrders->setFilterIndex(0);
         DocumentContext c = frm.Documents();
@@ -31,18 +31,18 @@ void runReport(TfrmMain& frm, Report&& report) {
 }
 
 // A report of one day asked for with the one-date dialog.
-void dayReport(TfrmMain& frm,
+void dayReport(MainWindowAccess& frm,
                void (*report)(DocumentContext&, ReportProgress&, const std::string&)) {
     frm.tsOrders->setFilterIndex(0);
-    TfrmEnterDate dialog(&frm);
+    TfrmEnterDate dialog(frm.asWidget());
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     const std::string day = InVal(dialog.date());
     runReport(frm, [&](DocumentContext& c, ReportProgress& p) { report(c, p, day); });
 }
 
-void PostingSheets1Click(TfrmMain& frm) {
+void PostingSheets1Click(MainWindowAccess& frm) {
     frm.tsOrders->setFilterIndex(0);
-    TfrmReportParameters dialog(&frm);
+    TfrmReportParameters dialog(frm.asWidget());
     dialog.ckbLongs->setChecked(true);
     dialog.cbkShorts->setChecked(true);
     dialog.cbkDisposals->setChecked(true);
@@ -63,9 +63,9 @@ void PostingSheets1Click(TfrmMain& frm) {
     });
 }
 
-void SalesReport1Click(TfrmMain& frm) {
+void SalesReport1Click(MainWindowAccess& frm) {
     frm.tsOrders->setFilterIndex(0);
-    TfrmPickDates dialog(&frm);
+    TfrmPickDates dialog(frm.asWidget());
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     runReport(frm, [&](DocumentContext& c, ReportProgress& progress) {
         SalesReport(c, progress, dialog.startDate(), dialog.endDate());
@@ -74,7 +74,7 @@ void SalesReport1Click(TfrmMain& frm) {
 
 }  // namespace
 
-void bindLienReportsHandlers(TfrmMain& frm) {
+void bindLienReportsHandlers(MainWindowAccess& frm) {
     frm.Handlers.bind("ForSaleList1Click", [&frm] { dayReport(frm, ForSaleList); });
     frm.Handlers.bind("PostingSheets1Click", [&frm] { PostingSheets1Click(frm); });
     frm.Handlers.bind("SalesReport1Click", [&frm] { SalesReport1Click(frm); });

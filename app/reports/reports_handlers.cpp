@@ -1,6 +1,6 @@
 #include "app/reports/reports_handlers.h"
 
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/orders/orders_tab.h"
 #include "app/reported.h"
 #include "app/reports/frm_select_customer_sort.h"
@@ -16,8 +16,8 @@
 
 namespace {
 
-void SalesReport2Click(TfrmMain& frm) {
-    TfrmSelectMonthYear dialog(&frm);
+void SalesReport2Click(MainWindowAccess& frm) {
+    TfrmSelectMonthYear dialog(frm.asWidget());
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     reported([&] {
         // The journal reuses the order browse: its own filter goes on "All Orders".
@@ -28,8 +28,8 @@ void SalesReport2Click(TfrmMain& frm) {
     });
 }
 
-void CustomerList1Click(TfrmMain& frm) {
-    TfrmSelectCustomerSort dialog(&frm);
+void CustomerList1Click(MainWindowAccess& frm) {
+    TfrmSelectCustomerSort dialog(frm.asWidget());
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     static constexpr CustomerSort kSorts[] = {CustomerSort::CusCode, CustomerSort::Name,
                                               CustomerSort::Phone};
@@ -41,7 +41,7 @@ void CustomerList1Click(TfrmMain& frm) {
     });
 }
 
-void CustomerList2Click(TfrmMain& frm) {
+void CustomerList2Click(MainWindowAccess& frm) {
     reported([&] {
         DocumentContext c = frm.Documents();
         StatusBarProgress progress(*frm.msStatusBar1);
@@ -49,7 +49,7 @@ void CustomerList2Click(TfrmMain& frm) {
     });
 }
 
-void printList(TfrmMain& frm, void (*list)(DocumentContext&)) {
+void printList(MainWindowAccess& frm, void (*list)(DocumentContext&)) {
     reported([&] {
         DocumentContext c = frm.Documents();
         list(c);
@@ -58,7 +58,7 @@ void printList(TfrmMain& frm, void (*list)(DocumentContext&)) {
 
 }  // namespace
 
-void bindReportsHandlers(TfrmMain& frm) {
+void bindReportsHandlers(MainWindowAccess& frm) {
     frm.Handlers.bind("SalesReport2Click", [&frm] { SalesReport2Click(frm); });
     frm.Handlers.bind("CustomerList1Click", [&frm] { CustomerList1Click(frm); });
     frm.Handlers.bind("PublicAgencyList1Click", [&frm] { printList(frm, PrintAgencyList); });

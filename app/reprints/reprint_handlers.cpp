@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/ms_status_bar.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
@@ -24,11 +24,11 @@
 
 namespace {
 
-std::string boxText(TfrmMain& frm, const char* name) {
+std::string boxText(MainWindowAccess& frm, const char* name) {
     return ui::toAnsi(frm.tsOrders->textBox(name)->text());
 }
 
-void btnPrintFormClick(TfrmMain& frm) {
+void btnPrintFormClick(MainWindowAccess& frm) {
     // Back to "All Orders" only from another filter: that moves the browse table.
     TXbDataSet& orders = frm.dm().tbOrders;
     if (frm.tsOrders->filterIndex() != 0 || orders.Filtered()) frm.Handlers.call("RtnAll");
@@ -36,7 +36,7 @@ void btnPrintFormClick(TfrmMain& frm) {
         frm.CurrentCompany->Load();
         frm.CurrentCustomer->LoadByCode(frm.CurrentOrder->Customer);
     });
-    TfrmSingle d(frm.dm().tbOrders, &frm);
+    TfrmSingle d(frm.dm().tbOrders, frm.asWidget());
     d.edOrder->setText(frm.tsOrders->edOrderNo->text());
     d.edCertNumber->setText(frm.tsOrders->edDMVVIN->text());
     if (ui::runDialog(d) == QDialog::Accepted) {
@@ -52,8 +52,8 @@ void btnPrintFormClick(TfrmMain& frm) {
     frm.GetRLIDetail();
 }
 
-void Reprints1Click(TfrmMain& frm) {
-    TfrmRePrintCusLiens d(frm.CustomerNames, frm.CustomerCodes, &frm);
+void Reprints1Click(MainWindowAccess& frm) {
+    TfrmRePrintCusLiens d(frm.CustomerNames, frm.CustomerCodes, frm.asWidget());
     if (ui::runDialog(d) == QDialog::Accepted) {
         TmsStatusBar& bar = *frm.msStatusBar1;
         ReprintHooks hooks;
@@ -80,7 +80,7 @@ void Reprints1Click(TfrmMain& frm) {
 
 }  // namespace
 
-void bindReprintHandlers(TfrmMain& frm) {
+void bindReprintHandlers(MainWindowAccess& frm) {
     frm.Handlers.bind("btnPrintFormClick", [&frm] { btnPrintFormClick(frm); });
     frm.Handlers.bind("SingleForms1Click", [&frm] { frm.Handlers.call("btnPrintFormClick"); });
     frm.Handlers.bind("Reprints1Click", [&frm] { Reprints1Click(frm); });

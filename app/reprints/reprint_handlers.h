@@ -1,7 +1,7 @@
 #pragma once
 
-class TfrmMain;
+class MainWindowAccess;
 
 // Binds the single-form command ("btnPrintFormClick", "SingleForms1Click") and the customer
 // reprints ("Reprints1Click").
-void bindReprintHandlers(TfrmMain& frm);
+void bindReprintHandlers(MainWindowAccess& frm);

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTableView>
 
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/main/pages.h"
 #include "app/ms_page_control.h"
 #include "app/ms_status_bar.h"
@@ -22,23 +22,23 @@ namespace {
 
 // The physical record number of the Orders tab grid's current row (its first row when none is
 // current); 0 when the grid shows no party.
-int ordersGridRecNo(TfrmMain& frm) {
+int ordersGridRecNo(MainWindowAccess& frm) {
     const QModelIndex current = frm.tsOrders->dbgRLI->currentIndex();
     return frm.tsOrders->rliModel->recNoAt(current.isValid() ? current.row() : 0);
 }
 
-void editRow(TfrmMain& frm, int recNo) {
+void editRow(MainWindowAccess& frm, int recNo) {
     if (recNo > 0) frm.EditRLI(recNo);
 }
 
-void addParty(TfrmMain& frm) {
+void addParty(MainWindowAccess& frm) {
     frm.AddingParty = true;
     frm.EditRLI(frm.DataModule->tbRLI.RecordCount() + 1);
 }
 
 }  // namespace
 
-void bindPartyHandlers(TfrmMain& frm) {
+void bindPartyHandlers(MainWindowAccess& frm) {
     frm.EditRLI = [&frm](int recNo) {
         try {
             EditParty(*frm.CurrentRli, recNo, frm.AddingParty, frm.CurrentOrder->Order);
@@ -53,11 +53,11 @@ void bindPartyHandlers(TfrmMain& frm) {
     h.bind("BitBtn4Click", [&frm] { editRow(frm, frm.tsReview->currentPartyRecNo()); });
     // Either grid's double click edits that grid's row by its physical record number.
     h.bind("dbgRLIDBTableView1DblClick", [&frm] {
-        editRow(frm, frm.PageControl->currentIndex() == pgReview ? frm.tsReview->currentPartyRecNo()
-                                                                 : ordersGridRecNo(frm));
+        editRow(frm, frm.activePage() == pgReview ? frm.tsReview->currentPartyRecNo()
+                                                  : ordersGridRecNo(frm));
     });
     h.bind("BitBtn5Click", [&frm] { addParty(frm); });
-    QObject::connect(frm.tsReview->dlgRevRPI, &QTableView::doubleClicked, &frm,
+    QObject::connect(frm.tsReview->dlgRevRPI, &QTableView::doubleClicked, frm.asWidget(),
                      [&h] { h.call("dbgRLIDBTableView1DblClick"); });
 
     h.bind("FixRPIRecords1Click", [&frm] {

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "app/main/pages.h"
 #include "app/orders/find_order_dlg.h"
 #include "app/orders/orders_tab.h"
@@ -35,7 +35,8 @@ enum NavigatorButton { nbFirst, nbPrior, nbNext, nbLast };
 // The state and steps of the tab; one for the window, owned by it.
 class ReviewScreen : public QObject {
   public:
-    explicit ReviewScreen(TfrmMain& frm) : QObject(&frm), frm_(frm), tab_(*frm.tsReview) {}
+    explicit ReviewScreen(MainWindowAccess& frm)
+        : QObject(frm.asWidget()), frm_(frm), tab_(*frm.tsReview) {}
 
     void ReFreshScreen();
     void GetDMVReport();
@@ -57,7 +58,7 @@ class ReviewScreen : public QObject {
     void showKsr();
     int shownOrder() const { return tab_.dbOrder->text().toInt(); }
 
-    TfrmMain& frm_;
+    MainWindowAccess& frm_;
     TReviewTab& tab_;
     // ReviewKsrList is the window's KsrRecords.
     int ReviewKsrIndex = 0;
@@ -211,7 +212,7 @@ void ReviewScreen::btnRVRerunClick() {
 
 void ReviewScreen::btnRVFindClick() {
     TXbDataSet& orders = dm().tbOrders;
-    TFindOrderDlg find(orders, &frm_);
+    TFindOrderDlg find(orders, frm_.asWidget());
     ui::runDialog(find);
     if (!find.Found) return;
     frm_.tsOrders->showIndex(orders.IndexName());
@@ -279,7 +280,7 @@ void reporting(Work&& work) {
 
 }  // namespace
 
-void bindReviewHandlers(TfrmMain& frm) {
+void bindReviewHandlers(MainWindowAccess& frm) {
     auto* screen = new ReviewScreen(frm);
     TReviewTab& tab = *frm.tsReview;
     HandlerTable& h = frm.Handlers;
@@ -324,7 +325,8 @@ void bindReviewHandlers(TfrmMain& frm) {
     for (auto [control, name] : buttons)
         QObject::connect(control, &QToolButton::clicked, screen,
                          [&h, name = name] { h.call(name); });
-    QObject::connect(tab.btnRVClose, &QToolButton::clicked, &frm, [&frm] { frm.close(); });
+    QObject::connect(tab.btnRVClose, &QToolButton::clicked, frm.asWidget(),
+                     [&frm] { frm.asWidget()->close(); });
     // Enter in a box prints, as the tab's default button.
     for (QLineEdit* box : tab.findChildren<QLineEdit*>())
         QObject::connect(box, &QLineEdit::returnPressed, screen,

@@ -1,16 +1,16 @@
 #include "app/terminal/modem_terminal.h"
 
-#include "app/main/frm_main.h"
+#include "app/main/main_window_access.h"
 #include "dmv/terminal/frm_qor_term.h"
 #include "platform/paths/settings_location.h"
 #include "platform/ui/user_dialogs.h"
 
-void runModemTerminal(TfrmMain& frm) {
-    TfrmQorTerm terminal(&frm, paths::settingsFile());
+void runModemTerminal(MainWindowAccess& frm) {
+    TfrmQorTerm terminal(frm.asWidget(), paths::settingsFile());
     terminal.FormCreate();
     ui::runDialog(terminal);
 }
 
-void bindModemTerminal(TfrmMain& frm) {
+void bindModemTerminal(MainWindowAccess& frm) {
     frm.Handlers.bind("OpenModemTerminal", [&frm] { runModemTerminal(frm); });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-class TfrmMain;
+class MainWindowAccess;
 
 // Opens the modem terminal modally over the main window and frees it when it closes.
-void runModemTerminal(TfrmMain& frm);
+void runModemTerminal(MainWindowAccess& frm);
 // Binds the handler "OpenModemTerminal" (Telecommunications on the SRS path calls it).
-void bindModemTerminal(TfrmMain& frm);
+void bindModemTerminal(MainWindowAccess& frm);

@@ -214,9 +214,11 @@ class SheetHolder {
         if (child_ == 0) {
             ::close(ready[0]);
             ::close(release_[1]);
+            // Its own open of the file, kept until released: the copies of the parent's
+            // handles that a fork leaves here are not another program's.
             char ok = 'n';
+            TXbDataSet ds;
             try {
-                TXbDataSet ds;
                 ds.SetDatabaseName(file.substr(0, file.rfind('/') + 1));
                 ds.SetTableName(file.substr(file.rfind('/') + 1));
                 ds.Open();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -13,6 +14,8 @@
 #include "app/dialogs/find_invoice_dlg.h"
 #include "app/invoicing/frm_add_custom_invoice.h"
 #include "app/invoicing/invoice_lines_model.h"
+#include "app/main/pages.h"
+#include "app/ms_page_control.h"
 #include "billing/exclusive_tables.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
@@ -149,6 +152,25 @@ TEST_F(InvoicingTab, FindShowsTheInvoiceOrSaysItIsNotFound) {
     EXPECT_EQ(f.frm->DataModule->tbInvoices.FieldByName("INVNO").AsInteger(), 3001);
     EXPECT_EQ(tab->edInvNo->text(), "3001");  // the invoice shown is the one under the cursor
     EXPECT_EQ(f.frm->ShownInvoice->InvNo, 3001);
+}
+
+// Picked before any invoice was found, the tab shows the first invoice, or says there is none.
+TEST(InvoicingTabPicked, ShowsTheFirstInvoiceOrSaysThereIsNone) {
+    for (const bool anyInvoice : {true, false}) {
+        MainWindowFixture f;
+        if (anyInvoice)
+            f.addRow("tbInvoices", {{"INVNO", "3001"}, {"CUSCODE", "ACME"}, {"AMOUNT", "45.00"}});
+        f.addRow(
+            "tbDetail",
+            {{"LIEN_NO", "5001"}, {"INVNO", "3001"}, {"CUSCODE", "ACME"}, {"LIEN_FEE", "45.00"}});
+        f.start();
+        TInvoicingTab& tab = *f.frm->tsInvoice;
+        ASSERT_TRUE(tab.cxGrid1->isHidden());
+        f.frm->PageControl->setCurrentIndex(pgInvoicing);
+        EXPECT_EQ(tab.cxGrid1->isHidden(), !anyInvoice) << anyInvoice;
+        EXPECT_EQ(tab.lblNoInvoices->isHidden(), anyInvoice) << anyInvoice;
+        EXPECT_EQ(tab.edInvNo->text(), anyInvoice ? "3001" : "") << anyInvoice;
+    }
 }
 
 // The customer box, the lines and the number always belong to the one invoice shown.

@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "app/invoicing/invoicing_tab.h"
 #include "app/main/frm_about.h"
 #include "app/main/key_map.h"
 #include "app/main/menu_tree.h"
@@ -478,3 +479,58 @@ TEST(MainWindow, LienRulesWorkOnTheCurrentOrderAndThePrintTabsMailDate) {
 }
 
 }  // namespace
+
+// At the 1024-wide screen every tab's controls are whole: a button at least as wide as its
+// caption, a label as its text, and no control over another.
+TEST(MainWindowLooks, EveryTabFitsA1024WideScreen) {
+    MainWindowFixture f;
+    f.start();
+    TfrmMain& w = *f.frm;
+    w.AccessLevel = 10;
+    w.SetAccessLevels();
+    w.tsInvoice->showEntryControls();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.resize(1024, 740);  // the test screen is smaller than the users' ones
+    const auto isControl = [](const QObject* o) {
+        return o->inherits("QAbstractButton") || o->inherits("QLineEdit") ||
+               o->inherits("QComboBox") || o->inherits("QAbstractSpinBox") ||
+               o->inherits("QLabel") || o->inherits("QAbstractItemView") ||
+               o->inherits("QPlainTextEdit");
+    };
+    for (int page = 0; page < w.PageControl->count(); ++page) {
+        w.showPage(page);
+        QWidget* tab = w.PageControl->widget(page);
+        QApplication::processEvents();
+        std::vector<QWidget*> controls;
+        for (QWidget* c : tab->findChildren<QWidget*>()) {
+            if (!c->isVisible() || !isControl(c)) continue;
+            bool part = false;  // a control's own pieces (a grid's header, a combo's box)
+            for (QObject* up = c->parent(); up && up != tab; up = up->parent())
+                part = part || isControl(up);
+            if (!part) controls.push_back(c);
+        }
+        for (size_t i = 0; i < controls.size(); ++i) {
+            QWidget* c = controls[i];
+            const std::string what =
+                tab->objectName().toStdString() + " " + c->objectName().toStdString();
+            if (auto* button = qobject_cast<QPushButton*>(c)) {
+                const QString caption = button->text().remove('&');
+                EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(caption) + 8)
+                    << what << " \"" << caption.toStdString() << "\"";
+            }
+            if (auto* label = qobject_cast<QLabel*>(c); label && !label->wordWrap()) {
+                EXPECT_GE(label->width(), label->minimumSizeHint().width())
+                    << what << " \"" << label->text().toStdString() << "\"";
+            }
+            const QRect place(c->mapTo(tab, QPoint(0, 0)), c->size());
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                QWidget* other = controls[j];
+                if (other->isAncestorOf(c) || c->isAncestorOf(other)) continue;
+                const QRect there(other->mapTo(tab, QPoint(0, 0)), other->size());
+                EXPECT_FALSE(place.intersects(there))
+                    << what << " and " << other->objectName().toStdString() << " overlap";
+            }
+        }
+    }
+}

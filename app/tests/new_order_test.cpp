@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/dialogs/find_invoice_dlg.h"
 #include "app/master_lists/agency_pick.h"
+#include "app/master_lists/frm_newspapers.h"
 #include "app/ms_currency_edit.h"
 #include "app/orders/find_order_dlg.h"
 #include "app/orders/new_order_codes.h"
@@ -325,14 +327,28 @@ TEST(FindOrder, TheFindButtonShowsTheOrderFound) {
     EXPECT_EQ(d.tab.plIndex->text(), "Index: CUSTJB");
 }
 
-TEST(FindOrder, TheDialogOpensReadyToTypeOverItsPreset) {
+// Each find dialog opens with the focus in its text box and its preset selected.
+TEST(FindDialogs, OpenReadyToTypeOverTheirPreset) {
     OrdersDesk d;
-    TFindOrderDlg dialog(d.w.dm().tbOrders, &d.w);
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    EXPECT_EQ(QApplication::focusWidget(), dialog.edSearchFor);
-    EXPECT_EQ(dialog.edSearchFor->selectedText(), "1000");
+    TFindOrderDlg order(d.w.dm().tbOrders, &d.w);
+    TfrmFindNewspaper newspaper(&d.w);
+    TFindInvoiceDlg invoice(&d.w);
+    invoice.numberOnly();
+    const struct {
+        QDialog* dialog;
+        QLineEdit* box;
+        QString preset;
+    } cases[] = {{&order, order.edSearchFor, "1000"},
+                 {&newspaper, newspaper.edSearchFor, ""},
+                 {&invoice, invoice.Edit1, "1000"}};
+    for (const auto& c : cases) {
+        c.dialog->show();
+        QApplication::setActiveWindow(c.dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.dialog)) << c.dialog->windowTitle().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), c.box) << c.dialog->windowTitle().toStdString();
+        EXPECT_EQ(c.box->selectedText(), c.preset) << c.dialog->windowTitle().toStdString();
+        c.dialog->hide();
+    }
 }
 
 }  // namespace

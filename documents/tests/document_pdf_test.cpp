@@ -1,17 +1,21 @@
 // The document families printed to PDF and read back with poppler's tools.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 
 #include "data/data_module.h"
 #include "documents/certifications.h"
 #include "documents/disposal_notices.h"
+#include "documents/document_text.h"
 #include "documents/labels.h"
+#include "documents/letters.h"
 #include "documents/lien_applications.h"
 #include "documents/long_transmittal.h"
 #include "documents/mail_log.h"
 #include "documents/notices.h"
+#include "documents/other_dmv_forms.h"
 #include "platform/print/pdf_backend.h"
 #include "support/document_kit.h"
 #include "support/pdf_reading.h"
@@ -230,3 +234,218 @@ TEST_F(DocumentPdf, CertificationBillOfSaleAndAgreementPutTheirTextsWhereTheForm
 }
 
 }  // namespace
+
+namespace {
+
+// Values as long as the columns hold, and the parties of `partyTypes`.
+void fillWithLongValues(DocumentKit& kit, const std::string& partyTypes) {
+    TOrder& o = kit.order;
+    o.CustName = "MOUNTAIN VIEW WAREHOUSE MANAGEMENT GROUP";
+    o.CustAddress = "12345 WESTMORELAND BOULEVARD BUILDING 40";
+    o.CustCity = "RANCHO SANTA MARGARITA WEST, CA";
+    o.CustAddress2 = "98765 NORTHWESTERN MEMORIAL HIGHWAY #100";
+    o.CustMCity = "SOUTH SAN FRANCISCO HEIGHTS, CA";
+    o.CustZip = o.CustMZip = "94080-1234";
+    o.CustPhone1 = "(650) 555-1234 x7890";
+    o.CustBar = "ARD00123456789W";
+    o.Make = "MERCEDESBZ";
+    o.Model = "GRANDWAGON";
+    o.Body = "WAGON";
+    o.Make2 = "WELLSCARGO";
+    o.Lic = o.Lic2 = "8WMW888";
+    o.Vin = o.Vin2 = "WDDGF8AB9EA945781234";
+    o.Engno = "MW4D20481WX839201MWX";
+    o.TStatus = "SALVAGE WRECKED AUTO";
+    o.PName = "METROPOLITAN WATERWAYS AUTHORITY POLICE";
+    o.PAdd = "4400 WESTMORELAND BOULEVARD SUITE 1200A";
+    o.PCity = "RANCHO SANTA MARGARITA WEST";
+    o.Instr = "1 " + std::string(78, 'W');
+    kit.company.CName = "WESTERN MOUNTAIN TOWING AND RECOVERY INC";
+    kit.company.Address = kit.company.Address2 = o.CustAddress;
+    kit.company.City = kit.company.MCity = o.CustCity;
+    kit.company.Contact = "MAXIMILIAN WORTHINGTON";
+    TPrintState& s = kit.state;
+    s.PartyLines = {};
+    for (size_t i = 1; i <= partyTypes.size(); ++i)
+        s.PartyLines[i] = Lines{"WORLDWIDE MOTOR WARRANTY ACCEPTANCE CORP " + std::to_string(i),
+                                "ATTN WARRANTY RECOVERY DEPARTMENT",
+                                "98765 NORTHWESTERN HWY",
+                                "SOUTH SAN FRANCISCO HEIGHTS, CA 94080",
+                                std::string(1, partyTypes[i - 1]),
+                                ""};
+    s.PartyCount = static_cast<int>(partyTypes.size());
+}
+
+// A PDF that also counts the characters it is asked to print: pdftotext drops those that fall
+// beyond the page, so the two counts differ when a text runs off the sheet.
+class CountingPdf final : public PrintBackend {
+  public:
+    explicit CountingPdf(const std::string& file) : pdf_(file) {}
+    int printed = 0;
+
+    bool supportsDuplex() const override { return pdf_.supportsDuplex(); }
+    double resolution() const override { return pdf_.resolution(); }
+    void begin(const PrintJob& job) override { pdf_.begin(job); }
+    void newPage(TOrientation o) override { pdf_.newPage(o); }
+    void turnPage(TOrientation o) override { pdf_.turnPage(o); }
+    void setDuplex(bool on) override { pdf_.setDuplex(on); }
+    void end() override { pdf_.end(); }
+    std::string outputFile() const override { return pdf_.outputFile(); }
+    void drawText(double x, double y, int rotation, const PrintFont& font,
+                  const QString& text) override {
+        for (QChar ch : text) printed += !ch.isSpace();
+        pdf_.drawText(x, y, rotation, font, text);
+    }
+    void drawLine(double x1, double y1, double x2, double y2, int pen) override {
+        pdf_.drawLine(x1, y1, x2, y2, pen);
+    }
+    void drawRect(double x1, double y1, double x2, double y2, int pen, BrushStyle brush,
+                  std::uint32_t color) override {
+        pdf_.drawRect(x1, y1, x2, y2, pen, brush, color);
+    }
+    void drawImage(double x1, double y1, double x2, double y2, const QImage& image) override {
+        pdf_.drawImage(x1, y1, x2, y2, image);
+    }
+
+  private:
+    PdfBackend pdf_;
+};
+
+// The characters of a word as printed ("&amp;" is one).
+int characters(const Word& w) {
+    return QString::fromStdString(w.text)
+        .replace("&amp;", "&")
+        .replace("&lt;", "<")
+        .replace("&gt;", ">")
+        .replace("&quot;", "\"")
+        .replace("&apos;", "'")
+        .size();
+}
+
+bool overlap(const Word& a, const Word& b) {
+    // A text's box takes in the font's whole ascent and descent; lines of a form sit closer
+    // than that, so only the middle of each box counts.
+    auto inner = [](const Word& w) {
+        const double h = w.yMax - w.yMin;
+        return std::array<double, 4>{w.xMin + 0.5, w.yMin + 0.25 * h, w.xMax - 0.5,
+                                     w.yMax - 0.25 * h};
+    };
+    const auto p = inner(a), q = inner(b);
+    return p[0] < q[2] && q[0] < p[2] && p[1] < q[3] && q[1] < p[3];
+}
+
+}  // namespace
+
+// Each document with the longest values its columns hold: no text of a page runs into another
+// or past the sheet's edge.
+TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
+    using Print = std::function<void(DocumentContext&)>;
+    const char* kMany = "BRLIIIIIIIIIIII";
+    // The notices place their parties in slots of their own; a few fill them.
+    const char* kFew = "RLII";
+    // The kit's vector forms print texts of their own at fixed places; here they draw nothing,
+    // so that only the documents' own texts are measured.
+    TXbDataSet& elements = kit.data->tbFData;
+    for (elements.First(); !elements.Eof(); elements.Next()) {
+        elements.Edit();
+        elements.FieldByName("TYPE").SetAsString("-");
+        elements.Post();
+    }
+    const struct {
+        const char* name;
+        int order;
+        const char* parties;  // their types, entry 1 on
+        Print print;
+    } documents[] = {
+        {"one-page application", 1004, kMany,
+         [](DocumentContext& c) { LongVApp(c, 0, "06/10/2010"); }},
+        {"two-page application", 1004, "IIIIIIIIIIIIIII",
+         [](DocumentContext& c) { LongVAppNew(c, 0, "01/05/2011"); }},
+        {"boat application", 1005, "RLIIIIII",
+         [](DocumentContext& c) { LongBApp(c, 0, "01/05/2011"); }},
+        {"old statement of facts", 1001, kMany, OldStatementOfFacts},
+        {"vehicle certification", 1001, kMany, [](DocumentContext& c) { CertVShort(c); }},
+        {"boat certification", 1020, kMany, [](DocumentContext& c) { CertBShort(c); }},
+        {"long vehicle certification", 1004, kMany, [](DocumentContext& c) { CertVLong(c); }},
+        {"long boat certification", 1005, kMany, [](DocumentContext& c) { CertBLong(c); }},
+        {"bill of sale (262)", 1001, kMany, [](DocumentContext& c) { NewBS(c); }},
+        {"credit protection agreement", 1001, kMany, [](DocumentContext& c) { PrintCPA(c); }},
+        {"report of stored vehicle", 1001, kMany, DOJNotice},
+        {"notice of stored vehicle", 1001, kMany,
+         [](DocumentContext& c) { PrintStoredNotice(c, 1, "06/01/2021"); }},
+        {"disposal statement of facts", 1008, kMany, SofFU500},
+        {"disposal statement, tow type E", 1008, kMany, SofFU500e},
+        {"old disposal statement, tow type E", 1008, kMany, SofFU300e},
+        {"declaration, tow type E", 1008, kMany, DofOppe},
+        {"warranty", 1001, kMany, [](DocumentContext& c) { Warrenty(c, 1); }},
+        {"notice of transfer", 1001, kMany, NoticeOfTransfer},
+        {"bill of sale (135)", 1001, kMany, BillOfSale},
+        {"two-page statement of facts", 1001, kMany, StatementOfFacts},
+        {"application for registration", 1001, kMany, AppForRegistration},
+        {"application to continue", 1006, kMany, PrintAppToConintue},
+        {"trouble ticket", 1001, kMany, TroubleTicket},
+        {"billing notice", 1004, kMany, [](DocumentContext& c) { BillingInvoice(c, 1); }},
+        {"notice and billing", 1001, kMany, [](DocumentContext& c) { PrintNBI(c, 1, 0); }},
+        {"cover sheet", 1004, kMany, CoverSheet},
+        {"long notice", 1004, kFew, [](DocumentContext& c) { NotVLong(c, 1, "06/01/2021"); }},
+        {"long boat notice", 1005, kFew, [](DocumentContext& c) { NotBLong(c, 1, "06/01/2021"); }},
+        {"disposal notice", 1008, kFew, [](DocumentContext& c) { NotU300(c, 1, ""); }},
+        {"disposal notice, tow type E", 1008, kFew, [](DocumentContext& c) { NotU300e(c, 1, ""); }},
+        {"short notice", 1001, kFew, [](DocumentContext& c) { NotVShort(c, 1, "06/01/2021"); }},
+        {"short boat notice", 1003, kFew,
+         [](DocumentContext& c) { NotBShort(c, 1, "06/01/2021"); }},
+        {"ad request", 1001, kMany, AdRequest},
+        {"ad request, towed boat", 1020, kMany, AdRequest},
+        {"out-of-state DMV letter", 1002, kMany, [](DocumentContext& c) { OSDMVLetter(c, false); }},
+        {"soldier letter", 1001, kMany,
+         [](DocumentContext& c) {
+             // To one of the order's parties, from a customer with a long name.
+             ASSERT_TRUE(c.data.tbSingleRLIs.Locate("ORDER", Variant(1001), 0));
+             TXbDataSet& customers = c.data.tbCustomers;
+             ASSERT_TRUE(customers.Locate("CUSCODE", Variant(trimmedText(c.order.Customer)), 0));
+             customers.Edit();
+             customers.FieldByName("CNAME").SetAsString(c.order.CustName);
+             customers.FieldByName("PHONE1").SetAsString(c.order.CustPhone1);
+             customers.Post();
+             c.order.Instr1 = c.order.PName;
+             PrintSoliderLetter(c);
+         }},
+    };
+    for (const auto& d : documents) {
+        kit.loadOrder(d.order);
+        fillWithLongValues(kit, d.parties);
+        const std::string pdf = kit.ws.tempFolder() + "long " + d.name + ".pdf";
+        int printed = 0;
+        {
+            auto backend = std::make_unique<CountingPdf>(pdf);
+            CountingPdf& counter = *backend;
+            TReportPrinter printer(std::move(backend));
+            DocumentContext c = context(printer);
+            c.frame.StartPrintJob("Long values", "Portrait", "Duplex");
+            d.print(c);
+            c.frame.EndPrintJob();
+            printed = counter.printed;
+        }
+        const std::vector<std::string> sizes = pageSizes(pdf);
+        const std::vector<Word> words = allWords(pdf);
+        std::vector<std::string> faults;
+        int onTheSheet = 0;
+        for (const Word& w : words) onTheSheet += characters(w);
+        if (onTheSheet != printed)
+            faults.push_back(std::to_string(printed - onTheSheet) + " characters off the sheet");
+        auto where = [](const Word& w) {
+            return w.text + " (page " + std::to_string(w.page) + ", " +
+                   std::to_string(int(w.xMin)) + "," + std::to_string(int(w.yMax)) + ")";
+        };
+        for (size_t i = 0; i < words.size(); ++i) {
+            const Word& w = words[i];
+            const bool wide = sizes.at(w.page - 1) == "792 x 612";
+            if (w.xMin < 0 || w.yMin < 0 || w.xMax > (wide ? 792 : 612) ||
+                w.yMax > (wide ? 612 : 792))
+                faults.push_back(where(w) + " off the sheet");
+            for (size_t j = i + 1; j < words.size() && words[j].page == w.page; ++j)
+                if (overlap(w, words[j])) faults.push_back(where(w) + " over " + where(words[j]));
+        }
+        EXPECT_EQ(faults, std::vector<std::string>{}) << d.name;
+    }
+}

@@ -7,7 +7,9 @@
 
 #include "data/data_module.h"
 #include "data/text_helpers.h"
+#include "documents/form_pen.h"
 #include "platform/print/pdf_backend.h"
+#include "platform/print/print_font.h"
 #include "support/document_kit.h"
 
 namespace {
@@ -229,6 +231,46 @@ TEST(AdRequest, GoesToThePaperOfTheOrdersOwnCustomer) {
                             [&](DocumentContext& c) { c.order.Customer = "GONE"; });
     EXPECT_FALSE(has(none, "BAY TIMES"));
     EXPECT_FALSE(has(none, "MARIN NEWS"));
+}
+
+}  // namespace
+
+namespace {
+
+// A sentence broken into lines keeps every word, in order, and each line fits its room; a word
+// wider than the room is broken inside.
+TEST(WrapToWidth, KeepsEveryWordAndEachLineFits) {
+    DocumentKit kit;  // measuring needs the application's fonts
+    const PrintFont f{"Arial", 9, true};
+    const std::string longWord(60, 'W');
+    const struct {
+        std::string text;
+        double room;
+        size_t lines;  // 0: more than one
+    } cases[] = {
+        {"fits on one line", 7.5, 1},
+        {"", 7.5, 1},
+        {"On 06/20/2026 at 98765 NORTHWESTERN MEMORIAL HIGHWAY #100 SOUTH SAN FRANCISCO "
+         "HEIGHTS, CA a Lien Sale will be held",
+         6.5, 0},
+        {"a  gap   of blanks " + longWord + " after", 2.0, 0},
+    };
+    for (const auto& t : cases) {
+        const std::vector<std::string> lines = wrapToWidth(t.text, f, t.room);
+        if (t.lines)
+            EXPECT_EQ(lines.size(), t.lines) << t.text;
+        else
+            EXPECT_GT(lines.size(), 1u) << t.text;
+        std::string joined, expected;
+        for (const std::string& l : lines) {
+            EXPECT_LE(textWidthInches(f, QString::fromStdString(l)), t.room) << l;
+            joined += l;
+        }
+        for (char ch : t.text)
+            if (ch != ' ') expected += ch;
+        joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+        EXPECT_EQ(joined, expected);
+    }
 }
 
 }  // namespace

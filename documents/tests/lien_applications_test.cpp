@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "documents/document_text.h"
@@ -254,6 +255,28 @@ TEST_F(LongApps, TwoPageFormSlotsTheFirstOwnersAndListsTheOthersOnPageTwo) {
     for (const auto& [text, place] : expected)
         EXPECT_EQ(placeOf(ops, text, seen[text]++), place) << text;
     EXPECT_EQ(placeOf(ops, "Nowhere"), "missing");
+}
+
+// Parties that would reach the signature line continue on a page after the form, under the
+// same heading as its second page.
+TEST_F(LongApps, TwoPageFormContinuesALongPartyListOnAPageOfItsOwn) {
+    std::vector<Lines> parties;
+    for (int i = 1; i <= 15; ++i)
+        parties.push_back(party("I", "PARTY " + std::to_string(i), "", "Hayward, CA 94541"));
+    setParties(kit.state, parties);
+    const auto ops = print(LongVAppNew, "01/05/2011");
+    EXPECT_EQ(formSequence(ops), "656-1 np 656-2 np");
+    EXPECT_EQ(pageOrientations(ops), "PPP");
+    const char* f = "8 bold MS Sans Serif";
+    EXPECT_EQ(placeOf(ops, "PARTY 13"), at(0.45, 9.19, 0, f));
+    EXPECT_EQ(placeOf(ops, "PARTY 14"), at(0.45, 1.27, 0, f));
+    EXPECT_EQ(placeOf(ops, "PARTY 15"), at(0.45, 1.93, 0, f));
+    // The heading again, after the signature line of the form's page.
+    const std::vector<std::string> texts = textsOf(ops);
+    const auto signer = std::find(texts.begin(), texts.end(), "BAY TOW By");
+    ASSERT_NE(signer, texts.end());
+    EXPECT_EQ(std::count(signer, texts.end(), "1004-REF1004"), 1);
+    EXPECT_EQ(std::count(signer, texts.end(), kit.order.Vin), 1);
 }
 
 TEST_F(LongApps, VesselFormIsTurnedWithItsPartiesAcrossTheSheet) {

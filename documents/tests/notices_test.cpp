@@ -124,14 +124,15 @@ TEST_F(Notices, ShortVehicleNoticeIsOnePageWhateverThePartyWithTheCustomerAsLien
                        {"Harbor Lien Services", at(5.45, 9.65, 90, f7)},
                        {"R-4471", at(5.45, 5.05, 90, f7)},
                        {"nd", at(5.80, 5.20, 90, f7)},
-                       // Owners of a type over each other; interested parties row by row.
+                       // Owners of a type over each other; interested parties one to a
+                       // line, clear of the agent's address.
                        {"R1", at(2.60, 3.40, 90, f7)},
                        {"r4", at(2.90, 3.40, 90, f7)},
                        {"R2", at(2.60, 3.40, 90, f7)},
                        {"L1", at(3.60, 3.40, 90, f7)},
                        {"I1", at(5.70, 3.40, 90, f7)},
-                       {"I2", at(5.70, 8.80, 90, f7)},
-                       {"I3", at(6.20, 3.40, 90, f7)},
+                       {"I2", at(6.20, 3.40, 90, f7)},
+                       {"I3", at(6.70, 3.40, 90, f7)},
                        {"VIN RECORD NOT ON FILE", "missing"}});
     EXPECT_EQ(textAt(ops, 5.80, 6.40), "missing");  // "Oakland" has no city part
     // The contact starts a tenth beyond the end of the signature text.
@@ -286,9 +287,10 @@ TEST_F(Notices, ShortVesselNoticeWithAndWithoutTrailer) {
                        {"r3", at(2.50, 3.60, 90, f7)},
                        {" ", "missing"},  // a blank fourth line is left out
                        {"l4", at(3.60, 3.60, 90, f7)},
+                       // Interested parties one to a line, clear of the addresses.
                        {"I1", at(5.20, 3.60, 90, f7)},
-                       {"I2", at(5.20, 8.95, 90, f7)},
-                       {"I3", at(5.70, 3.60, 90, f7)},
+                       {"I2", at(5.70, 3.60, 90, f7)},
+                       {"I3", at(6.20, 3.60, 90, f7)},
                        {"B1", "missing"},
                        {"Dana Reyes", "missing"}});
 

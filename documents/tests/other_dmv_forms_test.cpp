@@ -167,7 +167,7 @@ TEST(OtherDmvForms, OldStatementOfFactsMarksTheReasonCodeOnBothCopies) {
             EXPECT_EQ(marks, y == 0 ? 0 : 1) << code;
             if (y != 0) {
                 const std::string how = printed(lines, x, y, "X");
-                EXPECT_EQ(how.substr(0, 4), "r90 ") << how;
+                EXPECT_EQ(how.substr(0, 3), "r0 ") << how;
                 EXPECT_NE(how.find("\" 8 bold"), std::string::npos) << how;
             }
         }

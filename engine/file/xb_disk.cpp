@@ -73,6 +73,14 @@ bool systemLockable(uint64_t offset, uint64_t length) {
     return offset < xb::kOpenSentinelOffset && length <= xb::kOpenSentinelOffset - offset;
 }
 
+// An open file description outlives close() while anything else holds a reference to it (a
+// process reading /proc/<pid>/fd, a forked child), and its locks with it: they are dropped
+// first, so that the next open of the file is not refused.
+void releaseAndClose(int fd) {
+    xbUnlockHandle(fd, 0, 0);
+    ::close(fd);
+}
+
 }  // namespace
 
 std::string xbExpandFileName(const std::string& name) {
@@ -127,15 +135,22 @@ void GSO_DiskFile::openHandle() {
         ok = !xbLockConflicts(fd, xb::kOpenSentinelOffset, 1) &&
              xbLockHandle(fd, xb::kOpenSentinelOffset, 1, false);
     if (!ok) {
-        ::close(fd);
+        releaseAndClose(fd);
         throw EXbError(XbMsg::AccessDenied, {fileName_});
     }
     handle_ = fd;
     handleWritable_ = writable;
+    handleOwner_ = ::getpid();
 }
 
 void GSO_DiskFile::closeHandle() {
-    if (handle_ != -1) ::close(handle_);  // also drops every lock of this description
+    // A forked child shares the description with its parent: its close must not end the
+    // parent's open.
+    if (handle_ == -1) return;
+    if (handleOwner_ == ::getpid())
+        releaseAndClose(handle_);
+    else
+        ::close(handle_);
     handle_ = -1;
 }
 
@@ -158,7 +173,7 @@ void GSO_DiskFile::CreateNew() {
     int fd = openRetrying(fileName_, O_RDWR | O_CREAT, 0666);
     if (fd == -1) throw EXbError(XbMsg::CouldNotCreate, {fileName_});
     bool ok = xbLockHandle(fd, xb::kOpenSentinelOffset, 1, true) && xbTruncateHandle(fd, 0) == 0;
-    ::close(fd);
+    releaseAndClose(fd);
     if (!ok) throw EXbError(XbMsg::CouldNotCreate, {fileName_});
     exists_ = true;
     OpenExisting();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -90,6 +92,7 @@ class GSO_DiskFile {
 
     int handle_ = -1;
     bool handleWritable_ = false;  // the handle was opened for writing (locks can be exclusive)
+    pid_t handleOwner_ = 0;        // the process that opened the handle
     bool exists_ = false;
     std::string fileName_;
     uint32_t position_ = 0;

@@ -328,6 +328,35 @@ TEST_F(DiskFileLockTest, FailuresNameTheFullFileName) {
     EXPECT_FALSE(readOnly.Written());
 }
 
+// An open's locks last as long as the object that took them. Another process may hold its open
+// file description a moment past close() (one reading /proc/<pid>/fd does; a second descriptor
+// stands for that here), and a forked child that closes the copies it inherited, as a child
+// ending its work does, must not end the parent's open.
+TEST_F(DiskFileLockTest, AnOpensLocksLastAsLongAsTheObjectThatTookThem) {
+    const std::string path = makeFile("COMPANY.DBF");
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        GSO_DiskFile mine(path, shared, true);
+        mine.OpenExisting();
+        ASSERT_EQ(RunInChild([] {
+                      CloseAllFiles();
+                      return 0;
+                  }),
+                  0);
+        GSO_DiskFile other(path, false, true);
+        EXPECT_EQ(messageOf([&] { other.OpenExisting(); }), "Access denied to file " + path);
+
+        ASSERT_TRUE(mine.LockRange(5, 1));
+        const int reference = ::dup(mine.Handle());
+        ASSERT_NE(reference, -1);
+        mine.CloseFile();
+        EXPECT_NO_THROW(other.OpenExisting());
+        EXPECT_TRUE(other.LockRange(5, 1));
+        other.CloseFile();
+        ::close(reference);
+    }
+}
+
 TEST_F(DiskFileLockTest, CreateNewRefusesToEmptyAFileThatIsOpen) {
     const std::string path = makeFile("a.dbf", 50);
     GSO_DiskFile open(path, true, true);

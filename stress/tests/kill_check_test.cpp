@@ -47,19 +47,25 @@ TEST(StressKillCheck, TablesOfKilledWritersCheckCleanWithoutAReindex) {
     const std::string path = MakeStressTable(folder);
     std::mt19937 random(20261214);
     std::uniform_int_distribution<int> pauseUs(5000, 60000);
+    // Each appender numbers its rows in a range of its own that SEQ (six digits) can hold.
+    const int range = 999999 / (rounds * kWriters);
     int next = 1;
+    int32_t written = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         std::vector<pid_t> writers;
         for (int w = 0; w < kWriters; ++w) {
             const int p = 1 + (round * kWriters + w) % 90;
             const int first = next;
-            next += 100000;
-            writers.push_back(
-                w % 2 == 0 ? RunChild([&, p, first] { AppendStressRecords(path, p, 99999, first); })
-                           : RunChild([&, p] { RewriteStressRecords(path, p); }));
+            next += range;
+            writers.push_back(w % 2 == 0 ? RunChild([&, p, first] {
+                AppendStressRecords(path, p, range - 1, first);
+            })
+                                         : RunChild([&, p] { RewriteStressRecords(path, p); }));
         }
-        ::usleep(100000);
+        // The kills fall while the writers are writing, however slow the machine: once the
+        // appenders have added some rows (a slow start would otherwise see them killed first).
+        written = WaitForRecordCount(path, written + 10);
         for (pid_t pid : writers) {
             ::usleep(static_cast<useconds_t>(pauseUs(random)));
             ::kill(pid, SIGKILL);

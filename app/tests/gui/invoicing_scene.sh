@@ -18,7 +18,7 @@ show_scene() {
   xdotool windowfocus --sync "$1"
   for _ in 1 2 3 4; do xdotool key ctrl+Tab; sleep 0.3; done
   sleep 1
-  # The tab shows only its record bar until an invoice is found; Find stands ninth on it.
+  # The tab opens on the first invoice; Find stands ninth on its record bar.
   xdotool mousemove --window "$1" 736 697 click 1
   local find
   find=$(window_named '^Find Invoice') || fail "the Find Invoice dialog did not appear"

@@ -101,13 +101,31 @@ void AppendStressRecords(const std::string& path, int p, int count, int first,
     t.OpenProductionIndex();
     for (int s = first; s < first + count; ++s) {
         if (!stop.empty() && std::filesystem::exists(stop)) break;
-        t.BlankRecord();
-        t.PutNumberAt(1, p);
-        t.PutNumberAt(2, s);
-        t.PutTextAt(3, StressName(p, s));
-        t.PutTextAt(4, StressMemo(p, s));
-        t.AppendRecord();
+        for (int attempt = 1;; ++attempt) {
+            t.BlankRecord();
+            t.PutNumberAt(1, p);
+            t.PutNumberAt(2, s);
+            t.PutTextAt(3, StressName(p, s));
+            t.PutTextAt(4, StressMemo(p, s));
+            try {
+                t.AppendRecord();
+                break;
+            } catch (const std::exception& e) {
+                // Eight writers on a loaded machine (or under the sanitizers) may keep one
+                // waiting past the lock's retries; anything else is a fault.
+                if (attempt == 10 || std::string(e.what()).rfind("Could not lock", 0) != 0) throw;
+            }
+        }
     }
+}
+
+int32_t WaitForRecordCount(const std::string& path, int32_t atLeast) {
+    TableWithIndexes t(path, true, false);
+    for (int waitedMs = 0; t.RecordCount() < atLeast && waitedMs < 60000; waitedMs += 10) {
+        ::usleep(10000);
+        t.RefreshHeader();
+    }
+    return t.RecordCount();
 }
 
 int TagKeyCount(TableWithIndexes& table, const std::string& tag) {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,9 +32,14 @@ std::string StressName(int process, int sequence);
 std::string MakeStressTable(const std::string& folder);
 
 // Opens the table shared with its index and appends the records first..first+count-1 of
-// process `p`; stops early once `stop` (a file name) exists.
+// process `p`; stops early once `stop` (a file name) exists. An append refused because another
+// writer held the locks too long is tried again, as a user answers Retry.
 void AppendStressRecords(const std::string& path, int p, int count, int first = 1,
                          const std::string& stop = "");
+
+// Reads the table's header (shared, read-only) until it counts at least `atLeast` records, for
+// up to a minute; the count it last read.
+int32_t WaitForRecordCount(const std::string& path, int32_t atLeast);
 
 // Keys of a tag in a forward walk; -1 when the tag is not open.
 int TagKeyCount(TableWithIndexes& table, const std::string& tag);

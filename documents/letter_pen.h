@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "platform/print/print_font.h"
+
+class TPrintFrame;
+
+// Places a letter's texts, upright, each at its place moved down by the lines that the
+// sentences above it took beyond their own.
+class LetterPen {
+  public:
+    // The letters end their lines half an inch before the right edge of a portrait sheet.
+    static constexpr double kRightMargin = 8.0;
+    // The distance between two lines of a letter.
+    static constexpr double kLineStep = 0.12;
+
+    LetterPen(TPrintFrame& frame, const PrintFont& font) : frame_(frame), font_(font) {}
+
+    // A value or a fixed text, as it is.
+    void text(const std::string& s, double x, double y);
+    // A sentence that may carry long values: what does not fit before the right margin goes on
+    // the next lines, and everything after it moves down as many lines.
+    void sentence(const std::string& s, double x, double y);
+
+  private:
+    TPrintFrame& frame_;
+    PrintFont font_;
+    double shift_ = 0;
+};
