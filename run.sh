@@ -3,7 +3,7 @@
 # ./test.sh builds the rest.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+./scripts/install-deps.sh --run
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target claimdesk make-data-folder xbtool
 # A new user gets a new, empty data folder where the settings point.

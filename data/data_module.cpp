@@ -182,7 +182,7 @@ void TMyDataModule::CloseDatabases() {
     for (const auto& [name, dataset] : byName_) {
         const auto& steps = datadict::openOrder();
         if (std::any_of(steps.begin(), steps.end(),
-                        [&](const datadict::OpenStep& s) { return s.dataset == name; }))
+                        [&name = name](const datadict::OpenStep& s) { return s.dataset == name; }))
             continue;
         try {
             dataset->Close();

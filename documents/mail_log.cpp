@@ -220,7 +220,7 @@ int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renum
         text(c, vinTail, 8.85, y);
 
         bool certified = false;
-        const auto certifyAt = [&](double x) {
+        const auto certifyAt = [&, &cert = cert](double x) {
             certify(c, renumber, x, cert, amount, y);
             certified = true;
         };

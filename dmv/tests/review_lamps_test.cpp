@@ -129,7 +129,7 @@ TEST(ReviewLamps, WarningWordsOnOtherLinesOnlyAndInTheSystemsSpelling) {
     std::vector<Case> cases;
     for (const auto& [word, lamp] : words) {
         const std::string w = std::string(" ") + word;
-        auto add = [&](const std::string& what, std::string text, Lit lit) {
+        auto add = [&, &word = word](const std::string& what, std::string text, Lit lit) {
             names.push_back(what + " " + word);
             cases.push_back({names.back().c_str(), std::move(text), nullptr, std::move(lit)});
         };

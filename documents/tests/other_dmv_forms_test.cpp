@@ -157,7 +157,7 @@ TEST(OtherDmvForms, OldStatementOfFactsMarksTheReasonCodeOnBothCopies) {
     const std::pair<const char*, double> cases[] = {
         {"1", 3.48}, {"2", 3.6}, {"3", 3.72}, {"4", 3.86}, {"5", 3.98}, {"6", 4.1}, {"7", 0}};
     for (const auto& [code, y] : cases) {
-        const auto lines = kit.print(1001, OldStatementOfFacts, [&](DocumentContext& c) {
+        const auto lines = kit.print(1001, OldStatementOfFacts, [code = code](DocumentContext& c) {
             c.order.Instr = std::string(code) + " LEFT ON STREET";
         });
         for (double x : {1.52, 7.52}) {
@@ -208,7 +208,7 @@ TEST(OtherDmvForms, NoticeSheetsPrintTheTowReasonAndThePartyBlock) {
     for (const auto& [code, reason] : reasons) {
         const auto lines = kit.print(
             1004, [](DocumentContext& c) { BillingInvoice(c, 1); },
-            [&](DocumentContext& c) {
+            [code = code](DocumentContext& c) {
                 c.order.TowType = code;
                 c.order.Instr1 = "AT 5TH AND MAIN";
             });
