@@ -163,7 +163,7 @@ bool moveInto(const std::string& source, const std::string& folder) {
 }
 
 void reportMoveFailure(const std::string& file) {
-    ui::error(ui::fromAnsi("Unable to Move File " + file + "."));
+    ui::error(ui::fromAnsi("Unable to Move File " + paths::windowsForm(file) + "."));
 }
 
 }  // namespace dmvx

@@ -12,8 +12,11 @@ struct TPrintState;
 // platform's conversion error (EConvertError) for a character that is no digit.
 
 inline constexpr const char* kInvalidCertNumber = "Sorry!  Your Cert Number is invalid.";
-// The longest number a box for one takes.
+// The longest number: 22 digits.
 inline constexpr int kCertNumberMaxLength = 22;
+// What a box for one takes: the longest number typed in groups of four, as the receipt prints
+// it, with a blank between groups.
+inline constexpr int kCertNumberBoxLength = kCertNumberMaxLength + (kCertNumberMaxLength - 1) / 4;
 
 // The check digit over `digits` (all digits): three times the digits at odd positions from
 // the left plus those at even positions, plus the check digit, make a multiple of ten.

@@ -21,6 +21,7 @@
 #include "xb_indx_tag.h"
 #include "xb_navigation.h"
 #include "xb_swap.h"
+#include "xb_table_check.h"
 #include "xb_table_indexes.h"
 
 namespace fs = std::filesystem;
@@ -58,8 +59,10 @@ bool notAPlainFile(zip_t* zip, zip_uint64_t i) {
     return type != 0 && type != S_IFREG;
 }
 
-// Opens a staged table the way the program will: its production index and memo file must open
-// and every tag must walk to both ends. Throws BackupError naming the member and the reason.
+// Opens a staged table the way the program will and checks it as xbtool check does: its
+// production index and memo file must open, its header must count the rows its length holds,
+// and every tag must hold exactly its records' keys. Throws BackupError naming the member and
+// the reason.
 void checkStagedTable(const std::string& stage, const std::string& member) {
     const std::string path = (fs::path(stage) / member).string();
     try {
@@ -68,15 +71,20 @@ void checkStagedTable(const std::string& stage, const std::string& member) {
         if ((table.FlagBits() & 1) != 0 && !xbFileExists(production))
             throw EXbError(XbMsg::FileNotFound, {fs::path(production).filename().string()});
         table.OpenProductionIndex();
+        if (table.HasMemo() && !table.MemoFile())
+            throw EXbError(XbMsg::FileNotFound, {stemOf(member) + ".FPT"});
+        if (const std::string problem = xbCheckRecordCount(table); !problem.empty())
+            throw BackupError(FillPlaceholders(msg::kUnsoundTable, {member, problem + "."}));
         for (GSobjIndexFile* file : table.Indexes())
             for (int t = 0; t < file->TagCount(); ++t) {
                 GSobjIndexTag& tag = *file->TagByIndex(t);
-                tag.Navigate(xbgo::kFirst);
-                tag.Navigate(xbgo::kLast);
+                size_t missing = 0;
+                const std::vector<std::string> problems = xbCheckTag(table, tag, missing);
+                if (!problems.empty())
+                    throw BackupError(FillPlaceholders(
+                        msg::kUnsoundTable,
+                        {member, "tag " + tag.Name() + ": " + problems.front() + "."}));
             }
-        if (table.HasMemo() && !table.MemoFile())
-            throw EXbError(XbMsg::FileNotFound, {stemOf(member) + ".FPT"});
-        if (table.RecordCount() > 0) table.GotoRecord(table.RecordCount());
     } catch (const BackupError&) {
         throw;
     } catch (const std::exception& e) {

@@ -65,15 +65,15 @@ const MoneyBox kMoneyBoxes[] = {
 
 // The boxes Add empties; the others keep the customer shown before.
 QLineEdit* TCustomersTab::*const kEmptiedByAdd[] = {
-    &TCustomersTab::edCstName,      &TCustomersTab::edCusCode,      &TCustomersTab::edCstAddress,
-    &TCustomersTab::edCstCity,      &TCustomersTab::edCstZip,       &TCustomersTab::edCstPhone,
-    &TCustomersTab::edCstFax,       &TCustomersTab::edCstContact,   &TCustomersTab::edCstComments,
-    &TCustomersTab::edCstNewspaper, &TCustomersTab::edCstNewsPhone, &TCustomersTab::edCstMAddress,
-    &TCustomersTab::edCstMCity,     &TCustomersTab::edCstMZip,      &TCustomersTab::edCstBar,
-    &TCustomersTab::edCstDismantler};
+    &TCustomersTab::edCstName,       &TCustomersTab::edCusCode,      &TCustomersTab::edCstAddress,
+    &TCustomersTab::edCstCity,       &TCustomersTab::edCstZip,       &TCustomersTab::edCstPhone,
+    &TCustomersTab::edCstFax,        &TCustomersTab::edCstContact,   &TCustomersTab::edCstComments,
+    &TCustomersTab::edCstNewspaper,  &TCustomersTab::edCstNewsPhone, &TCustomersTab::edCstMAddress,
+    &TCustomersTab::edCstMCity,      &TCustomersTab::edCstMZip,      &TCustomersTab::edCstBar,
+    &TCustomersTab::edCstDismantler, &TCustomersTab::edCstSaleTime};
 TmsCurrencyEdit* TCustomersTab::*const kZeroedByAdd[] = {
-    &TCustomersTab::edCstShort, &TCustomersTab::edCstLong, &TCustomersTab::edCstDisposal,
-    &TCustomersTab::edCstTowing, &TCustomersTab::edCstRate};
+    &TCustomersTab::edCstShort,  &TCustomersTab::edCstLong, &TCustomersTab::edCstDisposal,
+    &TCustomersTab::edCstTowing, &TCustomersTab::edCstRate, &TCustomersTab::edCstAckFee};
 
 const Currency kVariableBilling = Currency::fromInt(1);
 
@@ -169,8 +169,10 @@ void CustomerScreen::Add() {
     tab_.AddingCustomer = true;
     for (auto box : kEmptiedByAdd) (tab_.*box)->clear();
     for (auto box : kZeroedByAdd) (tab_.*box)->setValue(0);
-    // A new customer has done no liens yet.
+    // A new customer has done no liens yet; the terms and options of the customer shown before
+    // are kept, the boxes that hold that customer's own values are not.
     tab_.edCounts->setText("0");
+    tab_.edCPADays->setText("0");
     tab_.cbCounty->setCurrentIndex(0);
     tab_.cbSaleDay->setCurrentIndex(0);
     tab_.edCstRep->setCurrentText(kNoRep);

@@ -8,6 +8,7 @@
 
 #include "app/db_navigator.h"
 #include "app/ms_db_edit.h"
+#include "app/reported.h"
 #include "app/whole_number.h"
 #include "platform/core/exception.h"
 #include "platform/ui/ansi_text.h"
@@ -45,9 +46,11 @@ TfrmUsers::TfrmUsers(QWidget* owner, TXbDataSet& users) : QDialog(owner), users_
     edAccess = dbEdit(this, "edAccess", dsUsers, "ACCESS", 2);
     RzBitBtn1 = ui::named(new QPushButton("&Close", this), "RzBitBtn1");
     connect(RzBitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    // Typing a password starts an edit of the row, as typing in the other boxes does.
+    // Typing a password starts an edit of the row, as typing in the other boxes does; a row that
+    // another workstation holds says so and leaves the box empty.
     connect(edPassword, &QLineEdit::textEdited, this, [this] {
-        if (users_.State() == dsBrowse) dsUsers.Edit();
+        if (users_.State() == dsBrowse && !reported([this] { dsUsers.Edit(); }))
+            edPassword->clear();
     });
 
     auto* form = new QFormLayout;

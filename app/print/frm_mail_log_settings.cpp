@@ -24,9 +24,9 @@ TfrmMailLogSettings::TfrmMailLogSettings(QWidget* owner) : QDialog(owner) {
     MailingDate->setCalendarPopup(true);
     msLabel2 = ui::named(new QLabel("Cert Number:", this), "msLabel2");
     edCertNumber = ui::named(new QLineEdit(this), "edCertNumber");
-    edCertNumber->setMaxLength(kCertNumberMaxLength);
+    edCertNumber->setMaxLength(kCertNumberBoxLength);
     edCertNumber->setMinimumWidth(
-        edCertNumber->fontMetrics().horizontalAdvance(QString(kCertNumberMaxLength + 2, '0')));
+        edCertNumber->fontMetrics().horizontalAdvance(QString(kCertNumberBoxLength + 2, '0')));
     const auto box = [this](const char* caption, const char* name) {
         return ui::named(new QCheckBox(caption, this), name);
     };

@@ -24,7 +24,7 @@ TfrmPrintJobSelection::TfrmPrintJobSelection(QWidget* owner) : QDialog(owner) {
                               "RzRadioGroup1");
     RzRadioGroup1->setItemIndex(FullBatch);
     edCertNumber = ui::named(new QLineEdit(this), "edCertNumber");
-    edCertNumber->setMaxLength(kCertNumberMaxLength);
+    edCertNumber->setMaxLength(kCertNumberBoxLength);
     edMailDate = ui::named(new QDateEdit(this), "edMailDate");
     edMailDate->setDisplayFormat("MM/dd/yyyy");
     edMailDate->setCalendarPopup(true);

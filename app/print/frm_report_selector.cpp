@@ -18,7 +18,7 @@ TfrmReportSelector::TfrmReportSelector(QWidget* owner) : QDialog(owner) {
     edMailDate->setDisplayFormat("MM/dd/yyyy");
     edMailDate->setCalendarPopup(true);
     edCertNumber = ui::named(new QLineEdit(this), "edCertNumber");
-    edCertNumber->setMaxLength(kCertNumberMaxLength);
+    edCertNumber->setMaxLength(kCertNumberBoxLength);
     lbPrinting = ui::named(new QLabel("Printing Requested Report:", this), "lbPrinting");
     FormCount = ui::named(new QLineEdit(this), "FormCount");
     FormCount->setFrame(false);

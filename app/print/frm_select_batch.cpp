@@ -18,7 +18,7 @@ TfrmSelectBatch::TfrmSelectBatch(QWidget* owner) : QDialog(owner) {
     dSelectDate->setDisplayFormat("MM/dd/yyyy");
     dSelectDate->setCalendarPopup(true);
     edCertNo = ui::named(new QLineEdit(this), "edCertNo");
-    edCertNo->setMaxLength(kCertNumberMaxLength);
+    edCertNo->setMaxLength(kCertNumberBoxLength);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOk");
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");

@@ -55,7 +55,7 @@ TPrintTab::TPrintTab(QWidget* owner) : QWidget(owner) {
     edMailDate->setDisplayFormat("MM/dd/yyyy");
     edMailDate->setCalendarPopup(true);
     edCertNumber = ui::named(new QLineEdit(Panel1), "edCertNumber");
-    edCertNumber->setMaxLength(kCertNumberMaxLength);
+    edCertNumber->setMaxLength(kCertNumberBoxLength);
     Label17 = ui::named(new QLabel("Certified Mail Number:", Panel1), "Label17");
     cbMissingDoc = ui::named(new QComboBox(Panel1), "cbMissingDoc");
     cbMissingDoc->hide();

@@ -5,7 +5,6 @@
 
 #include "app/main/main_window_access.h"
 #include "app/main/pages.h"
-#include "app/ms_page_control.h"
 #include "app/ms_status_bar.h"
 #include "app/orders/orders_tab.h"
 #include "app/review/review_handlers.h"

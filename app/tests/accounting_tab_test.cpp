@@ -203,6 +203,35 @@ TEST_F(AccountingTab, AddsBookToTheCustomerShownWithProposedNumbers) {
     EXPECT_EQ(balance(), "$65.00");
 }
 
+// An invoice whose lines carry its number keeps it: under another number the lines would count
+// as unrecorded and the next billing run would bill them again. Its other columns still change.
+TEST_F(AccountingTab, AnInvoiceWithBilledLinesKeepsItsNumber) {
+    TXbDataSet& detail = frm->DataModule->tbDetail;
+    rec::editAndPost(detail, true, [&] {
+        rec::putInteger(detail, "INVNO", 104);
+        rec::putText(detail, "CUSCODE", "B1");
+    });
+    tab->btnAccLast->click();
+    tab->btnAccPrior->click();  // BAY TOW
+    tab->cxGrid3->selectRow(0);
+    const auto typed = [](const char* number, double amount) {
+        return [=](QDialog& d) {
+            auto& dlg = static_cast<TfrmAddInvReceipt&>(d);
+            dlg.edInvNo->setText(number);
+            dlg.edInvAmount->setValue(amount);
+            return int(QDialog::Accepted);
+        };
+    };
+    f.dialogs.expectDialog("frmAddInvReceipt", typed("107", 45));
+    f.dialogs.expectMessage(
+        ui::MessageKind::Error,
+        "Invoice 104 has lines billed under its number; its number cannot be changed.");
+    f.dialogs.expectDialog("frmAddInvReceipt", typed("104", 47));
+    tab->btnAccEdit->click();
+    EXPECT_EQ(stored("INVNO", 104), Pair("B1", "47.00"));
+    EXPECT_EQ(f.dialogs.pending(), 0);
+}
+
 TEST_F(AccountingTab, ACustomerCodeHoldingQuotesListsAndBooksItsOwnRows) {
     tab->btnAccLast->click();
     f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {

@@ -236,7 +236,13 @@ TEST_F(CustomersTab, CountyCodesThatAreNoIndexWarnAndSaveAsNoneSelected) {
 }
 
 TEST_F(CustomersTab, AddThenCancelOrSaveAndAddEndingOnNavigation) {
-    addCustomer("BB", "BRAVO", {{"BLOCKSTR", "3000000000"}, {"BAR", "B7"}, {"SHORT", "9.00"}});
+    addCustomer("BB", "BRAVO",
+                {{"BLOCKSTR", "3000000000"},
+                 {"BAR", "B7"},
+                 {"SHORT", "9.00"},
+                 {"ACKFEE", "4.00"},
+                 {"SALETIME", "10:00 AM"},
+                 {"COUNTS", "12"}});
     addCustomer("AA", "ALPHA");
     start();
     call("btnCstLastClick");
@@ -250,13 +256,16 @@ TEST_F(CustomersTab, AddThenCancelOrSaveAndAddEndingOnNavigation) {
     EXPECT_EQ(tab->edCstName->text(), "ALPHA");
     EXPECT_FALSE(tab->AddingCustomer);
 
-    // Add on top of BRAVO keeps its terms, empties the boxes (Bar# and Liens Done too), and
-    // appends.
+    // Add on top of BRAVO keeps its terms, empties the boxes (Bar#, Liens Done, Ack Fee, Sale
+    // Time and Days for CPA too), and appends.
     call("btnCstLastClick");
     call("btnCstAddClick");
     EXPECT_EQ(tab->edCstShort->Value(), 0);
+    EXPECT_EQ(tab->edCstAckFee->Value(), 0);
     EXPECT_EQ(tab->edCstBar->text(), "");
+    EXPECT_EQ(tab->edCstSaleTime->text(), "");
     EXPECT_EQ(tab->edCounts->text(), "0");
+    EXPECT_EQ(tab->edCPADays->text(), "0");
     EXPECT_EQ(tab->cbCounty->currentIndex(), 0);
     tab->edCstName->setText("CHARLIE");
     tab->edCusCode->setText("CC");
@@ -267,6 +276,8 @@ TEST_F(CustomersTab, AddThenCancelOrSaveAndAddEndingOnNavigation) {
     EXPECT_EQ(stored(3, "BLOCKSTR"), "3000000000");
     EXPECT_EQ(stored(3, "BAR"), "");
     EXPECT_EQ(stored(3, "SHORT"), "0.00");
+    EXPECT_EQ(stored(3, "ACKFEE"), "0.00");
+    EXPECT_EQ(stored(3, "COUNTS"), "0");
     EXPECT_EQ(stored(3, "STATE"), "0");
 
     // Add, then a move: the add mode ends, and a save updates the row shown.

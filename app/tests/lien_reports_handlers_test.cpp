@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include "app/dialogs/date_box.h"
 #include "app/orders/orders_tab.h"
@@ -150,13 +151,14 @@ TEST_F(LienReportsWindow, TheLienholderDialogPrintsTheListingForItsDate) {
     run("LienHolderReport1Click");
     EXPECT_EQ(jobs(), std::vector<std::string>{"Lienholder Report"});
 
-    // The mail log's hidden box, ticked, prints the listing after the log.
+    // The mail log's hidden box, ticked, prints the listing after the log. The number is typed
+    // in groups, as the receipt prints it.
     const std::string batch = "9400100000000000000017";
     f.dialogs.expectDialog("frmMailLogSettings", [&](QDialog& dialog) {
         auto& d = dynamic_cast<TfrmMailLogSettings&>(dialog);
         EXPECT_FALSE(d.LienHolderReport->isChecked());
         d.LienHolderReport->setChecked(true);
-        d.edCertNumber->setText(QString::fromStdString(batch));
+        QTest::keyClicks(d.edCertNumber, "9400 1000 0000 0000 0000 17");
         d.btnOkClick();
         return d.result();
     });

@@ -15,6 +15,7 @@
 #include "data/data_module.h"
 #include "platform/ui/radio_group.h"
 #include "support/main_window_fixture.h"
+#include "support/record_lock_holder.h"
 #include "xb_text.h"
 
 // The File menu's list dialogs, run through their handlers with their buttons clicked, the rows
@@ -154,6 +155,25 @@ TEST_F(MasterLists, UsersNeverSeeAPasswordAndAccessStaysWithinTheLevels) {
     for (const auto& [column, value] : bob) EXPECT_EQ(stored("USERS.DBF", 2, column), value);
     // The dialog's hooks are gone with it: a post elsewhere is not checked by it.
     EXPECT_FALSE(f.frm->DataModule->tbUsers.BeforePost);
+}
+
+// A user row that another workstation holds: typing a password says so and leaves the box
+// empty; the stored password stays.
+TEST_F(MasterLists, APasswordTypedIntoAUserHeldElsewhereIsRefused) {
+    f.addRow("tbUsers", {{"NAME", "JANE"}, {"PASSWORD", "SECRET"}, {"ACCESS", "5"}});
+    f.start();
+    RecordLockHolder other(f.ws.dataFolder(), "USERS.DBF", "", [](TXbDataSet& ds) {
+        ds.First();
+        return !ds.Eof();
+    });
+    ASSERT_TRUE(other.holding());
+    run<TfrmUsers>("Users1Click", "frmUsers", [&](TfrmUsers& dlg) {
+        f.dialogs.expectMessage(MessageKind::Error, "Record is locked by another user");
+        QTest::keyClicks(dlg.edPassword, "p");
+        EXPECT_TRUE(dlg.edPassword->text().isEmpty());
+        EXPECT_EQ(f.frm->DataModule->tbUsers.State(), dsBrowse);
+    });
+    EXPECT_EQ(stored("USERS.DBF", 1, "PASSWORD"), "SECRET");
 }
 
 TEST_F(MasterLists, ASellerAddedTakesTheNumberOfItsOwnAppend) {

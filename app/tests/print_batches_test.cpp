@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include "app/main/pages.h"
@@ -98,7 +99,8 @@ TEST_F(PrintBatches, AVehicleBatchFromThePickerToTheStampsOfItsOrders) {
     EXPECT_EQ(tab().rgPrintType->itemIndex(), 0);
     EXPECT_EQ(w().PrintState.SelectedLiens, (std::vector<std::string>{"1001", "1002"}));
 
-    tab().edCertNumber->setText(kBatch);
+    // Typed in groups, as the receipt prints it: the run takes the number without the blanks.
+    QTest::keyClicks(tab().edCertNumber, "9407 1118 9900 0000 0018");
     tab().setMailDate(dates::EncodeDate(2026, 3, 10));
     // A new data folder has no forms: the run says so once, at its end.
     f.expectMissingForms("168a, 668");

@@ -97,6 +97,16 @@ TEST(VendorExchange, MovesNeverReplaceAFile) {
               (std::vector<std::string>{"20240203090507-2/", "20240203090507/"}));
 }
 
+// A file that cannot be moved is named as the office knows it, in its Windows form.
+TEST(VendorExchange, AFailedMoveNamesTheFileInItsWindowsForm) {
+    ScratchDir scratch;
+    paths::setDriveRoot('F', scratch.path());
+    ui::ScriptedUserDialogs user;
+    user.expectMessage(ui::MessageKind::Error, "Unable to Move File F:\\RR\\RESPONSE.MVR.");
+    dmvx::reportMoveFailure(scratch.file("RR/RESPONSE.MVR"));
+    paths::clearDriveRoots();
+}
+
 TEST(VendorExchange, VendorSettingsAndTheirDefaults) {
     ScratchDir scratch;
     const std::string ini = scratch.file("Claimdesk.INI");

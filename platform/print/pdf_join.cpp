@@ -368,7 +368,12 @@ void PdfJoinedFile::append(const QByteArray& job) {
         return it->second;
     };
 
-    QByteArray tail = old.endsWith('\n') ? QByteArray() : QByteArray("\n");
+    // The new cross-reference lists every object, so the old one and its trailer give way to
+    // it: kept, the file would carry one dead table of all its objects per job.
+    qint64 keep = was.sections.size() == 1 ? was.sections.front() : old.size();
+    for (const auto& [n, e] : was.entries)
+        if (e.used && e.offset >= keep) keep = old.size();  // an object after it: keep it all
+    QByteArray tail = keep > 0 && old[keep - 1] == '\n' ? QByteArray() : QByteArray("\n");
     std::map<int, qint64> offsets;  // joined number -> offset of its new text
     const auto put = [&](int n, const JobObject& o) {
         QByteArray head;
@@ -383,7 +388,7 @@ void PdfJoinedFile::append(const QByteArray& job) {
         }
         const int to = numberOf(n);
         if (!digest.isEmpty()) images_.insert(digest, to);
-        offsets[to] = old.size() + tail.size();
+        offsets[to] = keep + tail.size();
         tail += QByteArray::number(to) + " 0 obj\n" + head + "\n";
         if (o.stream) tail += "stream\n" + *o.stream + "\nendstream\n";
         tail += "endobj\n";
@@ -397,12 +402,12 @@ void PdfJoinedFile::append(const QByteArray& job) {
     QByteArray kids;
     for (int p : pages) kids += QByteArray::number(p) + " 0 R\n";
     for (int p : jobPages) kids += QByteArray::number(numberOf(p)) + " 0 R\n";
-    offsets[root] = old.size() + tail.size();
+    offsets[root] = keep + tail.size();
     tail += QByteArray::number(root) + " 0 obj\n<<\n/Type /Pages\n/Kids [\n" + kids + "]\n/Count " +
             QByteArray::number(static_cast<qint64>(pages.size() + jobPages.size())) +
             "\n/ProcSet [/PDF /Text /ImageB /ImageC]\n>>\nendobj\n";
 
-    const qint64 xrefAt = old.size() + tail.size();
+    const qint64 xrefAt = keep + tail.size();
     tail += "xref\n0 " + QByteArray::number(next) + "\n";
     for (int n = 0; n < next; ++n) {
         if (const auto it = offsets.find(n); it != offsets.end()) {
@@ -418,8 +423,8 @@ void PdfJoinedFile::append(const QByteArray& job) {
     if (was.info) tail += "/Info " + QByteArray::number(was.info) + " 0 R\n";
     tail += ">>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
 
-    for (qint64 at = 0; at < old.size(); at += kCopyChunk) {
-        const qint64 n = std::min(kCopyChunk, old.size() - at);
+    for (qint64 at = 0; at < keep; at += kCopyChunk) {
+        const qint64 n = std::min(kCopyChunk, keep - at);
         if (out.write(old.constData() + at, n) != n) throw cannotWrite();
     }
     if (out.write(tail) != tail.size() || !out.commit()) throw cannotWrite();

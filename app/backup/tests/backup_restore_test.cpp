@@ -269,6 +269,20 @@ std::vector<Entry> tableSet(const Snapshot& today, const std::string& stem) {
     return set;
 }
 
+// A table's bytes with a blank row more than its header counts (`counted`) or with its header
+// counting it too (its index files then lack it).
+std::string withBlankRow(std::string dbf, bool counted) {
+    const auto le = [&](size_t at, int bytes) {
+        uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = v * 256 + static_cast<unsigned char>(dbf[at + i]);
+        return v;
+    };
+    const uint32_t rows = le(4, 4), start = le(8, 2), length = le(10, 2);
+    dbf.insert(start + rows * length, std::string(length, ' '));
+    if (counted) dbf[4] = static_cast<char>(rows + 1);  // a new folder's tables hold few rows
+    return dbf;
+}
+
 TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
     const std::string changed(4000, 'n');
     // CONTROL.DBF has neither index nor memo file, so its bytes alone make a whole table set.
@@ -371,6 +385,25 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          },
          Damage::None, true,
          "\"JOB.DBF\" in the archive is not a sound table: Error on Read of file JOB.DBF Nothing "
+         "was restored."},
+        {"a row past the header's count",
+         [](const Snapshot& today) {
+             auto set = tableSet(today, "JOB");
+             set[0].data = withBlankRow(set[0].data, false);
+             return set;
+         },
+         Damage::None, true,
+         "\"JOB.DBF\" in the archive is not a sound table: it counts 0 records; the file holds 1 "
+         "rows, 1 past the count. Nothing was restored."},
+        {"a row its index lacks",
+         [](const Snapshot& today) {
+             auto set = tableSet(today, "JOB");
+             set[0].data = withBlankRow(set[0].data, true);
+             return set;
+         },
+         Damage::None, true,
+         "\"JOB.DBF\" in the archive is not a sound table: tag CREFER: record 1 is missing. "
+         "Nothing "
          "was restored."},
         {"a symbolic link",
          [](const Snapshot&) {

@@ -151,8 +151,8 @@ TEST(ReportCommands, CustomerLabelsAskTheReportSelector) {
     f.dialogs.expectDialog("frmReportSelector", [&](QDialog& dialog) {
         auto& d = dynamic_cast<TfrmReportSelector&>(dialog);
         EXPECT_EQ(d.windowTitle(), "Report Selector");
-        // A 22-digit number fits.
-        EXPECT_EQ(d.edCertNumber->maxLength(), 22);
+        // A 22-digit number fits, typed in groups of four too.
+        EXPECT_EQ(d.edCertNumber->maxLength(), 27);
         EXPECT_TRUE(d.FormCount->isHidden());
         d.edCertNumber->setText(kBatch);
         // The batch has no order here: nothing to print, no job.

@@ -20,7 +20,7 @@ RecordLockHolder::RecordLockHolder(const std::string& folder, const std::string&
             ds.SetDatabaseName(folder);
             ds.SetTableName(table);
             // The record lock's place depends on whether the index file is open.
-            ds.SetIndexFiles({indexFile});
+            if (!indexFile.empty()) ds.SetIndexFiles({indexFile});
             ds.SetLockProtocol(TxbLokProtocol::FoxLock);
             ds.Open();
             if (find(ds)) {

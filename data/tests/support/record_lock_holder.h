@@ -11,7 +11,8 @@ class TXbDataSet;
 // index file open, as the program has it) until release() or destruction.
 class RecordLockHolder {
   public:
-    // `find` puts the child's dataset on the row to lock; false when there is none.
+    // `find` puts the child's dataset on the row to lock; false when there is none. An empty
+    // `indexFile` opens the table without one.
     RecordLockHolder(const std::string& folder, const std::string& table,
                      const std::string& indexFile, const std::function<bool(TXbDataSet&)>& find);
     ~RecordLockHolder();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "xb_dbsy.h"
 
@@ -16,6 +17,17 @@ std::string DumpTableState(const std::string& dbf, const std::string& cdx) {
         for (int f = 1; f <= t.FieldCount(); ++f)
             out += (t.IsMemoField(f) ? t.MemoTextAt(f) : t.GetTextAt(f)) + "|";
         out += t.RecordMarkedDeleted() ? "*\n" : "\n";
+    }
+    // The memo file's header (its next free block) and length: a kill must leave neither
+    // ahead of nor behind the blocks the records point to.
+    const std::filesystem::path memo = std::filesystem::path(dbf).replace_extension(".fpt");
+    if (std::filesystem::exists(memo)) {
+        std::ifstream in(memo, std::ios::binary);
+        char head[8] = {};
+        in.read(head, sizeof head);
+        out += "memo:";
+        for (unsigned char c : head) out += " " + std::to_string(c);
+        out += " length " + std::to_string(std::filesystem::file_size(memo)) + "\n";
     }
     GSobjIndexFile* file = t.IndexFile(1);
     for (int i = 0; i < file->TagCount(); ++i) {

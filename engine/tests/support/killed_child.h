@@ -12,7 +12,8 @@ class GSO_dBHandler;
 // The child's status when its work ran to its end without being killed.
 inline constexpr int kChildFinished = 10;
 
-// Every record (deletion mark, fields and memos) and every tag's walk of the table's index.
+// Every record (deletion mark, fields and memos), the memo file's header and length, and every
+// tag's walk of the table's index.
 std::string DumpTableState(const std::string& dbf, const std::string& cdx);
 // The names in a folder.
 std::set<std::string> FolderNames(const std::string& dir);

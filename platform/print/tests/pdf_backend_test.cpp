@@ -294,6 +294,14 @@ TEST(PdfBackend, EveryJobOfASessionIsAddedToItsFileAndARepeatedImageIsStoredOnce
     // The next session goes on in the same file.
     session(pdf, 3, 1);
     EXPECT_EQ(pagesOf(pdf), 8);
+    // One cross-reference table, of the last version: those of the earlier ones are gone.
+    {
+        QFile joined(QString::fromStdString(pdf));
+        ASSERT_TRUE(joined.open(QIODevice::ReadOnly));
+        const QByteArray bytes = joined.readAll();
+        EXPECT_EQ(bytes.count("\nxref\n"), 1);
+        EXPECT_EQ(bytes.count("%%EOF"), 1);
+    }
     EXPECT_EQ(wordsOf(pdf, 2).count("ORDER0"), 1u);
     EXPECT_EQ(wordsOf(pdf, 8).count("ORDER3"), 1u);
 
