@@ -20,6 +20,14 @@ bool InvoiceNumberTaken(TXbDataSet& invoices, int number) {
     return invoices.Locate("INVNO", Variant(number), 0);
 }
 
+bool InvoiceHasLines(TXbDataSet& detail, int number) {
+    DatasetView view(detail, "INUM");
+    for (bool found = detail.Locate("INVNO", Variant(number), 0);
+         found && !detail.Eof() && rec::integer(detail, "INVNO") == number; detail.Next())
+        if (!detail.IsRecordDeleted()) return true;
+    return false;
+}
+
 int DrawInvoiceNumber(TXbDataSet& control, TXbDataSet& invoices) {
     return ordernumbers::DrawCounter(
         control, "INVOICE",

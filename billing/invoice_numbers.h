@@ -23,6 +23,10 @@ int DrawInvoiceNumber(TXbDataSet& control, TXbDataSet& invoices);
 // invoice that could not be recorded uses up no number; under the counter row's lock.
 void ReturnInvoiceNumber(TXbDataSet& control, int number);
 
+// Whether a live line of `detail` (detail.DBF) is billed under invoice `number`, whatever its
+// filter.
+bool InvoiceHasLines(TXbDataSet& detail, int number);
+
 // The invoice numbers that rows of `invoices` hold (rows marked deleted too), whatever its
 // filter.
 std::set<int> LedgerInvoiceNumbers(TXbDataSet& invoices);

@@ -127,18 +127,6 @@ int ReleaseUnrecordedLines(TMyDataModule& dm) {
     return static_cast<int>(records.size());
 }
 
-bool InvoiceHasLines(TXbDataSet& detail, int invNo) {
-    DatasetView view(detail, "");
-    for (detail.First(); !detail.Eof(); detail.Next())
-        if (!detail.IsRecordDeleted() && rec::integer(detail, "INVNO") == invNo) return true;
-    return false;
-}
-
-std::string InvoiceKeepsItsNumber(int invNo) {
-    return "Invoice " + std::to_string(invNo) +
-           " has lines billed under its number; its number cannot be changed.";
-}
-
 void ReportUnrecordedLines(TMyDataModule& dm) {
     const int released = ReleaseUnrecordedLines(dm);
     if (released > 0)

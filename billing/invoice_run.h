@@ -27,12 +27,6 @@ inline constexpr const char* kUnrecordedLinesMessage =
     " invoice lines carried an invoice number without a ledger row (a run was stopped); they "
     "are pending again and the next invoice run bills them.";
 
-// Whether a live line of `detail` is billed under invoice `invNo`, whatever filter the dataset
-// has. Such an invoice keeps its number: under another its lines would count as unrecorded and
-// be billed again.
-bool InvoiceHasLines(TXbDataSet& detail, int invNo);
-std::string InvoiceKeepsItsNumber(int invNo);
-
 // The invoice run of `b`: its own when set, else PrintInvoices.
 void RunInvoices(BillingContext& b, int copies, const std::vector<std::string>& messageLines);
 

@@ -1,6 +1,7 @@
 #include "billing/ledger.h"
 
 #include "billing/dataset_view.h"
+#include "billing/invoice_numbers.h"
 #include "data/order_numbers.h"
 #include "data/record_fields.h"
 #include "data/text_helpers.h"
@@ -156,16 +157,18 @@ std::string takenNumber(TXbDataSet& ds, const Entry& entry, int ownRecNo) {
 
 namespace {
 
-// Runs `write` unless the entry's numbers are taken, holding the counter row's lock.
-template <class Write>
+// Runs `write` unless the entry's numbers are taken or `refuse` says why not, holding the
+// counter row's lock.
+template <class Refuse, class Write>
 std::string underCounterLock(TXbDataSet& ds, TXbDataSet& control, const Entry& entry, int ownRecNo,
-                             Write&& write) {
+                             Refuse&& refuse, Write&& write) {
     // Only the lock is wanted: the counter itself is never changed here.
     ordernumbers::EditCounter(control);
     std::string refusal;
     try {
         refusal = notesTooLong(ds, entry.notes);
         if (refusal.empty()) refusal = takenNumber(ds, entry, ownRecNo);
+        if (refusal.empty()) refusal = refuse();
         if (refusal.empty()) write();
     } catch (...) {
         control.Cancel();
@@ -179,12 +182,21 @@ std::string underCounterLock(TXbDataSet& ds, TXbDataSet& control, const Entry& e
 
 std::string appendRowChecked(TXbDataSet& ds, TXbDataSet& control, const std::string& code,
                              const Entry& entry) {
-    return underCounterLock(ds, control, entry, 0, [&] { appendRow(ds, code, entry); });
+    return underCounterLock(
+        ds, control, entry, 0, [] { return std::string(); }, [&] { appendRow(ds, code, entry); });
 }
 
-std::string editRowChecked(TXbDataSet& ds, TXbDataSet& control, int recNo, const std::string& code,
-                           const Entry& entry, rec::LoadedRow loaded) {
-    return underCounterLock(ds, control, entry, recNo,
+std::string editRowChecked(TXbDataSet& ds, TXbDataSet& control, TXbDataSet& detail, int recNo,
+                           const std::string& code, const Entry& entry, rec::LoadedRow loaded) {
+    const auto keepsItsNumber = [&] {
+        ds.SetRecNo(recNo);
+        const int stored = rec::integer(ds, "INVNO");
+        if (stored <= 0 || entry.invNo == stored || !billing::InvoiceHasLines(detail, stored))
+            return std::string();
+        return "Invoice " + std::to_string(stored) +
+               " has lines billed under its number; its number cannot be changed.";
+    };
+    return underCounterLock(ds, control, entry, recNo, keepsItsNumber,
                             [&] { editRow(ds, recNo, code, entry, std::move(loaded)); });
 }
 

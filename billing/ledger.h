@@ -78,10 +78,11 @@ std::string takenNumber(TXbDataSet& ds, const Entry& entry, int ownRecNo);
 // appendRow and editRow, but only when takenNumber and notesTooLong find nothing; the test and the
 // write are made under the counter row's lock of `control` (CONTROL.DBF), under which invoice
 // numbers are drawn, so no run takes the number in between. The refusal, with nothing written,
-// else.
+// else. An edit also keeps the number of an invoice whose lines in `detail` (detail.DBF) carry
+// it: under another number they would count as unrecorded and be billed again.
 std::string appendRowChecked(TXbDataSet& ds, TXbDataSet& control, const std::string& code,
                              const Entry& entry);
-std::string editRowChecked(TXbDataSet& ds, TXbDataSet& control, int recNo, const std::string& code,
-                           const Entry& entry, rec::LoadedRow loaded = {});
+std::string editRowChecked(TXbDataSet& ds, TXbDataSet& control, TXbDataSet& detail, int recNo,
+                           const std::string& code, const Entry& entry, rec::LoadedRow loaded = {});
 
 }  // namespace ledger

@@ -20,7 +20,6 @@
 #include "app/reported.h"
 #include "billing/billing_context.h"
 #include "billing/invoice_numbers.h"
-#include "billing/invoice_run.h"
 #include "billing/ledger.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
@@ -142,11 +141,8 @@ void editRow(MainWindowAccess& frm) {
     const ledger::Row row = ledger::readRow(rows);
     dialog.fill(ledger::entryOf(row));
     if (bookRow(dialog, [&](const ledger::Entry& entry) {
-            if (row.invNo > 0 && entry.invNo != row.invNo &&
-                InvoiceHasLines(data.tbDetail, row.invNo))
-                return InvoiceKeepsItsNumber(row.invNo);
-            return ledger::editRowChecked(rows, data.tbControl, recNo, accountCode(frm), entry,
-                                          row.loaded);
+            return ledger::editRowChecked(rows, data.tbControl, data.tbDetail, recNo,
+                                          accountCode(frm), entry, row.loaded);
         }))
         FillAccountingInvoices(frm);
     invoices.SetIndexName(tag);

@@ -65,6 +65,9 @@ bool notAPlainFile(zip_t* zip, zip_uint64_t i) {
 // the reason.
 void checkStagedTable(const std::string& stage, const std::string& member) {
     const std::string path = (fs::path(stage) / member).string();
+    const auto unsound = [&](const std::string& reason) {
+        return BackupError(FillPlaceholders(msg::kUnsoundTable, {member, reason}));
+    };
     try {
         TableWithIndexes table(path, /*shared=*/false, /*readWrite=*/false);
         const std::string production = table.ProductionIndexName();
@@ -74,16 +77,14 @@ void checkStagedTable(const std::string& stage, const std::string& member) {
         if (table.HasMemo() && !table.MemoFile())
             throw EXbError(XbMsg::FileNotFound, {stemOf(member) + ".FPT"});
         if (const std::string problem = xbCheckRecordCount(table); !problem.empty())
-            throw BackupError(FillPlaceholders(msg::kUnsoundTable, {member, problem + "."}));
+            throw unsound(problem + ".");
         for (GSobjIndexFile* file : table.Indexes())
             for (int t = 0; t < file->TagCount(); ++t) {
                 GSobjIndexTag& tag = *file->TagByIndex(t);
                 size_t missing = 0;
                 const std::vector<std::string> problems = xbCheckTag(table, tag, missing);
                 if (!problems.empty())
-                    throw BackupError(FillPlaceholders(
-                        msg::kUnsoundTable,
-                        {member, "tag " + tag.Name() + ": " + problems.front() + "."}));
+                    throw unsound("tag " + tag.Name() + ": " + problems.front() + ".");
             }
     } catch (const BackupError&) {
         throw;
@@ -93,7 +94,7 @@ void checkStagedTable(const std::string& stage, const std::string& member) {
         const std::string where = stage + "/";
         for (size_t at; (at = reason.find(where)) != std::string::npos;)
             reason.erase(at, where.size());
-        throw BackupError(FillPlaceholders(msg::kUnsoundTable, {member, reason}));
+        throw unsound(reason);
     }
 }
 

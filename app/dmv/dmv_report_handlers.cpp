@@ -81,7 +81,7 @@ void DMVReports1Click(MainWindowAccess& frm) {
     if (!frm.showPage(pgReview)) return;
     const QDate chosen = dialog.edReqDate->date();
     const TDateTime date = dates::EncodeDate(chosen.year(), chosen.month(), chosen.day());
-    const std::string shown = frm.InVal(date);
+    const std::string shown = InVal(date);
     TXbDataSet& orders = dm.tbOrders;
     // A customer without a county code is named once at the end, not once per order.
     HeldCountyWarnings county;

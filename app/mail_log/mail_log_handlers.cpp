@@ -17,7 +17,7 @@ namespace {
 void ScanMailLogs1Click(MainWindowAccess& frm) {
     TfrmScan dialog(*frm.CurrentMailLog, {}, frm.asWidget());
     const TOrder& order = *frm.CurrentOrder;
-    if (frm.IsBlank(order.DMV2))
+    if (IsBlank(order.DMV2))
         dialog.page.show(maillog::kNoCertNumber, "00", dates::Now());
     else
         dialog.page.show(order.DMV2, order.DMV3, order.Lien);

@@ -97,12 +97,6 @@ class MainWindowAccess {
     // Whether the date is one of the company's lien holidays.
     virtual bool GetHoliday(const std::string& dateText) = 0;
 
-    // Text helpers.
-    bool IsBlank(const std::string& text) const { return ::IsBlank(text); }
-    std::string Left(const std::string& text, int count) const { return ::Left(text, count); }
-    std::string Right(const std::string& text, int count) const { return ::Right(text, count); }
-    std::string InVal(TDateTime value) const { return ::InVal(value); }
-
     HandlerTable Handlers;
     // Shows an invoice on the Invoicing tab: the invoice number as text and the customer code.
     std::function<void(const std::string&, const std::string&)> FillInvoiceDetail =

@@ -261,7 +261,7 @@ TEST(Ledger, TypedNumbersThatTheLedgerHoldsAreRefused) {
         EXPECT_EQ(ledger::appendRowChecked(ds, control, "B1", e), t.refusal);
         EXPECT_EQ(ds.RecordCount(), rows);
         // Another row may not be given the number either; the row's own number stays.
-        EXPECT_EQ(ledger::editRowChecked(ds, control, paymentRec, "B1", e),
+        EXPECT_EQ(ledger::editRowChecked(ds, control, kit.data->tbDetail, paymentRec, "B1", e),
                   t.receiptNo == 58 ? "" : t.refusal);
     }
     ds.SetRecNo(paymentRec);

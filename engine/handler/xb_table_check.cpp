@@ -2,8 +2,6 @@
 // record count against the file's length.
 #include "xb_table_check.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <map>
 #include <set>
@@ -123,9 +121,7 @@ std::string xbCheckRecordCount(TableWithIndexes& table) {
     uint8_t header[12] = {};
     if (table.GSO_DiskFile::ReadAt(0, header, sizeof header) < sizeof header) return {};
     const uint32_t counted = xbbytes::getLE32(header + 4);
-    struct stat st;
-    if (::stat(table.FileName().c_str(), &st) != 0) return {};
-    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    const uint64_t size = table.SizeOfFile();
     const uint64_t start = table.HeaderLength(), length = table.RecordLength();
     const uint64_t rows = size > start ? (size - start) / length : 0;
     if (rows == counted) return {};

@@ -370,9 +370,10 @@ void PdfJoinedFile::append(const QByteArray& job) {
 
     // The new cross-reference lists every object, so the old one and its trailer give way to
     // it: kept, the file would carry one dead table of all its objects per job.
-    qint64 keep = was.sections.size() == 1 ? was.sections.front() : old.size();
-    for (const auto& [n, e] : was.entries)
-        if (e.used && e.offset >= keep) keep = old.size();  // an object after it: keep it all
+    // Only when the table is the file's last part: an object after it would go with it.
+    const qint64 keep = was.sections.size() == 1 && was.starts.back() == was.sections.front()
+                            ? was.sections.front()
+                            : old.size();
     QByteArray tail = keep > 0 && old[keep - 1] == '\n' ? QByteArray() : QByteArray("\n");
     std::map<int, qint64> offsets;  // joined number -> offset of its new text
     const auto put = [&](int n, const JobObject& o) {

@@ -65,7 +65,9 @@ TEST(StressKillCheck, TablesOfKilledWritersCheckCleanWithoutAReindex) {
         }
         // The kills fall while the writers are writing, however slow the machine: once the
         // appenders have added some rows (a slow start would otherwise see them killed first).
-        written = WaitForRecordCount(path, written + 10);
+        const int32_t target = written + 10;
+        written = WaitForRecordCount(path, target);
+        ASSERT_GE(written, target) << "the appenders wrote nothing within a minute";
         for (pid_t pid : writers) {
             ::usleep(static_cast<useconds_t>(pauseUs(random)));
             ::kill(pid, SIGKILL);

@@ -28,6 +28,7 @@
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
 #include "support/run_tool.h"
+#include "xb_bytes.h"
 #include "xb_disk.h"
 #include "xb_fault.h"
 
@@ -269,17 +270,14 @@ std::vector<Entry> tableSet(const Snapshot& today, const std::string& stem) {
     return set;
 }
 
-// A table's bytes with a blank row more than its header counts (`counted`) or with its header
+// A table's bytes with a blank row more than its header counts, or (`counted`) with its header
 // counting it too (its index files then lack it).
 std::string withBlankRow(std::string dbf, bool counted) {
-    const auto le = [&](size_t at, int bytes) {
-        uint32_t v = 0;
-        for (int i = bytes - 1; i >= 0; --i) v = v * 256 + static_cast<unsigned char>(dbf[at + i]);
-        return v;
-    };
-    const uint32_t rows = le(4, 4), start = le(8, 2), length = le(10, 2);
+    auto* head = reinterpret_cast<uint8_t*>(dbf.data());
+    const uint32_t rows = xbbytes::getLE32(head + 4), start = xbbytes::getLE16(head + 8),
+                   length = xbbytes::getLE16(head + 10);
+    if (counted) xbbytes::putLE32(head + 4, rows + 1);
     dbf.insert(start + rows * length, std::string(length, ' '));
-    if (counted) dbf[4] = static_cast<char>(rows + 1);  // a new folder's tables hold few rows
     return dbf;
 }
 

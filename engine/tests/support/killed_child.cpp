@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "xb_dbsy.h"
+#include "xb_memo.h"
 
 std::string DumpTableState(const std::string& dbf, const std::string& cdx) {
     GSO_dBHandler t(dbf, true, false);
@@ -20,8 +21,10 @@ std::string DumpTableState(const std::string& dbf, const std::string& cdx) {
     }
     // The memo file's header (its next free block) and length: a kill must leave neither
     // ahead of nor behind the blocks the records point to.
-    const std::filesystem::path memo = std::filesystem::path(dbf).replace_extension(".fpt");
-    if (std::filesystem::exists(memo)) {
+    const std::string memo = xbMemoFileName(dbf, ".fpt");
+    if (!std::filesystem::exists(memo)) {
+        out += "memo: missing\n";
+    } else {
         std::ifstream in(memo, std::ios::binary);
         char head[8] = {};
         in.read(head, sizeof head);
