@@ -28,7 +28,7 @@ void PrintAppToConintue(DocumentContext& c) {
         f.size = size;
         at(size, cutToWidth(text, f, end - x), x, y);
     };
-    const double right = 8.5 - kSheetMargin;
+    const double right = kPortraitRight;
     const std::string cls = Left(o.Hold, 1);
     const bool boat = characters(o.Hold, 2, 2) == "B";
     if (cls == "R" && boat) {

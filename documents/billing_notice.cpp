@@ -13,9 +13,6 @@
 
 namespace {
 
-// Where a text with no field after it on its line ends: the portrait sheet's right edge.
-constexpr double kEdge = 8.5 - kSheetMargin;
-
 // The room in inches from (x, y) along a text at `rotation`: upright up to `end`, turned up to
 // the sheet's edge that it runs towards (a portrait letter sheet).
 double roomAlong(int rotation, double x, double y, double end) {
@@ -53,7 +50,7 @@ void printNbi(DocumentContext& c, int party, int rotation, const PrintFont& f, c
     const TOrder& o = c.order;
     // Each text is cut where the next field on its line starts (`end`, the sheet's edge when
     // none follows); turned, it runs towards the sheet's edge instead.
-    auto at = [&](const std::string& text, double x, double y, double end = kEdge) {
+    auto at = [&](const std::string& text, double x, double y, double end = kPortraitRight) {
         c.frame.PrintTextAt(rotation, cutToWidth(text, f, roomAlong(rotation, x, y, end)), x, y, f);
     };
     const bool sameLine = l.nameY == l.dateInY;
@@ -63,7 +60,7 @@ void printNbi(DocumentContext& c, int party, int rotation, const PrintFont& f, c
     at(moneyTrimmed(o.Towing), 1.4, l.towingY);
     at(moneyTrimmed(o.Labor), 1.4, l.laborY);
     at(InVal(o.DateIn), l.dateInX, l.dateInY, 3.25);
-    at(moneyTrimmed(o.Rate), 3.25, l.rateY, sameLine ? l.nameX : kEdge);
+    at(moneyTrimmed(o.Rate), 3.25, l.rateY, sameLine ? l.nameX : kPortraitRight);
     const std::string ref = " - " + std::to_string(o.Order) + " - " + o.Color;
     at(xbTrimBoth(o.CustName) + ref, l.nameX, l.nameY);
     if (notice) at(xbTrimBoth(o.Customer) + ref, 1.25, 2.35);
@@ -87,7 +84,7 @@ void printNbi(DocumentContext& c, int party, int rotation, const PrintFont& f, c
     }
 
     const double customerEnd =
-        std::max(l.boxX1, l.boxX2) > l.customerX ? std::max(l.boxX1, l.boxX2) : kEdge;
+        std::max(l.boxX1, l.boxX2) > l.customerX ? std::max(l.boxX1, l.boxX2) : kPortraitRight;
     if (notice) {
         at(o.CustName, l.customerX, 2.45, customerEnd);
         at(o.CustAddress, l.customerX, 2.55, customerEnd);

@@ -123,7 +123,7 @@ void CoverSheet(DocumentContext& c) {
     fr.PrintTextAt(0, o.Vin, 5.5, 2.0, value);
     fr.PrintTextAt(0, o.Lic, 5.5, 2.25, value);
     fr.PrintTextAt(0, o.State + "/" + InVal(o.Exp), 5.5, 2.5, value);
-    const double rightEdge = 8.5 - kSheetMargin;
+    const double rightEdge = kPortraitRight;
     fr.PrintTextAt(0, cutToWidth(o.CustName, value, rightEdge - 5.5), 5.5, 2.75, value);
     fr.PrintTextAt(0, InVal(o.Lien), 1.5, 3.0, value);
     fr.PrintTextAt(0, InVal(o.Sale), 5.5, 3.0, value);

@@ -8,6 +8,9 @@
 
 // How near a text may come to the sheet's edge: printers leave the last quarter inch blank.
 inline constexpr double kSheetMargin = 0.25;
+// The right edge of what prints on an upright letter sheet, portrait and landscape.
+inline constexpr double kPortraitRight = 8.5 - kSheetMargin;
+inline constexpr double kLandscapeRight = 11.0 - kSheetMargin;
 
 // As many of the first characters of `s` as fit in `room` inches in `font`.
 std::string cutToWidth(const std::string& s, const PrintFont& font, double room);

@@ -18,8 +18,6 @@
 namespace {
 
 // Where texts must end: the right edge of a portrait and of a landscape sheet, less the margin.
-constexpr double kPortraitRight = 8.5 - kSheetMargin;
-constexpr double kLandscapeRight = 11.0 - kSheetMargin;
 // The one-page form's party columns.
 constexpr double kFirstColumn = 7.40, kSecondColumn = 8.90;
 

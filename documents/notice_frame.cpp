@@ -19,7 +19,7 @@ PartyCursor partyPlace(PartyCursor first, size_t slot) {
 
 size_t placesOnSheet(const PartyCursor& first) {
     size_t n = 0;
-    for (PartyCursor at = first; at.x + 0.30 <= 8.5 - kSheetMargin; at.advance()) ++n;
+    for (PartyCursor at = first; at.x + 0.30 <= kPortraitRight; at.advance()) ++n;
     return n;
 }
 

@@ -23,7 +23,7 @@ void OldStatementOfFacts(DocumentContext& c) {
                                                            {"4", 3.86}, {"5", 3.98}, {"6", 4.1}};
     for (double dx : {0.0, 6.0}) {
         // A copy's texts end where the next copy starts, the last one's at the sheet's edge.
-        const double right = std::min(dx + 6.0, 11.0 - kSheetMargin);
+        const double right = std::min(dx + 6.0, kLandscapeRight);
         auto within = [&](double size, bool bold, const std::string& text, double x, double y,
                           double end) {
             f.size = size;

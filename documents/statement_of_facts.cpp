@@ -25,7 +25,7 @@ void StatementOfFacts(DocumentContext& c) {
     c.frame.PrintTextAt(0, o.Lic, 0.53, 1.37, f);
     c.frame.PrintTextAt(0, o.Vin, 3.3, 1.37, f);
     c.frame.PrintTextAt(0, std::to_string(o.Year) + " " + o.Make, 6.65, 1.37, f);
-    c.frame.PrintTextAt(0, cutToWidth(o.Instr, f, 8.5 - kSheetMargin - 0.55), 0.55, 5.47, f);
+    c.frame.PrintTextAt(0, cutToWidth(o.Instr, f, kPortraitRight - 0.55), 0.55, 5.47, f);
     c.frame.PrintTextAt(0, cutToWidth(o.CustName, f, 6.05 - 0.55), 0.55, 10.13, f);
     c.frame.PrintTextAt(0, characters(o.CustPhone1, 2, 4), 6.05, 10.13, f);
     c.frame.PrintTextAt(0, Right(o.CustPhone1, 8), 6.5, 10.13, f);

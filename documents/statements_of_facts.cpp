@@ -30,9 +30,6 @@ double daysBoxY(int days, int partyCount) {
     }
 }
 
-// Where a text on these portrait forms must end.
-constexpr double kRight = 8.5 - kSheetMargin;
-
 std::string vehicleOf(const TOrder& o) { return o.Make + " " + std::to_string(o.Year); }
 
 // Prints in a font of its own: SofFU500 leaves the shared print font alone.
@@ -133,7 +130,7 @@ void SofFU500e(DocumentContext& c) {
     pen.text(2.30, 4.14, o.Agency);
     pen.text(6.55, 4.14, o.PPhone);
     pen.textWithin(2.30, 4.45, trimmedText(o.PAdd) + " " + trimmedText(o.PCity) + " " + o.PZip,
-                   kRight - 2.30);
+                   kPortraitRight - 2.30);
     // The first two parties, each with its two boxes ticked.
     const double partyY[] = {4.76, 6.31};
     const double boxY[][2] = {{5.22, 5.52}, {6.77, 7.17}};
@@ -142,7 +139,7 @@ void SofFU500e(DocumentContext& c) {
         pen.text(2.30, partyY[k], p.Line1);
         pen.textWithin(2.30, partyY[k] + 0.31,
                        trimmedText(p.Line2) + " " + trimmedText(p.Line3) + " " + p.Line4,
-                       kRight - 2.30);
+                       kPortraitRight - 2.30);
         pen.text(2.15, boxY[k][0], "X");
         pen.text(2.15, boxY[k][1], "X");
     }
@@ -159,11 +156,12 @@ void SofFU500e(DocumentContext& c) {
         pen.textWithin(2.30, 8.36, cu.name, 6.05 - 2.30);
         pen.text(6.05, 8.36, cu.phone);
         pen.text(2.30, 8.67, cu.name);
-        pen.textWithin(2.30, 8.98, addressLine(cu.address, cu.city, cu.zip), kRight - 2.30);
+        pen.textWithin(2.30, 8.98, addressLine(cu.address, cu.city, cu.zip), kPortraitRight - 2.30);
         pen.textWithin(2.30, 9.29, co.name, 6.05 - 2.30);
         pen.text(6.05, 9.29, c.company.RegNo);
         pen.text(7.05, 9.29, co.phone);
-        pen.textWithin(2.30, 9.60, addressLine(co.address2, co.mcity, co.mzip), kRight - 2.30);
+        pen.textWithin(2.30, 9.60, addressLine(co.address2, co.mcity, co.mzip),
+                       kPortraitRight - 2.30);
         pen.text(2.30, 10.22, InVal(o.Sale));
         pen.text(4.10, 10.22, cu.name);
     }

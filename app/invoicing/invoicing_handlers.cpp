@@ -108,6 +108,12 @@ void cancelLine(MainWindowAccess& frm) {
     tab.tmpItemDetails->cancelRow(currentRow(tab));
 }
 
+// The entry controls, over the invoice under the cursor.
+void showInvoiceFound(MainWindowAccess& frm) {
+    frm.tsInvoice->showEntryControls();
+    fillInvoiceDetail(frm, "");
+}
+
 void findInvoice(MainWindowAccess& frm) {
     TFindInvoiceDlg dialog(frm.asWidget());
     dialog.numberOnly();
@@ -123,8 +129,7 @@ void findInvoice(MainWindowAccess& frm) {
         ui::information("Invoice Not Found.");
         return;
     }
-    frm.tsInvoice->showEntryControls();
-    fillInvoiceDetail(frm, "");
+    showInvoiceFound(frm);
 }
 
 // The tab opened while its controls are hidden shows the first invoice, or says there is none.
@@ -133,13 +138,9 @@ void showFirstInvoice(MainWindowAccess& frm) {
     if (invoices.Active()) {
         invoices.SetFiltered(false);
         invoices.First();
+        if (!invoices.Eof() || !invoices.Bof()) return showInvoiceFound(frm);
     }
-    if (!invoices.Active() || (invoices.Eof() && invoices.Bof())) {
-        frm.tsInvoice->lblNoInvoices->show();
-        return;
-    }
-    frm.tsInvoice->showEntryControls();
-    fillInvoiceDetail(frm, "");
+    frm.tsInvoice->lblNoInvoices->show();
 }
 
 void editCustomer(MainWindowAccess& frm) {

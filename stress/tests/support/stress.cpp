@@ -11,6 +11,7 @@
 
 #include "support/xb_tables.h"
 #include "xb_disk.h"
+#include "xb_error.h"
 #include "xb_table_indexes.h"
 
 int StressScale() {
@@ -110,10 +111,10 @@ void AppendStressRecords(const std::string& path, int p, int count, int first,
             try {
                 t.AppendRecord();
                 break;
-            } catch (const std::exception& e) {
+            } catch (const EXbError& e) {
                 // Eight writers on a loaded machine (or under the sanitizers) may keep one
                 // waiting past the lock's retries; anything else is a fault.
-                if (attempt == 10 || std::string(e.what()).rfind("Could not lock", 0) != 0) throw;
+                if (attempt == 10 || e.Code() != XbMsg::CouldNotLockIndexes) throw;
             }
         }
     }
