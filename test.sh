@@ -14,4 +14,9 @@ fi
 cmake -S . -B build -G Ninja "${ci[@]}" >/dev/null
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+source scripts/test-tmp.sh
+test_tmp_begin "$PWD/build/test-tmp"
+status=0
+ctest --test-dir build --output-on-failure -j "$(nproc)" "$@" || status=$?
+test_tmp_end || status=1
+exit $status

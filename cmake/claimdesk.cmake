@@ -7,7 +7,7 @@ function(claimdesk_add_tests)
   get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
   if(helper_sources)
     add_library(${folder}_test_support STATIC ${helper_sources})
-    target_link_libraries(${folder}_test_support PUBLIC ${T_LIBS} GTest::gtest)
+    target_link_libraries(${folder}_test_support PUBLIC ${T_LIBS} cd_test_temp GTest::gtest)
     target_include_directories(${folder}_test_support PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/tests")
     # Private: a test program that links another folder's helpers keeps its own fixture paths.
     target_compile_definitions(${folder}_test_support PRIVATE
@@ -20,7 +20,7 @@ function(claimdesk_add_tests)
     get_filename_component(name "${src}" NAME_WE)
     set(target ${folder}_${name})
     add_executable(${target} "${src}")
-    target_link_libraries(${target} PRIVATE ${extra} ${T_LIBS} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE ${extra} ${T_LIBS} cd_test_main GTest::gtest)
     target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
     target_compile_definitions(${target} PRIVATE
       CLAIMDESK_XBASE_FIXTURES="${CLAIMDESK_XBASE_FIXTURES}"

@@ -65,7 +65,10 @@ void MakeDataFolder(const std::string& folder) {
     fs::path target = fs::absolute(folder).lexically_normal();
     if (!target.has_filename()) target = target.parent_path();
     std::error_code ec;
-    if (fs::exists(target) && (!fs::is_directory(target) || !fs::is_empty(target, ec) || ec))
+    if (fs::exists(target) && !fs::is_directory(target))
+        throw Exception(folder +
+                        " is not a folder; a new data folder needs a missing or empty one");
+    if (fs::exists(target) && (!fs::is_empty(target, ec) || ec))
         throw Exception("The folder " + folder +
                         " is not empty; a new data folder needs an empty one");
     fs::create_directories(target.parent_path(), ec);

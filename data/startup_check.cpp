@@ -31,12 +31,25 @@ std::string settingsFault(const std::string& file) {
     return "";
 }
 
+// A path as one word of a shell command line.
+std::string shellWord(const std::string& path) {
+    if (path.find_first_not_of(
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+") ==
+        std::string::npos)
+        return path;
+    std::string quoted = "'";
+    for (const char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 // Empty when the data folder is a folder this user can read and write.
 std::string folderFault(const std::string& folder) {
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0)
-        return errno == ENOENT ? "The data folder does not exist."
-                               : "The data folder cannot be reached (" + reason() + ").";
+        return errno == ENOENT
+                   ? "The data folder does not exist. This command makes a new, empty one:" +
+                         std::string(kNewLine) + "make-data-folder " + shellWord(folder)
+                   : "The data folder cannot be reached (" + reason() + ").";
     if (!S_ISDIR(st.st_mode)) return "The data folder is not a folder.";
     if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0)
         return "The data folder cannot be written to (" + reason() + ").";

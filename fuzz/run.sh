@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (build-fuzz) and runs them side by side for SECONDS each
-# (default 120), seeded with the shared reference files and the inputs that once failed
-# (engine/tests/fixtures/fuzz/<target>/).
+# (default 120), seeded with the reference tables (engine/tests/fixtures/xbase) and the inputs
+# that once failed (engine/tests/fixtures/fuzz/<target>/).
 #
 # A crash, a leak, an escape that is not an engine message, or an input that stays over the
 # time or memory limit when it is run again on its own fails the run. Each such input is printed
@@ -24,7 +24,7 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCLAIMDESK_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
-fixtures="$(cmake -L -N "$build" | sed -n 's/^CLAIMDESK_SHARED_DIR:PATH=//p')/fixtures/xbase"
+fixtures="$root/engine/tests/fixtures/xbase"
 rm -rf "$build/seeds"
 python3 fuzz/seeds.py "$fixtures" fuzz/expressions.txt "$build/seeds" engine/tests/fixtures
 

@@ -14,10 +14,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # One folder at a time: an instrumented test program is some 60 MB, and on CI each folder's test
 # programs are removed once they have run, so the build never holds them all at once. The tools
 # come before the folders whose tests run them (make-data-folder, xbtool, the program itself).
+source scripts/test-tmp.sh
 failed=()
 for folder in doc platform engine tools app stress data documents dmv billing reports; do
   cmake --build build-asan --target "$folder/all"
+  test_tmp_begin "$PWD/build-asan/test-tmp"
   ctest --test-dir "build-asan/$folder" --output-on-failure -j "$(nproc)" "$@" || failed+=("$folder")
+  test_tmp_end || failed+=("$folder (its temporary folder)")
   if [ "${CI:-}" = true ]; then find "build-asan/$folder" -type f -executable -name '*_test' -delete; fi
 done
 if [ ${#failed[@]} -gt 0 ]; then

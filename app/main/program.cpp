@@ -7,6 +7,7 @@
 #include "app/main/frm_main.h"
 #include "platform/core/command_line.h"
 #include "platform/paths/settings_location.h"
+#include "platform/ui/display_start.h"
 #include "platform/ui/user_dialogs.h"
 
 namespace {
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
     const cli::Asked asked =
         cli::helpOrVersion({argv + 1, argv + argc}, {"--ini", "--print-to-pdf"});
     if (asked != cli::Asked::Nothing) return cli::answer(asked, "claimdesk", kUsage);
-    QApplication app(argc, argv);
+    const auto app = ui::startApplication(argc, argv, "claimdesk");
+    if (!app) return 1;
     QApplication::setApplicationName("claimdesk");
     QApplication::setApplicationDisplayName("Telvora Claimdesk");
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
         frmMain.FormCreate();
         if (!frmMain.LoginOk) return frmMain.StartupFailed ? 1 : 0;
         frmMain.show();
-        return app.exec();
+        return app->exec();
     } catch (const std::exception& e) {
         ui::error(QString::fromLocal8Bit(e.what()));
         return 1;

@@ -69,8 +69,11 @@ TEST(StartUp, AMissingDataFolderIsOneMessageAndTheProgramEndsWithoutALogin) {
         MessageKind::Error,
         QString::fromStdString("Telvora Claimdesk cannot start.\r\n\r\nSettings file: " +
                                f.ws.settingsFile() + "\r\nData folder: Q:\\Voskard (" + local +
-                               ")\r\nThe data folder does not exist.\r\n\r\nCorrect the "
-                               "settings file or the data folder and start the program again."));
+                               ")\r\nThe data folder does not exist. This command makes a new, "
+                               "empty one:\r\nmake-data-folder " +
+                               local +
+                               "\r\n\r\nCorrect the settings file or the data folder and "
+                               "start the program again."));
     f.frm->FormCreate();
     EXPECT_TRUE(f.frm->StartupFailed);
     EXPECT_FALSE(f.frm->LoginOk);

@@ -145,7 +145,8 @@ TEST(StartupCheck, EveryStartUpFaultIsOneMessageNamingTheSettingsFileAndTheDataF
           "The data folder does not exist."}},
         {"no data folder",
          [](DataFolderFixture& ws) { fs::remove_all(ws.dataFolder()); },
-         {"Data folder: Q:\\Voskard", "The data folder does not exist."}},
+         {"Data folder: Q:\\Voskard", "The data folder does not exist.",
+          "This command makes a new, empty one:\r\nmake-data-folder /"}},
         {"a file in place of the folder",
          [](DataFolderFixture& ws) {
              fs::remove_all(ws.dataFolder());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/paths/windows_path.h"
+#include "platform/testing/test_temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,11 +18,7 @@ namespace {
 class DataPathsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("datapaths-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = TestTempFolder("datapaths");
         ini_ = (dir_ / "CLAIMDESK.INI").string();
     }
     void TearDown() override {

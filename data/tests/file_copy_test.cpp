@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/paths/windows_path.h"
+#include "platform/testing/test_temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,13 +17,7 @@ namespace {
 
 class FileCopyTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("filecopy-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = TestTempFolder("filecopy"); }
     void TearDown() override {
         paths::clearDriveRoots();
         fs::remove_all(dir_);

@@ -8,6 +8,7 @@
 
 #include "data/data_folder_maker.h"
 #include "data/index_tags.h"
+#include "platform/testing/test_temp_folder.h"
 #include "xb_cdx.h"
 #include "xb_field.h"
 
@@ -20,11 +21,7 @@ using Row = std::map<std::string, std::string>;  // column, value as text
 
 class IndexFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("idxmaker-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = TestTempFolder("idxmaker"); }
     void TearDown() override { fs::remove_all(dir_); }
 
     // A new table of the dictionary holding `rows`, then its index file.

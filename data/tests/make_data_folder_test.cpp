@@ -13,6 +13,7 @@
 #include "data/index_tags.h"
 #include "data/table_dictionary.h"
 #include "platform/paths/windows_path.h"
+#include "platform/testing/test_temp_folder.h"
 #include "xb_cdx.h"
 #include "xb_field.h"
 
@@ -55,11 +56,7 @@ std::string readFile(const std::string& file) {
 class MakeDataFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("mkdata-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = TestTempFolder("mkdata");
         log_ = (dir_ / "tool.log").string();
     }
     void TearDown() override {
@@ -167,6 +164,12 @@ TEST_F(MakeDataFolderTest, TakesOnlyAMissingOrEmptyFolder) {
     for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"data", "empty", "tool.log"}));
+
+    const std::string file = (dir_ / "f").string();
+    std::ofstream(file) << "a file";
+    EXPECT_EQ(runTool({file}, log_), 1);
+    EXPECT_NE(readFile(log_).find(file + " is not a folder"), std::string::npos) << readFile(log_);
+    EXPECT_EQ(readFile(file), "a file");
 
     EXPECT_EQ(runTool({}, log_), 2);
     EXPECT_EQ(runTool({"--if-missing"}, log_), 2);

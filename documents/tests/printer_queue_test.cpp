@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "platform/print/printer_backend.h"
+#include "platform/testing/test_temp_folder.h"
 #include "support/document_kit.h"
 #include "support/form_markers.h"
 
@@ -48,9 +49,7 @@ bool waitFor(Done done, int seconds) {
 class PrivateCups {
   public:
     PrivateCups() {
-        char pattern[] = "/tmp/claimdesk-cups-XXXXXX";
-        if (!mkdtemp(pattern)) return;
-        dir_ = pattern;
+        dir_ = QString::fromStdString(TestTempFolder("claimdesk-cups"));
         // The filters run as the spooler's own user: they must reach the scratch folder.
         QFile::setPermissions(dir_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                         QFileDevice::ExeOwner | QFileDevice::ReadGroup |

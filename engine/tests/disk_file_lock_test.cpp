@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/test_temp_folder.h"
 #include "support/child_process.h"
 #include "support/file_locks.h"
 #include "xb_constants.h"
@@ -24,11 +25,7 @@ namespace {
 
 class DiskFileLockTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char templ[] = "/tmp/xblock-XXXXXX";
-        ASSERT_NE(::mkdtemp(templ), nullptr);
-        dir_ = templ;
-    }
+    void SetUp() override { dir_ = TestTempFolder("xblock"); }
     void TearDown() override {
         CloseAllFiles();
         fs::remove_all(dir_);

@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/testing/test_temp_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
 
 namespace {
 
 std::string tempFile(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / ("xbsmoke-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    static const std::string dir = TestTempFolder("xbsmoke");
+    return dir + "/" + name;
 }
 
 TEST(DiskFileSmoke, CreateWriteReadAndNestedLocks) {

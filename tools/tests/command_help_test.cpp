@@ -73,6 +73,33 @@ TEST(CommandHelp, EveryCommandAnswersHelpAndVersionOnStandardOutput) {
         EXPECT_NE(all.find(std::string("xbtool ") + sub + " "), std::string::npos) << sub;
 }
 
+TEST(CommandHelp, TheProgramWithoutADisplaySaysSoOnOneLineAndEnds) {
+    const std::string said =
+        "claimdesk: cannot open a display; set DISPLAY to a running X server, or QT_QPA_PLATFORM "
+        "to another Qt platform (for example offscreen)\n";
+    struct Case {
+        const char* display;   // nullptr: not set
+        const char* platform;  // QT_QPA_PLATFORM; nullptr: not set
+        std::vector<std::string> args;
+    } cases[] = {
+        {nullptr, nullptr, {}},   {"", nullptr, {"--ini", "/nowhere/x.INI"}},
+        {":4711", nullptr, {}},  // no X server there
+        {nullptr, "xcb", {}},     {nullptr, nullptr, {"-platform", "xcb"}},
+        {nullptr, "wayland", {}}, {":4711", "xcb", {"--print-to-pdf", "/nowhere/x.pdf"}},
+    };
+    ::unsetenv("WAYLAND_DISPLAY");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.display ? c.display : "-") + " " +
+                     (c.platform ? c.platform : "-") + " " + std::to_string(c.args.size()));
+        c.display ? ::setenv("DISPLAY", c.display, 1) : ::unsetenv("DISPLAY");
+        c.platform ? ::setenv("QT_QPA_PLATFORM", c.platform, 1) : ::unsetenv("QT_QPA_PLATFORM");
+        const ToolRun run = RunProgram(kPrograms[0].path, c.args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, said);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
 TEST(CommandHelp, EachProgramHasItsManualPage) {
     for (const Program& p : kPrograms) {
         SCOPED_TRACE(p.name);

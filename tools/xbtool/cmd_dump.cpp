@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/core/exception.h"
-#include "xb_date.h"
 #include "xb_error.h"
 #include "xb_table_indexes.h"
 #include "xbtool.h"
@@ -26,10 +25,8 @@ std::string fieldValue(GSO_dBaseFld& t, int n, bool memoMd5) {
     switch (t.FieldTypeAt(n)) {
         case 'C':
             return "\"" + escapeText(t.GetRawAt(n)) + "\"";
-        case 'D': {
-            const int32_t day = t.GetDateAt(n);
-            return day <= 0 ? "<empty-date>" : xbDate().DayToStored(day);
-        }
+        case 'D':
+            return dateText(t.GetDateAt(n));
         case 'L':
             return t.GetLogicalAt(n) ? "T" : "F";
         case 'N':

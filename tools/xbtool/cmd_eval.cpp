@@ -24,8 +24,7 @@ std::string valueForm(TxbValueType type, const TxbExpValue& v) {
         case TxbValueType::DateTime:
             return numbers::FloatToStr(v.Number());
         case TxbValueType::Date: {
-            const int32_t day = xbDayOf(v.Number());
-            return day <= 0 ? "<empty-date>" : xbDate().DayToStored(day);
+            return dateText(xbDayOf(v.Number()));
         }
         case TxbValueType::Boolean:
             return v.Logical() ? "T" : "F";

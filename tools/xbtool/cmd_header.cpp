@@ -17,7 +17,9 @@ int cmdHeader(const Args& args) {
     const uint8_t* h = t->Header();
     std::printf("file %s\n", t->FileName().c_str());
     std::printf("version 0x%02x\n", t->Version());
-    std::printf("updated %02u-%02u-%02u\n", h[1], h[2], h[3]);
+    // Writers keep the year as years since 1900 (126) or as its last two digits (26).
+    const unsigned year = h[1] >= 100 ? 1900u + h[1] : h[1] < 80 ? 2000u + h[1] : 1900u + h[1];
+    std::printf("updated %02u/%02u/%04u\n", h[2], h[3], year);
     std::printf("reccount %d\n", t->RecordCount());
     std::printf("header_reccount %u\n", xbbytes::getLE32(h + 4));
     std::printf("headerlen %u\n", t->HeaderLength());

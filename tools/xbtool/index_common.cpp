@@ -37,11 +37,12 @@ std::string keyText(const GSobjIndexTag& tag) {
         return "\"" + escapeText(text) + "\"";
     }
     if (tag.KeyType() == 'D') {
-        const int32_t day = v.AsDay();
-        return day <= 0 ? "<empty-date>" : xbDate().DayToStored(day);
+        return dateText(v.AsDay());
     }
     return v.AsText();
 }
+
+std::string dateText(int32_t day) { return day <= 0 ? "<empty-date>" : xbDate().DayToLocal(day); }
 
 std::vector<std::string> takeIndexFiles(const Args& args, std::vector<std::string>& positional) {
     std::vector<std::string> files;

@@ -43,8 +43,11 @@ std::unique_ptr<TableWithIndexes> openExclusiveTable(const std::string& name,
 void openAlone(GSO_DiskFile& file);
 // The open tag of that name; raises "Cannot find index tag %s".
 GSobjIndexTag& tagArg(TableWithIndexes& table, const std::string& name);
-// The tag's current key as the reference dumps print it: quoted text, a number, yyyymmdd.
+// The tag's current key as the dumps print it: quoted text, a number, a date (dateText).
 std::string keyText(const GSobjIndexTag& tag);
+// A date as every output of the tool prints it: mm/dd/yyyy, as the program shows dates (and as
+// the assignments take them back); "<empty-date>" for none.
+std::string dateText(int32_t day);
 // Takes the "--index FILE" options out of the arguments; the others go to `positional`.
 std::vector<std::string> takeIndexFiles(const Args& args, std::vector<std::string>& positional);
 

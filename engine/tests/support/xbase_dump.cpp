@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/testing/test_temp_folder.h"
 #include "xb_date.h"
 
 namespace {
@@ -81,15 +82,7 @@ int32_t DumpDateToDay(const std::string& text) {
     return xbDate().TextToDay(text);
 }
 
-std::string MakeTempFolder(const std::string& name) {
-    static int serial = 0;
-    auto dir =
-        std::filesystem::temp_directory_path() /
-        ("cdxtest-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
+std::string MakeTempFolder(const std::string& name) { return TestTempFolder(name); }
 
 std::string CopyFixture(const std::string& name, const std::string& folder) {
     const auto from = std::filesystem::path(CLAIMDESK_XBASE_FIXTURES) / name;

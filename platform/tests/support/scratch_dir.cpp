@@ -6,22 +6,11 @@
 #include <sstream>
 #include <stdexcept>
 
-ScratchDir::ScratchDir() {
-    char tmpl[] = "/tmp/cdtest-XXXXXX";
-    if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-}
+#include "platform/testing/test_temp_folder.h"
 
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    // Folders a test made read-only must be opened again before they can be emptied.
-    for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_directory(ec) && !it->is_symlink(ec))
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
-}
+ScratchDir::ScratchDir() : path_(TestTempFolder("scratch")) {}
+
+ScratchDir::~ScratchDir() { RemoveTestFolder(path_); }
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// A fresh folder under /tmp for one test, removed with everything in it at the end.
+// A fresh folder for one test, removed with everything in it at the end.
 class ScratchDir {
   public:
     ScratchDir();

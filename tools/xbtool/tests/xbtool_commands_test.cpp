@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/run_tool.h"
+#include "xb_date.h"
 #include "xb_field.h"
 
 namespace {
@@ -113,7 +114,12 @@ TEST_F(XbtoolCommands, HeaderShowsTheTablesFacts) {
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* line : {"version 0xf5\n", "reccount 0\n", "headerlen 129\n", "reclen 24\n",
                              "field 2 QTY N 5 1 offset=9\n", "memoblocksize 64\n"})
-        EXPECT_NE(r.out.find(line), std::string::npos) << line;
+        EXPECT_NE(r.out.find(line), std::string::npos)
+            << line;  // Dates read as everywhere in the tool's output: mm/dd/yyyy (the table was
+                      // made today).
+    EXPECT_NE(r.out.find("updated " + xbDate().DayToLocal(xbDate().TodayDay()) + "\n"),
+              std::string::npos)
+        << r.out;
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ TEST(XbtoolDump, UnreadableValuesAreShownRawAndNamed) {
     const ToolRun run = RunXbtool({"dump", table});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
-              "R 1 - NAME=\"one     \" QTY=2.0 DT=20240115\n"
-              "R 2 - NAME=\"two     \" QTY=raw:\"  12a\" DT=20240115\n"
+              "R 1 - NAME=\"one     \" QTY=2.0 DT=01/15/2024\n"
+              "R 2 - NAME=\"two     \" QTY=raw:\"  12a\" DT=01/15/2024\n"
               "R 3 - NAME=\"three   \" QTY=2.0 DT=raw:\"2024XX15\"\n");
     EXPECT_NE(run.err.find("records 2, 3"), std::string::npos) << run.err;
 }

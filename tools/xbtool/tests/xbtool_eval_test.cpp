@@ -17,7 +17,8 @@ TEST(XbtoolEval, PrintsOneValuePerRecordInTheDumpForm) {
          "E 1 \"SMITH               \"\nE 2 \"ADAMS               \"\n"
          "E 3 \"ZIMMER              \"\nE 4 \"BROWN               \"\n"
          "E 5 \"SMITH               \"\n"},
-        {"DT", "E 1 20240115\nE 2 19991231\nE 3 <empty-date>\nE 4 20000229\nE 5 19700101\n"},
+        {"DT",
+         "E 1 01/15/2024\nE 2 12/31/1999\nE 3 <empty-date>\nE 4 02/29/2000\nE 5 01/01/1970\n"},
         {"QTY > 50 .AND. !DELETED()", "E 1 F\nE 2 F\nE 3 F\nE 4 T\nE 5 T\n"},
         {"AMOUNT * 2", "E 1 246.9\nE 2 -15\nE 3 0\nE 4 2000000\nE 5 -0.02\n"},
         {"RIGHT(NOTES, 7)",

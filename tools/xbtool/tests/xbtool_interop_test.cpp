@@ -162,10 +162,10 @@ TEST_P(XbtoolInterop, TablesOfAnIndependentWriterDumpThroughXbtool) {
     const ToolRun dump = RunXbtool({"dump", table});
     ASSERT_EQ(dump.status, 0) << dump.err;
     EXPECT_EQ(dump.out,
-              "R 1 - ID=1 NAME=\"Abc         \" AMT=12.50 DT=20240229 OK=T NOTES=504:\"" +
+              "R 1 - ID=1 NAME=\"Abc         \" AMT=12.50 DT=02/29/2024 OK=T NOTES=504:\"" +
                   std::string(504, 'x') + "\"\n" +
                   "R 2 * ID=2 NAME=\"            \" AMT=-0.25 DT=<empty-date> OK=F NOTES=0:\"\"\n" +
-                  "R 3 - ID=3 NAME=\"Long        \" AMT=0.00 DT=19991231 OK=T "
+                  "R 3 - ID=3 NAME=\"Long        \" AMT=0.00 DT=12/31/1999 OK=T "
                   "NOTES=2013:\"Line1\\r\\nLine2\\t" +
                   std::string(2000, 'y') + "\"\n");
 }

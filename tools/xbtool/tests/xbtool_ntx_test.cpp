@@ -111,6 +111,7 @@ TEST(XbtoolNtx, RandomWritesThroughTheHandlerStaySound) {
                 std::string key = ours[i].second == "<empty-date>" ? "" : ours[i].second;
                 std::string stored = theirs[i].second;
                 stored.erase(stored.find_last_not_of(' ') + 1);
+                if (std::string(bag) == "cdate") stored = InToolDateForm(stored);
                 key.erase(key.find_last_not_of(' ') + 1);
                 ASSERT_EQ(stored, key) << "position " << i + 1;
             }

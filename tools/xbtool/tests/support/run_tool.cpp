@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/testing/test_temp_folder.h"
 
 namespace {
 
@@ -55,15 +58,7 @@ std::string XbtoolPath() { return std::string(CLAIMDESK_BINARY_DIR) + "/tools/xb
 
 ToolRun RunXbtool(const std::vector<std::string>& args) { return RunProgram(XbtoolPath(), args); }
 
-std::string ToolTempFolder(const std::string& name) {
-    static int serial = 0;
-    const auto dir =
-        std::filesystem::temp_directory_path() /
-        ("xbtooltest-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
+std::string ToolTempFolder(const std::string& name) { return TestTempFolder(name); }
 
 std::string CopySharedFixture(const std::string& name, const std::string& folder) {
     namespace fs = std::filesystem;
@@ -74,6 +69,12 @@ std::string CopySharedFixture(const std::string& name, const std::string& folder
     return to.string();
 }
 
+std::string InToolDateForm(const std::string& line) {
+    // In the reference dumps a date is the only value of eight digits that stands alone.
+    static const std::regex stored(R"((^|[ =])(\d{4})(\d{2})(\d{2})(?= |$))");
+    return std::regex_replace(line, stored, "$1$3/$4/$2");
+}
+
 std::string DumpRecordLines(const std::string& dumpPath) {
     std::istringstream in(slurp(dumpPath));
     std::string line, out;
@@ -82,7 +83,7 @@ std::string DumpRecordLines(const std::string& dumpPath) {
         if (!line.empty() && line[0] == '[')
             inRecords = line == "[records]";
         else if (inRecords && line.rfind("R ", 0) == 0)
-            out += line + "\n";
+            out += InToolDateForm(line) + "\n";
     }
     return out;
 }
@@ -100,7 +101,7 @@ std::map<std::string, std::string> dumpKeyLines(const std::string& dumpPath) {
     std::string line, tag;
     while (std::getline(in, line)) {
         if (line.rfind("tag ", 0) == 0) tag = line.substr(4);
-        if (line.rfind("K ", 0) == 0) out[tag] += line + "\n";
+        if (line.rfind("K ", 0) == 0) out[tag] += InToolDateForm(line) + "\n";
     }
     return out;
 }

@@ -20,12 +20,14 @@ std::string XbtoolPath();
 std::string ToolTempFolder(const std::string& name);
 std::string CopySharedFixture(const std::string& name, const std::string& folder);
 
-// The R lines of a reference dump's [records] section.
+// The R lines of a reference dump's [records] section, and its K lines by tag name, with dates
+// in the tool's form.
 std::string DumpRecordLines(const std::string& dumpPath);
+// A line of a reference dump with its dates (yyyymmdd) as the tool prints them (mm/dd/yyyy).
+std::string InToolDateForm(const std::string& line);
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
-// The K lines of a reference dump, by tag name.
 std::map<std::string, std::string> dumpKeyLines(const std::string& dumpPath);
 // Walk lines in the other direction, numbered again.
 std::string reversedKeyLines(const std::string& lines);
