@@ -19,19 +19,25 @@ std::string blankControls(std::string_view text) {
     return out;
 }
 
-std::vector<std::string> splitLines(std::string_view text) {
+std::vector<std::string> splitRawLines(std::string_view text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
         const size_t brk = text.find_first_of("\r\n", start);
         if (brk == std::string_view::npos) {
-            lines.push_back(blankControls(text.substr(start)));
+            lines.emplace_back(text.substr(start));
             break;
         }
-        lines.push_back(blankControls(text.substr(start, brk - start)));
+        lines.emplace_back(text.substr(start, brk - start));
         start = brk + 1;
         if (text[brk] == '\r' && start < text.size() && text[start] == '\n') ++start;
     }
+    return lines;
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines = splitRawLines(text);
+    for (std::string& l : lines) l = blankControls(l);
     return lines;
 }
 

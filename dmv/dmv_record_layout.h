@@ -28,6 +28,8 @@ std::string blankControls(std::string_view text);
 // very end starts no further line. Other control bytes in a line become blanks, so a NUL or a
 // TAB never cuts or widens a field.
 std::vector<std::string> splitLines(std::string_view text);
+// The same lines with their bytes as they stand.
+std::vector<std::string> splitRawLines(std::string_view text);
 
 constexpr int kLineWidth = 132;
 constexpr Columns kControl{1, 6};

@@ -4,6 +4,7 @@
 #include "data/record_fields.h"
 #include "data/rli.h"
 #include "data/text_helpers.h"
+#include "xb_dbfobject.h"
 #include "xb_text.h"
 
 namespace dmvmerge {
@@ -38,6 +39,14 @@ int MergeTables::findKsr(const std::string& control, int orderNo) {
     TXbDataSet& ds = dm.tbKSRs;
     if (!ds.Locate("CONTROL;ORDER", {Variant(xbTrimBoth(control)), Variant(orderNo)}, 0)) return 0;
     return ds.RecNo();
+}
+
+int MergeTables::largestKsrOrdinal() {
+    TXbDataSet& ds = dm.tbKSRs;
+    const int width = ds.Handler()->FieldWidthAt(ds.Handler()->FieldNumberOf("D_LINES"));
+    int largest = 0;
+    for (int i = 0; i < width && largest < 100000000; ++i) largest = largest * 10 + 9;
+    return largest;
 }
 
 std::string fitted(const std::string& text, size_t width) {

@@ -60,6 +60,8 @@ class MergeTables {
     bool orderExists(int orderNo);
     // The record number of the DMV record of this control number and order; 0 when none.
     int findKsr(const std::string& control, int orderNo);
+    // The largest number KSR.DBF's D_LINES holds in this data folder.
+    int largestKsrOrdinal();
 
   private:
     DatasetHold orders_, ksrs_, parties_, offices_;

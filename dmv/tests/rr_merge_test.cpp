@@ -132,12 +132,16 @@ class RrMergeTest : public ::testing::Test {
         writeBytes(vendor_ + "/RESPONSE.MVR", response());
         // The file's errors in one message.
         const std::string locked =
-            lockedControl ? std::string("Error Adding KSR Record with: ") + lockedControl + "\n"
+            lockedControl ? std::string("Error Adding KSR Record with: ") + lockedControl +
+                                " in RESPONSE.MVR: it could not be stored: Record is locked by "
+                                "another user.\n"
                           : "";
         user_.expectMessage(
             MessageKind::Error,
-            QString::fromStdString(locked + "Error Adding KSR Record with: R000004\n"
-                                            "Error Adding KSR Record with: R000003"));
+            QString::fromStdString(locked + "Error Adding KSR Record with: R000004, order 20X4, in "
+                                            "RESPONSE.MVR: its order number is not a number.\n"
+                                            "Error Adding KSR Record with: R000003, order 2003, in "
+                                            "RESPONSE.MVR: the file cuts it before its DONE."));
         RrMergeOptions o;
         o.ResponseFile = vendor_ + "/RESPONSE.MVR";
         o.ArchiveFolder = archive_;
@@ -225,7 +229,7 @@ TEST_F(RrMergeTest, AnOrderLockedElsewhereWritesNothingOfItsAnswer) {
     const std::string before = orderRow(*dm_, 2002);
     OrderLockHolder other(dm_->tbSingleOrder.DatabaseName(), 2002);
     ASSERT_TRUE(other.holding());
-    EXPECT_EQ(merge(false, "R000002"), 1);
+    EXPECT_EQ(merge(false, "R000002, order 2002,"), 1);
     other.release();
     EXPECT_EQ(orderRow(*dm_, 2002), before);
     EXPECT_EQ(ksrRows(*dm_), std::vector<std::string>{"2001|R000001|-1|20261210|T"});
@@ -257,6 +261,10 @@ std::vector<std::string> answers(std::initializer_list<std::vector<std::string>>
     return out;
 }
 
+const std::string kCut1 =
+    "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: the file cuts it before "
+    "its DONE.";
+
 struct AwkwardRrCase {
     const char* what;
     std::string file;
@@ -274,11 +282,11 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
         {"cut before DONE, the next answer's header follows",
          lines(answers({rrAnswer(1, false), rrAnswer(2), rrAnswer(3)})) + "\r\n",
          {2002, 2003},
-         "Error Adding KSR Record with: R000001"},
+         kCut1},
         {"the last page lost after MORE",
          lines(answers({lostPage, rrAnswer(2), rrAnswer(3)})) + "\r\n",
          {2002, 2003},
-         "Error Adding KSR Record with: R000001"},
+         kCut1},
         {"a file that starts inside an answer",
          lines(answers({{"R/O:NOBODY", "R/OCITY:FRESNO, CA 93700", "DONE"},
                         rrAnswer(1),
@@ -286,7 +294,7 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
                         rrAnswer(3)})) +
              "\r\n",
          {2001, 2002, 2003},
-         "Error Adding KSR Record with: line 1"},
+         "Error Adding KSR Record with: line 1 in RESPONSE.MVR: its header is missing."},
         {"lines ended by CR alone",
          lines(answers({rrAnswer(1), rrAnswer(2), rrAnswer(3)}), "\r") + "\r",
          {2001, 2002, 2003},

@@ -164,10 +164,12 @@ class SrsMergeTest : public ::testing::Test {
     // The file's errors in one message, `first` before those of the last two answers.
     void expectRefusals(int stored, const std::string& first = "") {
         user_
-            .expectMessage(MessageKind::Error,
-                           QString::fromStdString(
-                               first + "Order Number: 9999 not found.  Unable to Merge Record\n"
-                                       "Error Adding KSR Record with: 13000007"))
+            .expectMessage(
+                MessageKind::Error,
+                QString::fromStdString(
+                    first + "Order Number: 9999 not found.  Unable to Merge Record (13000006 "
+                            "in ANS0613.ABC)\nError Adding KSR Record with: 13000007, order "
+                            "12AB, in ANS0613.ABC: its order number is not a number."))
             .expectMessage(MessageKind::Information,
                            "Merge Complete: \r\r" + QString::number(stored) + " Records Merged.");
     }
@@ -291,7 +293,7 @@ TEST_F(SrsMergeTest, AnOrderLockedElsewhereIsReportedAndTheOthersMerged) {
     OrderLockHolder other(dm_->tbSingleOrder.DatabaseName(), 1003);
     ASSERT_TRUE(other.holding());
 
-    expectRefusals(4, "Unable to Update Record: 1003\n");
+    expectRefusals(4, "Unable to Update Record: 1003 (13000003 in ANS0613.ABC)\n");
     EXPECT_EQ(merge(file_, {"", false, false, false, false}), 4);
     other.release();
 
@@ -362,7 +364,9 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
              return joinedLines(l, "\r\n");
          },
          {1001},
-         "Error Adding KSR Record with: 13000002\nError Adding KSR Record with: 13000003"},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 5 is longer "
+         "than a record.\nError Adding KSR Record with: 13000003 in ANS0613.ABC: its header is "
+         "missing."},
         {"a file that starts inside an answer",
          [] {
              auto l = threeAnswers();
@@ -371,7 +375,7 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
              return joinedLines(l, "\n");
          },
          {1001, 1002, 1003},
-         "Error Adding KSR Record with: 13000009"},
+         "Error Adding KSR Record with: 13000009 in ANS0613.ABC: its header is missing."},
         {"lines ended by CR alone",
          [] { return joinedLines(threeAnswers(), "\r"); },
          {1001, 1002, 1003},
@@ -455,8 +459,9 @@ TEST(SrsMergeRuns, StopArchivesAndManyErrors) {
                                      {{15, "121526"}, {67, std::to_string(5000 + i)}}));
     std::string manyErrors;
     for (int i = 10; i < 30; ++i)
-        manyErrors +=
-            "Order Number: " + std::to_string(5000 + i) + " not found.  Unable to Merge Record\n";
+        manyErrors += "Order Number: " + std::to_string(5000 + i) +
+                      " not found.  Unable to Merge Record (130000" + std::to_string(i) +
+                      " in ANS0613.ABC)\n";
     manyErrors += "and 5 more.";
     const StopCase cases[] = {
         {"stopped after the first answer",
