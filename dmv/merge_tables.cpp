@@ -37,8 +37,13 @@ bool MergeTables::orderExists(int orderNo) {
 
 int MergeTables::findKsr(const std::string& control, int orderNo) {
     TXbDataSet& ds = dm.tbKSRs;
-    if (!ds.Locate("CONTROL;ORDER", {Variant(xbTrimBoth(control)), Variant(orderNo)}, 0)) return 0;
-    return ds.RecNo();
+    const std::string key = xbTrimBoth(control);
+    // Through the control tag, whose equal keys stand together: no tag holds both columns, and
+    // a search by both would read every record of the table for each answer.
+    if (!ds.Locate("CONTROL", Variant(key), 0)) return 0;
+    for (; !ds.Eof() && rec::trimmed(ds, "CONTROL") == key; ds.Next())
+        if (rec::integer(ds, "ORDER") == orderNo) return ds.RecNo();
+    return 0;
 }
 
 int MergeTables::largestKsrOrdinal() {
