@@ -10,12 +10,15 @@ std::string take(std::string_view line, Columns c) {
 
 std::string take(std::string_view line, int column) { return take(line, Columns{column, column}); }
 
+bool isControl(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 32 || b == 127;
+}
+
 std::string blankControls(std::string_view text) {
     std::string out(text);
-    for (char& c : out) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 32 || b == 127) c = ' ';
-    }
+    for (char& c : out)
+        if (isControl(c)) c = ' ';
     return out;
 }
 

@@ -21,7 +21,9 @@ std::string take(std::string_view line, Columns c);
 // One column as a text of one byte, empty past the end of the line.
 std::string take(std::string_view line, int column);
 
-// The text with every control byte (0-31, 127) made a blank; bytes above 127 stay.
+// Whether the byte is a control byte (0-31, 127).
+bool isControl(char c);
+// The text with every control byte made a blank; bytes above 127 stay.
 std::string blankControls(std::string_view text);
 
 // The lines of a stored text or an answer file, split at CR LF, CR or LF alike; a break at the

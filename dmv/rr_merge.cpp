@@ -60,7 +60,7 @@ int RrMerge::Run() {
         }
         ++lineNo_;
         // A line whose tag begins with a control byte lost its meaning: its answer is refused.
-        if (answerOpen_ && !raw.empty() && raw[0] != ' ' && dmvrec::blankControls(raw)[0] == ' ')
+        if (answerOpen_ && !raw.empty() && dmvrec::isControl(raw[0]))
             cut("line " + std::to_string(lineNo_) + " is damaged");
         handleLine(dmvrec::blankControls(raw));
     }

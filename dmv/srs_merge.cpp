@@ -235,6 +235,14 @@ bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordin
             stamp(key, *answerDate);
         }
     } catch (const std::exception& e) {
+        // The stamp goes again, so the order is not taken as answered.
+        order_.ReqNo = unstamped_.ReqNo;
+        order_.ReRun = unstamped_.ReRun;
+        order_.ExpDate = unstamped_.ExpDate;
+        try {
+            (void)order_.Save(*orderNo);
+        } catch (const std::exception&) {
+        }
         fail(dmvmerge::refusalText(key, reference, shown_,
                                    std::string("it could not be stored: ") + e.what()));
         return false;
@@ -256,6 +264,7 @@ void SrsMerge::stamp(const std::string& key, TDateTime answerDate) {
 bool SrsMerge::UpdateOrder(int orderNo, const std::string& key, TDateTime answerDate) {
     try {
         order_.LoadByOrderNo(orderNo);
+        unstamped_ = {order_.ReqNo, order_.ReRun, order_.ExpDate};
         stamp(key, answerDate);
         if (order_.Save(orderNo)) return true;
     } catch (const std::exception&) {
