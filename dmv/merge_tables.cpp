@@ -54,6 +54,19 @@ int MergeTables::largestKsrOrdinal() {
     return largest;
 }
 
+OrderStamp OrderStamp::of(const TOrder& o) {
+    return {o.ReqNo, o.Hold, o.TStatus, o.Lic, o.Make, o.Body, o.ReRun, o.Year, o.ExpDate, o.Exp};
+}
+
+void OrderStamp::restore(TOrder& o, int orderNo) const {
+    o.ReqNo = ReqNo, o.Hold = Hold, o.TStatus = TStatus, o.Lic = Lic, o.Make = Make, o.Body = Body;
+    o.ReRun = ReRun, o.Year = Year, o.ExpDate = ExpDate, o.Exp = Exp;
+    try {
+        (void)o.Save(orderNo);
+    } catch (const std::exception&) {
+    }
+}
+
 std::string fitted(const std::string& text, size_t width) {
     std::string s = xbTrimRight(text);
     if (s.size() > width) s.resize(width);

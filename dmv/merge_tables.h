@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "data/order.h"
+
 class TMyDataModule;
 class TXbDataSet;
 
@@ -65,6 +67,18 @@ class MergeTables {
 
   private:
     DatasetHold orders_, ksrs_, parties_, offices_;
+};
+
+// The order columns an answer stamps, as they were before it, so that an answer whose DMV
+// record cannot be written leaves its order as it found it.
+struct OrderStamp {
+    std::string ReqNo, Hold, TStatus, Lic, Make, Body;
+    int ReRun = 0, Year = 0;
+    TDateTime ExpDate = 0, Exp = 0;
+
+    static OrderStamp of(const TOrder& order);
+    // Puts the columns back and saves the order; a failure is left for the caller's message.
+    void restore(TOrder& order, int orderNo) const;
 };
 
 // One party as the merges write it into RPI.DBF.

@@ -272,7 +272,10 @@ void RrMerge::seq(const std::string& l) {
     orderReadable_ = number.has_value();
     orderNo_ = number.value_or(0);
     orderFound_ = orderReadable_ && tables_.orderExists(orderNo_);
-    if (orderFound_) order_.LoadByOrderNo(orderNo_);
+    if (orderFound_) {
+        order_.LoadByOrderNo(orderNo_);
+        unstamped_ = dmvmerge::OrderStamp::of(order_);
+    }
     if (progress_.merging) progress_.merging("Merging + " + text);
 }
 
@@ -459,6 +462,7 @@ void RrMerge::PostKsr() {
         return;
     }
     const std::string control = trim(page_.Control);
+    bool stamped = false;
     try {
         if (orderNo_ > 0 && orderFound_) {
             order_.ExpDate = *asOf;
@@ -477,6 +481,7 @@ void RrMerge::PostKsr() {
                     order_.Year = dmvx::fullModelYear(*yy, now_);
             }
             if (!order_.Save(orderNo_)) throw std::runtime_error("order not saved");
+            stamped = true;
         }
         dmvmerge::markDmvParties(tables_.dm, orderNo_, control);
         for (const dmvmerge::MergedParty& p : parties_)
@@ -499,6 +504,8 @@ void RrMerge::PostKsr() {
             ksr.InsertNew();
         }
     } catch (const std::exception& e) {
+        // The stamp goes again, so the order is not taken as answered.
+        if (stamped) unstamped_.restore(order_, orderNo_);
         reportFailure(std::string("it could not be stored: ") + e.what());
         return;
     }

@@ -101,6 +101,7 @@ class RrMerge {
     bool orderFound_ = false;
     int orderNo_ = 0;
     TOrder order_;
+    dmvmerge::OrderStamp unstamped_;  // the order as its answer's header found it
     bool feeOpen_ = false;
     bool dojMark_ = false;
     bool pending_ = false;

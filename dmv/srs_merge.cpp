@@ -236,13 +236,7 @@ bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordin
         }
     } catch (const std::exception& e) {
         // The stamp goes again, so the order is not taken as answered.
-        order_.ReqNo = unstamped_.ReqNo;
-        order_.ReRun = unstamped_.ReRun;
-        order_.ExpDate = unstamped_.ExpDate;
-        try {
-            (void)order_.Save(*orderNo);
-        } catch (const std::exception&) {
-        }
+        unstamped_.restore(order_, *orderNo);
         fail(dmvmerge::refusalText(key, reference, shown_,
                                    std::string("it could not be stored: ") + e.what()));
         return false;
@@ -264,7 +258,7 @@ void SrsMerge::stamp(const std::string& key, TDateTime answerDate) {
 bool SrsMerge::UpdateOrder(int orderNo, const std::string& key, TDateTime answerDate) {
     try {
         order_.LoadByOrderNo(orderNo);
-        unstamped_ = {order_.ReqNo, order_.ReRun, order_.ExpDate};
+        unstamped_ = dmvmerge::OrderStamp::of(order_);
         stamp(key, answerDate);
         if (order_.Save(orderNo)) return true;
     } catch (const std::exception&) {

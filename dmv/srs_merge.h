@@ -95,12 +95,7 @@ class SrsMerge {
     std::string shown_;
     TDateTime now_;
     TOrder order_;
-    // The order's request columns before the answer's stamp.
-    struct {
-        std::string ReqNo;
-        int ReRun = 0;
-        TDateTime ExpDate = 0;
-    } unstamped_;
+    dmvmerge::OrderStamp unstamped_;  // the order before the answer's stamp
     std::vector<SrsParty> parties_;
     SrsVehicle vehicle_;
     bool dojStop_ = false;
