@@ -461,13 +461,7 @@ namespace {
 // A write that fails anywhere in the answer's storing: the order is stamped exactly when its
 // DMV record is there, so an answer refused is requested again.
 TEST(RrMergeRuns, AFailedWriteLeavesTheOrderStampedOnlyWithItsRecord) {
-    bool passedTheLastWrite = false;
-    for (int64_t n = 1; !passedTheLastWrite; ++n) {
-        SCOPED_TRACE(n);
-        DataFolderFixture ws;
-        ui::SilentUserDialogs user;  // each failure has its own message
-        std::unique_ptr<TMyDataModule> dm = ws.openModule();
-        insertOrders({{2001, "SL", "CA"}});
+    expectStampOnlyWithRecord(2001, "R000001", [](DataFolderFixture& ws, TMyDataModule& dm) {
         const std::string vendor = ws.tempFolder() + "rr";
         std::filesystem::create_directories(vendor);
         writeBytes(vendor + "/RESPONSE.MVR", lines(rrAnswer(1)) + "\r\n");
@@ -475,15 +469,8 @@ TEST(RrMergeRuns, AFailedWriteLeavesTheOrderStampedOnlyWithItsRecord) {
         o.ResponseFile = vendor + "/RESPONSE.MVR";
         o.ArchiveFolder = ws.tempFolder() + "archive";
         o.Clock = [] { return kNow; };
-        xbfault::SetPlan({xbfault::kWrite, n, xbfault::Action::Fail});
-        RrMerge(*dm, o).Run();
-        passedTheLastWrite = !xbfault::Fired();
-        xbfault::ClearPlan();
-        const bool stored = ksrRows(*dm).size() == 1;
-        const std::string order = orderRow(*dm, 2001);
-        EXPECT_EQ(order.substr(0, stored ? 12 : 6), stored ? "SL|R000001|1" : "SL||0|") << order;
-        ASSERT_LT(n, 200);
-    }
+        RrMerge(dm, o).Run();
+    });
 }
 
 }  // namespace

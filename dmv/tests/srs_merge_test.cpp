@@ -687,27 +687,14 @@ namespace {
 // A write that fails anywhere in the answer's storing: the order is stamped exactly when its
 // DMV record is there, so an answer refused is requested again.
 TEST(SrsMergeRuns, AFailedWriteLeavesTheOrderStampedOnlyWithItsRecord) {
-    bool passedTheLastWrite = false;
-    for (int64_t n = 1; !passedTheLastWrite; ++n) {
-        SCOPED_TRACE(n);
-        DataFolderFixture ws;
-        ui::SilentUserDialogs user;  // each failure has its own message
-        std::unique_ptr<TMyDataModule> dm = ws.openModule();
-        insertOrders({{1001, "SL", "CA"}});
+    expectStampOnlyWithRecord(1001, "13000001", [](DataFolderFixture& ws, TMyDataModule& dm) {
         const std::string file = ws.dataFolder() + "ANS0613.ABC";
         writeBytes(file, oneAnswerFile(1, 1001));
         SrsMergeOptions o;
         o.MergeDate = file;
         o.Clock = [] { return kNow; };
-        xbfault::SetPlan({xbfault::kWrite, n, xbfault::Action::Fail});
-        SrsMerge(*dm, o).Run();
-        passedTheLastWrite = !xbfault::Fired();
-        xbfault::ClearPlan();
-        const bool stored = ksrRows(*dm).size() == 1;
-        const std::string order = orderRow(*dm, 1001);
-        EXPECT_EQ(order.substr(0, stored ? 13 : 6), stored ? "SL|13000001|1" : "SL||0|") << order;
-        ASSERT_LT(n, 200);
-    }
+        SrsMerge(dm, o).Run();
+    });
 }
 
 }  // namespace
