@@ -159,7 +159,7 @@ std::vector<TableDef> buildTables() {
                  "KSR",
                  data,
                  {I("RECNO"), I("ORDER"), C("CERTNO", 22), C("CONTROL", 14), M("DATA"),
-                  I("D_LINES", 4), L("FIRST"), I("NUMB", 6), D("K_DATE")}});
+                  I("D_LINES"), L("FIRST"), I("NUMB", 6), D("K_DATE")}});
     t.push_back(
         {"RPI.DBF",
          "RPI.CDX",

@@ -1,19 +1,48 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // An answer file as both merges read it: all its bytes at once, so that CR, LF and CR LF end
-// its lines alike (dmvrec::splitLines).
+// its lines alike (dmvrec::splitLines), with the length and modification time it had when it
+// was read to its end, so that a file that grew or changed meanwhile is never moved away.
 namespace dmvmerge {
 
-// The bytes of the answer file at `path`, named `shown` in messages. Nothing, and a message,
-// when it cannot be opened or read to its end ("Unable to Open File %s."), or when it is a zip
-// archive (the answer archive chosen by mistake), which is never merged or moved.
-std::optional<std::string> readAnswerFile(const std::string& path, const std::string& shown);
+// A file's length and modification time (nanoseconds).
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::int64_t modified = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The file's stamp now; nothing when it cannot be read.
+std::optional<FileStamp> stampOf(const std::string& path);
+
+struct AnswerFile {
+    std::string bytes;
+    FileStamp stamp;  // what the file was when `bytes` was all of it
+
+    // Whether the file at `path` is still what was read.
+    bool unchanged(const std::string& path) const;
+};
+
+// The answer file at `path`, named `shown` in messages. Nothing, and a message, when it cannot
+// be opened or read to its end ("Unable to Open File %s."), when it holds nothing but blanks,
+// or when it is a zip archive (the answer archive chosen by mistake); such a file is never
+// merged or moved.
+std::optional<AnswerFile> readAnswerFile(const std::string& path, const std::string& shown);
 
 // Whether the bytes are a zip archive.
 bool isArchive(std::string_view bytes);
+
+// The SRS answer files in `folder` (a local path), sorted: its files named "*." + cst in any
+// letter case, without the request file ("Todays." + cst) and any file of request records.
+std::vector<std::string> srsAnswerFiles(const std::string& folder, const std::string& cst);
+
+// "File %s changed while it was merged; it stays where it is." for a file that another
+// program wrote to between its reading and its move.
+std::string changedText(const std::string& shown);
 
 }  // namespace dmvmerge

@@ -21,13 +21,17 @@ std::string take(std::string_view line, Columns c);
 // One column as a text of one byte, empty past the end of the line.
 std::string take(std::string_view line, int column);
 
-// The text with every control byte (0-31, 127) made a blank; bytes above 127 stay.
+// Whether the byte is a control byte (0-31, 127).
+bool isControl(char c);
+// The text with every control byte made a blank; bytes above 127 stay.
 std::string blankControls(std::string_view text);
 
 // The lines of a stored text or an answer file, split at CR LF, CR or LF alike; a break at the
 // very end starts no further line. Other control bytes in a line become blanks, so a NUL or a
 // TAB never cuts or widens a field.
 std::vector<std::string> splitLines(std::string_view text);
+// The same lines with their bytes as they stand.
+std::vector<std::string> splitRawLines(std::string_view text);
 
 constexpr int kLineWidth = 132;
 constexpr Columns kControl{1, 6};

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "data/data_module.h"
+#include "dmv/answer_file.h"
 #include "dmv/request_run.h"
 #include "dmv/rr_merge.h"
 #include "dmv/srs_merge.h"
@@ -108,8 +109,18 @@ TfrmMerge::TfrmMerge(QWidget* parent, TMyDataModule& dm, std::string cst, dmvx::
 }
 
 bool TfrmMerge::FormCreate() {
+    // Only answer files are offered; the request file waiting to be sent is not.
+    const std::vector<std::string> names = dmvmerge::srsAnswerFiles(dm_.LocalDataFolder(), cst_);
+    // A name the filter cannot carry gives the plain pattern; a request chosen is refused.
+    std::string filter;
+    bool plain = names.empty();
+    for (const std::string& n : names) {
+        plain = plain || n.find_first_of(" ()") != std::string::npos;
+        filter += (filter.empty() ? "" : " ") + n;
+    }
+    if (plain) filter = "*." + cst_;
     const QString chosen = ui::userDialogs().openFileName(
-        "Open", ui::fromAnsi(dm_.LocalDataFolder()), ui::fromAnsi("*." + cst_));
+        "Open", ui::fromAnsi(dm_.LocalDataFolder()), ui::fromAnsi("Answer files (" + filter + ")"));
     if (chosen.isEmpty()) return false;
     // Shown as the program shows its paths everywhere else.
     MergeDate->setText(ui::fromAnsi(paths::windowsForm(ui::toAnsi(chosen))));
@@ -123,6 +134,7 @@ void TfrmMerge::btnOkClick() {
     o.NotifyOsDmvs = cbOSDMV->isChecked();
     o.MergeDmvData = cbMerge->isChecked();
     o.ReplaceKsrs = cbKSRs->isChecked();
+    o.Cst = cst_;
     o.Clock = clock_;
     runMerge([&](const MergeProgress& p) { SrsMerge(dm_, std::move(o), p).Run(); });
 }

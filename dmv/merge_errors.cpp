@@ -14,3 +14,23 @@ std::string MergeErrors::message() const {
 void MergeErrors::show() const {
     if (!empty()) ui::error(ui::fromAnsi(message()));
 }
+
+namespace dmvmerge {
+
+std::string fileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string refusalText(const std::string& control, const std::string& order,
+                        const std::string& file, const std::string& why) {
+    return "Error Adding KSR Record with: " + control +
+           (order.empty() ? std::string(" in ") : ", order " + order + ", in ") + fileNameOf(file) +
+           ": " + why + ".";
+}
+
+std::string answerContext(const std::string& control, const std::string& file) {
+    return " (" + control + " in " + fileNameOf(file) + ")";
+}
+
+}  // namespace dmvmerge

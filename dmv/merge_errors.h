@@ -22,3 +22,19 @@ class MergeErrors {
   private:
     std::vector<std::string> texts_;
 };
+
+// What a refusal says of the answer it concerns, so that the office can find it again.
+namespace dmvmerge {
+
+// The file name of a path in either form (after its last "\" or "/").
+std::string fileNameOf(const std::string& path);
+
+// "Error Adding KSR Record with: %s" for an answer that nothing of was written: its control
+// number (or where it stands in the file), its order when known, the file and what was wrong.
+std::string refusalText(const std::string& control, const std::string& order,
+                        const std::string& file, const std::string& why);
+
+// " (control in file)" after a message of its own that names the order only.
+std::string answerContext(const std::string& control, const std::string& file);
+
+}  // namespace dmvmerge

@@ -4,6 +4,7 @@
 #include "data/record_fields.h"
 #include "data/rli.h"
 #include "data/text_helpers.h"
+#include "xb_dbfobject.h"
 #include "xb_text.h"
 
 namespace dmvmerge {
@@ -36,8 +37,34 @@ bool MergeTables::orderExists(int orderNo) {
 
 int MergeTables::findKsr(const std::string& control, int orderNo) {
     TXbDataSet& ds = dm.tbKSRs;
-    if (!ds.Locate("CONTROL;ORDER", {Variant(xbTrimBoth(control)), Variant(orderNo)}, 0)) return 0;
-    return ds.RecNo();
+    const std::string key = xbTrimBoth(control);
+    // Through the control tag, whose equal keys stand together: no tag holds both columns, and
+    // a search by both would read every record of the table for each answer.
+    if (!ds.Locate("CONTROL", Variant(key), 0)) return 0;
+    for (; !ds.Eof() && rec::trimmed(ds, "CONTROL") == key; ds.Next())
+        if (rec::integer(ds, "ORDER") == orderNo) return ds.RecNo();
+    return 0;
+}
+
+int MergeTables::largestKsrOrdinal() {
+    TXbDataSet& ds = dm.tbKSRs;
+    const int width = ds.Handler()->FieldWidthAt(ds.Handler()->FieldNumberOf("D_LINES"));
+    int largest = 0;
+    for (int i = 0; i < width && largest < 100000000; ++i) largest = largest * 10 + 9;
+    return largest;
+}
+
+OrderStamp OrderStamp::of(const TOrder& o) {
+    return {o.ReqNo, o.Hold, o.TStatus, o.Lic, o.Make, o.Body, o.ReRun, o.Year, o.ExpDate, o.Exp};
+}
+
+void OrderStamp::restore(TOrder& o, int orderNo) const {
+    o.ReqNo = ReqNo, o.Hold = Hold, o.TStatus = TStatus, o.Lic = Lic, o.Make = Make, o.Body = Body;
+    o.ReRun = ReRun, o.Year = Year, o.ExpDate = ExpDate, o.Exp = Exp;
+    try {
+        (void)o.Save(orderNo);
+    } catch (const std::exception&) {
+    }
 }
 
 std::string fitted(const std::string& text, size_t width) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "data/order.h"
+
 class TMyDataModule;
 class TXbDataSet;
 
@@ -60,9 +62,23 @@ class MergeTables {
     bool orderExists(int orderNo);
     // The record number of the DMV record of this control number and order; 0 when none.
     int findKsr(const std::string& control, int orderNo);
+    // The largest number KSR.DBF's D_LINES holds in this data folder.
+    int largestKsrOrdinal();
 
   private:
     DatasetHold orders_, ksrs_, parties_, offices_;
+};
+
+// The order columns an answer stamps, as they were before it, so that an answer whose DMV
+// record cannot be written leaves its order as it found it.
+struct OrderStamp {
+    std::string ReqNo, Hold, TStatus, Lic, Make, Body;
+    int ReRun = 0, Year = 0;
+    TDateTime ExpDate = 0, Exp = 0;
+
+    static OrderStamp of(const TOrder& order);
+    // Puts the columns back and saves the order; a failure is left for the caller's message.
+    void restore(TOrder& order, int orderNo) const;
 };
 
 // One party as the merges write it into RPI.DBF.

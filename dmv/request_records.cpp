@@ -78,6 +78,14 @@ std::string srsRequestRecord(const RequestOrder& o, const std::string& cst,
     return r;
 }
 
+bool isSrsRequestFile(std::string_view bytes) {
+    constexpr size_t kRecord = 80;
+    if (bytes.empty() || bytes.size() % kRecord != 0) return false;
+    for (size_t at = 0; at < bytes.size(); at += kRecord)
+        if (bytes.substr(at, 7) != "      1") return false;
+    return true;
+}
+
 std::string rrInquiryLine(const RequestOrder& o, const std::string& userName) {
     const SearchKeys k = searchKeys(RequestLayout::Rr, o);
     const bool byVin = !xbTrimBoth(k.vin).empty();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/date_format.h"
 
@@ -41,6 +42,9 @@ std::string requestOrderNumber(int order);
 // One SRS record of exactly 80 bytes, without separator.
 std::string srsRequestRecord(const RequestOrder& order, const std::string& cst,
                              const std::string& customerName);
+// Whether the bytes are SRS request records as a request run writes them (records of 80 bytes
+// without separators, each beginning with six blanks and "1"), not an answer file.
+bool isSrsRequestFile(std::string_view bytes);
 // One RR inquiry line: 56 bytes, then CR LF.
 std::string rrInquiryLine(const RequestOrder& order, const std::string& userName);
 // One data-link inquiry line, then CR LF.

@@ -42,40 +42,59 @@ int RrMerge::Run() {
     stored_ = 0;
     lineNo_ = 0;
     ClearVars(true);
-    const std::string shown = options_.Shown.empty() ? options_.ResponseFile : options_.Shown;
-    const std::optional<std::string> bytes = dmvmerge::readAnswerFile(options_.ResponseFile, shown);
-    if (!bytes) return 0;
-    if (progress_.reading) progress_.reading(shown + " Opened.");
-    const std::vector<std::string> lines = dmvrec::splitLines(*bytes);
+    shown_ = options_.Shown.empty() ? options_.ResponseFile : options_.Shown;
+    const std::optional<dmvmerge::AnswerFile> file =
+        dmvmerge::readAnswerFile(options_.ResponseFile, shown_);
+    if (!file) return 0;
+    if (progress_.reading) progress_.reading(shown_ + " Opened.");
+    const std::vector<std::string> lines = dmvrec::splitRawLines(file->bytes);
     int answers = 0;
     for (const std::string& l : lines) answers += startsWith(l, "DONE") ? 1 : 0;
     progress_.starting(answers);
     bool stopped = false;
-    for (const std::string& line : lines) {
+    for (const std::string& raw : lines) {
         // Asked between answers only: what merged stays merged, the rest waits.
         if (!answerOpen_ && progress_.stopping()) {
             stopped = true;
             break;
         }
         ++lineNo_;
-        handleLine(line);
+        // A line whose tag begins with a control byte lost its meaning: its answer is refused.
+        if (answerOpen_ && !raw.empty() && dmvrec::isControl(raw[0]))
+            cut("line " + std::to_string(lineNo_) + " is damaged");
+        handleLine(dmvrec::blankControls(raw));
     }
     if (!stopped) {
         // An answer the file cuts off before its "DONE" is not written.
-        if (answerOpen_) reportFailure();
+        if (answerOpen_) reportFailure("the file cuts it before its DONE");
         reportStray();
     }
     ClearVars(true);
     progress_.ended();
+    if (!stopped) moveResponse(*file);
     errors_.show();
-    if (!stopped) moveResponse();
     return stored_;
 }
 
-void RrMerge::moveResponse() {
+void RrMerge::moveResponse(const dmvmerge::AnswerFile& file) {
+    const std::string& path = options_.ResponseFile;
+    if (!file.unchanged(path)) {
+        fail(dmvmerge::changedText(shown_));
+        return;
+    }
     const std::string stamp = dmvx::timeStamp(options_.Clock());
-    if (!dmvx::moveUnique(options_.ResponseFile, options_.ArchiveFolder, stamp, ".qor"))
-        dmvx::reportMoveFailure(options_.ResponseFile);
+    const auto moved = dmvx::moveUnique(path, options_.ArchiveFolder, stamp, ".qor");
+    if (!moved) {
+        fail(dmvx::moveFailureText(path));
+        return;
+    }
+    // Written to between the look and the move: it goes back for another merge.
+    if (!file.unchanged(*moved)) {
+        fail(dmvmerge::changedText(shown_));
+        if (!dmvx::moveInto(*moved, std::filesystem::path(path).parent_path().string()) ||
+            !std::filesystem::exists(path))
+            fail(dmvx::moveFailureText(*moved));
+    }
 }
 
 // Whether a line outside any answer carries data (a tag with a value).
@@ -86,30 +105,74 @@ bool RrMerge::strayData(const std::string& l) {
 }
 
 void RrMerge::reportStray() {
-    if (strayLine_) fail("Error Adding KSR Record with: line " + std::to_string(strayLine_));
+    if (strayLine_)
+        fail(dmvmerge::refusalText("line " + std::to_string(strayLine_), "", shown_,
+                                   "its header is missing"));
     strayLine_ = 0;
+}
+
+void RrMerge::cut(const std::string& why) {
+    reportFailure(why);
+    ClearVars(true);
+}
+
+void RrMerge::checkBlocks(const std::string& l) {
+    if (startsWith(l, "DATE OF RESPONSE:") ? pageDate_ || pageSeq_
+        : startsWith(l, "SEQ:")            ? pageSeq_
+                                           : false) {
+        // The next answer's header: this one lost its end.
+        cut("the file cuts it before its DONE");
+    } else if ((startsWith(l, "EXP:") && pageExp_) || (startsWith(l, "VIN:") && pageVin_)) {
+        cut("a page holds a second vehicle block");
+        skipping_ = false;
+        strayLine_ = lineNo_;  // the next answer, without its header
+    }
+}
+
+bool RrMerge::repeatsFirstPage(const std::string& l) {
+    if (pageNo_ < 2 || pageLines_ != firstPage_) return false;
+    std::vector<std::string> page = std::move(pageLines_);
+    cut("its first page comes again");
+    for (const std::string& line : page) handleLine(line);
+    handleLine(l);
+    return true;
 }
 
 void RrMerge::handleLine(const std::string& l) {
     KsrReportPage& p = page_;
-    if (!answerOpen_ && !startsWith(l, "DATE OF RESPONSE:") && !startsWith(l, "SEQ:")) {
+    if (answerOpen_) checkBlocks(l);
+    const bool header = startsWith(l, "DATE OF RESPONSE:") || startsWith(l, "SEQ:");
+    if (header) skipping_ = false;
+    if (!answerOpen_ && !header) {
         // Lines before any "SEQ:" header, or after a "DONE" without a new one, belong to an
         // answer whose header is missing: nothing of them is written, and it is reported.
-        if (startsWith(l, "DONE"))
-            reportStray();
-        else if (!startsWith(l, "MORE") && !strayLine_ && strayData(l))
+        if (startsWith(l, "DONE")) {
+            if (!skipping_) reportStray();
+            skipping_ = false;
+        } else if (!skipping_ && !startsWith(l, "MORE") && !strayLine_ && strayData(l)) {
             strayLine_ = lineNo_;
+        }
         return;
     }
+    const bool ends = startsWith(l, "MORE") || startsWith(l, "DONE");
+    if (ends && repeatsFirstPage(l)) return;
+    if (!ends) {
+        if (!answerOpen_ && (startsWith(l, "DATE OF RESPONSE:") || !pageDate_)) pageLines_.clear();
+        pageLines_.push_back(l);
+    }
     if (startsWith(l, "DATE OF RESPONSE:")) {
+        pageDate_ = true;
         p.AsOf = cols(l, 18, 25);
         p.Inquiry = cols(l, 35, 51);
     } else if (startsWith(l, "SEQ:")) {
         seq(l);
+        pageSeq_ = true;
     } else if (startsWith(l, "FC:")) {
     } else if (startsWith(l, "EXP:")) {
+        pageExp_ = true;
         exp(l);
     } else if (startsWith(l, "VIN:")) {
+        pageVin_ = true;
         p.Vin = cols(l, 5, 21);
     } else if (startsWith(l, "ENG#:")) {
         p.Engine = cols(l, 6, 22);
@@ -161,6 +224,7 @@ void RrMerge::handleLine(const std::string& l) {
         UpdateKsr();
         reportLines_.push_back("");
         reportLines_.push_back("MORE");
+        if (pageNo_++ == 1) firstPage_ = pageLines_;
         ClearVars(false);
     } else if (startsWith(l, "DONE")) {
         feeOpen_ = false;
@@ -180,19 +244,24 @@ void RrMerge::seq(const std::string& l) {
     const std::string control = cols(l, 5, 11);
     const std::string text = trim(cols(l, 17, 23));
     if (answerOpen_) {
-        // A further page (or a repeated header) carries the same control and order; any other
-        // header means the file lost the rest of the open answer.
+        // A further page carries the same control and order; any other header means the file
+        // lost the rest of the open answer.
         if (control == answerControl_ && text == orderNoText_) {
             page_.Control = control;
             page_.Reference = cols(l, 17, 30);
             return;
         }
-        reportFailure();
+        // The page's own date line stays with the answer that this header opens.
         const std::string asOf = page_.AsOf, inquiry = page_.Inquiry;
-        ClearVars(true);
+        const bool dated = pageDate_;
+        std::vector<std::string> lines = pageLines_;
+        cut("the file cuts it before its DONE");
         page_.AsOf = asOf;
         page_.Inquiry = inquiry;
+        pageDate_ = dated;
+        pageLines_ = std::move(lines);
     }
+    skipping_ = false;
     reportStray();
     answerOpen_ = true;
     answerControl_ = control;
@@ -203,7 +272,10 @@ void RrMerge::seq(const std::string& l) {
     orderReadable_ = number.has_value();
     orderNo_ = number.value_or(0);
     orderFound_ = orderReadable_ && tables_.orderExists(orderNo_);
-    if (orderFound_) order_.LoadByOrderNo(orderNo_);
+    if (orderFound_) {
+        order_.LoadByOrderNo(orderNo_);
+        unstamped_ = dmvmerge::OrderStamp::of(order_);
+    }
     if (progress_.merging) progress_.merging("Merging + " + text);
 }
 
@@ -347,6 +419,8 @@ void RrMerge::ClearVars(bool all) {
     page_ = KsrReportPage{};
     feeOpen_ = false;
     pending_ = false;
+    pageDate_ = pageSeq_ = pageExp_ = pageVin_ = false;
+    pageLines_.clear();
     if (!all) {
         page_.Control = control;
         return;
@@ -362,11 +436,16 @@ void RrMerge::ClearVars(bool all) {
     party_ = RLIDataType{};
     parties_.clear();
     reportLines_.clear();
+    pageNo_ = 1;
+    firstPage_.clear();
 }
 
 void RrMerge::fail(const std::string& text) { errors_.add(text); }
 
-void RrMerge::reportFailure() { fail("Error Adding KSR Record with: " + trim(answerControl_)); }
+void RrMerge::reportFailure(const std::string& why) {
+    fail(dmvmerge::refusalText(trim(answerControl_), orderNoText_, shown_, why));
+    skipping_ = true;
+}
 
 void RrMerge::PostKsr() {
     std::string text;
@@ -374,11 +453,16 @@ void RrMerge::PostKsr() {
     if (text.size() <= 6) return;
     // Checked before anything of the answer is written.
     const auto asOf = dmvx::readAnswerDate(page_.AsOf, now_);
-    if (!orderReadable_ || orderNoText_.empty() || !asOf) {
-        reportFailure();
+    if (!orderReadable_ || orderNoText_.empty()) {
+        reportFailure("its order number is not a number");
+        return;
+    }
+    if (!asOf) {
+        reportFailure("its as-of date cannot be read");
         return;
     }
     const std::string control = trim(page_.Control);
+    bool stamped = false;
     try {
         if (orderNo_ > 0 && orderFound_) {
             order_.ExpDate = *asOf;
@@ -397,6 +481,7 @@ void RrMerge::PostKsr() {
                     order_.Year = dmvx::fullModelYear(*yy, now_);
             }
             if (!order_.Save(orderNo_)) throw std::runtime_error("order not saved");
+            stamped = true;
         }
         dmvmerge::markDmvParties(tables_.dm, orderNo_, control);
         for (const dmvmerge::MergedParty& p : parties_)
@@ -418,8 +503,10 @@ void RrMerge::PostKsr() {
             ksr.D_Lines = -1;
             ksr.InsertNew();
         }
-    } catch (const std::exception&) {
-        reportFailure();
+    } catch (const std::exception& e) {
+        // The stamp goes again, so the order is not taken as answered.
+        if (stamped) unstamped_.restore(order_, orderNo_);
+        reportFailure(std::string("it could not be stored: ") + e.what());
         return;
     }
     ++stored_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/order.h"
+#include "dmv/answer_file.h"
 #include "dmv/ksr_report_layout.h"
 #include "dmv/merge_errors.h"
 #include "dmv/merge_tables.h"
@@ -30,11 +31,13 @@ struct RLIDataType {
 // The merge of one RR response file: tagged lines, answers opened by their "SEQ:" header, ended
 // by "DONE" and divided into pages by "MORE". Each answer is written whole at its "DONE": its
 // parties (after the order's parties of the same control number become "D"), its DMV record in
-// the KSR report layout, and its order's stamp. An answer that cannot be read, that the file
-// cuts off (before its "DONE", by another header), or whose lines come without a header, writes
-// nothing and is reported; the errors are shown together at the end. The merge can be stopped
-// between answers; once the file was read to its end it moves into the archive folder under a
-// time-stamped name ending ".qor" (an archive is refused and never moved).
+// the KSR report layout, and its order's stamp. A page holds one header block ("DATE OF
+// RESPONSE:", "SEQ:") and one vehicle block ("EXP:", "VIN:"); a second one, a page that repeats
+// the first, or a damaged line cuts the answer. An answer that cannot be read, that the file
+// cuts off, or whose lines come without a header, writes nothing and is reported; the errors
+// are shown together at the end. The merge can be stopped between answers; once the file was
+// read to its end it moves into the archive folder under a time-stamped name ending ".qor",
+// unless it changed meanwhile (an archive or an empty file is refused and never moved).
 class RrMerge {
   public:
     RrMerge(TMyDataModule& dm, RrMergeOptions options, MergeProgress progress = {});
@@ -67,8 +70,15 @@ class RrMerge {
     void ownerLine(const std::string& line);
     void writePending();
     void finishAnswer();
-    void reportFailure();
-    void moveResponse();
+    void reportFailure(const std::string& why);
+    // Refuses the open answer and drops what was gathered of it.
+    void cut(const std::string& why);
+    // Checks the line against the blocks of the open answer's page; may cut the answer.
+    void checkBlocks(const std::string& line);
+    // Whether the page just ended repeats the first: the answer is then a cut copy, and the
+    // page starts the answer again.
+    bool repeatsFirstPage(const std::string& line);
+    void moveResponse(const dmvmerge::AnswerFile& file);
 
     dmvmerge::MergeTables tables_;
     RrMergeOptions options_;
@@ -79,12 +89,19 @@ class RrMerge {
     std::string orderNoText_;
     std::string answerControl_;  // the control number of the open answer's header
     bool answerOpen_ = false;    // a "SEQ:" header came and its "DONE" not yet
+    std::string shown_;
     int lineNo_ = 0;
-    int strayLine_ = 0;  // the first line of data outside an answer, 0 when none
+    int strayLine_ = 0;      // the first line of data outside an answer, 0 when none
+    bool skipping_ = false;  // the rest of a refused answer, up to the next header
+    // The blocks the open page has had, its lines, and the first page's lines.
+    bool pageDate_ = false, pageSeq_ = false, pageExp_ = false, pageVin_ = false;
+    int pageNo_ = 1;
+    std::vector<std::string> pageLines_, firstPage_;
     bool orderReadable_ = true;
     bool orderFound_ = false;
     int orderNo_ = 0;
     TOrder order_;
+    dmvmerge::OrderStamp unstamped_;  // the order as its answer's header found it
     bool feeOpen_ = false;
     bool dojMark_ = false;
     bool pending_ = false;

@@ -1,5 +1,6 @@
 #include "dmv/srs_merge.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "data/data_module.h"
@@ -8,6 +9,7 @@
 #include "data/text_helpers.h"
 #include "dmv/answer_file.h"
 #include "dmv/dmv_record_layout.h"
+#include "dmv/request_records.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
@@ -36,8 +38,20 @@ SrsMerge::SrsMerge(TMyDataModule& dm, SrsMergeOptions options, MergeProgress pro
     : tables_(dm), options_(std::move(options)), progress_(std::move(progress)), now_(0) {}
 
 std::string SrsMerge::answerKey(const std::string& mergeDate, const std::string& line) {
-    const std::string lastSix = Right(mergeDate, 6);
-    return Left(lastSix, 2) + take(line, kControl);
+    // The letters and digits from the sixth character before the end on: a folder separator
+    // or the extension's dot never enters a control number.
+    std::string alnum;
+    size_t fromWindow = std::string::npos;
+    for (size_t i = 0; i < mergeDate.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(mergeDate[i]))) continue;
+        if (fromWindow == std::string::npos && i + 6 >= mergeDate.size()) fromWindow = alnum.size();
+        alnum += mergeDate[i];
+    }
+    size_t from = std::min(fromWindow, alnum.size());
+    if (alnum.size() - from < 2) from = alnum.size() < 2 ? 0 : alnum.size() - 2;
+    std::string prefix = alnum.substr(from, 2);
+    prefix.resize(2, ' ');
+    return prefix + take(line, kControl);
 }
 
 void SrsMerge::fail(const std::string& text) { errors_.add(text); }
@@ -46,22 +60,48 @@ void SrsMerge::say(const std::function<void(const std::string&)>& label, const s
     if (label) label(text);
 }
 
+namespace {
+
+// A record code: two capital letters or digits. Codes the layout does not name are kept in the
+// stored text and passed over by every reader.
+bool recordCode(const std::string& line) {
+    const std::string code = take(line, kCode);
+    if (code.size() != 2) return false;
+    for (char c : code)
+        if (!std::isupper(static_cast<unsigned char>(c)) &&
+            !std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 std::vector<SrsMerge::Answer> SrsMerge::answersOf(const std::string& mergeDate,
                                                   const std::string& bytes) {
     std::vector<Answer> answers;
-    for (const std::string& line : splitLines(bytes)) {
+    const std::vector<std::string> lines = splitLines(bytes);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
         if (IsBlank(line)) continue;  // a blank line belongs to no answer and ends none
         const bool header = take(line, kCode) == kHeader;
         const std::string key = answerKey(mergeDate, line);
         if (answers.empty() || header || key != answers.back().key) {
             // Only the next header ends an answer whole; a line of another key without one
             // means the file lost the end of this answer and the start of the next.
-            if (!answers.empty()) answers.back().whole = answers.back().whole && header;
-            answers.push_back({key, "", header});
+            if (!answers.empty() && !header && answers.back().fault.empty())
+                answers.back().fault = "the file cuts it before its end";
+            answers.push_back({key, "", header ? xbTrimBoth(take(line, ir::Reference)) : "",
+                               header ? "" : "its header is missing"});
         }
+        Answer& a = answers.back();
+        const std::string where = "line " + std::to_string(n + 1);
+        if (a.fault.empty() && xbTrimRight(line).size() > static_cast<size_t>(kLineWidth))
+            a.fault = where + " is longer than a record";
+        if (a.fault.empty() && !recordCode(line))
+            a.fault = where + " does not begin with a record code";
         std::string padded = line;
         padded.resize(kLineWidth, ' ');
-        answers.back().text += padded + "\r\n";
+        a.text += padded + "\r\n";
     }
     return answers;
 }
@@ -69,11 +109,12 @@ std::vector<SrsMerge::Answer> SrsMerge::answersOf(const std::string& mergeDate,
 int SrsMerge::Run() {
     now_ = options_.Clock();
     stored_ = 0;
-    const std::string shown = options_.Shown.empty() ? options_.MergeDate : options_.Shown;
-    const std::optional<std::string> bytes = dmvmerge::readAnswerFile(options_.MergeDate, shown);
-    if (!bytes) return 0;
-    say(progress_.reading, shown + " Opened.");
-    const std::vector<Answer> answers = answersOf(options_.MergeDate, *bytes);
+    shown_ = options_.Shown.empty() ? options_.MergeDate : options_.Shown;
+    const std::optional<dmvmerge::AnswerFile> file =
+        dmvmerge::readAnswerFile(options_.MergeDate, shown_);
+    if (!file || refusedAsRequests(file->bytes)) return 0;
+    say(progress_.reading, shown_ + " Opened.");
+    const std::vector<Answer> answers = answersOf(options_.MergeDate, file->bytes);
     progress_.starting(static_cast<int>(answers.size()));
     bool stopped = false;
     int ordinal = 0;
@@ -84,26 +125,54 @@ int SrsMerge::Run() {
         }
         say(progress_.reading, "Reading + " + a.key);
         ++ordinal;
-        if (a.whole)
+        if (a.fault.empty())
             mergeAnswer(a.text, a.key, ordinal);
         else
-            fail("Error Adding KSR Record with: " + a.key);
+            fail(dmvmerge::refusalText(a.key, a.order, shown_, a.fault));
         progress_.stepped();
     }
     progress_.ended();
+    // A file stopped part-way stays for the rest.
+    if (!stopped && !answers.empty()) moveMergedFile(*file);
     errors_.show();
     ui::information(
         ui::fromAnsi("Merge Complete: \r\r" + std::to_string(stored_) + " Records Merged."));
-    // A file stopped part-way stays for the rest; one without answers is no answer file.
-    if (!stopped && !answers.empty()) moveMergedFile();
     return stored_;
 }
 
-void SrsMerge::moveMergedFile() {
+bool SrsMerge::refusedAsRequests(const std::string& bytes) {
+    const std::string name = dmvmerge::fileNameOf(options_.MergeDate);
+    const bool byName =
+        !options_.Cst.empty() && xbUpperAscii(name) == xbUpperAscii("Todays." + options_.Cst);
+    if (!byName && !isSrsRequestFile(bytes)) return false;
+    ui::error(ui::fromAnsi("File " + shown_ +
+                           " is a request file waiting to be sent; it was not merged or moved."));
+    return true;
+}
+
+std::string SrsMerge::context(const std::string& key) const {
+    return dmvmerge::answerContext(key, shown_);
+}
+
+void SrsMerge::moveMergedFile(const dmvmerge::AnswerFile& file) {
+    const std::string& path = options_.MergeDate;
+    if (!file.unchanged(path)) {
+        fail(dmvmerge::changedText(shown_));
+        return;
+    }
     const std::string merged = tables_.dm.LocalDataFolder() + "/Merged";
     const auto folder = dmvx::makeUniqueFolder(merged, dmvx::timeStamp(options_.Clock()));
-    if (!folder || !dmvx::moveInto(options_.MergeDate, *folder))
-        dmvx::reportMoveFailure(options_.MergeDate);
+    if (!folder || !dmvx::moveInto(path, *folder)) {
+        fail(dmvx::moveFailureText(path));
+        return;
+    }
+    // Written to between the look and the move: it goes back for another merge.
+    const std::string moved = *folder + "/" + dmvmerge::fileNameOf(path);
+    if (!file.unchanged(moved)) {
+        fail(dmvmerge::changedText(shown_));
+        if (!dmvx::moveInto(moved, path.substr(0, path.size() - dmvmerge::fileNameOf(path).size())))
+            fail(dmvx::moveFailureText(moved));
+    }
 }
 
 void SrsMerge::mergeAnswer(const std::string& text, const std::string& key, int ordinal) {
@@ -112,7 +181,7 @@ void SrsMerge::mergeAnswer(const std::string& text, const std::string& key, int 
     try {
         complete(key);
     } catch (const std::exception&) {
-        fail("Error Adding RLIs with: " + key);
+        fail("Error Adding RLIs with: " + key + context(key));
     }
 }
 
@@ -121,26 +190,31 @@ bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordin
     const std::vector<std::string> lines = splitLines(text);
     const std::string& header = lines.front();
     // Every check comes before the first write, so a bad answer leaves no trace.
-    const auto orderNo = dmvx::wholeNumber(xbTrimBoth(take(header, ir::Reference)));
+    const std::string reference = xbTrimBoth(take(header, ir::Reference));
+    const auto orderNo = dmvx::wholeNumber(reference);
     if (!orderNo) {
-        fail("Error Adding KSR Record with: " + key);
+        fail(dmvmerge::refusalText(key, reference, shown_, "its order number is not a number"));
         return false;
     }
     const auto answerDate = dmvx::readAnswerDate(mmddyy(take(header, ir::AsOf), false), now_);
     if (!answerDate) {
-        fail("General Error with Record: " + std::to_string(*orderNo));
+        fail("General Error with Record: " + std::to_string(*orderNo) + context(key));
         return false;
     }
     AddNames(text, key);
     if (options_.MergeDmvData && vehicle_.fromA1 && !vehicle_.blank() &&
         !dmvx::twoDigits(vehicle_.Year)) {
-        fail("Error Adding KSR Record with: " + key);
+        fail(dmvmerge::refusalText(key, reference, shown_, "its model year is not a number"));
         return false;
     }
     if (!tables_.orderExists(*orderNo)) {
-        fail("Order Number: " + std::to_string(*orderNo) + " not found.  Unable to Merge Record");
+        fail("Order Number: " + std::to_string(*orderNo) + " not found.  Unable to Merge Record" +
+             context(key));
         return false;
     }
+    // The ordinal only tells the layout (0 or more); a data folder made with a narrow column
+    // keeps the largest number it holds.
+    const int dLines = std::min(ordinal, tables_.largestKsrOrdinal());
     if (!UpdateOrder(*orderNo, key, *answerDate)) return false;
 
     try {
@@ -156,12 +230,15 @@ bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordin
             ksr.Control = key;
             ksr.K_Date = *answerDate;
             ksr.Data = data;
-            ksr.D_Lines = ordinal;
+            ksr.D_Lines = dLines;
             ksr.InsertNew();
             stamp(key, *answerDate);
         }
-    } catch (const std::exception&) {
-        fail("Error Adding KSR Record with: " + key);
+    } catch (const std::exception& e) {
+        // The stamp goes again, so the order is not taken as answered.
+        unstamped_.restore(order_, *orderNo);
+        fail(dmvmerge::refusalText(key, reference, shown_,
+                                   std::string("it could not be stored: ") + e.what()));
         return false;
     }
     ++stored_;
@@ -181,11 +258,12 @@ void SrsMerge::stamp(const std::string& key, TDateTime answerDate) {
 bool SrsMerge::UpdateOrder(int orderNo, const std::string& key, TDateTime answerDate) {
     try {
         order_.LoadByOrderNo(orderNo);
+        unstamped_ = dmvmerge::OrderStamp::of(order_);
         stamp(key, answerDate);
         if (order_.Save(orderNo)) return true;
     } catch (const std::exception&) {
     }
-    fail("Unable to Update Record: " + std::to_string(orderNo));
+    fail("Unable to Update Record: " + std::to_string(orderNo) + context(key));
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/order.h"
+#include "dmv/answer_file.h"
 #include "dmv/merge_errors.h"
 #include "dmv/merge_tables.h"
 #include "dmv/vendor_exchange.h"
@@ -18,6 +19,7 @@ struct SrsMergeOptions {
     bool NotifyOsDmvs = false;  // "Notify OS DMVs"
     bool MergeDmvData = false;  // "Merge DMV Data"
     bool ReplaceKsrs = false;   // "Replace KSR Records"
+    std::string Cst;            // the company code: "Todays." + it is the request file
     dmvx::Clock Clock = dmvx::systemClock();
 };
 
@@ -37,11 +39,12 @@ struct SrsVehicle {
 // The merge of one SRS answer file: every answer (an "IR" header and the lines of its key that
 // follow, up to the next header) is checked, stored as a DMV record in KSR.DBF, stamped on its
 // order, and its parties replace the order's earlier DMV parties. Nothing of an answer is
-// written before it has been checked; an answer that fails, or that the file cuts or starts
-// without its header, writes nothing and is reported, and the merge goes on with the next.
-// The errors of the file are shown together at its end. The merge can be stopped between
-// answers; after the whole file was read it moves, under its own name, into
-// "Merged\YYYYMMDDhhmmss" of the data folder (an archive is refused and never moved).
+// written before it has been checked; an answer that fails, that the file cuts or starts
+// without its header, or that holds a line that is no record, writes nothing and is reported,
+// and the merge goes on with the next. The errors of the file are shown together at its end.
+// The merge can be stopped between answers; after the whole file was read it moves, under its
+// own name, into "Merged\YYYYMMDDhhmmss" of the data folder, unless it changed meanwhile. An
+// archive, an empty file and a request file are refused and never moved.
 class SrsMerge {
   public:
     SrsMerge(TMyDataModule& dm, SrsMergeOptions options, MergeProgress progress = {});
@@ -49,7 +52,7 @@ class SrsMerge {
     // The whole merge; shows the closing message and gives the number of answers stored.
     int Run();
 
-    // The answer key of a line: two characters of the file's name, then columns 1-6.
+    // The answer key of a line: two letters or digits of the file's name, then columns 1-6.
     static std::string answerKey(const std::string& mergeDate, const std::string& line);
 
     // Stores one answer (its order checked and stamped first); false when nothing was stored.
@@ -61,11 +64,13 @@ class SrsMerge {
     // Marks the order's earlier DMV parties.
     void RemoveRLIs(const std::string& orderNo);
 
-    // The answers of a file in order. `whole` when the answer starts with its header and the
-    // next header or the end of the file ends it.
+    // The answers of a file in order. `fault` says why an answer cannot be stored whole: it
+    // does not start with its header, a line of another key cuts it before the next header,
+    // or one of its lines is longer than a record or does not begin with a record code.
     struct Answer {
         std::string key, text;
-        bool whole = true;
+        std::string order;  // the reference of its header, trimmed
+        std::string fault;  // empty when whole
     };
     static std::vector<Answer> answersOf(const std::string& mergeDate, const std::string& bytes);
 
@@ -80,13 +85,17 @@ class SrsMerge {
     void notifyOsDmv(const std::string& key);
     void fail(const std::string& text);
     void say(const std::function<void(const std::string&)>& label, const std::string& text);
-    void moveMergedFile();
+    void moveMergedFile(const dmvmerge::AnswerFile& file);
+    bool refusedAsRequests(const std::string& bytes);
+    std::string context(const std::string& key) const;
 
     dmvmerge::MergeTables tables_;
     SrsMergeOptions options_;
     MergeProgress progress_;
+    std::string shown_;
     TDateTime now_;
     TOrder order_;
+    dmvmerge::OrderStamp unstamped_;  // the order before the answer's stamp
     std::vector<SrsParty> parties_;
     SrsVehicle vehicle_;
     bool dojStop_ = false;

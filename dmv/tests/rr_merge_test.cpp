@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "data/data_module.h"
 #include "data/record_fields.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
+#include "platform/ui/silent_user_dialogs.h"
 #include "support/data_folder_fixture.h"
 #include "support/merge_test_tables.h"
+#include "xb_fault.h"
 
 namespace {
 
@@ -132,12 +135,16 @@ class RrMergeTest : public ::testing::Test {
         writeBytes(vendor_ + "/RESPONSE.MVR", response());
         // The file's errors in one message.
         const std::string locked =
-            lockedControl ? std::string("Error Adding KSR Record with: ") + lockedControl + "\n"
+            lockedControl ? std::string("Error Adding KSR Record with: ") + lockedControl +
+                                " in RESPONSE.MVR: it could not be stored: Record is locked by "
+                                "another user.\n"
                           : "";
         user_.expectMessage(
             MessageKind::Error,
-            QString::fromStdString(locked + "Error Adding KSR Record with: R000004\n"
-                                            "Error Adding KSR Record with: R000003"));
+            QString::fromStdString(locked + "Error Adding KSR Record with: R000004, order 20X4, in "
+                                            "RESPONSE.MVR: its order number is not a number.\n"
+                                            "Error Adding KSR Record with: R000003, order 2003, in "
+                                            "RESPONSE.MVR: the file cuts it before its DONE."));
         RrMergeOptions o;
         o.ResponseFile = vendor_ + "/RESPONSE.MVR";
         o.ArchiveFolder = archive_;
@@ -225,7 +232,7 @@ TEST_F(RrMergeTest, AnOrderLockedElsewhereWritesNothingOfItsAnswer) {
     const std::string before = orderRow(*dm_, 2002);
     OrderLockHolder other(dm_->tbSingleOrder.DatabaseName(), 2002);
     ASSERT_TRUE(other.holding());
-    EXPECT_EQ(merge(false, "R000002"), 1);
+    EXPECT_EQ(merge(false, "R000002, order 2002,"), 1);
     other.release();
     EXPECT_EQ(orderRow(*dm_, 2002), before);
     EXPECT_EQ(ksrRows(*dm_), std::vector<std::string>{"2001|R000001|-1|20261210|T"});
@@ -257,6 +264,10 @@ std::vector<std::string> answers(std::initializer_list<std::vector<std::string>>
     return out;
 }
 
+const std::string kCut1 =
+    "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: the file cuts it before "
+    "its DONE.";
+
 struct AwkwardRrCase {
     const char* what;
     std::string file;
@@ -270,15 +281,45 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
     nul[3][5] = '\0';  // "R/O:O\0NER 2002"
     std::vector<std::string> lostPage = rrAnswer(1, false);
     lostPage.push_back("MORE");
+    std::vector<std::string> withoutSeq = rrAnswer(2), withoutHeader = rrAnswer(2);
+    withoutSeq.erase(withoutSeq.begin() + 1);
+    withoutHeader.erase(withoutHeader.begin(), withoutHeader.begin() + 2);
+    std::string damaged = lines(answers({rrAnswer(1), rrAnswer(2), rrAnswer(3)})) + "\r\n";
+    damaged[damaged.find("L/O:BANK 2002")] = '\0';
     const AwkwardRrCase cases[] = {
         {"cut before DONE, the next answer's header follows",
          lines(answers({rrAnswer(1, false), rrAnswer(2), rrAnswer(3)})) + "\r\n",
          {2002, 2003},
-         "Error Adding KSR Record with: R000001"},
+         kCut1},
         {"the last page lost after MORE",
          lines(answers({lostPage, rrAnswer(2), rrAnswer(3)})) + "\r\n",
          {2002, 2003},
-         "Error Adding KSR Record with: R000001"},
+         kCut1},
+        {"cut before DONE and sent again whole",
+         lines(answers({rrAnswer(1, false), rrAnswer(1), rrAnswer(2), rrAnswer(3)})) + "\r\n",
+         {2001, 2002, 2003},
+         kCut1},
+        {"cut after its first page and sent again whole",
+         lines(answers({lostPage, rrAnswer(1), rrAnswer(2), rrAnswer(3)})) + "\r\n",
+         {2001, 2002, 2003},
+         "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: its first page "
+         "comes again."},
+        {"DONE and the next answer's SEQ lost",
+         lines(answers({rrAnswer(1, false), withoutSeq, rrAnswer(3)})) + "\r\n",
+         {2003},
+         kCut1 + "\nUnable to Post Order.\nError Adding KSR Record with: line 9 in RESPONSE.MVR: "
+                 "its header is missing."},
+        {"DONE and the next answer's header lines lost",
+         lines(answers({rrAnswer(1, false), withoutHeader, rrAnswer(3)})) + "\r\n",
+         {2003},
+         "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: a page holds a "
+         "second vehicle block.\nError Adding KSR Record with: line 8 in RESPONSE.MVR: its header "
+         "is missing."},
+        {"a control byte in place of a tag's first byte",
+         damaged,
+         {2001, 2003},
+         "Error Adding KSR Record with: R000002, order 2002, in RESPONSE.MVR: line 14 is "
+         "damaged."},
         {"a file that starts inside an answer",
          lines(answers({{"R/O:NOBODY", "R/OCITY:FRESNO, CA 93700", "DONE"},
                         rrAnswer(1),
@@ -286,7 +327,7 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
                         rrAnswer(3)})) +
              "\r\n",
          {2001, 2002, 2003},
-         "Error Adding KSR Record with: line 1"},
+         "Error Adding KSR Record with: line 1 in RESPONSE.MVR: its header is missing."},
         {"lines ended by CR alone",
          lines(answers({rrAnswer(1), rrAnswer(2), rrAnswer(3)}), "\r") + "\r",
          {2001, 2002, 2003},
@@ -320,7 +361,11 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
         EXPECT_EQ(RrMerge(*dm, o).Run(), static_cast<int>(c.merged.size()));
         EXPECT_EQ(user.pending(), 0);
 
-        std::vector<std::string> parties;
+        std::vector<std::string> parties, ksrs;
+        for (int n : c.merged)
+            ksrs.push_back(std::to_string(n) + "|R00000" + std::to_string(n - 2000) +
+                           "|-1|20261210|T");
+        EXPECT_EQ(ksrRows(*dm), ksrs);
         for (int n : {2001, 2002, 2003}) {
             const bool merged = std::find(c.merged.begin(), c.merged.end(), n) != c.merged.end();
             if (!merged) {
@@ -371,6 +416,61 @@ TEST(RrMergeRuns, AStopBetweenAnswersKeepsWhatMergedAndLeavesTheFile) {
     EXPECT_EQ(orderRow(*dm, 2002).substr(0, 4), "SL||");
     EXPECT_EQ(folderEntries(vendor), std::vector<std::string>{"RESPONSE.MVR"});
     EXPECT_EQ(user.pending(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RrMergeRuns, AResponseAppendedToWhileItMergesOrEmptyStays) {
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty" : "appended to");
+        DataFolderFixture ws;
+        ui::ScriptedUserDialogs user;
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders({{2001, "SL", "CA"}, {2002, "SL", "CA"}});
+        const std::string vendor = ws.tempFolder() + "rr", file = vendor + "/RESPONSE.MVR";
+        std::filesystem::create_directories(vendor);
+        writeBytes(file, empty ? std::string(" \r\n") : lines(rrAnswer(1)) + "\r\n");
+        user.expectMessage(MessageKind::Error,
+                           empty ? "File F:\\RR\\RESPONSE.MVR is empty; it was not merged or moved."
+                                 : "File F:\\RR\\RESPONSE.MVR changed while it was merged; it "
+                                   "stays where it is.");
+        MergeProgress p;
+        p.end = [&] {
+            std::ofstream(file, std::ios::binary | std::ios::app) << lines(rrAnswer(2)) + "\r\n";
+        };
+        RrMergeOptions o;
+        o.ResponseFile = file;
+        o.Shown = "F:\\RR\\RESPONSE.MVR";
+        o.ArchiveFolder = ws.tempFolder() + "archive";
+        o.Clock = [] { return kNow; };
+        EXPECT_EQ(RrMerge(*dm, o, p).Run(), empty ? 0 : 1);
+        EXPECT_EQ(user.pending(), 0);
+        EXPECT_EQ(ksrRows(*dm).size(), empty ? 0u : 1u);
+        EXPECT_EQ(orderRow(*dm, 2002).substr(0, 4), "SL||");
+        EXPECT_EQ(folderEntries(vendor), std::vector<std::string>{"RESPONSE.MVR"});
+        EXPECT_FALSE(std::filesystem::exists(o.ArchiveFolder));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A write that fails anywhere in the answer's storing: the order is stamped exactly when its
+// DMV record is there, so an answer refused is requested again.
+TEST(RrMergeRuns, AFailedWriteLeavesTheOrderStampedOnlyWithItsRecord) {
+    expectStampOnlyWithRecord(2001, "R000001", [](DataFolderFixture& ws, TMyDataModule& dm) {
+        const std::string vendor = ws.tempFolder() + "rr";
+        std::filesystem::create_directories(vendor);
+        writeBytes(vendor + "/RESPONSE.MVR", lines(rrAnswer(1)) + "\r\n");
+        RrMergeOptions o;
+        o.ResponseFile = vendor + "/RESPONSE.MVR";
+        o.ArchiveFolder = ws.tempFolder() + "archive";
+        o.Clock = [] { return kNow; };
+        RrMerge(dm, o).Run();
+    });
 }
 
 }  // namespace

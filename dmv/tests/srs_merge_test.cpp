@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
+#include "data/data_folder_maker.h"
 #include "data/data_module.h"
+#include "data/table_dictionary.h"
+#include "dmv/answer_file.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
+#include "platform/ui/silent_user_dialogs.h"
 #include "support/data_folder_fixture.h"
 #include "support/dmv_test_records.h"
 #include "support/merge_test_tables.h"
+#include "xb_fault.h"
 
 namespace {
 
@@ -164,10 +171,12 @@ class SrsMergeTest : public ::testing::Test {
     // The file's errors in one message, `first` before those of the last two answers.
     void expectRefusals(int stored, const std::string& first = "") {
         user_
-            .expectMessage(MessageKind::Error,
-                           QString::fromStdString(
-                               first + "Order Number: 9999 not found.  Unable to Merge Record\n"
-                                       "Error Adding KSR Record with: 13000007"))
+            .expectMessage(
+                MessageKind::Error,
+                QString::fromStdString(
+                    first + "Order Number: 9999 not found.  Unable to Merge Record (13000006 "
+                            "in ANS0613.ABC)\nError Adding KSR Record with: 13000007, order "
+                            "12AB, in ANS0613.ABC: its order number is not a number."))
             .expectMessage(MessageKind::Information,
                            "Merge Complete: \r\r" + QString::number(stored) + " Records Merged.");
     }
@@ -291,7 +300,7 @@ TEST_F(SrsMergeTest, AnOrderLockedElsewhereIsReportedAndTheOthersMerged) {
     OrderLockHolder other(dm_->tbSingleOrder.DatabaseName(), 1003);
     ASSERT_TRUE(other.holding());
 
-    expectRefusals(4, "Unable to Update Record: 1003\n");
+    expectRefusals(4, "Unable to Update Record: 1003 (13000003 in ANS0613.ABC)\n");
     EXPECT_EQ(merge(file_, {"", false, false, false, false}), 4);
     other.release();
 
@@ -362,7 +371,9 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
              return joinedLines(l, "\r\n");
          },
          {1001},
-         "Error Adding KSR Record with: 13000002\nError Adding KSR Record with: 13000003"},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 5 is longer "
+         "than a record.\nError Adding KSR Record with: 13000003 in ANS0613.ABC: its header is "
+         "missing."},
         {"a file that starts inside an answer",
          [] {
              auto l = threeAnswers();
@@ -371,7 +382,26 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
              return joinedLines(l, "\n");
          },
          {1001, 1002, 1003},
-         "Error Adding KSR Record with: 13000009"},
+         "Error Adding KSR Record with: 13000009 in ANS0613.ABC: its header is missing."},
+        {"two records that lost the line end between them",
+         [] {
+             auto l = threeAnswers();
+             l[4] += l[5];  // 000002's vehicle line runs into its owner line
+             l.erase(l.begin() + 5);
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1003},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 5 is longer "
+         "than a record."},
+        {"a record whose code lost its first byte",
+         [] {
+             auto l = threeAnswers();
+             l[5][6] = '\0';
+             return joinedLines(l, "\n");
+         },
+         {1001, 1003},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 6 does not "
+         "begin with a record code."},
         {"lines ended by CR alone",
          [] { return joinedLines(threeAnswers(), "\r"); },
          {1001, 1002, 1003},
@@ -413,7 +443,11 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
         EXPECT_EQ(SrsMerge(*dm, o).Run(), static_cast<int>(c.merged.size()));
         EXPECT_EQ(user.pending(), 0);
 
-        std::vector<std::string> parties;
+        std::vector<std::string> parties, ksrs;
+        for (const std::string& k : ksrRows(*dm)) ksrs.push_back(k.substr(0, 4));
+        std::vector<std::string> expectedKsrs;
+        for (int n : c.merged) expectedKsrs.push_back(std::to_string(n));
+        EXPECT_EQ(ksrs, expectedKsrs);
         for (int n : {1001, 1002, 1003, 1006}) {
             const bool merged = std::find(c.merged.begin(), c.merged.end(), n) != c.merged.end();
             const std::string now = orderRow(*dm, n);
@@ -455,8 +489,9 @@ TEST(SrsMergeRuns, StopArchivesAndManyErrors) {
                                      {{15, "121526"}, {67, std::to_string(5000 + i)}}));
     std::string manyErrors;
     for (int i = 10; i < 30; ++i)
-        manyErrors +=
-            "Order Number: " + std::to_string(5000 + i) + " not found.  Unable to Merge Record\n";
+        manyErrors += "Order Number: " + std::to_string(5000 + i) +
+                      " not found.  Unable to Merge Record (130000" + std::to_string(i) +
+                      " in ANS0613.ABC)\n";
     manyErrors += "and 5 more.";
     const StopCase cases[] = {
         {"stopped after the first answer",
@@ -511,6 +546,155 @@ TEST(SrsMergeRuns, StopArchivesAndManyErrors) {
             EXPECT_EQ(orderRow(*dm, 1002).substr(0, 4), "SL||");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string oneAnswerFile(int answers, int order) {
+    std::string text;
+    for (int i = 1; i <= answers; ++i) {
+        char control[8];
+        std::snprintf(control, sizeof control, "%06d", i);
+        text += recordLine(control, "IR", {{15, "121526"}, {67, std::to_string(order)}}) + "\r\n";
+        text += recordLine(control, "A2", {{9, "OWNER"}, {69, "FRESNO"}}) + "\r\n";
+    }
+    return text;
+}
+
+// A data folder made before D_LINES was widened: its KSR.DBF holds four digits there.
+void narrowKsrTable(const std::string& folder) {
+    datadict::TableDef ksr = *datadict::findTable("KSR.DBF");
+    for (datadict::ColumnDef& c : ksr.columns)
+        if (c.name == "D_LINES") c.width = 4;
+    for (const std::string& f : {ksr.fileName, ksr.memoFile(), ksr.indexFile})
+        std::filesystem::remove(folder + f);
+    datadict::CreateTableFile(ksr, folder);
+    datadict::CreateIndexFile(ksr, folder);
+}
+
+TEST(SrsMergeRuns, MoreAnswersThanTheOrdinalColumnOnceHeldAllStore) {
+    constexpr int kAnswers = 10001;
+    for (const bool oldFolder : {false, true}) {
+        SCOPED_TRACE(oldFolder ? "a data folder made before" : "a new data folder");
+        DataFolderFixture ws;
+        if (oldFolder) narrowKsrTable(ws.dataFolder());
+        ui::ScriptedUserDialogs user;
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders({{1001, "SL", "CA"}});
+        const std::string file = ws.dataFolder() + "ANS0613.ABC";
+        writeBytes(file, oneAnswerFile(kAnswers, 1001));
+        user.expectMessage(MessageKind::Information,
+                           "Merge Complete: \r\r" + QString::number(kAnswers) + " Records Merged.");
+        SrsMergeOptions o;
+        o.MergeDate = file;
+        o.Clock = [] { return kNow; };
+        EXPECT_EQ(SrsMerge(*dm, o).Run(), kAnswers);
+        EXPECT_EQ(user.pending(), 0);
+        const std::vector<std::string> ksrs = ksrRows(*dm);
+        ASSERT_EQ(ksrs.size(), static_cast<size_t>(kAnswers));
+        EXPECT_EQ(ksrs[9998], "1001|13009999|9999|20261215|F");
+        EXPECT_EQ(ksrs.back(),
+                  oldFolder ? "1001|13010001|9999|20261215|F" : "1001|13010001|10001|20261215|F");
+        EXPECT_EQ(orderRow(*dm, 1001).substr(0, 11), "SL|13010001");
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+TEST(SrsMergeRuns, TheControlNumberTakesOnlyLettersAndDigitsOfTheFileName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/data/Voskard/ANS0613.ABC", "13"}, {"Q:\\Voskard\\ANS0613.ABC", "13"},
+        {"/data/Voskard/A.ASA", "AA"},       {"Q:\\Voskard\\A.ASA", "AA"},
+        {"/data/Voskard/B.ABCD", "BA"},
+    };
+    for (const auto& [file, prefix] : cases)
+        EXPECT_EQ(SrsMerge::answerKey(file, "000023IR"), std::string(prefix) + "000023") << file;
+}
+
+struct NoAnswersCase {
+    const char* what;
+    std::string name, bytes, message;
+};
+
+TEST(SrsMergeRuns, FilesWithoutAnswersAreRefusedAndStay) {
+    const std::string requests = std::string(6, ' ') + "1" + std::string(73, 'R');
+    const NoAnswersCase cases[] = {
+        {"the request file waiting to be sent", "Todays.ABC", requests + requests,
+         "File Q:\\Voskard\\Todays.ABC is a request file waiting to be sent; it was not merged or "
+         "moved."},
+        {"request records under another name", "R0613.abc", requests,
+         "File Q:\\Voskard\\R0613.abc is a request file waiting to be sent; it was not merged or "
+         "moved."},
+        {"an empty file", "E0613.ABC", "\r\n  \r\n",
+         "File Q:\\Voskard\\E0613.ABC is empty; it was not merged or moved."},
+    };
+    DataFolderFixture ws;
+    std::unique_ptr<TMyDataModule> dm = ws.openModule();
+    insertOrders({{1001, "SL", "CA"}});
+    const std::string before = orderRow(*dm, 1001);
+    writeBytes(ws.dataFolder() + "A0613.ABC", oneAnswerFile(1, 1001));
+    for (const NoAnswersCase& c : cases) writeBytes(ws.dataFolder() + c.name, c.bytes);
+    // Offered: every file but the requests.
+    EXPECT_EQ(dmvmerge::srsAnswerFiles(ws.dataFolder(), "ABC"),
+              (std::vector<std::string>{"A0613.ABC", "E0613.ABC"}));
+    for (const NoAnswersCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::ScriptedUserDialogs user;
+        user.expectMessage(MessageKind::Error, QString::fromStdString(c.message));
+        SrsMergeOptions o;
+        o.MergeDate = ws.dataFolder() + c.name;
+        o.Shown = "Q:\\Voskard\\" + c.name;
+        o.Cst = "abc";
+        o.Clock = [] { return kNow; };
+        EXPECT_EQ(SrsMerge(*dm, o).Run(), 0);
+        EXPECT_EQ(user.pending(), 0);
+        EXPECT_TRUE(std::filesystem::exists(o.MergeDate));
+        EXPECT_EQ(orderRow(*dm, 1001), before);
+        EXPECT_TRUE(ksrRows(*dm).empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(ws.dataFolder() + "Merged"));
+}
+
+TEST(SrsMergeRuns, AFileAppendedToWhileItMergesStays) {
+    DataFolderFixture ws;
+    ui::ScriptedUserDialogs user;
+    std::unique_ptr<TMyDataModule> dm = ws.openModule();
+    insertOrders({{1001, "SL", "CA"}, {1002, "SL", "CA"}});
+    const std::string file = ws.dataFolder() + "ANS0613.ABC";
+    writeBytes(file, oneAnswerFile(1, 1001));
+    const std::string later = recordLine("000002", "IR", {{15, "121526"}, {67, "1002"}}) + "\r\n";
+    user.expectMessage(MessageKind::Error,
+                       "File ANS0613.ABC changed while it was merged; it stays where it is.")
+        .expectMessage(MessageKind::Information, "Merge Complete: \r\r1 Records Merged.");
+    MergeProgress p;
+    p.end = [&] { std::ofstream(file, std::ios::binary | std::ios::app) << later; };
+    SrsMergeOptions o;
+    o.MergeDate = file;
+    o.Shown = "ANS0613.ABC";
+    o.Clock = [] { return kNow; };
+    EXPECT_EQ(SrsMerge(*dm, o, p).Run(), 1);
+    EXPECT_EQ(user.pending(), 0);
+    EXPECT_EQ(ksrRows(*dm), std::vector<std::string>{"1001|13000001|1|20261215|F"});
+    EXPECT_EQ(orderRow(*dm, 1002).substr(0, 4), "SL||");
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+}  // namespace
+
+namespace {
+
+// A write that fails anywhere in the answer's storing: the order is stamped exactly when its
+// DMV record is there, so an answer refused is requested again.
+TEST(SrsMergeRuns, AFailedWriteLeavesTheOrderStampedOnlyWithItsRecord) {
+    expectStampOnlyWithRecord(1001, "13000001", [](DataFolderFixture& ws, TMyDataModule& dm) {
+        const std::string file = ws.dataFolder() + "ANS0613.ABC";
+        writeBytes(file, oneAnswerFile(1, 1001));
+        SrsMergeOptions o;
+        o.MergeDate = file;
+        o.Clock = [] { return kNow; };
+        SrsMerge(dm, o).Run();
+    });
 }
 
 }  // namespace

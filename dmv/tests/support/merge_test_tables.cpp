@@ -1,5 +1,7 @@
 #include "support/merge_test_tables.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,9 @@
 #include "data/order.h"
 #include "data/record_fields.h"
 #include "data/rli.h"
+#include "platform/ui/silent_user_dialogs.h"
+#include "support/data_folder_fixture.h"
+#include "xb_fault.h"
 
 namespace {
 
@@ -114,3 +119,25 @@ std::vector<std::string> folderEntries(const std::string& folder) {
 OrderLockHolder::OrderLockHolder(const std::string& folder, int order)
     : RecordLockHolder(folder, "JOB.DBF", "JOB.CDX",
                        [order](TXbDataSet& ds) { return ds.Locate("ORDER", Variant(order), 0); }) {}
+
+void expectStampOnlyWithRecord(
+    int order, const std::string& control,
+    const std::function<void(DataFolderFixture&, TMyDataModule&)>& merge) {
+    bool passedTheLastWrite = false;
+    for (int64_t n = 1; !passedTheLastWrite; ++n) {
+        SCOPED_TRACE(n);
+        DataFolderFixture ws;
+        ui::SilentUserDialogs user;  // each failure has its own message
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders({{order, "SL", "CA"}});
+        xbfault::SetPlan({xbfault::kWrite, n, xbfault::Action::Fail});
+        merge(ws, *dm);
+        passedTheLastWrite = !xbfault::Fired();
+        xbfault::ClearPlan();
+        const bool stored = ksrRows(*dm).size() == 1;
+        const std::string row = orderRow(*dm, order);
+        const std::string stamped = "SL|" + control + "|1";
+        EXPECT_EQ(row.substr(0, stored ? stamped.size() : 6), stored ? stamped : "SL||0|") << row;
+        ASSERT_LT(n, 200);
+    }
+}

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/date_format.h"
 #include "support/record_lock_holder.h"
 
+class DataFolderFixture;
 class TMyDataModule;
 
 // What the merge tests put into a data folder and read back from it.
@@ -35,6 +37,13 @@ std::string orderRow(TMyDataModule& dm, int order);
 void writeBytes(const std::string& file, const std::string& text);
 // The names in a folder, sorted ("name/" for folders).
 std::vector<std::string> folderEntries(const std::string& folder);
+
+// Runs a merge once for each write it makes, that write failing, each time in a new data folder
+// holding order `order`: `merge` writes its file and merges it. Afterwards the order carries
+// the answer's control number `control` exactly when KSR.DBF holds the answer's record.
+void expectStampOnlyWithRecord(
+    int order, const std::string& control,
+    const std::function<void(DataFolderFixture&, TMyDataModule&)>& merge);
 
 // Another workstation: a child process holding the record lock of an order's JOB.DBF row
 // until release() (or destruction).
