@@ -2,7 +2,9 @@
 // the user would after a restart: every vehicle becomes exactly one order.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <stdexcept>
 
 #include "app/esheet/esheet_sheet.h"
 #include "data/data_module.h"
@@ -38,24 +40,29 @@ std::map<std::string, int> ordersByPlate(TMyDataModule& dm) {
     return plates;
 }
 
+// Each step runs in a child process of its own, as a program started anew: the quick-entry sheet
+// belongs to the running program, so a restart after the kill finds the rows the killed one left.
 TEST(ESheetKill, APostKilledAtAnyWritePostsEachRowOnce) {
     ui::SilentUserDialogs user;
+    constexpr int64_t kNever = INT64_MAX;
     bool finished = false;
     int killed = 0;
     for (int64_t n = 1; !finished && n < 200; ++n) {
         SCOPED_TRACE(n);
         DataFolderFixture ws;
-        fillPage(*ws.openModule());
+        ASSERT_TRUE(RunKilledAtWrite(ws, kNever, fillPage));
         finished =
             RunKilledAtWrite(ws, n, [](TMyDataModule& dm) { esheet::PostSheet(dm, "BAYTOW"); });
         if (!finished) ++killed;
-
-        auto dm = ws.openModule();
-        esheet::PostSheet(*dm, "BAYTOW");  // Save Record pressed again
+        // Save Record pressed again after the restart: the page is left empty.
+        EXPECT_TRUE(RunKilledAtWrite(ws, kNever, [](TMyDataModule& dm) {
+            esheet::PostSheet(dm, "BAYTOW");
+            TXbDataSet& sheet = dm.tbESheets;
+            for (sheet.First(); !sheet.Eof(); sheet.Next())
+                if (!rec::text(sheet, "LIC").empty()) throw std::runtime_error("a row is left");
+        }));
         const std::map<std::string, int> once = {{"ONE", 1}, {"TWO", 1}};
-        EXPECT_EQ(ordersByPlate(*dm), once);
-        TXbDataSet& sheet = dm->tbESheets;
-        for (sheet.First(); !sheet.Eof(); sheet.Next()) EXPECT_EQ(rec::text(sheet, "LIC"), "");
+        EXPECT_EQ(ordersByPlate(*ws.openModule()), once);
     }
     EXPECT_TRUE(finished);
     EXPECT_GT(killed, 5);

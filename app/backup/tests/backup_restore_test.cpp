@@ -424,7 +424,7 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
              return set;
          },
          Damage::None, true,
-         "\"NEWSPAPE.DBF\" in the archive is not a sound table: it has no field NEWSPAPER. "
+         "\"NEWSPAPE.DBF\" in the archive is not a sound table: it has no field ADDRESS1. "
          "Nothing was restored."},
         {"the customers' table as JOB.DBF",
          [](const Snapshot& today) {
@@ -441,15 +441,16 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
              const ScratchDir later;
              auto set = tableSet(today, "JOB");
              for (const Entry& e : set) writeFile(later.file(e.name), e.data);
-             const ToolRun run = RunXbtool({"append", later.file("JOB.DBF"), "ORDER=1001",
-                                            "FACTS=towed from the harbor"});
+             const ToolRun run = RunXbtool(
+                 {"append", later.file("JOB.DBF"), "ORDER=1001", "FACTS=towed from the harbor"});
              EXPECT_EQ(run.status, 0) << run.err;
              set[0].data = readFile(later.file("JOB.DBF"));
              set[1].data = readFile(later.file("JOB.CDX"));
              return set;
          },
          Damage::None, true,
-         "\"JOB.DBF\" in the archive is not a sound table: MEMO Nothing was restored."},
+         "\"JOB.DBF\" in the archive is not a sound table: Memo record is bad in JOB.FPT Nothing "
+         "was restored."},
         {"a symbolic link",
          [](const Snapshot&) {
              return std::vector<Entry>{{"CONTROL.DBF", "/etc/passwd", Kind::Link}};
