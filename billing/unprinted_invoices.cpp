@@ -12,6 +12,7 @@
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_disk.h"
+#include "xb_error.h"
 
 namespace billing {
 
@@ -50,12 +51,17 @@ void UnprintedInvoices::Note(const IssuedInvoice& invoice) {
 
 void UnprintedInvoices::Keep(const std::vector<IssuedInvoice>& left) {
     GSO_DiskFile probe(file_, true, true);
-    if (!probe.Exists() && left.empty()) return;
+    if (left.empty()) {
+        // Nothing left to name: the data folder holds no list.
+        if (probe.Exists() && !xbRemoveFile(probe.FileName()))
+            throw EXbError(XbMsg::WriteError, {probe.FileName()});
+        return;
+    }
     auto file = openList(file_);
     std::string text;
     for (const IssuedInvoice& invoice : left) text += lineOf(invoice);
     file->TruncateAt(0);
-    if (!text.empty()) file->WriteAt(0, text.data(), static_cast<uint32_t>(text.size()));
+    file->WriteAt(0, text.data(), static_cast<uint32_t>(text.size()));
     file->FlushFile();
     file->CloseFile();
 }
