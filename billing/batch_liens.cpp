@@ -1,5 +1,6 @@
 #include "billing/batch_liens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -58,6 +59,34 @@ std::vector<WorkRow> workList(TMyDataModule& dm, TOrder& order) {
     return rows;
 }
 
+// The orders whose line could not be written, by reason: a full disk fails every order alike
+// and is said once, with the reason, at the end of the run.
+class FailedOrders {
+  public:
+    void add(const std::string& reason, int order) {
+        auto at = std::find_if(failures_.begin(), failures_.end(),
+                               [&](const auto& f) { return f.first == reason; });
+        if (at != failures_.end())
+            at->second.push_back(order);
+        else
+            failures_.push_back({reason, {order}});
+    }
+    void show() const {
+        constexpr size_t kMostNamed = 20;
+        for (const auto& [reason, orders] : failures_) {
+            std::string text = "Unable to Post Detail for Order: ";
+            for (size_t i = 0; i < orders.size() && i < kMostNamed; ++i)
+                text += (i ? ", " : "") + std::to_string(orders[i]);
+            if (orders.size() > kMostNamed)
+                text += " and " + std::to_string(orders.size() - kMostNamed) + " more";
+            ui::information(ui::fromAnsi(text + "\r\n\r\n" + reason));
+        }
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::vector<int>>> failures_;
+};
+
 class BatchLiensRun {
   public:
     BatchLiensRun(BillingContext& b, TDateTime date)
@@ -74,6 +103,7 @@ class BatchLiensRun {
             ++considered;
             billOrder(row);
         }
+        failed_.show();
         return considered;
     }
 
@@ -119,9 +149,8 @@ class BatchLiensRun {
             line.InsertNew();
             ++customer.Count;
             if (!customer.Save()) throw std::runtime_error("customer moved");
-        } catch (const std::exception&) {
-            ui::information(
-                ui::fromAnsi("Unable to Post Detail for Order: " + std::to_string(row.LienNo)));
+        } catch (const std::exception& e) {
+            failed_.add(e.what(), row.LienNo);
         }
     }
 
@@ -130,6 +159,7 @@ class BatchLiensRun {
     TDateTime date_;
     RunPrices prices_;
     TOrder order_;
+    FailedOrders failed_;
 };
 
 }  // namespace

@@ -121,8 +121,10 @@ bool ReverseInvoices(TMyDataModule& dm, TDateTime day, int& reversed,
         for (invoices.First(); !invoices.Eof(); invoices.Next()) {
             if (progress) progress(++row, rows);
             if (dayOf(rec::date(invoices, "IDATE")) != dayOf(day)) continue;
-            if (invoices.IsRecordDeleted()) invoices.RecallRecord();
             const int invNo = rec::integer(invoices, "INVNO");
+            // A payment is no invoice: it stays, and the lines numbered 0 are still pending.
+            if (IsPaymentNumber(invNo)) continue;
+            if (invoices.IsRecordDeleted()) invoices.RecallRecord();
             linesDeleted += deleteLinesOf(detail, invNo);
             invoices.Delete();
             ++reversed;

@@ -25,8 +25,9 @@ int FixInvoices(TMyDataModule& dm, TDateTime day, bool portrait);
 void FixInvoicesCommand(BillingContext& b);
 
 // Removes the invoices of that day and their lines (chosen by number), and packs the tables
-// that lost rows; `progress` (row, rows) follows the walk of the ledger. False, with nothing
-// deleted, when another workstation holds a billing table. The invoices removed in `reversed`.
+// that lost rows; the day's payments stay; `progress` (row, rows) follows the walk of the ledger.
+// False, with nothing deleted, when another workstation holds a billing table. The invoices removed
+// in `reversed`.
 bool ReverseInvoices(TMyDataModule& dm, TDateTime day, int& reversed,
                      const std::function<void(int, int)>& progress = {});
 

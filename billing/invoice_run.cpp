@@ -9,6 +9,7 @@
 #include "billing/invoice_pages.h"
 #include "billing/invoice_total.h"
 #include "billing/ledger.h"
+#include "billing/unprinted_invoices.h"
 #include "data/company.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
@@ -49,7 +50,8 @@ void setInvoiceNumber(TXbDataSet& detail, int record, int invNo) {
 // Numbers the group's lines and writes its ledger row; the lines as stamped. On a failure the
 // lines stamped so far get INVNO 0 again, the number is given back and the error goes on.
 std::vector<TDetailLine> recordInvoice(TMyDataModule& dm, const Group& group, int invNo,
-                                       TDateTime today, bool portrait, const std::string& notes) {
+                                       TDateTime today, bool portrait, const std::string& notes,
+                                       billing::UnprintedInvoices& unprinted) {
     TXbDataSet& detail = dm.tbDetail;
     std::vector<int> stamped;
     std::vector<TDetailLine> lines;
@@ -70,6 +72,9 @@ std::vector<TDetailLine> recordInvoice(TMyDataModule& dm, const Group& group, in
         invoice.CusCode = group.code;
         invoice.Amount = billing::InvoiceTotal(lines, portrait);
         invoice.Notes = notes;
+        // Named before the ledger row exists, so a run that dies before the page is out leaves
+        // it for the next run to name.
+        if (!lines.empty()) unprinted.Note({invNo, group.code});
         invoice.InsertNew();
     } catch (...) {
         try {
@@ -153,6 +158,9 @@ void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>
     // A filter an invoice load left must not hide the lines being stamped.
     dm.tbDetail.SetFiltered(false);
     ReportUnrecordedLines(dm);
+    billing::ReportUnprintedInvoices(dm);
+    billing::UnprintedInvoices unprinted(dm);
+    std::vector<billing::IssuedInvoice> notPrinted;
     int withoutCode = 0;
     const std::vector<Group> groups = groupByCustomer(PendingLines(dm.tbDetail), withoutCode);
     RunErrors errors;
@@ -162,7 +170,7 @@ void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>
         std::vector<TDetailLine> lines;
         try {
             invNo = billing::DrawInvoiceNumber(dm.tbControl, dm.tbInvoices);
-            lines = recordInvoice(dm, group, invNo, today, portrait, notes);
+            lines = recordInvoice(dm, group, invNo, today, portrait, notes, unprinted);
         } catch (const std::exception& e) {
             errors.add(e);
             continue;
@@ -179,10 +187,16 @@ void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>
             invoice.total = billing::InvoiceTotal(lines, portrait);
             PrintInvoice(docs, invoice, today);
         } catch (const std::exception& e) {
+            notPrinted.push_back({invNo, group.code});
             errors.add(e);
         }
     }
     joined.end();
+    try {
+        unprinted.Keep(notPrinted);
+    } catch (const std::exception& e) {
+        errors.add(e);
+    }
     dm.tbDetail.SetFiltered(false);
     if (b.showProgress) b.showProgress(false);
     if (b.busy) b.busy(false);

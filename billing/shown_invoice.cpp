@@ -7,12 +7,33 @@
 #include "data/customer.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
+#include "data/record_fields.h"
 
 namespace billing {
 
+namespace {
+
+bool hasRow(TXbDataSet& invoices) {
+    return invoices.Active() && !(invoices.Eof() && invoices.Bof());
+}
+
+}  // namespace
+
+bool StepOverPayments(TXbDataSet& invoices, bool forward) {
+    while (hasRow(invoices)) {
+        if (!IsPaymentNumber(rec::integer(invoices, "INVNO"))) return true;
+        if (forward ? invoices.Eof() : invoices.Bof()) return false;
+        if (forward)
+            invoices.Next();
+        else
+            invoices.Prior();
+    }
+    return false;
+}
+
 Currency LoadShownInvoice(TMyDataModule& dm, TInvoice& shown) {
     TXbDataSet& invoices = dm.tbInvoices;
-    if (!invoices.Active() || (invoices.Eof() && invoices.Bof())) {
+    if (!hasRow(invoices) || IsPaymentNumber(rec::integer(invoices, "INVNO"))) {
         shown.Clear();
         return Currency();
     }
@@ -21,7 +42,7 @@ Currency LoadShownInvoice(TMyDataModule& dm, TInvoice& shown) {
 }
 
 Currency RewriteInvoiceAmount(TMyDataModule& dm, TInvoice& shown, bool portraitNow) {
-    if (shown.RecNo <= 0) return Currency();
+    if (shown.RecNo <= 0 || IsPaymentNumber(shown.InvNo)) return Currency();
     const bool net = IssuedNetOfPayments(shown.Lines, shown.Amount, portraitNow);
     shown.LoadByRecNo(shown.RecNo);
     shown.Amount = InvoiceTotal(shown.Lines, net);

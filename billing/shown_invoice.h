@@ -8,20 +8,25 @@
 
 class TInvoice;
 class TMyDataModule;
+class TXbDataSet;
 struct TDetailLine;
 
 // What the Invoicing tab does to its invoice and the invoice's lines, without the window.
 // Lines are named by their detail.DBF record number (TInvoice::LineRecords).
 namespace billing {
 
+// After a move of the ledger's cursor, steps on in that direction past payments; whether it
+// stands on an invoice (false at the end of the ledger, or when it is empty).
+bool StepOverPayments(TXbDataSet& invoices, bool forward);
+
 // Loads the STATMENT.DBF row under the cursor of tbInvoices into `shown` (cleared when there
-// is none) and returns its total: the ledger's AMOUNT, the one total of an issued invoice.
-// Showing never writes.
+// is none, or when it is a payment) and returns its total: the ledger's AMOUNT, the one total of an
+// issued invoice. Showing never writes.
 Currency LoadShownInvoice(TMyDataModule& dm, TInvoice& shown);
 
 // After a change of its lines: reloads `shown` and writes to its AMOUNT the total of its
 // lines by the rule it was issued under (read from `shown` as it was before the change); the
-// total.
+// total. A payment's amount is never touched.
 Currency RewriteInvoiceAmount(TMyDataModule& dm, TInvoice& shown, bool portraitNow);
 
 // Writes a grid row back to the line at `record`: RECNO := `record`, the row's columns,

@@ -11,6 +11,7 @@
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_dbfobject.h"
 
 TMyDataModule* MyDataModule = nullptr;
 
@@ -136,6 +137,12 @@ void TMyDataModule::openStep(TXbDataSet& dataset) {
     if (&dataset == &tbESheets && !std::filesystem::exists(esheetsFile()))
         datadict::CreateTableFile(*datadict::findTable(tbESheets.TableName()), GetTempFolder());
     dataset.Open();
+    // The engine opens a memo file, and looks for a production index, only on first use: a
+    // missing one is found now, so that the start-up names it rather than a later write.
+    if (DBFObject* table = dataset.Handler()) {
+        table->MemoFile();
+        table->CheckWritable();
+    }
     // Boxes over form images read the row under this cursor: it rests where the start-up's
     // walk over the images ends, also after the tables were closed and opened again.
     if (&dataset == &tbDMVForms) {

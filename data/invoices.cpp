@@ -126,7 +126,7 @@ void TInvoice::LoadByRecNo(int recNo) {
     detail.First();
     Lines.clear();
     LineRecords.clear();
-    while (!detail.Eof()) {
+    while (!IsPaymentNumber(InvNo) && !detail.Eof()) {
         if (!detail.IsRecordDeleted() && rec::integer(detail, "INVNO") == InvNo &&
             rec::text(detail, "CUSCODE") == CusCode) {
             TDetail line;

@@ -44,6 +44,10 @@ class TDetail : public TDetailLine {
     rec::LoadedRow loaded_;
 };
 
+// A ledger row numbered 0 (or below) is a payment: it is never shown or handled as an invoice,
+// and no detail line belongs to it (lines numbered 0 are the ones not yet invoiced).
+inline bool IsPaymentNumber(int invNo) { return invNo <= 0; }
+
 // One invoice, a row of STATMENT.DBF (dataset tbInvoices), with its customer's address and its
 // detail lines.
 class TInvoice {
@@ -61,7 +65,8 @@ class TInvoice {
     // Numbers 0 but Com 1, IDate and PDate day -1.0, texts empty, no lines.
     void Clear();
     // Loads record `recNo`, its customer's copies (empty when no customer has its code) and
-    // its lines (never one marked deleted); tbDetail is left filtered to the invoice.
+    // its lines (never one marked deleted, none for a payment); tbDetail is left filtered to the
+    // invoice.
     void LoadByRecNo(int recNo);
     // Appends the invoice row, then each of the first LineCount lines as a new detail line.
     void InsertNew();

@@ -35,7 +35,8 @@ inline constexpr const char* kRestoreUnfinished =
 inline constexpr const char* kCannotStage = "%s could not be written. Nothing was restored.";
 inline constexpr const char* kCannotReplace = "%s could not be replaced. Nothing was restored.";
 inline constexpr const char* kRestoreQuestion =
-    "The tables, indexes and memo files in %s will be replaced with those in %s.\r\nContinue?";
+    "Tables of %s will be replaced, with their indexes and memo files, by those in "
+    "%s.\r\n\r\nReplaced: %s\r\n\r\nLeft as they are: %s\r\n\r\nContinue?";
 inline constexpr const char* kCannotWrite = "The backup %s could not be written.";
 inline constexpr const char* kNothingToBackUp = "%s holds no tables to back up.";
 inline constexpr const char* kOverTable =

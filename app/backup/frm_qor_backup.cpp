@@ -18,6 +18,7 @@
 #include "app/backup/exclusive_files.h"
 #include "app/backup/leftovers.h"
 #include "app/backup/restore_archive.h"
+#include "app/backup/restore_question.h"
 #include "app/backup/table_files.h"
 #include "data/data_module.h"
 #include "platform/core/text_fill.h"
@@ -192,8 +193,9 @@ void TfrmQorBackup::runRestore(const std::string& folder, const backup::ArchiveP
         ui::userDialogs().openFileName({}, QString::fromStdString(folder), kArchiveFilter);
     if (archive.isEmpty()) return;
     backup::RestoreArchive members(archive.toStdString(), folder);
-    const std::string question = FillPlaceholders(backup::msg::kRestoreQuestion,
-                                                  {drive_ + ":" + path_, archive.toStdString()});
+    const std::string question =
+        backup::RestoreQuestion(drive_ + ":" + path_, archive.toStdString(), members.members(),
+                                backup::listTableFiles(folder));
     if (!ui::askYesNo(QString::fromStdString(question))) return;
     showWork(true);
     backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));

@@ -59,10 +59,48 @@ bool notAPlainFile(zip_t* zip, zip_uint64_t i) {
     return type != 0 && type != S_IFREG;
 }
 
-// Opens a staged table the way the program will and checks it as xbtool check does: its
-// production index and memo file must open, its header must count the rows its length holds,
-// and every tag must hold exactly its records' keys. Throws BackupError naming the member and
-// the reason.
+// Type letters the program reads alike (a number may be stored as N or F).
+char typeClass(char type) { return type == 'F' ? 'N' : type; }
+
+// Empty when the table has exactly the fields the program keeps in a table of that name (the
+// same names and types, in any order; widths are not compared: the program addresses fields by
+// name), else the first difference. A table the program does not know is not compared.
+std::string fieldDifference(TableWithIndexes& table, const std::string& member) {
+    const datadict::TableDef* def = datadict::findTable(member);
+    if (!def || def->folder != datadict::TableFolder::Data) return "";
+    std::map<std::string, char> held;
+    for (int n = 1; n <= table.FieldCount(); ++n)
+        held.emplace(upper(table.FieldNameAt(n)), typeClass(table.FieldTypeAt(n)));
+    for (const datadict::ColumnDef& column : def->columns) {
+        const auto at = held.find(column.name);
+        if (at == held.end()) return "it has no field " + column.name + ".";
+        if (at->second != column.typeLetter())
+            return std::string("field ") + column.name + " is of type " + at->second + ", not " +
+                   column.typeLetter() + ".";
+        held.erase(at);
+    }
+    if (!held.empty()) return "it has a field " + held.begin()->first + " that this table has not.";
+    return "";
+}
+
+// Reads every memo that the table's rows point to: a memo file of another generation than
+// its table holds other blocks, or fewer, than the pointers ask for (the engine's error).
+void readEveryMemo(TableWithIndexes& table) {
+    std::vector<int> memoFields;
+    for (int n = 1; n <= table.FieldCount(); ++n)
+        if (table.IsMemoField(n)) memoFields.push_back(n);
+    if (memoFields.empty()) return;
+    for (int32_t record = 1; record <= table.RecordCount(); ++record) {
+        table.GotoRecord(record);
+        for (int n : memoFields) table.MemoTextAt(n);
+    }
+}
+
+// Opens a staged table the way the program will and checks it as xbtool check does: a table
+// of the program must have the fields it keeps there, its production index and memo file must
+// open, its header must count the rows its length holds, every memo its rows point to must be
+// readable, and every tag must hold exactly its records' keys. Throws BackupError naming the
+// member and the reason.
 void checkStagedTable(const std::string& stage, const std::string& member) {
     const std::string path = (fs::path(stage) / member).string();
     const auto unsound = [&](const std::string& reason) {
@@ -70,6 +108,8 @@ void checkStagedTable(const std::string& stage, const std::string& member) {
     };
     try {
         TableWithIndexes table(path, /*shared=*/false, /*readWrite=*/false);
+        if (const std::string fields = fieldDifference(table, member); !fields.empty())
+            throw unsound(fields);
         const std::string production = table.ProductionIndexName();
         if ((table.FlagBits() & 1) != 0 && !xbFileExists(production))
             throw EXbError(XbMsg::FileNotFound, {fs::path(production).filename().string()});
@@ -78,6 +118,7 @@ void checkStagedTable(const std::string& stage, const std::string& member) {
             throw EXbError(XbMsg::FileNotFound, {stemOf(member) + ".FPT"});
         if (const std::string problem = xbCheckRecordCount(table); !problem.empty())
             throw unsound(problem + ".");
+        readEveryMemo(table);
         for (GSobjIndexFile* file : table.Indexes())
             for (int t = 0; t < file->TagCount(); ++t) {
                 GSobjIndexTag& tag = *file->TagByIndex(t);

@@ -53,9 +53,34 @@ TOrder orderOfRow(TXbDataSet& sheet, const std::string& customerCode) {
     return o;
 }
 
+// FACTS, which the sheet never shows, holds the number a row is being posted as: written before
+// the order is, cleared with the row. A post killed in between leaves the mark, and the next
+// post finds the order.
+constexpr const char* kMark = "FACTS";
+
+void markRow(TXbDataSet& sheet, const std::string& mark) {
+    sheet.Edit();
+    rec::putText(sheet, kMark, mark);
+    sheet.Post();
+}
+
+// Whether the order the row is marked with was written from this row (same customer and
+// vehicle) by a post that died before it blanked the row.
+bool postedBefore(TMyDataModule& data, TXbDataSet& sheet, const TOrder& row) {
+    const std::string mark = rec::trimmed(sheet, kMark);
+    if (mark.empty() || mark.find_first_not_of("0123456789") != std::string::npos ||
+        mark.size() > 9)
+        return false;
+    TXbDataSet& orders = data.tbSingleOrder;
+    if (!orders.Locate("ORDER", Variant(std::stoi(mark)), 0)) return false;
+    return rec::text(orders, "CUSTOMER") == row.Customer && rec::text(orders, "LIC") == row.Lic &&
+           rec::text(orders, "VIN") == row.Vin;
+}
+
 void blankRow(TXbDataSet& sheet) {
     sheet.Edit();
-    for (const char* column : {"LIC", "VIN", "YEAR", "STATE", "MAKE", "MODEL", "TYPE", "REFER"})
+    for (const char* column :
+         {"LIC", "VIN", "YEAR", "STATE", "MAKE", "MODEL", "TYPE", "REFER", kMark})
         rec::putText(sheet, column, "");
     rec::putText(sheet, "PDAGENCY", "F");
     sheet.Post();
@@ -87,10 +112,13 @@ PostOutcome PostSheet(TMyDataModule& data, const std::string& customerCode) {
         if (!filled(sheet)) continue;
         try {
             TOrder order = orderOfRow(sheet, customerCode);
-            order.Order = ordernumbers::DrawNext(data.tbControl, data.tbSingleOrder);
-            // Another workstation may have written that number since: the row stays for the
-            // next save.
-            if (!order.InsertNew()) continue;
+            if (!postedBefore(data, sheet, order)) {
+                order.Order = ordernumbers::DrawNext(data.tbControl, data.tbSingleOrder);
+                markRow(sheet, std::to_string(order.Order));
+                // Another workstation may have written that number since: the row stays for
+                // the next save.
+                if (!order.InsertNew()) continue;
+            }
         } catch (const std::exception& e) {
             if (sheet.State() != dsBrowse) sheet.Cancel();
             ui::error(ui::fromAnsi(e.what()));

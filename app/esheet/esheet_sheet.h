@@ -21,9 +21,11 @@ struct PostOutcome {
 // Posts every row with a VIN or a plate as a new order of `customerCode`, numbered from the
 // order counter under its lock, and blanks the row but its possession date, charges, expiry
 // and customer code. A row whose order number another order already holds is left as it was
-// and not counted. A conversion (YEAR, EXP), a counter or an insert failure stops the post at
-// that row with its message; a failure blanking a posted row says "Unable to Save Order" and
-// goes on. Shows "%d Records Posted" when a complete post wrote any order.
+// and not counted. A row is marked with its number before its order is written, so a row left
+// by a post that died after the insert is blanked, not posted again. A conversion (YEAR, EXP), a
+// counter or an insert failure stops the post at that row with its message; a failure blanking a
+// posted row says "Unable to Save Order" and goes on. Shows "%d Records Posted" when a complete
+// post wrote any order.
 PostOutcome PostSheet(TMyDataModule& data, const std::string& customerCode);
 
 // The lien fee of a row's lien class: 70.00 for SV and VV, else 100.00.

@@ -74,6 +74,15 @@ void fillInvoiceDetail(MainWindowAccess& frm, const std::string& invNoText) {
     tab.tmpItemDetails->setLines(shown.Lines, shown.LineRecords);
 }
 
+// The record bar's moves pass over payments; Prior and Next with no invoice that way stay.
+void moveInvoices(TXbDataSet& invoices, RecordMove move) {
+    const int from = invoices.RecNo();
+    moveRecord(invoices, move);
+    const bool forward = move == RecordMove::First || move == RecordMove::Next;
+    const bool step = move == RecordMove::Prior || move == RecordMove::Next;
+    if (!billing::StepOverPayments(invoices, forward) && step && from > 0) invoices.SetRecNo(from);
+}
+
 void showAgain(MainWindowAccess& frm) {
     billing::RewriteInvoiceAmount(frm.dm(), *frm.ShownInvoice, portrait(frm));
     fillInvoiceDetail(frm, "");
@@ -122,9 +131,9 @@ void findInvoice(MainWindowAccess& frm) {
     invoices.SetFiltered(false);
     bool isNumber = false;
     const int number = dialog.Edit1->text().trimmed().toInt(&isNumber);
-    if (!isNumber || !invoices.Locate("INVNO", Variant(number), 0)) {
+    if (!isNumber || IsPaymentNumber(number) || !invoices.Locate("INVNO", Variant(number), 0)) {
         // The first invoice under the cursor is the one shown.
-        invoices.First();
+        moveInvoices(invoices, RecordMove::First);
         fillInvoiceDetail(frm, "");
         ui::information("Invoice Not Found.");
         return;
@@ -138,7 +147,7 @@ void showFirstInvoice(MainWindowAccess& frm) {
     if (invoices.Active()) {
         invoices.SetFiltered(false);
         invoices.First();
-        if (!invoices.Eof() || !invoices.Bof()) return showInvoiceFound(frm);
+        if (billing::StepOverPayments(invoices, true)) return showInvoiceFound(frm);
     }
     frm.tsInvoice->lblNoInvoices->show();
 }
@@ -194,7 +203,7 @@ void bindInvoicingHandlers(MainWindowAccess& frm) {
         bindReported(
             frm, moves[i].first,
             [&frm, move = moves[i].second] {
-                moveRecord(frm.dm().tbInvoices, move);
+                moveInvoices(frm.dm().tbInvoices, move);
                 fillInvoiceDetail(frm, "");
             },
             moveButtons[i]);

@@ -154,6 +154,43 @@ TEST_F(InvoicingTab, FindShowsTheInvoiceOrSaysItIsNotFound) {
     EXPECT_EQ(f.frm->ShownInvoice->InvNo, 3001);
 }
 
+// A payment (number 0) is never an invoice: the tab passes over it, shows none of the pending
+// lines of its customer, and Save, Delete and Find leave the payment and the lines as stored.
+TEST_F(InvoicingTab, APaymentIsNeverShownAsAnInvoice) {
+    invoice(0, "ACME", "-50.00", "");
+    line(5009, 0, {{"LIEN_FEE", "30.00"}});
+    start();
+    TXbDataSet& invoices = f.frm->DataModule->tbInvoices;
+    const std::pair<const char*, const char*> moves[] = {{"btnIvFirstClick", "3001"},
+                                                         {"btnIvPriorClick", "3001"},
+                                                         {"btnIvLastClick", "3002"},
+                                                         {"btnIvNextClick", "3002"},
+                                                         {"btnIvPriorClick", "3001"}};
+    for (const auto& [button, shown] : moves) {
+        call(button);
+        EXPECT_EQ(tab->edInvNo->text().toStdString(), shown) << button;
+        EXPECT_EQ(invoices.FieldByName("INVNO").AsInteger(), std::stoi(shown)) << button;
+    }
+    find("0", false);
+    EXPECT_EQ(tab->edInvNo->text(), "3001");
+
+    // Opened on the payment's own row (as the Accounting tab may), the tab shows nothing.
+    invoices.First();
+    ASSERT_EQ(invoices.FieldByName("INVNO").AsInteger(), 0);
+    f.frm->FillInvoiceDetail("", "");
+    EXPECT_EQ(tab->edInvNo->text(), "");
+    EXPECT_EQ(tab->tmpItemDetails->rowCount(), 0);
+    tab->cxGrid1->setCurrentIndex(tab->tmpItemDetails->index(0, 2));
+    call("btnIvSaveClick");
+    call("btnIvDeleteClick");
+    EXPECT_EQ(storedAmount(3), "-50.00");
+    EXPECT_EQ(xbTrimBoth(storedColumn(f.ws.dataFolder(), "detail.DBF", 4, "LIEN_FEE")), "30.00");
+    TXbDataSet& detail = f.frm->DataModule->tbDetail;
+    detail.SetFiltered(false);
+    detail.SetRecNo(4);
+    EXPECT_FALSE(detail.IsRecordDeleted());
+}
+
 // Picked before any invoice was found, the tab shows the first invoice, or says there is none.
 TEST(InvoicingTabPicked, ShowsTheFirstInvoiceOrSaysThereIsNone) {
     for (const bool anyInvoice : {true, false}) {

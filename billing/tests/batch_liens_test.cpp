@@ -10,8 +10,10 @@
 #include "data/data_module.h"
 #include "data/rates.h"
 #include "data/record_fields.h"
+#include "platform/paths/windows_path.h"
 #include "support/billing_kit.h"
 #include "xb_dataset.h"
+#include "xb_fault.h"
 
 namespace {
 
@@ -311,4 +313,25 @@ TEST(BatchLiensTest, CancelAndDatesThatAreNoneWriteNothing) {
     }
     EXPECT_TRUE(kit.linesOf(4401).empty());
     EXPECT_EQ(kit.invoiceRuns, 0);
+}
+
+// A full disk fails every order's line alike: one message names the orders and the reason.
+TEST(BatchLiensTest, AFullDiskIsSaidOnceWithItsReason) {
+    BillingKit kit;
+    kit.mailDate = "05/04/2026";
+    for (int order : {4001, 4002, 4003}) kit.addOrder(order, "SL", "VAR1", kit.mailDate);
+    // Every line the run appends fails at its first write, the table's journal beside it.
+    kit.data->tbDetail.BeforePost = [](TDataSet&) {
+        xbfault::SetPlan({xbfault::kWrite, 1, xbfault::Action::Fail});
+    };
+    const std::string journal =
+        paths::mapWindowsPath(kit.data->tbDetail.ResolveFolder()) + "detail.jnl";
+    kit.dialogs.expectMessage(MessageKind::Information,
+                              QString::fromStdString("Unable to Post Detail for Order: 4001, "
+                                                     "4002, 4003\r\n\r\nError writing to " +
+                                                     journal));
+    StartInvoices(kit.billing);
+    kit.data->tbDetail.BeforePost = nullptr;
+    xbfault::ClearPlan();
+    for (int order : {4001, 4002, 4003}) EXPECT_TRUE(kit.linesOf(order).empty()) << order;
 }

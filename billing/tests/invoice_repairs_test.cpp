@@ -170,6 +170,21 @@ TEST(InvoiceRepairsTest, ReverseRemovesTheDaysInvoicesAndTheirLinesOnly) {
     EXPECT_EQ(rows(other.data->tbDetail), 6);
 }
 
+// A payment booked on the day is no invoice: it stays, and so do the lines not yet invoiced.
+TEST(InvoiceRepairsTest, ReverseKeepsTheDaysPaymentsAndThePendingLines) {
+    BillingKit kit;
+    fillLedger(kit);
+    kit.addInvoice(0, "VAR1", "04/01/2026", "-50.00");
+    int reversed = 0;
+    ASSERT_TRUE(billing::ReverseInvoices(*kit.data, kDay, reversed));
+    EXPECT_EQ(reversed, 2);
+    EXPECT_EQ(rows(kit.data->tbInvoices), 2);
+    EXPECT_EQ(kit.invoiceAmount(0), "-50.00");
+    EXPECT_EQ(kit.linesOf(5005).size(), 1u);
+    EXPECT_EQ(kit.linesOf(5004).size(), 1u);
+    expectRecnoIsRecord(kit);
+}
+
 TEST(InvoiceRepairsTest, FixWritesEachTotalOfTheDayUnderTheBillingLock) {
     BillingKit kit;
     fillLedger(kit);

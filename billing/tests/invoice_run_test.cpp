@@ -12,6 +12,7 @@
 #include "billing/invoice_reprint.h"
 #include "billing/money_text.h"
 #include "billing/shown_invoice.h"
+#include "billing/unprinted_invoices.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
 #include "data/record_fields.h"
@@ -324,6 +325,20 @@ std::map<int, std::string> ledgerRows(BillingKit& kit) {
     return rows;
 }
 
+// The ledger's invoice rows, as the next run names them when their pages never printed.
+std::string unprintedNamed(BillingKit& kit) {
+    std::map<int, std::string> codes;
+    TXbDataSet& invoices = kit.data->tbInvoices;
+    invoices.SetFiltered(false);
+    for (invoices.First(); !invoices.Eof(); invoices.Next())
+        if (!invoices.IsRecordDeleted())
+            codes[rec::integer(invoices, "INVNO")] = rec::trimmed(invoices, "CUSCODE");
+    std::string named;
+    for (const auto& [invNo, code] : codes)
+        named += "\r\nInvoice " + std::to_string(invNo) + ", customer " + code;
+    return named;
+}
+
 std::string runChild(BillingKit& kit, long killAt, bool& killed) {
     QProcess child;
     child.start(INVOICE_RUN_PROCESS,
@@ -353,7 +368,8 @@ void pendingOfThree(BillingKit& kit) {
 // An invoice run killed before each of several of its writes: afterwards no line is lost and
 // none is billed twice. Lines stamped with a number that has no ledger row are put back to
 // pending by the next run, which says so; then every line is on an invoice whose ledger row
-// holds the sum of its lines.
+// holds the sum of its lines. Every invoice the killed run issued never printed: the next run
+// names each, number and customer.
 TEST(InvoiceRunTest, ARunKilledAtAnyWriteLeavesNoLineLostOrBilledTwice) {
     long writes = 0;
     {
@@ -383,8 +399,14 @@ TEST(InvoiceRunTest, ARunKilledAtAnyWriteLeavesNoLineLostOrBilledTwice) {
 
         const int released = ReleaseUnrecordedLines(*kit.data);
         EXPECT_EQ(released > 0, !unrecorded.empty()) << killAt;
+        const std::string named = unprintedNamed(kit);
+        if (!named.empty())
+            kit.dialogs.expectMessage(
+                MessageKind::Warning,
+                QString::fromStdString(billing::kUnprintedInvoicesMessage + named));
         kit.billing.today = [] { return dates::EncodeDate(2026, 4, 2); };
         PrintInvoices(kit.billing, 1, {});
+        EXPECT_EQ(kit.dialogs.pending(), 0) << killAt;
 
         rows = ledgerRows(kit);
         std::map<int, int> linesOf;

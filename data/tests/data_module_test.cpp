@@ -161,6 +161,12 @@ TEST(StartupCheck, EveryStartUpFaultIsOneMessageNamingTheSettingsFileAndTheDataF
              writeFile(ws.dataFolder() + "JOB.CDX", std::string(700, 'x'));
          },
          {"These tables could not be opened:", "JOB.DBF: ", "JOB.CDX"}},
+        {"a missing memo file",
+         [](DataFolderFixture& ws) { fs::remove(ws.dataFolder() + "JOB.FPT"); },
+         {"These tables could not be opened:", "JOB.DBF: ", "JOB.FPT"}},
+        {"a missing index file",
+         [](DataFolderFixture& ws) { fs::remove(ws.dataFolder() + "STATMENT.CDX"); },
+         {"These tables could not be opened:", "STATMENT.DBF: ", "STATMENT.CDX"}},
         {"a folder this user cannot write",
          [](DataFolderFixture& ws) {
              fs::permissions(ws.dataFolder(), fs::perms::owner_read | fs::perms::owner_exec);

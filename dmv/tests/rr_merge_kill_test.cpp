@@ -10,6 +10,7 @@
 #include "dmv/rr_merge.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
+#include "support/killed_at_write.h"
 #include "support/merge_test_tables.h"
 #include "xb_fault.h"
 
@@ -72,22 +73,8 @@ TEST(RrMergeKill, AMergeKilledAndRunAgainKeepsEachPartyLiveOnce) {
             if (expected.empty()) expected = liveParties(*dm);
         }
         // The second merge, on its own open of the tables, killed at its n-th write.
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            int status = 1;
-            try {
-                auto dm = ws.openModule();
-                xbfault::SetPlan({xbfault::kWrite, n, xbfault::Action::KillBefore});
-                runMerge(*dm, vendor, archive);
-                status = 0;
-            } catch (...) {
-            }
-            ::_exit(status);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        finished = WIFEXITED(status);
-        ASSERT_TRUE(!finished || WEXITSTATUS(status) == 0) << "the merge failed";
+        finished =
+            RunKilledAtWrite(ws, n, [&](TMyDataModule& dm) { runMerge(dm, vendor, archive); });
         if (!finished) ++killed;
         auto dm = ws.openModule();
         runMerge(*dm, vendor, archive);

@@ -21,6 +21,7 @@
 #include "app/backup/exclusive_files.h"
 #include "app/backup/leftovers.h"
 #include "app/backup/restore_archive.h"
+#include "app/backup/restore_question.h"
 #include "app/backup/table_files.h"
 #include "data/data_module.h"
 #include "data/dataset_settings.h"
@@ -123,11 +124,12 @@ void runDialog(TMyDataModule& module) {
     runBackupRestore(nullptr, module, [] { return kToday; });
 }
 
-QString restoreQuestion(const std::string& archive) {
-    return QString::fromStdString(
-        "The tables, indexes and memo files in Q:\\Voskard will be "
-        "replaced with those in " +
-        archive + ".\r\nContinue?");
+// The question before restoring `archive` into the fixture's folder as it stands.
+QString restoreQuestion(const DataFolderFixture& fx, const std::string& archive) {
+    std::vector<std::string> members;
+    for (const Member& m : readZip(archive)) members.push_back(m.name);
+    return QString::fromStdString(backup::RestoreQuestion("Q:\\Voskard", archive, members,
+                                                          backup::listTableFiles(fx.dataFolder())));
 }
 
 ToolRun xbtool(const DataFolderFixture& fx, std::vector<std::string> args) {
@@ -222,7 +224,7 @@ TEST(BackupRestore, ARestoreBringsBackTheRowsAndIndexesOfTheBackup) {
         ScriptedUserDialogs user;
         user.expectDialog("TfrmQorBackup", runTask(kRestore))
             .expectOpenFile(QString::fromStdString(archive))
-            .expectQuestion(restoreQuestion(archive), true);
+            .expectQuestion(restoreQuestion(fx, archive), true);
         runDialog(*module);
     }
     EXPECT_EQ(snapshot(fx.dataFolder()), before);
@@ -279,6 +281,18 @@ std::string withBlankRow(std::string dbf, bool counted) {
     if (counted) xbbytes::putLE32(head + 4, rows + 1);
     dbf.insert(start + rows * length, std::string(length, ' '));
     return dbf;
+}
+
+// An archive of some tables says which it replaces and which it leaves as they are.
+TEST(BackupRestore, TheQuestionListsTheTablesReplacedAndThoseLeft) {
+    EXPECT_EQ(backup::RestoreQuestion("Q:\\Voskard", "/b/x.zip", {"JOB.DBF", "JOB.CDX", "job.fpt"},
+                                      {"CONTROL.DBF", "CUSTOMER.DBF", "job.dbf", "CUSTOMER.CDX"}),
+              "Tables of Q:\\Voskard will be replaced, with their indexes and memo files, by those "
+              "in /b/x.zip.\r\n\r\nReplaced: JOB.DBF\r\n\r\nLeft as they are: CONTROL.DBF, "
+              "CUSTOMER.DBF\r\n\r\nContinue?");
+    EXPECT_NE(backup::RestoreQuestion("Q:", "a.zip", {"CONTROL.DBF"}, {"CONTROL.DBF"})
+                  .find("Left as they are: (none)"),
+              std::string::npos);
 }
 
 TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
@@ -403,6 +417,40 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          "\"JOB.DBF\" in the archive is not a sound table: tag CREFER: record 1 is missing. "
          "Nothing "
          "was restored."},
+        {"the customers' table as NEWSPAPE.DBF",
+         [](const Snapshot& today) {
+             auto set = tableSet(today, "NEWSPAPE");
+             set[0].data = today.at("CUSTOMER.DBF");
+             return set;
+         },
+         Damage::None, true,
+         "\"NEWSPAPE.DBF\" in the archive is not a sound table: it has no field ADDRESS1. "
+         "Nothing was restored."},
+        {"the customers' table as JOB.DBF",
+         [](const Snapshot& today) {
+             auto set = tableSet(today, "JOB");
+             set[0].data = today.at("CUSTOMER.DBF");
+             return set;
+         },
+         Damage::None, true,
+         "\"JOB.DBF\" in the archive is not a sound table: it has no field ORDER. Nothing was "
+         "restored."},
+        {"a memo file of another generation",
+         [](const Snapshot& today) {
+             // A later JOB.DBF, whose first row has a memo, beside today's empty memo file.
+             const ScratchDir later;
+             auto set = tableSet(today, "JOB");
+             for (const Entry& e : set) writeFile(later.file(e.name), e.data);
+             const ToolRun run = RunXbtool(
+                 {"append", later.file("JOB.DBF"), "ORDER=1001", "FACTS=towed from the harbor"});
+             EXPECT_EQ(run.status, 0) << run.err;
+             set[0].data = readFile(later.file("JOB.DBF"));
+             set[1].data = readFile(later.file("JOB.CDX"));
+             return set;
+         },
+         Damage::None, true,
+         "\"JOB.DBF\" in the archive is not a sound table: Memo record is bad in JOB.FPT Nothing "
+         "was restored."},
         {"a symbolic link",
          [](const Snapshot&) {
              return std::vector<Entry>{{"CONTROL.DBF", "/etc/passwd", Kind::Link}};
@@ -422,6 +470,8 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          "The archive holds more than 1000 members, more than a data folder has. Nothing was "
          "restored."},
         {"cancelled at the question", control(changed), Damage::None, false, ""},
+        {"only JOB's files, cancelled",
+         [](const Snapshot& today) { return tableSet(today, "JOB"); }, Damage::None, false, ""},
         {"cancelled at the file box", nullptr, Damage::None, {}, ""},
     };
     for (const Case& c : cases) {
@@ -443,7 +493,7 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
             ScriptedUserDialogs user;
             user.expectDialog("TfrmQorBackup", runTask(kRestore))
                 .expectOpenFile(QString::fromStdString(archive));
-            if (c.answer) user.expectQuestion(restoreQuestion(archive), *c.answer);
+            if (c.answer) user.expectQuestion(restoreQuestion(fx, archive), *c.answer);
             if (!c.message.empty())
                 user.expectMessage(MessageKind::Error, QString::fromStdString(c.message));
             runDialog(*module);
@@ -608,7 +658,7 @@ TEST(BackupRestore, ATableOpenOnAnotherWorkstationStopsBackupAndRestore) {
             .expectMessage(MessageKind::Error, inUse)
             .expectDialog("TfrmQorBackup", runTask(kRestore))
             .expectOpenFile(QString::fromStdString(archive))
-            .expectQuestion(restoreQuestion(archive), true)
+            .expectQuestion(restoreQuestion(fx, archive), true)
             .expectMessage(MessageKind::Error, inUse);
         runDialog(*module);
         runDialog(*module);

@@ -1,0 +1,42 @@
+#include "app/backup/restore_question.h"
+
+#include <set>
+
+#include "app/backup/backup_messages.h"
+#include "platform/core/text_fill.h"
+#include "xb_text.h"
+
+namespace backup {
+
+namespace {
+
+bool isTable(const std::string& name) {
+    return name.size() > 4 && xbUpperCase(name.substr(name.size() - 4)) == ".DBF";
+}
+
+std::string listed(const std::vector<std::string>& names) {
+    if (names.empty()) return "(none)";
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+}  // namespace
+
+std::string RestoreQuestion(const std::string& folder, const std::string& archive,
+                            const std::vector<std::string>& members,
+                            const std::vector<std::string>& folderFiles) {
+    std::vector<std::string> replaced, kept;
+    std::set<std::string> restored;
+    for (const std::string& name : members)
+        if (isTable(name)) {
+            replaced.push_back(name);
+            restored.insert(xbUpperCase(name));
+        }
+    for (const std::string& name : folderFiles)
+        if (isTable(name) && !restored.count(xbUpperCase(name))) kept.push_back(name);
+    return FillPlaceholders(msg::kRestoreQuestion,
+                            {folder, archive, listed(replaced), listed(kept)});
+}
+
+}  // namespace backup

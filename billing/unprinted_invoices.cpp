@@ -1,0 +1,116 @@
+#include "billing/unprinted_invoices.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "billing/dataset_view.h"
+#include "data/data_module.h"
+#include "data/record_fields.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
+#include "xb_disk.h"
+#include "xb_error.h"
+
+namespace billing {
+
+namespace {
+
+constexpr const char* kFileName = "UNPRINTED.TXT";
+// A list longer than any run could leave is not read.
+constexpr uint32_t kMostBytes = 1 << 20;
+
+// Opened for exclusive use: only a run holding the billing lock comes here.
+std::unique_ptr<GSO_DiskFile> openList(const std::string& name) {
+    auto file = std::make_unique<GSO_DiskFile>(name, false, true);
+    if (file->Exists())
+        file->OpenExisting();
+    else
+        file->CreateNew();
+    return file;
+}
+
+std::string lineOf(const IssuedInvoice& invoice) {
+    return std::to_string(invoice.invNo) + " " + invoice.code + "\n";
+}
+
+}  // namespace
+
+UnprintedInvoices::UnprintedInvoices(TMyDataModule& dm)
+    : file_(dm.tbInvoices.ResolveFolder() + kFileName) {}
+
+void UnprintedInvoices::Note(const IssuedInvoice& invoice) {
+    auto file = openList(file_);
+    const std::string line = lineOf(invoice);
+    file->WriteAt(file->SizeOfFile(), line.data(), static_cast<uint32_t>(line.size()));
+    file->FlushFile();
+    file->CloseFile();
+}
+
+void UnprintedInvoices::Keep(const std::vector<IssuedInvoice>& left) {
+    GSO_DiskFile probe(file_, true, true);
+    if (left.empty()) {
+        // Nothing left to name: the data folder holds no list.
+        if (probe.Exists() && !xbRemoveFile(probe.FileName()))
+            throw EXbError(XbMsg::WriteError, {probe.FileName()});
+        return;
+    }
+    auto file = openList(file_);
+    std::string text;
+    for (const IssuedInvoice& invoice : left) text += lineOf(invoice);
+    file->TruncateAt(0);
+    file->WriteAt(0, text.data(), static_cast<uint32_t>(text.size()));
+    file->FlushFile();
+    file->CloseFile();
+}
+
+std::vector<IssuedInvoice> UnprintedInvoices::Read() {
+    std::vector<IssuedInvoice> noted;
+    GSO_DiskFile file(file_, true, false);
+    if (!file.Exists()) return noted;
+    file.OpenExisting();
+    const uint32_t size = std::min(file.SizeOfFile(), kMostBytes);
+    std::string text(size, '\0');
+    text.resize(file.ReadAt(0, text.data(), size));
+    file.CloseFile();
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        // The number, one blank, the customer code (which may hold blanks).
+        const size_t blank = line.find(' ');
+        IssuedInvoice invoice;
+        const char* end = line.data() + std::min(blank, line.size());
+        if (blank == std::string::npos ||
+            std::from_chars(line.data(), end, invoice.invNo).ptr != end || invoice.invNo <= 0)
+            continue;
+        invoice.code = line.substr(blank + 1);
+        noted.push_back(invoice);
+    }
+    return noted;
+}
+
+void ReportUnprintedInvoices(TMyDataModule& dm) {
+    UnprintedInvoices list(dm);
+    const std::vector<IssuedInvoice> noted = list.Read();
+    if (noted.empty()) return;
+    // A number without a ledger row of that customer was never issued (its lines are pending
+    // again, the number maybe given to the next customer).
+    std::set<std::pair<int, std::string>> recorded;
+    {
+        TXbDataSet& invoices = dm.tbInvoices;
+        DatasetView view(invoices, "");
+        for (invoices.First(); !invoices.Eof(); invoices.Next())
+            if (!invoices.IsRecordDeleted())
+                recorded.insert(
+                    {rec::integer(invoices, "INVNO"), rec::trimmed(invoices, "CUSCODE")});
+    }
+    std::string text;
+    for (const IssuedInvoice& invoice : noted)
+        if (recorded.count({invoice.invNo, invoice.code}))
+            text += "\r\nInvoice " + std::to_string(invoice.invNo) + ", customer " + invoice.code;
+    if (!text.empty()) ui::warning(ui::fromAnsi(kUnprintedInvoicesMessage + text));
+    list.Keep({});
+}
+
+}  // namespace billing

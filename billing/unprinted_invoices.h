@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TMyDataModule;
+
+// The invoices an invoice run has issued and not yet printed, kept in a small file of the data
+// folder (used only under the billing lock): a run that dies between an invoice's ledger row
+// and its page leaves the invoice named there for the next run.
+namespace billing {
+
+struct IssuedInvoice {
+    int invNo = 0;
+    std::string code;
+};
+
+class UnprintedInvoices {
+  public:
+    explicit UnprintedInvoices(TMyDataModule& dm);
+
+    // Adds an invoice, on the disk before the call returns (before its ledger row is written).
+    void Note(const IssuedInvoice& invoice);
+    // Replaces the list with `left` (the run's pages are out but for those).
+    void Keep(const std::vector<IssuedInvoice>& left);
+    // The invoices noted; a line that cannot be read is passed over.
+    std::vector<IssuedInvoice> Read();
+
+  private:
+    std::string file_;
+};
+
+// At the start of a run: names the invoices a stopped run issued without printing (those with
+// a ledger row), number and customer, in one warning, and empties the list.
+void ReportUnprintedInvoices(TMyDataModule& dm);
+inline constexpr const char* kUnprintedInvoicesMessage =
+    "A billing run stopped before these invoices were printed; reprint them:";
+
+}  // namespace billing
