@@ -160,6 +160,8 @@ void XbFileSwap::rollBack() noexcept {
     xbSyncFolder(folder_);
 }
 
+bool xbIsSwapRecord(const std::string& text) { return text.compare(0, kStateAt, kMagic) == 0; }
+
 bool xbSwapPending(const std::string& tablePath) { return exists(recordName(tablePath)); }
 
 namespace {
@@ -207,7 +209,7 @@ void xbSettleSwap(const std::string& tablePath) {
         text.resize(file.ReadAt(0, text.data(), size));
         if (xbIsJournal(text)) {
             // A journal nobody holds: what a dead writer left is taken back, then it goes.
-            if (!xbRollBackRecord(text, folder)) throw EXbError(XbMsg::AccessDenied, {record});
+            xbSettleRecord(text, xbRealPath(tablePath));
             if (!xbRemoveFile(record)) throw EXbError(XbMsg::AccessDenied, {record});
             file.CloseFile();
             return;
