@@ -72,9 +72,17 @@ uint64_t checkSum(const std::string& s, size_t length) {
     return h;
 }
 
+// Eight bytes a step, as checkSum mixes.
 uint64_t bytesSum(const char* p, size_t n) {
     uint64_t h = 0xcbf29ce484222325ULL;
-    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<uint8_t>(p[i])) * 0x100000001b3ULL;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001b3ULL;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) h = (h ^ static_cast<uint8_t>(p[i])) * 0x100000001b3ULL;
     return h;
 }
 
@@ -153,13 +161,14 @@ void XbJournalWriter::File(const std::string& path) {
     ++files_;
 }
 
-char* XbJournalWriter::Piece(uint32_t offset, uint32_t count) {
+char* XbJournalWriter::Piece(uint32_t offset, uint32_t count, const char* newBytes) {
+    closePiece();
     pieceAt_ = out_.size();
     out_.resize(pieceAt_ + kPieceHeaderBytes + count);
     put32(out_, pieceAt_, offset);
     put32(out_, pieceAt_ + 4, count);
     ++pieces_;
-    pieceOpen_ = true;
+    newBytes_ = newBytes;
     return out_.data() + pieceAt_ + kPieceHeaderBytes;
 }
 
@@ -167,31 +176,33 @@ void XbJournalWriter::Shrink(uint32_t count) {
     if (count == 0) {
         out_.resize(pieceAt_);
         --pieces_;
-        pieceOpen_ = false;
+        newBytes_ = nullptr;
         return;
     }
     put32(out_, pieceAt_ + 4, count);
     out_.resize(pieceAt_ + kPieceHeaderBytes + count);
 }
 
-void XbJournalWriter::NewBytes(const char* bytes) {
-    if (!pieceOpen_) return;
-    pieceOpen_ = false;
+void XbJournalWriter::closePiece() {
+    if (!newBytes_) return;
     const uint32_t offset = get32(out_, pieceAt_), count = get32(out_, pieceAt_ + 4);
     forEachPage(offset, count, [&](size_t at, size_t n) {
         const size_t end = out_.size();
         out_.resize(end + 8);
-        put64(out_, end, bytesSum(bytes + at, n));
+        put64(out_, end, bytesSum(newBytes_ + at, n));
     });
+    newBytes_ = nullptr;
 }
 
 void XbJournalWriter::EndFile(int64_t oldSize, uint64_t newEnd) {
+    closePiece();
     put64(out_, fileAt_, static_cast<uint64_t>(oldSize));
     put64(out_, fileAt_ + 8, newEnd);
     put32(out_, fileAt_ + 16, pieces_);
 }
 
 bool XbJournalWriter::Finish() {
+    closePiece();
     put32(out_, kLengthAt, static_cast<uint32_t>(out_.size()));
     put32(out_, kFilesAt, files_);
     put64(out_, kSumAt, checkSum(out_, out_.size()));
@@ -342,7 +353,8 @@ bool ownFileName(const std::string& name, const std::string& tableName) {
     const fs::path n(name), t(tableName);
     const std::string ext = xbLowerCase(n.extension().string());
     if (ext == ".ndx" || ext == ".ntx") return n.stem().string().size() > 0;
-    const bool companion = ext == ".fpt" || ext == ".dbt" || ext == ".cdx" || ext == ".mdx";
+    const bool companion =
+        ext == ".dbf" || ext == ".fpt" || ext == ".dbt" || ext == ".cdx" || ext == ".mdx";
     return companion && xbLowerCase(n.stem().string()) == xbLowerCase(t.stem().string());
 }
 

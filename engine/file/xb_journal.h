@@ -61,22 +61,23 @@ class XbJournalWriter {
     // A file of the change; `oldSize` is the length to cut it back to (-1: it keeps its
     // length), `newEnd` how far the change writes (a longer file was grown by someone after).
     void File(const std::string& path);
-    // Room for `count` old bytes at `offset` of the last file; Shrink keeps fewer.
-    char* Piece(uint32_t offset, uint32_t count);
+    // Room for `count` old bytes at `offset` of the last file; Shrink keeps fewer. `newBytes`
+    // (what the change writes there, as many as the piece keeps) is summed page by page when the
+    // piece is closed, so that a settle can tell the files it was written for from others.
+    char* Piece(uint32_t offset, uint32_t count, const char* newBytes);
     void Shrink(uint32_t count);
-    // The new bytes the change writes over the last piece (as many as it kept), so that a
-    // settle can tell the files it was written for from others.
-    void NewBytes(const char* bytes);
     void EndFile(int64_t oldSize, uint64_t newEnd);
     // Seals the record (its length and check sum); false when no file was added.
     bool Finish();
 
   private:
+    void closePiece();
+
     std::string& out_;
     std::string folder_;
     size_t fileAt_ = 0, pieceAt_ = 0;
     uint32_t files_ = 0, pieces_ = 0;
-    bool pieceOpen_ = false;
+    const char* newBytes_ = nullptr;  // of the open piece
 };
 
 // Whether `text` begins as a rollback record does (whole or torn).

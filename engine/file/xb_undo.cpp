@@ -78,24 +78,20 @@ void XbUndoLog::record(const std::string& folder, bool journaled) {
             const uint64_t end = offset + uint64_t{bytes.size()};
             const auto want = static_cast<uint32_t>(
                 (size >= 0 ? std::min<uint64_t>(end, static_cast<uint64_t>(size)) : end) - offset);
-            char* room = writer.Piece(offset, want);
-            if (!copyKnown(f, offset, want, room)) {
-                const size_t got = readUpTo(f.handle_, room, want, offset);
-                if (got != want) {
-                    writer.Shrink(static_cast<uint32_t>(got));
-                    // A short read tells where the file ends; none at all, only that it ends
-                    // before.
-                    if (size < 0) {
-                        if (got > 0) {
-                            size = static_cast<int64_t>(offset + got);
-                        } else {
-                            f.diskSize_ = -1;
-                            size = static_cast<int64_t>(f.diskSize());
-                        }
-                    }
+            char* room = writer.Piece(offset, want, bytes.data());
+            if (copyKnown(f, offset, want, room)) continue;
+            const size_t got = readUpTo(f.handle_, room, want, offset);
+            if (got == want) continue;
+            writer.Shrink(static_cast<uint32_t>(got));
+            // A short read tells where the file ends; none at all, only that it ends before.
+            if (size < 0) {
+                if (got > 0) {
+                    size = static_cast<int64_t>(offset + got);
+                } else {
+                    f.diskSize_ = -1;
+                    size = static_cast<int64_t>(f.diskSize());
                 }
             }
-            writer.NewBytes(bytes.data());
         }
         const uint64_t newEnd = f.gathered_.End();
         // Every run read whole: the file was at least as long as the change writes.

@@ -61,9 +61,8 @@ std::string craftedRecord(const std::string& dir, const std::vector<std::string>
     XbJournalWriter writer(record, dir);
     for (const std::string& name : names) {
         writer.File(name[0] == '/' ? name : dir + "/" + name);
-        std::memcpy(writer.Piece(1, 4), "XXXX", 4);
         const std::string now = readFile(name[0] == '/' ? name : dir + "/" + name) + "?????";
-        writer.NewBytes(now.data() + 1);
+        std::memcpy(writer.Piece(1, 4, now.data() + 1), "XXXX", 4);
         writer.EndFile(-1, 5);
     }
     writer.Finish();

@@ -80,8 +80,7 @@ TEST(XbtoolCheck, AJournalNobodyHoldsIsReportedAndTakenBack) {
     std::string record;
     XbJournalWriter writer(record, dir);
     writer.File(dbf);
-    std::memcpy(writer.Piece(at, 8), before.data(), 8);
-    writer.NewBytes(second.data());
+    std::memcpy(writer.Piece(at, 8, second.data()), before.data(), 8);
     writer.EndFile(-1, at + 8);
     ASSERT_TRUE(writer.Finish());
     {
