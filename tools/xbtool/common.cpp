@@ -20,7 +20,9 @@
 namespace xbtool {
 
 std::unique_ptr<TableWithIndexes> openTable(const std::string& name, bool readOnly) {
-    if (readOnly) return std::make_unique<TableWithIndexes>(name, true, false);
+    if (readOnly)
+        return refusedWhenInUse(
+            name, {}, false, [&] { return std::make_unique<TableWithIndexes>(name, true, false); });
     return openTableForWrite(name, {});
 }
 
