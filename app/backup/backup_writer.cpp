@@ -13,6 +13,9 @@
 #include "app/backup/table_files.h"
 #include "platform/core/text_fill.h"
 #include "xb_disk.h"
+#include "xb_filename.h"
+#include "xb_swap.h"
+#include "xb_text.h"
 
 namespace backup {
 namespace {
@@ -117,6 +120,11 @@ void writeBackupArchive(ExclusiveFiles& files, const std::string& archive,
     const auto cannotWrite = [&] {
         return BackupError(FillPlaceholders(msg::kCannotWrite, {archive}));
     };
+
+    // A half change a dead writer left is taken back first: the archive holds whole tables.
+    for (size_t i = 0; i < files.size(); ++i)
+        if (xbUpperCase(FileExtension(files.name(i))) == ".DBF")
+            xbSettleSwap(files.file(i).FileName());
 
     int openError = 0;
     zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError);

@@ -306,6 +306,8 @@ void RestoreArchive::restoreInto(const ArchiveProgress& progress) {
     std::vector<std::string> targets;
     for (const std::string& member : members_) {
         targets.push_back(paths::resolveCaseInsensitive(folder_ + member));
+        // A dead writer's half change goes before the files do, its journal with it.
+        if (extensionOf(member) == ".DBF") xbSettleSwap(targets.back());
         swap.StageAs((fs::path(stage) / member).string(), targets.back());
     }
     try {

@@ -87,6 +87,11 @@ const char* const kTexts[] = {
     "No more index files can be opened for table %s",
     "No more tags fit in index file %s",
     "Alias %s is unknown",
+    "The journal of table %s names %s, which is not a file of the table or is missing; it was "
+    "set aside as %s and no file was changed",
+    "The journal of table %s was written for other files than the table's own; it was set "
+    "aside as %s and no file was changed",
+    "%s is in use by another program",
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<size_t>(XbMsg::Count_),

@@ -90,6 +90,9 @@ enum class XbMsg : int {
     TooManyIndexFiles,      // "No more index files can be opened for table %s"
     TooManyTags,            // "No more tags fit in index file %s"
     UnknownAlias,           // "Alias %s is unknown"
+    JournalRefused,         // "The journal of table %s names %s, ... set aside as %s ..."
+    JournalSetAside,        // "The journal of table %s was written for other files ..."
+    InUseByOther,           // "%s is in use by another program"
     Count_
 };
 

@@ -9,8 +9,9 @@ int xbTruncateHandle(int handle, uint64_t size);  // 0 on success, -1 on failure
 // Open-file-description byte-range locks that never wait. `exclusive` false takes a read lock.
 bool xbLockHandle(int handle, uint64_t offset, uint64_t length, bool exclusive = true);
 bool xbUnlockHandle(int handle, uint64_t offset, uint64_t length);
-// True when another open file holds a lock on the range that a write lock would meet.
-bool xbLockConflicts(int handle, uint64_t offset, uint64_t length);
+// True when another open file holds a lock on the range that a write lock (or with `exclusive`
+// false, a read lock) would meet.
+bool xbLockConflicts(int handle, uint64_t offset, uint64_t length, bool exclusive = true);
 void xbPause(int milliseconds);
 // The stand-in for the Windows folder (the user's configuration folder).
 std::string xbWindowsFolder();

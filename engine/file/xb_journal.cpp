@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "xb_bytes.h"
 #include "xb_constants.h"
@@ -16,19 +20,25 @@
 #include "xb_file_calls.h"
 #include "xb_record_paths.h"
 #include "xb_scope.h"
+#include "xb_swap.h"
+#include "xb_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // Layout: magic, total length, file count, check sum; then per file its name, the length to
-// cut back to, the end of the change's writes and its pieces (offset, count, old bytes).
-constexpr char kMagic[] = "XBUNDO1\n";
+// cut back to, the end of the change's writes and its pieces (offset, count, old bytes, then a
+// check sum of the new bytes for each page of the file the piece touches).
+constexpr char kMagic[] = "XBUNDO2\n";
 constexpr size_t kMagicBytes = sizeof kMagic - 1;
 constexpr size_t kLengthAt = kMagicBytes, kFilesAt = kLengthAt + 4, kSumAt = kFilesAt + 4;
 constexpr size_t kHeaderBytes = kSumAt + 8;
 constexpr size_t kFileFixedBytes = 8 + 8 + 4;  // old size, new end, piece count
 constexpr size_t kPieceHeaderBytes = 8;
+// A write cut short by a kill or a full disk ends at a page boundary of the file: each page of
+// a piece holds its old bytes or its new ones.
+constexpr uint64_t kPageBytes = 4096;
 
 void put32(std::string& s, size_t at, uint32_t v) {
     xbbytes::putLE32(reinterpret_cast<uint8_t*>(s.data() + at), v);
@@ -60,6 +70,40 @@ uint64_t checkSum(const std::string& s, size_t length) {
     mix(s.data(), kSumAt);
     mix(s.data() + kHeaderBytes, length - kHeaderBytes);
     return h;
+}
+
+// Eight bytes a step, as checkSum mixes.
+uint64_t bytesSum(const char* p, size_t n) {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001b3ULL;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) h = (h ^ static_cast<uint8_t>(p[i])) * 0x100000001b3ULL;
+    return h;
+}
+
+// The pages of the file that [offset, offset + count) touches.
+size_t pagesOf(uint32_t offset, uint32_t count) {
+    return count == 0 ? 0
+                      : static_cast<size_t>((offset + uint64_t{count} - 1) / kPageBytes -
+                                            offset / kPageBytes + 1);
+}
+
+// Calls `each(at, n)` for the part of every page in [offset, offset + count), `at` counted from
+// `offset`.
+template <typename Each>
+void forEachPage(uint32_t offset, uint32_t count, Each each) {
+    uint64_t at = 0;
+    while (at < count) {
+        const uint64_t pageEnd = ((offset + at) / kPageBytes + 1) * kPageBytes;
+        const uint64_t n = std::min<uint64_t>(count - at, pageEnd - (offset + at));
+        each(static_cast<size_t>(at), static_cast<size_t>(n));
+        at += n;
+    }
 }
 
 bool writeAll(int fd, const char* p, size_t count, uint64_t offset) {
@@ -102,7 +146,10 @@ XbJournalWriter::XbJournalWriter(std::string& out, const std::string& folder)
 }
 
 void XbJournalWriter::File(const std::string& path) {
-    const std::string name = xbNameBelow(folder_, path);
+    // A table reached through a link has its folder resolved: its other files are named
+    // beside it all the same.
+    std::string name = xbNameBelow(folder_, path);
+    if (name.find('/') != std::string::npos) name = xbNameBelow(folder_, xbRealPath(path));
     const size_t at = out_.size();
     out_.resize(at + 2);
     xbbytes::putLE16(reinterpret_cast<uint8_t*>(out_.data() + at),
@@ -114,12 +161,14 @@ void XbJournalWriter::File(const std::string& path) {
     ++files_;
 }
 
-char* XbJournalWriter::Piece(uint32_t offset, uint32_t count) {
+char* XbJournalWriter::Piece(uint32_t offset, uint32_t count, const char* newBytes) {
+    closePiece();
     pieceAt_ = out_.size();
     out_.resize(pieceAt_ + kPieceHeaderBytes + count);
     put32(out_, pieceAt_, offset);
     put32(out_, pieceAt_ + 4, count);
     ++pieces_;
+    newBytes_ = newBytes;
     return out_.data() + pieceAt_ + kPieceHeaderBytes;
 }
 
@@ -127,19 +176,33 @@ void XbJournalWriter::Shrink(uint32_t count) {
     if (count == 0) {
         out_.resize(pieceAt_);
         --pieces_;
+        newBytes_ = nullptr;
         return;
     }
     put32(out_, pieceAt_ + 4, count);
     out_.resize(pieceAt_ + kPieceHeaderBytes + count);
 }
 
+void XbJournalWriter::closePiece() {
+    if (!newBytes_) return;
+    const uint32_t offset = get32(out_, pieceAt_), count = get32(out_, pieceAt_ + 4);
+    forEachPage(offset, count, [&](size_t at, size_t n) {
+        const size_t end = out_.size();
+        out_.resize(end + 8);
+        put64(out_, end, bytesSum(newBytes_ + at, n));
+    });
+    newBytes_ = nullptr;
+}
+
 void XbJournalWriter::EndFile(int64_t oldSize, uint64_t newEnd) {
+    closePiece();
     put64(out_, fileAt_, static_cast<uint64_t>(oldSize));
     put64(out_, fileAt_ + 8, newEnd);
     put32(out_, fileAt_ + 16, pieces_);
 }
 
 bool XbJournalWriter::Finish() {
+    closePiece();
     put32(out_, kLengthAt, static_cast<uint32_t>(out_.size()));
     put32(out_, kFilesAt, files_);
     put64(out_, kSumAt, checkSum(out_, out_.size()));
@@ -162,64 +225,233 @@ bool xbWholeRollbackRecord(const std::string& text) {
            get64(text, kSumAt) == checkSum(text, length);
 }
 
-bool xbRollBackRecord(const std::string& text, const std::string& folder) {
-    // A record that is not whole was being written when its writer died: no file had changed.
-    if (!xbWholeRollbackRecord(text)) return true;
-    bool ok = true;
+namespace {
+
+struct PieceView {
+    uint32_t offset = 0, count = 0;
+    size_t oldAt = 0, sumsAt = 0;  // where its old bytes and page sums lie in the record
+};
+struct FileView {
+    std::string name;
+    int64_t oldSize = -1;
+    uint64_t newEnd = 0;
+    std::vector<PieceView> pieces;
+};
+
+// The files and pieces of a whole record; false when its counts run past its length.
+bool parseRecord(const std::string& text, std::vector<FileView>& files) {
+    const size_t length = get32(text, kLengthAt);
     size_t at = kHeaderBytes;
-    const uint32_t files = get32(text, kFilesAt);
-    for (uint32_t f = 0; f < files; ++f) {
+    const auto room = [&](size_t n) { return n <= length && at <= length - n; };
+    const uint32_t count = get32(text, kFilesAt);
+    for (uint32_t f = 0; f < count; ++f) {
+        if (!room(2)) return false;
         const uint16_t nameLength =
             xbbytes::getLE16(reinterpret_cast<const uint8_t*>(text.data() + at));
-        const std::string path = xbNameFrom(folder, text.substr(at + 2, nameLength));
-        at += 2 + nameLength;
-        const auto oldSize = static_cast<int64_t>(get64(text, at));
-        const uint64_t newEnd = get64(text, at + 8);
+        at += 2;
+        if (!room(nameLength + kFileFixedBytes)) return false;
+        FileView file;
+        file.name = text.substr(at, nameLength);
+        at += nameLength;
+        file.oldSize = static_cast<int64_t>(get64(text, at));
+        file.newEnd = get64(text, at + 8);
         const uint32_t pieces = get32(text, at + 16);
         at += kFileFixedBytes;
-        int fd;
-        do {
-            fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        } while (fd == -1 && errno == EINTR);
-        if (fd == -1) ok = false;
         for (uint32_t p = 0; p < pieces; ++p) {
-            const uint32_t offset = get32(text, at), count = get32(text, at + 4);
-            if (fd != -1 && !writeAll(fd, text.data() + at + kPieceHeaderBytes, count, offset))
-                ok = false;
-            at += kPieceHeaderBytes + count;
+            if (!room(kPieceHeaderBytes)) return false;
+            PieceView piece;
+            piece.offset = get32(text, at);
+            piece.count = get32(text, at + 4);
+            at += kPieceHeaderBytes;
+            const size_t sums = 8 * pagesOf(piece.offset, piece.count);
+            if (!room(piece.count) || !room(piece.count + sums)) return false;
+            piece.oldAt = at;
+            piece.sumsAt = at + piece.count;
+            at += piece.count + sums;
+            file.pieces.push_back(piece);
         }
-        if (fd == -1) continue;
+        files.push_back(std::move(file));
+    }
+    return at == length;
+}
+
+int openForWrite(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    } while (fd == -1 && errno == EINTR);
+    return fd;
+}
+
+// Writes every piece's old bytes back and cuts what the change added; false when a file could
+// not be put back.
+bool putBack(const std::string& text, const std::vector<FileView>& files,
+             const std::vector<std::string>& paths) {
+    bool ok = true;
+    for (size_t f = 0; f < files.size(); ++f) {
+        const FileView& file = files[f];
+        const int fd = openForWrite(paths[f]);
+        if (fd == -1) {
+            ok = false;
+            continue;
+        }
+        for (const PieceView& p : file.pieces)
+            if (!writeAll(fd, text.data() + p.oldAt, p.count, p.offset)) ok = false;
         // Only what the change added is cut: a file longer still was grown by someone after.
         struct stat st;
-        if (oldSize >= 0 && ::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) <= newEnd &&
-            st.st_size > oldSize && xbTruncateHandle(fd, static_cast<uint64_t>(oldSize)) != 0)
+        if (file.oldSize >= 0 && ::fstat(fd, &st) == 0 &&
+            static_cast<uint64_t>(st.st_size) <= file.newEnd && st.st_size > file.oldSize &&
+            xbTruncateHandle(fd, static_cast<uint64_t>(file.oldSize)) != 0)
             ok = false;
         ::close(fd);
     }
     return ok;
 }
 
+// Whether the file still is the one the record was written for: as long as it was, and every
+// page of every piece holding the bytes it held or the ones the change wrote.
+bool stillMatches(const std::string& text, const FileView& file, const std::string& path) {
+    const int fd = openForWrite(path);
+    if (fd == -1) return false;
+    XbOnExit close([fd] { ::close(fd); });
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return false;
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (size < (file.oldSize >= 0 ? static_cast<uint64_t>(file.oldSize) : file.newEnd))
+        return false;
+    std::string now;
+    for (const PieceView& p : file.pieces) {
+        now.assign(p.count, '\0');
+        size_t got = 0;
+        while (got < p.count) {
+            const ssize_t n =
+                ::pread(fd, now.data() + got, p.count - got, static_cast<off_t>(p.offset + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            got += static_cast<size_t>(n);
+        }
+        bool same = true;
+        size_t page = 0;
+        forEachPage(p.offset, p.count, [&](size_t at, size_t n) {
+            const bool old = std::memcmp(now.data() + at, text.data() + p.oldAt + at, n) == 0;
+            if (!old && bytesSum(now.data() + at, n) != get64(text, p.sumsAt + 8 * page))
+                same = false;
+            ++page;
+        });
+        if (!same) return false;
+    }
+    return true;
+}
+
+// A file of the table's own, named bare: the table, its memo file, its production index, or
+// a single-order index file beside it.
+bool ownFileName(const std::string& name, const std::string& tableName) {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return false;
+    if (name == tableName) return true;
+    const fs::path n(name), t(tableName);
+    const std::string ext = xbLowerCase(n.extension().string());
+    if (ext == ".ndx" || ext == ".ntx") return n.stem().string().size() > 0;
+    const bool companion =
+        ext == ".dbf" || ext == ".fpt" || ext == ".dbt" || ext == ".cdx" || ext == ".mdx";
+    return companion && xbLowerCase(n.stem().string()) == xbLowerCase(t.stem().string());
+}
+
+std::function<void(const std::string&)>& noticeHandler() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+// Keeps a record that is not put back where it harms nothing, and says so once.
+void setAside(const std::string& text, const std::string& tablePath, XbMsg msg,
+              const std::string& named) {
+    const std::string aside = xbJournalName(tablePath) + ".bad";
+    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd != -1) {
+        writeAll(fd, text.data(), text.size(), 0);
+        xbFlushHandle(fd);
+        ::close(fd);
+    }
+    const std::string table = fs::path(tablePath).filename().string();
+    const std::string where = fs::path(aside).filename().string();
+    xbJournalNotice(msg == XbMsg::JournalRefused ? xbFormat(msg, {table, named, where})
+                                                 : xbFormat(msg, {table, where}));
+}
+
+}  // namespace
+
+void xbSetJournalNotice(std::function<void(const std::string&)> notice) {
+    noticeHandler() = std::move(notice);
+}
+
+void xbJournalNotice(const std::string& text) {
+    if (noticeHandler())
+        noticeHandler()(text);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+bool xbRollBackRecord(const std::string& text, const std::string& folder) {
+    // A record that is not whole was being written when its writer died: no file had changed.
+    std::vector<FileView> files;
+    if (!xbWholeRollbackRecord(text) || !parseRecord(text, files)) return true;
+    std::vector<std::string> paths;
+    for (const FileView& f : files) paths.push_back(xbNameFrom(folder, f.name));
+    return putBack(text, files, paths);
+}
+
+XbSettled xbSettleRecord(const std::string& text, const std::string& tablePath) {
+    std::vector<FileView> files;
+    if (!xbWholeRollbackRecord(text)) return XbSettled::Nothing;
+    const fs::path table(tablePath);
+    const std::string folder = table.parent_path().string();
+    if (!parseRecord(text, files)) {
+        setAside(text, tablePath, XbMsg::JournalSetAside, {});
+        return XbSettled::SetAside;
+    }
+    std::vector<std::string> paths;
+    for (const FileView& f : files) {
+        const std::string path = (fs::path(folder) / f.name).string();
+        struct stat st;
+        if (!ownFileName(f.name, table.filename().string()) || ::lstat(path.c_str(), &st) != 0 ||
+            !S_ISREG(st.st_mode)) {
+            setAside(text, tablePath, XbMsg::JournalRefused, f.name);
+            return XbSettled::SetAside;
+        }
+        paths.push_back(path);
+    }
+    for (size_t f = 0; f < files.size(); ++f)
+        if (!stillMatches(text, files[f], paths[f])) {
+            setAside(text, tablePath, XbMsg::JournalSetAside, {});
+            return XbSettled::SetAside;
+        }
+    if (!putBack(text, files, paths)) throw EXbError(XbMsg::AccessDenied, {folder});
+    return XbSettled::RolledBack;
+}
+
 // The journal file.
 
-bool xbJournalLeftBehind(const std::string& tablePath) {
+XbLeftBehind xbJournalLeftBehind(const std::string& tablePath) {
     const std::string name = xbJournalName(tablePath);
     struct stat st;
-    if (::stat(name.c_str(), &st) != 0 || st.st_size == 0) return false;
+    if (::stat(name.c_str(), &st) != 0 || st.st_size == 0) return kNothingLeft;
     GSO_DiskFile file(name, true, true);
     try {
         file.OpenExisting();
     } catch (const EXbError&) {
-        return false;  // a swap at work, or gone meanwhile
+        return kNothingLeft;  // a swap at work, or gone meanwhile
     }
     // A shared writer holds the whole journal while its record is there.
-    if (!file.LockWholeFile()) return false;
-    std::string head(kHeaderBytes, '\0');
-    head.resize(file.ReadOnceAt(0, head.data(), kHeaderBytes));
+    if (!file.LockWholeFile()) return kNothingLeft;
+    const std::string text = readAll(file);
     file.ReleaseLock();
-    return !head.empty() && (xbIsRollbackRecord(head) || !xbIsJournal(head));
+    if (text.empty() || (xbIsJournal(text) && !xbIsRollbackRecord(text))) return kNothingLeft;
+    return xbIsSwapRecord(text) || xbWholeRollbackRecord(text) ? kChangeLeft : kTornRecordLeft;
 }
 
-XbJournal::XbJournal(const std::string& tablePath, bool shared) {
+XbJournal::XbJournal(const std::string& tablePath, bool shared)
+    : tablePath_(xbRealPath(tablePath)) {
     const std::string name = xbJournalName(tablePath);
     folder_ = fs::path(name).parent_path().string();
     for (int attempt = 0; attempt < xb::kLockAttempts; ++attempt) {
@@ -279,11 +511,9 @@ void XbJournal::take() {
 
 bool XbJournal::rollBackHeld() {
     if (!Left()) return false;
-    const std::string text = readAll(*file_);
-    const bool whole = xbWholeRollbackRecord(text);
-    if (whole && !xbRollBackRecord(text, folder_)) throw EXbError(XbMsg::AccessDenied, {folder_});
+    const bool back = xbSettleRecord(readAll(*file_), tablePath_) == XbSettled::RolledBack;
     empty();
-    return whole;
+    return back;
 }
 
 bool XbJournal::Settle() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,7 @@ class XbJournal {
     void empty();
     bool rollBackHeld();
 
+    std::string tablePath_;
     std::string folder_;
     std::unique_ptr<GSO_DiskFile> file_;
 };
@@ -59,18 +61,23 @@ class XbJournalWriter {
     // A file of the change; `oldSize` is the length to cut it back to (-1: it keeps its
     // length), `newEnd` how far the change writes (a longer file was grown by someone after).
     void File(const std::string& path);
-    // Room for `count` old bytes at `offset` of the last file; Shrink keeps fewer.
-    char* Piece(uint32_t offset, uint32_t count);
+    // Room for `count` old bytes at `offset` of the last file; Shrink keeps fewer. `newBytes`
+    // (what the change writes there, as many as the piece keeps) is summed page by page when the
+    // piece is closed, so that a settle can tell the files it was written for from others.
+    char* Piece(uint32_t offset, uint32_t count, const char* newBytes);
     void Shrink(uint32_t count);
     void EndFile(int64_t oldSize, uint64_t newEnd);
     // Seals the record (its length and check sum); false when no file was added.
     bool Finish();
 
   private:
+    void closePiece();
+
     std::string& out_;
     std::string folder_;
     size_t fileAt_ = 0, pieceAt_ = 0;
     uint32_t files_ = 0, pieces_ = 0;
+    const char* newBytes_ = nullptr;  // of the open piece
 };
 
 // Whether `text` begins as a rollback record does (whole or torn).
@@ -78,11 +85,27 @@ bool xbIsRollbackRecord(const std::string& text);
 // Whether `text` (the start of the file) is a rollback journal: a record, or none (emptied).
 bool xbIsJournal(const std::string& text);
 // Whether a journal or swap record that no live process holds lies beside the table: what a
-// process that died in the middle of a write or a swap left (the next open takes it back).
-bool xbJournalLeftBehind(const std::string& tablePath);
+// process that died in the middle of a write or a swap left (the next open takes it back), or
+// a journal record it died writing, before any file changed (the next open drops it).
+enum XbLeftBehind { kNothingLeft = 0, kChangeLeft, kTornRecordLeft };
+XbLeftBehind xbJournalLeftBehind(const std::string& tablePath);
 
 // Whether `text` is a whole rollback record (its length and check sum agree).
 bool xbWholeRollbackRecord(const std::string& text);
-// Puts back what a whole record holds (a torn one changed no file: nothing to do); names are
-// taken against `folder`. False when a file could not be restored.
+// Puts back what a whole record of this process holds (a torn one changed no file: nothing to
+// do); names are taken against `folder`. False when a file could not be restored.
 bool xbRollBackRecord(const std::string& text, const std::string& folder);
+
+enum class XbSettled { Nothing, RolledBack, SetAside };
+// Settles a record found in the journal of the table at `tablePath` (links resolved). It is
+// put back only when it names nothing but the table's own files, bare, in the table's folder,
+// every one of them there, and every file still is the one it was written for (its length, and
+// each page it covers holding the old bytes or the new); else no file changes, the record is
+// kept beside the journal as "<journal>.bad" and the notice names the table. Raises "Access
+// denied" when a file could not be put back.
+XbSettled xbSettleRecord(const std::string& text, const std::string& tablePath);
+
+// Where the engine reports a journal record it did not put back: standard error, unless the
+// program sets a handler of its own (empty: standard error again).
+void xbSetJournalNotice(std::function<void(const std::string&)> notice);
+void xbJournalNotice(const std::string& text);

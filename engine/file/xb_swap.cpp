@@ -160,13 +160,15 @@ void XbFileSwap::rollBack() noexcept {
     xbSyncFolder(folder_);
 }
 
+bool xbIsSwapRecord(const std::string& text) { return text.compare(0, kStateAt, kMagic) == 0; }
+
 bool xbSwapPending(const std::string& tablePath) { return exists(recordName(tablePath)); }
 
 namespace {
 
 // Settles the record while others have it open (a journal of theirs): true when nothing is left
 // to do, false while its owner is at work.
-bool settleShared(const std::string& record) {
+bool settleShared(const std::string& record, const std::string& tablePath) {
     GSO_DiskFile file(record, true, true);
     try {
         file.OpenExisting();
@@ -180,7 +182,7 @@ bool settleShared(const std::string& record) {
     if (!xbIsJournal(head)) return false;  // a swap record
     if (!xbIsRollbackRecord(head)) return true;
     file.CloseFile();
-    XbJournal(record, true).Settle();
+    XbJournal(tablePath, true).Settle();
     return true;
 }
 
@@ -198,7 +200,7 @@ void xbSettleSwap(const std::string& tablePath) {
             if (e.Code() == XbMsg::FileNotFound) return;
             if (e.Code() != XbMsg::AccessDenied) throw;
             // Held open by the writers of a shared table, or by the owner of a swap.
-            if (settleShared(record)) return;
+            if (settleShared(record, tablePath)) return;
             xbPause(xb::kLockWaitStepMs);
             continue;
         }
@@ -207,7 +209,7 @@ void xbSettleSwap(const std::string& tablePath) {
         text.resize(file.ReadAt(0, text.data(), size));
         if (xbIsJournal(text)) {
             // A journal nobody holds: what a dead writer left is taken back, then it goes.
-            if (!xbRollBackRecord(text, folder)) throw EXbError(XbMsg::AccessDenied, {record});
+            xbSettleRecord(text, xbRealPath(tablePath));
             if (!xbRemoveFile(record)) throw EXbError(XbMsg::AccessDenied, {record});
             file.CloseFile();
             return;

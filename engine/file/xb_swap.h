@@ -45,6 +45,8 @@ class XbFileSwap {
     bool committed_ = false;
 };
 
+// Whether `text` (a file's start) is a swap record.
+bool xbIsSwapRecord(const std::string& text);
 // Called when a table is opened: true when a swap record lies beside it.
 bool xbSwapPending(const std::string& tablePath);
 // Finishes or rolls back what a dead process left; waits (every 50 ms, up to 100 times) while a

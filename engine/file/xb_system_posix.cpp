@@ -50,9 +50,9 @@ bool xbUnlockHandle(int handle, uint64_t offset, uint64_t length) {
     return setLock(handle, F_UNLCK, offset, length);
 }
 
-bool xbLockConflicts(int handle, uint64_t offset, uint64_t length) {
+bool xbLockConflicts(int handle, uint64_t offset, uint64_t length, bool exclusive) {
     struct flock fl {};
-    fl.l_type = F_WRLCK;
+    fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(offset);
     fl.l_len = static_cast<off_t>(length);

@@ -78,7 +78,7 @@ void XbUndoLog::record(const std::string& folder, bool journaled) {
             const uint64_t end = offset + uint64_t{bytes.size()};
             const auto want = static_cast<uint32_t>(
                 (size >= 0 ? std::min<uint64_t>(end, static_cast<uint64_t>(size)) : end) - offset);
-            char* room = writer.Piece(offset, want);
+            char* room = writer.Piece(offset, want, bytes.data());
             if (copyKnown(f, offset, want, room)) continue;
             const size_t got = readUpTo(f.handle_, room, want, offset);
             if (got == want) continue;

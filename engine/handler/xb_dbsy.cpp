@@ -228,16 +228,44 @@ XbJournal* GSO_dBHandler::journal() {
 }
 
 void GSO_dBHandler::settleDeadWriter() {
-    if (!IsShared() || !journalWrites_ || !journal()->Left()) return;
+    if (!IsShared() || !IsReadWrite() || !journalWrites_ || !journal()->Left()) return;
     // The journal is settled without the index locks, so that no lock waits on another; the
     // index files are then read again as the roll-back left them.
     UnlockIndexes();
+    settleJournal();
+    LockIndexes();
+}
+
+void GSO_dBHandler::settleJournal() {
     journal_->Settle();
     readAhead_.empty = true;
     reloadHeader();
     reloadIndexesAfterUndo();
-    LockIndexes();
 }
+
+bool GSO_dBHandler::settledUnderLock(bool locked) {
+    // Inside a write the settle has run under the index locks, and the journal refuses a
+    // change begun over a record left since.
+    if (!locked || changeInUse_ || !IsShared() || !IsReadWrite() || !journalWrites_) return locked;
+    try {
+        if (journal()->Left()) settleJournal();
+    } catch (...) {
+        try {
+            ReleaseTableLock();
+        } catch (...) {
+        }
+        throw;
+    }
+    return true;
+}
+
+bool GSO_dBHandler::LockRecord() { return settledUnderLock(GSO_dBaseFld::LockRecord()); }
+
+bool GSO_dBHandler::LockHeader() { return settledUnderLock(GSO_dBaseFld::LockHeader()); }
+
+bool GSO_dBHandler::LockTable() { return settledUnderLock(GSO_dBaseFld::LockTable()); }
+
+bool GSO_dBHandler::LockEverything() { return settledUnderLock(GSO_dBaseFld::LockEverything()); }
 
 void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
     // Everything that can refuse the write does so before the first byte changes.

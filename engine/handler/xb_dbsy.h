@@ -45,6 +45,12 @@ class GSO_dBHandler : public GSO_dBaseFld {
     void GotoRecord(int32_t number) override;
     void UpdateRecord(int32_t number) override;
     void SetLockProtocol(TxbLokProtocol protocol) override;
+    // The locks that come before a read for a write: a change that a dead writer left half done
+    // is taken back first, so that nothing read under them is part of it.
+    bool LockRecord() override;
+    bool LockHeader() override;
+    bool LockTable() override;
+    bool LockEverything() override;
     bool HasIndexFiles() override { return indexes_[0] != nullptr; }
     // Raises what would refuse a write before any byte changes: a damaged open index file, or
     // a production index that the header names and that cannot be found.
@@ -212,6 +218,11 @@ class GSO_dBHandler : public GSO_dBaseFld {
     // Under the index locks of a shared table: a change that a dead writer left half done is
     // taken back before anything is read for this one.
     void settleDeadWriter();
+    // Settles the journal and reads header and index files again as the settle left them.
+    void settleJournal();
+    // After a lock was taken outside a write: settleDeadWriter without index locks; the lock
+    // goes again when the settle fails.
+    bool settledUnderLock(bool locked);
     void writeEmptyLikeThis(const std::string& target, const std::string& key);
     void copyRecordsInto(GSO_dBHandler& target);
     void appendCurrentTo(GSO_dBHandler& target);

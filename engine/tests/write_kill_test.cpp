@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -12,11 +13,15 @@
 #include "xb_dbsy.h"
 #include "xb_error.h"
 #include "xb_fault.h"
+#include "xb_table_check.h"
+#include "xb_table_indexes.h"
 
 // Ordinary writes (append, rewrite, delete, a memo rewritten) killed before and after every
 // write, sync and truncate they make, on a shared and on an exclusive table: whoever opens the
 // table next finds the records, their memos and every tag as they were before the write or as
-// the write leaves them, and no journal left beside the table.
+// the write leaves them, and no journal left beside the table. On a shared table a second
+// writer that had the table open before the kill rewrites a row the write touched under its
+// lock, and keeps none of the half change.
 
 namespace {
 
@@ -27,7 +32,48 @@ constexpr unsigned kEveryStep = xbfault::kWrite | xbfault::kSync | xbfault::kTru
 struct Operation {
     const char* name;
     std::function<void(GSO_dBHandler&)> work;
+    int32_t row;  // a row the work writes (or any, for an append)
 };
+
+// Every problem xbtool check would name in the table's tags.
+std::string tagProblems(const std::string& dbf, const std::string& cdx) {
+    TableWithIndexes t(dbf, true, false);
+    t.OpenIndex(cdx);
+    std::string out;
+    for (GSobjIndexFile* file : t.Indexes())
+        for (int i = 0; i < file->TagCount(); ++i) {
+            size_t missing = 0;
+            for (const std::string& p : xbCheckTag(t, *file->TagByIndex(i), missing))
+                out += file->TagByIndex(i)->Name() + ": " + p + "\n";
+        }
+    return out;
+}
+
+// The second writer: locks the row, reads it under the lock and changes QTY only.
+void rewriteQuantity(GSO_dBHandler& t, int32_t row) {
+    t.GotoRecord(row);
+    ASSERT_TRUE(t.LockRecord());
+    t.GotoRecordFromFile(row);
+    t.PutNumber("QTY", 999);
+    t.UpdateRecord(row);
+    t.ReleaseLock();
+}
+
+// The state of a copy of `from` after `work` and the second writer's rewrite of `row`.
+std::string stateAfter(const std::string& from, const std::function<void(GSO_dBHandler&)>& work,
+                       int32_t row) {
+    const std::string dir = MakeTempFolder("write-kill-expect");
+    fs::copy(from, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    {
+        GSO_dBHandler t(dir + "/fox5.dbf", true, true);
+        t.OpenIndexFile(dir + "/fox5.cdx");
+        if (work) work(t);
+        if (row > 0) rewriteQuantity(t, row);
+    }
+    const std::string state = DumpTableState(dir + "/fox5.dbf", dir + "/fox5.cdx");
+    fs::remove_all(dir);
+    return state;
+}
 
 TEST(WriteKill, AKillAtAnyStepLeavesTheOldStateOrTheNewOne) {
     const Operation operations[] = {
@@ -38,19 +84,22 @@ TEST(WriteKill, AKillAtAnyStepLeavesTheOldStateOrTheNewOne) {
              t.PutText("NAME", "Appended");
              t.PutText("NOTES", "a new memo");
              t.AppendRecord();
-         }},
+         },
+         1},
         {"rewrite",
          [](GSO_dBHandler& t) {
              t.GotoRecord(3);
              t.PutNumber("ID", 78);
              t.PutText("NAME", "Aaa first");
              t.UpdateRecord(3);
-         }},
+         },
+         3},
         {"delete",
          [](GSO_dBHandler& t) {
              t.GotoRecord(2);
              t.MarkDeleted();
-         }},
+         },
+         2},
         // Record 1's memo fills one block: the new text takes blocks at the end.
         {"memo rewrite",
          [](GSO_dBHandler& t) {
@@ -58,25 +107,17 @@ TEST(WriteKill, AKillAtAnyStepLeavesTheOldStateOrTheNewOne) {
              t.PutText("NAME", "Grown");
              t.PutText("NOTES", std::string(150, 'g'));
              t.UpdateRecord(1);
-         }},
+         },
+         1},
     };
     const std::string base = MakeTempFolder("write-kill");
     const std::string dbf = CopyFoxFixture("fox5", base);
     const std::set<std::string> names = FolderNames(base);
     const std::string oldState = DumpTableState(dbf, base + "/fox5.cdx");
     for (const Operation& op : operations) {
-        std::string newState;
-        {
-            const std::string dir = MakeTempFolder("write-kill-new");
-            fs::copy(base, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-            {
-                GSO_dBHandler t(dir + "/fox5.dbf", true, true);
-                t.OpenIndexFile(dir + "/fox5.cdx");
-                op.work(t);
-            }
-            newState = DumpTableState(dir + "/fox5.dbf", dir + "/fox5.cdx");
-            fs::remove_all(dir);
-        }
+        const std::string newState = stateAfter(base, op.work, 0);
+        const std::string oldRewritten = stateAfter(base, nullptr, op.row);
+        const std::string newRewritten = stateAfter(base, op.work, op.row);
         ASSERT_NE(newState, oldState) << op.name;
         for (bool shared : {true, false}) {
             for (xbfault::Action action :
@@ -90,13 +131,27 @@ TEST(WriteKill, AKillAtAnyStepLeavesTheOldStateOrTheNewOne) {
                     fs::copy(base, dir,
                              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
                     const std::string runDbf = dir + "/fox5.dbf", runCdx = dir + "/fox5.cdx";
+                    std::optional<GSO_dBHandler> other;  // open before the kill
+                    if (shared) {
+                        other.emplace(runDbf, true, true);
+                        other->OpenIndexFile(runCdx);
+                    }
                     const int status =
                         RunKilledAt(runDbf, runCdx, shared, kEveryStep, action, n, op.work);
                     ASSERT_TRUE(status == -SIGKILL || status == kChildFinished) << status;
+                    if (other) {
+                        rewriteQuantity(*other, op.row);
+                        other.reset();
+                    }
                     const std::string found = DumpTableState(runDbf, runCdx);
-                    ASSERT_TRUE(found == oldState || found == newState) << found;
-                    sawOld = sawOld || found == oldState;
-                    sawNew = sawNew || found == newState;
+                    const std::string& wasOld = shared ? oldRewritten : oldState;
+                    const std::string& wasNew = shared ? newRewritten : newState;
+                    ASSERT_TRUE(found == wasOld || found == wasNew) << found;
+                    if (shared) {
+                        EXPECT_EQ(tagProblems(runDbf, runCdx), "");
+                    }
+                    sawOld = sawOld || found == wasOld;
+                    sawNew = sawNew || found == wasNew;
                     EXPECT_EQ(FolderNames(dir), names);
                     fs::remove_all(dir);
                     if (status == kChildFinished) break;

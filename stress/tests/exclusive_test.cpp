@@ -88,6 +88,9 @@ TEST(StressExclusive, ExclusiveAndSharedOpensRefuseEachOtherAcrossProcesses) {
     }
     const std::string denied =
         "Access denied to file " + GSO_DiskFile(path, true, false).FileName();
+    // xbtool names the program's refusal in words that do not read as a missing permission.
+    const std::string inUse =
+        GSO_DiskFile(path, true, false).FileName() + " is in use by another program";
     std::string out;
 
     {  // Another process has the table open shared.
@@ -121,7 +124,7 @@ TEST(StressExclusive, ExclusiveAndSharedOpensRefuseEachOtherAcrossProcesses) {
             EXPECT_EQ(ErrorText([&] { openDataSet(folder, exclusive); }), denied) << exclusive;
         EXPECT_EQ(ErrorText([&] { GSO_dBHandler t(path, true, false); }), denied);
         EXPECT_EQ(RunXbtool({"dump", path}, out), 1);
-        EXPECT_NE(out.find(denied), std::string::npos) << out;
+        EXPECT_NE(out.find(inUse), std::string::npos) << out;
         EXPECT_TRUE(other.Release());
     }
 
@@ -137,7 +140,7 @@ TEST(StressExclusive, ExclusiveAndSharedOpensRefuseEachOtherAcrossProcesses) {
     EXPECT_EQ(childOpen(false), 1);
     EXPECT_EQ(childOpen(true), 1);
     EXPECT_EQ(RunXbtool({"check", path}, out), 1);
-    EXPECT_NE(out.find(denied), std::string::npos) << out;
+    EXPECT_NE(out.find(inUse), std::string::npos) << out;
     for (int r = 1; r <= kRows; ++r) {
         mine->SetRecNo(r);
         if (r % 5 == 0) {

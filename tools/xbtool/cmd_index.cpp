@@ -11,6 +11,7 @@
 #include "xb_mdx.h"
 #include "xb_ndx.h"
 #include "xb_ntx.h"
+#include "xb_swap.h"
 #include "xb_table_indexes.h"
 #include "xb_table_versions.h"
 #include "xb_text.h"
@@ -135,6 +136,30 @@ void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const st
     }
 }
 
+// The tag goes into a copy of the compound file, swapped in once it is whole: a kill on the
+// way leaves the file with every tag it had, a replaced one too.
+void addTagByCopy(TableWithIndexes& table, GSobjIndexFile& file, const TagRequest& r) {
+    const std::string target = file.FilePath();
+    table.CloseIndexes();
+    XbFileSwap swap(table.FileName());
+    const std::string staged = swap.Stage(target, FileExtension(target));
+    swap.Begin();
+    std::filesystem::copy_file(target, staged);
+    GSobjIndexFile* copy = table.OpenIndex(staged);
+    if (!copy->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))
+        throw EXbError(XbMsg::IndexCorrupted, {target});
+    table.CloseIndexes();
+    GSO_DiskFile done(staged, false, true);
+    done.OpenExisting();
+    done.FlushFile();
+    done.CloseFile();
+    swap.Commit();
+    swap.Apply();
+    swap.Finish();
+    table.OpenIndex(target);  // a new production index is marked in the table's header
+    table.CloseIndexes();
+}
+
 }  // namespace
 
 int cmdIndex(const Args& args) {
@@ -156,13 +181,14 @@ int cmdIndex(const Args& args) {
         buildSingleOrderFile(*table, r, path, format);
         return 0;
     }
+    // Every open handle keeps its list of the file's tags: nobody else may have the table open.
+    table.reset();
+    table = openExclusiveTable(r.table, {});
     GSobjIndexFile* file = openCompoundFile(*table, path, format);
     if (!r.replace && file->TagByName(r.tag) != nullptr)
         throw std::runtime_error("tag " + r.tag + " already exists in " + file->FilePath() +
                                  " (--replace replaces it)");
-    if (!file->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))
-        throw EXbError(XbMsg::IndexCorrupted, {file->FilePath()});
-    table->CloseIndexes();
+    addTagByCopy(*table, *file, r);
     return 0;
 }
 

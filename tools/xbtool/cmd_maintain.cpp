@@ -7,6 +7,7 @@
 #include "xb_error.h"
 #include "xb_filename.h"
 #include "xb_memo.h"
+#include "xb_swap.h"
 #include "xb_table_indexes.h"
 #include "xbtool.h"
 
@@ -37,8 +38,10 @@ int cmdZap(const Args& args) {
 int cmdCopy(const Args& args) {
     if (args.size() != 2) throw UsageError{"a table and a new table name are needed"};
     auto table = openTable(args[0], true);
-    // A copy never replaces a file that is there already: neither the table nor its memo file.
     const std::string target = WithDefaultExtension(args[1], ".dbf");
+    // A copy killed on its way is finished or removed first.
+    xbSettleSwap(target);
+    // A copy never replaces a file that is there already: neither the table nor its memo file.
     std::vector<std::string> made = {target};
     if (GSobjMemo* memo = table->MemoFile())
         made.push_back(ReplaceExtension(target, FileExtension(memo->FileName())));
@@ -46,7 +49,16 @@ int cmdCopy(const Args& args) {
         if (GSO_DiskFile(f, true, false).Exists())
             throw std::runtime_error(GSO_DiskFile(f, true, false).FileName() +
                                      " exists already (copy never replaces a file)");
-    table->CopyTable(target, "");
+    // Written under names of its own and renamed in once whole and on the disk.
+    XbFileSwap swap(target);
+    const std::string staged = swap.Stage(target, ".dbf");
+    for (size_t i = 1; i < made.size(); ++i)
+        swap.StageAs(xbMemoFileName(staged, FileExtension(made[i])), made[i]);
+    swap.Begin();
+    table->CopyTable(staged, "");
+    swap.Commit();
+    swap.Apply();
+    swap.Finish();
     return 0;
 }
 

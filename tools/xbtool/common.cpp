@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 
@@ -19,7 +20,9 @@
 namespace xbtool {
 
 std::unique_ptr<TableWithIndexes> openTable(const std::string& name, bool readOnly) {
-    if (readOnly) return std::make_unique<TableWithIndexes>(name, true, false);
+    if (readOnly)
+        return refusedWhenInUse(
+            name, {}, false, [&] { return std::make_unique<TableWithIndexes>(name, true, false); });
     return openTableForWrite(name, {});
 }
 
@@ -32,47 +35,58 @@ std::unique_ptr<TableWithIndexes> openTableForWrite(const std::string& name,
 
 namespace {
 
-// Another program has the file open: every open holds a lock on the sentinel byte.
-bool heldElsewhere(const std::string& path) {
+// Another program has the file open: every open holds a lock on the sentinel byte, an
+// exclusive one a write lock.
+bool heldElsewhere(const std::string& path, bool exclusively) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd == -1) return false;
-    const bool held = xbLockConflicts(fd, xb::kOpenSentinelOffset, 1);
+    const bool held = xbLockConflicts(fd, xb::kOpenSentinelOffset, 1, !exclusively);
     ::close(fd);
     return held;
 }
 
-// Runs `open`; when the system refuses an exclusive open because one of `files` is open
-// elsewhere, says which, in words that do not read as a missing permission.
-template <typename Open>
-auto refusedWhenInUse(const std::vector<std::string>& files, Open open) {
-    try {
-        return open();
-    } catch (const EXbError& e) {
-        if (e.Code() != XbMsg::AccessDenied) throw;
-        for (const std::string& f : files) {
-            const std::string path = GSO_DiskFile(f, true, false).FileName();
-            if (heldElsewhere(path))
-                throw std::runtime_error(path + " is in use by another program");
-        }
-        throw;
-    }
-}
-
-}  // namespace
-
-std::unique_ptr<TableWithIndexes> openExclusiveTable(const std::string& name,
-                                                     const std::vector<std::string>& indexFiles) {
+// The table, its memo files and its production indexes.
+std::vector<std::string> tableFiles(const std::string& name,
+                                    const std::vector<std::string>& indexFiles) {
     const std::string table = WithDefaultExtension(name, ".dbf");
     std::vector<std::string> files = {table};
     for (const char* ext : {".fpt", ".dbt", ".cdx", ".mdx"})
         files.push_back(ReplaceExtension(table, ext));
     files.insert(files.end(), indexFiles.begin(), indexFiles.end());
-    return refusedWhenInUse(files,
-                            [&] { return openIndexedTable(name, false, indexFiles, false); });
+    return files;
+}
+
+}  // namespace
+
+std::unique_ptr<TableWithIndexes> refusedWhenInUse(
+    const std::string& name, const std::vector<std::string>& indexFiles, bool exclusive,
+    const std::function<std::unique_ptr<TableWithIndexes>()>& open) {
+    try {
+        return open();
+    } catch (const EXbError& e) {
+        if (e.Code() != XbMsg::AccessDenied) throw;
+        // An exclusive open meets any other open; a shared one only an exclusive holder.
+        for (const std::string& f : tableFiles(name, indexFiles)) {
+            const std::string path = GSO_DiskFile(f, true, false).FileName();
+            if (heldElsewhere(path, !exclusive)) throw EXbError(XbMsg::InUseByOther, {path});
+        }
+        throw;
+    }
+}
+
+std::unique_ptr<TableWithIndexes> openExclusiveTable(const std::string& name,
+                                                     const std::vector<std::string>& indexFiles) {
+    return openIndexedTable(name, false, indexFiles, false);
 }
 
 void openAlone(GSO_DiskFile& file) {
-    refusedWhenInUse({file.FileName()}, [&] { file.OpenExisting(); });
+    try {
+        file.OpenExisting();
+    } catch (const EXbError& e) {
+        if (e.Code() == XbMsg::AccessDenied && heldElsewhere(file.FileName(), false))
+            throw EXbError(XbMsg::InUseByOther, {file.FileName()});
+        throw;
+    }
 }
 
 int32_t recordNumberArg(const std::string& text) {

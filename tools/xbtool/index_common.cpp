@@ -13,12 +13,14 @@ namespace xbtool {
 std::unique_ptr<TableWithIndexes> openIndexedTable(const std::string& name, bool readOnly,
                                                    const std::vector<std::string>& indexFiles,
                                                    bool shared) {
-    auto table = std::make_unique<TableWithIndexes>(name, shared, !readOnly);
-    if (indexFiles.empty())
-        table->OpenProductionIndex();
-    else
-        for (const std::string& f : indexFiles) table->OpenIndex(f);
-    return table;
+    return refusedWhenInUse(name, indexFiles, !shared, [&] {
+        auto table = std::make_unique<TableWithIndexes>(name, shared, !readOnly);
+        if (indexFiles.empty())
+            table->OpenProductionIndex();
+        else
+            for (const std::string& f : indexFiles) table->OpenIndex(f);
+        return table;
+    });
 }
 
 GSobjIndexTag& tagArg(TableWithIndexes& table, const std::string& name) {

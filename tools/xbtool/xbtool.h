@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,14 @@ std::unique_ptr<TableWithIndexes> openTable(const std::string& name, bool readOn
 // that a write keeps every one of them up to date.
 std::unique_ptr<TableWithIndexes> openTableForWrite(const std::string& name,
                                                     const std::vector<std::string>& indexFiles);
-// Opens a table shared with the given index files, or its production index when none is given.
+// Runs `open` of the table `name` (with `indexFiles`); when the system refuses it because
+// another program holds one of the table's files (any open, for an `exclusive` open; an
+// exclusive one, for a shared open), raises "FILE is in use by another program" instead.
+std::unique_ptr<TableWithIndexes> refusedWhenInUse(
+    const std::string& name, const std::vector<std::string>& indexFiles, bool exclusive,
+    const std::function<std::unique_ptr<TableWithIndexes>()>& open);
+// Opens a table shared with the given index files, or its production index when none is given;
+// refused as refusedWhenInUse says.
 std::unique_ptr<TableWithIndexes> openIndexedTable(const std::string& name, bool readOnly,
                                                    const std::vector<std::string>& indexFiles,
                                                    bool shared = true);

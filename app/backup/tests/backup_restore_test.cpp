@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 
+#include "app/backup/backup_writer.h"
 #include "app/backup/exclusive_files.h"
 #include "app/backup/leftovers.h"
 #include "app/backup/restore_archive.h"
@@ -32,6 +33,8 @@
 #include "xb_bytes.h"
 #include "xb_disk.h"
 #include "xb_fault.h"
+#include "xb_journal.h"
+#include "xb_table_indexes.h"
 
 // The backup dialog end to end: real archives read and written with libzip, the data module's
 // tables closed and opened around the work, the user played by the scripted dialogs.
@@ -666,6 +669,64 @@ TEST(BackupRestore, ATableOpenOnAnotherWorkstationStopsBackupAndRestore) {
     EXPECT_FALSE(fs::exists(out.file(kProposed)));
     EXPECT_EQ(snapshot(fx.dataFolder()), before);
     expectTablesOpen(*module);
+}
+
+// A writer rewriting JOB's last order, killed half-way: its journal lies beside the table.
+void killWriterHalfWay(const std::string& folder) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            TableWithIndexes t(folder + "JOB.DBF", true, true);
+            t.OpenProductionIndex();
+            const int32_t last = t.RecordCount();
+            t.GotoRecord(last);
+            t.PutText("CUSTOMER", "HALFWAY");
+            t.PutText("COLOR", "PURPLE");
+            xbfault::SetPlan({xbfault::kWrite, 3, xbfault::Action::KillAfter});
+            t.UpdateRecord(last);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_TRUE(xbJournalLeftBehind(folder + "JOB.DBF"));
+}
+
+TEST(BackupRestore, ADeadWritersHalfChangeReachesNeitherABackupNorARestoredTable) {
+    DataFolderFixture fx;
+    const std::string folder = fx.dataFolder();
+    xbtool(fx, {"append", "ORDER=1001", "CUSTOMER=ACME", "COLOR=RED"});
+    const Snapshot whole = tableFiles(folder);
+    killWriterHalfWay(folder);
+    ASSERT_NE(tableFiles(folder), whole);
+
+    // The backup takes the half change back first and holds the table as it was.
+    ScratchDir out;
+    const std::string archive = out.file("after-kill.zip");
+    {
+        backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
+        backup::writeBackupArchive(files, archive, {});
+    }
+    Snapshot archived;
+    for (const Member& m : readZip(archive)) archived[m.name] = m.data;
+    EXPECT_EQ(archived, whole);
+    EXPECT_FALSE(fs::exists(folder + "JOB.jnl"));
+
+    // Later rows, another writer killed, then the archive restored: its rows stay.
+    xbtool(fx, {"append", "ORDER=1002", "CUSTOMER=BAYTOW", "COLOR=BLUE"});
+    killWriterHalfWay(folder);
+    {
+        backup::RestoreArchive members(archive, folder);
+        backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
+        members.restoreInto({});
+    }
+    auto module = fx.openModule();
+    expectTablesOpen(*module);
+    module->CloseDatabases();
+    EXPECT_EQ(tableFiles(folder), whole);
+    EXPECT_EQ(xbtool(fx, {"check"}).status, 0);
 }
 
 }  // namespace

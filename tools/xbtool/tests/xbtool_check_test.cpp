@@ -75,18 +75,18 @@ TEST(XbtoolCheck, AJournalNobodyHoldsIsReportedAndTakenBack) {
     const std::string dbf = copyTable(dir);
     const uint32_t at = kHeaderLength + 1;  // record 1's first field
     const std::string before = readAt(dbf, at, 8);
+    const std::string second = readAt(dbf, at + kRecordLength, 8);
     // The dead writer had put record 2's first bytes over record 1's; the record keeps the old.
     std::string record;
     XbJournalWriter writer(record, dir);
     writer.File(dbf);
-    std::memcpy(writer.Piece(at, 8), before.data(), 8);
+    std::memcpy(writer.Piece(at, 8, second.data()), before.data(), 8);
     writer.EndFile(-1, at + 8);
     ASSERT_TRUE(writer.Finish());
     {
         XbJournal journal(dbf, true);
         journal.Begin(record);
         EXPECT_FALSE(xbJournalLeftBehind(dbf));  // its writer is at work
-        const std::string second = readAt(dbf, at + kRecordLength, 8);
         std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(at);
         f.write(second.data(), 8);
@@ -96,7 +96,43 @@ TEST(XbtoolCheck, AJournalNobodyHoldsIsReportedAndTakenBack) {
     EXPECT_NE(check.out.find("journal FAIL"), std::string::npos) << check.out;
     EXPECT_EQ(readAt(dbf, at, 8), before);
     EXPECT_FALSE(std::filesystem::exists(dir + "/fox5.jnl"));
-    EXPECT_EQ(RunXbtool({"check", dbf}).out.find("journal"), std::string::npos);
+    EXPECT_EQ(RunXbtool({"check", dbf}).out.find("journal FAIL"), std::string::npos);
+
+    // A journal its writer died writing changed nothing: it is ignored, not taken back.
+    for (const std::string& left :
+         {record.substr(0, record.size() - 2), std::string("garbage, not a journal")}) {
+        std::ofstream(dir + "/fox5.jnl", std::ios::binary) << left;
+        const ToolRun torn = RunXbtool({"check", dbf});
+        EXPECT_EQ(torn.status, 0) << torn.out;
+        EXPECT_NE(torn.out.find("the journal was ignored"), std::string::npos) << torn.out;
+        EXPECT_EQ(torn.out.find("taken back"), std::string::npos) << torn.out;
+        EXPECT_EQ(readAt(dbf, at, 8), before);
+    }
+}
+
+// check names each index file it checked, says so when it checked none, and reads every memo
+// pointer: one past the memo file's end fails.
+TEST(XbtoolCheck, CheckNamesItsIndexFilesAndReadsEveryMemoPointer) {
+    const std::string dir = ToolTempFolder("check-memo");
+    const std::string dbf = copyTable(dir);
+    ToolRun check = RunXbtool({"check", dbf});
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_NE(check.out.find("index " + dir + "/fox5.cdx\n"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("memo ok"), std::string::npos) << check.out;
+
+    // Record 2's NOTES pointer (the last field, 10 wide) names a block far past the file's end.
+    {
+        std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(kHeaderLength + 2 * kRecordLength - 10);
+        f.write("     99999", 10);
+    }
+    check = RunXbtool({"check", dbf});
+    EXPECT_EQ(check.status, 2) << check.out;
+    EXPECT_NE(check.out.find("memo FAIL 1: record 2 NOTES"), std::string::npos) << check.out;
+
+    std::filesystem::remove(dir + "/fox5.cdx");
+    check = RunXbtool({"check", dbf});
+    EXPECT_NE(check.out.find("no index file checked"), std::string::npos) << check.out;
 }
 
 }  // namespace

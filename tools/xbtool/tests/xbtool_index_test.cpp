@@ -242,3 +242,39 @@ TEST(XbtoolIndex, BadIndexFilesAndExpressions) {
     EXPECT_NE(RunXbtool({"append", dbf, "ID=9"}).status, 0);
     EXPECT_EQ(ReadFileBytes(cdx), damaged);
 }
+
+// A tag added to or replaced in an index file is refused while another program has the table
+// open (its open handles keep their list of tags); a replace killed half-way keeps the old tag.
+TEST(XbtoolIndex, ATagChangeIsRefusedWhileTheTableIsOpenAndAKillKeepsTheOldTag) {
+    const std::string dir = ToolTempFolder("replace-kill");
+    const std::string dbf = copyTable("fox1000", dir, true);
+    const std::string cdx = dir + "/fox1000.cdx";
+    const std::string before = ReadFileBytes(cdx);
+    {
+        TableWithIndexes open(dbf, true, false);
+        open.OpenProductionIndex();
+        const std::vector<std::vector<std::string>> changes = {
+            {"index", dbf, "NEWTAG", "ID"}, {"index", dbf, "NAME", "ID", "--replace"}};
+        for (const std::vector<std::string>& args : changes) {
+            const ToolRun refused = RunXbtool(args);
+            EXPECT_EQ(refused.status, 1);
+            EXPECT_NE(refused.err.find(" is in use by another program"), std::string::npos)
+                << refused.err;
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(cdx), before);
+
+    const std::string oldWalk = RunXbtool({"walk", dbf, "NAME"}).out;
+    // Killed while the new tag grows the file.
+    const ToolRun killed =
+        RunXbtoolKilledPast(before.size() + 2048, {"index", dbf, "NAME", "ID", "--replace"});
+    EXPECT_NE(killed.status, 0);
+    EXPECT_EQ(RunXbtool({"walk", dbf, "NAME"}).out, oldWalk);
+    const ToolRun check = RunXbtool({"check", dbf});
+    EXPECT_EQ(check.status, 0) << check.out;
+    ASSERT_EQ(RunXbtool({"index", dbf, "NAME", "ID", "--replace"}).status, 0);
+    EXPECT_NE(RunXbtool({"walk", dbf, "NAME"}).out, oldWalk);
+    EXPECT_EQ(RunXbtool({"check", dbf}).status, 0);
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_TRUE(e.path().stem() == "fox1000") << e.path();
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "support/run_tool.h"
@@ -106,6 +107,24 @@ TEST(XbtoolMaintain, CopyWritesANewTableAndNeverReplacesOne) {
     EXPECT_NE(memo.err.find(dir + "/memo.fpt exists already"), std::string::npos) << memo.err;
     EXPECT_EQ(ReadFileBytes(dir + "/memo.fpt"), "kept");
     EXPECT_FALSE(std::filesystem::exists(dir + "/memo.dbf"));
+}
+
+// A copy killed half-way leaves no table under the new name; the next copy finds nothing in
+// its way and leaves nothing else behind.
+TEST(XbtoolMaintain, ACopyKilledHalfWayLeavesNoTableAndCanBeTriedAgain) {
+    const std::string dir = ToolTempFolder("copy-kill");
+    const std::string dbf = copyFox("fox1000", dir);
+    const ToolRun killed = RunXbtoolKilledPast(100 * 1024, {"copy", dbf, dir + "/c"});
+    EXPECT_NE(killed.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/c.dbf"));
+    const ToolRun again = RunXbtool({"copy", dbf, dir + "/c"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(RunXbtool({"dump", dir + "/c.dbf"}).out, RunXbtool({"dump", dbf}).out);
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"c.dbf", "c.fpt", "fox1000.cdx", "fox1000.dbf",
+                                            "fox1000.fpt"}));
 }
 
 }  // namespace

@@ -58,6 +58,14 @@ std::string XbtoolPath() { return std::string(CLAIMDESK_BINARY_DIR) + "/tools/xb
 
 ToolRun RunXbtool(const std::vector<std::string>& args) { return RunProgram(XbtoolPath(), args); }
 
+ToolRun RunXbtoolKilledPast(size_t bytes, const std::vector<std::string>& args) {
+    // The shell's limit counts blocks of 512 bytes.
+    std::vector<std::string> shell = {
+        "-c", "ulimit -f " + std::to_string(bytes / 512) + " && exec \"$0\" \"$@\"", XbtoolPath()};
+    shell.insert(shell.end(), args.begin(), args.end());
+    return RunProgram("/bin/sh", shell);
+}
+
 std::string ToolTempFolder(const std::string& name) { return TestTempFolder(name); }
 
 std::string CopySharedFixture(const std::string& name, const std::string& folder) {

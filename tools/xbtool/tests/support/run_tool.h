@@ -15,6 +15,9 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
 // The table tool of this build.
 ToolRun RunXbtool(const std::vector<std::string>& args);
 std::string XbtoolPath();
+// The table tool under a file size limit (rounded down to 512 bytes): a write past it kills
+// the tool, as a kill or a full disk would stop it half-way.
+ToolRun RunXbtoolKilledPast(size_t bytes, const std::vector<std::string>& args);
 
 // A fresh folder of this test process, and a shared xBase fixture copied into it, writable.
 std::string ToolTempFolder(const std::string& name);

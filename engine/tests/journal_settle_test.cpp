@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/killed_child.h"
+#include "support/xbase_dump.h"
+#include "xb_dbsy.h"
+#include "xb_journal.h"
+
+// A journal found beside a table is put back only onto the files it was written for: one that
+// names any other file, a file that is not there, or files of another generation (a copy
+// from another table, a journal left beside files restored from an archive) changes no file,
+// is reported once naming the table, and the table opens as it lies.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Every file of the folder but the journal and what a settle set aside, with its bytes.
+std::map<std::string, std::string> tableFiles(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".jnl") == std::string::npos) files[name] = readFile(e.path().string());
+    }
+    return files;
+}
+
+// Opens the table as the program does and reads every row; the notices it gave.
+std::vector<std::string> openAndRead(const std::string& dbf) {
+    std::vector<std::string> notices;
+    xbSetJournalNotice([&](const std::string& text) { notices.push_back(text); });
+    {
+        GSO_dBHandler t(dbf, true, true);
+        t.OpenIndexFile(fs::path(dbf).replace_extension(".cdx").string());
+        for (int32_t n = 1; n <= t.RecordCount(); ++n) t.GotoRecord(n);
+    }
+    xbSetJournalNotice(nullptr);
+    return notices;
+}
+
+// A record that would write "XXXX" over the first bytes of each named file; the first file is
+// the table, whose piece matches it as the change would have left it.
+std::string craftedRecord(const std::string& dir, const std::vector<std::string>& names) {
+    std::string record;
+    XbJournalWriter writer(record, dir);
+    for (const std::string& name : names) {
+        writer.File(name[0] == '/' ? name : dir + "/" + name);
+        const std::string now = readFile(name[0] == '/' ? name : dir + "/" + name) + "?????";
+        std::memcpy(writer.Piece(1, 4, now.data() + 1), "XXXX", 4);
+        writer.EndFile(-1, 5);
+    }
+    writer.Finish();
+    return record;
+}
+
+TEST(JournalSettle, ARecordNamingFilesNotTheTablesOwnChangesNoFile) {
+    const std::string outside = MakeTempFolder("journal-outside");
+    const std::string victim = outside + "/notes.txt";
+    const struct Case {
+        const char* label;
+        std::vector<std::string> names;
+        bool reported;
+    } cases[] = {
+        {"an absolute path", {"fox5.dbf", victim}, true},
+        {"another table of the folder", {"fox5.dbf", "other.dbf"}, true},
+        {"a file that is not there", {"fox5.dbf", "fox5.ndx"}, true},
+        {"a torn record", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeFile(victim, "precious text");
+        const std::string dir = MakeTempFolder("journal-foreign");
+        const std::string dbf = CopyFoxFixture("fox5", dir);
+        fs::copy_file(dbf, dir + "/other.dbf");
+        std::string record =
+            craftedRecord(dir, c.names.empty() ? std::vector<std::string>{"fox5.dbf"} : c.names);
+        if (c.names.empty()) record.resize(record.size() - 3);
+        writeFile(dir + "/fox5.jnl", record);
+        const auto before = tableFiles(dir);
+
+        const std::vector<std::string> notices = openAndRead(dbf);
+        EXPECT_EQ(tableFiles(dir), before);
+        EXPECT_EQ(readFile(victim), "precious text");
+        ASSERT_EQ(notices.size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_NE(notices[0].find("fox5.dbf"), std::string::npos) << notices[0];
+        }
+        EXPECT_FALSE(fs::exists(dir + "/fox5.jnl"));
+        EXPECT_TRUE(openAndRead(dbf).empty());  // reported once
+    }
+}
+
+TEST(JournalSettle, ARecordLeftBesideOtherFilesOfTheTableChangesNoFile) {
+    // A writer rewriting record 1 with a longer memo, killed half-way: its journal holds the
+    // change's old bytes.
+    const auto rewrite = [](GSO_dBHandler& t) {
+        t.GotoRecord(1);
+        t.PutText("NAME", "Grown");
+        t.PutText("NOTES", std::string(150, 'g'));
+        t.UpdateRecord(1);
+    };
+    const auto append = [](const std::string& dbf) {
+        GSO_dBHandler t(dbf, true, true);
+        t.OpenIndexFile(fs::path(dbf).replace_extension(".cdx").string());
+        t.BlankRecord();
+        t.PutText("NAME", "Later");
+        t.PutText("NOTES", "appended after");
+        t.AppendRecord();
+    };
+    const auto killedWriter = [&](const std::string& dir) {
+        const std::string dbf = dir + "/fox5.dbf";
+        ASSERT_EQ(RunKilledAt(dbf, dir + "/fox5.cdx", true, xbfault::kWrite,
+                              xbfault::Action::KillAfter, 3, rewrite),
+                  -SIGKILL);
+        ASSERT_TRUE(xbJournalLeftBehind(dbf));
+    };
+    for (const bool restored : {false, true}) {
+        SCOPED_TRACE(restored ? "files restored from an older archive"
+                              : "a journal copied from the same table elsewhere");
+        const std::string dir = MakeTempFolder("journal-generation");
+        const std::string dbf = CopyFoxFixture("fox5", dir);
+        const std::string older = MakeTempFolder("journal-generation-older");
+        if (restored) {
+            // The archive is taken, the table grows, a writer dies; the archive's files then
+            // replace the table's while the journal stays.
+            fs::copy(dir, older, fs::copy_options::recursive);
+            append(dbf);
+            killedWriter(dir);
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                fs::rename(older + "/fox5" + ext, dir + "/fox5" + ext);
+        } else {
+            // The same table in another folder, killed half-way; its journal is copied beside
+            // this one, which has had a change of its own.
+            fs::copy(dir, older, fs::copy_options::recursive);
+            killedWriter(older);
+            append(dbf);
+            fs::copy_file(older + "/fox5.jnl", dir + "/fox5.jnl");
+        }
+        const auto before = tableFiles(dir);
+        const std::vector<std::string> notices = openAndRead(dbf);
+        EXPECT_EQ(tableFiles(dir), before);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find("fox5.dbf"), std::string::npos) << notices[0];
+        EXPECT_TRUE(fs::exists(dir + "/fox5.jnl.bad"));
+    }
+}
+
+}  // namespace
