@@ -162,8 +162,10 @@ bool moveInto(const std::string& source, const std::string& folder) {
     return renameNoReplace(source, target);
 }
 
-void reportMoveFailure(const std::string& file) {
-    ui::error(ui::fromAnsi("Unable to Move File " + paths::windowsForm(file) + "."));
+std::string moveFailureText(const std::string& file) {
+    return "Unable to Move File " + paths::windowsForm(file) + ".";
 }
+
+void reportMoveFailure(const std::string& file) { ui::error(ui::fromAnsi(moveFailureText(file))); }
 
 }  // namespace dmvx

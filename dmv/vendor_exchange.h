@@ -66,7 +66,8 @@ std::optional<std::string> makeUniqueFolder(const std::string& parent, const std
 // Moves `source` into `folder` under the same name (replacing nothing); false when it failed.
 bool moveInto(const std::string& source, const std::string& folder);
 
-// Shows "Unable to Move File %s." with the file, a local path in its Windows form.
+// "Unable to Move File %s." with the file, a local path in its Windows form; shown by the second.
+std::string moveFailureText(const std::string& file);
 void reportMoveFailure(const std::string& file);
 
 }  // namespace dmvx
