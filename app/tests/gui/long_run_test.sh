@@ -13,8 +13,8 @@ program=$1 maker=$2 xbtool=$3 mode=$4
 source "$(dirname "$0")/program_session.sh"
 wait_s=60
 
-# The menu bar's titles, in window coordinates.
-print_x=58 utilities_x=110 menu_y=8
+# The menu bar's titles and the Print tab's Ok, in window coordinates.
+print_x=58 utilities_x=110 menu_y=8 print_ok_x=880 print_ok_y=265
 # Opens the menu of the menu bar at x and walks its items with keys.
 menu() {
   local x=$1
@@ -133,6 +133,47 @@ reports)
   responsive
   echo "DMV Reports stopped after $pages of 120 reports"
   ;;
+batch)
+  cert=94071118990000000018
+  for order in 2011 2012 2013; do
+    "$xbtool" append "$data/JOB.DBF" ORDER=$order HOLD=SV STATE=CA CUSTOMER=B1 MAKE=TOYOTA \
+      LIEN=$today DMV2=$cert >/dev/null
+  done
+  for party in $(seq 1 16); do
+    "$xbtool" append "$data/RPI.DBF" RECNO=$party ORDER=2012 TYPE=I "NAME=PARTY $party" \
+      "ADDRESS=1 MAIN ST" CITY=FRESNO STATE=CA ZIP=93721 >/dev/null
+  done
+  session_login "$program"
+  # Print, Liens, Vehicles; the set-up asks for the job: Customer Copies Only, today, the number.
+  menu "$print_x" Down Right Return
+  setup=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Lien Sale Print Job Setup$' |
+    head -n 1) || fail "the print job set-up did not open"
+  xdotool windowfocus --sync "$setup"
+  xdotool key Down Down Tab
+  xdotool type --delay 20 "$cert"
+  xdotool key Return
+  sleep 2
+  # The Print tab's Ok starts the run.
+  xdotool mousemove --window "$main" "$print_ok_x" "$print_ok_y" click 1
+  note=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Telvora Claimdesk$' |
+    head -n 1) || fail "no note of the parties left out"
+  # The note waits for the run's end: the batch's file is written by then.
+  [ -n "$(find "$work/pdf" -name '*.pdf' -size +0)" ] || fail "the note came before the run's end"
+  sleep 0.5
+  # The note, then the command's own note of the forms the data folder lacks.
+  for _ in 1 2 3; do
+    box=$(xdotool search --onlyvisible --name '^Telvora Claimdesk$' 2>/dev/null | head -n 1) || break
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+    sleep 1
+  done
+  xdotool search --onlyvisible --name '^Telvora Claimdesk$' >/dev/null 2>&1 &&
+    fail "a box did not close with Enter"
+  text=$(pdftotext "$(find "$work/pdf" -name '*.pdf' | sort | tail -n 1)" -)
+  grep -q "PARTY 15" <<<"$text" || fail "the order of sixteen parties was not printed"
+  responsive
+  echo "the batch ran to its end; the note of the parties left out came once"
+  ;;
 pdf)
   "$xbtool" append "$data/JOB.DBF" ORDER=1001 HOLD=SV STATE=CA CUSTOMER=B1 MAKE=TOYOTA >/dev/null
   print_target="$work/joined.pdf"
@@ -172,7 +213,8 @@ pdf)
     print_order "$main"
   done
   until_pages $((after_kill + 10 * per_job))
-  pdftotext "$print_target" - | grep -q TOYOTA || fail "the pages lack the order"
+  [ "$(pdftotext "$print_target" - | grep -c "Telvora Order Debug Report")" = \
+    $((after_kill / per_job + 10)) ] || fail "the pages lack the order"
   echo "the file kept $after_kill pages through the kill and every page of two programs"
   ;;
 *)
