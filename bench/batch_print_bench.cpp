@@ -1,14 +1,17 @@
-// A vehicle print batch of 200 short-lien orders printed to one PDF file over form images of
-// the real size (2550x3300 pixels, a letter page at 300 to the inch), as the batch run prints
-// it: one job per order, both packets. Prints the run's time, the time per page, the file's
-// size, and what the same pages would take with every form image stored on each page.
+// A vehicle print batch of short-lien orders (the first argument, 200 unless given) printed to
+// one PDF file over form images of the real size (2550x3300 pixels, a letter page at 300 to the
+// inch), as the batch run prints it: one job per order, both packets. Prints the run's time,
+// the time and bytes per page, the file's size, and what the same pages would take with every
+// form image stored on each page.
 #include <QApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "bench_common.h"
@@ -20,7 +23,7 @@
 
 namespace {
 
-constexpr int kOrders = 200;
+constexpr int kDefaultOrders = 200;
 const QSize kFormSize(2550, 3300);
 
 // A form image with the ink of a real form: ruled boxes and captions over the marker.
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const std::string folder = BenchFolder(argc, argv, "batch-print-bench-");
+    const int kOrders = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultOrders;
 
     DocumentKit kit;
     {
@@ -119,9 +123,10 @@ int main(int argc, char** argv) {
     std::printf("orders %d\n", handled);
     std::printf("pages %d\n", pages);
     std::printf("form_images_drawn %d\n", images);
-    std::printf("run_ms %.1f\n", ms);
+    std::printf("run_s %.2f\n", ms / 1000);
     std::printf("ms_per_page %.2f\n", pages ? ms / pages : 0.0);
     std::printf("pdf_bytes %ld\n", fileSize(pdf));
+    std::printf("bytes_per_page %.0f\n", pages ? double(fileSize(pdf)) / pages : 0.0);
     QProcess info;
     info.start("pdfinfo", {QString::fromStdString(pdf)});
     info.waitForFinished(60000);

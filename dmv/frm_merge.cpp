@@ -1,7 +1,6 @@
 #include "dmv/frm_merge.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +13,7 @@
 #include "dmv/srs_merge.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
-#include "platform/ui/cancel_only_input.h"
+#include "platform/ui/long_run.h"
 #include "platform/ui/named.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_scope.h"
@@ -68,7 +67,7 @@ void MergeDialogBase::runMerge(const std::function<void(const MergeProgress&)>& 
     running_ = true;
     stopRequested_ = false;
     {
-        const CancelOnlyInput onlyCancel(btnCancel);
+        const ui::LongRun longRun(btnCancel);
         XbOnExit done([&] {
             running_ = false;
             if (display_) display_->endProgress();
@@ -83,7 +82,7 @@ MergeProgress MergeDialogBase::progress() {
     p.reading = [this](const std::string& t) { showText(Label1, t); };
     p.merging = [this](const std::string& t) { showText(Label2, t); };
     p.stopRequested = [this] {
-        QCoreApplication::processEvents();
+        ui::LongRun::keepResponsive();
         return stopRequested_;
     };
     if (display_) {
@@ -96,8 +95,7 @@ MergeProgress MergeDialogBase::progress() {
 
 void MergeDialogBase::showText(QLabel* label, const std::string& text) {
     label->setText(ui::fromAnsi(text));
-    // Painted; the run's input filter lets only Cancel through.
-    QCoreApplication::processEvents();
+    ui::LongRun::keepResponsive();
 }
 
 TfrmMerge::TfrmMerge(QWidget* parent, TMyDataModule& dm, std::string cst, dmvx::Clock clock)

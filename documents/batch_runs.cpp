@@ -22,6 +22,7 @@
 #include "documents/print_job_scope.h"
 #include "platform/print/joined_jobs.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/long_run.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_dataset.h"
 #include "xb_expr_literal.h"
@@ -51,13 +52,14 @@ bool loadBatchOrder(DocumentContext& c, int orderNo) {
     return true;
 }
 
-// The parties of c.order into PartyLines and RunPartyCount; a list cut at its limit is told.
+// The parties of c.order into PartyLines and RunPartyCount; a list cut at its limit is told,
+// at the run's end.
 void collectParties(DocumentContext& c) {
     TOrder& o = c.order;
     c.state.RunPartyCount =
         CollectNames(c, o.Order, Right(o.Hold, 1), o.TowType, o.State, o.Letter);
     if (c.state.PartiesLeftOut > 0)
-        ui::warning(ui::fromAnsi(partiesLeftOutMessage(o.Order, c.state.PartiesLeftOut)));
+        ui::warnAtEnd(ui::fromAnsi(partiesLeftOutMessage(o.Order, c.state.PartiesLeftOut)));
 }
 
 int saleDays(DocumentContext& c, TDateTime mailDate) {

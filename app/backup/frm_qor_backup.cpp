@@ -23,6 +23,7 @@
 #include "data/data_module.h"
 #include "platform/core/text_fill.h"
 #include "platform/paths/windows_path.h"
+#include "platform/ui/long_run.h"
 #include "platform/ui/user_dialogs.h"
 
 namespace {
@@ -163,6 +164,7 @@ void TfrmQorBackup::btOkClick() {
         keepPainted();
     };
     try {
+        const ui::LongRun longRun;
         if (cbTask->currentIndex() == 0)
             runBackup(folder, progress);
         else
@@ -224,5 +226,5 @@ void TfrmQorBackup::showWork(bool on) {
 void TfrmQorBackup::keepPainted(bool now) {
     if (!now && sincePaint_.isValid() && sincePaint_.elapsed() < kPaintEveryMs) return;
     sincePaint_.start();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ui::LongRun::keepResponsive();
 }

@@ -1,7 +1,6 @@
 #include "app/dmv/dmv_report_handlers.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -24,7 +23,7 @@
 #include "platform/print/joined_jobs.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/ansi_text.h"
-#include "platform/ui/cancel_only_input.h"
+#include "platform/ui/long_run.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_expr_literal.h"
 #include "xb_scope.h"
@@ -98,12 +97,11 @@ void DMVReports1Click(MainWindowAccess& frm) {
                 // The run prints each order afresh.
             }
             // One progress window serves the run; Cancel on it stops the run before the next
-            // order, and nothing else takes a click meanwhile. Every report goes into one
-            // file where the printer writes files.
+            // order. Every report goes into one file where the printer writes files.
             TfrmPrinting progress(frm.asWidget());
             bool stop = false;
             QObject::connect(progress.btnCancel, &QPushButton::clicked, [&stop] { stop = true; });
-            const CancelOnlyInput onlyCancel(progress.btnCancel);
+            const ui::LongRun longRun(progress.btnCancel);
             StatusBarDisplay display(*frm.msStatusBar1);
             display.startProgress(static_cast<int>(numbers.size()));
             JoinedJobs joined(frm.Documents().frame.Printer());
@@ -114,7 +112,7 @@ void DMVReports1Click(MainWindowAccess& frm) {
                 display.stepProgress();
                 // Painted, and Cancel heard, every little while.
                 if (!sincePaint.isValid() || sincePaint.elapsed() >= kPaintIntervalMs) {
-                    QCoreApplication::processEvents();
+                    ui::LongRun::keepResponsive();
                     sincePaint.start();
                 }
             }

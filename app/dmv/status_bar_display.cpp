@@ -4,6 +4,7 @@
 
 #include "app/ms_status_bar.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/long_run.h"
 
 namespace {
 
@@ -45,6 +46,6 @@ void StatusBarDisplay::setBusy(bool busy) {
 }
 
 void StatusBarDisplay::paint() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ui::LongRun::keepResponsive();
     sincePaint_.restart();
 }

@@ -15,6 +15,7 @@
 #include "data/order.h"
 #include "documents/document_context.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/long_run.h"
 #include "platform/ui/user_dialogs.h"
 
 namespace {
@@ -40,7 +41,7 @@ void runBilling(MainWindowAccess& frm, void (*command)(BillingContext&), bool da
     b.showProgress = [label](bool shown) { label->setVisible(shown); };
     b.progressText = [label](const std::string& text) {
         label->setText(ui::fromAnsi(text));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ui::LongRun::keepResponsive();
     };
     bool busy = false;
     b.busy = [&busy](bool on) {
@@ -59,7 +60,10 @@ void runBilling(MainWindowAccess& frm, void (*command)(BillingContext&), bool da
         frm.GetCustomer();
         frm.UpdateMoney();
     };
-    command(b);
+    {
+        const ui::LongRun longRun;
+        command(b);
+    }
     b.busy(false);
 }
 

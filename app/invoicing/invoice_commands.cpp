@@ -1,6 +1,5 @@
 #include "app/invoicing/invoice_commands.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +22,7 @@
 #include "documents/document_context.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/busy_cursor.h"
+#include "platform/ui/long_run.h"
 #include "platform/ui/user_dialogs.h"
 #include "reports/report_job.h"
 
@@ -66,10 +66,11 @@ void reprintInvoices(MainWindowAccess& frm) {
     label->show();
     DocumentContext docs = frm.Documents();
     try {
+        const ui::LongRun longRun;
         RePrintInvoices(docs, first, last, dialog.invoiceDate(), dates::Now(),
                         [label](const std::string& text) {
                             label->setText(ui::fromAnsi(text));
-                            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                            ui::LongRun::keepResponsive();
                         });
     } catch (...) {
         label->hide();
@@ -96,11 +97,12 @@ void reverseInvoices(MainWindowAccess& frm) {
     ui::BusyCursor busy;
     TmsStatusBar& bar = *frm.msStatusBar1;
     int reversed = 0;
+    const ui::LongRun longRun;
     const bool done =
         billing::ReverseInvoices(data, dialog.date(), reversed, [&](int row, int rows) {
             bar.setProgressBar_TotalParts(rows);
             bar.setProgressBar_PartsComplete(row);
-            if (row % 256 == 0) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (row % 256 == 0) ui::LongRun::keepResponsive();
         });
     if (!done) ui::warning(kExclusiveUseWarning);
 }

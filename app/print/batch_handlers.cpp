@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +26,7 @@
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/busy_cursor.h"
-#include "platform/ui/cancel_only_input.h"
+#include "platform/ui/long_run.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_dataset.h"
@@ -206,7 +205,7 @@ void runBatch(MainWindowAccess& frm, BatchSession& session) {
     run.progress = [&bar](int position, int last) {
         bar.setProgressBar_TotalParts(std::max(last, 1));
         bar.setProgressBar_PartsComplete(position);
-        QCoreApplication::processEvents();
+        ui::LongRun::keepResponsive();
     };
     run.stopRequested = [&session] { return session.stopRequested; };
     bar.setProgressBar_PartsComplete(0);
@@ -214,7 +213,7 @@ void runBatch(MainWindowAccess& frm, BatchSession& session) {
     session.running = true;
     session.stopRequested = false;
     p.btnOk->setEnabled(false);
-    const CancelOnlyInput onlyCancel(p.btnCancelPrint);
+    const ui::LongRun longRun(p.btnCancelPrint);
     const auto done = [&] {
         session.running = false;
         p.btnOk->setEnabled(true);

@@ -1,6 +1,5 @@
 #include "app/reprints/reprint_handlers.h"
 
-#include <QApplication>
 #include <QLineEdit>
 
 #include "app/main/main_window_access.h"
@@ -18,6 +17,7 @@
 #include "documents/reprints.h"
 #include "documents/single_forms.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/long_run.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_dataset.h"
@@ -64,9 +64,9 @@ void Reprints1Click(MainWindowAccess& frm) {
         hooks.progress = [&bar](int total, int done) {
             bar.setProgressBar_TotalParts(total);
             bar.setProgressBar_PartsComplete(done);
-            // The window stays painted; no input starts other work meanwhile.
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            ui::LongRun::keepResponsive();
         };
+        const ui::LongRun longRun;
         reported([&] {
             const ReprintRequest request = d.request();
             DocumentContext c = frm.Documents();

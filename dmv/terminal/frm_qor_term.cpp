@@ -296,22 +296,33 @@ void TfrmQorTerm::startUpload() {
 void TfrmQorTerm::ApdProtocol1ProtocolFinish(bool succeeded) {
     const ms::Transfer kind = running_;
     running_ = ms::Transfer::None;
-    if (succeeded && kind == ms::Transfer::Download) succeeded = keepDownload();
+    std::string notice;
+    if (succeeded && kind == ms::Transfer::Download) succeeded = keepDownload(notice);
     state_ = ms::onTransferEnd(state_, kind, succeeded);
     setTerminalActive(true);
+    // Told once the terminal listens again: the host's next prompt is answered while it shows.
+    if (!notice.empty()) ui::error(ui::fromAnsi(notice));
 }
 
-bool TfrmQorTerm::keepDownload() {
+bool TfrmQorTerm::keepDownload(std::string& notice) {
     const std::string received = call_.receivedFile();
     if (received.empty()) return false;
-    // The sender's name is ignored: the archive takes its own name, and never replaces one.
-    if (fileExists(localFile(archiveName()))) {
-        ui::error(ui::fromAnsi("File " + windowsName(archiveName()) + " already exists."));
-        return false;
-    }
     const std::string ext = archiveName().substr(archiveName().find('.'));
+    // The sender's name is ignored: the archive takes its own name, and never replaces one. An
+    // archive an earlier call could not unpack is set aside under the next free name, so that
+    // this call's answers are unpacked and no later call stops on it.
+    const std::string old = localFile(archiveName());
+    if (fileExists(old)) {
+        const auto aside = dmvx::moveUnique(old, paths_.LocalDataFolder(), "DMVOUT", ext);
+        if (!aside) {
+            notice = dmvx::moveFailureText(old);
+            return false;
+        }
+        notice = "File " + windowsName(archiveName()) + " already exists. It was kept as " +
+                 windowsName(aside->substr(aside->find_last_of('/') + 1)) + ".";
+    }
     if (!dmvx::moveUnique(received, paths_.LocalDataFolder(), "DMVOUT", ext)) {
-        dmvx::reportMoveFailure(windowsName(archiveName()));
+        notice = dmvx::moveFailureText(old);
         return false;
     }
     return true;

@@ -81,7 +81,8 @@ class TfrmQorTerm : public QDialog {
     std::string archiveName() const { return "DMVOUT." + code_; }
     void moveRequestFile();
     void startUpload();
-    bool keepDownload();
+    // False when the download could not be kept; `notice` is what to tell the user.
+    bool keepDownload(std::string& notice);
 
     std::string settingsFile_;
     dmvx::Clock clock_;

@@ -1,9 +1,11 @@
 // Whole calls of the modem terminal against the fake modem and host on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 
 #include "dmv/terminal/frm_qor_term.h"
@@ -118,6 +120,65 @@ TEST(ModemTerminal, AWholeCallSendsTheRequestsFetchesTheAnswersAndUnpacksThem) {
     }
     for (const char* trace : {"APD.TRC", "APD.LOG", "APDTAPI.HIS"})
         EXPECT_FALSE(fs::exists(trace)) << trace;
+}
+
+// Message boxes that stay open a while, as a user reading them does, before the script answers.
+class SlowBoxes final : public ui::UserDialogs {
+  public:
+    explicit SlowBoxes(ui::ScriptedUserDialogs& script)
+        : script_(script), before_(ui::setUserDialogs(this)) {}
+    ~SlowBoxes() override { ui::setUserDialogs(before_); }
+    void showMessage(MessageKind kind, const QString& text, const QString& caption) override {
+        QEventLoop open;
+        QTimer::singleShot(1500, &open, &QEventLoop::quit);
+        open.exec();
+        script_.showMessage(kind, text, caption);
+    }
+    bool askYesNo(const QString& text, const QString& caption) override {
+        return script_.askYesNo(text, caption);
+    }
+    int runDialog(QDialog& dialog) override { return script_.runDialog(dialog); }
+    std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                     const QString& proposed) override {
+        return script_.inputText(caption, prompt, proposed);
+    }
+    QString openFileName(const QString& caption, const QString& folder,
+                         const QString& filter) override {
+        return script_.openFileName(caption, folder, filter);
+    }
+    QString saveFileName(const QString& caption, const QString& proposed, const QString& filter,
+                         const QString& defaultSuffix) override {
+        return script_.saveFileName(caption, proposed, filter, defaultSuffix);
+    }
+
+  private:
+    ui::ScriptedUserDialogs& script_;
+    ui::UserDialogs* before_;
+};
+
+// An archive an earlier call could not unpack is set aside under another name, told once while
+// the host goes on: its prompts are answered while the box shows, and the new answers unpack.
+TEST(ModemTerminal, AnArchiveLeftByAnEarlierCallIsSetAsideWhileTheHostIsAnswered) {
+    Watchdog watchdog(90s);
+    Workstation ws;
+    writeFile(ws.data("DMVOUT.ABC"), "OLD ARCHIVE");
+    ScratchDir hostFiles;
+    FakeModemHost::Options o{"connect", "JDOE", kPassword, hostFiles.file("answers.zip")};
+    writeZip(o.archive, {{"121326.ABC", "ANSWER 1001\r\n"}});
+    ws.dialogs.expectMessage(MessageKind::Error,
+                             "File Q:\\Voskard\\DMVOUT.ABC already exists. It was kept as "
+                             "Q:\\Voskard\\DMVOUT-2.ABC.");
+    SlowBoxes slow(ws.dialogs);
+    {
+        FakeModemHost host(o);
+        ws.open(host.port());
+        ASSERT_TRUE(ws.call()) << ::testing::PrintToString(host.log());
+        EXPECT_EQ(host.hostLines(), lines({"JDOE Y", "N", "(password ok)", "F", "",
+                                           "D Z DMVOUT.ABC", "sz exit 0", "K DMVOUT.ABC Y", "G"}));
+    }
+    EXPECT_EQ(readFile(ws.data("DMVOUT-2.ABC")), "OLD ARCHIVE");
+    EXPECT_EQ(readFile(ws.data("121326.ABC")), "ANSWER 1001\r\n");
+    EXPECT_FALSE(fs::exists(ws.data("DMVOUT.ABC")));
 }
 
 TEST(ModemTerminal, ADownloadTheHostAbortsIsNeitherDeletedThereNorUnpacked) {

@@ -1,261 +1,130 @@
 #include "platform/print/pdf_join.h"
 
 #include <QCryptographicHash>
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
+#include "platform/print/locked_file.h"
+#include "platform/print/pdf_syntax.h"
 #include "platform/print/print_backend.h"
+
+using namespace pdf;
 
 namespace {
 
-constexpr qint64 kCopyChunk = 1 << 20;
-constexpr qint64 kTailSearch = 1024;
+// Kids of an inner page tree node: the tree over N jobs is log32(N) deep, and an addition
+// writes one node of each level again.
+constexpr size_t kFanOut = 32;
+constexpr qint64 kSearchChunk = 64 * 1024;
+constexpr qint64 kTrailerSearch = 1024;
+constexpr int kMaxDepth = 32;
 
-class NotExtendable {};
-
-bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isDelimiter(char c) {
-    return isSpace(c) || c == '/' || c == '[' || c == ']' || c == '<' || c == '>' || c == '(' ||
-           c == ')' || c == '%';
-}
-
-struct XrefEntry {
-    qint64 offset = 0;
-    int generation = 0;
-    bool used = false;
+// The last complete version of a file: where it ends and its latest cross-reference section.
+struct Version {
+    qint64 end = 0;
+    qint64 xrefAt = 0;
+    Xref x;
 };
 
-// The cross-reference of a file: its entries (the latest section wins), the trailer's objects,
-// and where each section starts (an object ends before the next object or section).
-struct Xref {
-    std::map<int, XrefEntry> entries;
-    int size = 0;
-    int root = 0;
-    int info = 0;
-    std::vector<qint64> sections;
-    std::vector<qint64> starts;  // every object and section, in file order
-};
-
-qint64 skipSpace(const QByteArray& b, qint64 at) {
-    while (at < b.size() && isSpace(b[at])) ++at;
-    return at;
+std::optional<Version> versionEndingAt(const LockedFile& f, qint64 eof) {
+    const qint64 from = std::max<qint64>(0, eof - kTrailerSearch);
+    const QByteArray before = f.read(from, eof - from);
+    const qint64 start = before.lastIndexOf("startxref");
+    if (start < 0) return std::nullopt;
+    qint64 p = start + 9;
+    const auto at = readNumber(before, p);
+    if (!at || *at >= from + start) return std::nullopt;
+    Version v;
+    v.xrefAt = *at;
+    try {
+        v.x = readSection(f.read(v.xrefAt, from + start - v.xrefAt));
+    } catch (const SyntaxError&) {
+        return std::nullopt;
+    }
+    for (const auto& [n, e] : v.x.entries)
+        if (e.used && e.offset >= v.xrefAt) return std::nullopt;
+    const QByteArray eol = f.read(eof + 5, 2);
+    v.end = eof + 5 + (eol.startsWith("\r\n") ? 2 : eol.startsWith('\n') || eol.startsWith('\r'));
+    return v;
 }
 
-// A whole number at `at` (after blanks); `at` moves past it.
-std::optional<qint64> readNumber(const QByteArray& b, qint64& at) {
-    at = skipSpace(b, at);
-    const qint64 start = at;
-    while (at < b.size() && isDigit(b[at])) ++at;
-    if (at == start || at - start > 18) return std::nullopt;
-    return b.mid(start, at - start).toLongLong();
-}
-
-qint64 number(const QByteArray& b, qint64& at) {
-    const auto n = readNumber(b, at);
-    if (!n) throw NotExtendable();
-    return *n;
-}
-
-// The value after `/key` in a dictionary text: a reference "N G R" or a number (its first
-// number either way); nothing when the key is absent.
-std::optional<qint64> keyValue(const QByteArray& dict, const char* key) {
-    const QByteArray name = QByteArray("/") + key;
-    for (qint64 at = dict.indexOf(name); at >= 0; at = dict.indexOf(name, at + 1)) {
-        const qint64 after = at + name.size();
-        if (after < dict.size() && !isDelimiter(dict[after])) continue;
-        qint64 p = after;
-        return readNumber(dict, p);
+// Searched from the end: whatever follows the last complete trailer is an addition that did
+// not finish.
+std::optional<Version> lastVersion(const LockedFile& f) {
+    const qint64 size = f.size();
+    for (qint64 hi = size; hi > 0;) {
+        const qint64 lo = std::max<qint64>(0, hi - kSearchChunk);
+        const QByteArray chunk = f.read(lo, std::min(size, hi + 4) - lo);
+        for (qint64 at = chunk.lastIndexOf("%%EOF"); at >= 0;
+             at = at > 0 ? chunk.lastIndexOf("%%EOF", at - 1) : -1) {
+            if (lo + at >= hi) continue;  // seen with the chunk after
+            if (auto v = versionEndingAt(f, lo + at)) return v;
+        }
+        hi = lo;
     }
     return std::nullopt;
 }
 
-void readSection(const QByteArray& b, qint64 at, Xref& x, int depth) {
-    if (depth > 64 || at < 0 || at >= b.size()) throw NotExtendable();
-    at = skipSpace(b, at);
-    if (!b.mid(at, 4).startsWith("xref")) throw NotExtendable();  // a stream table: not ours
-    x.sections.push_back(at);
-    at += 4;
-    for (;;) {
-        at = skipSpace(b, at);
-        if (b.mid(at, 7) == "trailer") break;
-        const qint64 first = number(b, at);
-        const qint64 count = number(b, at);
-        if (first < 0 || count < 0 || first + count > 10'000'000) throw NotExtendable();
-        for (qint64 i = 0; i < count; ++i) {
-            const qint64 offset = number(b, at);
-            const qint64 generation = number(b, at);
-            at = skipSpace(b, at);
-            if (at >= b.size() || (b[at] != 'n' && b[at] != 'f')) throw NotExtendable();
-            const bool used = b[at++] == 'n';
-            // The latest section read first: older entries do not replace it.
-            x.entries.emplace(static_cast<int>(first + i),
-                              XrefEntry{offset, static_cast<int>(generation), used});
+// The text of object `n` of the version's latest section, between "obj" and "endobj".
+QByteArray objectAt(const LockedFile& f, const Version& v, int n) {
+    const auto it = v.x.entries.find(n);
+    if (it == v.x.entries.end() || !it->second.used) throw SyntaxError();
+    const qint64 offset = it->second.offset;
+    QByteArray text;
+    for (qint64 want = 4096;; want *= 4) {
+        text = f.read(offset, std::min(want, v.xrefAt - offset));
+        const qint64 close = text.indexOf("endobj");
+        if (close >= 0) {
+            qint64 at = 0;
+            if (number(text, at) != n) throw SyntaxError();
+            number(text, at);
+            at = skipSpace(text, at);
+            if (text.mid(at, 3) != "obj") throw SyntaxError();
+            return text.mid(at + 3, close - at - 3);
         }
+        if (offset + want >= v.xrefAt) throw SyntaxError();
     }
-    const qint64 dictEnd = b.indexOf(">>", at);
-    if (dictEnd < 0) throw NotExtendable();
-    const QByteArray trailer = b.mid(at, dictEnd - at + 2);
-    if (depth == 0) {
-        x.size = static_cast<int>(keyValue(trailer, "Size").value_or(0));
-        x.root = static_cast<int>(keyValue(trailer, "Root").value_or(0));
-        x.info = static_cast<int>(keyValue(trailer, "Info").value_or(0));
-        if (x.size <= 0 || x.root <= 0 || trailer.contains("/Encrypt")) throw NotExtendable();
-    }
-    if (const auto prev = keyValue(trailer, "Prev")) readSection(b, *prev, x, depth + 1);
 }
 
-Xref readXref(const QByteArray& b) {
-    const qint64 from = std::max<qint64>(0, b.size() - kTailSearch);
-    const qint64 at = b.lastIndexOf("startxref", -1);
-    if (at < from) throw NotExtendable();
-    qint64 p = at + 9;
-    Xref x;
-    readSection(b, number(b, p), x, 0);
-    for (const auto& [n, e] : x.entries) {
-        if (!e.used) continue;
-        if (e.offset <= 0 || e.offset >= b.size()) throw NotExtendable();
-        x.starts.push_back(e.offset);
-    }
-    x.starts.insert(x.starts.end(), x.sections.begin(), x.sections.end());
-    std::sort(x.starts.begin(), x.starts.end());
-    return x;
-}
-
-// The text of object `n` between "n G obj" and its "endobj".
-QByteArray objectBody(const QByteArray& b, const Xref& x, int n) {
-    const auto it = x.entries.find(n);
-    if (it == x.entries.end() || !it->second.used) throw NotExtendable();
-    // The object ends where the next thing in the file begins.
-    const auto later = std::upper_bound(x.starts.begin(), x.starts.end(), it->second.offset);
-    const qint64 end = later == x.starts.end() ? b.size() : *later;
-    qint64 at = it->second.offset;
-    if (number(b, at) != n) throw NotExtendable();
-    number(b, at);
-    at = skipSpace(b, at);
-    if (b.mid(at, 3) != "obj") throw NotExtendable();
-    at += 3;
-    const qint64 close = b.lastIndexOf("endobj", end - 6);
-    if (close < at) throw NotExtendable();
-    return b.mid(at, close - at);
-}
-
-// Calls `ref` for each reference "N G R" in `text` outside strings; writes the text with each
-// reference replaced by what `ref` gives (an object number) into `out` when it is given.
-template <typename Ref>
-void eachReference(const QByteArray& text, Ref ref, QByteArray* out) {
-    const qint64 size = text.size();
-    qint64 copied = 0;
-    for (qint64 i = 0; i < size;) {
-        const char c = text[i];
-        if (c == '(') {  // a literal string, nested brackets and escapes
-            int depth = 0;
-            for (; i < size; ++i) {
-                if (text[i] == '\\') {
-                    ++i;
-                } else if (text[i] == '(') {
-                    ++depth;
-                } else if (text[i] == ')' && --depth == 0) {
-                    ++i;
-                    break;
-                }
-            }
-            continue;
-        }
-        if (c == '<') {
-            if (i + 1 < size && text[i + 1] == '<') {  // a dictionary opens
-                i += 2;
-                continue;
-            }
-            const qint64 close = text.indexOf('>', i);  // a hex string
-            i = close < 0 ? size : close + 1;
-            continue;
-        }
-        if (isDigit(c) && (i == 0 || isDelimiter(text[i - 1]))) {
-            qint64 p = i;
-            const auto n = readNumber(text, p);
-            qint64 q = p;
-            const auto g = readNumber(text, q);
-            if (n && g && q > p && isSpace(text[p])) {
-                const qint64 r = skipSpace(text, q);
-                if (r > q && r < size && text[r] == 'R' &&
-                    (r + 1 == size || isDelimiter(text[r + 1]))) {
-                    const int to = ref(static_cast<int>(*n));
-                    if (out) {
-                        out->append(text.mid(copied, i - copied));
-                        out->append(QByteArray::number(to) + " 0 R");
-                        copied = r + 1;
-                    }
-                    i = r + 1;
-                    continue;
-                }
-            }
-            i = p;
-            continue;
-        }
-        ++i;
-    }
-    if (out) out->append(text.mid(copied));
-}
-
-std::vector<int> referencesIn(const QByteArray& text) {
-    std::vector<int> refs;
-    eachReference(
-        text,
-        [&](int n) {
-            refs.push_back(n);
-            return n;
-        },
-        nullptr);
-    return refs;
-}
-
-// An object of a job: its dictionary or whole text, and the data of its stream if it has one.
-struct JobObject {
-    QByteArray head;
-    std::optional<QByteArray> stream;
-    bool image = false;
+struct Node {
+    int number = 0;
+    int parent = 0;
+    std::vector<int> kids;
+    qint64 count = 0;
 };
 
-JobObject splitObject(const QByteArray& b, const Xref& x, int n) {
-    const QByteArray body = objectBody(b, x, n);
-    JobObject o;
-    for (qint64 at = body.indexOf("stream"); at >= 0; at = body.indexOf("stream", at + 1)) {
-        const QByteArray before = body.left(at).trimmed();
-        qint64 data = at + 6;
-        if (data < body.size() && body[data] == '\r') ++data;
-        if (!before.endsWith(">>") || data >= body.size() || body[data] != '\n') continue;
-        ++data;
-        o.head = before;
-        // The length is given directly or by an object of its own.
-        qint64 length = 0;
-        qint64 key = before.indexOf("/Length");
-        while (key >= 0 && key + 7 < before.size() && !isDelimiter(before[key + 7]))
-            key = before.indexOf("/Length", key + 1);
-        if (key < 0) throw NotExtendable();
-        qint64 p = key + 7;
-        const qint64 value = number(before, p);
-        qint64 q = p;
-        const auto generation = readNumber(before, q);
-        q = skipSpace(before, q);
-        if (generation && q < before.size() && before[q] == 'R') {
-            qint64 r = 0;
-            length = number(objectBody(b, x, static_cast<int>(value)), r);
-            o.head = before.left(key) + "/Length " + QByteArray::number(length) + before.mid(q + 1);
-        } else {
-            length = value;
-        }
-        if (length < 0 || data + length > body.size()) throw NotExtendable();
-        o.stream = body.mid(data, length);
-        o.image = o.head.contains("/Subtype /Image");
-        return o;
+QByteArray nodeText(const Node& n) {
+    QByteArray kids;
+    for (int k : n.kids) kids += QByteArray::number(k) + " 0 R\n";
+    QByteArray t = "<<\n/Type /Pages\n";
+    if (n.parent) t += "/Parent " + QByteArray::number(n.parent) + " 0 R\n";
+    return t + "/Kids [\n" + kids + "]\n/Count " + QByteArray::number(n.count) + "\n>>";
+}
+
+// The right edge of the page tree, root first: every node there was written by the version's
+// own addition. The last holds pages; those before it hold nodes.
+struct Tree {
+    std::vector<Node> edge;
+};
+
+Tree readTree(const LockedFile& f, const Version& v) {
+    const auto pages = keyValue(objectAt(f, v, v.x.root), "Pages");
+    if (!pages) throw SyntaxError();
+    Tree t;
+    for (int at = static_cast<int>(*pages), parent = 0;;
+         parent = at, at = t.edge.back().kids.back()) {
+        const QByteArray body = objectAt(f, v, at);
+        if (typeOf(body) != "Pages" || t.edge.size() >= kMaxDepth) throw SyntaxError();
+        Node n{at, parent, kidsOf(body), keyValue(body, "Count").value_or(-1)};
+        if (n.kids.empty() || n.count < 0) throw SyntaxError();
+        t.edge.push_back(std::move(n));
+        const QByteArray last = typeOf(objectAt(f, v, t.edge.back().kids.back()));
+        if (last == "Page") return t;
+        if (last != "Pages") throw SyntaxError();
     }
-    o.head = body.trimmed();
-    return o;
 }
 
 QByteArray digestOf(const QByteArray& head, const QByteArray& stream) {
@@ -265,168 +134,210 @@ QByteArray digestOf(const QByteArray& head, const QByteArray& stream) {
     return hash.result();
 }
 
-std::vector<int> kidsOf(const QByteArray& pages) {
-    const qint64 kids = pages.indexOf("/Kids");
-    const qint64 open = pages.indexOf('[', kids);
-    const qint64 close = pages.indexOf(']', open);
-    if (kids < 0 || open < 0 || close < 0) throw NotExtendable();
-    return referencesIn(pages.mid(open + 1, close - open - 1));
+// A job read back: its pages and the objects they use (its own catalog, page tree root and
+// stream lengths are not among them), and its information dictionary.
+struct Job {
+    Xref x;
+    int root = 0;
+    std::vector<int> pages;
+    std::map<int, JobObject> objects;
+    std::optional<JobObject> info;
+    QByteArray header;
+};
+
+Job readJob(const QByteArray& b) {
+    Job j;
+    j.x = readXref(b);
+    j.root = pagesOf(b, j.x);
+    j.pages = kidsOf(objectBody(b, j.x, j.root));
+    std::vector<int> todo(j.pages.begin(), j.pages.end());
+    while (!todo.empty()) {
+        const int n = todo.back();
+        todo.pop_back();
+        if (n == j.root || n == j.x.root || j.objects.count(n)) continue;
+        const JobObject& o = j.objects[n] = splitObject(b, j.x, n);
+        for (int r : referencesIn(o.head)) todo.push_back(r);
+    }
+    if (j.x.info) j.info = splitObject(b, j.x, j.x.info);
+    j.header = b.left(j.x.starts.empty() ? 0 : j.x.starts.front());
+    if (!j.header.startsWith("%PDF-") || j.pages.empty()) throw SyntaxError();
+    return j;
 }
 
-// The page tree root a catalog names.
-int pagesOf(const QByteArray& b, const Xref& x) {
-    const auto pages = keyValue(objectBody(b, x, x.root), "Pages");
-    if (!pages) throw NotExtendable();
-    return static_cast<int>(*pages);
-}
-
-QByteArray readAll(const std::string& file) {
-    QFile f(QString::fromStdString(file));
-    if (!f.open(QIODevice::ReadOnly))
-        throw EPrintError("Cannot read file " + file + ". " + f.errorString().toStdString());
-    return f.readAll();
-}
-
-QByteArray xrefLine(qint64 offset, int generation, bool used) {
-    return QByteArray::number(offset).rightJustified(10, '0') + ' ' +
-           QByteArray::number(generation).rightJustified(5, '0') + (used ? " n \n" : " f \n");
+// Consecutive numbers in one subsection each.
+QByteArray xrefSection(const std::map<int, qint64>& offsets, bool first) {
+    QByteArray out = "xref\n";
+    if (first) out += "0 1\n" + xrefLine(0, 65535, false);
+    for (auto it = offsets.begin(); it != offsets.end();) {
+        auto end = it;
+        int n = it->first;
+        while (end != offsets.end() && end->first == n) ++end, ++n;
+        out += QByteArray::number(it->first) + ' ' + QByteArray::number(n - it->first) + '\n';
+        for (; it != end; ++it) out += xrefLine(it->second, 0, true);
+    }
+    return out;
 }
 
 }  // namespace
 
 bool PdfJoinedFile::extendable() const {
-    QFile f(QString::fromStdString(file_));
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray b = f.readAll();
+    const LockedFile f(file_, LockedFile::Mode::Read);
+    if (!f.isOpen()) return false;
+    if (f.size() == 0) return true;  // made by a program that stopped before its first job
     try {
-        const Xref x = readXref(b);
-        kidsOf(objectBody(b, x, pagesOf(b, x)));
-        return true;
-    } catch (const NotExtendable&) {
+        const auto v = lastVersion(f);
+        return v && !readTree(f, *v).edge.empty();
+    } catch (const SyntaxError&) {
         return false;
     }
 }
 
-void PdfJoinedFile::append(const QByteArray& job) {
-    QSaveFile out(QString::fromStdString(file_));
-    const auto cannotWrite = [&] {
-        return EPrintError("Cannot write file " + file_ + ". " + out.errorString().toStdString());
-    };
-    if (!out.open(QIODevice::WriteOnly)) throw cannotWrite();
-    if (!QFile::exists(QString::fromStdString(file_))) {
-        if (out.write(job) != job.size() || !out.commit()) throw cannotWrite();
-        // The job's images keep their numbers in the file: later jobs find them there.
-        images_.clear();
-        try {
-            const Xref x = readXref(job);
-            for (const auto& [n, e] : x.entries) {
-                if (!e.used || n == 0) continue;
-                const JobObject o = splitObject(job, x, n);
-                if (o.image && referencesIn(o.head).empty())
-                    images_.insert(digestOf(o.head, *o.stream), n);
-            }
-        } catch (const NotExtendable&) {
-            images_.clear();
-        }
-        return;
-    }
-    QByteArray old;
-    Xref was, add;
-    int root = 0;
-    std::vector<int> pages;
+void PdfJoinedFile::append(const QByteArray& bytes) {
+    Job job;
     try {
-        old = readAll(file_);
-        was = readXref(old);
-        root = pagesOf(old, was);
-        pages = kidsOf(objectBody(old, was, root));
-        add = readXref(job);
-    } catch (const NotExtendable&) {
-        out.cancelWriting();
-        throw EPrintError("Cannot add to file " + file_ + ": it is not a PDF file of this program");
-    }
-
-    // Numbers of the job's objects in the joined file, given out as they are first needed.
-    std::map<int, int> number;
-    int next = was.size;
-    std::vector<int> jobPages;
-    std::map<int, JobObject> objects;
-    try {
-        const int jobRoot = pagesOf(job, add);
-        jobPages = kidsOf(objectBody(job, add, jobRoot));
-        number[jobRoot] = root;
-        number[add.root] = was.root;  // the job's catalog and information are left out
-        if (add.info) number[add.info] = was.info ? was.info : was.root;
-        for (const auto& [n, e] : add.entries)
-            if (e.used && !number.count(n)) objects[n] = splitObject(job, add, n);
-    } catch (const NotExtendable&) {
-        out.cancelWriting();
+        job = readJob(bytes);
+    } catch (const SyntaxError&) {
         throw EPrintError("The print job for " + file_ + " could not be read back");
     }
+
+    LockedFile f(file_, LockedFile::Mode::Write);
+    if (f.identity() != imagesFile_) {
+        images_.clear();
+        imagesFile_ = f.identity();
+    }
+    std::optional<Version> was;
+    std::optional<Tree> tree;
+    if (f.size() > 0) {
+        try {
+            was = lastVersion(f);
+            if (was) tree = readTree(f, *was);
+        } catch (const SyntaxError&) {
+            tree.reset();
+        }
+        if (!tree)
+            throw EPrintError("Cannot add to file " + file_ +
+                              ": it is not a PDF file of this program");
+    }
+
+    int next = was ? was->x.size : 1;
+    const int catalog = was ? was->x.root : next++;
+    const qint64 base = was ? was->end : 0;
+    QByteArray tail = was ? QByteArray() : job.header;
+    std::map<int, qint64> offsets;
+    const auto put = [&](int n, const QByteArray& head, const std::optional<QByteArray>& stream) {
+        offsets[n] = base + tail.size();
+        tail += QByteArray::number(n) + " 0 obj\n" + head + "\n";
+        if (stream) tail += "stream\n" + *stream + "\nendstream\n";
+        tail += "endobj\n";
+    };
+
+    // Numbers of the job's objects in the file, given out as they are first needed.
+    std::map<int, int> number;
     const auto numberOf = [&](int n) {
         auto [it, fresh] = number.emplace(n, 0);
         if (fresh) it->second = next++;
         return it->second;
     };
-
-    // The new cross-reference lists every object, so the old one and its trailer give way to
-    // it: kept, the file would carry one dead table of all its objects per job.
-    // Only when the table is the file's last part: an object after it would go with it.
-    const qint64 keep = was.sections.size() == 1 && was.starts.back() == was.sections.front()
-                            ? was.sections.front()
-                            : old.size();
-    QByteArray tail = keep > 0 && old[keep - 1] == '\n' ? QByteArray() : QByteArray("\n");
-    std::map<int, qint64> offsets;  // joined number -> offset of its new text
-    const auto put = [&](int n, const JobObject& o) {
+    QHash<QByteArray, int> newImages;
+    const auto putJobObject = [&](int n, const JobObject& o) {
         QByteArray head;
         eachReference(o.head, numberOf, &head);
         QByteArray digest;
         if (o.image) {
             digest = digestOf(head, *o.stream);
-            if (const auto same = images_.constFind(digest); same != images_.cend()) {
-                if (!number.count(n)) number[n] = same.value();
-                if (number[n] == same.value()) return;
+            const auto same = images_.constFind(digest);
+            const int known = same != images_.cend() ? same.value() : newImages.value(digest);
+            if (known) {
+                if (!number.count(n)) number[n] = known;
+                if (number[n] == known) return;
             }
         }
         const int to = numberOf(n);
-        if (!digest.isEmpty()) images_.insert(digest, to);
-        offsets[to] = keep + tail.size();
-        tail += QByteArray::number(to) + " 0 obj\n" + head + "\n";
-        if (o.stream) tail += "stream\n" + *o.stream + "\nendstream\n";
-        tail += "endobj\n";
+        if (!digest.isEmpty()) newImages.insert(digest, to);
+        put(to, head, o.stream);
     };
     // Images that name no other object first, so that an image repeated in this job or an
     // earlier one is found by its content before anything refers to it.
     for (const bool first : {true, false})
-        for (const auto& [n, o] : objects)
-            if ((o.image && referencesIn(o.head).empty()) == first) put(n, o);
+        for (const auto& [n, o] : job.objects)
+            if ((o.image && referencesIn(o.head).empty()) == first) putJobObject(n, o);
 
-    QByteArray kids;
-    for (int p : pages) kids += QByteArray::number(p) + " 0 R\n";
-    for (int p : jobPages) kids += QByteArray::number(numberOf(p)) + " 0 R\n";
-    offsets[root] = keep + tail.size();
-    tail += QByteArray::number(root) + " 0 obj\n<<\n/Type /Pages\n/Kids [\n" + kids + "]\n/Count " +
-            QByteArray::number(static_cast<qint64>(pages.size() + jobPages.size())) +
-            "\n/ProcSet [/PDF /Text /ImageB /ImageC]\n>>\nendobj\n";
+    const qint64 pages = static_cast<qint64>(job.pages.size());
+    Node jobNode{numberOf(job.root), 0, {}, pages};
+    for (int p : job.pages) jobNode.kids.push_back(numberOf(p));
 
-    const qint64 xrefAt = keep + tail.size();
-    tail += "xref\n0 " + QByteArray::number(next) + "\n";
-    for (int n = 0; n < next; ++n) {
-        if (const auto it = offsets.find(n); it != offsets.end()) {
-            tail += xrefLine(it->second, 0, true);
-        } else if (const auto e = was.entries.find(n); e != was.entries.end() && e->second.used) {
-            tail += xrefLine(e->second.offset, e->second.generation, true);
+    // The job's node goes under the lowest node of the right edge with room; full levels get
+    // a new node each, and a full root a new root above it. New nodes are written first and
+    // the nodes written again after them, lowest first: a reader that rebuilds a file whose
+    // addition was cut short finds no node naming one that is not there.
+    std::vector<Node> fresh{jobNode};
+    std::vector<Node> again;
+    fresh.reserve(kMaxDepth + 2);
+    const auto above = [&](int kid) {
+        fresh.push_back(Node{next++, 0, {kid}, pages});
+        return &fresh.back();
+    };
+    int root = 0;
+    if (!tree) {
+        fresh.front().parent = root = above(jobNode.number)->number;
+    } else {
+        std::vector<Node>& edge = tree->edge;
+        Node* child = &fresh.front();
+        int level = static_cast<int>(edge.size()) - 2;
+        for (; level >= 0 && edge[level].kids.size() >= kFanOut; --level) {
+            Node* node = above(child->number);
+            child->parent = node->number;
+            child = node;
+        }
+        if (level >= 0) {
+            edge[level].kids.push_back(child->number);
+            child->parent = edge[level].number;
+            for (int i = level; i >= 0; --i) {
+                edge[i].count += pages;
+                again.push_back(edge[i]);
+            }
+            root = edge.front().number;
         } else {
-            tail += xrefLine(0, n == 0 ? 65535 : 0, false);
+            Node& top = edge.front();
+            Node* node = above(top.number);
+            node->kids.push_back(child->number);
+            node->count = top.count + pages;
+            child->parent = top.parent = root = node->number;
+            again.push_back(top);
         }
     }
+    for (const auto* nodes : {&fresh, &again})
+        for (const Node& n : *nodes) put(n.number, nodeText(n), std::nullopt);
+    put(catalog, "<<\n/Type /Catalog\n/Pages " + QByteArray::number(root) + " 0 R\n>>",
+        std::nullopt);
+    int info = was ? was->x.info : 0;
+    if (!was && job.info) {
+        info = next++;
+        QByteArray head;
+        eachReference(job.info->head, numberOf, &head);
+        put(info, head, std::nullopt);
+    }
+
+    const qint64 xrefAt = base + tail.size();
+    tail += xrefSection(offsets, !was);
     tail += "trailer\n<<\n/Size " + QByteArray::number(next) + "\n/Root " +
-            QByteArray::number(was.root) + " 0 R\n";
-    if (was.info) tail += "/Info " + QByteArray::number(was.info) + " 0 R\n";
+            QByteArray::number(catalog) + " 0 R\n";
+    if (info) tail += "/Info " + QByteArray::number(info) + " 0 R\n";
+    if (was) tail += "/Prev " + QByteArray::number(was->xrefAt) + "\n";
     tail += ">>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
 
-    for (qint64 at = 0; at < keep; at += kCopyChunk) {
-        const qint64 n = std::min(kCopyChunk, keep - at);
-        if (out.write(old.constData() + at, n) != n) throw cannotWrite();
+    try {
+        f.truncate(base);  // an addition that did not finish goes
+        f.write(base, tail);
+        f.sync();
+    } catch (const EPrintError&) {
+        try {
+            f.truncate(base);
+        } catch (const EPrintError&) {
+            // The next addition cuts the tail off.
+        }
+        throw;
     }
-    if (out.write(tail) != tail.size() || !out.commit()) throw cannotWrite();
+    for (auto it = newImages.cbegin(); it != newImages.cend(); ++it)
+        images_.insert(it.key(), it.value());
 }

@@ -3,7 +3,8 @@
 #   session_prepare MAKE-DATA-FOLDER   a work folder ($work) with an empty data folder ($data)
 #                                      and a settings file naming it
 #   session_login PROGRAM              the X server, the program and its login; $main is the
-#                                      main window, $app_pid the program
+#                                      main window, $app_pid the program; it prints to
+#                                      $print_target when set, else into the folder $work/pdf
 #   window_named TITLE-REGEX           a shown window whose title matches, within $wait_s
 #   fail MESSAGE                       ends the test with the program's output
 source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
@@ -66,7 +67,7 @@ session_login() {
   # Under the sanitizers: the X keyboard library hands strndup strings without an end, which a
   # strict string check reports before the program's own code runs.
   ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0" \
-    "$1" --ini "$work/claimdesk.INI" --print-to-pdf "$work/pdf" >"$work/program.log" 2>&1 &
+    "$1" --ini "$work/claimdesk.INI" --print-to-pdf "${print_target:-$work/pdf}" >>"$work/program.log" 2>&1 &
   app_pid=$!
 
   local login notice

@@ -17,19 +17,13 @@
 #include "platform/print/print_font.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/scripted/test_application.h"
+#include "support/pdf_tools.h"
 
 namespace {
 
 constexpr double kTolerance = 0.02;  // inches
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": "
-                               << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString run(const QString& program, const QStringList& args) { return runPdfTool(program, args); }
 
 struct Box {
     double xMin, yMin, xMax, yMax;  // inches
@@ -291,17 +285,16 @@ TEST(PdfBackend, EveryJobOfASessionIsAddedToItsFileAndARepeatedImageIsStoredOnce
         objects.insert(rows[i].split(' ', Qt::SkipEmptyParts)[10]);
     EXPECT_EQ(objects.size(), 1u);
 
-    // The next session goes on in the same file.
+    // The next session goes on in the same file, after what it held.
+    const auto bytesOf = [&] {
+        QFile joined(QString::fromStdString(pdf));
+        EXPECT_TRUE(joined.open(QIODevice::ReadOnly));
+        return joined.readAll();
+    };
+    const QByteArray before = bytesOf();
     session(pdf, 3, 1);
     EXPECT_EQ(pagesOf(pdf), 8);
-    // One cross-reference table, of the last version: those of the earlier ones are gone.
-    {
-        QFile joined(QString::fromStdString(pdf));
-        ASSERT_TRUE(joined.open(QIODevice::ReadOnly));
-        const QByteArray bytes = joined.readAll();
-        EXPECT_EQ(bytes.count("\nxref\n"), 1);
-        EXPECT_EQ(bytes.count("%%EOF"), 1);
-    }
+    EXPECT_TRUE(bytesOf().startsWith(before));
     EXPECT_EQ(wordsOf(pdf, 2).count("ORDER0"), 1u);
     EXPECT_EQ(wordsOf(pdf, 8).count("ORDER3"), 1u);
 
