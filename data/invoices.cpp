@@ -97,6 +97,8 @@ void TDetail::InsertNew() {
     TXbDataSet& ds = dataModule().tbDetail;
     ds.Last();
     RecNo = rec::appendNumbered(ds, [&] { writeColumns(); });
+    // A later save goes to the row just added.
+    loaded_.take(ds, "RECNO");
 }
 
 void TInvoice::Clear() {

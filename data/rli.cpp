@@ -58,6 +58,8 @@ void TRli::Save() {
 
 void TRli::InsertNew() {
     RecNo = rec::appendNumbered(dataModule().tbRLI, [&] { writeColumns(); });
+    // A later save goes to the row just added.
+    loaded_.take(dataModule().tbRLI, "ORDER");
     dataModule().WriteUpdateRecord("Rli");
 }
 
