@@ -196,8 +196,11 @@ std::string editRowChecked(TXbDataSet& ds, TXbDataSet& control, TXbDataSet& deta
         return "Invoice " + std::to_string(stored) +
                " has lines billed under its number; its number cannot be changed.";
     };
-    return underCounterLock(ds, control, entry, recNo, keepsItsNumber,
-                            [&] { editRow(ds, recNo, code, entry, std::move(loaded)); });
+    // A clash with another workstation's change is asked about with the counter row free.
+    return rec::askedOutsideLocks([&] {
+        return underCounterLock(ds, control, entry, recNo, keepsItsNumber,
+                                [&] { editRow(ds, recNo, code, entry, loaded); });
+    });
 }
 
 }  // namespace ledger

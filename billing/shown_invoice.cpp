@@ -50,14 +50,13 @@ Currency RewriteInvoiceAmount(TMyDataModule& dm, TInvoice& shown, bool portraitN
     return shown.Amount;
 }
 
-void SaveInvoiceLine(TMyDataModule&, int record, const TDetailLine& row) {
+void SaveInvoiceLine(TMyDataModule&, rec::LoadedRow shown, const TDetailLine& row) {
     TDetail line;
-    line.LoadByRecNo(record);
     static_cast<TDetailLine&>(line) = row;
-    line.RecNo = record;
+    line.RecNo = shown.recNo();
     line.Posted = true;
     line.Long = row.Code == "3" || row.Code == "4";
-    line.Save();
+    line.Save(shown);
 }
 
 void DeleteInvoiceLine(TMyDataModule& dm, int record) {

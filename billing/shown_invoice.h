@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/row_changes.h"
 #include "platform/core/currency.h"
 #include "platform/core/date_format.h"
 
@@ -29,9 +30,10 @@ Currency LoadShownInvoice(TMyDataModule& dm, TInvoice& shown);
 // total. A payment's amount is never touched.
 Currency RewriteInvoiceAmount(TMyDataModule& dm, TInvoice& shown, bool portraitNow);
 
-// Writes a grid row back to the line at `record`: RECNO := `record`, the row's columns,
-// POSTED set, LONG 1 for the long-lien codes "3" and "4".
-void SaveInvoiceLine(TMyDataModule& dm, int record, const TDetailLine& row);
+// Writes a grid row back to the line it shows, `shown` (TInvoice::LineRows): RECNO := its record
+// number, the row's columns, POSTED set, LONG 1 for the long-lien codes "3" and "4". Only the
+// columns changed on screen are written; a line deleted meanwhile is refused (rowGoneText).
+void SaveInvoiceLine(TMyDataModule& dm, rec::LoadedRow shown, const TDetailLine& row);
 
 // Marks the line at `record` deleted.
 void DeleteInvoiceLine(TMyDataModule& dm, int record);

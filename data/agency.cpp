@@ -2,6 +2,7 @@
 
 #include "data/data_module.h"
 #include "data/record_fields.h"
+#include "platform/core/exception.h"
 
 namespace {
 
@@ -17,18 +18,22 @@ const rec::Column<TAgency, std::string> kColumns[] = {
 void TAgency::LoadByRecNo(int recNo) {
     TXbDataSet& ds = dataModule().tbAgencies;
     ds.SetRecNo(recNo);
-    loaded_.take(ds);
+    RecNo = ds.RecNo();
+    loaded_.take(ds, "AGENCY");
     rec::readTrimmed(ds, *this, kColumns);
 }
 
 void TAgency::Save() {
     TXbDataSet& ds = dataModule().tbAgencies;
-    rec::saveChanges(ds, loaded_, "agency " + Agency,
-                     [&] { rec::writeColumns(ds, *this, kColumns); });
+    const std::string what = "agency " + Agency;
+    // Only the row the values came from takes them: one never loaded is not written whole.
+    if (!loaded_.taken()) throw Exception(rec::rowGoneText(what));
+    rec::saveChanges(ds, loaded_, what, [&] { rec::writeColumns(ds, *this, kColumns); });
 }
 
 void TAgency::InsertNew() {
     TXbDataSet& ds = dataModule().tbAgencies;
     rec::editAndPost(ds, true, [&] { rec::writeColumns(ds, *this, kColumns); });
-    loaded_.take(ds);
+    RecNo = ds.RecNo();
+    loaded_.take(ds, "AGENCY");
 }

@@ -9,8 +9,11 @@ class TAgency {
   public:
     std::string Agency, PName, PAdd, PCity, PState, PZip, PPhone, PFax, PAttn, PCC;
 
+    int RecNo = 0;
+
     void LoadByRecNo(int recNo);
-    // Writes the row under the dataset's cursor.
+    // Writes the row it was loaded from, only the columns changed since; a row deleted or
+    // holding another agency since is refused (rowGoneText).
     void Save();
     void InsertNew();
 

@@ -5,6 +5,7 @@
 #include "data/coded_values.h"
 #include "data/data_module.h"
 #include "data/record_fields.h"
+#include "platform/core/exception.h"
 #include "xb_text.h"
 
 namespace {
@@ -90,7 +91,7 @@ void TCustomer::LoadByRecNo(int recNo) {
     Ack1 = 0;
     ds.SetRecNo(recNo);
     RecNo = ds.RecNo();
-    loaded_.take(ds);
+    loaded_.take(ds, "CUSCODE");
     rec::readTrimmed(ds, *this, kTexts);
     NewsNo = rec::integer(ds, "NEWSNO");
     SaleDay = rec::integer(ds, "SALEDAY");
@@ -143,8 +144,10 @@ void TCustomer::writeColumns() {
 
 bool TCustomer::Save() {
     TXbDataSet& ds = dataModule().tbCustomers;
-    if (ds.RecNo() != RecNo) return false;
-    rec::saveChanges(ds, loaded_, "customer " + xbTrimBoth(CusCode), [&] { writeColumns(); });
+    const std::string what = "customer " + xbTrimBoth(CusCode);
+    // Only the row the values came from takes them: one never loaded is not written whole.
+    if (!loaded_.taken() || loaded_.recNo() != RecNo) throw Exception(rec::rowGoneText(what));
+    rec::saveChanges(ds, loaded_, what, [&] { writeColumns(); });
     dataModule().WriteUpdateRecord("Customer");
     return true;
 }
@@ -152,6 +155,7 @@ bool TCustomer::Save() {
 void TCustomer::InsertNew() {
     TXbDataSet& ds = dataModule().tbCustomers;
     rec::editAndPost(ds, true, [&] { writeColumns(); });
-    loaded_.take(ds);
+    RecNo = ds.RecNo();
+    loaded_.take(ds, "CUSCODE");
     dataModule().WriteUpdateRecord("Customer");
 }

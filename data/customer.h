@@ -25,8 +25,9 @@ class TCustomer {
     // blank code or one that names no customer. Orders reach their customer this way: the
     // CUSTNO they keep goes stale after a pack and is 0 for customers added here.
     bool LoadByCode(const std::string& code);
-    // Writes the row under the dataset's cursor when it is still record RecNo; false, with
-    // nothing written, when the cursor has moved to another row.
+    // Writes the row it was loaded from (record RecNo), only the columns changed since; a row
+    // deleted or holding another customer code since is refused (rowGoneText), as is a
+    // customer never loaded. True when written.
     [[nodiscard]] bool Save();
     void InsertNew();
 

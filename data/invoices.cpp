@@ -3,6 +3,7 @@
 #include "data/coded_values.h"
 #include "data/data_module.h"
 #include "data/record_fields.h"
+#include "platform/core/exception.h"
 #include "xb_expr_literal.h"
 
 namespace {
@@ -64,7 +65,7 @@ void TDetail::readRow() {
 
 void TDetail::LoadByRecNo(int recNo) {
     dataModule().tbDetail.SetRecNo(recNo);
-    loaded_.take(dataModule().tbDetail);
+    loaded_.take(dataModule().tbDetail, "RECNO");
     readRow();
 }
 
@@ -79,10 +80,14 @@ void TDetail::writeColumns() {
     rec::putInteger(ds, "LONG", Long ? 1 : 0);
 }
 
-void TDetail::Save() {
+void TDetail::Save() { Save(loaded_); }
+
+void TDetail::Save(rec::LoadedRow& shown) {
     TXbDataSet& ds = dataModule().tbDetail;
-    ds.SetRecNo(RecNo);
-    rec::saveChanges(ds, loaded_, "invoice line " + std::to_string(RecNo), [&] {
+    const std::string what = "invoice line " + std::to_string(RecNo);
+    // Only the row the values came from takes them: one never loaded is not written whole.
+    if (!shown.taken()) throw Exception(rec::rowGoneText(what));
+    rec::saveChanges(ds, shown, what, [&] {
         rec::putInteger(ds, "RECNO", RecNo);
         writeColumns();
     });
@@ -92,6 +97,8 @@ void TDetail::InsertNew() {
     TXbDataSet& ds = dataModule().tbDetail;
     ds.Last();
     RecNo = rec::appendNumbered(ds, [&] { writeColumns(); });
+    // A later save goes to the row just added.
+    loaded_.take(ds, "RECNO");
 }
 
 void TInvoice::Clear() {
@@ -126,6 +133,7 @@ void TInvoice::LoadByRecNo(int recNo) {
     detail.First();
     Lines.clear();
     LineRecords.clear();
+    LineRows.clear();
     while (!IsPaymentNumber(InvNo) && !detail.Eof()) {
         if (!detail.IsRecordDeleted() && rec::integer(detail, "INVNO") == InvNo &&
             rec::text(detail, "CUSCODE") == CusCode) {
@@ -133,6 +141,7 @@ void TInvoice::LoadByRecNo(int recNo) {
             line.readRow();
             Lines.push_back(line);
             LineRecords.push_back(detail.RecNo());
+            LineRows.emplace_back().take(detail, "RECNO");
         }
         detail.Next();
     }

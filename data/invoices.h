@@ -30,8 +30,10 @@ class TDetail : public TDetailLine {
     void Clear();
     // Loads record `recNo`; RecNo from the RECNO column, or the record number when that is 0.
     void LoadByRecNo(int recNo);
-    // Goes to record RecNo and writes the line there.
+    // Writes the line into the row it was loaded from, only the columns changed since.
     void Save();
+    // The same against `shown`, the row as a screen showed it (TInvoice::LineRows).
+    void Save(rec::LoadedRow& shown);
     // Appends the line; RecNo and RECNO := the record number of the new row.
     void InsertNew();
 
@@ -61,6 +63,8 @@ class TInvoice {
     std::vector<TDetailLine> Lines;
     // The detail.DBF record number of each line, at the same index (LoadByRecNo fills it).
     std::vector<int> LineRecords;
+    // Each line's row as loaded, at the same index: the baseline of a save of the line shown.
+    std::vector<rec::LoadedRow> LineRows;
 
     // Numbers 0 but Com 1, IDate and PDate day -1.0, texts empty, no lines.
     void Clear();

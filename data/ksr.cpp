@@ -52,6 +52,8 @@ void TKsr::Save() {
 
 void TKsr::InsertNew() {
     RecNo = rec::appendNumbered(dataModule().tbKSRs, [&] { writeColumns(); });
+    // A later save goes to the row just added.
+    loaded_.take(dataModule().tbKSRs);
     dataModule().WriteUpdateRecord("Ksr");
 }
 

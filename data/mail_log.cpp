@@ -4,6 +4,7 @@
 
 #include "data/data_module.h"
 #include "data/record_fields.h"
+#include "platform/core/exception.h"
 #include "platform/dataset/field_classes.h"
 #include "platform/paths/windows_path.h"
 
@@ -24,6 +25,7 @@ void TMailLog::LoadByRecNo(int recNo) {
     TXbDataSet& ds = dataModule().tbMailLog;
     ds.SetRecNo(recNo);
     RecNo = recNo;
+    loaded_.take(ds, "CERTNO");
     CertNo = rec::text(ds, "CERTNO");
     Page = rec::text(ds, "PAGE");
     MailDate = rec::date(ds, "MAILDATE");
@@ -33,12 +35,20 @@ void TMailLog::LoadByRecNo(int recNo) {
 
 bool TMailLog::store(bool append) {
     TXbDataSet& ds = dataModule().tbMailLog;
-    rec::editAndPost(ds, append, [&] {
+    const auto write = [&] {
         rec::putText(ds, "CERTNO", CertNo);
         rec::putText(ds, "PAGE", Page);
         rec::putDate(ds, "MAILDATE", MailDate);
         imageField(ds).LoadFromFile(ScratchFile());
-    });
+    };
+    if (append) {
+        rec::editAndPost(ds, true, write);
+    } else {
+        const std::string what = "mail-log page " + CertNo + " " + Page;
+        // Only the row the values came from takes them: one never loaded is not written whole.
+        if (!loaded_.taken()) throw Exception(rec::rowGoneText(what));
+        rec::saveChanges(ds, loaded_, what, write);
+    }
     // Removed only once the page is stored, so a failed post keeps the scanned image.
     std::remove(ScratchFile().c_str());
     return true;
@@ -51,5 +61,10 @@ bool TMailLog::Locate(const std::string& certNo, const std::string& page) {
 std::string TMailLog::StoredImage() { return imageField(dataModule().tbMailLog).AsString(); }
 
 bool TMailLog::Save() { return store(false); }
+
+bool TMailLog::Replace() {
+    loaded_.take(dataModule().tbMailLog, "CERTNO");
+    return store(false);
+}
 
 bool TMailLog::InsertNew() { return store(true); }

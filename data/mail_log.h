@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/row_changes.h"
 #include "platform/core/date_format.h"
 
 // One scanned certified-mail log page, a row of MAILLOGS.DBF (dataset tbMailLog). The page
@@ -17,10 +18,13 @@ class TMailLog {
 
     // Loads record `recNo` and writes its image into the scratch file (replacing it).
     void LoadByRecNo(int recNo);
-    // Writes the row under the dataset's cursor with the scratch file's bytes as its image,
-    // then removes the scratch file. A missing scratch file fails with the field's error and
-    // writes nothing. True when the row was written.
+    // Writes the row it was loaded from, with the scratch file's bytes as its image, then
+    // removes the scratch file; only what was changed since the load is written, and a row
+    // deleted or holding another batch since is refused (rowGoneText). A missing scratch file
+    // fails with the field's error and writes nothing. True when the row was written.
     bool Save();
+    // A new scan of the page under the dataset's cursor: written over it the same way.
+    bool Replace();
     // The same with an appended row.
     bool InsertNew();
 
@@ -32,4 +36,6 @@ class TMailLog {
 
   private:
     bool store(bool append);
+    // The row as last loaded, so a save writes only what changed here.
+    rec::LoadedRow loaded_;
 };

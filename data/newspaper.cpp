@@ -46,4 +46,6 @@ void TNewspaper::Save() {
 
 void TNewspaper::InsertNew() {
     rec::editAndPost(dataModule().tbNewspapers, true, [&] { writeColumns(); });
+    // A later save goes to the row just added.
+    loaded_.take(dataModule().tbNewspapers);
 }

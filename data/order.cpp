@@ -6,6 +6,7 @@
 #include "data/data_module.h"
 #include "data/record_fields.h"
 #include "data/text_helpers.h"
+#include "platform/core/exception.h"
 #include "xb_text.h"
 
 namespace {
@@ -93,6 +94,12 @@ Currency halfToEven(Currency amount) {
 
 }  // namespace
 
+const char* TOrder::ColumnOf(std::string TOrder::*member) {
+    for (const auto& c : kTexts)
+        if (c.member == member) return c.name;
+    return nullptr;
+}
+
 void TOrder::Clear() {
     for (const auto& c : kIntegers) this->*c.member = 0;
     RecNo = Order = 0;
@@ -119,7 +126,7 @@ void TOrder::LoadByOrderNo(int orderNo) {
         TXbDataSet& ds = dataModule().tbSingleOrder;
         findOrder(ds, orderNo);  // no row: the row under the cursor is loaded
         RecNo = ds.RecNo();
-        loaded_.take(ds);
+        loaded_.take(ds, "ORDER");
         Order = rec::integer(ds, "ORDER");
         rec::readColumns(ds, *this, kIntegers);
         rec::readColumns(ds, *this, kDates);
@@ -218,13 +225,20 @@ void TOrder::writeColumns(bool withOrderNumber) {
     rec::writeColumns(ds, *this, kFlags);
 }
 
-bool TOrder::Save(int orderNo) {
+bool TOrder::Save(int orderNo) { return Save(orderNo, loaded_); }
+
+bool TOrder::Save(int orderNo, rec::LoadedRow& shown) {
     TXbDataSet& ds = dataModule().tbSingleOrder;
     if (!findOrder(ds, orderNo)) return false;
-    rec::saveChanges(ds, loaded_, "order " + std::to_string(orderNo), [&] {
+    const std::string what = "order " + std::to_string(orderNo);
+    // Only the row the values came from takes them: one never loaded is not written whole.
+    if (!shown.isRowOf(ds)) throw Exception(rec::rowGoneText(what));
+    rec::saveChanges(ds, shown, what, [&] {
         writeColumns(false);
         rec::putText(ds, "REG42", RightStr(xbTrimBoth(Vin), 6));
     });
+    // The object holds what was written now.
+    if (&shown != &loaded_) loaded_ = shown;
     dataModule().WriteUpdateRecord("Order");
     return true;
 }
@@ -234,7 +248,7 @@ bool TOrder::InsertNew() {
     if (findOrder(ds, Order)) return false;
     // REG42 stays blank until the first save of the order.
     rec::editAndPost(ds, true, [&] { writeColumns(true); });
-    loaded_.take(ds);
+    loaded_.take(ds, "ORDER");
     dataModule().WriteUpdateRecord("Order");
     return true;
 }

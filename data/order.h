@@ -51,9 +51,15 @@ class TOrder {
 
     // Writes the order's columns into the row with number `orderNo`. False, with nothing
     // written, when no row has that number. A row held by another workstation fails the edit
-    // with the dataset's error. When that row is the one loaded, only the columns changed
-    // since are written, and a column another workstation changed too is put to the user.
+    // with the dataset's error. Only the columns changed since the load are written, and a
+    // column another workstation changed too is put to the user; a row other than the one
+    // loaded is refused with rowGoneText, nothing written.
     [[nodiscard]] bool Save(int orderNo);
+    // The same against `shown`, the row as a screen showed it (from loadedRow() when it
+    // filled its boxes); afterwards it holds the row as written.
+    [[nodiscard]] bool Save(int orderNo, rec::LoadedRow& shown);
+    // The row as last loaded or stored.
+    const rec::LoadedRow& loadedRow() const { return loaded_; }
 
     // Appends a row for Order. False, with nothing written, when a row already has the number.
     [[nodiscard]] bool InsertNew();
@@ -70,6 +76,8 @@ class TOrder {
     void SetIndex(const std::string& tag);
 
     static std::string RightStr(const std::string& text, int count);
+    // The JOB.DBF column that a text member is stored in; nullptr for one stored nowhere.
+    static const char* ColumnOf(std::string TOrder::*member);
 
   private:
     // The row as last loaded or stored, so a save writes only what changed here.

@@ -4,6 +4,7 @@
 
 #include "data/data_module.h"
 #include "data/record_fields.h"
+#include "platform/core/exception.h"
 #include "xb_text.h"
 
 namespace {
@@ -21,7 +22,7 @@ bool TRli::LoadByRecNo(int recNo) {
     try {
         TXbDataSet& ds = dataModule().tbRLI;
         ds.SetRecNo(recNo);
-        loaded_.take(ds);
+        loaded_.take(ds, "ORDER");
         Order = rec::integer(ds, "ORDER");
         rec::readColumns(ds, *this, kTexts);
         const std::string zip = rec::text(ds, "ZIP");
@@ -44,8 +45,11 @@ void TRli::writeColumns() {
 
 void TRli::Save() {
     TXbDataSet& ds = dataModule().tbRLI;
-    RecNo = ds.RecNo();
-    rec::saveChanges(ds, loaded_, "the party " + xbTrimBoth(Name), [&] {
+    const std::string what = "the party " + xbTrimBoth(Name);
+    // Only the row the values came from takes them: one never loaded is not written whole.
+    if (!loaded_.taken()) throw Exception(rec::rowGoneText(what));
+    RecNo = loaded_.recNo();
+    rec::saveChanges(ds, loaded_, what, [&] {
         rec::putInteger(ds, "RECNO", RecNo);
         writeColumns();
     });
@@ -54,6 +58,8 @@ void TRli::Save() {
 
 void TRli::InsertNew() {
     RecNo = rec::appendNumbered(dataModule().tbRLI, [&] { writeColumns(); });
+    // A later save goes to the row just added.
+    loaded_.take(dataModule().tbRLI, "ORDER");
     dataModule().WriteUpdateRecord("Rli");
 }
 

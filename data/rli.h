@@ -15,7 +15,9 @@ class TRli {
     // Loads record `recNo`; any error shows "Cannot Load RLI Record <n>.", leaves the fields
     // read so far and gives false.
     bool LoadByRecNo(int recNo);
-    // Writes the row under the dataset's cursor; RecNo and RECNO := that row's number.
+    // Writes the row it was loaded from, only the columns changed since; RecNo and RECNO :=
+    // that row's number. A row deleted or holding another order's party since is refused
+    // (rowGoneText), as is a party never loaded.
     void Save();
     // Appends a row; RecNo and RECNO := the record number of the new row.
     void InsertNew();

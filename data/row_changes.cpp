@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/core/exception.h"
 #include "platform/dataset/field.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_dataset.h"
 #include "xb_text.h"
 
 namespace rec {
@@ -69,10 +71,11 @@ std::string comparedValue(const TField& field) {
     }
 }
 
-void LoadedRow::take(TDataSet& ds) {
+void LoadedRow::take(TDataSet& ds, const std::string& keyColumn) {
     values_.clear();
     dataset_ = &ds;
     recNo_ = ds.RecNo();
+    keyColumn_ = xbUpperAscii(keyColumn);
     for (int i = 0; i < ds.FieldCount(); ++i) {
         const TField& f = ds.Fields(i);
         values_.emplace_back(xbUpperAscii(f.FieldName()), comparedValue(f));
@@ -89,10 +92,46 @@ void LoadedRow::forget() {
     values_.clear();
     dataset_ = nullptr;
     recNo_ = 0;
+    keyColumn_.clear();
 }
 
 bool LoadedRow::isRowOf(TDataSet& ds) const {
     return dataset_ == &ds && ds.Active() && !ds.IsEmpty() && recNo_ >= 1 && ds.RecNo() == recNo_;
+}
+
+bool LoadedRow::keyHolds(TDataSet& ds) const {
+    if (!isRowOf(ds)) return false;
+    if (auto* xb = dynamic_cast<TXbDataSet*>(&ds); xb && xb->IsRecordDeleted()) return false;
+    if (keyColumn_.empty()) return true;
+    const std::string* key = valueOf(keyColumn_);
+    const TField* field = ds.FindField(keyColumn_);
+    return key && field && comparedValue(*field) == *key;
+}
+
+std::string rowGoneText(const std::string& what) {
+    return "The changes to " + what +
+           " were not saved: its record was deleted or holds another record now.";
+}
+
+void editLoaded(TDataSet& ds, const LoadedRow& loaded, const std::string& what) {
+    if (!loaded.taken()) {
+        ds.Edit();
+        return;
+    }
+    bool there = false;
+    try {
+        if (ds.RecNo() != loaded.recNo()) ds.SetRecNo(loaded.recNo());
+        there = ds.RecNo() == loaded.recNo();
+    } catch (const std::exception&) {
+        // A row past the end of the table is gone too.
+    }
+    if (!there) throw Exception(rowGoneText(what));
+    ds.Edit();
+    // Checked under the record lock, on the row as the file holds it now.
+    if (!loaded.keyHolds(ds)) {
+        ds.Cancel();
+        throw Exception(rowGoneText(what));
+    }
 }
 
 const std::string* LoadedRow::valueOf(const std::string& column) const {
@@ -109,6 +148,36 @@ bool keepMineAfterClash(const std::string& what, const std::vector<ColumnClash>&
         text += "\r\n" + c.column + ":  yours " + c.mine + ",  now stored " + c.stored;
     text += "\r\n\r\nKeep your values? Yes keeps yours; No takes the stored ones.";
     return ui::askYesNo(ui::fromAnsi(text));
+}
+
+namespace {
+
+AskingLater* askingLater = nullptr;
+
+bool sameClashes(const std::vector<ColumnClash>& a, const std::vector<ColumnClash>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].column != b[i].column || a[i].mine != b[i].mine || a[i].stored != b[i].stored)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+AskingLater::AskingLater(const ClashPending* answered, bool keepMine)
+    : answered_(answered), keepMine_(keepMine), outer_(askingLater) {
+    askingLater = this;
+}
+
+AskingLater::~AskingLater() { askingLater = outer_; }
+
+bool AskingLater::keepMine(const std::string& what, const std::vector<ColumnClash>& clashes) {
+    const AskingLater* later = askingLater;
+    if (!later) return keepMineAfterClash(what, clashes);
+    if (later->answered_ && later->answered_->what == what &&
+        sameClashes(later->answered_->clashes, clashes))
+        return later->keepMine_;
+    throw ClashPending{what, clashes};
 }
 
 RowMerge::RowMerge(TDataSet& ds, const LoadedRow& loaded) : ds_(ds), loaded_(loaded) {
@@ -156,7 +225,7 @@ void RowMerge::settle(const std::string& what) {
         clashes.push_back({f.FieldName(), shownValue(f), storedShown_[i]});
         clashing.push_back(i);
     }
-    if (clashes.empty() || keepMineAfterClash(what, clashes)) return;
+    if (clashes.empty() || AskingLater::keepMine(what, clashes)) return;
     for (int i : clashing) putBack(i);
 }
 

@@ -33,4 +33,6 @@ void TSeller::Save() {
 
 void TSeller::InsertNew() {
     RecNo = rec::appendNumbered(dataModule().tbVendors, [&] { writeColumns(); });
+    // A later save goes to the row just added.
+    loaded_.take(dataModule().tbVendors);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "documents/print_frame.h"
@@ -39,4 +40,8 @@ struct DocumentContext {
     // The Print tab's "Lien Cover Sheet" box: the customer packets of short and long final
     // liens begin with the cover sheet.
     bool coverSheet = false;
+    // The run's own order and customer when `order` and `customer` are copies of the screen's
+    // (TfrmMain::Documents): a run moves them to other rows, never the record on screen.
+    std::shared_ptr<TOrder> ownOrder = nullptr;
+    std::shared_ptr<TCustomer> ownCustomer = nullptr;
 };

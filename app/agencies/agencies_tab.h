@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "data/agency.h"
+
 class QLineEdit;
 class QPushButton;
 
@@ -15,6 +17,8 @@ class TAgenciesTab : public QWidget {
 
     // The add mode, apart from the customers' one: set by Add, ended by Save, Cancel and moves.
     bool AddingAgency = false;
+    // The agency as the boxes were filled with it: a save writes the boxes over this row.
+    TAgency ShownAgency;
 
     QLineEdit *edAgyName, *edAgyCode, *edAgyAdd, *edAgyCity, *edAgyState, *edAgyZip, *edAgyAttn,
         *edAgyPhone, *edAgyFax, *edAgyCC;

@@ -42,6 +42,7 @@ void AgencyScreen::Fill() {
         agency_ = TAgency();
     else
         agency_.LoadByRecNo(ds.RecNo());
+    tab_.ShownAgency = agency_;
     for (const Box& b : kBoxes) (tab_.*b.box)->setText(ui::fromAnsi(agency_.*b.member));
 }
 
@@ -58,12 +59,16 @@ void AgencyScreen::Add() {
 }
 
 void AgencyScreen::Save() {
-    for (const Box& b : kBoxes) agency_.*b.member = ui::toAnsi((tab_.*b.box)->text());
+    // The boxes go over the agency as shown, whatever a run loaded into the object since.
+    TAgency edited = tab_.AddingAgency ? agency_ : tab_.ShownAgency;
+    for (const Box& b : kBoxes) edited.*b.member = ui::toAnsi((tab_.*b.box)->text());
     if (tab_.AddingAgency)
-        agency_.InsertNew();
+        edited.InsertNew();
     else
-        agency_.Save();
+        edited.Save();
+    agency_ = edited;
     tab_.AddingAgency = false;
+    data_.tbAgencies.SetRecNo(edited.RecNo);
     Fill();
 }
 

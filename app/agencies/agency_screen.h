@@ -17,8 +17,8 @@ class AgencyScreen {
     void Move(RecordMove move);
     // Starts a new agency: nine boxes emptied, "CC:" kept.
     void Add();
-    // Writes the boxes back: a new row in add mode, else the row under the cursor; a failed
-    // write keeps the boxes.
+    // Writes the boxes back: a new row in add mode, else over the row shown (the agency as
+    // Fill showed it), never where the cursor stands now; a failed write keeps the boxes.
     void Save();
     void Cancel();
     // The find dialog, owned by `owner`: an exact search of the chosen column.

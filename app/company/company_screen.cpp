@@ -23,6 +23,7 @@ CompanyScreen::CompanyScreen(TCompanyTab& tab, TCompany& company) : tab_(tab), c
 
 void CompanyScreen::Fill() {
     company_.Load();
+    tab_.ShownCompany = company_;
     for (const CompanyText& t : companyTexts())
         control<QLineEdit>(tab_, t.name)->setText(ui::fromAnsi(company_.*t.member));
     for (const CompanyCount& c : companyCounts())
@@ -34,8 +35,9 @@ void CompanyScreen::Fill() {
 }
 
 void CompanyScreen::Save() {
-    // Every value is read before the object or a table changes.
-    TCompany edited = company_;
+    // Every value is read before the object or a table changes; they go over the settings as
+    // shown, whatever a run loaded into the object since.
+    TCompany edited = tab_.ShownCompany;
     for (const CompanyText& t : companyTexts())
         edited.*t.member = ui::toAnsi(control<QLineEdit>(tab_, t.name)->text());
     for (const CompanyCount& c : companyCounts())

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "data/company.h"
+
 class QCheckBox;
 class QPushButton;
 
@@ -17,4 +19,6 @@ class TCompanyTab : public QWidget {
     // Read by the print commands and the eSheet tab.
     QCheckBox *cbCoverSheet, *cbStorageLetter;
     QPushButton* btnSave;
+    // The settings as the boxes were filled with them: a save writes the boxes over these.
+    TCompany ShownCompany;
 };

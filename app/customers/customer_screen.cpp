@@ -119,6 +119,7 @@ void CustomerScreen::Fill() {
         customer_.LoadByRecNo(ds.RecNo());
     else
         customer_ = TCustomer();
+    tab_.ShownCustomer = customer_;
     show(anyRow);
 }
 
@@ -178,7 +179,7 @@ void CustomerScreen::Add() {
     tab_.edCstRep->setCurrentText(kNoRep);
 }
 
-void CustomerScreen::read() {
+void CustomerScreen::read(TCustomer& customer) {
     // The code goes into filters later (statements, the ledger): one that no literal can hold
     // is refused now, with the literal's own message.
     (void)xbTextLiteral(ui::toAnsi(tab_.edCusCode->text()));
@@ -193,33 +194,34 @@ void CustomerScreen::read() {
     for (const MoneyBox& m : kMoneyBoxes)
         amounts.push_back(Currency::fromDouble((tab_.*m.box)->Value()));
 
-    customer_.Rep =
-        repNumberFor(data_.tbUsers, ui::toAnsi(tab_.edCstRep->currentText()), customer_.Rep);
-    for (const TextBox& t : kTextBoxes) customer_.*t.member = ui::toAnsi((tab_.*t.box)->text());
-    for (size_t i = 0; i < amounts.size(); ++i) customer_.*kMoneyBoxes[i].member = amounts[i];
-    customer_.State = std::to_string(tab_.cbCounty->currentIndex());
-    customer_.SaleDay = tab_.cbSaleDay->currentIndex();
-    customer_.BlockType = std::max(0, tab_.cbCstTerms->currentIndex());
-    customer_.Count = count;
-    customer_.Counts = counts;
-    customer_.Other = tab_.ckbxFixed->isChecked() ? kVariableBilling : Currency();
-    customer_.UseNewBS = tab_.ckbxUseNewBS->isChecked();
-    customer_.UseNotice = tab_.ckbxUseNotice->isChecked();
-    if (ack1) customer_.Ack1 = *ack1;
-    if (ack2) customer_.Ack2 = *ack2;
+    customer.Rep =
+        repNumberFor(data_.tbUsers, ui::toAnsi(tab_.edCstRep->currentText()), customer.Rep);
+    for (const TextBox& t : kTextBoxes) customer.*t.member = ui::toAnsi((tab_.*t.box)->text());
+    for (size_t i = 0; i < amounts.size(); ++i) customer.*kMoneyBoxes[i].member = amounts[i];
+    customer.State = std::to_string(tab_.cbCounty->currentIndex());
+    customer.SaleDay = tab_.cbSaleDay->currentIndex();
+    customer.BlockType = std::max(0, tab_.cbCstTerms->currentIndex());
+    customer.Count = count;
+    customer.Counts = counts;
+    customer.Other = tab_.ckbxFixed->isChecked() ? kVariableBilling : Currency();
+    customer.UseNewBS = tab_.ckbxUseNewBS->isChecked();
+    customer.UseNotice = tab_.ckbxUseNotice->isChecked();
+    if (ack1) customer.Ack1 = *ack1;
+    if (ack2) customer.Ack2 = *ack2;
 }
 
 void CustomerScreen::Save() {
     TXbDataSet& ds = data_.tbCustomers;
-    read();
-    if (tab_.AddingCustomer) {
-        customer_.InsertNew();
-        customer_.RecNo = ds.RecNo();
-    } else {
-        customer_.RecNo = ds.RecNo();
-        (void)customer_.Save();
-    }
+    // The boxes go over the customer as shown, whatever a run loaded into the object since.
+    TCustomer edited = tab_.AddingCustomer ? customer_ : tab_.ShownCustomer;
+    read(edited);
+    if (tab_.AddingCustomer)
+        edited.InsertNew();
+    else
+        (void)edited.Save();
+    customer_ = edited;
     tab_.AddingCustomer = false;
+    ds.SetRecNo(edited.RecNo);
     Fill();
 }
 

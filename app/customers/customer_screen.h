@@ -21,8 +21,9 @@ class CustomerScreen {
     void Move(RecordMove move);
     // Starts a new customer: the boxes of a new one emptied, the others kept.
     void Add();
-    // Writes the boxes back: a new row in add mode, else the row under the cursor. A box that
-    // does not read stops it before anything changes; a failed write keeps the boxes.
+    // Writes the boxes back: a new row in add mode, else over the row shown (the customer as
+    // Fill showed it), never where the cursor stands now. A box that does not read stops it
+    // before anything changes; a failed write keeps the boxes.
     void Save();
     // Drops the edits (in add mode back to the first customer).
     void Cancel();
@@ -32,8 +33,8 @@ class CustomerScreen {
   private:
     // A county text that is no number is pointed out when `warnCounty`.
     void show(bool warnCounty);
-    // Every box into the customer; the numbers are read first, so a bad one changes nothing.
-    void read();
+    // Every box into `customer`; the numbers are read first, so a bad one changes nothing.
+    void read(TCustomer& customer);
 
     TCustomersTab& tab_;
     TMyDataModule& data_;

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "data/customer.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -19,6 +21,8 @@ class TCustomersTab : public QWidget {
 
     // The add mode: set by Add, ended by Save, Cancel and every move.
     bool AddingCustomer = false;
+    // The customer as the boxes were filled with it: a save writes the boxes over this row.
+    TCustomer ShownCustomer;
 
     QLineEdit *edCstName, *edCusCode, *edCstAddress, *edCstCity, *edCstZip;
     QComboBox* cbCounty;

@@ -98,7 +98,12 @@ void saveLine(MainWindowAccess& frm) {
     TInvoicingTab& tab = *frm.tsInvoice;
     const int row = currentRow(tab);
     if (row < 0) return;
-    billing::SaveInvoiceLine(frm.dm(), tab.tmpItemDetails->record(row),
+    // The line's baseline is the row as the grid was filled with it.
+    const TInvoice& shown = *frm.ShownInvoice;
+    const auto at = std::find(shown.LineRecords.begin(), shown.LineRecords.end(),
+                              tab.tmpItemDetails->record(row));
+    if (at == shown.LineRecords.end()) return;
+    billing::SaveInvoiceLine(frm.dm(), shown.LineRows.at(at - shown.LineRecords.begin()),
                              tab.tmpItemDetails->line(row));
     showAgain(frm);
 }

@@ -66,6 +66,10 @@ void TfrmMailLogEdit::fill(const TMailLog& log) {
     page.show(log.CertNo, log.Page, log.MailDate);
 }
 
+TMailLog* TfrmMailLogEdit::movedTo() const {
+    return mailLog_->RecNo > 0 ? mailLog_.get() : nullptr;
+}
+
 void TfrmMailLogEdit::loadCurrent() {
     reportingErrors([&] {
         TXbDataSet& logs = dataModule().tbMailLog;

@@ -33,6 +33,10 @@ class TfrmMailLogEdit : public QDialog {
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
+    // The page the dialog moved to and shows, as loaded; nullptr while it shows the page it was
+    // filled with.
+    TMailLog* movedTo() const;
+
   public slots:
     void btnFirstClick();
     void btnPriorClick();

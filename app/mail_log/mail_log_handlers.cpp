@@ -47,8 +47,10 @@ void editMailLog() {
     if (!reportingErrors([&] { log.LoadByRecNo(logs.RecNo()); })) return;
     dialog.fill(log);
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
-    dialog.page.copyTo(log);
-    reportingErrors([&] { log.Save(); });
+    // The boxes go over the page the dialog shows, as it loaded it.
+    TMailLog& shown = dialog.movedTo() ? *dialog.movedTo() : log;
+    dialog.page.copyTo(shown);
+    reportingErrors([&] { shown.Save(); });
 }
 
 void MailLog1Click() {

@@ -49,7 +49,7 @@ void writeScratchPicture(const QImage& picture) {
 
 void storePage(TMailLog& log) {
     if (TMailLog::Locate(log.CertNo, log.Page))
-        log.Save();
+        log.Replace();
     else
         log.InsertNew();
 }

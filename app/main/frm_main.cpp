@@ -194,7 +194,11 @@ void TfrmMain::bindHandlers() {
         // through datasets of its own; the parties' key range is read afresh, not kept.
         try {
             dm().tbSingleRLIs.ApplyKeyRange("", "");
-            refreshPage(shownPage_);
+            // An edited order stays as typed: its save keeps what the merge stored.
+            if (OrderChanged && shownPage_ == pgOrders)
+                GetRLIDetail();
+            else
+                refreshPage(shownPage_);
         } catch (const std::exception& e) {
             ui::error(ui::fromAnsi(e.what()));
         }

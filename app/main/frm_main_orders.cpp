@@ -29,6 +29,7 @@ void TfrmMain::UpdateMoney() {
     ui::BusyCursor busy;
     ClearOrders();
     tsOrders->showForm(orderFormOf(*CurrentOrder));
+    ShownOrderRow = CurrentOrder->loadedRow();
     GetCustomer();
     GetRLIDetail();
     SaveEnvironment(CurrentOrder->Order);
@@ -46,6 +47,8 @@ void TfrmMain::GetRLIDetail() {
         // The tag's key is the order number as text, so the range is the order's parties.
         const std::string key = std::to_string(order);
         parties.ApplyKeyRange(key, key);
+        // The same range again is not read again: a party added since must show, the first too.
+        parties.First();
         if (!(parties.Bof() && parties.Eof())) shown = &parties;
     }
     tsOrders->showParties(shown);
@@ -133,9 +136,13 @@ bool TfrmMain::SaveRecord() {
         // Paint the status, but take no input: a second click must not start another save.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         ShownOrderNo = static_cast<int>(orderNo);
-        // The row is the one of the number on screen, whatever a run left in the current order.
-        if (!AddingOrder && CurrentOrder->Order != ShownOrderNo)
+        // The row is the one of the number on screen, whatever a run left in the current order;
+        // its baseline is the row as shown, unless another number was typed.
+        rec::LoadedRow shown = ShownOrderRow;
+        if (!AddingOrder && CurrentOrder->Order != ShownOrderNo) {
             CurrentOrder->LoadByOrderNo(ShownOrderNo);
+            shown = CurrentOrder->loadedRow();
+        }
         const OrderFormProblem problem =
             takeOrderForm(form, *CurrentOrder, AddingOrder, UserName, dates::Today());
         if (problem != OrderFormProblem::None) {
@@ -144,7 +151,7 @@ bool TfrmMain::SaveRecord() {
         } else {
             try {
                 if (!AddingOrder) {
-                    if (!CurrentOrder->Save(ShownOrderNo))
+                    if (!CurrentOrder->Save(ShownOrderNo, shown))
                         failure = "Order " + std::to_string(ShownOrderNo) +
                                   " was not found. The changes were not saved.";
                 } else if (CurrentOrder->InsertNew()) {
@@ -156,7 +163,14 @@ bool TfrmMain::SaveRecord() {
             } catch (const std::exception& e) {
                 failure = e.what();
             }
-            UpdateMoney();
+            // A stored order is shown as the file holds it now, merged with other workstations'
+            // changes; after a failure every box keeps what was typed, against the same baseline.
+            if (failure.empty()) {
+                if (!AddingOrder) CurrentOrder->LoadByOrderNo(ShownOrderNo);
+                UpdateMoney();
+            } else {
+                ShownOrderRow = shown;
+            }
             SaveEnvironment(CurrentOrder->Order);
             // A store that failed keeps the edits on screen and marked unsaved.
             OrderChanged = !failure.empty();

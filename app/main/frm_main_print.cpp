@@ -5,7 +5,9 @@
 #include "app/ms_status_bar.h"
 #include "app/print/print_tab.h"
 #include "data/company.h"
+#include "data/customer.h"
 #include "data/data_module.h"
+#include "data/order.h"
 #include "documents/document_context.h"
 #include "platform/core/exception.h"
 #include "platform/print/report_printer.h"
@@ -46,12 +48,15 @@ DocumentContext TfrmMain::Documents() {
     if (!CurrentOrder) throw Exception("The main window has not started");
     // The company's options as the row stands now: the Company tab may have changed them.
     CurrentCompany->Load();
+    // A run loads other orders and customers: into copies, so the screens keep what they show.
+    auto order = std::make_shared<TOrder>(*CurrentOrder);
+    auto customer = std::make_shared<TCustomer>(*CurrentCustomer);
     return DocumentContext{printFrame(),
                            PrintState,
                            dm(),
-                           *CurrentOrder,
+                           *order,
                            *CurrentCompany,
-                           *CurrentCustomer,
+                           *customer,
                            *CurrentRli,
                            *CurrentKsr,
                            *CurrentMailLog,
@@ -59,7 +64,9 @@ DocumentContext TfrmMain::Documents() {
                            CurrentCompany->Pause,
                            Print->mailDate(),
                            ui::toAnsi(Print->edCertNumber->text()),
-                           Print->ckCoverSheet->isChecked()};
+                           Print->ckCoverSheet->isChecked(),
+                           order,
+                           customer};
 }
 
 bool TfrmMain::PrintTextAt(int rotation, const std::string& text, double x, double y,

@@ -123,6 +123,7 @@ void TfrmMain::FormCreate() {
     SetAccessLevels();
     ui::warning(kConfidentialityNotice);
     tsOrders->showIndex(data.tbOrders.IndexName());
+    tsOrders->limitToColumns(data.tbSingleOrder);
 
     const FormImageFiles images = writeFormImages(data.tbDMVForms, TempPath);
     FormNumbers = images.numbers;

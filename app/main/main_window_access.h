@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/main/handler_table.h"
+#include "data/row_changes.h"
 #include "data/text_helpers.h"
 #include "documents/print_state.h"
 
@@ -122,6 +123,9 @@ class MainWindowAccess {
 
     std::string UserName;
     int ShownOrderNo = 0;
+    // The order's row as the Orders and Review tabs show it, taken whenever UpdateMoney fills
+    // the boxes: what their saves merge against, whatever loads CurrentOrder meanwhile.
+    rec::LoadedRow ShownOrderRow;
     bool OrderChanged = false;
     bool AddingOrder = false;
     bool AddingParty = false;

@@ -11,6 +11,7 @@
 #include "app/nav_buttons.h"
 #include "app/reported.h"
 #include "data/record_fields.h"
+#include "platform/core/exception.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
 #include "platform/ui/user_dialogs.h"
@@ -127,6 +128,10 @@ void TfrmDMV::MoveRecord(int index) {
 void TfrmDMV::cbStatesChange() {
     const std::string state = ui::toAnsi(cbStates->currentText());
     const bool found = dmv_.Active() && dmv_.Locate("STATE", Variant(state), 0);
+    if (found)
+        shown_.take(dmv_, "STATE");
+    else
+        shown_.forget();
     for (const Box& box : kBoxes)
         (this->*box.box)->setText(found ? ui::fromAnsi(rec::trimmed(dmv_, box.column)) : "");
 }
@@ -138,7 +143,10 @@ void TfrmDMV::btnOrdSaveClick() {
         ui::warning(ui::fromAnsi(noDmvOfficeMessage(state)));
         return;
     }
-    rec::editAndPost(dmv_, false, [&] {
+    const std::string what = "the DMV office of " + xbTrimBoth(state);
+    // The boxes go only over the row they were filled from.
+    if (!shown_.isRowOf(dmv_)) throw Exception(rec::rowGoneText(what));
+    rec::saveChanges(dmv_, shown_, what, [&] {
         for (const Box& box : kBoxes)
             rec::putText(dmv_, box.column, ui::toAnsi((this->*box.box)->text()));
     });

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "data/row_changes.h"
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -32,6 +34,8 @@ class TfrmDMV : public QDialog {
 
   private:
     TXbDataSet& dmv_;
+    // The office as the boxes were filled with it: the baseline of a save.
+    rec::LoadedRow shown_;
 };
 
 // The STATE of every row from the first, in the dataset's order; an empty table gives one

@@ -192,6 +192,15 @@ bool wholeOf(const std::string& text, int& value) {
 
 }  // namespace
 
+const char* orderBoxColumn(const std::string& boxName) {
+    for (const OrderTextBox& b : orderTextBoxes()) {
+        if (boxName != b.name) continue;
+        for (const auto& [box, member] : kTexts)
+            if (box == b.member) return TOrder::ColumnOf(member);
+    }
+    return nullptr;
+}
+
 OrderForm orderFormOf(const TOrder& o) {
     OrderForm f;
     for (const auto& [box, member] : kTexts) f.*box = o.*member;

@@ -48,6 +48,10 @@ const std::vector<OrderTextBox>& orderTextBoxes();
 const std::vector<OrderMoneyBox>& orderMoneyBoxes();
 const std::vector<OrderCheckBox>& orderCheckBoxes();
 
+// The JOB.DBF column that the text box of that name is saved in; nullptr for a box saved in
+// none (or not as text).
+const char* orderBoxColumn(const std::string& boxName);
+
 // The boxes as they show `order`: dates as "mm/dd/yyyy" (empty below day 1), numbers as
 // decimal text, the lien fee of the order's customer and class.
 OrderForm orderFormOf(const TOrder& order);

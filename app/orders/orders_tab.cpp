@@ -22,6 +22,8 @@
 #include "app/orders/order_filters.h"
 #include "app/party_grid.h"
 #include "data/order.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/field.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/upper_case.h"
@@ -378,6 +380,16 @@ void TOrdersTab::showCustomer(const TOrder& order) {
     edZip->setText(ui::fromAnsi(order.CustZip));
     edPhone->setText(ui::fromAnsi(order.CustPhone1));
     edBar->setText(ui::fromAnsi(order.CustBar));
+}
+
+void TOrdersTab::limitToColumns(const TDataSet& orders) {
+    for (const auto& [name, edit] : texts_) {
+        const char* column = orderBoxColumn(name);
+        const TField* field = column ? orders.FindField(column) : nullptr;
+        if (field && field->DataType() == ftString && field->Size() > 0 &&
+            field->Size() < edit->maxLength())
+            edit->setMaxLength(field->Size());
+    }
 }
 
 void TOrdersTab::showParties(TDataSet* parties) {

@@ -39,6 +39,8 @@ class TOrdersTab : public QWidget {
     void showForm(const OrderForm& form);
     // Shows the order's copy of its customer.
     void showCustomer(const TOrder& order);
+    // Each text box saved in a column of `orders` takes no more characters than it holds.
+    void limitToColumns(const TDataSet& orders);
     // The party grid shows the rows of `parties`; nullptr detaches it.
     void showParties(TDataSet* parties);
 

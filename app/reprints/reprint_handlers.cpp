@@ -56,11 +56,9 @@ void Reprints1Click(MainWindowAccess& frm) {
     TfrmRePrintCusLiens d(frm.CustomerNames, frm.CustomerCodes, frm.asWidget());
     if (ui::runDialog(d) == QDialog::Accepted) {
         TmsStatusBar& bar = *frm.msStatusBar1;
+        // The run reprints its own copies of the orders: the Orders tab keeps its order and
+        // any edit of it.
         ReprintHooks hooks;
-        hooks.showOrder = [&frm] {
-            frm.GetCustomer();
-            frm.UpdateMoney();
-        };
         hooks.progress = [&bar](int total, int done) {
             bar.setProgressBar_TotalParts(total);
             bar.setProgressBar_PartsComplete(done);

@@ -199,14 +199,14 @@ void ReviewScreen::btnRVSaveClick() {
                          text(tab_.dbVIN),     text(tab_.dbControlNo), text(tab_.dbEngNo),
                          text(tab_.dbAuth),    text(tab_.dbComments),  text(tab_.dbBody),
                          text(tab_.dbState),   text(tab_.dbExpDate)};
-    SaveReview(*frm_.CurrentOrder, shownOrder(), v);
+    SaveReview(*frm_.CurrentOrder, frm_.ShownOrderRow, shownOrder(), v);
 }
 
 void ReviewScreen::btnRVRerunClick() {
     TOrder& order = *frm_.CurrentOrder;
     order.Request = 0;
     order.ReqNo.clear();
-    (void)order.Save(shownOrder());
+    (void)order.Save(shownOrder(), frm_.ShownOrderRow);
     ReFreshScreen();
 }
 

@@ -8,14 +8,19 @@
 #include "platform/dataset/db_error.h"
 #include "platform/dataset/variant.h"
 
-bool SaveReview(TOrder& order, int orderNo, const ReviewValues& v) {
+bool SaveReview(TOrder& order, rec::LoadedRow& shown, int orderNo, const ReviewValues& v) {
     const int64_t year = Variant(v.year).AsInteger();
     if (year < INT_MIN || year > INT_MAX)
         throw EConvertError(dbFormat(dbmsg::InvalidInteger, {v.year}));
     // An empty box is the zero date, as the program stores unset dates.
     const TDateTime expiry = IsBlank(v.expDate) ? 0 : dates::StrToDate(v.expDate);
 
-    order.LoadByOrderNo(orderNo);
+    // The boxes go over the order as shown; one another run left in the object is loaded.
+    rec::LoadedRow base = shown;
+    if (order.Order != orderNo) {
+        order.LoadByOrderNo(orderNo);
+        base = order.loadedRow();
+    }
     order.Customer = v.cusCode;
     order.Lic = v.lic;
     order.Year = static_cast<int>(year);
@@ -30,7 +35,9 @@ bool SaveReview(TOrder& order, int orderNo, const ReviewValues& v) {
     order.Body = v.body;
     order.State = v.state;
     order.Exp = expiry;
-    const bool saved = order.Save(orderNo);
+    const bool saved = order.Save(orderNo, base);
     order.LoadByOrderNo(orderNo);
+    // The boxes show what was written: that is the baseline of the next save.
+    if (saved) shown = base;
     return saved;
 }

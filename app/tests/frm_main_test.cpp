@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "data/data_module.h"
+#include "data/order.h"
 #include "documents/document_context.h"
 #include "platform/core/exception.h"
 #include "platform/print/recording_backend.h"
@@ -101,7 +102,9 @@ TEST(FrmMain, DocumentsPrintOnTheWindowsStateImagesAndPrinter) {
 
     DocumentContext c = f.frm->Documents();
     EXPECT_EQ(&c.state, &f.frm->PrintState);
-    EXPECT_EQ(&c.order, f.frm->CurrentOrder.get());
+    // A run works on its own copy of the current order.
+    EXPECT_NE(&c.order, f.frm->CurrentOrder.get());
+    EXPECT_EQ(c.order.Order, f.frm->CurrentOrder->Order);
     f.frm->PrintState.SavedOrientation = TOrientation::Landscape;
     c.frame.StartPrintJob("Order 1", "Portrait", "Duplex");
     c.state.FormContrast = true;

@@ -255,3 +255,27 @@ TEST_F(InvoicingTab, ResetAndReverseWarnWhileTheLinesAreOpenElsewhere) {
     EXPECT_TRUE(f.frm->DataModule->tbDetail.Active());
     EXPECT_FALSE(f.frm->DataModule->tbDetail.Exclusive());
 }
+
+// A line saved from the grid writes what was changed on screen: a column another workstation
+// stored since the invoice was shown keeps its value.
+TEST_F(InvoicingTab, ALineSaveKeepsAColumnAnotherWorkstationChangedSinceItWasShown) {
+    start();
+    f.frm->FillInvoiceDetail("3001", "ACME");
+    {
+        TXbDataSet other;  // another workstation's open of the lines
+        other.SetDatabaseName(f.ws.dataFolder());
+        other.SetTableName("detail.DBF");
+        other.Open();
+        other.SetRecNo(2);
+        other.Edit();
+        other.FieldByName("ADD_FEE").SetAsString("11.00");
+        other.Post();
+        other.Close();
+    }
+    tab->cxGrid1->setCurrentIndex(tab->tmpItemDetails->index(1, 2));
+    ASSERT_TRUE(
+        tab->tmpItemDetails->setData(tab->tmpItemDetails->index(1, 2), "$90.00", Qt::EditRole));
+    call("btnIvSaveClick");
+    EXPECT_EQ(xbTrimBoth(storedColumn(f.ws.dataFolder(), "detail.DBF", 2, "LIEN_FEE")), "90.00");
+    EXPECT_EQ(xbTrimBoth(storedColumn(f.ws.dataFolder(), "detail.DBF", 2, "ADD_FEE")), "11.00");
+}

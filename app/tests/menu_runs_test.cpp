@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 
@@ -20,21 +19,6 @@
 #include "support/orders_desk.h"
 
 namespace {
-
-// The records of JOB.DBF as the file holds them, header left out.
-std::vector<std::string> jobRecords(const std::string& folder) {
-    std::ifstream in(folder + "JOB.DBF", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    const auto u16 = [&](size_t at) {
-        return static_cast<size_t>(static_cast<unsigned char>(bytes[at])) |
-               static_cast<size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
-    };
-    const size_t header = u16(8), length = u16(10);
-    std::vector<std::string> records;
-    for (size_t at = header; at + length <= bytes.size(); at += length)
-        records.push_back(bytes.substr(at, length));
-    return records;
-}
 
 // The entries that leave the program or wait for a person whatever the dialogs answer.
 const std::set<std::string> kNotRun = {"Exit1", "BackupRestore1"};
@@ -58,7 +42,7 @@ TEST(MenuRuns, AfterEveryEntryTheOrderOnScreenIsTheOneSavedAndABackupFindsNoTabl
     w.Handlers.call("btnOrdNextClick");
     ASSERT_EQ(d.shown("edOrderNo"), "1003");
     const std::string folder = d.f.ws.dataFolder();
-    const std::vector<std::string> before = jobRecords(folder);
+    const std::vector<std::string> before = storedRecords(folder + "JOB.DBF");
     // Columns the tab does not show: a save must keep them as stored.
     const char* const hidden[] = {"CUSTOMER", "HOLD",  "MILEAGE", "REP",
                                   "REPOT",    "TITLE", "BILLSALE"};
@@ -90,7 +74,7 @@ TEST(MenuRuns, AfterEveryEntryTheOrderOnScreenIsTheOneSavedAndABackupFindsNoTabl
     // A save writes the boxes into order 1003's row and changes no other.
     d.type("edModel", "CIVIC");
     w.Handlers.call("btnOrdSaveClick");
-    const std::vector<std::string> after = jobRecords(folder);
+    const std::vector<std::string> after = storedRecords(folder + "JOB.DBF");
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
         if (i == 2) continue;
@@ -98,6 +82,73 @@ TEST(MenuRuns, AfterEveryEntryTheOrderOnScreenIsTheOneSavedAndABackupFindsNoTabl
     }
     EXPECT_EQ(d.stored(3, "MODEL"), "CIVIC");
     for (const char* column : hidden) EXPECT_EQ(d.stored(3, column), kept[column]) << column;
+}
+
+// A user who answers everything: every question Yes, every dialog and input box accepted as it
+// opens (file boxes cancelled, so nothing is written outside the data folder).
+class AcceptingUserDialogs final : public ui::SilentUserDialogs {
+  public:
+    QStringList questions;
+
+    bool askYesNo(const QString& text, const QString&) override {
+        questions.append(text);
+        return true;
+    }
+    int runDialog(QDialog&) override { return QDialog::Accepted; }
+    std::optional<QString> inputText(const QString&, const QString&,
+                                     const QString& proposed) override {
+        return proposed;
+    }
+};
+
+// Every entry run with its dialogs answered over an edited order: the edit stays on screen and
+// marked, or "Save Changes?" was asked first; the screen, the current order and the cursor agree.
+TEST(MenuRuns, EveryEntryAnsweredKeepsAnEditOnScreenOrAsksToSaveItFirst) {
+    OrdersDesk d;
+    TfrmMain& w = d.w;
+    w.Handlers.call("btnOrdNextClick");
+    w.Handlers.call("btnOrdNextClick");
+    ASSERT_EQ(d.shown("edOrderNo"), "1003");
+    for (const MenuEntry& entry : menuTree()) {
+        if (entry.handler.empty() || kNotRun.count(entry.objectName)) continue;
+        SCOPED_TRACE(entry.objectName);
+        w.showPage(pgOrders);
+        ASSERT_EQ(d.shown("edOrderNo"), "1003");
+        d.type("edModel", "CIVIC");
+        ASSERT_TRUE(w.OrderChanged);
+        bool asked = false;
+        {
+            AcceptingUserDialogs user;
+            w.menuItem(entry.objectName)->trigger();
+            asked = user.questions.contains("Save Changes?");
+        }
+        if (asked) {
+            EXPECT_EQ(d.stored(3, "MODEL"), "CIVIC");
+        } else {
+            EXPECT_EQ(d.shown("edOrderNo"), "1003");
+            EXPECT_EQ(d.shown("edModel"), "CIVIC");
+            EXPECT_TRUE(w.OrderChanged);
+        }
+        EXPECT_EQ(w.CurrentOrder->Order, w.ShownOrderNo);
+        EXPECT_EQ(d.shown("edOrderNo").toInt(), w.ShownOrderNo);
+        // The Print tab's batches walk the orders from the first; the tabs of one order do not.
+        TXbDataSet& orders = w.dm().tbOrders;
+        const bool orderTab = w.activePage() == pgOrders || w.activePage() == pgReview;
+        if (orderTab && orders.Active() && !(orders.Bof() && orders.Eof()) && !orders.Filtered()) {
+            EXPECT_EQ(orders.FieldByName("ORDER").AsInteger(), w.ShownOrderNo);
+        }
+        // The next entry starts from order 1003 unedited.
+        if (w.OrderChanged) {
+            ui::SilentUserDialogs quiet;
+            w.showPage(pgReview);
+        }
+        w.showPage(pgOrders);
+        if (d.shown("edOrderNo") != "1003") {
+            ui::SilentUserDialogs quiet;
+            w.dm().tbOrders.Locate("ORDER", Variant(1003), 0);
+            w.showOrderUnderCursor();
+        }
+    }
 }
 
 }  // namespace

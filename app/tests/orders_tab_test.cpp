@@ -437,6 +437,29 @@ TEST(OrdersTab, CancelAndMovingOnEndAnOrderBeingAdded) {
     EXPECT_EQ(d.rowCount(), 6);
 }
 
+// Typing stops at the column's width; a new order whose save fails keeps every box as typed,
+// its customer block too.
+TEST(OrdersTab, TextBoxesTakeNoMoreThanTheirColumnAndAFailedSaveKeepsEveryBox) {
+    OrdersDesk d;
+    const int width = d.w.dm().tbSingleOrder.FieldByName("INSTR2").Size();
+    d.type("edTowedFrom2", QString(width + 5, 'x'));
+    EXPECT_EQ(d.shown("edTowedFrom2"), QString(width, 'X'));
+
+    const QString customer = d.shown("edCName");
+    ASSERT_FALSE(customer.isEmpty());
+    d.w.AddingOrder = true;
+    d.box("edOrderNo")->setText("1003");  // taken meanwhile
+    d.type("edMake", "honda");
+    d.f.dialogs.expectMessage(MessageKind::Error,
+                              "Order 1003 already exists. The new order was not saved.");
+    d.click("btnOrdSave");
+    EXPECT_TRUE(d.w.OrderChanged);
+    EXPECT_EQ(d.shown("edOrderNo"), "1003");
+    EXPECT_EQ(d.shown("edMake"), "HONDA");
+    EXPECT_EQ(d.shown("edTowedFrom2"), QString(width, 'X'));
+    EXPECT_EQ(d.shown("edCName"), customer);
+}
+
 TEST(OrdersTab, ZeroOrderNumberIsNotSaved) {
     OrdersDesk d;
     d.box("edOrderNo")->setText("0");

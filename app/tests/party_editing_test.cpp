@@ -130,6 +130,18 @@ TEST_F(PartyEditing, AddedPartiesStartEmptyTakeTheirOwnRecordNumberAndKeepTheZip
               (QStringList{"ANNA ALBA", "BAY CREDIT", "CARL CRUZ", "NEW PARTY", "NEW PARTY"}));
 }
 
+TEST_F(PartyEditing, TheFirstPartyOfAnOrderShowsInTheGridAsSoonAsItIsAdded) {
+    f.start();
+    w().Handlers.call("btnOrdLastClick");
+    ASSERT_EQ(w().ShownOrderNo, 1003);
+    w().PageControl->setCurrentIndex(pgReview);
+    ASSERT_TRUE(gridNames().isEmpty());
+    f.dialogs.expectDialog(
+        "frmRLIs", answer({{"edOrder", "1003"}}, {{"edType", "R"}, {"edName", "FIRST PARTY"}}));
+    tab().BitBtn5->click();
+    EXPECT_EQ(gridNames(), QStringList{"FIRST PARTY"});
+}
+
 TEST_F(PartyEditing, AddThenCancelThenEditUpdatesTheChosenPartyAndAppendsNothing) {
     start();
     f.dialogs.expectDialog("frmRLIs", answer({{"edOrder", "1001"}}, {{"edName", "X"}}, false));

@@ -155,8 +155,9 @@ TEST_F(Reprints, ACustomersLiensInTheRangePrintOneJobEachAndTheOrdersAreUnfilter
     EXPECT_EQ(jobsOf(*recorder),
               (std::vector<std::string>{"begin \"Warrenty - 1001\" portrait duplex copies 1",
                                         "begin \"Warrenty - 1002\" portrait duplex copies 1"}));
-    // The last order printed is the one on screen.
-    EXPECT_EQ(w().tsOrders->edOrderNo->text(), "1002");
+    // The run prints its own copies: the tab keeps its order, and the current order with it.
+    EXPECT_EQ(w().tsOrders->edOrderNo->text(), "1004");
+    EXPECT_EQ(w().CurrentOrder->Order, 1004);
     TXbDataSet& orders = w().dm().tbOrders;
     EXPECT_FALSE(orders.Filtered());
     EXPECT_EQ(orders.Filter(), "");

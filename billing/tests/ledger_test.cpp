@@ -10,8 +10,10 @@
 
 #include "billing/invoice_numbers.h"
 #include "data/data_module.h"
+#include "data/dataset_settings.h"
 #include "data/record_fields.h"
 #include "platform/paths/windows_path.h"
+#include "platform/ui/silent_user_dialogs.h"
 #include "support/billing_kit.h"
 #include "xb_dataset.h"
 
@@ -274,6 +276,68 @@ TEST(Ledger, TypedNumbersThatTheLedgerHoldsAreRefused) {
     // The counter row is not left locked: a number can still be drawn.
     const int drawn = ledger::drawReceiptNumber(control);
     EXPECT_EQ(drawn, counter(kit, "RECEIPT"));
+}
+
+// A user who answers the clash question Yes and, while it is open, checks that another
+// workstation can lock the counter row.
+class CounterFreeWhileAsked final : public ui::SilentUserDialogs {
+  public:
+    explicit CounterFreeWhileAsked(const std::string& folder) : folder_(folder) {}
+
+    int asked = 0;
+    bool counterFree = true;
+
+    bool askYesNo(const QString&, const QString&) override {
+        ++asked;
+        const datadict::DatasetDef& def = *datadict::findDataset("tbControl");
+        TXbDataSet other;
+        other.SetDatabaseName(folder_);
+        other.SetTableName(def.tableName);
+        other.SetLockProtocol(def.lockProtocol);
+        other.Open();
+        other.First();
+        try {
+            other.Edit();
+            other.Cancel();
+        } catch (const std::exception&) {
+            counterFree = false;
+        }
+        other.Close();
+        return true;
+    }
+
+  private:
+    std::string folder_;
+};
+
+TEST(Ledger, AClashWithAnotherWorkstationIsAskedWithTheCounterRowFree) {
+    BillingKit kit;
+    const int recNo = addLedgerRow(kit, "B1", 101, "100.00");
+    TXbDataSet& ds = kit.data->tbInvoices;
+    ds.SetRecNo(recNo);
+    const ledger::Row row = ledger::readRow(ds);
+    {
+        TXbDataSet other;  // another workstation's open of the ledger
+        other.SetDatabaseName(kit.ws.dataFolder());
+        other.SetTableName("STATMENT.DBF");
+        other.Open();
+        other.SetRecNo(recNo);
+        other.Edit();
+        other.FieldByName("CUSREFER").SetAsString("THEIRS");
+        other.Post();
+        other.Close();
+    }
+    ledger::Entry e = ledger::entryOf(row);
+    e.cusRefer = "MINE";
+    CounterFreeWhileAsked user(kit.ws.dataFolder());
+    EXPECT_EQ(ledger::editRowChecked(ds, kit.data->tbControl, kit.data->tbDetail, recNo, "B1", e,
+                                     row.loaded),
+              "");
+    EXPECT_EQ(user.asked, 1);
+    EXPECT_TRUE(user.counterFree);
+    EXPECT_TRUE(user.messages().isEmpty());
+    ds.SetRecNo(recNo);
+    EXPECT_EQ(ledger::readRow(ds).cusRefer, "MINE");
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(ShownInvoiceTest, SavingALineKeepsItsAmountsMarksItPostedAndSetsLongByCode)
         row.Code = code;
         row.Add_Fee = money("12.34");
         row.Cancel = money("30.01");
-        billing::SaveInvoiceLine(*kit.data, shown.LineRecords[0], row);
+        billing::SaveInvoiceLine(*kit.data, shown.LineRows[0], row);
 
         TDetail saved;
         saved.LoadByRecNo(record);

@@ -90,12 +90,15 @@ TEST_F(RecordClassesTest, CustomerRoundTripAndBillingTerms) {
     reused.LoadByRecNo(2);
     EXPECT_EQ(reused.BlockType, 0);
 
-    // A save after the cursor moved to another row writes nothing and says so.
+    // A save after the cursor moved to another row writes the row loaded, not the cursor's.
     reused.LoadByRecNo(1);
     dm_->tbCustomers.SetRecNo(2);
-    reused.CName = "Changed";
-    EXPECT_FALSE(reused.Save());
-    EXPECT_EQ(stored("CUSTOMER.DBF", 1, "CNAME").substr(0, 11), "Acme Towing");
+    const std::string second = stored("CUSTOMER.DBF", 2, "CNAME");
+    reused.CName = "Moved";
+    EXPECT_TRUE(reused.Save());
+    EXPECT_EQ(stored("CUSTOMER.DBF", 1, "CNAME").substr(0, 6), "Moved ");
+    EXPECT_EQ(stored("CUSTOMER.DBF", 2, "CNAME"), second);
+    EXPECT_EQ(stored("CUSTOMER.DBF", 2, "CUSCODE").substr(0, 5), "BETA ");
 
     // A dismantler number longer than its column is passed over; the rest is stored.
     reused.LoadByRecNo(1);

@@ -8,8 +8,9 @@ namespace ui {
 
 // A user without a window, for programs that run without one (benchmarks, a second
 // workstation in the tests): every message is kept, every question answered No, every dialog,
-// input box and file box cancelled. While it lives it is the implementation in force.
-class SilentUserDialogs final : public UserDialogs {
+// input box and file box cancelled. While it lives it is the implementation in force. A test's
+// user who answers otherwise overrides the answers it changes.
+class SilentUserDialogs : public UserDialogs {
   public:
     SilentUserDialogs() : previous_(setUserDialogs(this)) {}
     ~SilentUserDialogs() override { setUserDialogs(previous_); }

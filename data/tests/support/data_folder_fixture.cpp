@@ -1,6 +1,8 @@
 #include "support/data_folder_fixture.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "data/data_folder_maker.h"
 #include "data/data_module.h"
@@ -33,6 +35,21 @@ DataFolderFixture::~DataFolderFixture() { paths::clearDriveRoots(); }
 
 std::unique_ptr<TMyDataModule> DataFolderFixture::openModule() const {
     return std::make_unique<TMyDataModule>(settingsFile_);
+}
+
+std::vector<std::string> storedRecords(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.size() < 12) return {};
+    const auto u16 = [&](size_t at) {
+        return static_cast<size_t>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    const size_t header = u16(8), length = u16(10);
+    std::vector<std::string> records;
+    for (size_t at = header; length > 0 && at + length <= bytes.size(); at += length)
+        records.push_back(bytes.substr(at, length));
+    return records;
 }
 
 std::string storedColumn(const std::string& folder, const std::string& table, int recNo,

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/tests/support/scratch_dir.h"
 
@@ -38,3 +39,5 @@ class DataFolderFixture {
 // engine's own table object (dates as "yyyymmdd", a blank column as blanks).
 std::string storedColumn(const std::string& folder, const std::string& table, int recNo,
                          const std::string& column);
+// The records of a table file as the file holds them (deletion mark included), header left out.
+std::vector<std::string> storedRecords(const std::string& file);
