@@ -6,15 +6,16 @@ add_data() { :; }
 show_scene() {
   local window=$1 dialog pdf text
   xdotool windowfocus --sync "$window"
-  # The second row of the party grid: GOLDEN STATE CREDIT UNION.
-  xdotool mousemove --window "$window" "$grid_x" "$row2_y" click 1
+  # The second row of the party grid (GOLDEN STATE CREDIT UNION), then Reprint Forms beside it.
+  xdotool mousemove --window "$window" 150 551 click 1
   sleep 0.5
-  xdotool mousemove --window "$window" "$reprint_x" "$reprint_y" click 1
+  xdotool mousemove --window "$window" 652 570 click 1
   dialog=$(window_named '^Single Form Reprint') || fail "the Single Form Reprint dialog did not appear"
   xdotool windowfocus --sync "$dialog"
-  xdotool mousemove --window "$dialog" "$letter_x" "$letter_y" click 1
+  # "Solidors and Sailors Letter", then OK.
+  xdotool mousemove --window "$dialog" 120 445 click 1
   sleep 0.3
-  xdotool key Return
+  xdotool mousemove --window "$dialog" 147 545 click 1
   pdf=$(first_pdf)
   [ -n "$pdf" ] || fail "the letter was not printed"
   text=$(pdftotext "$pdf" -) || fail "the letter cannot be read"
