@@ -100,7 +100,7 @@ void NotVLong(DocumentContext& c, int party, const std::string& date) {
 
     s.SetPrintFont(8, true);
     pen.text(1.50, 10.35, "X");
-    pen.row(0.40, {{1.00, orderReference(o)}});
+    pen.row(0.40, {{1.00, orderReference(o)}}, 0);
     pen.row(2.37, {{10.35, o.Lic}, {7.70, o.State}, {6.75, InVal(o.Exp)}});
     pen.row(2.69,
             {{10.35, o.Vin}, {7.70, std::to_string(o.Year)}, {7.35, o.Model}, {6.75, o.Make}});
@@ -141,7 +141,7 @@ void NotVLong(DocumentContext& c, int party, const std::string& date) {
         c, rest, 0, std::size(kInterestedSlots),
         [&] {
             s.SetPrintFont(8, true);
-            pen.row(0.40, {{1.00, orderReference(o)}});
+            pen.row(0.40, {{1.00, orderReference(o)}}, 0);
             s.SetPrintFont(6, true);
         },
         [&](int entry, size_t slot) { printInterested(pen, s.PartyLines[entry], slot); });

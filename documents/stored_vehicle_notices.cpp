@@ -77,12 +77,12 @@ void PrintStoredNotice(DocumentContext& c, int party, const std::string& date) {
     pen.text(5.30, 9.45, dollars(o.Rate));
     pen.text(5.30, 9.57, dollars(co.Postage));
     pen.text(5.30, 9.69, dollars(o.Other3));
-    // The tower's block ends where the amounts begin.
+    // The customer's block ends where the tower's begins, else where the amounts begin.
     const double block = tower ? 4.50 : 5.30;
     if (tower) {
-        pen.row(9.40, {{4.50, co.CName}}, 5.30);
-        pen.row(9.52, {{4.50, co.Address}}, 5.30);
-        pen.row(9.64, {{4.50, co.City + " " + co.Zip}}, 5.30);
+        pen.row(9.40, {{4.50, co.CName}});
+        pen.row(9.52, {{4.50, co.Address}});
+        pen.row(9.64, {{4.50, co.City + " " + co.Zip}});
     }
     pen.row(9.40, {{1.00, o.CustName}}, block);
     pen.row(9.52, {{1.00, cu.Address2}}, block);
