@@ -10,6 +10,7 @@
 #include "data/order_numbers.h"
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
+#include "documents/form_pen.h"
 #include "documents/print_job_scope.h"
 #include "xb_text.h"
 
@@ -111,15 +112,16 @@ void InvoicePages::InvoiceHeader(int page, int invNo, const InvoiceCustomer& cus
     }
     const TCompany& company = docs_.company;
     const double big = pick(12, 9), mid = pick(10, 9), cap = pick(11, 9);
-    text(company.CName, 0.5, 1.0, big, true);
-    text(company.Address, 0.5, 1.25, mid, true);
-    text(company.City + " " + company.Zip, 0.5, 1.42, mid, true);
-    text(company.Phone1 + " - FAX: " + company.Phone2, 0.5, 1.59, mid, true);
-    text(customer.attn + " - Count: " + std::to_string(customer.count), pick(7.0, 5.25),
-         pick(1.0, 1.12), mid, true);
-    const double messageY[] = {1.25, 1.42, 1.59, 1.76};
-    for (size_t i = 0; i < 4 && i < message.size(); ++i)
-        text(message[i], pick(7.0, 5.25), messageY[i], mid, true);
+    // The company's block ends where the terms and the message begin.
+    const double messageX = pick(7.0, 5.25);
+    row(1.0, {{0.5, company.CName}}, 5.25, big, true);
+    row(1.25, {{0.5, company.Address}}, messageX, mid, true);
+    row(1.42, {{0.5, company.City + " " + company.Zip}}, messageX, mid, true);
+    row(1.59, {{0.5, company.Phone1 + " - FAX: " + company.Phone2}}, messageX, mid, true);
+    row(pick(1.0, 1.12),
+        {{messageX, customer.attn + " - Count: " + std::to_string(customer.count)}}, right(), mid,
+        true);
+    printMessage(message, mid);
     if (!portrait_) text("TOTAL", 9.0, 7.65, 10, true);
     text("To:", 0.5, 2.1, mid, true);
     text("Invoice:", 3.4, 2.45, mid, true);
@@ -130,12 +132,13 @@ void InvoicePages::InvoiceHeader(int page, int invNo, const InvoiceCustomer& cus
     text(termsText(customer.blockStr), 6.0, 1.0, cap, false);
     for (const Caption& c : kCaptions) {
         const double x = pick(c.landscape, c.portrait);
-        if (x >= 0) text(c.text, x, 3.8, cap, true);
+        // Upright, the columns stand closer: a size smaller keeps "NOTICE FEE" off "ADD KSR".
+        if (x >= 0) text(c.text, x, 3.8, pick(cap, 8.5), true);
     }
-    text(customer.name, 1.0, 2.05, big, false);
-    text(customer.address, 1.0, 2.19, big, false);
-    text(trimmed(customer.city) + " " + customer.zip, 1.0, 2.33, big, false);
-    text(customer.phone1 + " " + customer.phone2, 1.0, 2.47, big, false);
+    row(2.05, {{1.0, customer.name}}, right(), big, false);
+    row(2.19, {{1.0, customer.address}}, right(), big, false);
+    row(2.33, {{1.0, trimmed(customer.city) + " " + customer.zip}}, right(), big, false);
+    row(2.47, {{1.0, customer.phone1 + " " + customer.phone2}}, 3.4, big, false);
     text(InVal(lineDate), 1.15, 2.82, big, false);
     text(customer.code, 2.0, 3.1, big, false);
     text(customer.rep, pick(9.0, 7.7), 3.1, big, false);
@@ -144,17 +147,54 @@ void InvoicePages::InvoiceHeader(int page, int invNo, const InvoiceCustomer& cus
     text("Date Printed: " + InVal(today_), pick(8.0, 6.0), 2.65, big, false);
 }
 
+void InvoicePages::row(double y, const std::vector<Field>& fields, double end, double size,
+                       bool bold) {
+    docs_.state.SetPrintFont(size, bold);
+    printRow(docs_.frame, docs_.state.PrintFont, y, fields, end);
+}
+
+void InvoicePages::printMessage(const std::vector<std::string>& lines, double size) {
+    constexpr double kFirstY = 1.25, kLastY = 1.76;
+    const double step = 0.17 / size;  // per point: lines 0.17 in apart at the size asked for
+    constexpr double kSmallest = 6;
+    const double x = pick(7.0, 5.25), room = right() - x;
+    const auto wrapped = [&](const std::vector<std::string>& from, double points) {
+        docs_.state.SetPrintFont(points, true);
+        std::vector<std::string> out;
+        for (const std::string& line : from) {
+            const std::vector<std::string> parts = wrapToWidth(line, docs_.state.PrintFont, room);
+            out.insert(out.end(), parts.begin(), parts.end());
+        }
+        return out;
+    };
+    const auto fits = [&](size_t count, double points) {
+        return count == 0 || kFirstY + step * points * double(count - 1) <= kLastY + 1e-9;
+    };
+    std::vector<std::string> shown = wrapped(lines, size);
+    while (!fits(shown.size(), size) && size > kSmallest) shown = wrapped(lines, --size);
+    // Too many short lines even so: they run on as one text.
+    if (!fits(shown.size(), size)) {
+        std::string joined;
+        for (const std::string& line : lines) joined += (joined.empty() ? "" : " ") + line;
+        shown = wrapped({joined}, size);
+    }
+    for (size_t i = 0; i < shown.size() && fits(i + 1, size); ++i)
+        text(shown[i], x, kFirstY + step * size * double(i), size, true);
+}
+
 Currency InvoicePages::InvoiceLine(int index, Currency runningTotal, const TDetailLine& line,
                                    const TOrder& order, bool netOfPayments) {
     const double y = 4.2 + 0.15 * index;
     const double size = pick(10, 9);
     const Currency amount = billing::LineAmount(line, netOfPayments);
-    text(order.Lic, pick(0.5, 0.3), y, size, false);
-    text(order.Make, pick(1.5, 1.0), y, size, false);
-    text(portrait_ ? order.Reg42 : order.Vin, pick(2.35, 1.75), y, size, false);
-    text(line.Code, pick(4.0, 2.5), y, size, false);
-    text(std::to_string(line.Lien_No), pick(4.3, 2.8), y, size, false);
-    text(order.Color, pick(4.8, 3.25), y, size, false);
+    row(y,
+        {{pick(0.5, 0.3), order.Lic},
+         {pick(1.5, 1.0), order.Make},
+         {pick(2.35, 1.75), portrait_ ? order.Reg42 : order.Vin},
+         {pick(4.0, 2.5), line.Code},
+         {pick(4.3, 2.8), std::to_string(line.Lien_No)},
+         {pick(4.8, 3.25), order.Color}},
+        pick(5.5, 4.0), size, false);
     text(billing::MoneyField(billing::LineCharge(line)), pick(5.5, 4.0), y, size, false);
     text(billing::MoneyField(line.Postage), pick(6.5, 4.75), y, size, false);
     text(billing::MoneyField(line.Cert_Fee), pick(7.7, 5.5), y, size, false);
@@ -185,9 +225,10 @@ void InvoicePages::InvoiceFooter(int linesPrinted, const InvoiceCustomer& custom
     for (int i = 0; i < 10; ++i)
         text(kLegend[i], places[i].x, rows[places[i].row], pick(8, 7), false);
     const TCompany& company = docs_.company;
-    text(company.CName + " - " + company.Address + " - " + company.City + " " + company.Zip +
-             " - " + company.Phone1,
-         0.5, pick(8.1, 10.1), 6, false);
+    row(pick(8.1, 10.1),
+        {{0.5, company.CName + " - " + company.Address + " - " + company.City + " " + company.Zip +
+                   " - " + company.Phone1}},
+        right(), 6, false);
     if (!noAddress_) {
         TReportPrinter& printer = docs_.frame.Printer();
         printer.NewPage();

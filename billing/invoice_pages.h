@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/form_pen.h"
 #include "platform/core/currency.h"
 #include "platform/core/date_format.h"
 
@@ -43,6 +44,13 @@ class InvoicePages {
 
   private:
     void text(const std::string& s, double x, double y, double size, bool bold, int rotation = 0);
+    // Fields of the line y in the font's size and weight, each cut where the next one starts.
+    void row(double y, const std::vector<Field>& fields, double end, double size, bool bold);
+    // The right edge of what prints on the page.
+    double right() const { return pick(kLandscapeRight, kPortraitRight); }
+    // The message beside the customer's count, wrapped within the sheet's printable width and
+    // set smaller when it takes more lines than its place holds.
+    void printMessage(const std::vector<std::string>& lines, double size);
     // Landscape or portrait value.
     double pick(double landscape, double portrait) const {
         return portrait_ ? portrait : landscape;

@@ -23,17 +23,15 @@ void PrintAppToConintue(DocumentContext& c) {
         f.size = size;
         c.frame.PrintTextAt(0, text, x, y, f);
     };
-    // The text cut where the next field on its line starts.
-    auto within = [&](double size, const std::string& text, double x, double y, double end) {
-        f.size = size;
-        at(size, cutToWidth(text, f, end - x), x, y);
+    // Fields in 10 pt, each cut where the next on its line starts.
+    auto row = [&](double y, const std::vector<Field>& fields, double right = kPortraitRight) {
+        f.size = 10;
+        printRow(c.frame, f, y, fields, right);
     };
-    const double right = kPortraitRight;
     const std::string cls = Left(o.Hold, 1);
     const bool boat = characters(o.Hold, 2, 2) == "B";
     if (cls == "R" && boat) {
         at(7, "X", 1.83, 3.6);
-        at(10, o.TStatus, 5.85, 2.55);
     } else if (cls == "R") {
         at(7, "X", 1.83, 3.0);
     } else if (cls == "S") {
@@ -41,34 +39,30 @@ void PrintAppToConintue(DocumentContext& c) {
     } else if (cls == "V") {
         at(7, "X", 1.83, 3.4);
     }
-    at(10, orderReference(o, "-"), 0.5, 0.5);
-    at(10, o.Lic, 1.75, 2.25);
-    at(10, o.Vin, 3.3, 2.25);
-    at(10, o.State, 6.75, 2.25);
-    within(10, o.Make, 1.75, 2.55, 2.83);
-    at(10, std::to_string(o.Year), 2.83, 2.55);
-    at(10, o.Body, 3.3, 2.55);
-    within(10, o.Engno, 6.75, 2.55, right);
+    row(0.5, {{0.5, orderReference(o, "-")}});
+    row(2.25, {{1.75, o.Lic}, {3.3, o.Vin}, {6.75, o.State}});
+    if (cls == "R" && boat)
+        row(2.55, {{1.75, o.Make},
+                   {2.83, std::to_string(o.Year)},
+                   {3.3, o.Body},
+                   {5.85, o.TStatus},
+                   {6.75, o.Engno}});
+    else
+        row(2.55, {{1.75, o.Make}, {2.83, std::to_string(o.Year)}, {3.3, o.Body}, {6.75, o.Engno}});
     const std::string today = InVal(dates::Today());
     if (c.isTower) {
-        within(10, co.CName, 1.75, 5.95, 6.75);
-        at(10, co.Phone1, 6.75, 5.95);
-        at(10, co.Address, 1.75, 6.3);
-        at(10, xbTrimBoth(co.City) + " " + co.Zip, 1.75, 6.6);
-        at(10, today, 1.75, 8.15);
-        at(10, xbTrimBoth(co.CName) + " By", 3.0, 8.15);
+        row(5.95, {{1.75, co.CName}, {6.75, co.Phone1}});
+        row(6.3, {{1.75, co.Address}});
+        row(6.6, {{1.75, xbTrimBoth(co.City) + " " + co.Zip}});
+        row(8.15, {{1.75, today}, {3.0, xbTrimBoth(co.CName) + " By"}});
     } else {
-        within(10, o.CustName, 1.75, 5.95, 6.75);
-        at(10, o.CustPhone1, 6.75, 5.95);
-        at(10, o.CustAddress, 1.75, 6.3);
-        at(10, xbTrimBoth(o.CustCity) + " " + o.CustZip, 1.75, 6.6);
-        within(10, co.CName, 1.75, 6.9, 5.0);
-        at(10, co.RegNo, 5.0, 6.9);
-        at(10, co.Phone1, 6.75, 6.9);
-        at(10, co.Address, 1.75, 7.2);
-        at(10, co.City + " " + co.Zip, 1.75, 7.5);
-        at(10, today, 1.75, 8.15);
-        at(10, xbTrimBoth(o.CustName) + " By", 3.0, 8.15);
+        row(5.95, {{1.75, o.CustName}, {6.75, o.CustPhone1}});
+        row(6.3, {{1.75, o.CustAddress}});
+        row(6.6, {{1.75, xbTrimBoth(o.CustCity) + " " + o.CustZip}});
+        row(6.9, {{1.75, co.CName}, {5.0, co.RegNo}, {6.75, co.Phone1}});
+        row(7.2, {{1.75, co.Address}});
+        row(7.5, {{1.75, co.City + " " + co.Zip}});
+        row(8.15, {{1.75, today}, {3.0, xbTrimBoth(o.CustName) + " By"}});
     }
     p.NewPage();
 }

@@ -13,16 +13,19 @@ void BillOfSale(DocumentContext& c) {
             c.frame.PrintTextAt(0, text, x, y + dy, f);
         };
         at(orderReference(o, " - "), 1.3, 0.4);
-        at(o.Vin, 0.6, 1.14);
-        at(std::to_string(o.Year), 3.3, 1.14);
-        at(characters(o.Make, 1, 6), 4.1, 1.14);
-        at(o.Lic, 4.95, 1.14);
-        at(o.Engno, 5.7, 1.14);
-        at(o.CustName, 1.0, 1.45);
-        at(o.CustName, 0.6, 3.15);
-        at(cutToWidth(o.CustAddress, f, 3.6 - 0.6), 0.6, 3.77);
-        at(cutToWidth(cityPart(o.CustCity), f, 5.4 - 3.6), 3.6, 3.77);
-        at(statePart(o.CustCity), 5.4, 3.77);
-        at(o.CustZip, 5.9, 3.77);
+        const auto row = [&](double y, const std::vector<Field>& fields) {
+            printRow(c.frame, f, y + dy, fields);
+        };
+        row(1.14, {{0.6, o.Vin},
+                   {3.3, std::to_string(o.Year)},
+                   {4.1, characters(o.Make, 1, 6)},
+                   {4.95, o.Lic},
+                   {5.7, o.Engno}});
+        row(1.45, {{1.0, o.CustName}});
+        row(3.15, {{0.6, o.CustName}});
+        row(3.77, {{0.6, o.CustAddress},
+                   {3.6, cityPart(o.CustCity)},
+                   {5.4, statePart(o.CustCity)},
+                   {5.9, o.CustZip}});
     }
 }

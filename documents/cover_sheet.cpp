@@ -105,7 +105,8 @@ void CoverSheet(DocumentContext& c) {
     c.state.SavedOrientation = c.frame.Printer().Orientation();
     const PrintFont title{"Arial", 20, true}, caption{"Arial", 12, true}, value{"Arial", 12};
     TPrintFrame& fr = c.frame;
-    fr.PrintTextCenteredAt(0, c.company.CName, 0, 1.0, 4.25, title);
+    fr.PrintTextCenteredAt(0, cutToWidth(c.company.CName, title, kPortraitRight - kSheetMargin), 0,
+                           1.0, 4.25, title);
     const std::pair<const char*, double> left[] = {
         {"Year:", 2.0}, {"Make:", 2.25}, {"Model:", 2.5}, {"Order:", 2.75}};
     const std::pair<const char*, double> right[] = {
@@ -116,17 +117,20 @@ void CoverSheet(DocumentContext& c) {
     fr.PrintTextAt(0, "Sale Date:", 4.0, 3.0, caption);
     fr.PrintTextAt(0, "Notified:", 0.5, 3.8, caption);
     fr.PrintTextAt(0, "Instructions to Lienholder:", 0.5, 7.25, caption);
-    fr.PrintTextAt(0, std::to_string(o.Year), 1.5, 2.0, value);
-    fr.PrintTextAt(0, o.Make, 1.5, 2.25, value);
-    fr.PrintTextAt(0, o.Model, 1.5, 2.5, value);
-    fr.PrintTextAt(0, std::to_string(o.Order), 1.5, 2.75, value);
-    fr.PrintTextAt(0, o.Vin, 5.5, 2.0, value);
-    fr.PrintTextAt(0, o.Lic, 5.5, 2.25, value);
-    fr.PrintTextAt(0, o.State + "/" + InVal(o.Exp), 5.5, 2.5, value);
+    // The values of the left column end where the right column's captions begin.
+    const std::pair<double, std::string> values[] = {{2.0, std::to_string(o.Year)},
+                                                     {2.25, o.Make},
+                                                     {2.5, o.Model},
+                                                     {2.75, std::to_string(o.Order)},
+                                                     {3.0, InVal(o.Lien)}};
+    for (const auto& [y, text] : values) printRow(fr, value, y, {{1.5, text}}, 4.0);
+    const std::pair<double, std::string> rightValues[] = {{2.0, o.Vin},
+                                                          {2.25, o.Lic},
+                                                          {2.5, o.State + "/" + InVal(o.Exp)},
+                                                          {2.75, o.CustName},
+                                                          {3.0, InVal(o.Sale)}};
     const double rightEdge = kPortraitRight;
-    fr.PrintTextAt(0, cutToWidth(o.CustName, value, rightEdge - 5.5), 5.5, 2.75, value);
-    fr.PrintTextAt(0, InVal(o.Lien), 1.5, 3.0, value);
-    fr.PrintTextAt(0, InVal(o.Sale), 5.5, 3.0, value);
+    for (const auto& [y, text] : rightValues) printRow(fr, value, y, {{5.5, text}}, rightEdge);
 
     const PrintFont party{"Arial", 10};
     for (int j = 1; j <= 9; ++j) {

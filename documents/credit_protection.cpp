@@ -40,24 +40,24 @@ bool PrintCPA(DocumentContext& c) {
     c.state.PrintFont.size = 9;
     c.state.PrintFont.bold = true;
     FormPen pen(c);
-    pen.textWithin(0.65, 0.77, trimmedText(o.CustName), 3.65 - 0.65);
-    pen.text(3.65, 0.77, trimmedText(o.Color));
-    pen.text(4.65, 0.77, InVal(o.DateIn));
-    pen.text(7.15, 0.77, InVal(o.Lien));
-    pen.text(0.65, 0.89, o.CustAddress);
-    pen.text(0.65, 1.01, trimmedText(o.CustCity + " " + o.CustZip));
+    pen.row(0.77, {{0.65, trimmedText(o.CustName)},
+                   {3.65, trimmedText(o.Color)},
+                   {4.65, InVal(o.DateIn)},
+                   {7.15, InVal(o.Lien)}});
+    pen.row(0.89, {{0.65, o.CustAddress}});
+    pen.row(1.01, {{0.65, trimmedText(o.CustCity + " " + o.CustZip)}});
     pen.text(7.15, 1.13, formatA(o.Towing));
     pen.text(7.15, 1.33, formatA(o.Rate));
     pen.text(7.15, 1.53, formatA(o.Other3));
     if (cut > 0) pen.text(4.65, 1.83, formatA(sixtyDayTotal));
-    pen.text(0.65, 1.85, o.CustPhone1);
-    pen.text(0.55, 2.43, o.Lic);
-    pen.text(2.03, 2.43, o.State);
-    pen.text(2.55, 2.43, trimmedText(o.Vin));
-    pen.text(5.85, 2.43, std::to_string(o.Year));
-    pen.textWithin(6.28, 2.43, o.Make, 6.78 - 6.28);
-    pen.text(6.78, 2.43, Left(o.Model, 5));
-    pen.text(7.55, 2.43, o.Body);
+    pen.row(1.85, {{0.65, o.CustPhone1}}, cut > 0 ? 4.65 : kPortraitRight);
+    pen.row(2.43, {{0.55, o.Lic},
+                   {2.03, o.State},
+                   {2.55, trimmedText(o.Vin)},
+                   {5.85, std::to_string(o.Year)},
+                   {6.28, o.Make},
+                   {6.78, Left(o.Model, 5)},
+                   {7.55, o.Body}});
     pen.text(2.65, 3.85, "60");
     pen.text(5.65, 3.85, formatB(sixtyDayTotal));
     pen.text(3.65, 4.43, std::to_string(days));
@@ -70,6 +70,6 @@ bool PrintCPA(DocumentContext& c) {
     pen.text(1.55, 6.83, formatB(customerTotal));
     pen.text(cut > 0 ? 1.3 : 1.25, 6.97, endDate);
     pen.text(5.0, 7.25, endDate);
-    pen.text(1.55, 9.73, trimmedText(o.Color));
+    pen.row(9.73, {{1.55, trimmedText(o.Color)}});
     return true;
 }

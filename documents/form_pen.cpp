@@ -3,15 +3,32 @@
 #include <algorithm>
 
 #include "documents/document_text.h"
+#include "documents/print_frame.h"
 #include "documents/print_state.h"
 #include "platform/print/print_font.h"
 #include "platform/ui/ansi_text.h"
+
+void FormPen::row(double line, const std::vector<Field>& fields, double end) {
+    const bool turned = rotation_ == 90;
+    if (end < 0) end = turned ? kSheetMargin : kPortraitRight;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const double next = i + 1 < fields.size() ? fields[i + 1].x : end;
+        const double room = turned ? fields[i].x - next : next - fields[i].x;
+        if (turned)
+            textWithin(line, fields[i].x, fields[i].text, room);
+        else
+            textWithin(fields[i].x, line, fields[i].text, room);
+    }
+}
 
 double FormPen::width(const std::string& s) const {
     return textWidthInches(c_.state.PrintFont, ui::fromAnsi(s));
 }
 
 std::string cutToWidth(const std::string& s, const PrintFont& font, double room) {
+    // A value keeps a blank's width from what follows it, so that a cut never reads on into the
+    // next text.
+    room -= textWidthInches(font, QStringLiteral(" "));
     // Trailing blanks take no visible room.
     size_t end = s.find_last_not_of(' ') + 1;
     if (textWidthInches(font, ui::fromAnsi(s.substr(0, end))) <= room) return s;
@@ -43,6 +60,15 @@ std::vector<std::string> wrapToWidth(const std::string& s, const PrintFont& font
     return lines;
 }
 
+void printRow(TPrintFrame& frame, const PrintFont& font, double y, const std::vector<Field>& fields,
+              double right) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const double next = i + 1 < fields.size() ? fields[i + 1].x : right;
+        frame.PrintTextAt(0, cutToWidth(fields[i].text, font, next - fields[i].x), fields[i].x, y,
+                          font);
+    }
+}
+
 PrintFont mainWindowFont() { return PrintFont{kDefaultPrintFace, 8}; }
 
 double windowTextWidth(const std::string& s) {
@@ -50,6 +76,7 @@ double windowTextWidth(const std::string& s) {
 }
 
 void printFourLines(FormPen& pen, const Lines& p, double x, double y, double room) {
+    if (room < 0) room = y - kSheetMargin;
     const std::string lines[] = {p.Line1, p.Line2, p.Line3, p.Line4};
     for (int k = 0; k < 4; ++k) pen.textWithin(x + 0.10 * k, y, lines[k], room);
 }

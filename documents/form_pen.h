@@ -12,12 +12,24 @@ inline constexpr double kSheetMargin = 0.25;
 inline constexpr double kPortraitRight = 8.5 - kSheetMargin;
 inline constexpr double kLandscapeRight = 11.0 - kSheetMargin;
 
-// As many of the first characters of `s` as fit in `room` inches in `font`.
+// As many of the first characters of `s` as fit in `room` inches in `font`, less a blank's
+// width kept free before whatever follows.
 std::string cutToWidth(const std::string& s, const PrintFont& font, double room);
 
 // `s` broken into lines of at most `room` inches in `font`: at blanks where it can, inside a
 // word only when that word alone is wider than the room. A text that fits is one line.
 std::vector<std::string> wrapToWidth(const std::string& s, const PrintFont& font, double room);
+
+// A text of a line of fields and where it starts along the line (x upright, y turned).
+struct Field {
+    double x;
+    std::string text;
+};
+
+// The fields of the line y in `font`, upright, left to right: each cut where the next one
+// starts, the last at `right`.
+void printRow(TPrintFrame& frame, const PrintFont& font, double y, const std::vector<Field>& fields,
+              double right = kPortraitRight);
 
 // Places a document's texts over its form: each text in the print state's PrintFont at one
 // rotation (90 over a form image stored turned), through the frame's PrintTextAt.
@@ -37,6 +49,10 @@ class FormPen {
     void textWithin(double x, double y, const std::string& s, double room) {
         text(x, y, cutToWidth(s, c_.state.PrintFont, room));
     }
+    // The fields of one line in the print font, each cut where the next one starts and the last
+    // at `end`: upright, the line y with the fields' x left to right (end: the sheet's right
+    // margin); turned, the line x with the fields' y up the page (end: its top margin).
+    void row(double line, const std::vector<Field>& fields, double end = -1);
     // The signature cut to `room` inches in the signature font.
     void signatureWithin(double x, double y, const std::string& s, double room) {
         signature(x, y, cutToWidth(s, c_.state.Label40, room));
@@ -57,9 +73,8 @@ PrintFont mainWindowFont();
 double windowTextWidth(const std::string& s);
 
 // Lines 1 to 4 of a party across a turned form: on the lines x, x + 0.1, x + 0.2, x + 0.3, all
-// from y, each cut to `room` inches.
-void printFourLines(FormPen& pen, const Lines& party, double x, double y,
-                    double room = std::numeric_limits<double>::infinity());
+// from y, each cut to `room` inches (by default up to the sheet's top margin).
+void printFourLines(FormPen& pen, const Lines& party, double x, double y, double room = -1);
 
 // Where the parts of an address go along one line of a turned form.
 struct AddressPlaces {

@@ -1,6 +1,7 @@
 #include "documents/labels.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "data/customer.h"
 #include "data/data_module.h"
@@ -8,6 +9,7 @@
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "documents/filter_scope.h"
+#include "documents/form_pen.h"
 #include "documents/print_job_scope.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
@@ -25,6 +27,10 @@ struct Sheet {
 
     int perPage() const { return 3 * rows; }
     double x(int position) const { return columns[position % 3]; }
+    // A label's lines end where the next column begins, the last column's at the sheet's edge.
+    double room(int position) const {
+        return (position % 3 < 2 ? columns[position % 3 + 1] : kPortraitRight) - x(position);
+    }
     double y(int position) const { return firstRow + (position % perPage()) / 3; }
     int page(int position) const { return position / perPage(); }
 };
@@ -37,8 +43,11 @@ constexpr int kOneCustomerPlaces = 33;
 
 std::string trim(const std::string& s) { return xbTrimSpaces(s); }
 
-void text(DocumentContext& c, const std::string& s, double x, double y) {
-    c.frame.PrintTextAt(0, s, x, y, c.state.PrintFont);
+// The lines of a label from (x, y), `step` apart, each cut to `room`.
+void label(DocumentContext& c, const std::vector<std::string>& lines, double x, double y,
+           double step, double room) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        printRow(c.frame, c.state.PrintFont, y + step * double(i), {{x, lines[i]}}, x + room);
 }
 
 std::string field(TXbDataSet& ds, const char* name) { return ds.FieldByName(name).AsString(); }
@@ -54,26 +63,31 @@ int customerRecord(DocumentContext& c, const std::string& code) {
     return customers.Locate("CUSCODE", Variant(code), 0) ? customers.RecNo() : 0;
 }
 
+// The green card's columns: a label ends where the next one begins.
+constexpr double kGreenCardColumns[] = {0.5, 3.12, 5.92};
+
 void greenCardLabel(DocumentContext& c, double x, double y) {
     TXbDataSet& party = c.data.tbRLI;
     TXbDataSet& order = c.data.tbSingleOrder;
+    const double* next =
+        std::upper_bound(std::begin(kGreenCardColumns), std::end(kGreenCardColumns), x + 0.01);
+    const double end = next == std::end(kGreenCardColumns) ? kPortraitRight : *next;
     const std::string name = field(party, "NAME"), name2 = field(party, "NAME2");
-    if (trim(name2).empty()) {
-        text(c, name, x, y + 0.15);
-    } else {
-        text(c, name, x, y);
-        text(c, name2, x, y + 0.15);
-    }
-    text(c, field(party, "ADDRESS"), x, y + 0.3);
-    text(c, trim(field(party, "CITY")) + " " + field(party, "STATE") + " " + field(party, "ZIP"), x,
-         y + 0.45);
-    text(c, "*Certified*", x, y + 0.6);
-    text(c,
-         trim(field(party, "ORDER")) + " " + trim(field(order, "COLOR")) + " " +
-             trim(field(order, "CUSTOMER")),
-         x + 0.75, y + 0.6);
-    text(c, "Article Number: ", x, y + 0.75);
-    text(c, field(party, "CERTNO"), x + 0.75, y + 0.75);
+    if (trim(name2).empty())
+        label(c, {name}, x, y + 0.15, 0.15, end - x);
+    else
+        label(c, {name, name2}, x, y, 0.15, end - x);
+    label(c,
+          {field(party, "ADDRESS"),
+           trim(field(party, "CITY")) + " " + field(party, "STATE") + " " + field(party, "ZIP")},
+          x, y + 0.3, 0.15, end - x);
+    printRow(c.frame, c.state.PrintFont, y + 0.6,
+             {{x, "*Certified*"},
+              {x + 0.75, trim(field(party, "ORDER")) + " " + trim(field(order, "COLOR")) + " " +
+                             trim(field(order, "CUSTOMER"))}},
+             end);
+    printRow(c.frame, c.state.PrintFont, y + 0.75,
+             {{x, "Article Number: "}, {x + 0.75, field(party, "CERTNO")}}, end);
 }
 
 }  // namespace
@@ -164,13 +178,13 @@ void PrintCustomerLabels(DocumentContext& c, const std::vector<std::string>& cod
         customer.LoadByRecNo(recNo);
         turnTo(c, kCustomerSheet, i, page);
         const double x = kCustomerSheet.x(i), y = kCustomerSheet.y(i);
+        const double room = kCustomerSheet.room(i);
         if (IsBlank(customer.CName)) {
-            text(c, codes[static_cast<size_t>(i)] + " " + customer.CName, x, y);
+            label(c, {codes[static_cast<size_t>(i)] + " " + customer.CName}, x, y, 0.15, room);
             continue;
         }
-        text(c, customer.CName, x, y);
-        text(c, customer.Address2, x, y + 0.15);
-        text(c, customer.MCity + " " + customer.MZip, x, y + 0.3);
+        label(c, {customer.CName, customer.Address2, customer.MCity + " " + customer.MZip}, x, y,
+              0.15, room);
     }
     job.end();
 }
@@ -188,10 +202,8 @@ void PrintInvoiceLabels(DocumentContext& c, const std::vector<std::string>& code
         if (recNo == 0) continue;
         customer.LoadByRecNo(recNo);
         turnTo(c, kInvoiceSheet, i, page);
-        const double x = kInvoiceSheet.x(i), y = kInvoiceSheet.y(i);
-        text(c, customer.CName, x, y);
-        text(c, customer.Address, x, y + 0.12);
-        text(c, trim(customer.City) + " " + customer.Zip, x, y + 0.24);
+        label(c, {customer.CName, customer.Address, trim(customer.City) + " " + customer.Zip},
+              kInvoiceSheet.x(i), kInvoiceSheet.y(i), 0.12, kInvoiceSheet.room(i));
     }
     job.end();
 }
@@ -206,10 +218,8 @@ void PrintCustomerLabelSheet(DocumentContext& c, int copies) {
     int page = 0;
     for (int i = 1; i < kOneCustomerPlaces; ++i) {
         turnTo(c, kOneCustomerSheet, i, page);
-        const double x = kOneCustomerSheet.x(i), y = kOneCustomerSheet.y(i);
-        text(c, name, x, y);
-        text(c, street, x, y + 0.15);
-        text(c, city, x, y + 0.3);
+        label(c, {name, street, city}, kOneCustomerSheet.x(i), kOneCustomerSheet.y(i), 0.15,
+              kOneCustomerSheet.room(i));
     }
     job.end();
 }

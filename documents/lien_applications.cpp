@@ -76,8 +76,9 @@ void printTwoLines(FormPen& pen, const Lines& p, double y1, double y2) {
 // date on that line starts.
 void signAfter(DocumentContext& c, FormPen& pen, double x, double y, const std::string& name,
                double gap, double dateX) {
-    pen.text(x, y, name);
-    const double at = x + pen.width(name) + gap;
+    const std::string shown = cutToWidth(name, c.state.PrintFont, dateX - x);
+    pen.text(x, y, shown);
+    const double at = x + pen.width(shown) + gap;
     pen.signatureWithin(at, y, trimmedText(c.company.Contact), dateX - at);
 }
 
@@ -296,31 +297,31 @@ void LongVAppNew(DocumentContext& c, int /*party*/, const std::string& date) {
     pen.text(4.35, 5.23, InVal(o.DateIn));
     if (marker == "X") pen.text(5.72, 5.14, "X");
     if (marker == "A") pen.text(5.72, 5.24, "X");
+    // Just below the name's line: it ends where the phone begins.
     pen.textWithin(2.50, 5.90,
                    "SALE ADD: " + trimmedText(o.CustAddress2) + " " + trimmedText(o.CustMCity) +
                        " " + Left(o.CustMZip, 5),
-                   kPortraitRight - 2.50);
+                   6.30 - 2.50);
 
     const bool tower = c.isTower;
     const double nameY = tower ? 5.85 : 5.83;
     const std::string phone = tower ? co.Phone1 : o.CustPhone1;
     const std::string city = tower ? co.City : o.CustCity;
-    pen.textWithin(0.45, nameY, tower ? co.CName : o.CustName, 6.30 - 0.45);
-    pen.text(6.30, nameY, areaCode(phone));
-    pen.text(6.85, nameY, phoneNumber(phone));
-    pen.textWithin(0.45, 6.20, tower ? co.Address : o.CustAddress, 4.35 - 0.45);
-    pen.textWithin(4.35, 6.20, cityPart(city), 6.30 - 4.35);
-    pen.text(6.30, 6.20, statePart(city));
-    pen.text(7.00, 6.20, tower ? co.Zip : o.CustZip);
-
-    pen.textWithin(0.45, 6.53, co.CName, 4.35 - 0.45);
-    pen.text(4.35, 6.53, co.RegNo);
-    pen.text(6.30, 6.53, areaCode(co.Phone1));
-    pen.text(6.85, 6.53, phoneNumber(co.Phone1));
-    pen.textWithin(0.45, 6.86, co.Address2, 4.35 - 0.45);
-    pen.textWithin(4.35, 6.86, cityPart(co.City), 6.30 - 4.35);
-    pen.text(6.30, 6.86, statePart(co.City));
-    pen.text(7.00, 6.86, co.Zip);
+    // The name ends where the sale address below it begins.
+    pen.textWithin(0.45, nameY, tower ? co.CName : o.CustName, 2.50 - 0.45);
+    pen.row(nameY, {{6.30, areaCode(phone)}, {6.85, phoneNumber(phone)}});
+    pen.row(6.20, {{0.45, tower ? co.Address : o.CustAddress},
+                   {4.35, cityPart(city)},
+                   {6.30, statePart(city)},
+                   {7.00, tower ? co.Zip : o.CustZip}});
+    pen.row(6.53, {{0.45, co.CName},
+                   {4.35, co.RegNo},
+                   {6.30, areaCode(co.Phone1)},
+                   {6.85, phoneNumber(co.Phone1)}});
+    pen.row(6.86, {{0.45, co.Address2},
+                   {4.35, cityPart(co.City)},
+                   {6.30, statePart(co.City)},
+                   {7.00, co.Zip}});
 
     if (marker == "X") {
         pen.text(0.45, 7.50, o.PName);

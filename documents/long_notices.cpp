@@ -73,13 +73,13 @@ void printAddresseePage(DocumentContext& c, const Lines& p, double x, bool vehic
     if (!vehicle || p.CertNo != "DMV") {
         if (vehicle) {
             const TCompany& co = c.company;
-            pen.text(x, 1.22, co.CName);
-            pen.text(x, 1.34, co.Address2);
-            pen.text(x, 1.46, trimmedText(co.MCity) + " " + co.MZip);
+            pen.row(1.22, {{x, co.CName}});
+            pen.row(1.34, {{x, co.Address2}});
+            pen.row(1.46, {{x, trimmedText(co.MCity) + " " + co.MZip}});
         }
-        pen.text(x, 2.48, orderReference(c.order, " "));
+        pen.row(2.48, {{x, orderReference(c.order, " ")}});
         const std::string lines[] = {p.Line1, p.Line2, p.Line3, p.Line4};
-        for (int k = 0; k < 4; ++k) pen.text(x, 2.72 + 0.12 * k, lines[k]);
+        for (int k = 0; k < 4; ++k) pen.row(2.72 + 0.12 * k, {{x, lines[k]}});
     }
     s.PrintFont.size = 7;
 }
@@ -100,55 +100,48 @@ void NotVLong(DocumentContext& c, int party, const std::string& date) {
 
     s.SetPrintFont(8, true);
     pen.text(1.50, 10.35, "X");
-    pen.text(0.40, 1.00, orderReference(o));
-    pen.text(2.37, 10.35, o.Lic);
-    pen.text(2.37, 7.70, o.State);
-    pen.text(2.37, 6.75, InVal(o.Exp));
-    pen.text(2.69, 10.35, o.Vin);
-    pen.text(2.69, 7.70, std::to_string(o.Year));
-    pen.text(2.69, 7.35, o.Model);
-    pen.text(2.69, 6.75, o.Make);
-    pen.text(3.01, 10.35, o.Engno);
-    pen.text(3.01, 7.70, o.Body);
-    pen.text(4.90, 10.35, InVal(o.Sale));
-    pen.text(4.90, 8.85, o.CustSaleTime);
-    pen.text(4.90, 7.45, characters(o.Comments, 6, 15));
-    pen.text(6.36, 10.35, date);
+    pen.row(0.40, {{1.00, orderReference(o)}}, 0);
+    pen.row(2.37, {{10.35, o.Lic}, {7.70, o.State}, {6.75, InVal(o.Exp)}});
+    pen.row(2.69,
+            {{10.35, o.Vin}, {7.70, std::to_string(o.Year)}, {7.35, o.Model}, {6.75, o.Make}});
+    pen.row(3.01, {{10.35, o.Engno}, {7.70, o.Body}});
+    pen.row(
+        4.90,
+        {{10.35, InVal(o.Sale)}, {8.85, o.CustSaleTime}, {7.45, characters(o.Comments, 6, 15)}});
 
     const AddressBlock co = companyBlock(c.company);
     const std::string contact = trimmedText(c.company.Contact);
+    // The signer's name, then the contact's signature, on the line of the date.
+    const auto sign = [&](const std::string& name) {
+        pen.row(6.36, {{10.35, date}, {8.85, name + " by"}});
+        const double at = 8.75 - pen.width(name + " By");
+        pen.signatureWithin(6.36, at, contact, at - kSheetMargin);
+    };
     if (c.isTower) {
-        pen.text(5.55, 8.35, co.address2);
-        pen.text(5.20, 10.35, trimmedText(co.mcity) + " " + co.mzip);
-        const std::string name = trimmedText(co.name);
-        pen.text(6.36, 8.85, name + " by");
-        pen.signature(6.36, 8.75 - pen.width(name + " By"), contact);
-        pen.text(6.68, 10.35, co.name);
-        pen.text(6.68, 7.45, co.phone);
-        pen.text(7.00, 10.35, co.address);
-        pen.text(7.34, 10.35, trimmedText(co.city) + " " + co.zip);
+        pen.row(5.55, {{8.35, co.address2}});
+        pen.row(5.20, {{10.35, trimmedText(co.mcity) + " " + co.mzip}});
+        sign(trimmedText(co.name));
+        pen.row(6.68, {{10.35, co.name}, {7.45, co.phone}});
+        pen.row(7.00, {{10.35, co.address}});
+        pen.row(7.34, {{10.35, trimmedText(co.city) + " " + co.zip}});
     } else {
         const AddressBlock cu = customerBlock(o);
-        pen.text(5.20, 10.35, cu.address2);
-        pen.text(5.55, 10.35, trimmedText(cu.mcity) + " " + cu.mzip);
-        const std::string name = trimmedText(cu.name);
-        pen.text(6.36, 8.85, name + " by");
-        pen.signature(6.36, 8.75 - pen.width(name + " By"), contact);
-        pen.text(6.68, 10.35, cu.name);
-        pen.text(6.68, 7.45, areaCode(cu.phone));
-        pen.text(6.68, 6.90, phoneNumber(cu.phone));
-        pen.text(7.00, 10.35, cu.address);
-        pen.text(7.34, 10.35, trimmedText(cu.city) + " " + cu.zip);
-        pen.text(7.66, 10.35, co.name);
-        pen.text(7.66, 7.45, c.company.RegNo);
-        pen.text(7.98, 10.35, addressLine(co.address, co.city, co.zip));
+        pen.row(5.20, {{10.35, cu.address2}});
+        pen.row(5.55, {{10.35, trimmedText(cu.mcity) + " " + cu.mzip}});
+        sign(trimmedText(cu.name));
+        pen.row(6.68,
+                {{10.35, cu.name}, {7.45, areaCode(cu.phone)}, {6.90, phoneNumber(cu.phone)}});
+        pen.row(7.00, {{10.35, cu.address}});
+        pen.row(7.34, {{10.35, trimmedText(cu.city) + " " + cu.zip}});
+        pen.row(7.66, {{10.35, co.name}, {7.45, c.company.RegNo}});
+        pen.row(7.98, {{10.35, addressLine(co.address, co.city, co.zip)}});
     }
 
     printPartyPlaces(
         c, rest, 0, std::size(kInterestedSlots),
         [&] {
             s.SetPrintFont(8, true);
-            pen.text(0.40, 1.00, orderReference(o));
+            pen.row(0.40, {{1.00, orderReference(o)}}, 0);
             s.SetPrintFont(6, true);
         },
         [&](int entry, size_t slot) { printInterested(pen, s.PartyLines[entry], slot); });

@@ -48,6 +48,10 @@ void PrintLongTransmittal(DocumentContext& c, TDateTime mailDate) {
     const auto text = [&](const std::string& s, double x, double y) {
         c.frame.PrintTextAt(0, s, x, y, font);
     };
+    // A value wider than its column is cut at the next one.
+    const auto line = [&](double at, const std::vector<Field>& fields) {
+        printRow(c.frame, font, at, fields, kLandscapeRight);
+    };
     orders.First();
     int page = 0;
     double y = kFirstRowY;
@@ -60,26 +64,19 @@ void PrintLongTransmittal(DocumentContext& c, TDateTime mailDate) {
             y = kFirstRowY;
             const Sender sender =
                 senderOf(c, orders.Eof() ? "" : orders.FieldByName("CUSTOMER").AsString());
-            text(dateText, 8.35, 0.71);
-            text(std::to_string(page), 10.11, 0.71);
+            line(0.71, {{8.35, dateText}, {10.11, std::to_string(page)}});
             text("Lien Sale Unit", 8.35, 1.02);
-            if (!c.isTower) text(c.company.RegNo, 8.35, 1.33);
-            text(more, 8.35, 1.64);
-            text(sender.name, 0.6, 1.64);
-            text(sender.phone, 5.74, 1.64);
-            text(xbTrimSpaces(sender.name) + " By", 2.1, 7.39);
+            if (!c.isTower) line(1.33, {{8.35, c.company.RegNo}});
+            line(1.64, {{0.6, sender.name}, {5.74, sender.phone}, {8.35, more}});
+            line(7.39, {{2.1, xbTrimSpaces(sender.name) + " By"}});
         }
         if (orders.Eof()) break;
         const auto field = [&](const char* name) { return orders.FieldByName(name).AsString(); };
-        // A value wider than its column is cut at the next one.
-        const auto within = [&](const std::string& s, double x, double next) {
-            text(cutToWidth(s, c.state.PrintFont, next - x), x, y);
-        };
-        within(field("LIC"), 0.85, 2.1);
-        text(field("VIN"), 2.1, y);
-        if (characters(field("HOLD"), 2, 2) == "B") text("X", 5.85, y);
-        within(field("MAKE"), 6.35, 7.35);
-        text(c.isTower ? field("COLOR") : field("ORDER"), 7.35, y);
+        std::vector<Field> fields = {{0.85, field("LIC")}, {2.1, field("VIN")}};
+        if (characters(field("HOLD"), 2, 2) == "B") fields.push_back({5.85, "X"});
+        fields.push_back({6.35, field("MAKE")});
+        fields.push_back({7.35, c.isTower ? field("COLOR") : field("ORDER")});
+        line(y, fields);
         y += kRowHeight;
     }
     job.end();

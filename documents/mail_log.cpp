@@ -83,9 +83,57 @@ std::vector<int> keptParties(DocumentContext& c) {
     return rows;
 }
 
-// The numbers already stored on the parties of `orderNo`: a new number must not repeat one.
-void addStoredNumbers(DocumentContext& c, int orderNo) {
+// What the certified column of a party's line shows, and where.
+struct CertColumn {
+    enum Kind { Nothing, Given, Kept } kind = Nothing;  // Given: a new number or the stored one
+    double x = 9.35;
+};
+
+// The certified column of party `p` of the current order: by the order's class, the party's
+// type and the company's options.
+CertColumn certColumn(DocumentContext& c, const TRli& p, bool renumber) {
+    const TOrder& o = c.order;
+    const TCompany& co = c.company;
+    const bool legal = c.state.LegalNotice;
+    const bool certifiedCondition =
+        co.CustomerLegal && (legal || o.CustUseNotice || co.SerialOption2);
+    const bool allLegal = legal && o.CustUseNotice && co.CustomerLegal;
+    const std::string cls = Left(o.Hold, 1);
+    const bool boat = Right(o.Hold, 1) == "B";
+    const bool legalOwner = p.Type == "L";
+    const bool stored = !IsBlank(p.CertNo);
+    using K = CertColumn;
+    if (cls == "L" && !boat && legalOwner) {
+        if (certifiedCondition) return {K::Given};
+    } else if (cls == "R") {
+        return {K::Given};
+    } else if (cls == "S" && legalOwner) {
+        if (allLegal) return {K::Given};
+        if (stored) return {K::Kept, 9.25};
+    } else if (cls == "N" && legalOwner) {
+        if (certifiedCondition) return {K::Given};
+        if (stored) return {K::Kept};
+    } else if (cls == "V" && legalOwner) {
+        if (allLegal) return {K::Given};
+        if (!renumber) return {K::Kept};
+    }
+    if (cls == "L" && boat && co.NoBoatIPCertified) return {K::Given};
+    return {};
+}
+
+// The numbers of order `orderNo`'s parties that a new number must not repeat: every stored one,
+// or, when the run gives numbers afresh, those its lines keep. Loads the order.
+void addKeptNumbers(DocumentContext& c, int orderNo, bool renumber) {
     TXbDataSet& parties = c.data.tbRLI;
+    if (renumber) {
+        c.order.LoadByOrderNo(orderNo);
+        for (const int recNo : keptParties(c)) {
+            c.rli.LoadByRecNo(recNo);
+            if (!IsBlank(c.rli.CertNo) && certColumn(c, c.rli, true).kind == CertColumn::Kept)
+                c.state.RunCertNumbers.insert(c.rli.CertNo);
+        }
+        return;
+    }
     parties.First();
     if (!parties.Locate("ORDER", Variant(orderNo), 0)) return;
     for (; !parties.Eof() && parties.FieldByName("ORDER").AsInteger() == orderNo; parties.Next()) {
@@ -160,9 +208,10 @@ void mHeading(DocumentContext& c) {
     setFont(c, 10, true);
     if (++c.state.MailLogPage > 1 && c.frame.Printer().Printing()) c.frame.Printer().NewPage();
     c.frame.DrawLine(2, 0.25, 1.2, 10.75, 1.2);
-    text(c, c.company.CName, 0.25, 0.45);
-    text(c, c.company.Address, 0.25, 0.6);
-    text(c, trim(c.company.City) + " " + c.company.Zip, 0.25, 0.75);
+    // The company's name ends where the heading begins.
+    within(c, c.company.CName, 0.25, 3.25, 0.45);
+    within(c, c.company.Address, 0.25, 6.25, 0.6);
+    within(c, trim(c.company.City) + " " + c.company.Zip, 0.25, 6.25, 0.75);
     text(c, "CERTIFICATE OF MAILING", 3.25, 0.35);
     text(c, "POST MARK AND DATE", 6.25, 0.35);
     text(c, "PAGE: " + std::to_string(c.state.MailLogPage), 9.75, 0.85);
@@ -191,15 +240,9 @@ void mEnding(DocumentContext& c, int count, const std::string& dateText) {
 int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renumber) {
     const std::vector<int> kept = keptParties(c);
     TOrder& o = c.order;
-    const TCompany& co = c.company;
-    const bool legal = c.state.LegalNotice;
-    const bool certifiedCondition =
-        co.CustomerLegal && (legal || o.CustUseNotice || co.SerialOption2);
-    const bool allLegal = legal && o.CustUseNotice && co.CustomerLegal;
-    const auto [cert, mail] = feesOf(co, dates::StrToDate(dateText));
+    const auto [cert, mail] = feesOf(c.company, dates::StrToDate(dateText));
     setFont(c, 7, false);
     const std::string cls = Left(o.Hold, 1);
-    const bool boat = Right(o.Hold, 1) == "B";
     const std::string orderNo = std::to_string(o.Order);
     const std::string vinTail = Right(trim(o.Vin), 6);
     int legalOwners = 0;
@@ -217,35 +260,12 @@ int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renum
         within(c, noAddress ? trim(p.Name2) : trim(p.Address), 4.45, 6.55, y);
         within(c, trim(p.City) + ", " + p.State + " " + zipText(p.Zip5, p.Zip4), 6.55, 8.25, y);
         within(c, o.Lic, 8.25, 8.85, y);
-        text(c, vinTail, 8.85, y);
-
-        bool certified = false;
-        const auto certifyAt = [&, &cert = cert](double x) {
-            certify(c, renumber, x, cert, amount, y);
-            certified = true;
-        };
-        const bool legalOwner = p.Type == "L";
-        if (cls == "L" && !boat && legalOwner) {
-            if (certifiedCondition) certifyAt(9.35);
-        } else if (cls == "R") {
-            certifyAt(9.35);
-        } else if (cls == "S" && legalOwner) {
-            if (allLegal)
-                certifyAt(9.35);
-            else if (!IsBlank(p.CertNo))
-                showStored(c, 9.25, cert, amount, y);
-        } else if (cls == "N" && legalOwner) {
-            if (certifiedCondition)
-                certifyAt(9.35);
-            else if (!IsBlank(p.CertNo))
-                showStored(c, 9.35, cert, amount, y);
-        } else if (cls == "V" && legalOwner) {
-            if (allLegal)
-                certifyAt(9.35);
-            else if (!renumber)
-                showStored(c, 9.35, cert, amount, y);
-        }
-        if (cls == "L" && boat && co.NoBoatIPCertified && !certified) certifyAt(9.35);
+        const CertColumn shown = certColumn(c, p, renumber);
+        within(c, vinTail, 8.85, shown.kind == CertColumn::Nothing ? 10.65 : shown.x, y);
+        if (shown.kind == CertColumn::Given)
+            certify(c, renumber, shown.x, cert, amount, y);
+        else if (shown.kind == CertColumn::Kept)
+            showStored(c, shown.x, cert, amount, y);
         text(c, amount, 10.65, y);
 
         if (++row > kMailLogLastRow) {
@@ -272,7 +292,7 @@ int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renum
             zip.size() == 9 ? zip.substr(0, 5) + "-" + zip.substr(5, 4) : Left(zip, 5);
         within(c, trim(field("CITY")) + ", " + field("STATE") + " " + zipLine, 6.55, 8.25, y);
         within(c, o.Lic, 8.25, 8.85, y);
-        text(c, vinTail, 8.85, y);
+        within(c, vinTail, 8.85, 10.65, y);
         text(c, mail, 10.65, y);
         ++row;
     }
@@ -322,8 +342,7 @@ void StartMailLog(DocumentContext& c, const std::string& batchNumber, bool legal
                 chosen.push_back(trim(orders.FieldByName("ORDER").AsString()));
         }
         std::sort(chosen.begin(), chosen.end());
-        if (!renumber)
-            for (const std::string& number : chosen) addStoredNumbers(c, std::stoi(number));
+        for (const std::string& number : chosen) addKeptNumbers(c, std::stoi(number), renumber);
 
         if (!chosen.empty()) {
             int row = 0;
@@ -366,8 +385,7 @@ void StartMailLogBoats(DocumentContext& c, const std::string& batchNumber, bool 
                 Left(orders.FieldByName("HOLD").AsString(), 1) == "S")
                 chosen.push_back(orders.FieldByName("ORDER").AsInteger());
     }
-    if (!renumber)
-        for (const int number : chosen) addStoredNumbers(c, number);
+    for (const int number : chosen) addKeptNumbers(c, number, renumber);
     int row = 0;
     for (const int number : chosen) {
         c.order.LoadByOrderNo(number);

@@ -49,6 +49,12 @@ const char* unavailableOption(int days) {
     }
 }
 
+// The contact's signature on the line x 4.45 from y up the page; the signature's letters reach
+// the next line, so it ends where the bundle's certified number begins (y 1.45).
+void signBelowBundle(FormPen& pen, double y, const std::string& contact) {
+    pen.signatureWithin(4.45, y, contact, y - 1.45);
+}
+
 }  // namespace
 
 void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
@@ -59,30 +65,27 @@ void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
 
     startTurnedNotice(c, "668");
 
-    pen.text(0.40, 9.85, orderReference(o));
-    pen.text(1.87, 9.65, o.Lic);
-    pen.text(1.87, 8.65, o.State);
-    pen.text(1.87, 7.65, expiryText(o.Exp));
-    pen.text(1.87, 6.65, o.Vin);
-    pen.text(2.19, 9.65, o.Make);
-    pen.text(2.19, 8.65, Right(std::to_string(o.Year), 2));
-    pen.text(2.19, 8.35, o.Model);
-    pen.text(2.19, 7.50, o.Body);
-    pen.text(2.19, 6.65, o.Engno);
-    pen.text(2.56, 9.65, InVal(o.DateIn));
+    pen.row(0.40, {{9.85, orderReference(o)}});
+    pen.row(1.87, {{9.65, o.Lic}, {8.65, o.State}, {7.65, expiryText(o.Exp)}, {6.65, o.Vin}});
+    pen.row(2.19, {{9.65, o.Make},
+                   {8.65, Right(std::to_string(o.Year), 2)},
+                   {8.35, o.Model},
+                   {7.50, o.Body},
+                   {6.65, o.Engno}});
+    std::vector<Field> dates = {{9.65, InVal(o.DateIn)}};
     if (agency == "ABN")
-        pen.text(2.56, 8.35, "Abandoned");
+        dates.push_back({8.35, "Abandoned"});
     else if (agency != "BNK")
-        pen.text(2.56, 8.35, InVal(o.Billed));
-    pen.text(2.56, 6.65, InVal(o.FDT));
+        dates.push_back({8.35, InVal(o.Billed)});
+    dates.push_back({6.65, InVal(o.FDT)});
+    pen.row(2.56, dates);
     pen.text(2.55, agency == "PD" ? 5.15 : 4.60, "X");
     printCharges(c, pen, 3.05, {9.65, 8.70, 8.00, 7.15, 5.15});
     // The stored-vehicle charge goes on the charges line between labor and the lien fee.
     if (o.Other2 > Currency()) pen.text(3.05, 6.45, moneyTrimmed(o.Other2) + " [VC 10652.5(b)]");
     const std::string lien = InVal(o.Lien);
-    pen.text(3.55, 9.65, lien.empty() ? date : lien);
-    pen.text(3.55, 7.70, InVal(o.Sale));
-    pen.text(3.55, 5.20, o.CustSaleTime);
+    pen.row(3.55,
+            {{9.65, lien.empty() ? date : lien}, {7.70, InVal(o.Sale)}, {5.20, o.CustSaleTime}});
     pen.text(4.48, 9.65, date);
     pen.text(4.50, 1.45, "Bundled with Cert# ");
     pen.text(4.60, 1.45, c.printCertNumber);
@@ -90,32 +93,29 @@ void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
     const AddressBlock co = companyBlock(c.company);
     const std::string contact = c.company.Contact;
     if (c.isTower) {
-        pen.text(3.70, 9.65,
-                 trimmedText(co.address2) + ", " + trimmedText(co.mcity) + " " + co.mzip);
+        pen.row(3.70,
+                {{9.65, trimmedText(co.address2) + ", " + trimmedText(co.mcity) + " " + co.mzip}});
         const std::string signer = trimmedText(co.name) + " By";
         pen.text(4.45, 8.55, co.name + " By");
-        pen.signature(4.45, 8.45 - pen.width(signer), contact);
-        pen.text(4.75, 9.65, co.name);
-        pen.text(4.75, 6.75, co.phone);
-        pen.text(4.75, 4.05, c.company.RegNo);
-        pen.text(5.10, 9.65, co.address);
-        pen.text(5.10, 6.75, trimmedText(co.city) + " " + co.zip);
+        signBelowBundle(pen, 8.45 - pen.width(signer), contact);
+        pen.row(4.75, {{9.65, co.name}, {6.75, co.phone}, {4.05, c.company.RegNo}});
+        pen.row(5.10, {{9.65, co.address}, {6.75, trimmedText(co.city) + " " + co.zip}});
     } else {
         const AddressBlock cu = customerBlock(o);
         const AddressPlaces places{9.65, 6.40, 5.20, 4.45};
         printAddressAcross(pen, 3.90, places, trimmedText(cu.address2), cu.mcity, cu.mzip);
         const std::string signer = trimmedText(cu.name) + " By";
         pen.text(4.45, 8.55, signer);
-        pen.signature(4.45, 8.45 - pen.width(signer), contact);
-        pen.text(4.75, 9.65, cu.name);
-        pen.text(4.75, 6.25, areaCode(cu.phone));
-        pen.text(4.75, 5.95, phoneNumber(cu.phone));
-        pen.text(4.75, 5.05, o.CustBar);
+        signBelowBundle(pen, 8.45 - pen.width(signer), contact);
+        pen.row(4.75, {{9.65, cu.name},
+                       {6.25, areaCode(cu.phone)},
+                       {5.95, phoneNumber(cu.phone)},
+                       {5.05, o.CustBar}});
         printAddressAcross(pen, 5.10, places, cu.address, cu.city, cu.zip);
-        pen.text(5.45, 9.65, co.name);
-        pen.text(5.45, 6.25, areaCode(co.phone));
-        pen.text(5.45, 5.95, phoneNumber(co.phone));
-        pen.text(5.45, 5.05, c.company.RegNo);
+        pen.row(5.45, {{9.65, co.name},
+                       {6.25, areaCode(co.phone)},
+                       {5.95, phoneNumber(co.phone)},
+                       {5.05, c.company.RegNo}});
         printAddressAcross(pen, 5.80, places, co.address, co.city, co.zip);
     }
 

@@ -15,16 +15,14 @@ void StatementOfFacts(DocumentContext& c) {
     const PrintFont f{"Arial", 9, true};
     c.state.FormContrast = false;
     c.frame.NewDrawForm("256a");
-    c.frame.PrintTextAt(0, orderReference(o, " - "), 7.25, 0.5, f);
-    c.frame.PrintTextAt(0, o.Lic, 0.53, 1.4, f);
-    c.frame.PrintTextAt(0, o.Vin, 3.3, 1.4, f);
-    c.frame.PrintTextAt(0, std::to_string(o.Year) + " " + o.Make, 6.65, 1.4, f);
+    printRow(c.frame, f, 0.5, {{7.25, orderReference(o, " - ")}});
+    printRow(c.frame, f, 1.4,
+             {{0.53, o.Lic}, {3.3, o.Vin}, {6.65, std::to_string(o.Year) + " " + o.Make}});
     c.frame.Printer().NewPage();
     c.frame.NewDrawForm("256b");
-    c.frame.PrintTextAt(0, orderReference(o, " - "), 7.25, 0.5, f);
-    c.frame.PrintTextAt(0, o.Lic, 0.53, 1.37, f);
-    c.frame.PrintTextAt(0, o.Vin, 3.3, 1.37, f);
-    c.frame.PrintTextAt(0, std::to_string(o.Year) + " " + o.Make, 6.65, 1.37, f);
+    printRow(c.frame, f, 0.5, {{7.25, orderReference(o, " - ")}});
+    printRow(c.frame, f, 1.37,
+             {{0.53, o.Lic}, {3.3, o.Vin}, {6.65, std::to_string(o.Year) + " " + o.Make}});
     c.frame.PrintTextAt(0, cutToWidth(o.Instr, f, kPortraitRight - 0.55), 0.55, 5.47, f);
     c.frame.PrintTextAt(0, cutToWidth(o.CustName, f, 6.05 - 0.55), 0.55, 10.13, f);
     c.frame.PrintTextAt(0, characters(o.CustPhone1, 2, 4), 6.05, 10.13, f);

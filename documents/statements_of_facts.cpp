@@ -40,6 +40,7 @@ class OwnFontPen {
     void textWithin(double x, double y, const std::string& s, double room) {
         text(x, y, cutToWidth(s, font_, room));
     }
+    void row(double y, const std::vector<Field>& fields) { printRow(c_.frame, font_, y, fields); }
 
   private:
     DocumentContext& c_;
@@ -58,51 +59,37 @@ void SofFU500(DocumentContext& c) {
     const AddressBlock cu = customerBlock(o);
     const bool tower = c.isTower;
     const AddressBlock& b = tower ? co : cu;
-    pen.text(1.50, 0.35, orderReference(o));
-    pen.textWithin(2.30, 1.91, b.name, (tower ? 6.55 : 6.25) - 2.30);
-    if (tower) {
-        pen.text(6.55, 1.91, b.phone);
-    } else {
-        pen.text(6.25, 1.91, areaCode(b.phone));
-        pen.text(6.65, 1.91, phoneNumber(b.phone));
-    }
-    pen.text(2.30, 2.23, b.address);
-    pen.textWithin(2.30, 2.57, cityPart(b.city), 6.30 - 2.30);
-    pen.text(6.30, 2.57, statePart(b.city));
-    pen.text(7.30, 2.57, tower ? trimmedText(b.zip) : b.zip);
-    pen.text(2.30, 2.89, o.Lic + " " + o.State);
-    pen.text(4.20, 2.89, vehicleOf(o));
-    pen.text(6.40, 2.89, o.Vin);
-    pen.text(2.30, 3.21, o.Engno);
+    pen.row(0.35, {{1.50, orderReference(o)}});
+    if (tower)
+        pen.row(1.91, {{2.30, b.name}, {6.55, b.phone}});
+    else
+        pen.row(1.91, {{2.30, b.name}, {6.25, areaCode(b.phone)}, {6.65, phoneNumber(b.phone)}});
+    pen.row(2.23, {{2.30, b.address}});
+    pen.row(2.57, {{2.30, cityPart(b.city)},
+                   {6.30, statePart(b.city)},
+                   {7.30, tower ? trimmedText(b.zip) : b.zip}});
+    pen.row(2.89, {{2.30, o.Lic + " " + o.State}, {4.20, vehicleOf(o)}, {6.40, o.Vin}});
+    pen.row(3.21, {{2.30, o.Engno}});
     if (const double y = daysBoxY(o.Days, c.state.PartyCount); y > 0) pen.text(2.42, y, "X");
 
     if (tower) {
-        pen.textWithin(2.30, 7.64, co.name, 6.55 - 2.30);
-        pen.text(6.55, 7.64, co.phone);
-        pen.text(2.30, 7.95, co.name);
-        pen.text(2.30, 8.26, co.address);
-        pen.text(2.30, 8.57, trimmedText(co.city) + " " + co.zip);
-        pen.text(2.30, 10.12, InVal(o.Sale));
-        pen.text(4.60, 10.12, co.name);
+        pen.row(7.64, {{2.30, co.name}, {6.55, co.phone}});
+        pen.row(7.95, {{2.30, co.name}});
+        pen.row(8.26, {{2.30, co.address}});
+        pen.row(8.57, {{2.30, trimmedText(co.city) + " " + co.zip}});
+        pen.row(10.12, {{2.30, InVal(o.Sale)}, {4.60, co.name}});
     } else {
-        pen.textWithin(2.30, 7.77, cu.name, 6.05 - 2.30);
-        pen.text(6.05, 7.77, areaCode(cu.phone));
-        pen.text(6.45, 7.77, phoneNumber(cu.phone));
-        pen.text(2.30, 8.09, cu.name);
-        pen.text(2.30, 8.41, cu.address);
-        pen.textWithin(2.30, 8.73, cityPart(cu.city), 6.30 - 2.30);
-        pen.text(6.30, 8.73, statePart(cu.city));
-        pen.text(7.30, 8.73, cu.zip);
-        pen.textWithin(2.30, 9.08, co.name, 5.15 - 2.30);
-        pen.text(5.15, 9.08, c.company.RegNo);
-        pen.text(6.95, 9.08, areaCode(co.phone));
-        pen.text(7.25, 9.08, phoneNumber(co.phone));
-        pen.text(2.30, 9.48, co.address2);
-        pen.textWithin(2.30, 9.81, cityPart(co.mcity), 6.30 - 2.30);
-        pen.text(6.30, 9.81, statePart(co.mcity));
-        pen.text(7.30, 9.81, co.mzip);
-        pen.text(2.30, 10.43, InVal(o.Sale));
-        pen.text(4.60, 10.43, cu.name);
+        pen.row(7.77, {{2.30, cu.name}, {6.05, areaCode(cu.phone)}, {6.45, phoneNumber(cu.phone)}});
+        pen.row(8.09, {{2.30, cu.name}});
+        pen.row(8.41, {{2.30, cu.address}});
+        pen.row(8.73, {{2.30, cityPart(cu.city)}, {6.30, statePart(cu.city)}, {7.30, cu.zip}});
+        pen.row(9.08, {{2.30, co.name},
+                       {5.15, c.company.RegNo},
+                       {6.95, areaCode(co.phone)},
+                       {7.25, phoneNumber(co.phone)}});
+        pen.row(9.48, {{2.30, co.address2}});
+        pen.row(9.81, {{2.30, cityPart(co.mcity)}, {6.30, statePart(co.mcity)}, {7.30, co.mzip}});
+        pen.row(10.43, {{2.30, InVal(o.Sale)}, {4.60, cu.name}});
     }
 }
 
@@ -180,11 +167,9 @@ void SofFU300e(DocumentContext& c) {
     c.frame.DrawForm("32");
     c.state.SetPrintFont(7, true);
     const AddressBlock b = c.isTower ? companyBlock(c.company) : customerBlock(o);
-    pen.text(7.50, 0.50, orderReference(o, " - "));
-    pen.text(0.75, 2.10, o.Make);
-    pen.text(2.00, 2.10, o.Lic);
-    pen.text(5.50, 2.10, o.Vin);
-    pen.text(5.50, 2.45, o.Engno);
+    pen.row(0.50, {{7.50, orderReference(o, " - ")}});
+    pen.row(2.10, {{0.75, o.Make}, {2.00, o.Lic}, {5.50, o.Vin}});
+    pen.row(2.45, {{5.50, o.Engno}});
     pen.text(0.75, 6.85, InVal(o.Sale));
     pen.text(1.30, 1.50, b.name);
     pen.text(2.00, 6.85, trimmedText(b.name) + " By");

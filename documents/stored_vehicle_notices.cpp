@@ -31,24 +31,19 @@ void DOJNotice(DocumentContext& c) {
     s.SetSignatureFont();
 
     const bool tower = c.isTower;
-    pen.text(0.65, 2.10, tower ? co.CName : o.CustName);
-    pen.text(6.75, 2.10, InVal(o.Lien));
-    if (tower)
-        pen.text(0.65, 2.60,
-                 trimmedText(co.Address2) + ", " + trimmedText(co.MCity) + " " + co.MZip);
-    else
-        pen.text(0.65, 2.60,
-                 trimmedText(cu.Address2) + ", " + trimmedText(cu.MCity) + " " + cu.MZip);
-    pen.text(6.75, 2.60, tower ? co.Phone1 : cu.Phone1);
-    pen.text(0.75, 3.20, o.Make);
-    pen.text(1.60, 3.20, std::to_string(o.Year) + " " + o.Model + " " + o.Body);
-    pen.text(3.00, 3.20,
-             trimmedText(o.Lic) + " " + trimmedText(o.State) + " " + Right(InVal(o.Exp), 2));
-    pen.text(4.30, 3.20, o.Vin);
-    pen.text(6.00, 3.20, "CRef#: " + std::to_string(o.Order));
-    pen.text(7.00, 3.20, InVal(o.DateIn));
-    pen.text(4.95, 10.47, co.CName);
-    pen.text(1.90, 10.47, o.CustName);
+    pen.row(2.10, {{0.65, tower ? co.CName : o.CustName}, {6.75, InVal(o.Lien)}});
+    const std::string street =
+        tower ? trimmedText(co.Address2) + ", " + trimmedText(co.MCity) + " " + co.MZip
+              : trimmedText(cu.Address2) + ", " + trimmedText(cu.MCity) + " " + cu.MZip;
+    pen.row(2.60, {{0.65, street}, {6.75, tower ? co.Phone1 : cu.Phone1}});
+    pen.row(3.20,
+            {{0.75, o.Make},
+             {1.60, std::to_string(o.Year) + " " + o.Model + " " + o.Body},
+             {3.00, trimmedText(o.Lic) + " " + trimmedText(o.State) + " " + Right(InVal(o.Exp), 2)},
+             {4.30, o.Vin},
+             {6.00, "CRef#: " + std::to_string(o.Order)},
+             {7.00, InVal(o.DateIn)}});
+    pen.row(10.47, {{1.90, o.CustName}, {4.95, co.CName}});
     pen.signature(1.90, 10.22, co.Contact);
 }
 
@@ -65,42 +60,40 @@ void PrintStoredNotice(DocumentContext& c, int party, const std::string& date) {
     c.frame.NewDrawForm("tnsv");
 
     const bool tower = co.Pause;
-    pen.text(6.75, 0.88, orderReference(o, " "));
+    pen.row(0.88, {{6.75, orderReference(o, " ")}});
     char yearMake[160];
     std::snprintf(yearMake, sizeof yearMake, "%d %s", o.Year, o.Make.c_str());
-    pen.text(0.65, 4.15, yearMake);
-    pen.text(2.20, 4.15, o.Body);
-    pen.text(3.10, 4.15, o.Lic + " " + o.State + " " + (o.Exp != 0 ? Right(InVal(o.Exp), 4) : ""));
-    pen.text(5.80, 4.15, o.Engno);
-    pen.text(0.60, 4.65, o.Vin);
-    pen.text(2.20, 4.65, trimmedText(o.Instr1));
-    pen.text(5.80, 4.65, InVal(o.DateIn));
-    pen.text(3.10, 5.15, trimmedText(o.Instr3));
-    pen.text(0.60, 5.65, trimmedText(o.Instr2));
-    pen.text(5.80, 5.65, std::to_string(o.Mile));
-    pen.text(0.60, 6.10, tower ? co.CName : o.CustName);
-    pen.textWithin(1.60, 7.50, tower ? co.City : o.CustCity, 3.27 - 1.60);
-    pen.text(0.60, 7.50, date);
-    pen.text(3.27, 7.50, trimmedText(o.CustName));
+    pen.row(4.15, {{0.65, yearMake},
+                   {2.20, o.Body},
+                   {3.10, o.Lic + " " + o.State + " " + (o.Exp != 0 ? Right(InVal(o.Exp), 4) : "")},
+                   {5.80, o.Engno}});
+    pen.row(4.65, {{0.60, o.Vin}, {2.20, trimmedText(o.Instr1)}, {5.80, InVal(o.DateIn)}});
+    pen.row(5.15, {{3.10, trimmedText(o.Instr3)}});
+    pen.row(5.65, {{0.60, trimmedText(o.Instr2)}, {5.80, std::to_string(o.Mile)}});
+    pen.row(6.10, {{0.60, tower ? co.CName : o.CustName}});
+    pen.row(7.50,
+            {{0.60, date}, {1.60, tower ? co.City : o.CustCity}, {3.27, trimmedText(o.CustName)}});
     pen.text(5.30, 9.33, dollars(o.Towing));
     pen.text(5.30, 9.45, dollars(o.Rate));
     pen.text(5.30, 9.57, dollars(co.Postage));
     pen.text(5.30, 9.69, dollars(o.Other3));
+    // The customer's block ends where the tower's begins, else where the amounts begin.
+    const double block = tower ? 4.50 : 5.30;
     if (tower) {
-        pen.text(4.50, 9.40, co.CName);
-        pen.text(4.50, 9.52, co.Address);
-        pen.text(4.50, 9.64, co.City + " " + co.Zip);
+        pen.row(9.40, {{4.50, co.CName}});
+        pen.row(9.52, {{4.50, co.Address}});
+        pen.row(9.64, {{4.50, co.City + " " + co.Zip}});
     }
-    pen.text(1.00, 9.40, o.CustName);
-    pen.text(1.00, 9.52, cu.Address2);
-    pen.text(1.00, 9.64, cu.MCity + " " + cu.MZip);
-    pen.text(1.00, 9.76, cu.Phone1);
+    pen.row(9.40, {{1.00, o.CustName}}, block);
+    pen.row(9.52, {{1.00, cu.Address2}}, block);
+    pen.row(9.64, {{1.00, cu.MCity + " " + cu.MZip}}, block);
+    pen.row(9.76, {{1.00, cu.Phone1}}, block);
 
     if (addressee) {
         const Lines& p = *addressee;
-        pen.text(1.00, 2.96, p.Line1);
-        pen.text(1.00, 3.08, p.Line2);
-        pen.text(1.00, 3.20, p.Line3);
-        pen.text(1.00, 3.36, p.Line4);
+        pen.row(2.96, {{1.00, p.Line1}});
+        pen.row(3.08, {{1.00, p.Line2}});
+        pen.row(3.20, {{1.00, p.Line3}});
+        pen.row(3.36, {{1.00, p.Line4}});
     }
 }

@@ -31,15 +31,12 @@ struct VehicleColumns {
 };
 
 void printVehicleRows(FormPen& pen, const TOrder& o, const VehicleColumns& x) {
-    pen.text(x.plate, 2.12, o.Lic);
-    pen.text(x.state, 2.12, o.State);
-    pen.text(x.expiry, 2.12, InVal(o.Exp));
-    pen.text(x.vin, 2.12, o.Vin);
+    pen.row(2.12, {{x.plate, o.Lic}, {x.state, o.State}, {x.expiry, InVal(o.Exp)}, {x.vin, o.Vin}});
     pen.textWithin(x.plate, 2.45, o.Make, x.state - x.plate);
     pen.text(x.state, 2.45, std::to_string(o.Year));
     pen.textWithin(x.model, 2.45, o.Model, x.body - x.model);
     pen.textWithin(x.body, 2.45, o.Body, x.vin - x.body);
-    pen.text(x.vin, 2.45, o.Engno);
+    pen.row(2.45, {{x.vin, o.Engno}});
 }
 
 // A lien-fee breakdown line: the amount with two decimals, then what it is for.
@@ -49,14 +46,15 @@ std::string feeLine(Currency amount, const char* what) { return amount.toString(
 // city, state and ZIP on y2; the agent's registration number beside its name.
 void shortFormBlock(FormPen& pen, const AddressBlock& b, double y1, double y2,
                     const std::string& regNo = "") {
-    pen.text(1.51, y1, b.name);
-    if (!regNo.empty()) pen.text(5.27, y1, regNo);
-    pen.text(6.9, y1, areaCode(b.phone));
-    pen.text(7.2, y1, phoneNumber(b.phone));
-    pen.text(1.51, y2, trimmedText(b.address));
-    pen.text(5.1, y2, cityPart(b.city));
-    pen.text(6.8, y2, statePart(b.city));
-    pen.text(7.35, y2, trimmedText(b.zip));
+    std::vector<Field> first = {{1.51, b.name}};
+    if (!regNo.empty()) first.push_back({5.27, regNo});
+    first.push_back({6.9, areaCode(b.phone)});
+    first.push_back({7.2, phoneNumber(b.phone)});
+    pen.row(y1, first);
+    pen.row(y2, {{1.51, trimmedText(b.address)},
+                 {5.1, cityPart(b.city)},
+                 {6.8, statePart(b.city)},
+                 {7.35, trimmedText(b.zip)}});
 }
 
 // A block of the long form: name and phone on the line y1, the address and the city line on y2;
@@ -64,12 +62,12 @@ void shortFormBlock(FormPen& pen, const AddressBlock& b, double y1, double y2,
 void longFormBlock(FormPen& pen, const std::string& name, const std::string& phone, double y1,
                    const std::string& address, const std::string& cityLine, double y2,
                    const std::string& regNo = "") {
-    pen.text(1.6, y1, name);
-    if (!regNo.empty()) pen.text(5.15, y1, regNo);
-    pen.text(6.9, y1, areaCode(phone));
-    pen.text(7.3, y1, phoneNumber(phone));
-    pen.text(1.6, y2, address);
-    pen.text(5.15, y2, cityLine);
+    std::vector<Field> first = {{1.6, name}};
+    if (!regNo.empty()) first.push_back({5.15, regNo});
+    first.push_back({6.9, areaCode(phone)});
+    first.push_back({7.3, phoneNumber(phone)});
+    pen.row(y1, first);
+    pen.row(y2, {{1.6, address}, {5.15, cityLine}});
 }
 
 }  // namespace
@@ -79,7 +77,7 @@ bool CertVShort(DocumentContext& c) {
     const TCompany& co = c.company;
     drawCertificationForm(c, "168a", 7);
     FormPen pen(c);
-    pen.text(6.75, 1.0, orderReference(o));
+    pen.row(1.0, {{6.75, orderReference(o)}});
     pen.text(5.0, 4.97, "Bundled Under Cert # " + c.printCertNumber);
 
     printVehicleRows(pen, o, {1.61, 3.15, 4.06, 3.9, 4.65, 5.4});
@@ -100,7 +98,7 @@ bool CertVShort(DocumentContext& c) {
     }
     pen.text(5.5, 7.48, money10(o.Towing + o.Labor + storage + o.Other3 + o.Other2));
     pen.text(1.51, 10.45, InVal(o.Sale));
-    pen.text(3.15, 10.45, trimmedText(o.CustName) + " by");
+    pen.row(10.45, {{3.15, trimmedText(o.CustName) + " by"}});
 
     switch (o.Days) {
         case 2:
@@ -118,10 +116,9 @@ bool CertVShort(DocumentContext& c) {
     }
 
     if (c.isTower) {
-        pen.text(1.51, 9.31, co.CName);
-        pen.text(3.35, 9.31, co.Phone1);
-        pen.text(1.51, 9.62, trimmedText(co.Address));
-        pen.text(1.51, 9.93, trimmedText(co.City) + " " + trimmedText(co.Zip));
+        pen.row(9.31, {{1.51, co.CName}, {3.35, co.Phone1}});
+        pen.row(9.62, {{1.51, trimmedText(co.Address)}});
+        pen.row(9.93, {{1.51, trimmedText(co.City) + " " + trimmedText(co.Zip)}});
         return true;
     }
     // The customer is the lienholder, the company its agent.
@@ -135,7 +132,7 @@ bool CertVLong(DocumentContext& c) {
     const TCompany& co = c.company;
     drawCertificationForm(c, "168", 7);
     FormPen pen(c);
-    pen.text(7.25, 1.0, orderReference(o));
+    pen.row(1.0, {{7.25, orderReference(o)}});
     pen.text(5.05, 3.7, "Bundled on Cert No: " + (IsBlank(o.DMV2) ? c.printCertNumber : o.DMV2));
 
     printVehicleRows(pen, o, {1.51, 3.37, 4.01, 4.01, 4.61, 5.86});

@@ -5,6 +5,7 @@
 #include "data/ksr.h"
 #include "data/order.h"
 #include "dmv/dmv_report_text.h"
+#include "documents/form_pen.h"
 #include "platform/print/report_printer.h"
 #include "xb_dataset.h"
 #include "xb_text.h"
@@ -34,8 +35,8 @@ void firstPageTexts(DocumentContext& c) {
     const TOrder& o = c.order;
     const TCompany& co = c.company;
     c.frame.PrintTextAt(0, "Control No: ", 5.5, 0.62, f);
-    c.frame.PrintTextAt(0, c.ksr.Control + " " + std::to_string(o.Order) + "-" + o.Color, 6.25,
-                        0.62, f);
+    printRow(c.frame, f, 0.62,
+             {{6.25, c.ksr.Control + " " + std::to_string(o.Order) + "-" + o.Color}});
 
     // A towing company requests for itself: the order's customer is the requestor.
     c.frame.PrintTextAt(0, "Requestor: ", 0.5, 0.86, f);
@@ -43,8 +44,11 @@ void firstPageTexts(DocumentContext& c) {
         c.isTower
             ? std::vector<std::string>{o.CustName, o.CustAddress, cityZip(o.CustCity, o.CustZip)}
             : std::vector<std::string>{co.CName, co.Address, cityZip(co.City, co.Zip)};
+    // The requestor's lines end where the customer's caption begins.
+    const double requestorEnd = c.isTower ? kPortraitRight : 3.75;
     for (size_t i = 0; i < requestor.size(); ++i)
-        c.frame.PrintTextAt(0, requestor[i], 1.5, 0.86 + 0.12 * static_cast<double>(i), f);
+        printRow(c.frame, f, 0.86 + 0.12 * static_cast<double>(i), {{1.5, requestor[i]}},
+                 requestorEnd);
     if (c.isTower) return;
 
     c.frame.PrintTextAt(0, "Customer: ", 3.75, 0.86, f);
@@ -52,7 +56,7 @@ void firstPageTexts(DocumentContext& c) {
                                             cityZip(o.CustCity, o.CustZip),
                                             o.CustPhone1 + " " + o.CustPhone2};
     for (size_t i = 0; i < customer.size(); ++i)
-        c.frame.PrintTextAt(0, customer[i], 4.75, 0.86 + 0.12 * static_cast<double>(i), f);
+        printRow(c.frame, f, 0.86 + 0.12 * static_cast<double>(i), {{4.75, customer[i]}});
 }
 
 }  // namespace
@@ -84,7 +88,7 @@ void PrintVehicleReport(DocumentContext& c, const std::vector<std::string>& line
             everyPageTexts(c, ++page);
             row = 0;
         }
-        c.frame.PrintTextAt(0, line, 0.5, kFirstLineY + kLineStep * row, c.state.PrintFont);
+        printRow(c.frame, c.state.PrintFont, kFirstLineY + kLineStep * row, {{0.5, line}});
         ++row;
     }
 }

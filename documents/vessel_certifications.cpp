@@ -51,19 +51,19 @@ bool CertBShort(DocumentContext& c) {
     pen.text(0.5, 1.0, orderReference(o));
     pen.text(5.5, 4.8, "Bundled under Cert#: " + c.printCertNumber);
 
-    pen.text(1.61, 2.36, o.Lic);
-    pen.text(2.7, 2.36, o.State);
-    pen.text(3.1, 2.36, expiryText(o.Exp));
-    pen.textWithin(4.0, 2.36, o.Make, 4.87 - 4.0);
-    pen.text(4.87, 2.36, o.Body);
-    pen.textWithin(5.61, 2.36, o.TStatus, 6.61 - 5.61);
-    pen.text(6.61, 2.36, o.Vin);
-    pen.text(1.61, 2.69, o.Lic2);
-    pen.text(2.7, 2.69, o.State2);
-    pen.text(3.1, 2.69, expiryText(o.Exp2));
-    pen.textWithin(4.0, 2.69, o.Make2, 4.47 - 4.0);
-    pen.text(4.47, 2.69, Right(std::to_string(o.Year2), 2));
-    pen.text(5.61, 2.69, o.Vin2);
+    pen.row(2.36, {{1.61, o.Lic},
+                   {2.7, o.State},
+                   {3.1, expiryText(o.Exp)},
+                   {4.0, o.Make},
+                   {4.87, o.Body},
+                   {5.61, o.TStatus},
+                   {6.61, o.Vin}});
+    pen.row(2.69, {{1.61, o.Lic2},
+                   {2.7, o.State2},
+                   {3.1, expiryText(o.Exp2)},
+                   {4.0, o.Make2},
+                   {4.47, Right(std::to_string(o.Year2), 2)},
+                   {5.61, o.Vin2}});
     printTwoDigitDate(pen, o.DateIn, {4.86, 5.46, 6.11}, 2.9);
     pen.text(1.51, 4.25, c.customer.Newspaper);
     if (o.Sale >= 1) {
@@ -79,11 +79,9 @@ bool CertBShort(DocumentContext& c) {
     pen.text(5.1, 6.92, money10(o.Labor));
     pen.text(5.1, 7.1, money10(o.Other3));
     pen.text(5.1, 7.56, money10(o.Towing + o.Labor + storage + o.Other3));
-    pen.text(1.61, 8.77, InVal(o.Sale));
-    pen.text(3.15, 8.77, trimmedText(o.CustName) + " by");
-    pen.textWithin(1.61, 9.06, o.CustName, 3.5 - 1.61);
-    pen.text(3.5, 9.06, areaCode(o.CustPhone1));
-    pen.text(4.0, 9.06, phoneNumberAt6(o.CustPhone1));
+    pen.row(8.77, {{1.61, InVal(o.Sale)}, {3.15, trimmedText(o.CustName) + " by"}});
+    std::vector<Field> phoneLine = {
+        {1.61, o.CustName}, {3.5, areaCode(o.CustPhone1)}, {4.0, phoneNumberAt6(o.CustPhone1)}};
     pen.textWithin(1.61, 9.37, trimmedText(o.CustAddress), 4.92 - 1.61);
     pen.textWithin(1.61, 9.68, trimmedText(o.CustCity) + " " + trimmedText(o.CustZip), 4.92 - 1.61);
 
@@ -91,14 +89,16 @@ bool CertBShort(DocumentContext& c) {
     pen.text(1.49, parties ? 3.34 : 3.28, "X");
     pen.text(1.49, parties ? 4.47 : 4.45, "X");
 
+    // The agent's block beside the customer's: the customer's phone ends where its name begins.
     if (!co.Pause) {
-        pen.textWithin(4.92, 9.06, co.CName, 6.87 - 4.92);
-        pen.text(6.87, 9.06, co.RegNo);
-        pen.textWithin(4.92, 9.37, trimmedText(co.Address), 6.62 - 4.92);
-        pen.text(6.62, 9.37, areaCode(co.Phone1));
-        pen.text(7.05, 9.37, phoneNumberAt6(co.Phone1));
-        pen.text(4.92, 9.68, trimmedText(co.City) + " " + trimmedText(co.Zip));
+        phoneLine.push_back({4.92, co.CName});
+        phoneLine.push_back({6.87, co.RegNo});
+        pen.row(9.37, {{4.92, trimmedText(co.Address)},
+                       {6.62, areaCode(co.Phone1)},
+                       {7.05, phoneNumberAt6(co.Phone1)}});
+        pen.row(9.68, {{4.92, trimmedText(co.City) + " " + trimmedText(co.Zip)}});
     }
+    pen.row(9.06, phoneLine);
     addDmvReports(c);
     return true;
 }
@@ -108,20 +108,20 @@ bool CertBLong(DocumentContext& c) {
     const TCompany& co = c.company;
     drawCertificationForm(c, "178", 7);
     FormPen pen(c);
-    pen.text(7.0, 0.5, orderReference(o));
+    pen.row(0.5, {{7.0, orderReference(o)}});
     pen.text(4.52, 4.35, c.printCertNumber);
 
-    pen.text(1.61, 2.39, o.Lic);
-    pen.text(3.03, 2.39, stateAndExpiryYear(o.State, o.Exp));
-    pen.textWithin(4.16, 2.39, o.Make, 5.04 - 4.16);
-    pen.text(5.04, 2.39, o.Body);
-    pen.textWithin(5.86, 2.39, o.TStatus, 6.86 - 5.86);
-    pen.text(6.86, 2.39, o.Vin);
-    pen.text(1.61, 2.71, o.Lic2);
-    pen.text(3.03, 2.71, stateAndExpiryYear(o.State2, o.Exp2));
-    pen.textWithin(4.16, 2.71, o.Make2, 5.04 - 4.16);
-    pen.text(5.04, 2.71, std::to_string(o.Year2));
-    pen.text(6.86, 2.71, o.Vin2);
+    pen.row(2.39, {{1.61, o.Lic},
+                   {3.03, stateAndExpiryYear(o.State, o.Exp)},
+                   {4.16, o.Make},
+                   {5.04, o.Body},
+                   {5.86, o.TStatus},
+                   {6.86, o.Vin}});
+    pen.row(2.71, {{1.61, o.Lic2},
+                   {3.03, stateAndExpiryYear(o.State2, o.Exp2)},
+                   {4.16, o.Make2},
+                   {5.04, std::to_string(o.Year2)},
+                   {6.86, o.Vin2}});
     printTwoDigitDate(pen, o.DateIn, {4.75, 5.4, 5.9}, 2.91);
     pen.text(1.51, 5.05, c.customer.Newspaper);
     printTwoDigitDate(pen, o.Sale, {1.65, 2.05, 2.45}, 6.1);
@@ -134,13 +134,25 @@ bool CertBLong(DocumentContext& c) {
         pen.text(4.3, rows[k], money10(charges[k]));
         pen.text(5.8, rows[k], "N/A");
     }
-    if (o.Sale >= 1) pen.text(1.6, 9.4, InVal(o.Sale));
-    pen.text(3.1, 9.4, o.CustName);
-    pen.textWithin(0.6, 9.7, o.CustName, 3.0 - 0.6);
-    pen.text(3.0, 9.7, areaCode(o.CustPhone1));
-    pen.text(3.45, 9.7, phoneNumberAt6(o.CustPhone1));
-    pen.text(0.6, 10.02, o.CustAddress2);
-    pen.text(0.6, 10.34, o.CustMCity + " " + o.CustMZip);
+    std::vector<Field> saleLine;
+    if (o.Sale >= 1) saleLine.push_back({1.6, InVal(o.Sale)});
+    saleLine.push_back({3.1, o.CustName});
+    pen.row(9.4, saleLine);
+    // The agent's block beside the customer's: each customer line ends where it begins.
+    std::vector<Field> lines[] = {
+        {{0.6, o.CustName}, {3.0, areaCode(o.CustPhone1)}, {3.45, phoneNumberAt6(o.CustPhone1)}},
+        {{0.6, o.CustAddress2}},
+        {{0.6, o.CustMCity + " " + o.CustMZip}}};
+    if (!co.Pause) {
+        lines[0].insert(lines[0].end(), {{4.35, co.CName}, {6.85, co.RegNo}});
+        lines[1].insert(
+            lines[1].end(),
+            {{4.35, co.Address2}, {6.85, areaCode(co.Phone1)}, {7.25, phoneNumberAt6(co.Phone1)}});
+        lines[2].push_back({4.35, co.MCity + " " + co.MZip});
+    }
+    pen.row(9.7, lines[0]);
+    pen.row(10.02, lines[1]);
+    pen.row(10.34, lines[2]);
 
     switch (o.Days) {
         case 0:
@@ -156,14 +168,6 @@ bool CertBLong(DocumentContext& c) {
             break;
     }
 
-    if (!co.Pause) {
-        pen.text(4.35, 9.7, co.CName);
-        pen.text(6.85, 9.7, co.RegNo);
-        pen.text(4.35, 10.02, co.Address2);
-        pen.text(6.85, 10.02, areaCode(co.Phone1));
-        pen.text(7.25, 10.02, phoneNumberAt6(co.Phone1));
-        pen.text(4.35, 10.34, co.MCity + " " + co.MZip);
-    }
     addDmvReports(c);
     return true;
 }

@@ -1,11 +1,14 @@
 #include "reports/statements.h"
 
+#include <algorithm>
+
 #include "billing/ledger.h"
 #include "billing/money_text.h"
 #include "data/company.h"
 #include "data/data_module.h"
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
+#include "documents/form_pen.h"
 #include "platform/print/report_printer.h"
 #include "reports/ledger_report.h"
 #include "reports/list_page.h"
@@ -23,6 +26,8 @@ constexpr double kRowStep = 0.12;
 constexpr double kAmountX = 7.0;
 constexpr double kMessageX = 1.5;
 constexpr double kMessageY = 10.05;
+// The lowest line a message takes: the sheet's margin less a 10 pt descent.
+constexpr double kLastMessageY = 11.0 - kSheetMargin - 0.05;
 
 class StatementRun {
   public:
@@ -113,8 +118,28 @@ class StatementRun {
         pen_.text(1.0, y_, "Total Due");
         amount(total_);
         if (!all_) return;
-        double y = kMessageY;
+        printMessage();
+    }
+
+    // The message at its place near the foot, below the total when the rows reach down there,
+    // and on a page of its own when it no longer fits below it.
+    void printMessage() {
+        std::vector<std::string> lines;
         for (const std::string& line : message_) {
+            const std::vector<std::string> wrapped =
+                line.empty() ? std::vector<std::string>{""}
+                             : wrapToWidth(line, pen_.font, kPortraitRight - kMessageX);
+            lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+        }
+        if (lines.empty()) return;
+        double y = std::max(kMessageY, y_ + 2 * kRowStep);
+        if (y + kRowStep * static_cast<double>(lines.size() - 1) > kLastMessageY) {
+            c_.frame.Printer().NewPage();
+            ++page_;
+            header();
+            y = kMessageY;
+        }
+        for (const std::string& line : lines) {
             pen_.text(kMessageX, y, line);
             y += kRowStep;
         }

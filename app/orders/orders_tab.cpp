@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "app/nav_buttons.h"
 #include "app/orders/order_filters.h"
 #include "app/party_grid.h"
+#include "app/reported.h"
 #include "data/order.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/field.h"
@@ -167,6 +169,11 @@ TOrdersTab::TOrdersTab(QWidget* owner) : QWidget(owner) {
     dbgRLI->setColumnHidden(rliModel->columnOf("ORDER"), true);
     connect(dbgRLI, &QTableView::doubleClicked, this,
             [this] { call("dbgRLIDBTableView1DblClick"); });
+    // The party table follows the row a click or the keys make current: the documents read it.
+    connect(dbgRLI->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now) {
+                if (now.isValid()) reported([&] { rliModel->moveTo(now.row()); });
+            });
     auto* parties = new QGroupBox("Interested Parties", this);
     auto* partyLayout = new QHBoxLayout(parties);
     partyLayout->addWidget(dbgRLI, 1);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/whole_number.h"
+#include "documents/cert_numbers.h"
 #include "documents/single_forms.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dialog_buttons.h"
@@ -20,7 +21,7 @@ TfrmSingle::TfrmSingle(TXbDataSet& orders, QWidget* owner) : QDialog(owner), ord
     edOrder = ui::named(new QLineEdit(this), "edOrder");
     edOrder->setMaxLength(20);
     edCertNumber = ui::named(new QLineEdit(this), "edCertNumber");
-    edCertNumber->setMaxLength(20);
+    edCertNumber->setMaxLength(kCertNumberBoxLength);
     edHold = ui::named(new QLineEdit(this), "edHold");
     edHold->hide();
     edTowType = ui::named(new QLineEdit(this), "edTowType");

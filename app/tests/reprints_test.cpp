@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
@@ -74,6 +75,10 @@ TEST_F(Reprints, TheOrdersTabButtonPrintsTheChosenFormOfTheOrderOnScreen) {
         order->setText("1004");
         QMetaObject::invokeMethod(order, "editingFinished");
         EXPECT_EQ(cert->text(), "CERT1004");
+        // A 22-digit number typed in groups, as every other cert box takes it.
+        cert->clear();
+        QTest::keyClicks(cert, "9400 1000 0000 0000 0000 17");
+        EXPECT_EQ(cert->text(), "9400 1000 0000 0000 0000 17");
         d.findChild<TRadioGroup*>("rgForms")->setItemIndex(4);
         return int(QDialog::Accepted);
     });

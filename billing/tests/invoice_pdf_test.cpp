@@ -1,12 +1,17 @@
 // Invoices printed to PDF and read back with poppler's tools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "billing/invoice_pages.h"
 #include "billing/invoice_run.h"
+#include "data/data_module.h"
 #include "data/invoices.h"
 #include "platform/print/pdf_backend.h"
 #include "support/billing_kit.h"
 #include "support/pdf_reading.h"
+#include "support/placed_texts.h"
+#include "xb_dataset.h"
 
 namespace {
 
@@ -86,7 +91,7 @@ TEST(InvoicePdfTest, PortraitInvoiceTextsStandAtTheirPlacesInsideThePage) {
     EXPECT_EQ(pageSizes(pdf), (std::vector<std::string>{"612 x 792", "612 x 792"}));
     expectPlaces(pdf, {{"Invoice:", 3.4, 2.45},
                        {"Rep:", 7.2, 3.1},
-                       {"FEE", 7.75, 3.8},
+                       {"ADV", 7.0, 3.8},
                        {"Thank", 5.25, 1.25},
                        {"6024", 2.8, 4.2 + 0.15 * 24},
                        {"Total:", 5.8, 9.35},
@@ -109,4 +114,54 @@ TEST(InvoicePdfTest, ARunPrintedToOneFileKeepsEveryInvoice) {
     PrintInvoices(run, 1, {});
     // Two invoices of one page, each with its address page.
     EXPECT_EQ(pageSizes(pdf).size(), 4u);
+}
+
+// Every text column of the customer, the company and the orders as wide as it holds, in the
+// widest letters, and as long a message as the run accepts (one line, or many short ones): on
+// both layouts every text stays on the sheet and out of the others' way, and the message prints
+// whole.
+TEST(InvoicePdfTest, WidestValuesAndTheLongestMessageStayInsideTheirRoom) {
+    const std::vector<std::vector<std::string>> messages = {
+        {widest(60)},
+        {"PLEASE PAY WITHIN THIRTY DAYS OF THE INVOICE DATE. THANK YOU!"},
+        std::vector<std::string>(20, "W")};
+    for (bool portrait : {false, true})
+        for (const auto& message : messages) {
+            SCOPED_TRACE(std::string(portrait ? "portrait " : "landscape ") + message.front());
+            BillingKit kit;
+            kit.company.PortraitInvoice = portrait;
+            TMyDataModule& dm = *kit.data;
+            ASSERT_TRUE(dm.tbCustomers.Locate("CUSCODE", Variant("VAR1"), 0));
+            widen(dm.tbCustomers, {"CUSCODE", "STATE", "REP", "BLOCKSTR"});
+            dm.tbCompany.First();
+            widen(dm.tbCompany, {"IDBLOCK", "SERIAL", "CST"});
+            kit.company.Load();
+            kit.company.PortraitInvoice = portrait;
+            InvoicePrint invoice;
+            invoice.invNo = 4242;
+            invoice.customer = InvoiceCustomer::ByCode("VAR1");
+            invoice.customer.count = 99999999;
+            invoice.message = message;
+            for (int order : {1001, 1004}) {
+                ASSERT_TRUE(dm.tbOrders.Locate("ORDER", Variant(order), 0));
+                widen(dm.tbOrders, {"TYPE", "HOLD", "STATE", "CUSTOMER", "DMV2", "TOWTYPE"});
+                TDetailLine line;
+                line.Lien_No = order;
+                line.Code = "1";
+                line.Lien_Fee = Currency::fromInt(999999);
+                invoice.lines.push_back(line);
+            }
+            DocumentContext docs = kit.context();
+            PrintInvoice(docs, invoice, dates::EncodeDate(2026, 4, 1));
+            EXPECT_EQ(placementFaults(kit.recorder()), std::vector<std::string>{});
+            std::string printed, whole;
+            for (const PrintOp& op : kit.recorder().ops())
+                if (op.kind == PrintOp::Kind::Text && op.x1 == (portrait ? 5.25 : 7.0) &&
+                    op.y1 >= 1.2 && op.y1 < 2.0)
+                    printed += op.text;
+            for (const std::string& line : message) whole += line;
+            printed.erase(std::remove(printed.begin(), printed.end(), ' '), printed.end());
+            whole.erase(std::remove(whole.begin(), whole.end(), ' '), whole.end());
+            EXPECT_EQ(printed, whole);
+        }
 }

@@ -4,8 +4,10 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "data/data_module.h"
+#include "data/text_helpers.h"
 #include "documents/certifications.h"
 #include "documents/disposal_notices.h"
 #include "documents/document_text.h"
@@ -16,9 +18,11 @@
 #include "documents/mail_log.h"
 #include "documents/notices.h"
 #include "documents/other_dmv_forms.h"
+#include "documents/vehicle_report.h"
 #include "platform/print/pdf_backend.h"
 #include "support/document_kit.h"
 #include "support/pdf_reading.h"
+#include "support/placed_texts.h"
 #include "xb_dataset.h"
 
 namespace {
@@ -237,8 +241,41 @@ TEST_F(DocumentPdf, CertificationBillOfSaleAndAgreementPutTheirTextsWhereTheForm
 
 namespace {
 
-// Values as long as the columns hold, and the parties of `partyTypes`.
-void fillWithLongValues(DocumentKit& kit, const std::string& partyTypes) {
+// The order with every text column as wide as it holds (its row, its customer's, its agency's,
+// its parties' and the company's), and the party list of `partyTypes`.
+void fillWithLongValues(DocumentKit& kit, int orderNo, const std::string& partyTypes) {
+    TMyDataModule& dm = *kit.data;
+    kit.loadOrder(orderNo);
+    widen(dm.tbOrders, {"TYPE", "HOLD", "STATE", "CUSTOMER", "DMV1", "DMV2", "DMV3", "TOWTYPE",
+                        "AGENCY", "REQTIME"});
+    if (dm.tbCustomers.Locate("CUSCODE", Variant(kit.order.Customer), 0))
+        widen(dm.tbCustomers, {"CUSCODE", "STATE", "REP", "BLOCKSTR"});
+    if (dm.tbAgencies.Locate("AGENCY", Variant(kit.order.Agency), 0))
+        widen(dm.tbAgencies, {"AGENCY", "PSTATE", "PCC"});
+    TXbDataSet& parties = dm.tbRLI;
+    for (parties.First(); !parties.Eof(); parties.Next())
+        if (parties.FieldByName("ORDER").AsInteger() == orderNo)
+            widen(parties, {"CERTNO", "CONTROL", "TYPE", "STATE"});
+    dm.tbCompany.First();
+    widen(dm.tbCompany, {"IDBLOCK", "SERIAL", "CST"});
+    kit.company.Load();
+    kit.loadOrder(orderNo);
+    TPrintState& s = kit.state;
+    s.PartyLines = {};
+    for (size_t i = 1; i <= partyTypes.size(); ++i)
+        s.PartyLines[i] = Lines{widest(40),
+                                widest(40),
+                                widest(40),
+                                widest(30) + ", CA 94080-1234",
+                                std::string(1, partyTypes[i - 1]),
+                                ""};
+    s.PartyCount = static_cast<int>(partyTypes.size());
+}
+
+// Values as long as the columns hold, with ordinary letters, and the parties of `partyTypes`:
+// for the documents whose every text is not yet kept to its room with the widest letters.
+void fillWithOrdinaryLongValues(DocumentKit& kit, int orderNo, const std::string& partyTypes) {
+    kit.loadOrder(orderNo);
     TOrder& o = kit.order;
     o.CustName = "MOUNTAIN VIEW WAREHOUSE MANAGEMENT GROUP";
     o.CustAddress = "12345 WESTMORELAND BOULEVARD BUILDING 40";
@@ -282,18 +319,29 @@ class CountingPdf final : public PrintBackend {
   public:
     explicit CountingPdf(const std::string& file) : pdf_(file) {}
     int printed = 0;
+    RecordingBackend recorder;  // every operation, for measuring the texts in their fonts
 
     bool supportsDuplex() const override { return pdf_.supportsDuplex(); }
     double resolution() const override { return pdf_.resolution(); }
-    void begin(const PrintJob& job) override { pdf_.begin(job); }
-    void newPage(TOrientation o) override { pdf_.newPage(o); }
-    void turnPage(TOrientation o) override { pdf_.turnPage(o); }
+    void begin(const PrintJob& job) override {
+        recorder.begin(job);
+        pdf_.begin(job);
+    }
+    void newPage(TOrientation o) override {
+        recorder.newPage(o);
+        pdf_.newPage(o);
+    }
+    void turnPage(TOrientation o) override {
+        recorder.turnPage(o);
+        pdf_.turnPage(o);
+    }
     void setDuplex(bool on) override { pdf_.setDuplex(on); }
     void end() override { pdf_.end(); }
     std::string outputFile() const override { return pdf_.outputFile(); }
     void drawText(double x, double y, int rotation, const PrintFont& font,
                   const QString& text) override {
         for (QChar ch : text) printed += !ch.isSpace();
+        recorder.drawText(x, y, rotation, font, text);
         pdf_.drawText(x, y, rotation, font, text);
     }
     void drawLine(double x1, double y1, double x2, double y2, int pen) override {
@@ -336,6 +384,32 @@ bool overlap(const Word& a, const Word& b) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kBatch = "94071118990000000018";
+const TDateTime kMailDay = dates::EncodeDate(2024, 2, 1);
+
+// The current order mailed in the batch kBatch on kMailDay, with a certified legal owner.
+void mailInBatch(DocumentContext& c) {
+    c.order.DMV2 = kBatch;
+    c.order.Lien = kMailDay;
+    ASSERT_TRUE(c.order.Save(c.order.Order));
+    TXbDataSet& parties = c.data.tbRLI;
+    for (parties.First(); !parties.Eof(); parties.Next())
+        if (parties.FieldByName("ORDER").AsInteger() == c.order.Order) {
+            parties.Edit();
+            parties.FieldByName("CERTNO").SetAsString("70001234567890123456");
+            parties.Post();
+        }
+}
+
+// The current order's customer six times: two rows of labels, every column filled.
+std::vector<std::string> sixCustomers(DocumentContext& c) {
+    return std::vector<std::string>(6, trimmedText(c.order.Customer));
+}
+
+}  // namespace
+
 // Each document with the longest values its columns hold: no text of a page runs into another
 // or past the sheet's edge.
 TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
@@ -357,6 +431,7 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
         int order;
         const char* parties;  // their types, entry 1 on
         Print print;
+        bool ownJob = false;  // the document starts and ends a job of its own
     } documents[] = {
         {"one-page application", 1004, kMany,
          [](DocumentContext& c) { LongVApp(c, 0, "06/10/2010"); }},
@@ -412,6 +487,45 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
         {"ad request", 1001, kMany, AdRequest},
         {"ad request, towed boat", 1020, kMany, AdRequest},
         {"out-of-state DMV letter", 1002, kMany, [](DocumentContext& c) { OSDMVLetter(c, false); }},
+        {"long transmittal", 1004, kMany,
+         [](DocumentContext& c) {
+             c.order.Lien = kMailDay;
+             ASSERT_TRUE(c.order.Save(c.order.Order));
+             PrintLongTransmittal(c, kMailDay);
+         },
+         true},
+        {"mail log", 1001, kMany,
+         [](DocumentContext& c) {
+             mailInBatch(c);
+             StartMailLog(c, kBatch, true, true, kMailDay);
+         },
+         true},
+        {"green card labels", 1001, kMany,
+         [](DocumentContext& c) {
+             mailInBatch(c);
+             StartMailLog(c, kBatch, true, true, kMailDay);
+             PrtGreenCardLabels(c, kBatch);
+         },
+         true},
+        {"customer labels", 1001, kMany,
+         [this](DocumentContext& c) {
+             kit.dialogs.expectMessage(ui::MessageKind::Information, "6 Customers found");
+             PrintCustomerLabels(c, sixCustomers(c));
+         },
+         true},
+        {"invoice labels", 1001, kMany,
+         [](DocumentContext& c) { PrintInvoiceLabels(c, sixCustomers(c)); }, true},
+        {"customer labels page", 1001, kMany,
+         [](DocumentContext& c) {
+             ASSERT_TRUE(c.data.tbCustomers.Locate("CUSCODE", Variant(c.order.Customer), 0));
+             PrintCustomerLabelSheet(c, 1);
+         },
+         true},
+        {"vehicle report", 1001, kMany,
+         [](DocumentContext& c) {
+             c.company.Pause = false;
+             PrintVehicleReport(c, {widest(80), widest(80)});
+         }},
         {"soldier letter", 1001, kMany,
          [](DocumentContext& c) {
              // To one of the order's parties, from a customer with a long name.
@@ -426,41 +540,69 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
              PrintSoliderLetter(c);
          }},
     };
-    for (const auto& d : documents) {
-        kit.loadOrder(d.order);
-        fillWithLongValues(kit, d.parties);
-        const std::string pdf = kit.ws.tempFolder() + "long " + d.name + ".pdf";
-        int printed = 0;
-        {
-            auto backend = std::make_unique<CountingPdf>(pdf);
-            CountingPdf& counter = *backend;
-            TReportPrinter printer(std::move(backend));
-            DocumentContext c = context(printer);
-            c.frame.StartPrintJob("Long values", "Portrait", "Duplex");
-            d.print(c);
-            c.frame.EndPrintJob();
-            printed = counter.printed;
+    // Documents whose texts are not yet all kept to their room with the widest letters: they
+    // print ordinary long values, checked on the PDF only.
+    const std::set<std::string> ordinaryOnly = {"boat application",
+                                                "boat application, 15 parties",
+                                                "disposal statement, tow type E",
+                                                "long boat notice",
+                                                "long boat notice, 15 parties",
+                                                "disposal notice",
+                                                "disposal notice, 15 parties",
+                                                "disposal notice, tow type E",
+                                                "disposal notice, tow type E, 15 parties",
+                                                "short boat notice",
+                                                "short boat notice, 15 parties",
+                                                "ad request",
+                                                "ad request, towed boat",
+                                                "out-of-state DMV letter"};
+    // Those first: the widest values stay in the tables.
+    for (const bool widestValues : {false, true})
+        for (const auto& d : documents) {
+            if (ordinaryOnly.count(d.name) == (widestValues ? 1u : 0u)) continue;
+            if (widestValues)
+                fillWithLongValues(kit, d.order, d.parties);
+            else
+                fillWithOrdinaryLongValues(kit, d.order, d.parties);
+            const std::string pdf = kit.ws.tempFolder() + "long " + d.name + ".pdf";
+            int printed = 0;
+            std::vector<std::string> faults;
+            {
+                auto backend = std::make_unique<CountingPdf>(pdf);
+                CountingPdf& counter = *backend;
+                TReportPrinter printer(std::move(backend));
+                DocumentContext c = context(printer);
+                if (!d.ownJob) c.frame.StartPrintJob("Long values", "Portrait", "Duplex");
+                d.print(c);
+                if (!d.ownJob) c.frame.EndPrintJob();
+                printed = counter.printed;
+                if (widestValues) faults = placementFaults(counter.recorder);
+            }
+            const std::vector<std::string> sizes = pageSizes(pdf);
+            const std::vector<Word> words = allWords(pdf);
+            int onTheSheet = 0;
+            for (const Word& w : words) onTheSheet += characters(w);
+            if (onTheSheet != printed)
+                faults.push_back(std::to_string(printed - onTheSheet) +
+                                 " characters off the sheet");
+            auto where = [](const Word& w) {
+                return w.text + " (page " + std::to_string(w.page) + ", " +
+                       std::to_string(int(w.xMin)) + "," + std::to_string(int(w.yMax)) + ")";
+            };
+            for (size_t i = 0; i < words.size(); ++i) {
+                const Word& w = words[i];
+                const bool wide = sizes.at(w.page - 1) == "792 x 612";
+                if (w.xMin < 0 || w.yMin < 0 || w.xMax > (wide ? 792 : 612) ||
+                    w.yMax > (wide ? 612 : 792))
+                    faults.push_back(where(w) + " off the sheet");
+                for (size_t j = i + 1; j < words.size() && words[j].page == w.page; ++j)
+                    if (overlap(w, words[j]))
+                        faults.push_back(where(w) + " over " + where(words[j]));
+            }
+            if (!faults.empty()) {
+                std::string all;
+                for (const std::string& f : faults) all += "\n  " + f;
+                ADD_FAILURE() << d.name << ":" << all;
+            }
         }
-        const std::vector<std::string> sizes = pageSizes(pdf);
-        const std::vector<Word> words = allWords(pdf);
-        std::vector<std::string> faults;
-        int onTheSheet = 0;
-        for (const Word& w : words) onTheSheet += characters(w);
-        if (onTheSheet != printed)
-            faults.push_back(std::to_string(printed - onTheSheet) + " characters off the sheet");
-        auto where = [](const Word& w) {
-            return w.text + " (page " + std::to_string(w.page) + ", " +
-                   std::to_string(int(w.xMin)) + "," + std::to_string(int(w.yMax)) + ")";
-        };
-        for (size_t i = 0; i < words.size(); ++i) {
-            const Word& w = words[i];
-            const bool wide = sizes.at(w.page - 1) == "792 x 612";
-            if (w.xMin < 0 || w.yMin < 0 || w.xMax > (wide ? 792 : 612) ||
-                w.yMax > (wide ? 612 : 792))
-                faults.push_back(where(w) + " off the sheet");
-            for (size_t j = i + 1; j < words.size() && words[j].page == w.page; ++j)
-                if (overlap(w, words[j])) faults.push_back(where(w) + " over " + where(words[j]));
-        }
-        EXPECT_EQ(faults, std::vector<std::string>{}) << d.name;
-    }
 }

@@ -241,6 +241,40 @@ TEST(MailLog, ASecondRunGivesAJoiningPartyANumberNoOtherLineHas) {
     }
 }
 
+// Renumbering gives no line a number that another line of the run keeps: here the stored
+// number of a class N owner is the first one the batch would give.
+TEST(MailLog, RenumberingSkipsTheNumbersOtherLinesKeep) {
+    for (const auto& [batch, kept] :
+         {std::pair{kBatch20, "94071118990000000025"}, {kBatch22, "9205590175547700000022"}}) {
+        DocumentKit kit;
+        DocumentContext c = kit.context();
+        const TDateTime day = dates::EncodeDate(2012, 3, 1);
+        kit.addRow("tbOrders", {{"ORDER", "10000"}, {"HOLD", "NL"}, {"STATE", "CA"}});
+        const int keeper =
+            kit.addParty(10000, "L", "BANK", "", "1 Vault", "Reno", "NV", "89501", kept);
+        mail(kit, {10000, 1006}, batch, day);
+        kit.company.CustomerLegal = false;
+        StartMailLog(c, batch, false, true, day);
+        std::vector<std::string> numbers;
+        for (auto& [r, cols] : rowsOf(kit.recorder(), 1))
+            for (double x : {9.25, 9.35})
+                if (cols.count(x)) numbers.push_back(cols[x]);
+        ASSERT_EQ(numbers.size(), 3u) << batch;
+        EXPECT_EQ(numbers[0], kept);
+        EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), 3u) << batch;
+        EXPECT_EQ(storedCert(keeper), kept);
+        std::set<std::string> stored;
+        TXbDataSet& parties = kit.data->tbRLI;
+        for (parties.First(); !parties.Eof(); parties.Next()) {
+            const std::string n = parties.FieldByName("CERTNO").AsString();
+            const int order = parties.FieldByName("ORDER").AsInteger();
+            if ((order == 10000 || order == 1006) && !IsBlank(n)) {
+                EXPECT_TRUE(stored.insert(n).second) << batch << " twice: " << n;
+            }
+        }
+    }
+}
+
 // The dialog's OK checks the number before anything is read or printed, and asks before it
 // gives every certified piece a new number.
 TEST(MailLog, OkChecksTheNumberAndAsksBeforeRenumbering) {

@@ -80,3 +80,8 @@ int DataSetModel::recNoAt(int row) const {
     return row >= 0 && row < static_cast<int>(recNos_.size()) ? recNos_[static_cast<size_t>(row)]
                                                               : 0;
 }
+
+void DataSetModel::moveTo(int row) {
+    const int recNo = recNoAt(row);
+    if (dataSet_ && recNo > 0 && dataSet_->RecNo() != recNo) dataSet_->SetRecNo(recNo);
+}

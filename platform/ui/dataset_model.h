@@ -17,7 +17,8 @@ struct GridColumn {
 
 // The rows of a dataset as a grid shows them: every visible row in the dataset's order and
 // range, one column per GridColumn. The grid shows a small range (the parties of one order);
-// it reads the rows again on reload(), and the dataset's cursor stays where it was.
+// it reads the rows again on reload(), and the dataset's cursor stays where it was; moveTo()
+// moves it to a row.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -38,6 +39,9 @@ class DataSetModel : public QAbstractTableModel {
     int columnOf(const std::string& field) const;
     // The physical record number of a row as it was read; 0 for a row the grid does not have.
     int recNoAt(int row) const;
+    // Moves the dataset's cursor to the record of `row`, so that what reads the dataset reads
+    // the row a grid has current; a row the grid does not have moves nothing.
+    void moveTo(int row);
 
   private:
     std::vector<GridColumn> columns_;

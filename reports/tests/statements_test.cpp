@@ -10,6 +10,7 @@
 #include "data/company.h"
 #include "data/data_module.h"
 #include "documents/print_frame.h"
+#include "platform/print/print_font.h"
 #include "reports/print_number.h"
 #include "reports/report_job.h"
 #include "support/document_kit.h"
@@ -176,6 +177,48 @@ TEST(Statements, AllCustomersBreakPagesAndEndOnlyWhatIsOwed) {
     EXPECT_EQ(linesOf(pages[4], "Total Due", 1.0).size(), 1u);
     EXPECT_EQ(linesOf(pages[4], "Thank you", 1.5), std::vector<double>{10.05});
     EXPECT_FALSE(kit.data->tbInvoices.Filtered());
+}
+
+// However far the rows reach down the page, the message prints whole below "Total Due" (on
+// the next page when it no longer fits) and inside the sheet.
+TEST(Statements, TheMessageNeverSharesALineWithTheTotal) {
+    const std::string wide(60, 'W');
+    const struct {
+        int rows;
+        std::vector<std::string> message;
+        size_t pages;
+    } cases[] = {
+        {50, {"Thank you", "Please remit", "by the 15th", "Net 30"}, 1},
+        {54, {"Thank you", "Please remit", "by the 15th", "Net 30"}, 2},
+        {54, {"Thank you"}, 1},
+        {10, {wide}, 1},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(std::to_string(t.rows) + " rows, " + t.message.front());
+        DocumentKit kit;
+        for (int i = 0; i < t.rows; ++i) addLedgerRow(kit, "B1", 700 + i, "10.00");
+        DocumentContext c = kit.context();
+        PrintStatement(c, t.message);
+        const auto pages = recordedPages(kit.recorder());
+        ASSERT_EQ(pages.size(), t.pages);
+        const std::vector<double> total = linesOf(pages[0], "Total Due", 1.0);
+        ASSERT_EQ(total.size(), 1u);
+        std::string printed;
+        for (size_t p = 0; p < pages.size(); ++p)
+            for (const RecordedText& r : pages[p]) {
+                if (r.x != 1.5 || r.y < 3.8) continue;
+                printed += r.text;
+                if (p == 0) {
+                    EXPECT_GT(r.y, total[0] + 0.1) << r.text;
+                }
+                EXPECT_LE(r.y + 0.05, 10.75) << r.text;
+                EXPECT_LE(r.x + textWidthInches(r.font, QString::fromStdString(r.text)), 8.25)
+                    << r.text;
+            }
+        std::string whole;
+        for (const std::string& line : t.message) whole += line;
+        EXPECT_EQ(printed, whole);
+    }
 }
 
 TEST(Statements, AnEmptyLedgerPrintsNothing) {
