@@ -36,6 +36,8 @@ inline constexpr const char* kCannotStage = "%s could not be written. Nothing wa
 inline constexpr const char* kCannotReplace = "%s could not be replaced. Nothing was restored.";
 inline constexpr const char* kRestoreQuestion =
     "The tables, indexes and memo files in %s will be replaced with those in %s.\r\nContinue?";
+inline constexpr const char* kBackupWritten = "The backup %s was written.";
+inline constexpr const char* kRestored = "The tables of %s were restored from %s.";
 inline constexpr const char* kCannotWrite = "The backup %s could not be written.";
 inline constexpr const char* kNothingToBackUp = "%s holds no tables to back up.";
 inline constexpr const char* kOverTable =

@@ -7,6 +7,7 @@
 #include "app/main/frm_main.h"
 #include "platform/core/command_line.h"
 #include "platform/paths/settings_location.h"
+#include "platform/ui/program_name.h"
 #include "platform/ui/user_dialogs.h"
 
 namespace {
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     if (asked != cli::Asked::Nothing) return cli::answer(asked, "claimdesk", kUsage);
     QApplication app(argc, argv);
     QApplication::setApplicationName("claimdesk");
-    QApplication::setApplicationDisplayName("Telvora Claimdesk");
+    // Not the platform's display name, which would end every dialog's title too.
+    ui::setProgramName("Telvora Claimdesk");
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         paths::initSettings(args);
