@@ -155,15 +155,13 @@ void StartInvoices(BillingContext& b) {
         BatchLiensRun run(b, date);
         // Lines that an earlier run of the day left pending are billed now, even when every
         // order already had its line.
-        run.run();
+        const int considered = run.run();
         const size_t lines = PendingLines(b.docs.data.tbDetail).size();
-        if (lines == 0) {
+        if (considered == 0 && lines == 0) {
             ui::information("There were no invoices Generated. ");
             return;
         }
         RunInvoices(b, request.copies, request.messageLines);
-        // The run ends with a word, as it does when there was nothing to bill.
-        ui::information(ui::fromAnsi("Batch Liens is done: " + std::to_string(lines) +
-                                     " invoice lines were billed."));
+        if (b.billed) b.billed(lines);
     });
 }

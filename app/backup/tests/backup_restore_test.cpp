@@ -123,6 +123,11 @@ void runDialog(TMyDataModule& module) {
     runBackupRestore(nullptr, module, [] { return kToday; });
 }
 
+// What a backup says when it is done.
+QString written(const std::string& archive) {
+    return QString::fromStdString("The backup " + archive + " was written.");
+}
+
 QString restoreQuestion(const std::string& archive) {
     return QString::fromStdString(
         "The tables, indexes and memo files in Q:\\Voskard will be "
@@ -168,7 +173,8 @@ TEST(BackupRestore, ABackupHoldsEveryTableIndexAndMemoFileOfTheFolderByItsName) 
                           lastShown = dialog.findChild<QLabel*>("rzlFileName")->text();
                           return result;
                       })
-        .expectSaveFile(kProposed, QString::fromStdString(archive));
+        .expectSaveFile(kProposed, QString::fromStdString(archive))
+        .expectMessage(MessageKind::Information, written(archive));
     runDialog(*module);
 
     std::set<std::string> names;
@@ -200,7 +206,8 @@ TEST(BackupRestore, ARestoreBringsBackTheRowsAndIndexesOfTheBackup) {
     {
         ScriptedUserDialogs user;
         user.expectDialog("TfrmQorBackup", runTask(kBackup))
-            .expectSaveFile(kProposed, QString::fromStdString(archive));
+            .expectSaveFile(kProposed, QString::fromStdString(archive))
+            .expectMessage(MessageKind::Information, written(archive));
         runDialog(*module);
     }
     // An archive of older spelling: the member replaces the folder's file of that name in
@@ -222,7 +229,10 @@ TEST(BackupRestore, ARestoreBringsBackTheRowsAndIndexesOfTheBackup) {
         ScriptedUserDialogs user;
         user.expectDialog("TfrmQorBackup", runTask(kRestore))
             .expectOpenFile(QString::fromStdString(archive))
-            .expectQuestion(restoreQuestion(archive), true);
+            .expectQuestion(restoreQuestion(archive), true)
+            .expectMessage(MessageKind::Information,
+                           "The tables of Q:\\Voskard were restored from " +
+                               QString::fromStdString(archive) + ".");
         runDialog(*module);
     }
     EXPECT_EQ(snapshot(fx.dataFolder()), before);
@@ -539,7 +549,8 @@ TEST(BackupRestore, TheNextBackupRemovesWhatKilledBackupsLeft) {
     {
         ScriptedUserDialogs user;
         user.expectDialog("TfrmQorBackup", runTask(kBackup))
-            .expectSaveFile(kProposed, QString::fromStdString(archive));
+            .expectSaveFile(kProposed, QString::fromStdString(archive))
+            .expectMessage(MessageKind::Information, written(archive));
         runDialog(*module);
     }
     EXPECT_TRUE(fs::exists(archive));
