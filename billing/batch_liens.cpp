@@ -185,10 +185,13 @@ void StartInvoices(BillingContext& b) {
         BatchLiensRun run(b, date);
         // Lines that an earlier run of the day left pending are billed now, even when every
         // order already had its line.
-        if (run.run() == 0 && PendingLines(b.docs.data.tbDetail).empty()) {
+        const int considered = run.run();
+        const size_t lines = PendingLines(b.docs.data.tbDetail).size();
+        if (considered == 0 && lines == 0) {
             ui::information("There were no invoices Generated. ");
             return;
         }
         RunInvoices(b, request.copies, request.messageLines);
+        if (b.billed) b.billed(lines);
     });
 }

@@ -40,6 +40,8 @@ struct BillingContext {
     std::function<void()> allOrders;
     // The order on screen read again by its number and shown.
     std::function<void()> reloadShownOrder;
+    // Told how many invoice lines a Batch Liens run billed, once its invoices are printed.
+    std::function<void(size_t)> billed;
     std::function<TDateTime()> today = dates::Today;
     InvoiceRun invoiceRun;
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <map>
 
 #include "platform/core/exception.h"
+#include "platform/core/format_float.h"
 #include "platform/dataset/field.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
@@ -17,6 +19,8 @@ namespace {
 
 // Longer values are cut in the question, which must stay readable.
 constexpr size_t kShownLength = 40;
+// Amounts as the money boxes show them.
+constexpr const char* kMoneyShown = "$,0.00;($,0.00)";
 
 std::string shown(const std::string& value) {
     const std::string text = xbTrimBoth(value);
@@ -25,8 +29,30 @@ std::string shown(const std::string& value) {
     return "\"" + text.substr(0, kShownLength) + "...\"";
 }
 
-std::string shownValue(const TField& field) {
+std::map<std::string, std::vector<ShownColumn>>& shownTables() {
+    static std::map<std::string, std::vector<ShownColumn>> tables;
+    return tables;
+}
+
+std::string tableKey(const std::string& table) {
+    return xbUpperAscii(table.substr(0, table.find('.')));
+}
+
+// How the question shows a column of the dataset's table; nullptr for one named as stored.
+const ShownColumn* shownColumn(const TDataSet& ds, const std::string& column) {
+    const auto* table = dynamic_cast<const TXbDataSet*>(&ds);
+    if (!table) return nullptr;
+    const auto found = shownTables().find(tableKey(table->TableName()));
+    if (found == shownTables().end()) return nullptr;
+    const std::string key = xbUpperAscii(column);
+    for (const ShownColumn& c : found->second)
+        if (xbUpperAscii(c.column) == key) return &c;
+    return nullptr;
+}
+
+std::string shownValue(const TField& field, const ShownColumn* showing) {
     try {
+        if (showing && showing->money) return numbers::FormatFloat(kMoneyShown, field.AsFloat());
         return shown(field.AsString());
     } catch (const std::exception&) {
         return "(unreadable)";
@@ -34,6 +60,10 @@ std::string shownValue(const TField& field) {
 }
 
 }  // namespace
+
+void showColumnsAs(const std::string& table, std::vector<ShownColumn> columns) {
+    shownTables()[tableKey(table)] = std::move(columns);
+}
 
 std::string comparedValue(const TField& field) {
     try {
@@ -196,7 +226,7 @@ RowMerge::RowMerge(TDataSet& ds, const LoadedRow& loaded) : ds_(ds), loaded_(loa
         stored_.push_back(value);
         storedReadable_.push_back(readable);
         storedCompared_.push_back(comparedValue(f));
-        storedShown_.push_back(shownValue(f));
+        storedShown_.push_back(shownValue(f, shownColumn(ds, f.FieldName())));
     }
 }
 
@@ -222,7 +252,9 @@ void RowMerge::settle(const std::string& what) {
         }
         if (!base || stored == *base || stored == mine) continue;
         // Changed here and elsewhere, to different values.
-        clashes.push_back({f.FieldName(), shownValue(f), storedShown_[i]});
+        const ShownColumn* showing = shownColumn(ds_, f.FieldName());
+        clashes.push_back(
+            {showing ? showing->caption : f.FieldName(), shownValue(f, showing), storedShown_[i]});
         clashing.push_back(i);
     }
     if (clashes.empty() || AskingLater::keepMine(what, clashes)) return;

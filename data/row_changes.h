@@ -53,6 +53,15 @@ struct ColumnClash {
     std::string column, mine, stored;
 };
 
+// How the question shows a column of a table: by the caption of the box that shows it, and a
+// money column as that box shows amounts. A column not listed is named as stored.
+struct ShownColumn {
+    std::string column, caption;
+    bool money = false;
+};
+// Sets the columns of a table (its name without extension, any case) for every later question.
+void showColumnsAs(const std::string& table, std::vector<ShownColumn> columns);
+
 // The question that lists the clashing columns; true keeps this workstation's values.
 bool keepMineAfterClash(const std::string& what, const std::vector<ColumnClash>& clashes);
 

@@ -19,8 +19,8 @@ if [ "${1:-}" != --run ]; then
   packages+=(
     # the tests' independent readers of tables, indexes and PDF files, and their print queue
     libdbd-xbase-perl python3-dbf poppler-utils cups printer-driver-cups-pdf
-    # the tests of real windows under a virtual X server
-    xvfb xdotool
+    # the tests of real windows under a virtual X server, some with a window manager
+    xvfb xdotool x11-utils openbox
     # the benchmark that times the backup against zip and unzip
     zip unzip
     # the sanitizer and fuzz builds, and the source format check

@@ -37,6 +37,8 @@ inline constexpr const char* kCannotReplace = "%s could not be replaced. Nothing
 inline constexpr const char* kRestoreQuestion =
     "Tables of %s will be replaced, with their indexes and memo files, by those in "
     "%s.\r\n\r\nReplaced: %s\r\n\r\nLeft as they are: %s\r\n\r\nContinue?";
+inline constexpr const char* kBackupWritten = "The backup %s was written.";
+inline constexpr const char* kRestored = "The tables of %s were restored from %s.";
 inline constexpr const char* kCannotWrite = "The backup %s could not be written.";
 inline constexpr const char* kNothingToBackUp = "%s holds no tables to back up.";
 inline constexpr const char* kOverTable =

@@ -142,6 +142,12 @@ void TfrmQorBackup::btOkClick() {
     btOk->hide();
     // The folder read at activation, not what may have been typed into the boxes since.
     const std::string folder = paths::mapWindowsPath(drive_ + ":" + path_ + "\\");
+    // What the run did, said once the tables are open again.
+    const std::string done = runTask(folder);
+    if (!done.empty()) ui::information(QString::fromStdString(done));
+}
+
+std::string TfrmQorBackup::runTask(const std::string& folder) {
     dataModule_.CloseDatabases();
     OnExit reopen{[this] {
         showWork(false);
@@ -165,22 +171,22 @@ void TfrmQorBackup::btOkClick() {
     };
     try {
         const ui::LongRun longRun;
-        if (cbTask->currentIndex() == 0)
-            runBackup(folder, progress);
-        else
-            runRestore(folder, progress);
+        if (cbTask->currentIndex() == 0) return runBackup(folder, progress);
+        return runRestore(folder, progress);
     } catch (const std::exception& e) {
         // The tables are closed: the message comes before they open again.
         showWork(false);
         ui::error(QString::fromStdString(e.what()));
     }
+    return "";
 }
 
-void TfrmQorBackup::runBackup(const std::string& folder, const backup::ArchiveProgress& progress) {
+std::string TfrmQorBackup::runBackup(const std::string& folder,
+                                     const backup::ArchiveProgress& progress) {
     const QString proposed = QString::fromStdString(backup::proposedBackupName(today_()));
     const QString archive =
         ui::userDialogs().saveFileName(kSaveTitle, proposed, kArchiveFilter, kDefaultSuffix);
-    if (archive.isEmpty()) return;
+    if (archive.isEmpty()) return "";
     showWork(true);
     const std::vector<std::string> names = backup::listTableFiles(folder);
     if (names.empty())
@@ -188,21 +194,24 @@ void TfrmQorBackup::runBackup(const std::string& folder, const backup::ArchivePr
     backup::ExclusiveFiles files(folder, names);
     backup::clearLeftovers(folder, archive.toStdString());
     backup::writeBackupArchive(files, archive.toStdString(), progress);
+    return FillPlaceholders(backup::msg::kBackupWritten, {archive.toStdString()});
 }
 
-void TfrmQorBackup::runRestore(const std::string& folder, const backup::ArchiveProgress& progress) {
+std::string TfrmQorBackup::runRestore(const std::string& folder,
+                                      const backup::ArchiveProgress& progress) {
     const QString archive =
         ui::userDialogs().openFileName({}, QString::fromStdString(folder), kArchiveFilter);
-    if (archive.isEmpty()) return;
+    if (archive.isEmpty()) return "";
     backup::RestoreArchive members(archive.toStdString(), folder);
     const std::string question =
         backup::RestoreQuestion(drive_ + ":" + path_, archive.toStdString(), members.members(),
                                 backup::listTableFiles(folder));
-    if (!ui::askYesNo(QString::fromStdString(question))) return;
+    if (!ui::askYesNo(QString::fromStdString(question))) return "";
     showWork(true);
     backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
     backup::clearLeftovers(folder);
     members.restoreInto(progress);
+    return FillPlaceholders(backup::msg::kRestored, {drive_ + ":" + path_, archive.toStdString()});
 }
 
 void TfrmQorBackup::showWork(bool on) {

@@ -53,8 +53,11 @@ class TfrmQorBackup : public QDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void runBackup(const std::string& folder, const backup::ArchiveProgress& progress);
-    void runRestore(const std::string& folder, const backup::ArchiveProgress& progress);
+    // The task chosen, with the tables closed meanwhile; what it did, or empty.
+    std::string runTask(const std::string& folder);
+    // Each returns what it did; empty when the user stopped it.
+    std::string runBackup(const std::string& folder, const backup::ArchiveProgress& progress);
+    std::string runRestore(const std::string& folder, const backup::ArchiveProgress& progress);
     void showWork(bool on);
     // Lets the window repaint without taking user input, a few times a second at most
     // unless `now`.

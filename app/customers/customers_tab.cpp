@@ -16,8 +16,11 @@
 #include "app/nav_buttons.h"
 #include "platform/ui/named.h"
 #include "platform/ui/upper_case.h"
+#include "platform/ui/whole_text.h"
 
 namespace {
+
+constexpr int kCityShown = 20;
 
 QLineEdit* plainEdit(QWidget* owner, const char* name, int maxLength) {
     auto* edit = ui::named(new QLineEdit(owner), name);
@@ -57,6 +60,8 @@ TCustomersTab::TCustomersTab(QWidget* owner) : QWidget(owner) {
     edCusCode = ui::upperCaseEdit(info, "edCusCode", 10);
     edCstAddress = ui::upperCaseEdit(info, "edCstAddress", 40);
     edCstCity = ui::upperCaseEdit(info, "edCstCity", 30);
+    // A city's name is shown whole up to twenty letters; longer ones scroll.
+    edCstCity->setMinimumWidth(ui::widthForCharacters(edCstCity, kCityShown));
     edCstZip = plainEdit(info, "edCstZip", 10);
     QStringList counties;
     for (const std::string& name : countyNames()) counties << QString::fromStdString(name);
@@ -72,6 +77,7 @@ TCustomersTab::TCustomersTab(QWidget* owner) : QWidget(owner) {
     auto* sale = new QGroupBox("Sale Address", this);
     edCstMAddress = ui::upperCaseEdit(sale, "edCstMAddress", 40);
     edCstMCity = ui::upperCaseEdit(sale, "edCstMCity", 30);
+    edCstMCity->setMinimumWidth(ui::widthForCharacters(edCstMCity, kCityShown));
     edCstMZip = plainEdit(sale, "edCstMZip", 10);
     cbSaleDay =
         dropDown(sale, "cbSaleDay",

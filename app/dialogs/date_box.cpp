@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <QStyle>
+#include <utility>
 
 #include "app/print/dialog_dates.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
 
 TDateBox::TDateBox(QWidget* owner) : QLineEdit(owner) {
@@ -59,4 +63,31 @@ void TDateBox::popupCalendar() {
     calendar_->setCurrentPage(day.year(), day.month());
     calendar_->move(mapToGlobal(QPoint(0, height())));
     calendar_->show();
+}
+
+void TDateBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    clickedIn_ = event->reason() == Qt::MouseFocusReason;
+}
+
+void TDateBox::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    const bool focusCame = std::exchange(clickedIn_, false);
+    if (event->button() != Qt::LeftButton || hasSelectedText()) return;
+    const qsizetype firstBlank = displayText().indexOf('_');
+    if (focusCame)
+        setCursorPosition(0);
+    else if (firstBlank >= 0 && cursorPosition() > firstBlank)
+        setCursorPosition(static_cast<int>(firstBlank));
+}
+
+bool TDateBox::checkShown(QWidget* dialog, bool emptyAllowed) {
+    for (TDateBox* box : dialog->findChildren<TDateBox*>()) {
+        if (!box->isVisibleTo(dialog) || box->date().isValid()) continue;
+        if (emptyAllowed && box->typedText().empty()) continue;
+        box->setFocus();
+        ui::error(ui::fromAnsi("'" + box->typedText() + "' is not a valid date"));
+        return false;
+    }
+    return true;
 }

@@ -28,6 +28,18 @@ class TDateBox : public QLineEdit {
     // Opens the calendar; the day picked goes into the box.
     void popupCalendar();
 
+    // Checks the shown date boxes of a dialog; on one without a day it says so, puts the focus
+    // into it and returns false. Empty boxes pass where the dialog takes no date.
+    static bool checkShown(QWidget* dialog, bool emptyAllowed = false);
+
+  protected:
+    // A click that brings the focus into the box puts the cursor at its start, as Tab does, so
+    // typing fills (or overwrites) the box from there; a later click into its blank places puts
+    // the cursor on the first of them.
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
   private:
+    bool clickedIn_ = false;  // the focus came with the press being handled
     QCalendarWidget* calendar_ = nullptr;
 };

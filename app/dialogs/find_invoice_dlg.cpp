@@ -14,7 +14,9 @@
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
 
-TFindInvoiceDlg::TFindInvoiceDlg(QWidget* owner) : QDialog(owner) {
+TFindInvoiceDlg::TFindInvoiceDlg(QWidget* owner) : TDatedDialog(owner) {
+    // The run asks for a date that was not typed.
+    emptyDatesAllowed_ = true;
     setObjectName("FindInvoiceDlg");
     setWindowTitle("Find Invoice");
     Label1 = ui::named(new QLabel("Enter an Invoice Number:", this), "Label1");
@@ -66,7 +68,6 @@ void TFindInvoiceDlg::dateOnly() {
     form_->setRowVisible(edCopies, false);
     messageLabel_->hide();
     edInvMessage->hide();
-    resize(190, 140);
 }
 
 void TFindInvoiceDlg::messageOnly(const QString& caption) {

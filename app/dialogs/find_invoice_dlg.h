@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/dialogs/dated_dialog.h"
 
 struct InvoiceRequest;
 class TDateBox;
@@ -13,7 +13,7 @@ class QSpinBox;
 
 // "Find Invoice": an invoice number, or the mailing date, copies and message of an invoice
 // run; each caller hides what it does not ask for.
-class TFindInvoiceDlg : public QDialog {
+class TFindInvoiceDlg : public TDatedDialog {
     Q_OBJECT
 
   public:

@@ -37,9 +37,5 @@ void TfrmEnterDate::FormCreate() { RzDateTimeEdit1->setDate(dateOfDay(clock_()))
 TDateTime TfrmEnterDate::date() const { return dayOfDate(RzDateTimeEdit1->date()); }
 
 void TfrmEnterDate::accept() {
-    if (!RzDateTimeEdit1->date().isValid()) {
-        ui::error(ui::fromAnsi("'" + RzDateTimeEdit1->typedText() + "' is not a valid date"));
-        return;
-    }
-    QDialog::accept();
+    if (TDateBox::checkShown(this)) QDialog::accept();
 }

@@ -1,7 +1,6 @@
 #include "app/dmv/report_dialogs.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -9,30 +8,31 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/dialogs/date_box.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dialog_buttons.h"
 #include "platform/ui/named.h"
 
-TfrmKSRRpt::TfrmKSRRpt(QWidget* owner) : QDialog(owner) {
+TfrmKSRRpt::TfrmKSRRpt(QWidget* owner) : TDatedDialog(owner) {
     setObjectName("frmKSRRpt");
     setWindowTitle("Motor Vehicle Report (KSR)");
-    edReqDate = ui::named(new QDateEdit(QDate::currentDate(), this), "edReqDate");
-    edReqDate->setCalendarPopup(true);
-    edReqDate->setDisplayFormat("MM/dd/yyyy");
-    auto* ok = ui::named(new QPushButton("OK", this), "btnOK");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    edReqDate = ui::named(new TDateBox(this), "edReqDate");
+    edReqDate->setDate(QDate::currentDate());
+    QDialogButtonBox* buttons = ui::okCancelButtons(this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
+    auto* form = new QFormLayout;
+    form->addRow("Date of the Answers:", edReqDate);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(edReqDate);
-    layout->addWidget(ok);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
 }
 
-TfrmReqLog::TfrmReqLog(QWidget* owner) : QDialog(owner) {
+TfrmReqLog::TfrmReqLog(QWidget* owner) : TDatedDialog(owner) {
+    // Without a date the log lists what its check box chooses.
+    emptyDatesAllowed_ = true;
     setObjectName("frmReqLog");
     setWindowTitle("Vehicle Request Log");
-    meReqDate = ui::named(new QLineEdit(this), "meReqDate");
-    // Each place takes a digit or stays blank; the slashes are kept in the text.
-    meReqDate->setInputMask("00/00/0000;_");
+    meReqDate = ui::named(new TDateBox(this), "meReqDate");
     ckUntransmitted = ui::named(new QCheckBox("Untransmitted Records", this), "ckUntransmitted");
     QDialogButtonBox* buttons = ui::okCancelButtons(this);
     auto* form = new QFormLayout;

@@ -3,25 +3,26 @@
 #include <QDialog>
 #include <QWidget>
 
+#include "app/dialogs/dated_dialog.h"
+
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // "Motor Vehicle Report (KSR)": the date of the DMV answers to print. OK accepts; closing the
 // window any other way cancels.
-class TfrmKSRRpt : public QDialog {
+class TfrmKSRRpt : public TDatedDialog {
     Q_OBJECT
 
   public:
     explicit TfrmKSRRpt(QWidget* owner = nullptr);
-    QDateEdit* edReqDate;
+    TDateBox* edReqDate;
 };
 
 // "Vehicle Request Log": the request date as typed into a masked box, or the untransmitted
 // orders.
-class TfrmReqLog : public QDialog {
+class TfrmReqLog : public TDatedDialog {
     Q_OBJECT
 
   public:

@@ -72,7 +72,14 @@ void runBilling(MainWindowAccess& frm, void (*command)(BillingContext&), bool da
 void bindBillingHandlers(MainWindowAccess& frm) {
     frm.Handlers.bind("Batch1Click", [&frm] {
         frm.Handlers.call("RtnAll");
-        runBilling(frm, StartInvoices);
+        runBilling(frm, [](BillingContext& b) {
+            // The run ends with a word, as it does when there was nothing to bill.
+            b.billed = [](size_t lines) {
+                ui::information(ui::fromAnsi("Batch Liens is done: " + std::to_string(lines) +
+                                             " invoice lines were billed."));
+            };
+            StartInvoices(b);
+        });
     });
     frm.Handlers.bind("CancelLongLien1Click", [&frm] { runBilling(frm, CancelLongLien); });
     frm.Handlers.bind("BillCanceledLiens1Click", [&frm] { runBilling(frm, BillCanceledLiens); });

@@ -1,6 +1,5 @@
 #include "app/invoicing/frm_invoice_reprint.h"
 
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -18,12 +17,10 @@ const QDate kDayZero(1899, 12, 30);
 }  // namespace
 
 TfrmInvoiceReprint::TfrmInvoiceReprint(QWidget* owner, TDateTime today, int highest)
-    : QDialog(owner) {
+    : TDatedDialog(owner) {
     setObjectName("frmInvoiceReprint");
     setWindowTitle("Invoice Reprint Settings");
-    dtInvDate = named(new QDateEdit(this), "dtInvDate");
-    dtInvDate->setDisplayFormat("MM/dd/yyyy");
-    dtInvDate->setCalendarPopup(true);
+    dtInvDate = named(new TDateBox(this), "dtInvDate");
     dtInvDate->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(today))));
     edStartingInvNo = named(new QLineEdit("1000", this), "edStartingInvNo");
     edEndingInvNo = named(new QLineEdit(QString::number(highest), this), "edEndingInvNo");

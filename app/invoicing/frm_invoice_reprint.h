@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QDialog>
-
+#include "app/dialogs/dated_dialog.h"
 #include "platform/core/date_format.h"
 
-class QDateEdit;
 class QLineEdit;
 
 // "Invoice Reprint Settings": the invoice date and the range of invoice numbers to print
 // again.
-class TfrmInvoiceReprint : public QDialog {
+class TfrmInvoiceReprint : public TDatedDialog {
     Q_OBJECT
 
   public:
@@ -18,6 +16,6 @@ class TfrmInvoiceReprint : public QDialog {
 
     TDateTime invoiceDate() const;
 
-    QDateEdit* dtInvDate;
+    TDateBox* dtInvDate;
     QLineEdit *edStartingInvNo, *edEndingInvNo;
 };

@@ -1,6 +1,5 @@
 #include "app/mail_log/frm_mail_log_edit.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -26,7 +25,9 @@ QPushButton* glyphButton(QWidget* parent, const char* name, const char* hint,
 }  // namespace
 
 TfrmMailLogEdit::TfrmMailLogEdit(QWidget* parent)
-    : QDialog(parent), mailLog_(std::make_unique<TMailLog>()) {
+    : TDatedDialog(parent), mailLog_(std::make_unique<TMailLog>()) {
+    // A page may have no mailing date.
+    emptyDatesAllowed_ = true;
     setObjectName("frmMailLogEdit");
     setWindowTitle("Edit Mail Log");
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
 
+#include "app/dialogs/dated_dialog.h"
 #include "app/mail_log/page_fields.h"
 
 class QPushButton;
@@ -12,7 +12,7 @@ class TMailLog;
 // one row of MAILLOGS.DBF at a time. The navigation buttons move tbMailLog and load the row
 // into the dialog's own page object (which rewrites the scratch picture); the caller saves to
 // the row the dialog leaves the table on.
-class TfrmMailLogEdit : public QDialog {
+class TfrmMailLogEdit : public TDatedDialog {
     Q_OBJECT
   public:
     explicit TfrmMailLogEdit(QWidget* parent = nullptr);
@@ -25,7 +25,7 @@ class TfrmMailLogEdit : public QDialog {
     QLineEdit* edRecNo;
     QLineEdit* edCertNo;
     QLineEdit* edPageNo;
-    QDateEdit* edMailed;
+    TDateBox* edMailed;
     QPushButton* btnFirst;
     QPushButton* btnPrior;
     QPushButton* btnNext;

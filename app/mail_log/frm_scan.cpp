@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "app/dialogs/date_box.h"
 #include "app/mail_log/mail_log_pages.h"
 #include "data/mail_log.h"
 #include "data/text_helpers.h"

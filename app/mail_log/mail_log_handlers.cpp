@@ -41,7 +41,10 @@ void btnMailLogClick(MainWindowAccess& frm) {
 // leaves the table on.
 void editMailLog() {
     TXbDataSet& logs = dataModule().tbMailLog;
-    if (logs.IsEmpty()) return;
+    if (logs.IsEmpty()) {
+        ui::information(maillog::kNoPages);
+        return;
+    }
     TMailLog log;
     TfrmMailLogEdit dialog;
     if (!reportingErrors([&] { log.LoadByRecNo(logs.RecNo()); })) return;

@@ -17,6 +17,7 @@ namespace maillog {
 constexpr int kScanDpi = 200;
 constexpr const char* kNoCertNumber = "<Enter Cert Number>";
 constexpr const char* kNeedCertNumber = "You must supply a Certified Number";
+constexpr const char* kNoPages = "The mail log holds no pages yet.";
 constexpr const char* kEndBelowStart =
     "Ending Order Number must not be lower than the begining Order Number";
 constexpr const char* kViewerPrintTitle = "Mail Log Image";

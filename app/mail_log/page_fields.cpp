@@ -1,10 +1,10 @@
 #include "app/mail_log/page_fields.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <cmath>
 
+#include "app/dialogs/date_box.h"
 #include "data/mail_log.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
@@ -22,15 +22,11 @@ constexpr int kPageNoLength = 2;  // MAILLOGS.DBF PAGE
 PageFields PageFields::addTo(QFormLayout* form, QWidget* parent) {
     PageFields f{ui::named(new QLineEdit(parent), "edCertNo"),
                  ui::named(new QLineEdit(parent), "edPageNo"),
-                 ui::named(new QDateEdit(parent), "edMailed")};
+                 ui::named(new TDateBox(parent), "edMailed")};
     f.edCertNo->setMaxLength(kCertNoLength);
     f.edCertNo->setMinimumWidth(
         f.edCertNo->fontMetrics().horizontalAdvance(QString(kCertNoLength + 2, '0')));
     f.edPageNo->setMaxLength(kPageNoLength);
-    f.edMailed->setDisplayFormat("MM/dd/yyyy");
-    f.edMailed->setCalendarPopup(true);
-    f.edMailed->setMinimumDate(kDayZero);
-    f.edMailed->setSpecialValueText(" ");
     form->addRow("Cert Number:", f.edCertNo);
     form->addRow("Page Number:", f.edPageNo);
     form->addRow("Mailed:", f.edMailed);
@@ -42,14 +38,15 @@ std::string PageFields::certNo() const { return ui::toAnsi(edCertNo->text()); }
 std::string PageFields::pageNo() const { return ui::toAnsi(edPageNo->text()); }
 
 TDateTime PageFields::mailed() const {
-    return static_cast<double>(kDayZero.daysTo(edMailed->date()));
+    const QDate day = edMailed->date();
+    return day.isValid() ? static_cast<double>(kDayZero.daysTo(day)) : 0;
 }
 
 void PageFields::show(const std::string& certNo, const std::string& pageNo, TDateTime mailed) {
     edCertNo->setText(ui::fromAnsi(certNo));
     edPageNo->setText(ui::fromAnsi(pageNo));
     const double day = std::floor(mailed);
-    edMailed->setDate(day >= 1 ? kDayZero.addDays(static_cast<qint64>(day)) : kDayZero);
+    edMailed->setDate(day >= 1 ? kDayZero.addDays(static_cast<qint64>(day)) : QDate());
 }
 
 void PageFields::copyTo(TMailLog& log) const {

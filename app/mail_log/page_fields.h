@@ -5,7 +5,7 @@
 
 #include "platform/core/date_format.h"
 
-class QDateEdit;
+class TDateBox;
 class QFormLayout;
 class QLineEdit;
 class QWidget;
@@ -16,7 +16,7 @@ class TMailLog;
 struct PageFields {
     QLineEdit* edCertNo;
     QLineEdit* edPageNo;
-    QDateEdit* edMailed;
+    TDateBox* edMailed;
 
     // Makes the boxes, named as above, as rows of `form`.
     static PageFields addTo(QFormLayout* form, QWidget* parent);

@@ -9,13 +9,15 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/ui/program_name.h"
+
 TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner) {
     setObjectName("frmAbout");
     setWindowTitle("About");
 
     auto* picture = new QLabel(this);
     picture->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(48, 48));
-    ProductName = new QLabel(QApplication::applicationDisplayName(), this);
+    ProductName = new QLabel(ui::programName(), this);
     ProductName->setObjectName("ProductName");
     Version = new QLabel(this);
     Version->setObjectName("Version");

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStackedWidget>
 #include <algorithm>
 
@@ -61,6 +60,8 @@
 #include "dmv/merge_dmv_data.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/fit_on_screen.h"
+#include "platform/ui/program_name.h"
 #include "platform/ui/user_dialogs.h"
 
 namespace {
@@ -72,7 +73,7 @@ constexpr int kEnvironmentDelayMs = 500;
 
 TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
     setObjectName("frmMain");
-    setWindowTitle("Voskard Agent");
+    setWindowTitle(ui::titleWithProgramName("Voskard Agent"));
     resize(1272, 740);
     setMinimumSize(720, 466);
     setMaximumSize(1280, 747);
@@ -178,29 +179,44 @@ void TfrmMain::buildPages() {
     setCentralWidget(central);
 }
 
+void TfrmMain::showTablesAfresh() {
+    // The parties' key range is read afresh, not kept.
+    try {
+        dm().tbSingleRLIs.ApplyKeyRange("", "");
+        refreshPage(shownPage_);
+    } catch (const std::exception& e) {
+        ui::error(ui::fromAnsi(e.what()));
+    }
+}
+
 void TfrmMain::bindHandlers() {
     bindOrdersHandlers(*this);
     bindNewOrderHandlers(*this);
     bindESheetHandlers(*this);
     Handlers.bind("Exit1Click", [this] { Exit1Click(); });
     Handlers.bind("About1Click", [this] { About1Click(); });
-    Handlers.bind("BackupRestore1Click", [this] { runBackupRestore(this, dm()); });
+    Handlers.bind("BackupRestore1Click", [this] {
+        runBackupRestore(this, dm());
+        // A restore replaced every table: the tab shown reads its rows again.
+        showTablesAfresh();
+    });
     Handlers.bind("MergeDMVData1Click", [this] {
         {
             StatusBarDisplay display(*msStatusBar1);
             MergeDMVData1Click(this, dm(), settingsFile_, dmvx::systemClock(), &display);
         }
         // The merge wrote the parties and DMV record of the order on screen behind its tab,
-        // through datasets of its own; the parties' key range is read afresh, not kept.
-        try {
-            dm().tbSingleRLIs.ApplyKeyRange("", "");
-            // An edited order stays as typed: its save keeps what the merge stored.
-            if (OrderChanged && shownPage_ == pgOrders)
+        // through datasets of its own; an edited order stays as typed (its save keeps what the
+        // merge stored) and only its parties are read again.
+        if (OrderChanged && shownPage_ == pgOrders) {
+            try {
+                dm().tbSingleRLIs.ApplyKeyRange("", "");
                 GetRLIDetail();
-            else
-                refreshPage(shownPage_);
-        } catch (const std::exception& e) {
-            ui::error(ui::fromAnsi(e.what()));
+            } catch (const std::exception& e) {
+                ui::error(ui::fromAnsi(e.what()));
+            }
+        } else {
+            showTablesAfresh();
         }
     });
     bindTransmitHandlers(*this);
@@ -285,12 +301,8 @@ void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
-    // A screen smaller than the window's size gets a window that fits on it.
-    if (const QScreen* shownOn = screen()) {
-        const QSize room = shownOn->availableGeometry().size() - (frameGeometry().size() - size());
-        if (width() > room.width() || height() > room.height())
-            resize(std::min(width(), room.width()), std::min(height(), room.height()));
-    }
+    // A screen smaller than the window's size gets a window that fits on it with its frame.
+    ui::fitOnScreen(*this);
     // The bar sets its panes' widths when it is first shown; the clock's text must fit the
     // screen's font.
     fitStatusPane(msStatusBar1->ClockStatus, "00/00/0000 00:00:00");

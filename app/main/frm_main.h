@@ -166,6 +166,10 @@ class TfrmMain : public QMainWindow, public MainWindowAccess {
     void tellMissingForms();
     // Tells in the status bar which file a print job was written to.
     void showPrintedFile(const std::string& file);
+    // The shown tab reads its rows again, after a run that wrote the tables behind it.
+    void showTablesAfresh();
+    // Whether the status bar names the file the last print went to: it stays until the next.
+    bool showsPrintedFile() const;
 
     std::unique_ptr<TMyDataModule> ownDataModule_;
     std::unique_ptr<TReportPrinter> ownPrinter_;

@@ -34,7 +34,7 @@ void TfrmMain::UpdateMoney() {
     GetRLIDetail();
     SaveEnvironment(CurrentOrder->Order);
     OrderChanged = false;
-    msStatusBar1->ModePane->setCaption(ui::fromAnsi(DataFolderText));
+    if (!showsPrintedFile()) msStatusBar1->ModePane->setCaption(ui::fromAnsi(DataFolderText));
 }
 
 void TfrmMain::GetCustomer() { tsOrders->showCustomer(*CurrentOrder); }
@@ -130,7 +130,7 @@ bool TfrmMain::SaveRecord() {
         return false;
     }
 
-    std::string failure;
+    std::string failure, faultBox;
     {
         ui::BusyCursor busy;
         // Paint the status, but take no input: a second click must not start another save.
@@ -144,7 +144,7 @@ bool TfrmMain::SaveRecord() {
             shown = CurrentOrder->loadedRow();
         }
         const OrderFormProblem problem =
-            takeOrderForm(form, *CurrentOrder, AddingOrder, UserName, dates::Today());
+            takeOrderForm(form, *CurrentOrder, AddingOrder, UserName, dates::Today(), &faultBox);
         if (problem != OrderFormProblem::None) {
             // Nothing was written: the boxes keep what was typed.
             failure = orderFormProblemText(problem, form);
@@ -179,6 +179,8 @@ bool TfrmMain::SaveRecord() {
     idle();
     if (failure.empty()) return true;
     ui::error(ui::fromAnsi(failure));
+    // The user is taken to the box to mend.
+    if (QLineEdit* box = faultBox.empty() ? nullptr : tsOrders->textBox(faultBox)) box->setFocus();
     return false;
 }
 

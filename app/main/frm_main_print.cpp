@@ -14,13 +14,21 @@
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 
+namespace {
+const QString kPrintedTo = QStringLiteral("Printed to ");
+}  // namespace
+
 TReportPrinter& TfrmMain::printer() const {
     if (!ReportPrinter) throw Exception("There is no report printer");
     return *ReportPrinter;
 }
 
+bool TfrmMain::showsPrintedFile() const {
+    return msStatusBar1->ModePane->Caption().startsWith(kPrintedTo);
+}
+
 void TfrmMain::showPrintedFile(const std::string& file) {
-    const QString text = "Printed to " + QString::fromStdString(file);
+    const QString text = kPrintedTo + QString::fromStdString(file);
     msStatusBar1->ModePane->setCaption(text);
     fitStatusPane(msStatusBar1->ModePane, text);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/command_line.h"
 #include "platform/paths/settings_location.h"
 #include "platform/ui/display_start.h"
+#include "platform/ui/program_name.h"
 #include "platform/ui/user_dialogs.h"
 
 namespace {
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
     const auto app = ui::startApplication(argc, argv, "claimdesk");
     if (!app) return 1;
     QApplication::setApplicationName("claimdesk");
-    QApplication::setApplicationDisplayName("Telvora Claimdesk");
+    // Not the platform's display name, which would end every dialog's title too.
+    ui::setProgramName("Telvora Claimdesk");
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         paths::initSettings(args);

@@ -231,23 +231,44 @@ std::string orderFormProblemText(OrderFormProblem problem, const OrderForm& form
     return "";
 }
 
+namespace {
+std::string boxName(std::string OrderForm::*member) {
+    for (const OrderTextBox& b : orderTextBoxes())
+        if (b.member == member) return b.name;
+    return "";
+}
+}  // namespace
+
+bool isOrderNumberBox(const OrderTextBox& box) {
+    for (const auto& number : kNumbers)
+        if (number.first == box.member) return true;
+    return false;
+}
+
 OrderFormProblem takeOrderForm(const OrderForm& f, TOrder& order, bool adding,
-                               const std::string& userName, TDateTime today) {
+                               const std::string& userName, TDateTime today,
+                               std::string* faultBox) {
+    const auto fault = [faultBox](std::string OrderForm::*box, OrderFormProblem problem) {
+        if (faultBox) *faultBox = boxName(box);
+        return problem;
+    };
     TOrder o = order;
     if (adding) o.Clear();
     // Every date and number is read before anything is taken.
     for (const auto& [box, member] : kDates) {
-        const std::string* text = &(f.*box);
         // An empty stored date is the possession date.
-        if (member == &TOrder::FDT && IsBlank(f.edStored)) text = &f.edPossDate;
+        std::string OrderForm::*shown = box;
+        if (member == &TOrder::FDT && IsBlank(f.edStored)) shown = &OrderForm::edPossDate;
+        const std::string* text = &(f.*shown);
         if (member == &TOrder::Date && IsBlank(*text))
             o.Date = today;
         else if (!dateOf(*text, o.*member))
-            return OrderFormProblem::Date;
+            return fault(shown, OrderFormProblem::Date);
     }
     for (const auto& [box, member] : kNumbers)
-        if (!wholeOf(f.*box, o.*member)) return OrderFormProblem::Number;
-    if (!codeRefusal(f.edCustomer).empty()) return OrderFormProblem::Code;
+        if (!wholeOf(f.*box, o.*member)) return fault(box, OrderFormProblem::Number);
+    if (!codeRefusal(f.edCustomer).empty())
+        return fault(&OrderForm::edCustomer, OrderFormProblem::Code);
     for (const auto& [box, member] : kTexts) o.*member = f.*box;
     for (const auto& [box, member] : kMoney) o.*member = f.*box;
     for (const auto& [box, member] : kFlags) o.*member = f.*box;

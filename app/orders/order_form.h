@@ -70,8 +70,13 @@ std::string orderFormProblemText(OrderFormProblem problem, const OrderForm& form
 // date box is day 0, an empty order date today; an empty stored date takes the possession date;
 // numbers take their whole part; CASENO becomes `userName`. A box that holds no date or no
 // number leaves `order` exactly as it was and names the problem.
+// `faultBox`, when given, receives the name of the box at fault.
 OrderFormProblem takeOrderForm(const OrderForm& form, TOrder& order, bool adding,
-                               const std::string& userName, TDateTime today);
+                               const std::string& userName, TDateTime today,
+                               std::string* faultBox = nullptr);
+
+// A box that holds a whole number: it takes digits and a leading minus only.
+bool isOrderNumberBox(const OrderTextBox& box);
 
 // An order number typed in a box, as the platform converts it: EConvertError for a text that is
 // no whole number.

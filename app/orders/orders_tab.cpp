@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -24,11 +25,13 @@
 #include "app/party_grid.h"
 #include "app/reported.h"
 #include "data/order.h"
+#include "data/row_changes.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/field.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/upper_case.h"
+#include "platform/ui/whole_text.h"
 
 namespace {
 
@@ -73,6 +76,9 @@ const BarButton kBarButtons[] = {
     {"btnOrdReset", "Reset for Print", "Reset Record for Print", "btnOrdResetClick"},
 };
 
+// What a number box takes: its columns hold whole numbers.
+const QRegularExpression kWholeNumber(QStringLiteral("-?[0-9]*"));
+
 const std::pair<const char*, const char*> kCheckCaptions[] = {
     {"cbNoEng", "No Engine"},
     {"cbSSF", "Self Storage Facility"},
@@ -82,10 +88,69 @@ const std::pair<const char*, const char*> kCheckCaptions[] = {
 
 using Rows = std::vector<std::vector<std::pair<const char*, const char*>>>;
 
+// The columns of JOB.DBF as the question about a change made on two workstations names them:
+// by the captions of the boxes above.
+std::vector<rec::ShownColumn> orderColumnCaptions() {
+    return {{"ORDER", "OrderNo"},
+            {"DATE", "Date"},
+            {"CUSTOMER", "Cust"},
+            {"COLOR", "CRef"},
+            {"RECON", "Pd", true},
+            {"DATEIN", "P.Dt"},
+            {"FDT", "Std"},
+            {"REQUEST", "RqDt"},
+            {"REQTIME", "RqDt Time"},
+            {"AGENCY", "Auth"},
+            {"HOLD", "Lien Type"},
+            {"TYPE", "No Engine"},
+            {"LTTR", "Self Storage Facility"},
+            {"TOWING", "Tow", true},
+            {"RATE", "Rate", true},
+            {"LABOR", "Repairs", true},
+            {"OTHER3", "Lien Fee", true},
+            {"OTHER1", "STD", true},
+            {"OTHER2", "Other", true},
+            {"YEAR", "YR"},
+            {"MAKE", "Make"},
+            {"MODEL", "Model"},
+            {"BODY", "Bd"},
+            {"LIC", "LIC"},
+            {"STATE", "State"},
+            {"VIN", "VIN"},
+            {"ENGNO", "ENG"},
+            {"MILE", "Odo"},
+            {"EXP", "Expires"},
+            {"TSTATUS", "Length"},
+            {"EXPDATE", "Ksr"},
+            {"RERUN", "#KSR"},
+            {"REQNO", "Cntrl#"},
+            {"RLI", "RLI"},
+            {"DAYS", "ReDo"},
+            {"KSROFFSET", "Last.Er"},
+            {"FORM1", "Printed"},
+            {"DMV2", "Cert"},
+            {"DMV3", "Page"},
+            {"LIEN", "Lien Date"},
+            {"SALE", "Sale"},
+            {"BILLED", "Billed"},
+            {"INSTR1", "Towed From"},
+            {"INSTR2", "Towed From (2)"},
+            {"INSTR3", "Towed From (3)"},
+            {"INSTR", "Facts"},
+            {"COMMENTS", "Comments"},
+            {"TOWTYPE", "Tow Type"},
+            {"CASENO", "Last"},
+            {"APPDATE", "Last Date"},
+            {"ACCT", "Entered"},
+            {"FACTS", "Notes"},
+            {"LETTER", "Suppress OS DMV"}};
+}
+
 }  // namespace
 
 TOrdersTab::TOrdersTab(QWidget* owner) : QWidget(owner) {
     setObjectName("tsOrders");
+    rec::showColumnsAs("JOB", orderColumnCaptions());
 
     QGroupBox* info =
         makeGroup("Order Information", {{{"OrderNo:", "edOrderNo"}, {"Date:", "edOrdDate"}},
@@ -244,6 +309,9 @@ QWidget* TOrdersTab::makeControl(QWidget* owner, const std::string& name) {
         edit->setObjectName(b.name);
         if (b.maxLength) edit->setMaxLength(b.maxLength);
         if (b.upperCase) ui::makeUpperCase(edit);
+        ui::showStartAndWhole(edit);
+        if (isOrderNumberBox(b))
+            edit->setValidator(new QRegularExpressionValidator(kWholeNumber, edit));
         edit->setReadOnly(b.readOnly);
         if (b.tracked) connect(edit, &QLineEdit::textChanged, this, [this] { call("HasChanged"); });
         // Enter in a one-line box presses the default button, the print-out.

@@ -110,6 +110,8 @@ void prepareBatch(MainWindowAccess& frm, bool boats) {
     if (full && !boats) ui::information(kMixedPacketsWarning);
     const int picked = SelectLiensToPrint(frm, boats);
     p.edSelectedLiens->setText(QString::number(picked));
+    // Nothing to print: the tab goes back to rest.
+    if (picked == 0) p.Panel1->hide();
     if (picked > 0) {
         p.ckCoverSheet->setVisible(full && frm.CurrentCompany->Cover);
         p.rgPrintType->setItemIndex(

@@ -1,32 +1,29 @@
 #include "app/print/frm_mail_log_settings.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/cert_box.h"
 #include "app/print/dialog_dates.h"
 #include "documents/cert_numbers.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
 
-TfrmMailLogSettings::TfrmMailLogSettings(QWidget* owner) : QDialog(owner) {
+TfrmMailLogSettings::TfrmMailLogSettings(QWidget* owner) : TDatedDialog(owner) {
     setObjectName("frmMailLogSettings");
     setWindowTitle("Mail Log Setup");
     resize(365, 213);
 
     msLabel1 = ui::named(new QLabel("Mail Date:", this), "msLabel1");
-    MailingDate = ui::named(new QDateEdit(QDate::currentDate(), this), "MailingDate");
-    MailingDate->setDisplayFormat("MM/dd/yyyy");
-    MailingDate->setCalendarPopup(true);
+    MailingDate = ui::named(new TDateBox(this), "MailingDate");
+    MailingDate->setDate(QDate::currentDate());
     msLabel2 = ui::named(new QLabel("Cert Number:", this), "msLabel2");
     edCertNumber = ui::named(new QLineEdit(this), "edCertNumber");
-    edCertNumber->setMaxLength(kCertNumberBoxLength);
-    edCertNumber->setMinimumWidth(
-        edCertNumber->fontMetrics().horizontalAdvance(QString(kCertNumberBoxLength + 2, '0')));
+    makeCertBox(edCertNumber);
     const auto box = [this](const char* caption, const char* name) {
         return ui::named(new QCheckBox(caption, this), name);
     };
@@ -78,6 +75,7 @@ MailLogSettings TfrmMailLogSettings::settings() const {
 }
 
 void TfrmMailLogSettings::btnOkClick() {
+    if (!TDateBox::checkShown(this)) return;
     if (!LabelMode && !PostingSheet->isChecked() && StartMailLog && !StartMailLog(settings()))
         return;
     accept();

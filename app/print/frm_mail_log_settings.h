@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 
+#include "app/dialogs/dated_dialog.h"
 #include "documents/mail_log.h"
 
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +14,7 @@ class QPushButton;
 // the long lien transmittal and the lien-holder report reuse it under captions of their own,
 // hiding what they do not ask for; with PostingSheet ticked or LabelMode set its OK only
 // collects the values, which the caller reads through settings() after it closes.
-class TfrmMailLogSettings : public QDialog {
+class TfrmMailLogSettings : public TDatedDialog {
     Q_OBJECT
   public:
     explicit TfrmMailLogSettings(QWidget* owner = nullptr);
@@ -29,7 +28,7 @@ class TfrmMailLogSettings : public QDialog {
     std::function<bool(const MailLogSettings&)> StartMailLog;
 
     QLabel* msLabel1;
-    QDateEdit* MailingDate;
+    TDateBox* MailingDate;
     QLabel* msLabel2;
     QLineEdit* edCertNumber;
     QCheckBox* LegalNotice;

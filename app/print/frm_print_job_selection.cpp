@@ -1,6 +1,5 @@
 #include "app/print/frm_print_job_selection.h"
 
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -8,13 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/cert_box.h"
 #include "app/print/dialog_dates.h"
 #include "documents/cert_numbers.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
 #include "platform/ui/radio_group.h"
 
-TfrmPrintJobSelection::TfrmPrintJobSelection(QWidget* owner) : QDialog(owner) {
+TfrmPrintJobSelection::TfrmPrintJobSelection(QWidget* owner) : TDatedDialog(owner) {
     setObjectName("frmPrintJobSelection");
     setWindowTitle("Lien Sale Print Job Setup");
     RzRadioGroup1 = ui::named(new TRadioGroup("Select Print Job Type",
@@ -24,10 +24,8 @@ TfrmPrintJobSelection::TfrmPrintJobSelection(QWidget* owner) : QDialog(owner) {
                               "RzRadioGroup1");
     RzRadioGroup1->setItemIndex(FullBatch);
     edCertNumber = ui::named(new QLineEdit(this), "edCertNumber");
-    edCertNumber->setMaxLength(kCertNumberBoxLength);
-    edMailDate = ui::named(new QDateEdit(this), "edMailDate");
-    edMailDate->setDisplayFormat("MM/dd/yyyy");
-    edMailDate->setCalendarPopup(true);
+    makeCertBox(edCertNumber);
+    edMailDate = ui::named(new TDateBox(this), "edMailDate");
     edMailDate->setDate(QDate::currentDate());
     lbCertNumber = new QLabel("Cert Number:", this);
     lbMailDate = new QLabel("Mailing Date:", this);

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDialog>
-
+#include "app/dialogs/dated_dialog.h"
 #include "platform/core/date_format.h"
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class TRadioGroup;
@@ -12,7 +10,7 @@ class TRadioGroup;
 // "Lien Sale Print Job Setup": which job a batch is (full batch, mailing copies, customer
 // copies) and, for customer copies, the batch's number and mailing date. The caller reads the
 // job, the number and the date after OK.
-class TfrmPrintJobSelection : public QDialog {
+class TfrmPrintJobSelection : public TDatedDialog {
     Q_OBJECT
 
   public:
@@ -33,6 +31,6 @@ class TfrmPrintJobSelection : public QDialog {
 
     TRadioGroup* RzRadioGroup1;
     QLineEdit* edCertNumber;
-    QDateEdit* edMailDate;
+    TDateBox* edMailDate;
     QLabel *lbCertNumber, *lbMailDate;
 };

@@ -1,24 +1,23 @@
 #include "app/print/frm_report_selector.h"
 
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/cert_box.h"
 #include "app/print/dialog_dates.h"
 #include "documents/cert_numbers.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
 
-TfrmReportSelector::TfrmReportSelector(QWidget* owner) : QDialog(owner) {
+TfrmReportSelector::TfrmReportSelector(QWidget* owner) : TDatedDialog(owner) {
     setObjectName("frmReportSelector");
     setWindowTitle("Report Selector");
-    edMailDate = ui::named(new QDateEdit(QDate::currentDate(), this), "edMailDate");
-    edMailDate->setDisplayFormat("MM/dd/yyyy");
-    edMailDate->setCalendarPopup(true);
+    edMailDate = ui::named(new TDateBox(this), "edMailDate");
+    edMailDate->setDate(QDate::currentDate());
     edCertNumber = ui::named(new QLineEdit(this), "edCertNumber");
-    edCertNumber->setMaxLength(kCertNumberBoxLength);
+    makeCertBox(edCertNumber);
     lbPrinting = ui::named(new QLabel("Printing Requested Report:", this), "lbPrinting");
     FormCount = ui::named(new QLineEdit(this), "FormCount");
     FormCount->setFrame(false);

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QDialog>
 #include <string>
 
+#include "app/dialogs/dated_dialog.h"
 #include "platform/core/date_format.h"
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 
 // "Report Selector": a mail date and a certified mail number, read by the caller after OK.
-class TfrmReportSelector : public QDialog {
+class TfrmReportSelector : public TDatedDialog {
     Q_OBJECT
   public:
     explicit TfrmReportSelector(QWidget* owner = nullptr);
@@ -18,7 +17,7 @@ class TfrmReportSelector : public QDialog {
     TDateTime mailDate() const;
     std::string certNumber() const;
 
-    QDateEdit* edMailDate;
+    TDateBox* edMailDate;
     QLineEdit* edCertNumber;
     // Nothing fills them; they stay hidden.
     QLabel* lbPrinting;

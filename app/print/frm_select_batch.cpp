@@ -1,24 +1,23 @@
 #include "app/print/frm_select_batch.h"
 
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/cert_box.h"
 #include "app/print/dialog_dates.h"
 #include "documents/cert_numbers.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
 
-TfrmSelectBatch::TfrmSelectBatch(QWidget* owner) : QDialog(owner) {
+TfrmSelectBatch::TfrmSelectBatch(QWidget* owner) : TDatedDialog(owner) {
     setObjectName("frmSelectBatch");
     setWindowTitle("Select Batch");
-    dSelectDate = ui::named(new QDateEdit(QDate::currentDate(), this), "dSelectDate");
-    dSelectDate->setDisplayFormat("MM/dd/yyyy");
-    dSelectDate->setCalendarPopup(true);
+    dSelectDate = ui::named(new TDateBox(this), "dSelectDate");
+    dSelectDate->setDate(QDate::currentDate());
     edCertNo = ui::named(new QLineEdit(this), "edCertNo");
-    edCertNo->setMaxLength(kCertNumberBoxLength);
+    makeCertBox(edCertNo);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOk");
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QDialog>
-
+#include "app/dialogs/dated_dialog.h"
 #include "platform/core/date_format.h"
 
-class QDateEdit;
 class QLineEdit;
 
 // "Select Batch": the mail date and certified-mail number of a printed batch.
-class TfrmSelectBatch : public QDialog {
+class TfrmSelectBatch : public TDatedDialog {
     Q_OBJECT
 
   public:
@@ -17,6 +15,6 @@ class TfrmSelectBatch : public QDialog {
     TDateTime date() const;
     std::string certNumber() const;
 
-    QDateEdit* dSelectDate;
+    TDateBox* dSelectDate;
     QLineEdit* edCertNo;
 };

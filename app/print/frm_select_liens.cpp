@@ -79,7 +79,7 @@ TfrmSelectLiens::TfrmSelectLiens(TXbDataSet& orders, TXbDataSet& customers, QWid
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(nav);
-    resize(1040, 500);
+    resize(960, 500);
 
     connect(RzBitBtn1, &QPushButton::clicked, this, &TfrmSelectLiens::RzBitBtn1Click);
     connect(RzBitBtn2, &QPushButton::clicked, this, &TfrmSelectLiens::RzBitBtn2Click);

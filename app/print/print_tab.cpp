@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/cert_box.h"
 #include "documents/cert_numbers.h"
 #include "platform/ui/named.h"
 #include "platform/ui/radio_group.h"
@@ -55,7 +56,7 @@ TPrintTab::TPrintTab(QWidget* owner) : QWidget(owner) {
     edMailDate->setDisplayFormat("MM/dd/yyyy");
     edMailDate->setCalendarPopup(true);
     edCertNumber = ui::named(new QLineEdit(Panel1), "edCertNumber");
-    edCertNumber->setMaxLength(kCertNumberBoxLength);
+    makeCertBox(edCertNumber);
     Label17 = ui::named(new QLabel("Certified Mail Number:", Panel1), "Label17");
     cbMissingDoc = ui::named(new QComboBox(Panel1), "cbMissingDoc");
     cbMissingDoc->hide();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "app/dialogs/date_box.h"
 #include "data/text_helpers.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dialog_buttons.h"
@@ -15,9 +16,7 @@
 TfrmReportParameters::TfrmReportParameters(QWidget* owner) : QDialog(owner) {
     setObjectName("frmReportParameters");
     setWindowTitle("Report Parameters");
-    edReportDate = ui::named(new QLineEdit(this), "edReportDate");
-    // A day only; each place takes a digit or stays blank.
-    edReportDate->setInputMask("00/00/0000;_");
+    edReportDate = ui::named(new TDateBox(this), "edReportDate");
     cbCustomers = ui::named(new QComboBox(this), "cbCustomers");
     const auto box = [this](const char* caption, const char* name) {
         return ui::named(new QCheckBox(caption, this), name);

@@ -1,7 +1,6 @@
 #include "app/reprints/frm_reprint_cus_liens.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,15 +16,8 @@
 
 namespace {
 
-// The box's lowest day stands for no date and shows empty.
-const QDate kNoDate(1899, 12, 30);
-
-QDateEdit* dateBox(QWidget* owner, const char* name) {
-    auto* box = ui::named(new QDateEdit(owner), name);
-    box->setDisplayFormat("MM/dd/yyyy");
-    box->setCalendarPopup(true);
-    box->setMinimumDate(kNoDate);
-    box->setSpecialValueText(" ");
+TDateBox* dateBox(QWidget* owner, const char* name) {
+    auto* box = ui::named(new TDateBox(owner), name);
     box->setDate(QDate::currentDate());
     return box;
 }
@@ -34,7 +26,7 @@ QDateEdit* dateBox(QWidget* owner, const char* name) {
 
 TfrmRePrintCusLiens::TfrmRePrintCusLiens(const std::vector<std::string>& names,
                                          const std::vector<std::string>& codes, QWidget* owner)
-    : QDialog(owner), codes_(codes) {
+    : TDatedDialog(owner), codes_(codes) {
     setObjectName("frmRePrintCusLiens");
     setWindowTitle("Reprint Customer Liens");
     cbCustomers = ui::named(new QComboBox(this), "cbCustomers");
@@ -69,8 +61,8 @@ TfrmRePrintCusLiens::TfrmRePrintCusLiens(const std::vector<std::string>& names,
 ReprintRequest TfrmRePrintCusLiens::request() const {
     ReprintRequest r;
     r.customerCode = listItem(codes_, cbCustomers->currentIndex());
-    r.startDate = ui::toAnsi(edStartDate->text());
-    r.endDate = ui::toAnsi(edEndDate->text());
+    r.startDate = edStartDate->typedText();
+    r.endDate = edEndDate->typedText();
     r.lienGroup = rgLienType->itemIndex();
     r.form = rgForms->itemIndex();
     return r;

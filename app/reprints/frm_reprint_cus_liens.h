@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QDialog>
 #include <string>
 #include <vector>
 
+#include "app/dialogs/dated_dialog.h"
+
 class QComboBox;
-class QDateEdit;
 class QPushButton;
 class TRadioGroup;
 struct ReprintRequest;
 
 // "Reprint Customer Liens": the customer, the range of dates mailed, the group of lien types and
 // the document or packet to print for each order.
-class TfrmRePrintCusLiens : public QDialog {
+class TfrmRePrintCusLiens : public TDatedDialog {
     Q_OBJECT
 
   public:
@@ -25,7 +25,7 @@ class TfrmRePrintCusLiens : public QDialog {
     ReprintRequest request() const;
 
     QComboBox* cbCustomers;
-    QDateEdit *edStartDate, *edEndDate;
+    TDateBox *edStartDate, *edEndDate;
     TRadioGroup *rgLienType, *rgForms;
     QPushButton *btnOk, *btnCancel;
 

@@ -12,6 +12,8 @@
 #include "app/dialogs/date_box.h"
 #include "app/dialogs/find_invoice_dlg.h"
 #include "app/dialogs/frm_enter_date.h"
+#include "app/dmv/report_dialogs.h"
+#include "app/invoicing/frm_invoice_reprint.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/dialog_dates.h"
 #include "app/print/print_tab.h"
@@ -84,6 +86,60 @@ TEST(BillingDialogsTest, DateBoxesTakeADayTypedWithOrWithoutSlashesAndShortYears
     calendar->hide();
 }
 
+// A click into a date box, then the day typed: every dialog's date box, empty or preset, takes
+// it from its start, with or without slashes.
+TEST(BillingDialogsTest, DateBoxesTakeADayTypedAfterAClick) {
+    qtApp();
+    TFindInvoiceDlg invoice;
+    TfrmKSRRpt answers;
+    TfrmReqLog requests;
+    TfrmInvoiceReprint reprint(nullptr, dates::EncodeDate(2026, 10, 6), 1200);
+    const std::pair<QDialog*, const char*> boxes[] = {{&invoice, "dtMailDate"},
+                                                      {&answers, "edReqDate"},
+                                                      {&requests, "meReqDate"},
+                                                      {&reprint, "dtInvDate"}};
+    for (const auto& [dialog, name] : boxes) {
+        for (const char* typed : {"12152026", "12/15/2026"}) {
+            SCOPED_TRACE(std::string(name) + " " + typed);
+            auto* box = dialog->findChild<TDateBox*>(name);
+            ASSERT_NE(box, nullptr);
+            dialog->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            dialog->activateWindow();
+            // The focus elsewhere first, so that the click brings it.
+            box->clearFocus();
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+            QTest::keyClicks(box, typed);
+            EXPECT_EQ(box->date(), QDate(2026, 12, 15)) << box->displayText().toStdString();
+            // A second click into its blank places, once half of a day is typed.
+            box->clear();
+            QTest::keyClicks(box, "12");
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+            QTest::keyClicks(box, "152026");
+            EXPECT_EQ(box->date(), QDate(2026, 12, 15)) << box->displayText().toStdString();
+            dialog->hide();
+        }
+    }
+}
+
+// A reprint dialog refuses a day that is no date, and names it, rather than print nothing.
+TEST(BillingDialogsTest, ADialogWithADateBoxRefusesOKWithoutADay) {
+    MainWindowFixture f;
+    f.start();
+    TfrmInvoiceReprint reprint(nullptr, dates::EncodeDate(2026, 10, 6), 1200);
+    EXPECT_EQ(reprint.dtInvDate->date(), QDate(2026, 10, 6));
+    reprint.dtInvDate->setText("10/45/2026");
+    reprint.open();
+    f.dialogs.expectMessage(ui::MessageKind::Error, "'10/45/2026' is not a valid date");
+    reprint.accept();
+    EXPECT_TRUE(reprint.isVisible());
+    EXPECT_TRUE(reprint.dtInvDate->hasFocus() || reprint.focusWidget() == reprint.dtInvDate);
+    reprint.dtInvDate->setText("10/06/2026");
+    reprint.accept();
+    EXPECT_EQ(reprint.result(), QDialog::Accepted);
+    EXPECT_EQ(reprint.invoiceDate(), dates::EncodeDate(2026, 10, 6));
+}
+
 TEST(BillingDialogsTest, TheOneDateDialogRefusesABoxWithoutADate) {
     MainWindowFixture f;
     f.start();
@@ -138,6 +194,9 @@ TEST(BillingDialogsTest, BatchLiensFromTheMenuBillsTheDateTheDialogGives) {
         dialog.dtMailDate->setDate(QDate(2026, 3, 14));
         return int(QDialog::Accepted);
     });
+    // The run ends with a word on what it billed.
+    f.dialogs.expectMessage(ui::MessageKind::Information,
+                            "Batch Liens is done: 1 invoice lines were billed.");
     f.frm->Handlers.call("Batch1Click");
     // The run ends in the invoice run, which numbers and prints the new line.
     EXPECT_EQ(f.frm->Print->lbInvoices->text(), "Printing Order: 1");

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <set>
 
+#include "app/dialogs/date_box.h"
 #include "app/dmv/report_dialogs.h"
 #include "app/main/pages.h"
 #include "app/ms_page_control.h"
@@ -131,7 +132,7 @@ class DmvReports : public ::testing::Test {
     void dmvReports(
         const QDate& date, const std::function<void()>& messages = [] {}) {
         f.dialogs.expectDialog("frmKSRRpt", [date](QDialog& d) {
-            d.findChild<QDateEdit*>("edReqDate")->setDate(date);
+            d.findChild<TDateBox*>("edReqDate")->setDate(date);
             return int(QDialog::Accepted);
         });
         messages();

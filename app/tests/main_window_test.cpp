@@ -415,6 +415,9 @@ TEST(MainWindow, AJobPrintedToAFileNamesTheFileInTheStatusBar) {
         printer.EndDoc();
         EXPECT_EQ(f.frm->msStatusBar1->ModePane->Caption().toStdString(), "Printed to " + pdf);
     }
+    // The order shown again after a batch run keeps the file named until the next print.
+    f.frm->UpdateMoney();
+    EXPECT_EQ(f.frm->msStatusBar1->ModePane->Caption().toStdString(), "Printed to " + pdf);
     QProcess info;
     info.start("pdfinfo", {QString::fromStdString(pdf)});
     ASSERT_TRUE(info.waitForFinished(60000));
@@ -424,11 +427,22 @@ TEST(MainWindow, AJobPrintedToAFileNamesTheFileInTheStatusBar) {
 
 TEST(MainWindow, BackupRestoreOpensTheBackupDialogOnTheWindowsDataFolder) {
     MainWindowFixture f;
+    f.addRow("tbOrders", {{"ORDER", "1001"}, {"MAKE", "FORD"}});
     f.start();
-    f.dialogs.expectDialog("TfrmQorBackup", [](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_EQ(f.frm->tsOrders->textBox("edMake")->text(), "FORD");
+    // A restore replaces the tables behind the window: the tab shown reads its rows again.
+    f.dialogs.expectDialog("TfrmQorBackup", [&f](QDialog&) {
+        TXbDataSet& orders = f.frm->DataModule->tbOrders;
+        orders.First();
+        orders.Edit();
+        orders.FieldByName("MAKE").SetAsString("CHEVY");
+        orders.Post();
+        return int(QDialog::Rejected);
+    });
     f.frm->menuItem("BackupRestore1")->trigger();
     EXPECT_EQ(f.dialogs.pending(), 0);
     EXPECT_TRUE(f.frm->DataModule->tbOrders.Active());
+    EXPECT_EQ(f.frm->tsOrders->textBox("edMake")->text(), "CHEVY");
 }
 
 TEST(MainWindow, TheModemTerminalOpensOnTheDataFolderOfTheRun) {

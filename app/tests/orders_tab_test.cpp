@@ -165,8 +165,9 @@ TEST(OrdersTab, ADateOrNumberProblemStopsTheSaveBeforeAnythingIsWritten) {
         {"edOrdDate", "13/45/2026", kDateProblem},
         {"edStored", "10/31", nullptr},  // a missing year is this year's date: no problem
         {"edBilled", "soon", kDateProblem},
-        {"edYear", "19X5", kNumberProblem},
-        {"edLastError", "1O", kNumberProblem},
+        // A number box takes digits and a minus only; a minus alone is no number.
+        {"edYear", "-", kNumberProblem},
+        {"edLastError", "-", kNumberProblem},
         // A code that no filter literal can hold is refused as the filters would refuse it.
         {"edCustomer", "A\"B'C]",
          "The text A\"B'C] holds every quote character (\" ' ]) and cannot be used in an "
@@ -186,6 +187,8 @@ TEST(OrdersTab, ADateOrNumberProblemStopsTheSaveBeforeAnythingIsWritten) {
         // The boxes keep what was typed, still unsaved, and no success is shown.
         EXPECT_EQ(d.shown(c.box), QString(c.text).toUpper());
         EXPECT_EQ(d.shown("edMake"), "FORD");
+        // The focus waits in the box to mend.
+        EXPECT_EQ(d.box(c.box)->window()->focusWidget(), d.box(c.box));
         EXPECT_TRUE(d.w.OrderChanged);
         EXPECT_NE(d.w.msStatusBar1->ModePane->Caption(), "Record Saved!");
         EXPECT_EQ(d.w.CurrentOrder->Make, "TOYOTA");
@@ -195,6 +198,20 @@ TEST(OrdersTab, ADateOrNumberProblemStopsTheSaveBeforeAnythingIsWritten) {
         d.click("btnOrdNext");
         EXPECT_EQ(d.shown("edOrderNo"), "1001");
     }
+}
+
+TEST(OrdersTab, NumberBoxesTakeOnlyWhatANumberHolds) {
+    OrdersDesk d;
+    const std::pair<const char*, const char*> typed[] = {
+        {"edYear", "20X1"}, {"edOdometer", "12,5a00"}, {"edReDo", "-3x"}, {"edNoKSRs", "4.5"}};
+    const char* const kept[] = {"201", "12500", "-3", "45"};
+    for (size_t i = 0; i < std::size(typed); ++i) {
+        d.type(typed[i].first, typed[i].second);
+        EXPECT_EQ(d.shown(typed[i].first), kept[i]) << typed[i].first;
+    }
+    // Text boxes take letters as before.
+    d.type("edMake", "ford");
+    EXPECT_EQ(d.shown("edMake"), "FORD");
 }
 
 TEST(OrdersTab, EmptyDateBoxesSaveAsUnsetDates) {
@@ -379,7 +396,7 @@ TEST(OrdersTab, EveryWayOffTheTabAsksAboutUnsavedEdits) {
         d.w.show();
         // Yes with a save that fails stays on the order with the edits.
         d.type("edMake", "ford");
-        d.type("edYear", "19X5");
+        d.type("edYear", "-");
         d.f.dialogs.expectQuestion("Save Changes?", true);
         d.f.dialogs.expectMessage(MessageKind::Error, kNumberProblem);
         c.leave(d);

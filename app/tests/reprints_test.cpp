@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/dialogs/date_box.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
 #include "data/data_module.h"
@@ -149,8 +150,8 @@ TEST_F(Reprints, ACustomersLiensInTheRangePrintOneJobEachAndTheOrdersAreUnfilter
     show(1004);
     f.dialogs.expectDialog("frmRePrintCusLiens", [](QDialog& d) {
         d.findChild<QComboBox*>("cbCustomers")->setCurrentIndex(0);  // BAY TOW
-        d.findChild<QDateEdit*>("edStartDate")->setDate(QDate(2026, 3, 1));
-        d.findChild<QDateEdit*>("edEndDate")->setDate(QDate(2026, 3, 31));
+        d.findChild<TDateBox*>("edStartDate")->setDate(QDate(2026, 3, 1));
+        d.findChild<TDateBox*>("edEndDate")->setDate(QDate(2026, 3, 31));
         d.findChild<TRadioGroup*>("rgForms")->setItemIndex(3);  // "Warrenty"
         return int(QDialog::Accepted);
     });

@@ -9,6 +9,7 @@
 #include "data/customer.h"
 #include "data/data_module.h"
 #include "data/order.h"
+#include "data/row_changes.h"
 #include "platform/tests/support/short_date_format_guard.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
@@ -126,6 +127,32 @@ TEST_F(SharedSaveTest, ASaveWritesOnlyItsOwnChangesAndAsksAboutTheSameFieldChang
         EXPECT_EQ(stored(number, "LIC"), c.lic);
         ++number;
     }
+}
+
+// The question names the boxes the user knows and shows amounts as their boxes do.
+TEST_F(SharedSaveTest, TheQuestionNamesBoxesByTheirCaptionsAndShowsAmountsAsShown) {
+    rec::showColumnsAs("JOB", {{"COMMENTS", "Comments"}, {"TOWING", "Tow", true}});
+    insertOrder(1002);
+    TOrder mine;
+    mine.LoadByOrderNo(1002);
+    ASSERT_TRUE(saveOrderElsewhere(ws_.settingsFile(), 1002, [](TOrder& o) {
+        o.Comments = "CALLED OWNER";
+        o.Towing = Currency::fromDouble(125.5);
+        o.Lic = "AAA111";
+    }));
+    mine.Comments = "KEYS IN OFFICE";
+    mine.Towing = Currency::fromDouble(222);
+    mine.Lic = "BBB222";
+    user_.expectQuestion(
+        "Another workstation changed order 1002 while you had it open. These fields were "
+        "changed there and by you:\r\n\r\nLIC:  yours \"BBB222\",  now stored \"AAA111\"\r\n"
+        "Tow:  yours $222.00,  now stored $125.50\r\n"
+        "Comments:  yours \"KEYS IN OFFICE\",  now stored \"CALLED OWNER\"\r\n\r\n"
+        "Keep your values? Yes keeps yours; No takes the stored ones.",
+        true);
+    ASSERT_TRUE(mine.Save(1002));
+    rec::showColumnsAs("JOB", {});
+    EXPECT_EQ(user_.pending(), 0);
 }
 
 TEST_F(SharedSaveTest, OtherRecordClassesKeepAnotherWorkstationsChangeToo) {

@@ -6,12 +6,15 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "platform/ui/fit_on_screen.h"
+#include "platform/ui/program_name.h"
+
 namespace ui {
 namespace {
 
 QString captionOrTitle(const QString& caption) {
     if (!caption.isEmpty()) return caption;
-    QString title = QGuiApplication::applicationDisplayName();
+    const QString title = programName();
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
@@ -60,7 +63,10 @@ bool QtUserDialogs::askYesNo(const QString& text, const QString& caption) {
     return box.exec() == QMessageBox::Yes;
 }
 
-int QtUserDialogs::runDialog(QDialog& dialog) { return dialog.exec(); }
+int QtUserDialogs::runDialog(QDialog& dialog) {
+    fitOnScreen(dialog);
+    return dialog.exec();
+}
 
 std::optional<QString> QtUserDialogs::inputText(const QString& caption, const QString& prompt,
                                                 const QString& proposed) {

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include "platform/ui/whole_text.h"
+
 namespace ui {
 
 void makeUpperCase(QLineEdit* edit) {
@@ -21,6 +23,7 @@ QLineEdit* upperCaseEdit(QWidget* owner, const char* name, int maxLength) {
     edit->setObjectName(name);
     if (maxLength > 0) edit->setMaxLength(maxLength);
     makeUpperCase(edit);
+    showStartAndWhole(edit);
     return edit;
 }
 

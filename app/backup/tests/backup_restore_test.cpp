@@ -127,6 +127,11 @@ void runDialog(TMyDataModule& module) {
     runBackupRestore(nullptr, module, [] { return kToday; });
 }
 
+// What a backup says when it is done.
+QString written(const std::string& archive) {
+    return QString::fromStdString("The backup " + archive + " was written.");
+}
+
 // The question before restoring `archive` into the fixture's folder as it stands.
 QString restoreQuestion(const DataFolderFixture& fx, const std::string& archive) {
     std::vector<std::string> members;
@@ -173,7 +178,8 @@ TEST(BackupRestore, ABackupHoldsEveryTableIndexAndMemoFileOfTheFolderByItsName) 
                           lastShown = dialog.findChild<QLabel*>("rzlFileName")->text();
                           return result;
                       })
-        .expectSaveFile(kProposed, QString::fromStdString(archive));
+        .expectSaveFile(kProposed, QString::fromStdString(archive))
+        .expectMessage(MessageKind::Information, written(archive));
     runDialog(*module);
 
     std::set<std::string> names;
@@ -205,7 +211,8 @@ TEST(BackupRestore, ARestoreBringsBackTheRowsAndIndexesOfTheBackup) {
     {
         ScriptedUserDialogs user;
         user.expectDialog("TfrmQorBackup", runTask(kBackup))
-            .expectSaveFile(kProposed, QString::fromStdString(archive));
+            .expectSaveFile(kProposed, QString::fromStdString(archive))
+            .expectMessage(MessageKind::Information, written(archive));
         runDialog(*module);
     }
     // An archive of older spelling: the member replaces the folder's file of that name in
@@ -227,7 +234,10 @@ TEST(BackupRestore, ARestoreBringsBackTheRowsAndIndexesOfTheBackup) {
         ScriptedUserDialogs user;
         user.expectDialog("TfrmQorBackup", runTask(kRestore))
             .expectOpenFile(QString::fromStdString(archive))
-            .expectQuestion(restoreQuestion(fx, archive), true);
+            .expectQuestion(restoreQuestion(fx, archive), true)
+            .expectMessage(MessageKind::Information,
+                           "The tables of Q:\\Voskard were restored from " +
+                               QString::fromStdString(archive) + ".");
         runDialog(*module);
     }
     EXPECT_EQ(snapshot(fx.dataFolder()), before);
@@ -592,7 +602,8 @@ TEST(BackupRestore, TheNextBackupRemovesWhatKilledBackupsLeft) {
     {
         ScriptedUserDialogs user;
         user.expectDialog("TfrmQorBackup", runTask(kBackup))
-            .expectSaveFile(kProposed, QString::fromStdString(archive));
+            .expectSaveFile(kProposed, QString::fromStdString(archive))
+            .expectMessage(MessageKind::Information, written(archive));
         runDialog(*module);
     }
     EXPECT_TRUE(fs::exists(archive));

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "app/dialogs/date_box.h"
 #include "app/mail_log/frm_mail_log_edit.h"
 #include "app/mail_log/frm_scan.h"
 #include "app/mail_log/mail_log_pages.h"

@@ -1,4 +1,7 @@
 // grab_window WINDOW-ID FILE.png: saves a picture of an X window, as the screen shows it.
+// grab_window --title-width TEXT: prints the width in pixels of a title in the bold font the
+// program's windows use.
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -11,6 +14,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     QGuiApplication app(argc, argv);
+    if (std::string(argv[1]) == "--title-width") {
+        QFont bold = QGuiApplication::font();
+        bold.setBold(true);
+        std::printf("%d\n", QFontMetrics(bold).horizontalAdvance(QString::fromLocal8Bit(argv[2])));
+        return 0;
+    }
     const WId window = std::stoull(argv[1]);
     const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(window);
     if (picture.isNull() || !picture.save(QString::fromLocal8Bit(argv[2]), "PNG")) {

@@ -4,12 +4,15 @@
 #                                      and a settings file naming it
 #   session_login PROGRAM              the X server, the program and its login; $main is the
 #                                      main window, $app_pid the program; it prints to
-#                                      $print_target when set, else into the folder $work/pdf
+#                                      $print_target when set, else into the folder $work/pdf;
+#                                      with_window_manager=1 puts a window manager on the server
+#                                      first, and a function at_login (login window) runs before
+#                                      the login is typed
 #   window_named TITLE-REGEX           a shown window whose title matches, within $wait_s
 #   fail MESSAGE                       ends the test with the program's output
 source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
 wait_s=30
-work="" xvfb_pid="" app_pid=""
+work="" xvfb_pid="" app_pid="" wm_pid="" with_window_manager=""
 
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: scripts/install-deps.sh installs it"; exit 1; }
@@ -17,6 +20,7 @@ done
 
 session_cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   [ -n "$work" ] && rm -rf "$work"
@@ -63,6 +67,16 @@ INI
 
 session_login() {
   start_virtual_display "$work"
+  if [ -n "$with_window_manager" ]; then
+    command -v openbox >/dev/null || fail "openbox is missing: scripts/install-deps.sh installs it"
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    # The manager has taken the screen when it names itself on the root window.
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+  fi
 
   # Under the sanitizers: the X keyboard library hands strndup strings without an end, which a
   # strict string check reports before the program's own code runs.
@@ -72,6 +86,7 @@ session_login() {
 
   local login notice
   login=$(window_named '^Login') || fail "the login dialog did not appear"
+  if declare -F at_login >/dev/null; then at_login "$login"; fi
   xdotool windowfocus --sync "$login"
   # Typed in lower case: the dialog turns it into upper case.
   xdotool type --delay 40 plover

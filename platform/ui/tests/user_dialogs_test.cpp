@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "platform/ui/program_name.h"
 #include "platform/ui/qt_user_dialogs.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "platform/ui/scripted/test_application.h"
@@ -44,7 +45,7 @@ void answerNextBox(QMessageBox::StandardButton button, std::function<void(QMessa
 
 TEST(QtUserDialogs, MessageBoxesShowKindTextAndTitle) {
     ui::testApplication();
-    QGuiApplication::setApplicationDisplayName("Telvora Claimdesk");
+    ui::setProgramName("Telvora Claimdesk");
     ui::QtUserDialogs qt;
     const struct {
         ui::MessageKind kind;

@@ -1,0 +1,14 @@
+#pragma once
+
+class QLineEdit;
+
+namespace ui {
+
+// A box too narrow for some of its values: away from the focus it shows the start of its text,
+// and its whole text is its tooltip.
+void showStartAndWhole(QLineEdit* box);
+
+// The width a box needs for `characters` capitals or digits of its font, frame included.
+int widthForCharacters(const QLineEdit* box, int characters);
+
+}  // namespace ui
