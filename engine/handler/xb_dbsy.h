@@ -212,6 +212,8 @@ class GSO_dBHandler : public GSO_dBaseFld {
     // Under the index locks of a shared table: a change that a dead writer left half done is
     // taken back before anything is read for this one.
     void settleDeadWriter();
+    // Whether the change `undo` gathers writes to an index file.
+    bool writesIndexPages(const XbUndoLog& undo);
     void writeEmptyLikeThis(const std::string& target, const std::string& key);
     void copyRecordsInto(GSO_dBHandler& target);
     void appendCurrentTo(GSO_dBHandler& target);
