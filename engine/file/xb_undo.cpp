@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "xb_disk.h"
 #include "xb_journal.h"
@@ -161,9 +160,8 @@ bool XbUndoLog::Writes(const GSO_DiskFile& file) const {
 void XbUndoLog::ApplyInOrder() {
     // The old bytes stay in memory, only to put the files back after a failed write; they name
     // the files as a journal record of the table's folder would.
-    folder_ = watching_ > 0
-                  ? std::filesystem::path(files_[0].file->FileName()).parent_path().string()
-                  : std::string();
+    const std::string first = watching_ > 0 ? files_[0].file->FileName() : std::string();
+    folder_.assign(first, 0, first.empty() ? 0 : first.rfind('/'));
     record(folder_, true);
     try {
         for (Watched& w : watched()) {
