@@ -296,9 +296,9 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
         for (auto& f : usedSlots())
             if (f) f->FlushChanges();
         if (outermost) {
-            // An append that changes no index page is committed by the header's count, written
-            // last: it needs no journal record.
-            if (append && journalWrites_ && !writesIndexPages(undo))
+            // An append that writes the table alone (no memo, no index page) is committed by
+            // the header's count, written last: it needs no journal record.
+            if (append && journalWrites_ && !memo && !writesIndexPages(undo))
                 undo.ApplyInOrder();
             else
                 undo.Apply(journal());

@@ -15,9 +15,9 @@ namespace {
 
 constexpr int kCipherBlock = 512;
 constexpr int kCachedPage = 512;
-// Pages a file keeps at most (8 MiB); a full cache keeps what it has, the upper levels read
+// Pages a file keeps at most (16 MiB); a full cache keeps what it has, the upper levels read
 // first among them.
-constexpr size_t kMostCachedPages = 16384;
+constexpr size_t kMostCachedPages = 32768;
 // A write batch goes out in parts of this size, each written straight to the disk.
 constexpr size_t kBatchBytes = XbPendingWrites::kDirectBytes;
 
@@ -119,7 +119,9 @@ bool GSobjIndexFile::ReadPage(int32_t offset, void* buffer, int length) {
             return true;
         }
     }
-    if (cache && WrittenAlone() && readAhead(offset, buffer)) return true;
+    // A full cache takes no more pages: a block read for them would be read in vain.
+    if (cache && WrittenAlone() && cache_.size() < kMostCachedPages && readAhead(offset, buffer))
+        return true;
     if (!readFromDisk(offset, buffer, length)) return false;
     if (cache)
         if (uint8_t* kept = cachePut(slot, kCachedPage)) std::memcpy(kept, buffer, kCachedPage);
