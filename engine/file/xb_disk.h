@@ -140,6 +140,14 @@ class XbUndoLog {
     // it first, and it is emptied once every file is written; without one, a file that keeps
     // its writes in memory keeps these as well. A failure puts every file back and goes up.
     void Apply(XbJournal* journal);
+    // Writes what the watched files gathered without a journal record, for a change that its
+    // last write commits (an append that changes no index page: memo blocks and the row go
+    // first, the header that counts the row last). Files go in the order they were watched,
+    // each one's first bytes (its header) after its other runs, straight to the disk. A failure
+    // puts every file back and goes up.
+    void ApplyInOrder();
+    // Whether `file` is watched and has gathered writes.
+    bool Writes(const GSO_DiskFile& file) const;
     // Stops watching (after Apply).
     void Commit() noexcept;
     // Drops what was gathered and stops watching: the files never changed.

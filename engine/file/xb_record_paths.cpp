@@ -6,6 +6,12 @@
 namespace fs = std::filesystem;
 
 std::string xbNameBelow(const std::string& folder, const std::string& path) {
+    // A file right in the folder, as a table's own files are, by plain text.
+    if (!folder.empty() && folder.back() != '/' && path.size() > folder.size() + 1 &&
+        path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/' &&
+        path.find('/', folder.size() + 1) == std::string::npos &&
+        path.find("/.") == std::string::npos)
+        return path.substr(folder.size() + 1);
     const fs::path p(path);
     if (p.parent_path() == fs::path(folder)) return p.filename().string();
     const fs::path inside = p.lexically_relative(folder);

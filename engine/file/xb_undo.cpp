@@ -151,6 +151,37 @@ void XbUndoLog::Apply(XbJournal* journal) {
     }
 }
 
+bool XbUndoLog::Writes(const GSO_DiskFile& file) const {
+    for (size_t i = 0; i < watching_; ++i)
+        if (files_[i].file == &file) return !file.gathered_.Empty();
+    return false;
+}
+
+void XbUndoLog::ApplyInOrder() {
+    // The old bytes stay in memory, only to put the files back after a failed write; they name
+    // the files as a journal record of the table's folder would.
+    const std::string first = watching_ > 0 ? files_[0].file->FileName() : std::string();
+    folder_.assign(first, 0, first.empty() ? 0 : first.rfind('/'));
+    record(folder_, true);
+    try {
+        for (Watched& w : watched()) {
+            GSO_DiskFile& f = *w.file;
+            const auto& runs = f.gathered_.Runs();
+            const auto head = runs.find(0);
+            for (auto run = runs.begin(); run != runs.end(); ++run)
+                if (run != head)
+                    f.writeToDisk(run->first, run->second.data(),
+                                  static_cast<uint32_t>(run->second.size()));
+            if (head != runs.end())
+                f.writeToDisk(0, head->second.data(), static_cast<uint32_t>(head->second.size()));
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    for (Watched& w : watched()) w.file->gathered_.Clear();
+}
+
 void XbUndoLog::stop() noexcept {
     for (Watched& w : watched()) {
         w.file->gathered_.Clear();

@@ -323,7 +323,14 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
         // together.
         for (auto& f : usedSlots())
             if (f) f->FlushChanges();
-        if (outermost) undo.Apply(journal());
+        if (outermost) {
+            // An append that writes the table alone (no memo, no index page) is committed by
+            // the header's count, written last: it needs no journal record.
+            if (append && journalWrites_ && !memo && !writesIndexPages(undo))
+                undo.ApplyInOrder();
+            else
+                undo.Apply(journal());
+        }
     } catch (...) {
         undo.Rollback();
         readAhead_.empty = true;
@@ -351,6 +358,12 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
     if (memo) DropPendingMemos(RecordBuffer());
     if (header) ReleaseTableLock();
     UnlockIndexes();
+}
+
+bool GSO_dBHandler::writesIndexPages(const XbUndoLog& undo) {
+    for (auto& f : usedSlots())
+        if (f && f->Disk() && undo.Writes(*f->Disk())) return true;
+    return false;
 }
 
 void GSO_dBHandler::AppendRecord() { writeAfterIndexLocks(true, 0); }

@@ -30,7 +30,7 @@ class GSO_dBHandler : public GSO_dBaseFld {
     // What an exclusive table keeps of the records it read at random. A walk in a tag's order
     // reads every page of the table many times over, far apart: a table up to this size is read
     // from the disk once, a larger one at one read per record beyond it.
-    static constexpr size_t kReadCacheBytes = size_t{64} << 20;
+    static constexpr size_t kReadCacheBytes = size_t{16} << 20;
 
     GSO_dBHandler(const std::string& fileName, bool shared, bool readWrite,
                   const std::string& password = "");
@@ -223,6 +223,8 @@ class GSO_dBHandler : public GSO_dBaseFld {
     // After a lock was taken outside a write: settleDeadWriter without index locks; the lock
     // goes again when the settle fails.
     bool settledUnderLock(bool locked);
+    // Whether the change `undo` gathers writes to an index file.
+    bool writesIndexPages(const XbUndoLog& undo);
     void writeEmptyLikeThis(const std::string& target, const std::string& key);
     void copyRecordsInto(GSO_dBHandler& target);
     void appendCurrentTo(GSO_dBHandler& target);

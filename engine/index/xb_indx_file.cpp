@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kCipherBlock = 512;
 constexpr int kCachedPage = 512;
+// Pages a file keeps at most (16 MiB); a full cache keeps what it has, the upper levels read
+// first among them.
+constexpr size_t kMostCachedPages = 32768;
 // A write batch goes out in parts of this size, each written straight to the disk.
 constexpr size_t kBatchBytes = XbPendingWrites::kDirectBytes;
 
@@ -78,10 +81,15 @@ bool GSobjIndexFile::cacheUsable() {
         seenCounter_ = counter;
     }
     if (page.size() == kCachedPage && at % kCachedPage == 0)
-        if (uint8_t* kept = cache_.Put(static_cast<size_t>(at / kCachedPage), kCachedPage))
+        if (uint8_t* kept = cachePut(static_cast<size_t>(at / kCachedPage), kCachedPage))
             std::memcpy(kept, page.data(), kCachedPage);
     validated_ = true;
     return true;
+}
+
+uint8_t* GSobjIndexFile::cachePut(size_t slot, uint32_t valid) {
+    if (cache_.size() >= kMostCachedPages && cache_.Find(slot) == nullptr) return nullptr;
+    return cache_.Put(slot, valid);
 }
 
 bool GSobjIndexFile::readFromDisk(int32_t offset, void* buffer, int length) {
@@ -111,10 +119,12 @@ bool GSobjIndexFile::ReadPage(int32_t offset, void* buffer, int length) {
             return true;
         }
     }
-    if (cache && WrittenAlone() && readAhead(offset, buffer)) return true;
+    // A full cache takes no more pages: a block read for them would be read in vain.
+    if (cache && WrittenAlone() && cache_.size() < kMostCachedPages && readAhead(offset, buffer))
+        return true;
     if (!readFromDisk(offset, buffer, length)) return false;
     if (cache)
-        if (uint8_t* kept = cache_.Put(slot, kCachedPage)) std::memcpy(kept, buffer, kCachedPage);
+        if (uint8_t* kept = cachePut(slot, kCachedPage)) std::memcpy(kept, buffer, kCachedPage);
     return true;
 }
 
@@ -133,7 +143,7 @@ bool GSobjIndexFile::readAhead(int32_t offset, void* buffer) {
     for (int32_t at = 0; at < length; at += kCachedPage) {
         const auto slot = static_cast<size_t>((start + at) / kCachedPage);
         if (cache_.Find(slot) != nullptr) continue;
-        if (uint8_t* kept = cache_.Put(slot, kCachedPage))
+        if (uint8_t* kept = cachePut(slot, kCachedPage))
             std::memcpy(kept, block.data() + at, kCachedPage);
     }
     std::memcpy(buffer, block.data() + (offset - start), kCachedPage);
@@ -157,7 +167,7 @@ bool GSobjIndexFile::WritePage(int32_t offset, const void* buffer, int length) {
                 d->keys.clear();
             }
     if (!cache_.empty() && length == kCachedPage && !batching_ && disk_->UndoLog() &&
-        disk_->IsShared() && validated_ && !(table_ != nullptr && table_->IsEnciphered())) {
+        (!disk_->IsShared() || validated_) && !(table_ != nullptr && table_->IsEnciphered())) {
         // The page as the file holds it: the undo of the change need not read it back.
         if (offset % kCachedPage == 0)
             if (const uint8_t* kept = cache_.Find(static_cast<size_t>(offset / kCachedPage)))
@@ -275,7 +285,7 @@ void GSobjIndexFile::KeepDecoded(GSobjIndexKey& node) {
     if (offset % kCachedPage != 0 || static_cast<size_t>(offset / kCachedPage) >= kMostSlots)
         return;
     const auto slot = static_cast<size_t>(offset / kCachedPage);
-    constexpr size_t kMostNodes = 65536;
+    constexpr size_t kMostNodes = 8192;
     if (decodedNodes_ >= kMostNodes) {
         decoded_.clear();
         decodedNodes_ = 0;

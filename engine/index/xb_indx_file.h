@@ -169,6 +169,9 @@ class GSobjIndexFile {
     // Reads the block around the page at `offset` into the cache (pages cached already kept)
     // and the page into `buffer`; false when the block cannot be read whole.
     bool readAhead(int32_t offset, void* buffer);
+    // The cache's room for page `slot` (a page cached already, or a new one while the cache
+    // has room), or nullptr.
+    uint8_t* cachePut(size_t slot, uint32_t valid);
 
     bool batching_ = false;
     // Pages from batchStart_ on, in one block; a page never written stays zero.

@@ -50,6 +50,28 @@ void TxbPageCollection::Append(uint8_t typeCode, const uint8_t* key, int length)
     lastWritten_.assign(reinterpret_cast<const char*>(key), n);
 }
 
+void TxbPageCollection::SpillTo(XbSpillFile& file) {
+    for (size_t n = 0; n < pages_.size(); ++n) {
+        const uint64_t at = file.Append(pages_[n].get(), kPageBytes);
+        if (n == 0) spillAt_ = at;
+    }
+    spilledPages_ = pages_.size();
+    spill_ = &file;
+    pages_.clear();
+    pages_.shrink_to_fit();
+}
+
+const uint8_t* TxbPageCollection::page(size_t n) {
+    if (!spill_) return pages_[n].get();
+    if (!loaded_) loaded_ = std::make_unique<uint8_t[]>(kPageBytes);
+    if (!anyLoaded_ || loadedPage_ != n) {
+        spill_->ReadAt(spillAt_ + uint64_t{n} * kPageBytes, loaded_.get(), kPageBytes);
+        loadedPage_ = n;
+        anyLoaded_ = true;
+    }
+    return loaded_.get();
+}
+
 void TxbPageCollection::Rewind() {
     readPage_ = 0;
     readPos_ = 0;
@@ -58,8 +80,8 @@ void TxbPageCollection::Rewind() {
 }
 
 bool TxbPageCollection::Advance() {
-    while (readPage_ < pages_.size()) {
-        const uint8_t* p = pages_[readPage_].get() + readPos_;
+    while (readPage_ < pageCount()) {
+        const uint8_t* p = page(readPage_) + readPos_;
         if (readPos_ < kPageBytes - 3 && p[0] != 0) {
             const int full = p[1], tail = p[2];
             current_.resize(static_cast<size_t>(full));
@@ -284,6 +306,21 @@ void TxbSort::flushBatchToRun() {
         std::memcpy(work, keyOf(e, out_), p[1]);
         putRecno(work + p[1], e.recordNumber);
         run->Append(p[0], work, p[1] + kRecnoBytes);
+    }
+    if (!spillTried_) {
+        spillTried_ = true;
+        try {
+            spill_ = std::make_unique<XbSpillFile>();
+        } catch (const EXbError&) {
+            // No scratch file to be had: the runs stay in memory.
+        }
+    }
+    if (spill_) {
+        try {
+            run->SpillTo(*spill_);
+        } catch (const EXbError&) {
+            // A full disk: this run stays in memory.
+        }
     }
     runs_.push_back(std::move(run));
     entries_.clear();

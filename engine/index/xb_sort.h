@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "xb_big_block.h"
+#include "xb_spill_file.h"
 #include "xb_variant.h"
 
 // One sorted run of keys, front-compressed, in 16 KB pages held in memory. An entry is the key's
@@ -16,6 +17,9 @@ class TxbPageCollection {
     static constexpr int kPageBytes = 16384;
 
     void Append(uint8_t typeCode, const uint8_t* key, int length);
+    // Moves the written pages to `file` (the run is whole); reading then takes them back one
+    // at a time.
+    void SpillTo(XbSpillFile& file);
     // Reading starts again at the first entry.
     void Rewind();
     // Moves to the next entry; false when there is none.
@@ -24,7 +28,16 @@ class TxbPageCollection {
     const std::string& CurrentKey() const { return current_; }
 
   private:
+    size_t pageCount() const { return spill_ ? spilledPages_ : pages_.size(); }
+    const uint8_t* page(size_t n);
+
     std::vector<std::unique_ptr<uint8_t[]>> pages_;
+    XbSpillFile* spill_ = nullptr;
+    uint64_t spillAt_ = 0;
+    size_t spilledPages_ = 0;
+    std::unique_ptr<uint8_t[]> loaded_;  // the spilled page being read
+    size_t loadedPage_ = 0;
+    bool anyLoaded_ = false;
     int writePos_ = kPageBytes;  // no page yet
     std::string lastWritten_;
     size_t readPage_ = 0;
@@ -35,7 +48,8 @@ class TxbPageCollection {
 
 // Takes every key of an index build with its record number and gives them back in key order,
 // equal keys by record number. Keys are collected in bounded batches; each full batch is sorted
-// and kept as a front-compressed run, and retrieval merges the runs.
+// into a front-compressed run, kept in a scratch file (in memory when none can be made), and
+// retrieval merges the runs, one page of each in memory.
 class TxbSort {
   public:
     static constexpr int kMaxKeyLimit = 240;
@@ -104,6 +118,8 @@ class TxbSort {
     size_t batchUsed_ = 0, batchRoom_ = 0;
     std::vector<Entry, XbBigAllocator<Entry>> entries_;
     std::vector<std::unique_ptr<TxbPageCollection>> runs_;
+    std::unique_ptr<XbSpillFile> spill_;
+    bool spillTried_ = false;
     std::vector<bool> runLive_;
     size_t batchRead_ = 0;
     bool hasPrevious_ = false;

@@ -260,6 +260,7 @@ void GSO_dBaseDBF::reloadHeader() {
         throw EXbError(XbMsg::HeaderInvalid, {FileName()});
     std::memcpy(header_, buf, kHeaderSize);
     recountFromFileSize();
+    endMarkAt_ = 0;
 }
 
 void GSO_dBaseDBF::dropMemoFile() { memo_.reset(); }
@@ -400,9 +401,12 @@ void GSO_dBaseDBF::AppendRecord() {
         // Nobody else writes an exclusive table: a header written since its last change holds
         // what the disk holds, and the size is known without asking.
         XbUndoLog* undo = UndoLog();
-        if (undo && !IsShared() && !headerChanged_) {
-            undo->Known(*this, 0, header_, kHeaderSize);
-            undo->KnownSize(*this, SizeOfFile());
+        if (undo && !IsShared()) {
+            if (!headerChanged_) undo->Known(*this, 0, header_, kHeaderSize);
+            const uint32_t size = SizeOfFile();
+            undo->KnownSize(*this, size);
+            // The end mark this object wrote last is the byte the record overwrites.
+            if (size > 0 && size - 1 == endMarkAt_) undo->Known(*this, endMarkAt_, "\x1A", 1);
         }
         headerChanged_ = true;
         refreshForAppend();
@@ -411,9 +415,12 @@ void GSO_dBaseDBF::AppendRecord() {
         ++recordCount_;
         currentRecord_ = recordCount_;
         writeRecordBytes(recordCount_, true);
-        // Nobody else sees an exclusive table's header: outside a change it is written when
-        // the table is flushed or closed; a change writes it with the record.
-        if (IsShared() || UndoLog()) WriteHeader();
+        endMarkAt_ =
+            recordOffset(headerLength_, recordLength_, recordCount_, FileName()) + recordLength_;
+        // Nobody else sees an exclusive table's header: it is written when the table is
+        // flushed, closed or its lock released (the file's length counts the records till
+        // then); a change that writes index pages writes it with the record.
+        if (IsShared() || (UndoLog() && HasIndexFiles())) WriteHeader();
     }
     eof_ = bof_ = false;
     RecordEvent(xbev::kAfterWrite, 0);

@@ -199,6 +199,8 @@ class GSO_dBaseDBF : public GSO_DiskFile {
     bool headerChanged_ = false;
     XbTableState tableState_ = XbTableState::Normal;
     int32_t recordCount_ = 0;
+    // Where this object's last append put the end mark (0: none), for an exclusive table.
+    uint32_t endMarkAt_ = 0;
     uint32_t headerLength_ = 0;
     uint32_t recordLength_ = 0;
     int fieldCount_ = 0;

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "support/killed_child.h"
+#include "support/xb_tables.h"
 #include "support/xbase_dump.h"
+#include "xb_dbf_build.h"
 #include "xb_dbsy.h"
 #include "xb_error.h"
 #include "xb_fault.h"
@@ -159,6 +161,101 @@ TEST(WriteKill, AKillAtAnyStepLeavesTheOldStateOrTheNewOne) {
                 }
                 EXPECT_TRUE(sawOld && sawNew);
             }
+        }
+    }
+}
+
+// The header's record count as the table file holds it, and the whole rows after its header.
+std::pair<uint32_t, uint64_t> countAndRows(const std::string& dbf) {
+    const std::string bytes = ReadBytes(dbf);
+    const auto at = [&bytes](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+    const uint32_t count = at(4) | at(5) << 8 | at(6) << 16 | uint32_t{at(7)} << 24;
+    const uint32_t header = at(8) | at(9) << 8, length = at(10) | at(11) << 8;
+    return {count, (bytes.size() - header) / length};
+}
+
+// An append of a row without memo text to a table without index files writes no journal
+// record: the row goes first, the header that counts it last. Killed before or after any write, the
+// table opens with the old rows or with the new row whole, and the next append leaves a header that
+// counts every row of the file.
+TEST(WriteKill, AnAppendWithoutIndexIsWholeAfterAKillAndTheNextAppendCountsIt) {
+    const std::string base = MakeTempFolder("append-kill");
+    const std::string table = base + "/plain.dbf";
+    {
+        GSO_DBFoxBuild build(table);
+        build.AddFieldDesc("ID", 'N', 8, 0);
+        build.AddFieldDesc("NAME", 'C', 20, 0);
+        build.AddFieldDesc("NOTES", 'M', 10, 0);
+        build.WriteNewTable();
+        GSO_dBHandler t(table, false, true);
+        for (int i = 1; i <= 3; ++i) {
+            t.BlankRecord();
+            t.PutNumber("ID", i);
+            t.PutText("NAME", "Row " + std::to_string(i));
+            t.PutText("NOTES", std::string(100 * i, 'm'));
+            t.AppendRecord();
+        }
+    }
+    const std::set<std::string> names = FolderNames(base);
+    const auto append = [](const char* name) {
+        return [name](GSO_dBHandler& t) {
+            t.BlankRecord();
+            t.PutNumber("ID", 9);
+            t.PutText("NAME", name);
+            t.AppendRecord();
+        };
+    };
+    const std::string oldState = DumpTableState(table, "");
+    std::string newState;
+    {
+        const std::string dir = MakeTempFolder("append-kill-new");
+        fs::copy(base, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        {
+            GSO_dBHandler t(dir + "/plain.dbf", true, true);
+            append("Appended")(t);
+        }
+        newState = DumpTableState(dir + "/plain.dbf", "");
+        fs::remove_all(dir);
+    }
+    ASSERT_NE(newState, oldState);
+    for (bool shared : {true, false}) {
+        for (xbfault::Action action : {xbfault::Action::KillBefore, xbfault::Action::KillAfter}) {
+            bool sawOld = false, sawNew = false;
+            for (int64_t n = 1;; ++n) {
+                SCOPED_TRACE(testing::Message()
+                             << (shared ? "shared" : "exclusive") << " step " << n
+                             << (action == xbfault::Action::KillBefore ? " before" : " after"));
+                const std::string dir = MakeTempFolder("append-kill-run");
+                fs::copy(base, dir,
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+                const std::string dbf = dir + "/plain.dbf";
+                const int status =
+                    RunKilledAt(dbf, "", shared, kEveryStep, action, n, append("Appended"));
+                ASSERT_TRUE(status == -SIGKILL || status == kChildFinished) << status;
+                const std::string found = DumpTableState(dbf, "");
+                ASSERT_TRUE(found == oldState || found == newState) << found;
+                sawOld = sawOld || found == oldState;
+                sawNew = sawNew || found == newState;
+                EXPECT_EQ(FolderNames(dir), names);
+                {
+                    GSO_dBHandler t(dbf, true, true);
+                    append("Next")(t);
+                }
+                const auto [count, rows] = countAndRows(dbf);
+                EXPECT_EQ(count, rows);
+                EXPECT_EQ(rows, found == newState ? 5u : 4u);
+                GSO_dBHandler t(dbf, true, false);
+                t.GotoRecord(static_cast<int32_t>(rows));
+                EXPECT_EQ(t.GetText("NAME"), "Next");
+                EXPECT_EQ(t.MemoTextAt(t.FieldNumberOf("NOTES")), "");
+                t.CloseFile();
+                fs::remove_all(dir);
+                if (status == kChildFinished) break;
+                ASSERT_LT(n, 50);
+            }
+            // The row is the first write: killed after it, the append is there.
+            EXPECT_TRUE(sawNew);
+            EXPECT_EQ(sawOld, action == xbfault::Action::KillBefore);
         }
     }
 }

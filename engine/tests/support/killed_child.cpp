@@ -11,7 +11,7 @@
 
 std::string DumpTableState(const std::string& dbf, const std::string& cdx) {
     GSO_dBHandler t(dbf, true, false);
-    t.OpenIndexFile(cdx);
+    if (!cdx.empty()) t.OpenIndexFile(cdx);
     std::string out;
     for (int32_t n = 1; n <= t.RecordCount(); ++n) {
         t.GotoRecord(n);
@@ -32,8 +32,8 @@ std::string DumpTableState(const std::string& dbf, const std::string& cdx) {
         for (unsigned char c : head) out += " " + std::to_string(c);
         out += " length " + std::to_string(std::filesystem::file_size(memo)) + "\n";
     }
-    GSobjIndexFile* file = t.IndexFile(1);
-    for (int i = 0; i < file->TagCount(); ++i) {
+    GSobjIndexFile* file = cdx.empty() ? nullptr : t.IndexFile(1);
+    for (int i = 0; file && i < file->TagCount(); ++i) {
         const std::string name = file->TagByIndex(i)->Name();
         t.SelectTag(name, false);
         out += name + ":";
@@ -59,7 +59,7 @@ int RunKilledAt(const std::string& dbf, const std::string& cdx, bool shared, uns
         int status = 1;
         try {
             GSO_dBHandler t(dbf, shared, true);
-            t.OpenIndexFile(cdx);
+            if (!cdx.empty()) t.OpenIndexFile(cdx);
             xbfault::SetPlan({ops, n, action});
             work(t);
             status = xbfault::Fired() ? 0 : kChildFinished;
