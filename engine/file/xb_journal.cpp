@@ -54,27 +54,8 @@ uint64_t get64(const std::string& s, size_t at) {
     return get32(s, at) | (uint64_t{get32(s, at + 4)} << 32);
 }
 
-// A check sum over the record's `length` bytes with its own field left out, eight bytes a step.
-uint64_t checkSum(const std::string& s, size_t length) {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    auto mix = [&h](const char* p, size_t n) {
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            h = (h ^ w) * 0x100000001b3ULL;
-            h ^= h >> 29;
-        }
-        for (; i < n; ++i) h = (h ^ static_cast<uint8_t>(p[i])) * 0x100000001b3ULL;
-    };
-    mix(s.data(), kSumAt);
-    mix(s.data() + kHeaderBytes, length - kHeaderBytes);
-    return h;
-}
-
-// Eight bytes a step, as checkSum mixes.
-uint64_t bytesSum(const char* p, size_t n) {
-    uint64_t h = 0xcbf29ce484222325ULL;
+// Mixes `n` bytes into `h`, eight bytes a step.
+void mixBytes(uint64_t& h, const char* p, size_t n) {
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         uint64_t w;
@@ -83,6 +64,22 @@ uint64_t bytesSum(const char* p, size_t n) {
         h ^= h >> 29;
     }
     for (; i < n; ++i) h = (h ^ static_cast<uint8_t>(p[i])) * 0x100000001b3ULL;
+}
+
+constexpr uint64_t kSumStart = 0xcbf29ce484222325ULL;
+
+// A check sum over the record's `length` bytes with its own field left out.
+uint64_t checkSum(const std::string& s, size_t length) {
+    uint64_t h = kSumStart;
+    mixBytes(h, s.data(), kSumAt);
+    mixBytes(h, s.data() + kHeaderBytes, length - kHeaderBytes);
+    return h;
+}
+
+// The same sum over plain bytes.
+uint64_t bytesSum(const char* p, size_t n) {
+    uint64_t h = kSumStart;
+    mixBytes(h, p, n);
     return h;
 }
 

@@ -75,7 +75,7 @@ PY
   opened=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Open$' | head -n 1) ||
     fail "the file box did not open"
   xdotool windowfocus --sync "$opened"
-  xdotool type --delay 20 "$data/A1215.ABC"
+  xdotool type --delay 20 A1215.ABC
   xdotool key Return
   dialog=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Merge Incomming Data$' |
     head -n 1) || fail "the merge dialog did not open"
@@ -104,7 +104,7 @@ PY
 reports)
   # Orders whose DMV record expires today, each with a record that prints.
   printf 'VIN:JT2BG22K1Y0123456\r\nR/O:JOHN SMITH\r\nR/O1:123 MAIN ST\r\n' >"$work/record.txt"
-  for order in $(seq 2001 2120); do
+  for order in $(seq 2001 2600); do
     "$xbtool" append "$data/JOB.DBF" ORDER=$order HOLD=SL STATE=CA CUSTOMER=B1 EXPDATE=$today >/dev/null
     "$xbtool" append "$data/KSR.DBF" RECNO=$order ORDER=$order DATA=@"$work/record.txt" \
       D_LINES=3 FIRST=T K_DATE=$today >/dev/null
@@ -118,9 +118,11 @@ reports)
   xdotool key Return
   progress=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Printing\.\.\.$' |
     head -n 1) || fail "the progress window did not show"
-  sleep 1
+  sleep 0.2
   # A click on Cancel, the lower part of the window.
-  eval "$(xdotool getwindowgeometry --shell "$progress")"
+  geometry=$(xdotool getwindowgeometry --shell "$progress") ||
+    fail "the run ended before its Cancel could be clicked"
+  eval "$geometry"
   xdotool mousemove --window "$progress" $((WIDTH / 2)) $((HEIGHT - 22)) click 1
   for _ in $(seq 300); do
     xdotool search --onlyvisible --name '^Printing\.\.\.$' >/dev/null 2>&1 || break
@@ -132,9 +134,9 @@ reports)
   for pdf in "$work"/pdf/*.pdf; do
     pages=$((pages + $(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')))
   done
-  [ "$pages" -gt 0 ] && [ "$pages" -lt 120 ] || fail "DMV Reports was not stopped part way ($pages)"
+  [ "$pages" -gt 0 ] && [ "$pages" -lt 600 ] || fail "DMV Reports was not stopped part way ($pages)"
   responsive
-  echo "DMV Reports stopped after $pages of 120 reports"
+  echo "DMV Reports stopped after $pages of 600 reports"
   ;;
 batch)
   cert=94071118990000000018
