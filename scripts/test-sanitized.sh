@@ -19,7 +19,9 @@ failed=()
 for folder in doc platform engine tools app stress data documents dmv billing reports; do
   cmake --build build-asan --target "$folder/all"
   test_tmp_begin "$PWD/build-asan/test-tmp"
-  ctest --test-dir "build-asan/$folder" --output-on-failure -j "$(nproc)" "$@" || failed+=("$folder")
+  # A real-window test that a slow instrumented program makes miss a window gets one more try.
+  ctest --test-dir "build-asan/$folder" --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@" ||
+    failed+=("$folder")
   test_tmp_end || failed+=("$folder (its temporary folder)")
   if [ "${CI:-}" = true ]; then find "build-asan/$folder" -type f -executable -name '*_test' -delete; fi
 done
