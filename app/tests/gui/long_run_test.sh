@@ -104,11 +104,17 @@ PY
 reports)
   # Orders whose DMV record expires today, each with a record that prints.
   printf 'VIN:JT2BG22K1Y0123456\r\nR/O:JOHN SMITH\r\nR/O1:123 MAIN ST\r\n' >"$work/record.txt"
-  for order in $(seq 2001 2600); do
-    "$xbtool" append "$data/JOB.DBF" ORDER=$order HOLD=SL STATE=CA CUSTOMER=B1 EXPDATE=$today >/dev/null
-    "$xbtool" append "$data/KSR.DBF" RECNO=$order ORDER=$order DATA=@"$work/record.txt" \
-      D_LINES=3 FIRST=T K_DATE=$today >/dev/null
-  done
+  # Enough orders that the run is still printing when Cancel is clicked. An instrumented build
+  # prints several times slower and starts each xbtool slowly, so it gets fewer; the appends
+  # share the tables as workstations do, four at a time.
+  count=600
+  [ -z "${ASAN_OPTIONS:-}" ] || count=150
+  export xbtool data today work
+  seq 2001 $((2000 + count)) | xargs -P 4 -I{} sh -c '
+    "$xbtool" append "$data/JOB.DBF" ORDER={} HOLD=SL STATE=CA CUSTOMER=B1 EXPDATE=$today &&
+    "$xbtool" append "$data/KSR.DBF" RECNO={} ORDER={} DATA=@"$work/record.txt" \
+      D_LINES=3 FIRST=T K_DATE=$today' >/dev/null || fail "the orders could not be written"
+  [ "$(rows JOB.DBF)" -eq "$count" ] || fail "the orders were not all written"
   session_login "$program"
   # Print, Reports, its second item: DMV Reports; the day is today's.
   menu "$print_x" Down Down Right Down Return
@@ -134,9 +140,10 @@ reports)
   for pdf in "$work"/pdf/*.pdf; do
     pages=$((pages + $(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')))
   done
-  [ "$pages" -gt 0 ] && [ "$pages" -lt 600 ] || fail "DMV Reports was not stopped part way ($pages)"
+  [ "$pages" -gt 0 ] && [ "$pages" -lt "$count" ] ||
+    fail "DMV Reports was not stopped part way ($pages)"
   responsive
-  echo "DMV Reports stopped after $pages of 600 reports"
+  echo "DMV Reports stopped after $pages of $count reports"
   ;;
 batch)
   cert=94071118990000000018
