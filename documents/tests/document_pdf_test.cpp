@@ -426,6 +426,19 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
         elements.FieldByName("TYPE").SetAsString("-");
         elements.Post();
     }
+    // The ad request with the customer's paper: a newspaper whose phone is the customer's and
+    // every other column as wide as it holds.
+    const Print adRequestWithPaper = [this](DocumentContext& c) {
+        kit.addRow("tbNewspapers", {});
+        widen(c.data.tbNewspapers, {});
+        TXbDataSet& customers = c.data.tbCustomers;
+        ASSERT_TRUE(customers.Locate("CUSCODE", Variant(c.order.Customer), 0));
+        c.data.tbNewspapers.Edit();
+        c.data.tbNewspapers.FieldByName("PHONE").SetAsString(
+            customers.FieldByName("NEWSPHONE").AsString());
+        c.data.tbNewspapers.Post();
+        AdRequest(c);
+    };
     const struct {
         const char* name;
         int order;
@@ -462,7 +475,11 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
         {"trouble ticket", 1001, kMany, TroubleTicket},
         {"billing notice", 1004, kMany, [](DocumentContext& c) { BillingInvoice(c, 1); }},
         {"notice and billing", 1001, kMany, [](DocumentContext& c) { PrintNBI(c, 1, 0); }},
-        {"cover sheet", 1004, kMany, CoverSheet},
+        {"cover sheet", 1004, kMany,
+         [](DocumentContext& c) {
+             c.order.Lien = kMailDay;  // its caption then has a value beside it
+             CoverSheet(c);
+         }},
         {"long notice", 1004, kFew, [](DocumentContext& c) { NotVLong(c, 1, "06/01/2021"); }},
         {"long boat notice", 1005, kFew, [](DocumentContext& c) { NotBLong(c, 1, "06/01/2021"); }},
         {"disposal notice", 1008, kFew, [](DocumentContext& c) { NotU300(c, 1, ""); }},
@@ -484,9 +501,15 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
          [](DocumentContext& c) { LongBApp(c, 0, "01/05/2011"); }},
         {"disposal notice, 15 parties", 1008, kFifteen,
          [](DocumentContext& c) { NotU300(c, 1, ""); }},
-        {"ad request", 1001, kMany, AdRequest},
-        {"ad request, towed boat", 1020, kMany, AdRequest},
-        {"out-of-state DMV letter", 1002, kMany, [](DocumentContext& c) { OSDMVLetter(c, false); }},
+        {"ad request", 1001, kMany, adRequestWithPaper},
+        {"ad request, towed boat", 1020, kMany, adRequestWithPaper},
+        {"out-of-state DMV letter", 1002, kMany,
+         [](DocumentContext& c) {
+             // The state's office, its every column as wide as it holds.
+             ASSERT_TRUE(c.data.tbDMV.Locate("STATE", Variant("NV"), 0));
+             widen(c.data.tbDMV, {"STATE"});
+             OSDMVLetter(c, false);
+         }},
         {"long transmittal", 1004, kMany,
          [](DocumentContext& c) {
              c.order.Lien = kMailDay;
@@ -540,31 +563,15 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
              PrintSoliderLetter(c);
          }},
     };
-    // Documents whose texts are not yet all kept to their room with the widest letters: they
-    // print ordinary long values, checked on the PDF only.
-    const std::set<std::string> ordinaryOnly = {"boat application",
-                                                "boat application, 15 parties",
-                                                "disposal statement, tow type E",
-                                                "long boat notice",
-                                                "long boat notice, 15 parties",
-                                                "disposal notice",
-                                                "disposal notice, 15 parties",
-                                                "disposal notice, tow type E",
-                                                "disposal notice, tow type E, 15 parties",
-                                                "short boat notice",
-                                                "short boat notice, 15 parties",
-                                                "ad request",
-                                                "ad request, towed boat",
-                                                "out-of-state DMV letter"};
-    // Those first: the widest values stay in the tables.
+    // Each with ordinary long values first, then with the widest: those stay in the tables.
     for (const bool widestValues : {false, true})
         for (const auto& d : documents) {
-            if (ordinaryOnly.count(d.name) == (widestValues ? 1u : 0u)) continue;
             if (widestValues)
                 fillWithLongValues(kit, d.order, d.parties);
             else
                 fillWithOrdinaryLongValues(kit, d.order, d.parties);
-            const std::string pdf = kit.ws.tempFolder() + "long " + d.name + ".pdf";
+            const std::string pdf =
+                kit.ws.tempFolder() + (widestValues ? "widest " : "long ") + d.name + ".pdf";
             int printed = 0;
             std::vector<std::string> faults;
             {
@@ -576,7 +583,7 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
                 d.print(c);
                 if (!d.ownJob) c.frame.EndPrintJob();
                 printed = counter.printed;
-                if (widestValues) faults = placementFaults(counter.recorder);
+                faults = placementFaults(counter.recorder);
             }
             const std::vector<std::string> sizes = pageSizes(pdf);
             const std::vector<Word> words = allWords(pdf);
@@ -602,7 +609,7 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
             if (!faults.empty()) {
                 std::string all;
                 for (const std::string& f : faults) all += "\n  " + f;
-                ADD_FAILURE() << d.name << ":" << all;
+                ADD_FAILURE() << d.name << (widestValues ? ", widest values:" : ":") << all;
             }
         }
 }
