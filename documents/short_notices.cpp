@@ -58,6 +58,8 @@ void signBelowBundle(FormPen& pen, double y, const std::string& contact) {
 }  // namespace
 
 void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
+    // The address lines that cross the legal owner's place end where it begins.
+    constexpr double kOwnersStart = 3.40;
     TOrder& o = c.order;
     TPrintState& s = c.state;
     FormPen pen(c, 90);
@@ -94,7 +96,8 @@ void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
     const std::string contact = c.company.Contact;
     if (c.isTower) {
         pen.row(3.70,
-                {{9.65, trimmedText(co.address2) + ", " + trimmedText(co.mcity) + " " + co.mzip}});
+                {{9.65, trimmedText(co.address2) + ", " + trimmedText(co.mcity) + " " + co.mzip}},
+                kOwnersStart);
         const std::string signer = trimmedText(co.name) + " By";
         pen.text(4.45, 8.55, co.name + " By");
         signBelowBundle(pen, 8.45 - pen.width(signer), contact);
@@ -103,7 +106,8 @@ void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
     } else {
         const AddressBlock cu = customerBlock(o);
         const AddressPlaces places{9.65, 6.40, 5.20, 4.45};
-        printAddressAcross(pen, 3.90, places, trimmedText(cu.address2), cu.mcity, cu.mzip);
+        printAddressAcross(pen, 3.90, places, trimmedText(cu.address2), cu.mcity, cu.mzip,
+                           kOwnersStart);
         const std::string signer = trimmedText(cu.name) + " By";
         pen.text(4.45, 8.55, signer);
         signBelowBundle(pen, 8.45 - pen.width(signer), contact);

@@ -410,9 +410,23 @@ std::vector<std::string> sixCustomers(DocumentContext& c) {
 
 }  // namespace
 
-// Each document with the longest values its columns hold: no text of a page runs into another
-// or past the sheet's edge.
-TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
+namespace {
+
+// The values a pass of the long-values test prints with.
+enum class Values {
+    Ordinary,     // long values of ordinary letters
+    Widest,       // every text column filled to its width with the widest letters
+    WidestTower,  // the same, printed by a towing company for itself (its own layouts)
+};
+
+// Every document printed with long values: no text of a page runs into another or past the
+// sheet's edge, and a cut value keeps a blank's width from the next text.
+class LongValuesPdf : public DocumentPdf {
+  protected:
+    void printEach(Values values);
+};
+
+void LongValuesPdf::printEach(Values values) {
     using Print = std::function<void(DocumentContext&)>;
     const char* kMany = "BRLIIIIIIIIIIII";
     // The notices place their parties in slots of their own; a few fill them, the most do not.
@@ -563,53 +577,62 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
              PrintSoliderLetter(c);
          }},
     };
-    // Each with ordinary long values first, then with the widest: those stay in the tables.
-    for (const bool widestValues : {false, true})
-        for (const auto& d : documents) {
-            if (widestValues)
-                fillWithLongValues(kit, d.order, d.parties);
-            else
-                fillWithOrdinaryLongValues(kit, d.order, d.parties);
-            const std::string pdf =
-                kit.ws.tempFolder() + (widestValues ? "widest " : "long ") + d.name + ".pdf";
-            int printed = 0;
-            std::vector<std::string> faults;
-            {
-                auto backend = std::make_unique<CountingPdf>(pdf);
-                CountingPdf& counter = *backend;
-                TReportPrinter printer(std::move(backend));
-                DocumentContext c = context(printer);
-                if (!d.ownJob) c.frame.StartPrintJob("Long values", "Portrait", "Duplex");
-                d.print(c);
-                if (!d.ownJob) c.frame.EndPrintJob();
-                printed = counter.printed;
-                faults = placementFaults(counter.recorder);
-            }
-            const std::vector<std::string> sizes = pageSizes(pdf);
-            const std::vector<Word> words = allWords(pdf);
-            int onTheSheet = 0;
-            for (const Word& w : words) onTheSheet += characters(w);
-            if (onTheSheet != printed)
-                faults.push_back(std::to_string(printed - onTheSheet) +
-                                 " characters off the sheet");
-            auto where = [](const Word& w) {
-                return w.text + " (page " + std::to_string(w.page) + ", " +
-                       std::to_string(int(w.xMin)) + "," + std::to_string(int(w.yMax)) + ")";
-            };
-            for (size_t i = 0; i < words.size(); ++i) {
-                const Word& w = words[i];
-                const bool wide = sizes.at(w.page - 1) == "792 x 612";
-                if (w.xMin < 0 || w.yMin < 0 || w.xMax > (wide ? 792 : 612) ||
-                    w.yMax > (wide ? 612 : 792))
-                    faults.push_back(where(w) + " off the sheet");
-                for (size_t j = i + 1; j < words.size() && words[j].page == w.page; ++j)
-                    if (overlap(w, words[j]))
-                        faults.push_back(where(w) + " over " + where(words[j]));
-            }
-            if (!faults.empty()) {
-                std::string all;
-                for (const std::string& f : faults) all += "\n  " + f;
-                ADD_FAILURE() << d.name << (widestValues ? ", widest values:" : ":") << all;
-            }
+    const bool widestValues = values != Values::Ordinary;
+    for (const auto& d : documents) {
+        if (widestValues)
+            fillWithLongValues(kit, d.order, d.parties);
+        else
+            fillWithOrdinaryLongValues(kit, d.order, d.parties);
+        const std::string pdf = kit.ws.tempFolder() + d.name + ".pdf";
+        int printed = 0;
+        std::vector<std::string> faults;
+        {
+            auto backend = std::make_unique<CountingPdf>(pdf);
+            CountingPdf& counter = *backend;
+            TReportPrinter printer(std::move(backend));
+            DocumentContext c = context(printer);
+            c.isTower = values == Values::WidestTower;
+            if (!d.ownJob) c.frame.StartPrintJob("Long values", "Portrait", "Duplex");
+            d.print(c);
+            if (!d.ownJob) c.frame.EndPrintJob();
+            printed = counter.printed;
+            faults = placementFaults(counter.recorder);
         }
+        const std::vector<std::string> sizes = pageSizes(pdf);
+        const std::vector<Word> words = allWords(pdf);
+        int onTheSheet = 0;
+        for (const Word& w : words) onTheSheet += characters(w);
+        if (onTheSheet != printed)
+            faults.push_back(std::to_string(printed - onTheSheet) + " characters off the sheet");
+        auto where = [](const Word& w) {
+            return w.text + " (page " + std::to_string(w.page) + ", " +
+                   std::to_string(int(w.xMin)) + "," + std::to_string(int(w.yMax)) + ")";
+        };
+        for (size_t i = 0; i < words.size(); ++i) {
+            const Word& w = words[i];
+            const bool wide = sizes.at(w.page - 1) == "792 x 612";
+            if (w.xMin < 0 || w.yMin < 0 || w.xMax > (wide ? 792 : 612) ||
+                w.yMax > (wide ? 612 : 792))
+                faults.push_back(where(w) + " off the sheet");
+            for (size_t j = i + 1; j < words.size() && words[j].page == w.page; ++j)
+                if (overlap(w, words[j])) faults.push_back(where(w) + " over " + where(words[j]));
+        }
+        if (!faults.empty()) {
+            std::string all;
+            for (const std::string& f : faults) all += "\n  " + f;
+            ADD_FAILURE() << d.name << ":" << all;
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(LongValuesPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
+    printEach(Values::Ordinary);
+}
+
+TEST_F(LongValuesPdf, WidestValuesKeepToTheirRoom) { printEach(Values::Widest); }
+
+TEST_F(LongValuesPdf, WidestValuesKeepToTheirRoomInTheTowersOwnLayouts) {
+    printEach(Values::WidestTower);
 }
