@@ -37,21 +37,20 @@ void AdRequest(DocumentContext& c) {
     const std::string name = c.isTower ? o.CustName : co.CName;
     const std::string phone = c.isTower ? o.CustPhone1 : co.Phone1;
     at("Order No: " + std::to_string(o.Order), 0.5, 0.5);
-    at(name, 1.25, 0.86);
-    at(c.isTower ? o.CustAddress : co.Address, 1.25, 0.98);
-    at(c.isTower ? o.CustCity : co.City, 1.25, 1.1);
-    at(phone, 7.0, 0.86);
-    at("Date: " + InVal(dates::Today()), 7.0, 0.98);
+    pen.row(0.86, {{1.25, name}, {7.0, phone}});
+    pen.row(0.98, {{1.25, c.isTower ? o.CustAddress : co.Address},
+                   {7.0, "Date: " + InVal(dates::Today())}});
+    pen.row(1.1, {{1.25, c.isTower ? o.CustCity : co.City}});
 
     const std::string newsPhone = xbTrimBoth(c.customer.Newsphone);
     if (!newsPhone.empty() && papers.Locate("PHONE", Variant(newsPhone), 0)) {
         c.newspaper.LoadByRecNo(papers.RecNo());
         const TNewspaper& n = c.newspaper;
-        at(n.Newspaper, 0.5, 1.46);
-        at(n.Address1, 0.5, 1.58);
-        at(n.Address2, 0.5, 1.7);
-        at(xbTrimBoth(n.City) + ", " + n.State + " " + n.Zip_Code, 0.5, 1.82);
-        at(n.Fax + " " + n.Phone, 0.5, 1.98);
+        pen.row(1.46, {{0.5, n.Newspaper}});
+        pen.row(1.58, {{0.5, n.Address1}});
+        pen.row(1.7, {{0.5, n.Address2}});
+        pen.row(1.82, {{0.5, xbTrimBoth(n.City) + ", " + n.State + " " + n.Zip_Code}});
+        pen.row(1.98, {{0.5, n.Fax + " " + n.Phone}});
     }
     at("ATTENTION Classified Advertising:", 0.5, 2.1);
     at("We wish to run an ad in your notices or announcements section.  The ad should read as "
@@ -83,8 +82,8 @@ void AdRequest(DocumentContext& c) {
              0.5, 5.02);
     at("Please run the ad for ONE DAY ONLY.", 0.5, 5.14);
     at("If you are unable to comply or you need further information call us @ ", 0.5, 5.57);
-    at(phone, 5.12, 5.57);
+    pen.row(5.57, {{5.12, phone}});
     at("Sincerely", 0.5, 7.0);
-    at(name, 0.5, 7.12);
+    pen.row(7.12, {{0.5, name}});
     papers.SetIndexName("News1");
 }

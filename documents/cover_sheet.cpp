@@ -113,7 +113,8 @@ void CoverSheet(DocumentContext& c) {
         {"VIN:", 2.0}, {"Lic:", 2.25}, {"State/Exp:", 2.5}, {"Customer:", 2.75}};
     for (const auto& [text, y] : left) fr.PrintTextAt(0, text, 0.5, y, caption);
     for (const auto& [text, y] : right) fr.PrintTextAt(0, text, 4.0, y, caption);
-    fr.PrintTextAt(0, "Date Mailed:", 0.5, 3.0, caption);
+    // The mail date follows closer than its caption is wide.
+    fr.PrintTextAt(0, "Date Mailed:", 0.5, 3.0, fittedFont("Date Mailed:", caption, 1.5 - 0.5));
     fr.PrintTextAt(0, "Sale Date:", 4.0, 3.0, caption);
     fr.PrintTextAt(0, "Notified:", 0.5, 3.8, caption);
     fr.PrintTextAt(0, "Instructions to Lienholder:", 0.5, 7.25, caption);

@@ -40,6 +40,12 @@ std::string cutToWidth(const std::string& s, const PrintFont& font, double room)
     return s.substr(0, lo);
 }
 
+PrintFont fittedFont(const std::string& s, PrintFont font, double room) {
+    constexpr double kSmallest = 6;
+    while (font.size > kSmallest && cutToWidth(s, font, room).size() < s.size()) font.size -= 1;
+    return font;
+}
+
 std::vector<std::string> wrapToWidth(const std::string& s, const PrintFont& font, double room) {
     std::vector<std::string> lines;
     std::string rest = s;
@@ -82,10 +88,11 @@ void printFourLines(FormPen& pen, const Lines& p, double x, double y, double roo
 }
 
 void printAddressAcross(FormPen& pen, double x, const AddressPlaces& at, const std::string& street,
-                        const std::string& cityState, const std::string& zip) {
-    // Turned, each part runs towards smaller y, up to where the next one starts.
-    pen.textWithin(x, at.street, street, at.street - at.city);
-    pen.textWithin(x, at.city, cityPart(cityState), at.city - at.state);
-    pen.text(x, at.state, statePart(cityState));
-    pen.text(x, at.zip, zip);
+                        const std::string& cityState, const std::string& zip, double end) {
+    pen.row(x,
+            {{at.street, street},
+             {at.city, cityPart(cityState)},
+             {at.state, statePart(cityState)},
+             {at.zip, zip}},
+            end);
 }

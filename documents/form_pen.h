@@ -16,6 +16,10 @@ inline constexpr double kLandscapeRight = 11.0 - kSheetMargin;
 // width kept free before whatever follows.
 std::string cutToWidth(const std::string& s, const PrintFont& font, double room);
 
+// `font`, a point smaller at a time down to 6 pt, until `s` fits in `room` inches with a blank's
+// width to spare: for a fixed caption whose value follows closer than the caption is wide.
+PrintFont fittedFont(const std::string& s, PrintFont font, double room);
+
 // `s` broken into lines of at most `room` inches in `font`: at blanks where it can, inside a
 // word only when that word alone is wider than the room. A text that fits is one line.
 std::vector<std::string> wrapToWidth(const std::string& s, const PrintFont& font, double room);
@@ -81,6 +85,6 @@ struct AddressPlaces {
     double street, city, state, zip;
 };
 // The street, the city part and the state of a "city, state" text, and the ZIP, on the line x;
-// the street and the city cut where the next part starts.
+// each part cut where the next one starts, the ZIP at `end` (by default the sheet's top margin).
 void printAddressAcross(FormPen& pen, double x, const AddressPlaces& at, const std::string& street,
-                        const std::string& cityState, const std::string& zip);
+                        const std::string& cityState, const std::string& zip, double end = -1);

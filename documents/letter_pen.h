@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "documents/form_pen.h"
 #include "platform/print/print_font.h"
 
 class TPrintFrame;
@@ -19,6 +21,9 @@ class LetterPen {
 
     // A value or a fixed text, as it is.
     void text(const std::string& s, double x, double y);
+    // Values side by side on the line y, each cut where the next one starts, the last at the
+    // sheet's printable edge.
+    void row(double y, const std::vector<Field>& fields);
     // A sentence that may carry long values: what does not fit before the right margin goes on
     // the next lines, and everything after it moves down as many lines.
     void sentence(const std::string& s, double x, double y);

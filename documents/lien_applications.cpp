@@ -363,21 +363,25 @@ void LongBApp(DocumentContext& c, int /*party*/, const std::string& date) {
     c.frame.NewDrawForm("152");
     const std::string marker = agencyMarker(o.Agency, false);
 
-    pen.text(0.50, 6.30, orderReference(o));
-    pen.text(1.80, 10.35, o.Lic);
-    pen.text(1.80, 8.20, o.Vin);
-    pen.text(2.05, 10.35, o.Make);
-    pen.text(2.05, 8.90, year(o));
-    pen.text(2.05, 8.20, o.Body);
-    pen.textWithin(2.05, 7.50, o.TStatus, 7.50 - 6.85);
-    pen.text(2.05, 6.85, o.State + " " + expiryText(o.Exp));
+    pen.row(0.50, {{6.30, orderReference(o)}});
+    // The lines across the parties' places end where the first of those begins.
+    constexpr double parties = 4.75;
+    pen.row(1.80, {{10.35, o.Lic}, {8.20, o.Vin}}, parties);
+    pen.row(2.05,
+            {{10.35, o.Make},
+             {8.90, year(o)},
+             {8.20, o.Body},
+             {7.50, o.TStatus},
+             {6.85, o.State + " " + expiryText(o.Exp)}},
+            parties);
     if (o.TowType == "T") {
-        pen.text(2.30, 10.35, o.Lic2);
-        pen.text(2.30, 8.20, o.Vin2);
-        pen.text(2.55, 10.35, o.Make2);
-        pen.text(2.55, 8.90, std::to_string(o.Year2));
-        pen.text(2.55, 8.20, o.Body2);
-        pen.text(2.55, 7.50, o.State2 + " " + expiryText(o.Exp2));
+        pen.row(2.30, {{10.35, o.Lic2}, {8.20, o.Vin2}}, parties);
+        pen.row(2.55,
+                {{10.35, o.Make2},
+                 {8.90, std::to_string(o.Year2)},
+                 {8.20, o.Body2},
+                 {7.50, o.State2 + " " + expiryText(o.Exp2)}},
+                parties);
     }
     pen.text(3.80, 9.90, money10(o.Towing));
     pen.text(3.80, 8.60, money10(o.Labor));
@@ -391,34 +395,35 @@ void LongBApp(DocumentContext& c, int /*party*/, const std::string& date) {
         const std::string billed = InVal(o.Billed);
         pen.text(4.83, 7.00, billed.empty() ? date : billed);
     }
-    pen.text(6.53, 10.35, date);
-    const std::string signer = o.CustName + " By";
-    pen.text(6.53, 8.85, signer);
-    pen.signature(6.53, 8.95 - windowTextWidth(signer), trimmedText(co.Contact));
-    pen.textWithin(6.78, 10.35, o.CustName, 10.35 - 8.10);
-    pen.text(6.78, 8.10, "Sale Add:");
-    pen.text(6.78, 7.50, o.CustAddress2);
-    pen.textWithin(7.03, 10.35, trimmedText(o.CustAddress), 10.35 - 7.50);
-    pen.text(7.03, 7.50, trimmedText(o.CustMCity) + " " + o.CustMZip);
-    pen.textWithin(7.28, 10.35, cityPart(o.CustCity), 10.35 - 8.38);
-    pen.text(7.28, 8.38, statePart(o.CustCity));
-    pen.text(7.28, 7.80, o.CustZip);
-    pen.text(7.28, 6.98, o.CustPhone1);
+    const std::string signer = cutToWidth(o.CustName + " By", s.PrintFont, 8.85 - parties);
+    pen.row(6.53, {{10.35, date}, {8.85, signer}}, parties);
+    const double signAt = 8.95 - windowTextWidth(signer);
+    pen.signatureWithin(6.53, signAt, trimmedText(co.Contact), signAt - parties);
+    pen.row(6.78, {{10.35, o.CustName}, {8.10, "Sale Add:"}, {7.50, o.CustAddress2}}, parties);
+    pen.row(
+        7.03,
+        {{10.35, trimmedText(o.CustAddress)}, {7.50, trimmedText(o.CustMCity) + " " + o.CustMZip}},
+        parties);
+    pen.row(7.28,
+            {{10.35, cityPart(o.CustCity)},
+             {8.38, statePart(o.CustCity)},
+             {7.80, o.CustZip},
+             {6.98, o.CustPhone1}},
+            parties);
     if (!co.Pause) {
-        pen.textWithin(7.53, 10.35, co.CName, 10.35 - 7.20);
-        pen.text(7.53, 7.20, co.RegNo);
-        pen.text(7.78, 10.35, co.Address);
-        pen.textWithin(8.03, 10.35, cityPart(co.City), 10.35 - 8.38);
-        pen.text(8.03, 8.38, statePart(co.City));
-        pen.text(8.03, 7.80, co.Zip);
-        pen.text(8.03, 6.98, co.Phone1);
+        pen.row(7.53, {{10.35, co.CName}, {7.20, co.RegNo}}, parties);
+        pen.row(7.78, {{10.35, co.Address}}, parties);
+        pen.row(8.03,
+                {{10.35, cityPart(co.City)},
+                 {8.38, statePart(co.City)},
+                 {7.80, co.Zip},
+                 {6.98, co.Phone1}},
+                parties);
     }
     if (marker == "X") {
-        pen.text(1.70, 4.75, o.PName);
-        pen.text(2.01, 4.75, o.PAdd);
-        pen.textWithin(2.32, 4.75, o.PCity, 4.75 - 2.90);
-        pen.text(2.32, 2.90, o.PState);
-        pen.text(2.32, 1.70, o.PZip);
+        pen.row(1.70, {{4.75, o.PName}});
+        pen.row(2.01, {{4.75, o.PAdd}});
+        pen.row(2.32, {{4.75, o.PCity}, {2.90, o.PState}, {1.70, o.PZip}});
     }
     // Parties 1 to 5 start at y 4.75, 6 to 10 at y 2.50; each type has its lines across the
     // sheet, and interested parties step 1.00 in per party, again from the sixth on. The sheet
@@ -451,7 +456,10 @@ void LongBApp(DocumentContext& c, int /*party*/, const std::string& date) {
             printThreeLinesAcross(pen, p, x, y, boatPartyRoom(y));
     }
     printPartyPlaces(
-        c, rest, 0, 2 * kBoatPlacesPerHalf, [&] { pen.text(0.50, 6.30, orderReference(o)); },
+        c, rest, 0, 2 * kBoatPlacesPerHalf,
+        [&] {
+            pen.row(0.50, {{6.30, orderReference(o)}});
+        },
         [&](int entry, size_t slot) {
             const int k = static_cast<int>(slot);
             printBoatInterested(pen, s.PartyLines[entry], k % kBoatPlacesPerHalf,

@@ -183,7 +183,7 @@ void NotBLong(DocumentContext& c, int party, const std::string& date) {
         others.begin() + static_cast<std::ptrdiff_t>(std::min(others.size(), onSheet)),
         others.end());
 
-    pen.text(0.35, 9.90, orderReference(o));
+    pen.row(0.35, {{9.90, orderReference(o)}}, 0);
     const VesselPlaces unitPlaces{9.70, 8.85, 8.00, 7.50, 7.00, 6.50, 6.00};
     printVesselUnit(pen, 1.87, unitPlaces, o, VesselUnit::Vessel, " ");
     printVesselUnit(pen, 2.17, unitPlaces, o, VesselUnit::Trailer, " ");
@@ -193,34 +193,39 @@ void NotBLong(DocumentContext& c, int party, const std::string& date) {
     const bool privateTow = o.Lttr || agency == "PPI" || agency == "MCH" || agency == "SSF";
     pen.text(2.50, privateTow ? 6.93 : 6.33, "X");
     printCharges(c, pen, 3.00, {9.65, 8.70, 7.70, 7.00, 5.00});
-    pen.text(3.53, 9.70, date);
-    pen.text(3.53, 7.60, InVal(o.Sale));
-    pen.text(3.53, 5.80, o.CustSaleTime + "M");
+    pen.row(3.53, {{9.70, date}, {7.60, InVal(o.Sale)}, {5.80, o.CustSaleTime + "M"}});
 
+    // The lines from the signer's on share the sheet with the parties' places: they end where
+    // those begin.
+    const double partiesStart = firstPlace.y0;
     const AddressBlock cu = customerBlock(o);
     printAddressAcross(pen, 3.86, {9.69, 6.05, 5.25, 4.40}, cu.address2, cu.mcity, cu.mzip);
     pen.text(4.28, 9.67, "X");
-    pen.text(5.45, 9.70, date);
     const std::string name = trimmedText(cu.name);
-    pen.text(5.45, 8.50, name + " by");
-    pen.signature(5.45, 8.60 - windowTextWidth(name + " By"), trimmedText(c.company.Contact));
-    pen.text(5.77, 9.69, cu.name);
-    pen.text(5.77, 5.10, areaCode(cu.phone));
-    pen.text(5.77, 4.75, phoneNumberAt6(cu.phone));
+    pen.row(5.45, {{9.70, date}, {8.50, name + " by"}}, partiesStart);
+    const double signAt = 8.60 - windowTextWidth(name + " By");
+    pen.signatureWithin(5.45, signAt, trimmedText(c.company.Contact), signAt - partiesStart);
+    pen.row(5.77, {{9.69, cu.name}, {5.10, areaCode(cu.phone)}, {4.75, phoneNumberAt6(cu.phone)}},
+            partiesStart);
     const AddressPlaces places{9.70, 6.05, 5.25, 4.40};
-    printAddressAcross(pen, 6.11, places, trimmedText(cu.address), cu.city, cu.zip);
+    printAddressAcross(pen, 6.11, places, trimmedText(cu.address), cu.city, cu.zip, partiesStart);
 
     if (!c.company.Pause) {
         const AddressBlock co = companyBlock(c.company);
-        pen.text(6.44, 9.70, co.name);
-        pen.text(6.44, 7.00, areaCode(co.phone));
-        pen.text(6.44, 6.60, phoneNumberAt6(co.phone));
-        pen.text(6.44, 5.74, c.company.RegNo);
-        printAddressAcross(pen, 6.75, places, co.address, co.city, co.zip);
+        pen.row(6.44,
+                {{9.70, co.name},
+                 {7.00, areaCode(co.phone)},
+                 {6.60, phoneNumberAt6(co.phone)},
+                 {5.74, c.company.RegNo}},
+                partiesStart);
+        printAddressAcross(pen, 6.75, places, co.address, co.city, co.zip, partiesStart);
     }
 
     printPartyPlaces(
-        c, rest, 0, onSheet, [&] { pen.text(0.35, 9.90, orderReference(o)); },
+        c, rest, 0, onSheet,
+        [&] {
+            pen.row(0.35, {{9.90, orderReference(o)}}, 0);
+        },
         [&](int entry, size_t slot) {
             const PartyCursor at = partyPlace(firstPlace, slot);
             printFourLines(pen, s.PartyLines[entry], at.x, at.y, room(at));

@@ -1,5 +1,7 @@
 #include "documents/notice_frame.h"
 
+#include <vector>
+
 #include "data/order.h"
 #include "documents/document_context.h"
 #include "documents/document_text.h"
@@ -24,17 +26,17 @@ size_t placesOnSheet(const PartyCursor& first) {
 }
 
 void printVesselUnit(FormPen& pen, double x, const VesselPlaces& at, const TOrder& o,
-                     VesselUnit unit, const std::string& separator) {
+                     VesselUnit unit, const std::string& separator, double end) {
     const bool vessel = unit == VesselUnit::Vessel;
-    pen.text(x, at.lic, vessel ? o.Lic : o.Lic2);
-    pen.text(x, at.state,
-             (vessel ? o.State : o.State2) + separator + expiryYear(vessel ? o.Exp : o.Exp2));
-    pen.text(x, at.make, characters(vessel ? o.Make : o.Make2, 1, 5));
-    pen.text(x, at.year, std::to_string(vessel ? o.Year : o.Year2));
-    pen.text(x, at.body, vessel ? o.Body : o.Body2);
-    // Turned, a text runs towards smaller y: its room ends where the VIN starts.
-    if (vessel) pen.textWithin(x, at.length, o.TStatus, at.length - at.vin);
-    pen.text(x, at.vin, vessel ? o.Vin : o.Vin2);
+    std::vector<Field> fields{
+        {at.lic, vessel ? o.Lic : o.Lic2},
+        {at.state, (vessel ? o.State : o.State2) + separator + expiryYear(vessel ? o.Exp : o.Exp2)},
+        {at.make, characters(vessel ? o.Make : o.Make2, 1, 5)},
+        {at.year, std::to_string(vessel ? o.Year : o.Year2)},
+        {at.body, vessel ? o.Body : o.Body2}};
+    if (vessel) fields.push_back({at.length, o.TStatus});
+    fields.push_back({at.vin, vessel ? o.Vin : o.Vin2});
+    pen.row(x, fields, end);
 }
 
 void printCharges(DocumentContext& c, FormPen& pen, double x, const ChargePlaces& at) {

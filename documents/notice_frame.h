@@ -41,9 +41,10 @@ enum class VesselUnit { Vessel, Trailer };
 struct VesselPlaces {
     double lic, state, make, year, body, length, vin;
 };
-// The unit on the line x; `separator` stands between the state and the expiry year.
+// The unit on the line x; `separator` stands between the state and the expiry year. Each field
+// is cut where the next one starts, the VIN at `end` (by default the sheet's top margin).
 void printVesselUnit(FormPen& pen, double x, const VesselPlaces& at, const TOrder& order,
-                     VesselUnit unit, const std::string& separator);
+                     VesselUnit unit, const std::string& separator, double end = -1);
 
 // Where the charges go along their line: storage to the mailing, daily rate, towing, labor,
 // lien fee.

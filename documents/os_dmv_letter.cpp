@@ -27,14 +27,13 @@ void OSDMVLetter(DocumentContext& c, bool /*packetLayout*/) {
     auto at = [&](const std::string& text, double x, double y) { pen.text(text, x, y); };
     at("Order No: " + std::to_string(o.Order), 0.5, 0.5);
     at("Date: " + InVal(dates::Today()), 6.6, 0.5);
-    at(name, 0.5, 0.74);
-    at(address, 0.5, 0.86);
-    at(xbTrimBoth(city) + " " + zip, 0.5, 0.98);
-    at(phone, 6.5, 0.74);
-    at(office("TITLE"), 1.5, 2.08);
-    at(office("ADDRESS1"), 1.5, 2.2);
-    at(office("ADDRESS2"), 1.5, 2.32);
-    at(office("CITY") + " " + office("STATE") + " " + office("ZIP"), 1.5, 2.44);
+    pen.row(0.74, {{0.5, name}, {6.5, phone}});
+    pen.row(0.86, {{0.5, address}});
+    pen.row(0.98, {{0.5, xbTrimBoth(city) + " " + zip}});
+    pen.row(2.08, {{1.5, office("TITLE")}});
+    pen.row(2.2, {{1.5, office("ADDRESS1")}});
+    pen.row(2.32, {{1.5, office("ADDRESS2")}});
+    pen.row(2.44, {{1.5, office("CITY") + " " + office("STATE") + " " + office("ZIP")}});
     at("ATTENTION Foreign State Vehicle Titling Authority:", 1.5, 3.06);
     const std::pair<std::string, double> body[] = {
         {"We are sending your agency written notification of a pending lien sale on the vehicle "

@@ -58,6 +58,8 @@ void signBelowBundle(FormPen& pen, double y, const std::string& contact) {
 }  // namespace
 
 void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
+    // The address lines that cross the legal owner's place end where it begins.
+    constexpr double kOwnersStart = 3.40;
     TOrder& o = c.order;
     TPrintState& s = c.state;
     FormPen pen(c, 90);
@@ -94,7 +96,8 @@ void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
     const std::string contact = c.company.Contact;
     if (c.isTower) {
         pen.row(3.70,
-                {{9.65, trimmedText(co.address2) + ", " + trimmedText(co.mcity) + " " + co.mzip}});
+                {{9.65, trimmedText(co.address2) + ", " + trimmedText(co.mcity) + " " + co.mzip}},
+                kOwnersStart);
         const std::string signer = trimmedText(co.name) + " By";
         pen.text(4.45, 8.55, co.name + " By");
         signBelowBundle(pen, 8.45 - pen.width(signer), contact);
@@ -103,7 +106,8 @@ void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
     } else {
         const AddressBlock cu = customerBlock(o);
         const AddressPlaces places{9.65, 6.40, 5.20, 4.45};
-        printAddressAcross(pen, 3.90, places, trimmedText(cu.address2), cu.mcity, cu.mzip);
+        printAddressAcross(pen, 3.90, places, trimmedText(cu.address2), cu.mcity, cu.mzip,
+                           kOwnersStart);
         const std::string signer = trimmedText(cu.name) + " By";
         pen.text(4.45, 8.55, signer);
         signBelowBundle(pen, 8.45 - pen.width(signer), contact);
@@ -162,47 +166,48 @@ void NotBShort(DocumentContext& c, int /*party*/, const std::string& date) {
 
     startTurnedNotice(c, "156b");
 
-    pen.text(0.50, 10.00, orderReference(o));
+    pen.row(0.50, {{10.00, orderReference(o)}}, 0);
     const VesselPlaces unitPlaces{9.60, 8.85, 8.00, 7.45, 7.05, 6.55, 6.00};
     printVesselUnit(pen, 2.06, unitPlaces, o, VesselUnit::Vessel, " - ");
     printVesselUnit(pen, 2.36, unitPlaces, o, VesselUnit::Trailer, " - ");
     pen.text(2.70, 9.60, InVal(o.Billed));
     pen.text(2.68, agency == "PPI" || agency == "MCH" ? 6.26 : 6.95, "X");
     printCharges(c, pen, 3.21, {9.60, 8.65, 7.90, 7.00, 5.10});
-    pen.text(3.70, 9.60, date);
-    pen.text(3.70, 7.80, InVal(o.Sale));
-    pen.text(3.70, 5.90, o.CustSaleTime + "M");
+    pen.row(3.70, {{9.60, date}, {7.80, InVal(o.Sale)}, {5.90, o.CustSaleTime + "M"}});
 
+    // The customer's and the agent's addresses run along the upper places' lines, so interested
+    // parties take the lower places only, one column each; those lines end where the places
+    // begin.
+    const PartyCursor firstPlace{5.20, 3.60, 3.60};
+    const double partiesStart = firstPlace.y0;
     const AddressBlock cu = customerBlock(o);
     const AddressPlaces places{9.60, 6.40, 5.22, 4.45};
     printAddressAcross(pen, 4.05, places, trimmedText(cu.address2), cu.mcity, cu.mzip);
-    pen.text(4.69, 9.60, InVal(c.printMailDate));
-    pen.text(4.69, 8.35, trimmedText(cu.name) + " by");
-    pen.text(5.05, 9.60, cu.name);
-    pen.text(5.05, 5.15, areaCode(cu.phone));
-    pen.text(5.05, 4.80, phoneNumberAt6(cu.phone));
-    printAddressAcross(pen, 5.37, places, trimmedText(cu.address), cu.city, cu.zip);
+    pen.row(4.69, {{9.60, InVal(c.printMailDate)}, {8.35, trimmedText(cu.name) + " by"}});
+    pen.row(5.05, {{9.60, cu.name}, {5.15, areaCode(cu.phone)}, {4.80, phoneNumberAt6(cu.phone)}},
+            partiesStart);
+    printAddressAcross(pen, 5.37, places, trimmedText(cu.address), cu.city, cu.zip, partiesStart);
     pen.text(4.88, 2.30, bundledCertLine(c));
 
     if (!c.company.Pause) {
         const AddressBlock co = companyBlock(c.company);
-        pen.text(5.70, 9.40, co.name);
-        pen.text(5.70, 6.90, areaCode(co.phone));
-        pen.text(5.70, 6.45, phoneNumberAt6(co.phone));
-        pen.text(5.70, 5.00, c.company.RegNo);
-        pen.text(6.00, 9.40, addressLine(co.address, co.city, co.zip));
+        pen.row(5.70,
+                {{9.40, co.name},
+                 {6.90, areaCode(co.phone)},
+                 {6.45, phoneNumberAt6(co.phone)},
+                 {5.00, c.company.RegNo}},
+                partiesStart);
+        pen.row(6.00, {{9.40, addressLine(co.address, co.city, co.zip)}}, partiesStart);
     }
 
-    // A party's fourth line only when it has one.
+    // A party's fourth line only when it has one; each runs up to the sheet's top margin.
     auto printParty = [&pen](const Lines& p, double x, double y) {
-        pen.text(x, y, p.Line1);
-        pen.text(x + 0.10, y, p.Line2);
-        pen.text(x + 0.20, y, p.Line3);
-        if (!IsBlank(p.Line4)) pen.text(x + 0.30, y, p.Line4);
+        const double room = y - kSheetMargin;
+        pen.textWithin(x, y, p.Line1, room);
+        pen.textWithin(x + 0.10, y, p.Line2, room);
+        pen.textWithin(x + 0.20, y, p.Line3, room);
+        if (!IsBlank(p.Line4)) pen.textWithin(x + 0.30, y, p.Line4, room);
     };
-    // The customer's and the agent's addresses run along the upper places' lines, so interested
-    // parties take the lower places only, one column each.
-    const PartyCursor firstPlace{5.20, 3.60, 3.60};
     std::vector<int> interested;
     for (int i = 1; i <= kMaxParties; ++i) {
         const Lines& p = s.PartyLines[i];
@@ -220,6 +225,9 @@ void NotBShort(DocumentContext& c, int /*party*/, const std::string& date) {
         printParty(s.PartyLines[entry], at.x, at.y);
     };
     printPartyPlaces(
-        c, interested, perPage, perPage, [&] { pen.text(0.50, 10.00, orderReference(o)); },
+        c, interested, perPage, perPage,
+        [&] {
+            pen.row(0.50, {{10.00, orderReference(o)}}, 0);
+        },
         placeInterested);
 }

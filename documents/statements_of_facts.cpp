@@ -105,52 +105,39 @@ void SofFU500e(DocumentContext& c) {
     const AddressBlock cu = customerBlock(o);
     const bool tower = c.isTower;
     const AddressBlock& b = tower ? co : cu;
-    pen.textWithin(2.30, 2.28, b.name, 6.55 - 2.30);
-    pen.text(6.55, 2.28, b.phone);
-    pen.text(2.30, 2.59, b.address);
-    pen.text(2.30, 2.90, trimmedText(b.city) + " " + b.zip);
-    pen.text(2.30, 3.21, o.Lic + " " + o.State);
-    pen.text(4.20, 3.21, vehicleOf(o));
-    pen.text(6.40, 3.21, o.Vin);
-    pen.text(2.25, 3.52, o.Engno);
+    pen.row(2.28, {{2.30, b.name}, {6.55, b.phone}});
+    pen.row(2.59, {{2.30, b.address}});
+    pen.row(2.90, {{2.30, trimmedText(b.city) + " " + b.zip}});
+    pen.row(3.21, {{2.30, o.Lic + " " + o.State}, {4.20, vehicleOf(o)}, {6.40, o.Vin}});
+    pen.row(3.52, {{2.25, o.Engno}});
     pen.text(3.80, 3.83, InVal(o.DateIn));
-    pen.text(2.30, 4.14, o.Agency);
-    pen.text(6.55, 4.14, o.PPhone);
-    pen.textWithin(2.30, 4.45, trimmedText(o.PAdd) + " " + trimmedText(o.PCity) + " " + o.PZip,
-                   kPortraitRight - 2.30);
+    pen.row(4.14, {{2.30, o.Agency}, {6.55, o.PPhone}});
+    pen.row(4.45, {{2.30, trimmedText(o.PAdd) + " " + trimmedText(o.PCity) + " " + o.PZip}});
     // The first two parties, each with its two boxes ticked.
     const double partyY[] = {4.76, 6.31};
     const double boxY[][2] = {{5.22, 5.52}, {6.77, 7.17}};
     for (int k = 0; k < 2; ++k) {
         const Lines& p = s.PartyLines[k + 1];
-        pen.text(2.30, partyY[k], p.Line1);
-        pen.textWithin(2.30, partyY[k] + 0.31,
-                       trimmedText(p.Line2) + " " + trimmedText(p.Line3) + " " + p.Line4,
-                       kPortraitRight - 2.30);
+        pen.row(partyY[k], {{2.30, p.Line1}});
+        pen.row(partyY[k] + 0.31,
+                {{2.30, trimmedText(p.Line2) + " " + trimmedText(p.Line3) + " " + p.Line4}});
         pen.text(2.15, boxY[k][0], "X");
         pen.text(2.15, boxY[k][1], "X");
     }
 
     if (tower) {
-        pen.text(2.30, 7.64, co.name);
-        pen.text(6.55, 7.64, co.phone);
-        pen.text(2.30, 7.95, co.name);
-        pen.text(2.30, 8.26, co.address);
-        pen.text(2.30, 8.57, trimmedText(co.city) + " " + co.zip);
-        pen.text(2.30, 10.12, InVal(o.Sale));
-        pen.text(4.10, 10.12, co.name);
+        pen.row(7.64, {{2.30, co.name}, {6.55, co.phone}});
+        pen.row(7.95, {{2.30, co.name}});
+        pen.row(8.26, {{2.30, co.address}});
+        pen.row(8.57, {{2.30, trimmedText(co.city) + " " + co.zip}});
+        pen.row(10.12, {{2.30, InVal(o.Sale)}, {4.10, co.name}});
     } else {
-        pen.textWithin(2.30, 8.36, cu.name, 6.05 - 2.30);
-        pen.text(6.05, 8.36, cu.phone);
-        pen.text(2.30, 8.67, cu.name);
-        pen.textWithin(2.30, 8.98, addressLine(cu.address, cu.city, cu.zip), kPortraitRight - 2.30);
-        pen.textWithin(2.30, 9.29, co.name, 6.05 - 2.30);
-        pen.text(6.05, 9.29, c.company.RegNo);
-        pen.text(7.05, 9.29, co.phone);
-        pen.textWithin(2.30, 9.60, addressLine(co.address2, co.mcity, co.mzip),
-                       kPortraitRight - 2.30);
-        pen.text(2.30, 10.22, InVal(o.Sale));
-        pen.text(4.10, 10.22, cu.name);
+        pen.row(8.36, {{2.30, cu.name}, {6.05, cu.phone}});
+        pen.row(8.67, {{2.30, cu.name}});
+        pen.row(8.98, {{2.30, addressLine(cu.address, cu.city, cu.zip)}});
+        pen.row(9.29, {{2.30, co.name}, {6.05, c.company.RegNo}, {7.05, co.phone}});
+        pen.row(9.60, {{2.30, addressLine(co.address2, co.mcity, co.mzip)}});
+        pen.row(10.22, {{2.30, InVal(o.Sale)}, {4.10, cu.name}});
     }
 }
 

@@ -410,9 +410,23 @@ std::vector<std::string> sixCustomers(DocumentContext& c) {
 
 }  // namespace
 
-// Each document with the longest values its columns hold: no text of a page runs into another
-// or past the sheet's edge.
-TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
+namespace {
+
+// The values a pass of the long-values test prints with.
+enum class Values {
+    Ordinary,     // long values of ordinary letters
+    Widest,       // every text column filled to its width with the widest letters
+    WidestTower,  // the same, printed by a towing company for itself (its own layouts)
+};
+
+// Every document printed with long values: no text of a page runs into another or past the
+// sheet's edge, and a cut value keeps a blank's width from the next text.
+class LongValuesPdf : public DocumentPdf {
+  protected:
+    void printEach(Values values);
+};
+
+void LongValuesPdf::printEach(Values values) {
     using Print = std::function<void(DocumentContext&)>;
     const char* kMany = "BRLIIIIIIIIIIII";
     // The notices place their parties in slots of their own; a few fill them, the most do not.
@@ -426,6 +440,19 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
         elements.FieldByName("TYPE").SetAsString("-");
         elements.Post();
     }
+    // The ad request with the customer's paper: a newspaper whose phone is the customer's and
+    // every other column as wide as it holds.
+    const Print adRequestWithPaper = [this](DocumentContext& c) {
+        kit.addRow("tbNewspapers", {});
+        widen(c.data.tbNewspapers, {});
+        TXbDataSet& customers = c.data.tbCustomers;
+        ASSERT_TRUE(customers.Locate("CUSCODE", Variant(c.order.Customer), 0));
+        c.data.tbNewspapers.Edit();
+        c.data.tbNewspapers.FieldByName("PHONE").SetAsString(
+            customers.FieldByName("NEWSPHONE").AsString());
+        c.data.tbNewspapers.Post();
+        AdRequest(c);
+    };
     const struct {
         const char* name;
         int order;
@@ -462,7 +489,11 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
         {"trouble ticket", 1001, kMany, TroubleTicket},
         {"billing notice", 1004, kMany, [](DocumentContext& c) { BillingInvoice(c, 1); }},
         {"notice and billing", 1001, kMany, [](DocumentContext& c) { PrintNBI(c, 1, 0); }},
-        {"cover sheet", 1004, kMany, CoverSheet},
+        {"cover sheet", 1004, kMany,
+         [](DocumentContext& c) {
+             c.order.Lien = kMailDay;  // its caption then has a value beside it
+             CoverSheet(c);
+         }},
         {"long notice", 1004, kFew, [](DocumentContext& c) { NotVLong(c, 1, "06/01/2021"); }},
         {"long boat notice", 1005, kFew, [](DocumentContext& c) { NotBLong(c, 1, "06/01/2021"); }},
         {"disposal notice", 1008, kFew, [](DocumentContext& c) { NotU300(c, 1, ""); }},
@@ -484,9 +515,15 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
          [](DocumentContext& c) { LongBApp(c, 0, "01/05/2011"); }},
         {"disposal notice, 15 parties", 1008, kFifteen,
          [](DocumentContext& c) { NotU300(c, 1, ""); }},
-        {"ad request", 1001, kMany, AdRequest},
-        {"ad request, towed boat", 1020, kMany, AdRequest},
-        {"out-of-state DMV letter", 1002, kMany, [](DocumentContext& c) { OSDMVLetter(c, false); }},
+        {"ad request", 1001, kMany, adRequestWithPaper},
+        {"ad request, towed boat", 1020, kMany, adRequestWithPaper},
+        {"out-of-state DMV letter", 1002, kMany,
+         [](DocumentContext& c) {
+             // The state's office, its every column as wide as it holds.
+             ASSERT_TRUE(c.data.tbDMV.Locate("STATE", Variant("NV"), 0));
+             widen(c.data.tbDMV, {"STATE"});
+             OSDMVLetter(c, false);
+         }},
         {"long transmittal", 1004, kMany,
          [](DocumentContext& c) {
              c.order.Lien = kMailDay;
@@ -540,69 +577,62 @@ TEST_F(DocumentPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
              PrintSoliderLetter(c);
          }},
     };
-    // Documents whose texts are not yet all kept to their room with the widest letters: they
-    // print ordinary long values, checked on the PDF only.
-    const std::set<std::string> ordinaryOnly = {"boat application",
-                                                "boat application, 15 parties",
-                                                "disposal statement, tow type E",
-                                                "long boat notice",
-                                                "long boat notice, 15 parties",
-                                                "disposal notice",
-                                                "disposal notice, 15 parties",
-                                                "disposal notice, tow type E",
-                                                "disposal notice, tow type E, 15 parties",
-                                                "short boat notice",
-                                                "short boat notice, 15 parties",
-                                                "ad request",
-                                                "ad request, towed boat",
-                                                "out-of-state DMV letter"};
-    // Those first: the widest values stay in the tables.
-    for (const bool widestValues : {false, true})
-        for (const auto& d : documents) {
-            if (ordinaryOnly.count(d.name) == (widestValues ? 1u : 0u)) continue;
-            if (widestValues)
-                fillWithLongValues(kit, d.order, d.parties);
-            else
-                fillWithOrdinaryLongValues(kit, d.order, d.parties);
-            const std::string pdf = kit.ws.tempFolder() + "long " + d.name + ".pdf";
-            int printed = 0;
-            std::vector<std::string> faults;
-            {
-                auto backend = std::make_unique<CountingPdf>(pdf);
-                CountingPdf& counter = *backend;
-                TReportPrinter printer(std::move(backend));
-                DocumentContext c = context(printer);
-                if (!d.ownJob) c.frame.StartPrintJob("Long values", "Portrait", "Duplex");
-                d.print(c);
-                if (!d.ownJob) c.frame.EndPrintJob();
-                printed = counter.printed;
-                if (widestValues) faults = placementFaults(counter.recorder);
-            }
-            const std::vector<std::string> sizes = pageSizes(pdf);
-            const std::vector<Word> words = allWords(pdf);
-            int onTheSheet = 0;
-            for (const Word& w : words) onTheSheet += characters(w);
-            if (onTheSheet != printed)
-                faults.push_back(std::to_string(printed - onTheSheet) +
-                                 " characters off the sheet");
-            auto where = [](const Word& w) {
-                return w.text + " (page " + std::to_string(w.page) + ", " +
-                       std::to_string(int(w.xMin)) + "," + std::to_string(int(w.yMax)) + ")";
-            };
-            for (size_t i = 0; i < words.size(); ++i) {
-                const Word& w = words[i];
-                const bool wide = sizes.at(w.page - 1) == "792 x 612";
-                if (w.xMin < 0 || w.yMin < 0 || w.xMax > (wide ? 792 : 612) ||
-                    w.yMax > (wide ? 612 : 792))
-                    faults.push_back(where(w) + " off the sheet");
-                for (size_t j = i + 1; j < words.size() && words[j].page == w.page; ++j)
-                    if (overlap(w, words[j]))
-                        faults.push_back(where(w) + " over " + where(words[j]));
-            }
-            if (!faults.empty()) {
-                std::string all;
-                for (const std::string& f : faults) all += "\n  " + f;
-                ADD_FAILURE() << d.name << ":" << all;
-            }
+    const bool widestValues = values != Values::Ordinary;
+    for (const auto& d : documents) {
+        if (widestValues)
+            fillWithLongValues(kit, d.order, d.parties);
+        else
+            fillWithOrdinaryLongValues(kit, d.order, d.parties);
+        const std::string pdf = kit.ws.tempFolder() + d.name + ".pdf";
+        int printed = 0;
+        std::vector<std::string> faults;
+        {
+            auto backend = std::make_unique<CountingPdf>(pdf);
+            CountingPdf& counter = *backend;
+            TReportPrinter printer(std::move(backend));
+            DocumentContext c = context(printer);
+            c.isTower = values == Values::WidestTower;
+            if (!d.ownJob) c.frame.StartPrintJob("Long values", "Portrait", "Duplex");
+            d.print(c);
+            if (!d.ownJob) c.frame.EndPrintJob();
+            printed = counter.printed;
+            faults = placementFaults(counter.recorder);
         }
+        const std::vector<std::string> sizes = pageSizes(pdf);
+        const std::vector<Word> words = allWords(pdf);
+        int onTheSheet = 0;
+        for (const Word& w : words) onTheSheet += characters(w);
+        if (onTheSheet != printed)
+            faults.push_back(std::to_string(printed - onTheSheet) + " characters off the sheet");
+        auto where = [](const Word& w) {
+            return w.text + " (page " + std::to_string(w.page) + ", " +
+                   std::to_string(int(w.xMin)) + "," + std::to_string(int(w.yMax)) + ")";
+        };
+        for (size_t i = 0; i < words.size(); ++i) {
+            const Word& w = words[i];
+            const bool wide = sizes.at(w.page - 1) == "792 x 612";
+            if (w.xMin < 0 || w.yMin < 0 || w.xMax > (wide ? 792 : 612) ||
+                w.yMax > (wide ? 612 : 792))
+                faults.push_back(where(w) + " off the sheet");
+            for (size_t j = i + 1; j < words.size() && words[j].page == w.page; ++j)
+                if (overlap(w, words[j])) faults.push_back(where(w) + " over " + where(words[j]));
+        }
+        if (!faults.empty()) {
+            std::string all;
+            for (const std::string& f : faults) all += "\n  " + f;
+            ADD_FAILURE() << d.name << ":" << all;
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(LongValuesPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
+    printEach(Values::Ordinary);
+}
+
+TEST_F(LongValuesPdf, WidestValuesKeepToTheirRoom) { printEach(Values::Widest); }
+
+TEST_F(LongValuesPdf, WidestValuesKeepToTheirRoomInTheTowersOwnLayouts) {
+    printEach(Values::WidestTower);
 }
