@@ -147,8 +147,7 @@ class BatchLiensRun {
             line.Control = ControlKey(date_, row.LienNo);
             PriceLine(terms, prices_, line);
             line.InsertNew();
-            ++customer.Count;
-            if (!customer.Save()) throw std::runtime_error("customer moved");
+            customer.CountOneLien();
         } catch (const std::exception& e) {
             failed_.add(e.what(), row.LienNo);
         }

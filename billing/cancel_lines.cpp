@@ -17,6 +17,7 @@
 #include "documents/lien_applications.h"
 #include "documents/parties.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/held_messages.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_dataset.h"
 
@@ -108,6 +109,8 @@ void CancelLongLien(BillingContext& b) {
     TOrder& o = c.order;
     // A cancellation fee is for long liens; another order is billed only when the user says so.
     if (Left(o.Hold, 1) != "L" && !ui::askYesNo(ui::fromAnsi(notLongLienQuestion(o.Order)))) return;
+    // Declared before the lock, so the run's messages are shown once it is released.
+    const ui::HeldMessages held;
     BillingLock lock;
     if (!AcquireBillingLock(lock, dm)) return;
     try {

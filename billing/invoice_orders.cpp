@@ -11,6 +11,7 @@
 #include "data/order.h"
 #include "documents/document_context.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/held_messages.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_expr_literal.h"
 #include "xb_text.h"
@@ -49,6 +50,8 @@ void RunDateCommand(BillingContext& b,
     TDateTime date = 0;
     const std::optional<InvoiceRequest> request = AskInvoiceRequest(b, date);
     if (!request) return;
+    // Declared before the lock, so the run's messages are shown once it is released.
+    const ui::HeldMessages held;
     BillingLock lock;
     if (!AcquireBillingLock(lock, b.docs.data)) return;
     if (b.busy) b.busy(true);

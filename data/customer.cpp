@@ -152,6 +152,24 @@ bool TCustomer::Save() {
     return true;
 }
 
+void TCustomer::CountOneLien() {
+    TXbDataSet& ds = dataModule().tbCustomers;
+    const std::string what = "customer " + xbTrimBoth(CusCode);
+    if (!loaded_.taken() || loaded_.recNo() != RecNo) throw Exception(rec::rowGoneText(what));
+    rec::editLoaded(ds, loaded_, what);
+    try {
+        Count = rec::integer(ds, "COUNT") + 1;
+        rec::putInteger(ds, "COUNT", Count);
+        ds.Post();
+    } catch (...) {
+        ds.Cancel();
+        throw;
+    }
+    // The object and its baseline take the row as stored now, so a later save keeps it.
+    LoadByRecNo(RecNo);
+    dataModule().WriteUpdateRecord("Customer");
+}
+
 void TCustomer::InsertNew() {
     TXbDataSet& ds = dataModule().tbCustomers;
     rec::editAndPost(ds, true, [&] { writeColumns(); });

@@ -30,6 +30,10 @@ class TCustomer {
     // customer never loaded. True when written.
     [[nodiscard]] bool Save();
     void InsertNew();
+    // Adds one to the lien count stored in the row it was loaded from, whatever another
+    // workstation stored there meanwhile, and writes nothing else: a count asks no question.
+    // A row deleted or holding another customer code since is refused as Save refuses it.
+    void CountOneLien();
 
   private:
     void writeColumns();

@@ -2,11 +2,13 @@
 
 #include <QLineEdit>
 
+#include "data/data_module.h"
 #include "data/record_fields.h"
 #include "data/rli.h"
 #include "data/text_helpers.h"
 #include "dmv/frm_rlis.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/column_limit.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
 
@@ -16,13 +18,14 @@ namespace {
 struct PartyBox {
     QLineEdit* TfrmRLIs::*box;
     std::string TRli::*member;
+    const char* column;  // nullptr: a part of ZIP
 };
 constexpr PartyBox kBoxes[] = {
-    {&TfrmRLIs::edType, &TRli::Type},       {&TfrmRLIs::edCert, &TRli::CertNo},
-    {&TfrmRLIs::edName, &TRli::Name},       {&TfrmRLIs::edName2, &TRli::Name2},
-    {&TfrmRLIs::edAddress, &TRli::Address}, {&TfrmRLIs::edCity, &TRli::City},
-    {&TfrmRLIs::edState, &TRli::State},     {&TfrmRLIs::edZip, &TRli::Zip5},
-    {&TfrmRLIs::EDplus4, &TRli::Zip4},
+    {&TfrmRLIs::edType, &TRli::Type, "TYPE"},          {&TfrmRLIs::edCert, &TRli::CertNo, "CERTNO"},
+    {&TfrmRLIs::edName, &TRli::Name, "NAME"},          {&TfrmRLIs::edName2, &TRli::Name2, "NAME2"},
+    {&TfrmRLIs::edAddress, &TRli::Address, "ADDRESS"}, {&TfrmRLIs::edCity, &TRli::City, "CITY"},
+    {&TfrmRLIs::edState, &TRli::State, "STATE"},       {&TfrmRLIs::edZip, &TRli::Zip5, nullptr},
+    {&TfrmRLIs::EDplus4, &TRli::Zip4, nullptr},
 };
 
 }  // namespace
@@ -38,18 +41,26 @@ bool EditParty(TRli& party, int recNo, bool adding, int orderNo) {
 
     TfrmRLIs dialog;
     dialog.edOrder->setText(QString::number(party.Order));
-    for (const PartyBox& b : kBoxes)
+    for (const PartyBox& b : kBoxes) {
+        if (b.column) ui::limitToColumn(dialog.*b.box, dataModule().tbRLI, b.column);
         (dialog.*b.box)->setText(ui::fromAnsi(xbTrimSpaces(party.*b.member)));
-    if (ui::runDialog(dialog) != QDialog::Accepted) return false;
-
-    party.RecNo = recNo;
-    party.Order = dialog.edOrder->text().toInt();
-    for (const PartyBox& b : kBoxes) party.*b.member = ui::toAnsi((dialog.*b.box)->text());
-    if (adding)
-        party.InsertNew();
-    else
-        party.Save();
-    return true;
+    }
+    // A write that fails says why and shows the dialog again as typed: nothing typed is lost.
+    for (;;) {
+        if (ui::runDialog(dialog) != QDialog::Accepted) return false;
+        party.RecNo = recNo;
+        party.Order = dialog.edOrder->text().toInt();
+        for (const PartyBox& b : kBoxes) party.*b.member = ui::toAnsi((dialog.*b.box)->text());
+        try {
+            if (adding)
+                party.InsertNew();
+            else
+                party.Save();
+            return true;
+        } catch (const std::exception& e) {
+            ui::error(ui::fromAnsi(e.what()));
+        }
+    }
 }
 
 void FixRpiRecords(TXbDataSet& parties, const std::function<void(int total, int done)>& progress) {

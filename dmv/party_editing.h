@@ -11,7 +11,8 @@ class TXbDataSet;
 // `orderNo` that starts empty. On OK an edit writes the row loaded (its physical record) and an
 // add appends one, whose RECNO is the record number of its own append. False when nothing was
 // written: Cancel, or a record that could not be loaded (its message shown, no dialog). A write
-// that fails (a row another workstation holds) raises the engine's error with nothing written.
+// that fails (a row another workstation holds) shows the engine's error, writes nothing and
+// shows the dialog again with its boxes as typed. A box takes no more than its column holds.
 bool EditParty(TRli& party, int recNo, bool adding, int orderNo);
 
 // Sets RECNO of every row of `parties` to the row's physical record number, with the filter

@@ -9,6 +9,7 @@
 #include "data/agency.h"
 #include "data/data_module.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/column_limit.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
@@ -18,20 +19,30 @@ namespace {
 struct Box {
     QLineEdit* TAgenciesTab::*box;
     std::string TAgency::*member;
+    const char* column;
 };
 // "CC:" last: Add empties all but it.
 const Box kBoxes[] = {
-    {&TAgenciesTab::edAgyName, &TAgency::PName},   {&TAgenciesTab::edAgyCode, &TAgency::Agency},
-    {&TAgenciesTab::edAgyAdd, &TAgency::PAdd},     {&TAgenciesTab::edAgyCity, &TAgency::PCity},
-    {&TAgenciesTab::edAgyState, &TAgency::PState}, {&TAgenciesTab::edAgyZip, &TAgency::PZip},
-    {&TAgenciesTab::edAgyAttn, &TAgency::PAttn},   {&TAgenciesTab::edAgyPhone, &TAgency::PPhone},
-    {&TAgenciesTab::edAgyFax, &TAgency::PFax},     {&TAgenciesTab::edAgyCC, &TAgency::PCC},
+    {&TAgenciesTab::edAgyName, &TAgency::PName, "PNAME"},
+    {&TAgenciesTab::edAgyCode, &TAgency::Agency, "AGENCY"},
+    {&TAgenciesTab::edAgyAdd, &TAgency::PAdd, "PADD"},
+    {&TAgenciesTab::edAgyCity, &TAgency::PCity, "PCITY"},
+    {&TAgenciesTab::edAgyState, &TAgency::PState, "PSTATE"},
+    {&TAgenciesTab::edAgyZip, &TAgency::PZip, "PZIP"},
+    {&TAgenciesTab::edAgyAttn, &TAgency::PAttn, "PATTN"},
+    {&TAgenciesTab::edAgyPhone, &TAgency::PPhone, "PPHONE"},
+    {&TAgenciesTab::edAgyFax, &TAgency::PFax, "PFAX"},
+    {&TAgenciesTab::edAgyCC, &TAgency::PCC, "PCC"},
 };
 
 // The find dialog's items keep their customer captions.
 const char* const kSearchColumns[] = {"PNAME", "AGENCY", "PPHONE"};
 
 }  // namespace
+
+void limitAgencyBoxes(TAgenciesTab& tab, const TDataSet& agencies) {
+    for (const Box& b : kBoxes) ui::limitToColumn(tab.*b.box, agencies, b.column);
+}
 
 AgencyScreen::AgencyScreen(TAgenciesTab& tab, TMyDataModule& data, TAgency& agency)
     : tab_(tab), data_(data), agency_(agency) {}

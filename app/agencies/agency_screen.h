@@ -3,6 +3,7 @@
 class QWidget;
 class TAgenciesTab;
 class TAgency;
+class TDataSet;
 class TMyDataModule;
 enum class RecordMove;
 
@@ -29,3 +30,6 @@ class AgencyScreen {
     TMyDataModule& data_;
     TAgency& agency_;
 };
+
+// The tab's text boxes take no more characters than their columns of `agencies` hold.
+void limitAgencyBoxes(TAgenciesTab& tab, const TDataSet& agencies);

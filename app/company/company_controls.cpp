@@ -7,19 +7,19 @@ using G = CompanyGroup;
 const std::vector<CompanyText>& companyTexts() {
     // Copied into the company object in this order on Save.
     static const std::vector<CompanyText> texts = {
-        {"Name:", "edCmpName", &TCompany::CName, 40, G::Identity},
-        {"Address:", "edCmpAddress", &TCompany::Address, 40, G::Identity},
-        {"City:", "edCmpCity", &TCompany::City, 30, G::Identity},
-        {"Zip:", "edCmpZip", &TCompany::Zip, 10, G::Identity},
-        {"Address:", "edCmpAddress2", &TCompany::Address2, 40, G::Identity},
-        {"City:", "edCmpMCity", &TCompany::MCity, 30, G::Identity},
-        {"Zip:", "edCmpMZip", &TCompany::MZip, 10, G::Identity},
-        {"Phone:", "edCmpPhone", &TCompany::Phone1, 20, G::Other},
-        {"Fax:", "edCmpFax", &TCompany::Phone2, 20, G::Other},
-        {"Contact:", "edCmpContact", &TCompany::Contact, 30, G::Other},
-        {"Cst:", "edCst", &TCompany::Cst, 10, G::Other},
-        {"Reg Service:", "edRegNo", &TCompany::RegNo, 20, G::Other},
-        {"Sale Time:", "edCmpSaleTime", &TCompany::Time, 10, G::Other},
+        {"Name:", "edCmpName", &TCompany::CName, 40, G::Identity, "CNAME"},
+        {"Address:", "edCmpAddress", &TCompany::Address, 40, G::Identity, "ADDRESS"},
+        {"City:", "edCmpCity", &TCompany::City, 30, G::Identity, "CITY"},
+        {"Zip:", "edCmpZip", &TCompany::Zip, 10, G::Identity, "ZIP"},
+        {"Address:", "edCmpAddress2", &TCompany::Address2, 40, G::Identity, "ADDRESS2"},
+        {"City:", "edCmpMCity", &TCompany::MCity, 30, G::Identity, "MCITY"},
+        {"Zip:", "edCmpMZip", &TCompany::MZip, 10, G::Identity, "MZIP"},
+        {"Phone:", "edCmpPhone", &TCompany::Phone1, 20, G::Other, "PHONE1"},
+        {"Fax:", "edCmpFax", &TCompany::Phone2, 20, G::Other, "PHONE2"},
+        {"Contact:", "edCmpContact", &TCompany::Contact, 30, G::Other, "CONTACT"},
+        {"Cst:", "edCst", &TCompany::Cst, 10, G::Other, "CST"},
+        {"Reg Service:", "edRegNo", &TCompany::RegNo, 20, G::Other, "REGNO"},
+        {"Sale Time:", "edCmpSaleTime", &TCompany::Time, 10, G::Other, "TIME", true},
     };
     return texts;
 }

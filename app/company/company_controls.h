@@ -16,6 +16,8 @@ struct CompanyText {
     std::string TCompany::*member;
     int maxLength;
     CompanyGroup group;
+    const char* column;  // of COMPANY.DBF, or of DEFAULTS.DBF when `defaults`
+    bool defaults = false;
 };
 struct CompanyCheck {
     const char* caption;

@@ -9,6 +9,7 @@
 #include "app/whole_number.h"
 #include "data/company.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/column_limit.h"
 
 namespace {
 
@@ -18,6 +19,12 @@ T* control(TCompanyTab& tab, const char* name) {
 }
 
 }  // namespace
+
+void limitCompanyBoxes(TCompanyTab& tab, const TDataSet& company, const TDataSet& defaults) {
+    for (const CompanyText& t : companyTexts())
+        ui::limitToColumn(control<QLineEdit>(tab, t.name), t.defaults ? defaults : company,
+                          t.column);
+}
 
 CompanyScreen::CompanyScreen(TCompanyTab& tab, TCompany& company) : tab_(tab), company_(company) {}
 

@@ -2,6 +2,7 @@
 
 class TCompany;
 class TCompanyTab;
+class TDataSet;
 
 // The Company tab's two operations over the company object of the run.
 class CompanyScreen {
@@ -19,3 +20,7 @@ class CompanyScreen {
     TCompanyTab& tab_;
     TCompany& company_;
 };
+
+// The tab's text boxes take no more characters than their columns of `company` (COMPANY.DBF)
+// and `defaults` (DEFAULTS.DBF) hold.
+void limitCompanyBoxes(TCompanyTab& tab, const TDataSet& company, const TDataSet& defaults);

@@ -16,6 +16,7 @@
 #include "data/customer.h"
 #include "data/data_module.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/column_limit.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_expr_literal.h"
@@ -29,25 +30,26 @@ constexpr const char* kAckEnabled = "Enabled";
 struct TextBox {
     QLineEdit* TCustomersTab::*box;
     std::string TCustomer::*member;
+    const char* column;
 };
 const TextBox kTextBoxes[] = {
-    {&TCustomersTab::edCstName, &TCustomer::CName},
-    {&TCustomersTab::edCusCode, &TCustomer::CusCode},
-    {&TCustomersTab::edCstAddress, &TCustomer::Address},
-    {&TCustomersTab::edCstCity, &TCustomer::City},
-    {&TCustomersTab::edCstZip, &TCustomer::Zip},
-    {&TCustomersTab::edCstMAddress, &TCustomer::Address2},
-    {&TCustomersTab::edCstMCity, &TCustomer::MCity},
-    {&TCustomersTab::edCstMZip, &TCustomer::MZip},
-    {&TCustomersTab::edCstPhone, &TCustomer::Phone1},
-    {&TCustomersTab::edCstFax, &TCustomer::Phone2},
-    {&TCustomersTab::edCstContact, &TCustomer::Attn},
-    {&TCustomersTab::edCstComments, &TCustomer::Comments},
-    {&TCustomersTab::edCstNewspaper, &TCustomer::Newspaper},
-    {&TCustomersTab::edCstNewsPhone, &TCustomer::Newsphone},
-    {&TCustomersTab::edCstBar, &TCustomer::Bar},
-    {&TCustomersTab::edCstSaleTime, &TCustomer::SaleTime},
-    {&TCustomersTab::edCstDismantler, &TCustomer::Dismantler},
+    {&TCustomersTab::edCstName, &TCustomer::CName, "CNAME"},
+    {&TCustomersTab::edCusCode, &TCustomer::CusCode, "CUSCODE"},
+    {&TCustomersTab::edCstAddress, &TCustomer::Address, "ADDRESS"},
+    {&TCustomersTab::edCstCity, &TCustomer::City, "CITY"},
+    {&TCustomersTab::edCstZip, &TCustomer::Zip, "ZIP"},
+    {&TCustomersTab::edCstMAddress, &TCustomer::Address2, "ADDRESS2"},
+    {&TCustomersTab::edCstMCity, &TCustomer::MCity, "MCITY"},
+    {&TCustomersTab::edCstMZip, &TCustomer::MZip, "MZIP"},
+    {&TCustomersTab::edCstPhone, &TCustomer::Phone1, "PHONE1"},
+    {&TCustomersTab::edCstFax, &TCustomer::Phone2, "PHONE2"},
+    {&TCustomersTab::edCstContact, &TCustomer::Attn, "ATTN"},
+    {&TCustomersTab::edCstComments, &TCustomer::Comments, "COMMENTS"},
+    {&TCustomersTab::edCstNewspaper, &TCustomer::Newspaper, "NEWSPAPER"},
+    {&TCustomersTab::edCstNewsPhone, &TCustomer::Newsphone, "NEWSPHONE"},
+    {&TCustomersTab::edCstBar, &TCustomer::Bar, "BAR"},
+    {&TCustomersTab::edCstSaleTime, &TCustomer::SaleTime, "SALETIME"},
+    {&TCustomersTab::edCstDismantler, &TCustomer::Dismantler, "DISMANTLER"},
 };
 
 struct MoneyBox {
@@ -107,6 +109,10 @@ void HeldCountyWarnings::show() const {
     std::string names;
     for (const std::string& c : customers_) names += (names.empty() ? "" : ", ") + c;
     ui::information(ui::fromAnsi(std::string(kNoCountyCode) + "\r\nCustomers: " + names));
+}
+
+void limitCustomerBoxes(TCustomersTab& tab, const TDataSet& customers) {
+    for (const TextBox& t : kTextBoxes) ui::limitToColumn(tab.*t.box, customers, t.column);
 }
 
 CustomerScreen::CustomerScreen(TCustomersTab& tab, TMyDataModule& data, TCustomer& customer)

@@ -6,6 +6,7 @@
 class QWidget;
 class TCustomer;
 class TCustomersTab;
+class TDataSet;
 class TMyDataModule;
 enum class RecordMove;
 
@@ -40,6 +41,9 @@ class CustomerScreen {
     TMyDataModule& data_;
     TCustomer& customer_;
 };
+
+// The tab's text boxes take no more characters than their columns of `customers` hold.
+void limitCustomerBoxes(TCustomersTab& tab, const TDataSet& customers);
 
 inline constexpr const char* kNoCountyCode = "You really should select a County Code.";
 

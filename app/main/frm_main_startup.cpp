@@ -7,6 +7,9 @@
 #include <QStackedWidget>
 
 #include "app/accounting/accounting_tab.h"
+#include "app/agencies/agency_screen.h"
+#include "app/company/company_screen.h"
+#include "app/customers/customer_screen.h"
 #include "app/esheet/esheet_tab.h"
 #include "app/invoicing/invoicing_tab.h"
 #include "app/main/access_levels.h"
@@ -20,6 +23,7 @@
 #include "app/ms_status_bar.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
+#include "app/review/review_tab.h"
 #include "app/vin.h"
 #include "data/agency.h"
 #include "data/company.h"
@@ -124,6 +128,10 @@ void TfrmMain::FormCreate() {
     ui::warning(kConfidentialityNotice);
     tsOrders->showIndex(data.tbOrders.IndexName());
     tsOrders->limitToColumns(data.tbSingleOrder);
+    tsReview->limitToColumns(data.tbSingleOrder);
+    limitCustomerBoxes(*tsCustomers, data.tbCustomers);
+    limitAgencyBoxes(*tsAgencies, data.tbAgencies);
+    limitCompanyBoxes(*Company, data.tbCompany, data.tbDefaults);
 
     const FormImageFiles images = writeFormImages(data.tbDMVForms, TempPath);
     FormNumbers = images.numbers;

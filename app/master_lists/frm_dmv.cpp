@@ -13,6 +13,7 @@
 #include "data/record_fields.h"
 #include "platform/core/exception.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/column_limit.h"
 #include "platform/ui/named.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
@@ -91,6 +92,7 @@ TfrmDMV::TfrmDMV(QWidget* owner, TXbDataSet& dmv) : QDialog(owner), dmv_(dmv) {
     for (const Box& box : kBoxes) {
         auto* edit = ui::named(new QLineEdit(boxes), box.name);
         edit->setMaxLength(box.maxLength);
+        ui::limitToColumn(edit, dmv_, box.column);
         this->*box.box = edit;
         rows.add(box.caption, edit);
     }

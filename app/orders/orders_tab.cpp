@@ -29,6 +29,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/field.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/column_limit.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/upper_case.h"
 #include "platform/ui/whole_text.h"
@@ -458,13 +459,7 @@ void TOrdersTab::showCustomer(const TOrder& order) {
 }
 
 void TOrdersTab::limitToColumns(const TDataSet& orders) {
-    for (const auto& [name, edit] : texts_) {
-        const char* column = orderBoxColumn(name);
-        const TField* field = column ? orders.FindField(column) : nullptr;
-        if (field && field->DataType() == ftString && field->Size() > 0 &&
-            field->Size() < edit->maxLength())
-            edit->setMaxLength(field->Size());
-    }
+    for (const auto& [name, edit] : texts_) ui::limitToColumn(edit, orders, orderBoxColumn(name));
 }
 
 void TOrdersTab::showParties(TDataSet* parties) {

@@ -14,10 +14,12 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/party_grid.h"
 #include "dmv/ksr_parties_view.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/column_limit.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/named.h"
 #include "platform/ui/upper_case.h"
@@ -255,6 +257,15 @@ LampColour TReviewTab::lampColour(ReviewLamp lamp) const { return colours_[lamp]
 ReviewBoxes TReviewTab::boxes() const {
     auto t = [](QLineEdit* e) { return ui::toAnsi(e->text()); };
     return {t(dbVIN), t(dbYear), t(dbMake), t(dbBody), t(dbLicNo), t(dbEngNo), t(dbExpDate)};
+}
+
+void TReviewTab::limitToColumns(const TDataSet& orders) {
+    const std::pair<QLineEdit*, const char*> columns[] = {
+        {dbCusCode, "CUSTOMER"}, {dbLienType, "HOLD"}, {dbControlNo, "REQNO"},
+        {dbVIN, "VIN"},          {dbAuth, "AGENCY"},   {dbMake, "MAKE"},
+        {dbModel, "MODEL"},      {dbLicNo, "LIC"},     {dbState, "STATE"},
+        {dbEngNo, "ENGNO"},      {dbBody, "BODY"},     {dbComments, "COMMENTS"}};
+    for (const auto& [box, column] : columns) ui::limitToColumn(box, orders, column);
 }
 
 void TReviewTab::showParties(TDataSet* parties) {

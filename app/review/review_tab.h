@@ -52,6 +52,9 @@ class TReviewTab : public QWidget {
     // The boxes the lamps compare.
     ReviewBoxes boxes() const;
 
+    // Each text box saved in a column of `orders` takes no more characters than it holds.
+    void limitToColumns(const TDataSet& orders);
+
     // The party grid shows the rows of `parties` (sorted by name); nullptr detaches it.
     void showParties(TDataSet* parties);
     // The physical record number of the grid's current row; 0 when it has none.

@@ -231,7 +231,13 @@ TEST_F(PartyEditing, ARowAnotherWorkstationHoldsShowsTheEnginesMessageAndWritesN
                                          {"edName", "BAY CREDIT"},
                                          {"edZip", "94607"}},
                                         {{"edName", "CHANGED"}}))
-        .expectMessage(MessageKind::Error, "Record is locked by another user");
+        .expectMessage(MessageKind::Error, "Record is locked by another user")
+        // The dialog comes back with the boxes as typed.
+        .expectDialog(
+            "frmRLIs",
+            answer(
+                {{"edOrder", "1001"}, {"edType", "L"}, {"edName", "CHANGED"}, {"edZip", "94607"}},
+                {}, false));
     tab().BitBtn4->click();
     EXPECT_EQ(fileBytes(rpi()), before);
 

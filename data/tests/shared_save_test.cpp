@@ -176,4 +176,31 @@ TEST_F(SharedSaveTest, OtherRecordClassesKeepAnotherWorkstationsChangeToo) {
               "ACME TOWING INC");
 }
 
+// A billing run counts a lien while it holds the billing lock: the count adds to what is stored,
+// whatever another workstation saved meanwhile, and asks nothing.
+TEST_F(SharedSaveTest, ALienCountedAddsToTheStoredCountWithoutAQuestion) {
+    dm_->tbCustomers.Append();
+    dm_->tbCustomers.FieldByName("CUSCODE").SetAsString("ACME");
+    dm_->tbCustomers.FieldByName("COUNT").SetAsInteger(5);
+    dm_->tbCustomers.Post();
+    TCustomer run;
+    ASSERT_TRUE(run.LoadByCode("ACME"));
+    ASSERT_TRUE(elsewhere(ws_.settingsFile(), [] {
+        TCustomer c;
+        if (!c.LoadByCode("ACME")) return false;
+        c.Count = 9;
+        c.Phone1 = "555-0199";
+        return c.Save();
+    }));
+    run.CountOneLien();
+    EXPECT_EQ(run.Count, 10);
+    EXPECT_EQ(xbTrimBoth(storedColumn(ws_.dataFolder(), "CUSTOMER.DBF", 1, "COUNT")), "10");
+    EXPECT_EQ(xbTrimBoth(storedColumn(ws_.dataFolder(), "CUSTOMER.DBF", 1, "PHONE1")), "555-0199");
+    // A later save of the run's customer keeps them too.
+    run.CName = "ACME TOWING";
+    ASSERT_TRUE(run.Save());
+    EXPECT_EQ(xbTrimBoth(storedColumn(ws_.dataFolder(), "CUSTOMER.DBF", 1, "COUNT")), "10");
+    EXPECT_EQ(xbTrimBoth(storedColumn(ws_.dataFolder(), "CUSTOMER.DBF", 1, "PHONE1")), "555-0199");
+}
+
 }  // namespace

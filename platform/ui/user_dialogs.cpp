@@ -1,5 +1,6 @@
 #include "platform/ui/user_dialogs.h"
 
+#include "platform/ui/held_messages.h"
 #include "platform/ui/qt_user_dialogs.h"
 
 namespace ui {
@@ -22,21 +23,28 @@ UserDialogs* setUserDialogs(UserDialogs* dialogs) {
 }
 
 void information(const QString& text, const QString& caption) {
-    userDialogs().showMessage(MessageKind::Information, text, caption);
+    if (!holdMessage(MessageKind::Information, text, caption))
+        userDialogs().showMessage(MessageKind::Information, text, caption);
 }
 
 void warning(const QString& text, const QString& caption) {
-    userDialogs().showMessage(MessageKind::Warning, text, caption);
+    if (!holdMessage(MessageKind::Warning, text, caption))
+        userDialogs().showMessage(MessageKind::Warning, text, caption);
 }
 
 void error(const QString& text, const QString& caption) {
-    userDialogs().showMessage(MessageKind::Error, text, caption);
+    if (!holdMessage(MessageKind::Error, text, caption))
+        userDialogs().showMessage(MessageKind::Error, text, caption);
 }
 
 bool askYesNo(const QString& text, const QString& caption) {
+    showHeldMessages();
     return userDialogs().askYesNo(text, caption);
 }
 
-int runDialog(QDialog& dialog) { return userDialogs().runDialog(dialog); }
+int runDialog(QDialog& dialog) {
+    showHeldMessages();
+    return userDialogs().runDialog(dialog);
+}
 
 }  // namespace ui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "platform/ui/user_dialogs.h"
+
+namespace ui {
+
+// For the life of the object, message boxes (those that need no answer) wait and are shown,
+// in the order they came, when it goes: work that holds a lock other workstations wait on
+// declares one before it takes the lock, so no box stays open while the lock is held. A
+// question or dialog asked meanwhile shows the waiting messages first, so the order stays.
+class HeldMessages {
+  public:
+    HeldMessages();
+    ~HeldMessages();
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+  private:
+    struct Message {
+        MessageKind kind;
+        QString text, caption;
+    };
+    void showAll();
+
+    std::vector<Message> messages_;
+    HeldMessages* outer_;
+
+    friend bool holdMessage(MessageKind kind, const QString& text, const QString& caption);
+    friend void showHeldMessages();
+};
+
+// Keeps the message for the innermost HeldMessages; false when none lives.
+bool holdMessage(MessageKind kind, const QString& text, const QString& caption);
+// Shows what every living HeldMessages keeps now (before a question).
+void showHeldMessages();
+
+}  // namespace ui
