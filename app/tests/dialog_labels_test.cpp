@@ -21,10 +21,11 @@
 #include "app/backup/frm_qor_backup.h"
 #include "app/mail_log/frm_mail_log_edit.h"
 #include "app/main/frm_login.h"
-#include "app/ms_page_control.h"
 #include "app/main/menu_tree.h"
 #include "app/main/pages.h"
 #include "app/master_lists/frm_newspapers.h"
+#include "app/ms_page_control.h"
+#include "data/data_module.h"
 #include "dmv/terminal/frm_setup_modem.h"
 #include "platform/ui/silent_user_dialogs.h"
 #include "support/orders_desk.h"
@@ -127,7 +128,7 @@ class InspectingUser final : public ui::SilentUserDialogs {
         for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
             if (button->isVisibleTo(&dialog)) buttons[button->text().remove('&')] = button;
         const bool answersOk = buttons.count("OK") || buttons.count("Ok");
-        QAbstractButton* way = buttons.count("Cancel") ? buttons["Cancel"]
+        QAbstractButton* way = buttons.count("Cancel")  ? buttons["Cancel"]
                                : buttons.count("Close") ? buttons["Close"]
                                                         : nullptr;
         if (asks && !way) {
@@ -176,6 +177,11 @@ TEST(DialogLabels, EveryDialogNamesEachBoxAndHasACancelWhereItAsksForInput) {
     }
     user.accepting = false;
     clickEveryTabButton(w);
+    // The police agency is picked for a long lien only.
+    w.showPage(pgOrders);
+    ASSERT_TRUE(w.dm().tbOrders.Locate("ORDER", Variant(1002), 0));
+    w.showOrderUnderCursor();
+    d.click("btnPickPD");
     // Dialogs that open from other dialogs and the login.
     TfrmFindNewspaper findNewspaper;
     user.inspect(findNewspaper);
@@ -196,7 +202,8 @@ TEST(DialogLabels, EveryDialogNamesEachBoxAndHasACancelWhereItAsksForInput) {
         ADD_FAILURE() << "\"" << title.toStdString() << "\": " << faults.join("; ").toStdString();
     // The routes reach the dialogs a user opens most.
     for (const char* title : {"Select Liens", "Find Order", "RLI Records", "Report Selector",
-                              "Lien Sale Print Job Setup", "Find Invoice", "Find Customers"})
+                              "Lien Sale Print Job Setup", "Find Invoice", "Find Customers",
+                              "Pick Law Enforment Agency"})
         EXPECT_TRUE(user.seen.count(title)) << title << " was never opened";
     QStringList seen;
     for (const QString& title : user.seen) seen.append(title);
