@@ -4,7 +4,8 @@
 # lies on the screen and its title reads whole. The data folder holds an order of a customer with
 # one party, so that the dialogs of an order open.
 #   dialog_families_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL GRAB-WINDOW PICTURE-FOLDER FAMILY
-# FAMILY: lists (the File, Utilities and Help menus), print (the Print menu), tabs.
+# FAMILY: lists (the File, Utilities and Help menus), print (Print's liens, accounting reports and
+# single forms), reports (its other reports), tabs.
 set -euo pipefail
 program=$1 maker=$2 xbtool=$3 grab=$4 pictures=$5 family=$6
 source "$(dirname "$0")/program_session.sh"
@@ -42,13 +43,18 @@ case "$family" in
     menu_check "Customer List" customer-list 1 1 0 2
     menu_check "Report Selector" customer-labels 1 1 0 3
     menu_check "Select Report Data" sales-journal 1 1 0 4
+    menu_check "Single Form Reprint" single-forms 1 2
+    ;;
+  reports)
     menu_check "Green Card Labels" green-card-labels 1 1 3
     menu_check "Mail Log Setup" mail-log 1 1 4
     menu_check "Pcik Dates" sales-report 1 1 5 0
     menu_check "Enter Date:" for-sale-list 1 1 5 2
     menu_check "Report Parameters" posting-sheets 1 1 5 3
     menu_check "Long Lien Transmittal Setup" long-lien-transmittal 1 1 5 4
-    menu_check "Single Form Reprint" single-forms 1 2
+    menu_check "Enter Date:" orders-received 1 1 5 8
+    menu_check "Mail Log Setup" invoice-labels 1 1 6 6
+    menu_check "Print" setup-printer 1 3
     ;;
   tabs)
     show_tab 0
