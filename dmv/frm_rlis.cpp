@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/upper_case.h"
+#include "platform/ui/whole_text.h"
 
 TfrmRLIs::TfrmRLIs(QWidget* owner) : QDialog(owner) {
     setObjectName("frmRLIs");
@@ -27,6 +28,12 @@ TfrmRLIs::TfrmRLIs(QWidget* owner) : QDialog(owner) {
     for (QLineEdit* e : {edOrder, edType, edState}) e->setMaximumWidth(90);
     edZip->setMaximumWidth(70);
     EDplus4->setMaximumWidth(60);
+    // A certified number and a name show whole; a longer value shows its start and a tip.
+    edCert->setMinimumWidth(
+        edCert->fontMetrics().horizontalAdvance(QString(edCert->maxLength(), QChar('0'))) + 12);
+    for (QLineEdit* e : {edName, edName2, edAddress, edCity})
+        e->setMinimumWidth(ui::widthForCharacters(e, e->maxLength()));
+    ui::showStartAndWholeIn(this);
 
     auto* form = new QFormLayout;
     form->addRow("Order #:", edOrder);

@@ -80,6 +80,8 @@ TfrmQorBackup::TfrmQorBackup(TMyDataModule& dataModule, std::function<QDate()> t
     btOk = new QPushButton("OK", this);
     btOk->setObjectName("btOk");
     btOk->setDefault(true);
+    btCancel = new QPushButton("Cancel", this);
+    btCancel->setObjectName("btCancel");
     btClose = new QPushButton("Close", this);
     btClose->setObjectName("btClose");
     btClose->hide();
@@ -95,6 +97,7 @@ TfrmQorBackup::TfrmQorBackup(TMyDataModule& dataModule, std::function<QDate()> t
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btOk);
+    buttons->addWidget(btCancel);
     buttons->addWidget(btClose);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -105,6 +108,7 @@ TfrmQorBackup::TfrmQorBackup(TMyDataModule& dataModule, std::function<QDate()> t
     layout->addLayout(buttons);
 
     connect(btOk, &QPushButton::clicked, this, &TfrmQorBackup::btOkClick);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btClose, &QPushButton::clicked, this, &TfrmQorBackup::btCloseClick);
 }
 
@@ -140,6 +144,7 @@ void TfrmQorBackup::btOkClick() {
     if (working_) return;
     working_ = true;
     btOk->hide();
+    btCancel->hide();
     // The folder read at activation, not what may have been typed into the boxes since.
     const std::string folder = paths::mapWindowsPath(drive_ + ":" + path_ + "\\");
     // What the run did, said once the tables are open again.

@@ -36,6 +36,8 @@ class TfrmQorBackup : public QDialog {
     QLineEdit* edPath;
     QComboBox* cbTask;
     QPushButton* btOk;
+    // Leaves before a task has run; Close takes its place after one.
+    QPushButton* btCancel;
     QPushButton* btClose;
     QLabel* lbWorking;
     QLabel* rzlFileName;

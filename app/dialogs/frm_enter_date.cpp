@@ -1,6 +1,7 @@
 #include "app/dialogs/frm_enter_date.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,8 +27,13 @@ TfrmEnterDate::TfrmEnterDate(QWidget* owner, Clock clock)
     buttons->addStretch();
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
+    auto* label = new QLabel("Date:", this);
+    label->setBuddy(RzDateTimeEdit1);
+    auto* day = new QHBoxLayout;
+    day->addWidget(label);
+    day->addWidget(RzDateTimeEdit1, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(RzDateTimeEdit1);
+    layout->addLayout(day);
     layout->addLayout(buttons);
     FormCreate();
 }

@@ -63,6 +63,7 @@
 #include "platform/ui/fit_on_screen.h"
 #include "platform/ui/program_name.h"
 #include "platform/ui/user_dialogs.h"
+#include "platform/ui/whole_text.h"
 
 namespace {
 
@@ -165,6 +166,8 @@ void TfrmMain::buildPages() {
         QWidget* page = order[i];
         page->setObjectName(QString::fromStdString(pageDefs()[i].objectName));
         PageControl->addTab(page, QString::fromStdString(pageDefs()[i].caption));
+        // A box narrower than its longest value shows the value's start and the whole as a tip.
+        ui::showStartAndWholeIn(page);
     }
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
         if (!changingPage_) PageControlChange();

@@ -186,17 +186,36 @@ TOrdersTab::TOrdersTab(QWidget* owner) : QWidget(owner) {
                                                {{"Sale:", "edSaleDate"}, {"Billed:", "edBilled"}},
                                                {{"", "btnKSR"}, {"", "btnMailLog"}},
                                                {{"", "btnEditMailLog"}}});
-    QGroupBox* towing =
-        makeGroup("Towing Info", {{{"Towed From:", "edTowedFrom1"}},
-                                  {{"", "edTowedFrom2"}},
-                                  {{"", "edTowedFrom3"}},
-                                  {{"Facts:", "edFacts"}},
-                                  {{"Comments:", "edComments"}},
-                                  {{"Tow Type:", "edTowType"}, {"Last:", "edLastEditedBy"}},
-                                  {{"Date:", "edDateLastEdited"}, {"Entered:", "edEnteredBy"}},
-                                  {{"Notes:", "edNotes"}},
-                                  {{"", "ckNoDMV"}}});
+    // One box a row: a user's name and a day show whole; the notes give up the room.
+    QGroupBox* towing = makeGroup("Towing Info", {{{"Towed From:", "edTowedFrom1"}},
+                                                  {{"", "edTowedFrom2"}},
+                                                  {{"", "edTowedFrom3"}},
+                                                  {{"Facts:", "edFacts"}},
+                                                  {{"Comments:", "edComments"}},
+                                                  {{"Tow Type:", "edTowType"}},
+                                                  {{"Last:", "edLastEditedBy"}},
+                                                  {{"Date:", "edDateLastEdited"}},
+                                                  {{"Entered:", "edEnteredBy"}},
+                                                  {{"Notes:", "edNotes"}},
+                                                  {{"", "ckNoDMV"}}});
 
+    // The cert box shows a whole certified number: beside the Printed box it takes the rest of
+    // its row.
+    auto* requestGrid = static_cast<QGridLayout*>(request->layout());
+    QLineEdit* cert = texts_.at("edDMVVIN");
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    requestGrid->getItemPosition(requestGrid->indexOf(cert), &row, &column, &rowSpan, &columnSpan);
+    auto* certLine = new QHBoxLayout;
+    for (QWidget* w :
+         {static_cast<QWidget*>(checks_.at("cbPrinted")),
+          requestGrid->itemAtPosition(row, column - 1)->widget(), static_cast<QWidget*>(cert)}) {
+        requestGrid->removeWidget(w);
+        certLine->addWidget(w);
+    }
+    certLine->setStretch(2, 1);
+    cert->setMinimumWidth(
+        cert->fontMetrics().horizontalAdvance(QString(cert->maxLength(), QChar('0'))) + 12);
+    requestGrid->addLayout(certLine, row, 1, 1, 3);
     // A VIN is shown whole.
     QLineEdit* vin = texts_.at("edVIN");
     vin->setMinimumWidth(vin->fontMetrics().horizontalAdvance("4T1BF1FK5FU123456") + 14);
@@ -349,6 +368,8 @@ QWidget* TOrdersTab::makeControl(QWidget* owner, const std::string& name) {
         edNotes = new QPlainTextEdit(owner);
         edNotes->setObjectName("edNotes");
         edNotes->setMinimumHeight(60);
+        // The notes take the room the boxes above leave, and ask for none.
+        edNotes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
         connect(edNotes, &QPlainTextEdit::textChanged, this, [this] { call("HasChanged"); });
         return edNotes;
     }

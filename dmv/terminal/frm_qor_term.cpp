@@ -202,7 +202,11 @@ void TfrmQorTerm::SetupClick() {
     dlg.edPath->setText(ui::fromAnsi(fieldText(tbModem, "PATH")));
     dlg.edPhone->setText(ui::fromAnsi(fieldText(tbModem, "PHONE")));
     ui::runDialog(dlg);
-    // Whatever way the dialog closed, its boxes are stored; an empty password box keeps the
+    if (dlg.Cancelled) {
+        tbModem.Cancel();
+        return;
+    }
+    // Closed any other way, the dialog's boxes are stored; an empty password box keeps the
     // stored password.
     try {
         tbModem.FieldByName("NAME").SetAsString(ui::toAnsi(dlg.edLogin->text()));

@@ -31,10 +31,19 @@ TfrmSetupModem::TfrmSetupModem(QWidget* parent) : QDialog(parent) {
     form->addRow("Phone Number:", edPhone);
     btnOk = named(new QPushButton("OK", this), "btnOk");
     btnOk->setDefault(true);
+    btnCancel = named(new QPushButton("Cancel", this), "btnCancel");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addWidget(btnOk, 0, Qt::AlignRight);
+    layout->addLayout(buttons);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        Cancelled = true;
+        reject();
+    });
 }
 
 TfrmModemConfig::TfrmModemConfig(QWidget* parent) : QDialog(parent) {

@@ -17,6 +17,9 @@ class TfrmSetupModem : public QDialog {
     QLineEdit* edPath;
     QLineEdit* edPhone;
     QPushButton* btnOk;
+    QPushButton* btnCancel;
+    // Cancel was clicked: the row keeps what it held (any other way out stores the boxes).
+    bool Cancelled = false;
 };
 
 // "Line Configuration": the device, speed and init string of settings section "Modem".

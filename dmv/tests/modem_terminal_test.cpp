@@ -286,6 +286,18 @@ TEST(ModemTerminal, SetupStoresTheLogInButNeverShowsThePassword) {
     ws.term->SetupClick();
     EXPECT_EQ(storedColumn(ws.fx.dataFolder(), "MODEM.DBF", 1, "PASSWORD").substr(0, 8),
               "newpass ");
+    // Cancel leaves the row as it was.
+    ws.dialogs.expectDialog("TfrmSetupModem", [](QDialog& d) {
+        auto& dlg = static_cast<TfrmSetupModem&>(d);
+        dlg.edPhone->setText("555-0000");
+        dlg.edPassword->setText("other");
+        dlg.btnCancel->click();
+        return dlg.result();
+    });
+    ws.term->SetupClick();
+    EXPECT_EQ(storedColumn(ws.fx.dataFolder(), "MODEM.DBF", 1, "PHONE").substr(0, 8), "555-9876");
+    EXPECT_EQ(storedColumn(ws.fx.dataFolder(), "MODEM.DBF", 1, "PASSWORD").substr(0, 8),
+              "newpass ");
 }
 
 TEST(ModemTerminal, ConfigStoresSoundLineSettingsOnly) {

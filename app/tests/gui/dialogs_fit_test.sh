@@ -7,65 +7,9 @@
 set -euo pipefail
 program=$1 maker=$2 grab=$3 pictures=$4
 source "$(dirname "$0")/program_session.sh"
+source "$(dirname "$0")/fit_checks.sh"
 with_window_manager=1
-# Room a title bar needs beside its title: the icon and the buttons.
-title_bar_extras=80
 mkdir -p "$pictures"
-
-# The frame of window $1 (x y width height), as the window manager drew it around the window.
-frame_of() {
-  local left right top bottom
-  IFS=', ' read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //')
-  xwininfo -id "$1" | awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" '
-    /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x - l, y - t, w + l + r, h + t + b}'
-}
-
-# Window $1 titled exactly $2: its frame on the screen and wide enough for its title; its
-# picture is saved as $3.png.
-check_window() {
-  local window=$1 title=$2 name x y w h needed
-  sleep 0.5
-  name=$(xdotool getwindowname "$window")
-  [ "$name" = "$title" ] || fail "the window titled \"$name\" should be titled \"$title\""
-  read -r x y w h < <(frame_of "$window")
-  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] ||
-    fail "\"$title\" has its frame at ${x},${y} ${w}x${h}, off a 1024x768 screen"
-  needed=$(($("$grab" --title-width "$title") + title_bar_extras))
-  [ "$w" -ge "$needed" ] || fail "\"$title\" is $w pixels wide; its title needs $needed"
-  session_grab "$grab" "$window" "$pictures/$3.png"
-  echo "\"$title\": frame ${w}x${h} at ${x},${y}"
-}
-
-# Opens a menu entry with the keyboard: Alt, $1 times Right along the bar, then for each
-# further argument that many Down presses and Right into a submenu (the last one Return).
-open_menu() {
-  xdotool windowfocus --sync "$main"
-  xdotool key alt
-  sleep 0.3
-  local i
-  for ((i = 0; i < $1; i++)); do xdotool key Right; done
-  xdotool key Down
-  shift
-  while [ $# -gt 0 ]; do
-    for ((i = 0; i < $1; i++)); do xdotool key Down; done
-    if [ $# -gt 1 ]; then xdotool key Right; else xdotool key Return; fi
-    shift
-  done
-}
-
-# The search pattern of a window titled exactly $1.
-title_pattern() { printf '^%s$' "$(sed 's/[][()./\\]/\\&/g' <<<"$1")"; }
-
-# Opens the menu entry (open_menu's arguments after the first two) and checks the window titled
-# $1 that it opens, saving its picture as $2.png; $dialog is the window.
-menu_dialog() {
-  local title=$1 picture=$2
-  shift 2
-  open_menu "$@"
-  dialog=$(window_named "$(title_pattern "$title")") || fail "\"$title\" did not open"
-  check_window "$dialog" "$title" "$picture"
-}
 
 # Clicks into the first box of the dialog titled $1 (the row under its top margin), types $2 and
 # Return: the dialog must take the day and close (a day typed into the wrong places is no date,
