@@ -19,6 +19,10 @@ TDateBox::TDateBox(QWidget* owner) : QLineEdit(owner) {
     open->setObjectName("openCalendar");
     open->setToolTip("Calendar");
     connect(open, &QAction::triggered, this, &TDateBox::popupCalendar);
+    // A whole day beside the calendar button, whatever the layout would give.
+    constexpr int kMargins = 16;
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + kMargins +
+                    style()->pixelMetric(QStyle::PM_SmallIconSize) * 2);
 }
 
 std::string TDateBox::typedText() const {
@@ -26,7 +30,11 @@ std::string TDateBox::typedText() const {
     text.replace('_', ' ');
     const std::string typed = ui::toAnsi(text);
     // The slashes alone: nothing was typed.
-    return typed.find_first_not_of(" /") == std::string::npos ? "" : xbTrimBoth(typed);
+    if (typed.find_first_not_of(" /") == std::string::npos) return "";
+    // A day without its year ("10/31") leaves the mask's last slash behind.
+    std::string day = xbTrimBoth(typed);
+    if (day.back() == '/') day = xbTrimBoth(day.substr(0, day.size() - 1));
+    return day;
 }
 
 QDate TDateBox::date() const {

@@ -16,7 +16,8 @@ class TDateBox : public QLineEdit {
   public:
     explicit TDateBox(QWidget* owner = nullptr);
 
-    // The text as typed, blank places as blanks; empty when nothing was typed.
+    // The text as typed, blank places as blanks, without the slash after a day typed without
+    // its year; empty when nothing was typed.
     std::string typedText() const;
     // The day typed; a null date when the box is empty or holds no date.
     QDate date() const;

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/dialogs/date_box.h"
 #include "app/ms_currency_edit.h"
 #include "app/nav_buttons.h"
 #include "app/orders/order_filters.h"
@@ -305,10 +306,11 @@ TOrdersTab::~TOrdersTab() { dsRLI.SetDataSet(nullptr); }
 QWidget* TOrdersTab::makeControl(QWidget* owner, const std::string& name) {
     for (const OrderTextBox& b : orderTextBoxes()) {
         if (name != b.name) continue;
-        auto* edit = new QLineEdit(owner);
+        const bool date = isOrderDateBox(b);
+        QLineEdit* edit = date ? new TDateBox(owner) : new QLineEdit(owner);
         edit->setObjectName(b.name);
         if (b.maxLength) edit->setMaxLength(b.maxLength);
-        if (b.upperCase) ui::makeUpperCase(edit);
+        if (b.upperCase && !date) ui::makeUpperCase(edit);
         ui::showStartAndWhole(edit);
         if (isOrderNumberBox(b))
             edit->setValidator(new QRegularExpressionValidator(kWholeNumber, edit));
@@ -426,8 +428,11 @@ void TOrdersTab::ClearOrders() {
 
 OrderForm TOrdersTab::form() const {
     OrderForm f;
-    for (const OrderTextBox& b : orderTextBoxes())
-        f.*b.member = ui::toAnsi(texts_.at(b.name)->text());
+    for (const OrderTextBox& b : orderTextBoxes()) {
+        const QLineEdit* box = texts_.at(b.name);
+        const auto* date = qobject_cast<const TDateBox*>(box);
+        f.*b.member = date ? date->typedText() : ui::toAnsi(box->text());
+    }
     for (const OrderMoneyBox& b : orderMoneyBoxes()) {
         TmsCurrencyEdit* edit = money_.at(b.name);
         // A box still being typed in holds its amount in its text.

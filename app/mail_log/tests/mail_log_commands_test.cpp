@@ -198,4 +198,10 @@ TEST_F(MailLogCommandsTest, EditWalksThePagesAndSavesTheRowItIsLeftOn) {
     EXPECT_EQ(row.CertNo, kCert);
 }
 
+// File > Mail Log on a log with no pages: a word, and no dialog.
+TEST_F(MailLogCommandsTest, AnEmptyMailLogSaysItHoldsNoPages) {
+    f.dialogs.expectMessage(ui::MessageKind::Information, "The mail log holds no pages yet.");
+    f.frm->Handlers.call("MailLog1Click");
+}
+
 }  // namespace
