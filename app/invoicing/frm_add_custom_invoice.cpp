@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/number_box.h"
 #include "data/text_helpers.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dialog_buttons.h"
@@ -21,6 +22,7 @@ TfrmAddCustomInvoice::TfrmAddCustomInvoice(QWidget* owner, OrderLookUp lookUp)
     setObjectName("frmAddCustomInvoice");
     setWindowTitle("Add Custom Invoice");
     edOrderNumber = named(new QLineEdit(this), "edOrderNumber");
+    takeWholeNumbers(edOrderNumber);
     edMailDate = named(new TDateBox(this), "edMailDate");
     cbFeeType = named(new QComboBox(this), "cbFeeType");
     for (const std::string& type : billing::CustomFeeTypes())

@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +21,7 @@
 #include "app/dialogs/date_box.h"
 #include "app/ms_currency_edit.h"
 #include "app/nav_buttons.h"
+#include "app/number_box.h"
 #include "app/orders/order_filters.h"
 #include "app/party_grid.h"
 #include "app/reported.h"
@@ -76,9 +76,6 @@ const BarButton kBarButtons[] = {
     {"btnOrdReRun", "Rerun KSR", "Rerun KSR", "btnOrdReRunClick"},
     {"btnOrdReset", "Reset for Print", "Reset Record for Print", "btnOrdResetClick"},
 };
-
-// What a number box takes: its columns hold whole numbers.
-const QRegularExpression kWholeNumber(QStringLiteral("-?[0-9]*"));
 
 const std::pair<const char*, const char*> kCheckCaptions[] = {
     {"cbNoEng", "No Engine"},
@@ -312,8 +309,7 @@ QWidget* TOrdersTab::makeControl(QWidget* owner, const std::string& name) {
         if (b.maxLength) edit->setMaxLength(b.maxLength);
         if (b.upperCase && !date) ui::makeUpperCase(edit);
         ui::showStartAndWhole(edit);
-        if (isOrderNumberBox(b))
-            edit->setValidator(new QRegularExpressionValidator(kWholeNumber, edit));
+        if (isOrderNumberBox(b)) takeWholeNumbers(edit);
         edit->setReadOnly(b.readOnly);
         if (b.tracked) connect(edit, &QLineEdit::textChanged, this, [this] { call("HasChanged"); });
         // Enter in a one-line box presses the default button, the print-out.

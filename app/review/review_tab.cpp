@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/number_box.h"
 #include "app/party_grid.h"
 #include "dmv/ksr_parties_view.h"
 #include "platform/ui/ansi_text.h"
@@ -109,6 +110,7 @@ TReviewTab::TReviewTab(QWidget* owner)
     dbVIN = box("dbVIN", "VIN:");
     dbAuth = box("dbAuth", "Auth:");
     dbYear = box("dbYear", "YR:", false);
+    takeWholeNumbers(dbYear);
     dbMake = box("dbMake", "Make:");
     dbModel = box("dbModel", "Model:", true, 10);
     dbLicNo = box("dbLicNo", "Lic#:");
