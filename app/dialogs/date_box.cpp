@@ -12,17 +12,22 @@
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
 
-TDateBox::TDateBox(QWidget* owner) : QLineEdit(owner) {
+TDateBox::TDateBox(QWidget* owner, bool calendarButton) : QLineEdit(owner) {
     setInputMask("00/00/0000;_");
-    QAction* open =
-        addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-    open->setObjectName("openCalendar");
-    open->setToolTip("Calendar");
-    connect(open, &QAction::triggered, this, &TDateBox::popupCalendar);
-    // A whole day beside the calendar button, whatever the layout would give.
-    constexpr int kMargins = 16;
-    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + kMargins +
-                    style()->pixelMetric(QStyle::PM_SmallIconSize) * 2);
+    // A whole day, whatever the layout would give: the frame and text margins beside it.
+    constexpr int kMargins = 12;
+    int width = fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + kMargins;
+    if (calendarButton) {
+        QAction* open =
+            addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+        open->setObjectName("openCalendar");
+        open->setToolTip("Calendar");
+        connect(open, &QAction::triggered, this, &TDateBox::popupCalendar);
+        // The button's icon with its padding.
+        constexpr int kButtonPadding = 10;
+        width += style()->pixelMetric(QStyle::PM_SmallIconSize) + kButtonPadding;
+    }
+    setMinimumWidth(width);
 }
 
 std::string TDateBox::typedText() const {

@@ -304,7 +304,8 @@ QWidget* TOrdersTab::makeControl(QWidget* owner, const std::string& name) {
     for (const OrderTextBox& b : orderTextBoxes()) {
         if (name != b.name) continue;
         const bool date = isOrderDateBox(b);
-        QLineEdit* edit = date ? new TDateBox(owner) : new QLineEdit(owner);
+        // The tab's boxes stand close together: its date boxes go without a calendar button.
+        QLineEdit* edit = date ? new TDateBox(owner, false) : new QLineEdit(owner);
         edit->setObjectName(b.name);
         if (b.maxLength) edit->setMaxLength(b.maxLength);
         if (b.upperCase && !date) ui::makeUpperCase(edit);
