@@ -23,6 +23,7 @@ TfrmAddCustomInvoice::TfrmAddCustomInvoice(QWidget* owner, OrderLookUp lookUp)
     setWindowTitle("Add Custom Invoice");
     edOrderNumber = named(new QLineEdit(this), "edOrderNumber");
     takeWholeNumbers(edOrderNumber);
+    numbersChecked_ = true;
     edMailDate = named(new TDateBox(this), "edMailDate");
     cbFeeType = named(new QComboBox(this), "cbFeeType");
     for (const std::string& type : billing::CustomFeeTypes())

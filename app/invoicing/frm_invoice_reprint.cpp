@@ -26,6 +26,7 @@ TfrmInvoiceReprint::TfrmInvoiceReprint(QWidget* owner, TDateTime today, int high
     edStartingInvNo = named(new QLineEdit("1000", this), "edStartingInvNo");
     edEndingInvNo = named(new QLineEdit(QString::number(highest), this), "edEndingInvNo");
     for (QLineEdit* number : {edStartingInvNo, edEndingInvNo}) takeWholeNumbers(number);
+    numbersChecked_ = true;
 
     auto* form = new QFormLayout;
     form->addRow("Enter an Invoice Date:", dtInvDate);
