@@ -261,17 +261,7 @@ TEST_F(InvoicingTab, ResetAndReverseWarnWhileTheLinesAreOpenElsewhere) {
 TEST_F(InvoicingTab, ALineSaveKeepsAColumnAnotherWorkstationChangedSinceItWasShown) {
     start();
     f.frm->FillInvoiceDetail("3001", "ACME");
-    {
-        TXbDataSet other;  // another workstation's open of the lines
-        other.SetDatabaseName(f.ws.dataFolder());
-        other.SetTableName("detail.DBF");
-        other.Open();
-        other.SetRecNo(2);
-        other.Edit();
-        other.FieldByName("ADD_FEE").SetAsString("11.00");
-        other.Post();
-        other.Close();
-    }
+    storeElsewhere(f.ws.dataFolder(), "tbDetail", 2, "ADD_FEE", "11.00");
     tab->cxGrid1->setCurrentIndex(tab->tmpItemDetails->index(1, 2));
     ASSERT_TRUE(
         tab->tmpItemDetails->setData(tab->tmpItemDetails->index(1, 2), "$90.00", Qt::EditRole));
@@ -285,17 +275,7 @@ TEST_F(InvoicingTab, ALineSaveKeepsAColumnAnotherWorkstationChangedSinceItWasSho
 TEST_F(InvoicingTab, ALineClashIsAskedByTheGridsHeading) {
     start();
     f.frm->FillInvoiceDetail("3001", "ACME");
-    {
-        TXbDataSet other;  // another workstation's open of the lines
-        other.SetDatabaseName(f.ws.dataFolder());
-        other.SetTableName("detail.DBF");
-        other.Open();
-        other.SetRecNo(2);
-        other.Edit();
-        other.FieldByName("LIEN_FEE").SetAsString("85.00");
-        other.Post();
-        other.Close();
-    }
+    storeElsewhere(f.ws.dataFolder(), "tbDetail", 2, "LIEN_FEE", "85.00");
     tab->cxGrid1->setCurrentIndex(tab->tmpItemDetails->index(1, 2));
     ASSERT_TRUE(
         tab->tmpItemDetails->setData(tab->tmpItemDetails->index(1, 2), "$90.00", Qt::EditRole));

@@ -30,24 +30,6 @@ namespace {
 
 using ui::MessageKind;
 
-// Another workstation stores one column of a row: an open of its own on the table, which
-// locks against the program's as another program's would.
-void storeElsewhere(const std::string& folder, const std::string& dataset, int recNo,
-                    const char* column, const std::string& value) {
-    const datadict::DatasetDef& def = *datadict::findDataset(dataset);
-    TXbDataSet other;
-    other.SetDatabaseName(folder);
-    other.SetTableName(def.tableName);
-    if (!def.indexFile.empty()) other.SetIndexFiles({def.indexFile});
-    other.SetLockProtocol(def.lockProtocol);
-    other.Open();
-    other.SetRecNo(recNo);
-    other.Edit();
-    other.FieldByName(column).SetAsString(value);
-    other.Post();
-    other.Close();
-}
-
 TEST(ShownRowSaves, AnOrderSavedAfterTheTransmitFileAndTheRequestLogKeepsTheirStamps) {
     OrdersDesk d;
     TfrmMain& w = d.w;
