@@ -7,11 +7,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/row_changes.h"
 #include "platform/ui/upper_case.h"
 #include "platform/ui/whole_text.h"
 
 TfrmRLIs::TfrmRLIs(QWidget* owner) : QDialog(owner) {
     setObjectName("frmRLIs");
+    // The question about a party changed on two workstations names its boxes.
+    rec::showColumnsAs("RPI", {{"ORDER", "Order #"},
+                               {"TYPE", "Type"},
+                               {"CERTNO", "Cert #"},
+                               {"NAME", "Name"},
+                               {"NAME2", "Add/Name2"},
+                               {"ADDRESS", "Address"},
+                               {"CITY", "City"},
+                               {"STATE", "State"},
+                               {"ZIP", "Zip"}});
     setWindowTitle("RLI Records");
 
     edOrder = ui::upperCaseEdit(this, "edOrder");

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/ms_currency_edit.h"
-#include "app/whole_number.h"
+#include "app/number_box.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dialog_buttons.h"
 #include "platform/ui/named.h"
@@ -23,6 +23,7 @@ TfrmAddInvReceipt::TfrmAddInvReceipt(QWidget* owner) : QDialog(owner) {
     setWindowTitle("Add Invoices/Receipt");
     edInvNo = named(new QLineEdit(this), "edInvNo");
     edRecpNo = named(new QLineEdit(this), "edRecpNo");
+    for (QLineEdit* number : {edInvNo, edRecpNo}) takeWholeNumbers(number);
     edIDate = named(new QLineEdit(this), "edIDate");
     edCusRefer = ui::upperCaseEdit(this, "edCusRefer", 20);
     edInvAmount = named(new TmsCurrencyEdit(this), "edInvAmount");
@@ -68,8 +69,8 @@ void TfrmAddInvReceipt::fill(const ledger::Entry& e) {
 ledger::Entry TfrmAddInvReceipt::entry() const {
     ledger::Entry e;
     e.receipt = gpInvoiceType->itemIndex() == 1;
-    e.invNo = wholeNumber(edInvNo->text());
-    e.receiptNo = wholeNumber(edRecpNo->text());
+    e.invNo = wholeNumberIn(edInvNo);
+    e.receiptNo = wholeNumberIn(edRecpNo);
     e.date = edIDate->text().trimmed().toStdString();
     e.paidDate = edPdDate->text().trimmed().toStdString();
     e.cusRefer = ui::toAnsi(edCusRefer->text());

@@ -8,6 +8,7 @@
 
 #include "app/ms_currency_edit.h"
 #include "billing/money_text.h"
+#include "data/row_changes.h"
 #include "platform/ui/dialog_buttons.h"
 #include "platform/ui/named.h"
 
@@ -19,17 +20,18 @@ struct PriceBox {
     Currency TRates::*price;
     const char* name;
     const char* label;
+    const char* column;  // of RATES.DBF
 };
 const PriceBox kBoxes[] = {
-    {&TfrmRates::edLienFee, &TRates::Lien_Fee, "edLienFee", "Lien Fee:"},
-    {&TfrmRates::edAddFee, &TRates::Add_Fee, "edAddFee", "Ad Fee:"},
-    {&TfrmRates::edOsMVRFee, &TRates::OS_Mvr, "edOsMVRFee", "OS MVR:"},
-    {&TfrmRates::edCancelFee, &TRates::Cancel, "edCancelFee", "Cancel Fee:"},
-    {&TfrmRates::edAddKSRFee, &TRates::Add_Ksr, "edAddKSRFee", "Add KSR Fee:"},
-    {&TfrmRates::edPostage, &TRates::Postage, "edPostage", "Postage:"},
-    {&TfrmRates::edCertFee, &TRates::Cert_Fee, "edCertFee", "Cert Fee:"},
-    {&TfrmRates::edRePrintFee, &TRates::Reprint, "edRePrintFee", "Re Print:"},
-    {&TfrmRates::edSReportFee, &TRates::SReport, "edSReportFee", "S Report:"},
+    {&TfrmRates::edLienFee, &TRates::Lien_Fee, "edLienFee", "Lien Fee:", "LIEN_FEE"},
+    {&TfrmRates::edAddFee, &TRates::Add_Fee, "edAddFee", "Ad Fee:", "ADD_FEE"},
+    {&TfrmRates::edOsMVRFee, &TRates::OS_Mvr, "edOsMVRFee", "OS MVR:", "OS_MVR"},
+    {&TfrmRates::edCancelFee, &TRates::Cancel, "edCancelFee", "Cancel Fee:", "CANCEL"},
+    {&TfrmRates::edAddKSRFee, &TRates::Add_Ksr, "edAddKSRFee", "Add KSR Fee:", "ADD_KSR"},
+    {&TfrmRates::edPostage, &TRates::Postage, "edPostage", "Postage:", "POSTAGE"},
+    {&TfrmRates::edCertFee, &TRates::Cert_Fee, "edCertFee", "Cert Fee:", "CERT_FEE"},
+    {&TfrmRates::edRePrintFee, &TRates::Reprint, "edRePrintFee", "Re Print:", "REPRINT"},
+    {&TfrmRates::edSReportFee, &TRates::SReport, "edSReportFee", "S Report:", "SREPORT"},
 };
 
 }  // namespace
@@ -37,6 +39,13 @@ const PriceBox kBoxes[] = {
 TfrmRates::TfrmRates(QWidget* owner) : QDialog(owner) {
     setObjectName("frmRates");
     setWindowTitle("RLI Records");
+    // The question about a price changed on two workstations names it by its label.
+    std::vector<rec::ShownColumn> captions;
+    for (const PriceBox& b : kBoxes) {
+        const std::string label = b.label;
+        captions.push_back({b.column, label.substr(0, label.find(':')), true});
+    }
+    rec::showColumnsAs("RATES", std::move(captions));
     auto* grid = new QGridLayout;
     for (int i = 0; i < 9; ++i) {
         const PriceBox& b = kBoxes[i];

@@ -8,6 +8,7 @@
 
 #include "app/form_grid.h"
 #include "app/nav_buttons.h"
+#include "data/row_changes.h"
 #include "platform/ui/named.h"
 #include "platform/ui/upper_case.h"
 
@@ -15,10 +16,19 @@ namespace {
 
 constexpr int kGroupWidth = 760;
 
+// The columns of the agencies' table as the question about a change made on two workstations
+// names them: by the captions of the boxes below.
+std::vector<rec::ShownColumn> agencyColumnCaptions() {
+    return {{"PNAME", "Agency"}, {"AGENCY", "AgyCode"}, {"PADD", "Address"},  {"PCITY", "City"},
+            {"PSTATE", "State"}, {"PZIP", "Zip"},       {"PATTN", "Contact"}, {"PPHONE", "Phone"},
+            {"PFAX", "Fax"},     {"PCC", "CC"}};
+}
+
 }  // namespace
 
 TAgenciesTab::TAgenciesTab(QWidget* owner) : QWidget(owner) {
     setObjectName("tsAgencies");
+    rec::showColumnsAs("PUBLIC", agencyColumnCaptions());
 
     auto* bar = new QHBoxLayout;
     navButtons(this, bar,

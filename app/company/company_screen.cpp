@@ -6,7 +6,7 @@
 #include "app/company/company_controls.h"
 #include "app/company/company_tab.h"
 #include "app/ms_currency_edit.h"
-#include "app/whole_number.h"
+#include "app/number_box.h"
 #include "data/company.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/column_limit.h"
@@ -48,7 +48,7 @@ void CompanyScreen::Save() {
     for (const CompanyText& t : companyTexts())
         edited.*t.member = ui::toAnsi(control<QLineEdit>(tab_, t.name)->text());
     for (const CompanyCount& c : companyCounts())
-        edited.*c.member = wholeNumber(control<QLineEdit>(tab_, c.name)->text());
+        edited.*c.member = wholeNumberIn(control<QLineEdit>(tab_, c.name));
     for (const CompanyCheck& c : companyChecks())
         if (c.member) edited.*c.member = control<QCheckBox>(tab_, c.name)->isChecked();
     for (const CompanyMoney& m : companyMoney())

@@ -13,6 +13,8 @@
 #include "app/company/company_controls.h"
 #include "app/form_grid.h"
 #include "app/ms_currency_edit.h"
+#include "app/number_box.h"
+#include "data/row_changes.h"
 #include "platform/ui/named.h"
 
 namespace {
@@ -21,10 +23,54 @@ namespace {
 constexpr int kIdentityWidth = 120;
 constexpr int kMoneyWidth = 90;
 
+// The columns of the company's tables as the question about a change made on two workstations
+// names them: by the captions of the boxes below.
+std::vector<rec::ShownColumn> companyColumnCaptions() {
+    return {{"CNAME", "Name"},
+            {"ADDRESS", "Address"},
+            {"CITY", "City"},
+            {"ZIP", "Zip"},
+            {"ADDRESS2", "Mailing Address"},
+            {"MCITY", "Mailing City"},
+            {"MZIP", "Mailing Zip"},
+            {"CST", "Cst"},
+            {"REGNO", "Reg Service"},
+            {"PHONE1", "Phone"},
+            {"PHONE2", "Fax"},
+            {"CONTACT", "Contact"},
+            {"LASER", "Vin Default"},
+            {"PAUSE", "Is Tower"},
+            {"CATS", "Separate Invoice"}};
+}
+std::vector<rec::ShownColumn> defaultsColumnCaptions() {
+    return {{"WARRENTY", "Warrenties"},
+            {"NOTICE", "No Extra Notice of Pending Lien"},
+            {"TIME", "Sale Time"},
+            {"CERT", "Cert Cost", true},
+            {"MFEE", "Mailing Cost", true},
+            {"TRANSFER", "Notice of Transfer"},
+            {"NOSOF", "Statement of Facts"},
+            {"FMULTIPLE", "Multiple Forms"},
+            {"BILLINGS", "Billing Notices"},
+            {"FDOJ", "DOJ Notice"},
+            {"FHOLIDAY", "Skip Holidays"},
+            {"NOAPP", "Application to Register"},
+            {"NOBILL", "Use New Bill of Sale"},
+            {"SUPRESS", "Supress Date on Notice of Transfer"},
+            {"COVER", "Use Cover Sheet"},
+            {"STORAGELTR", "Use Storage Letter"},
+            {"EXTRACT", "Use KSR"},
+            {"NONOP", "Use Non-Op"},
+            {"WARRSINGLE", "Warrenty on Single Sheet"},
+            {"TROUBLE", "Trouble Sheet"}};
+}
+
 }  // namespace
 
 TCompanyTab::TCompanyTab(QWidget* owner) : QWidget(owner) {
     setObjectName("Company");
+    rec::showColumnsAs("COMPANY", companyColumnCaptions());
+    rec::showColumnsAs("DEFAULTS", defaultsColumnCaptions());
 
     auto* identity = new QGroupBox("Company Information", this);
     auto* other = new QGroupBox("Other Information", this);
@@ -59,6 +105,7 @@ TCompanyTab::TCompanyTab(QWidget* owner) : QWidget(owner) {
     for (const CompanyCount& c : companyCounts()) {
         auto* edit = ui::named(new QLineEdit(this), c.name);
         edit->setMaxLength(11);
+        takeWholeNumbers(edit);
         printRows.add(c.caption, edit);
     }
     for (const CompanyCheck& c : companyChecks())

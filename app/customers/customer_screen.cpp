@@ -11,6 +11,7 @@
 #include "app/customers/find_customer_dlg.h"
 #include "app/customers/rep_names.h"
 #include "app/ms_currency_edit.h"
+#include "app/number_box.h"
 #include "app/record_moves.h"
 #include "app/whole_number.h"
 #include "data/customer.h"
@@ -189,12 +190,12 @@ void CustomerScreen::read(TCustomer& customer) {
     // The code goes into filters later (statements, the ledger): one that no literal can hold
     // is refused now, with the literal's own message.
     (void)xbTextLiteral(ui::toAnsi(tab_.edCusCode->text()));
-    const int count = wholeNumber(tab_.edCounts->text(), true);
-    const int counts = wholeNumber(tab_.edCPADays->text(), true);
+    const int count = wholeNumberIn(tab_.edCounts, true);
+    const int counts = wholeNumberIn(tab_.edCPADays, true);
     std::optional<int> ack1, ack2;
     if (data_.AckMode == kAckEnabled) {
-        ack1 = wholeNumber(tab_.edAck1->text());
-        ack2 = wholeNumber(tab_.edAck2->text());
+        ack1 = wholeNumberIn(tab_.edAck1);
+        ack2 = wholeNumberIn(tab_.edAck2);
     }
     std::vector<Currency> amounts;
     for (const MoneyBox& m : kMoneyBoxes)

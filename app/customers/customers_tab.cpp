@@ -14,6 +14,8 @@
 #include "app/form_grid.h"
 #include "app/ms_currency_edit.h"
 #include "app/nav_buttons.h"
+#include "app/number_box.h"
+#include "data/row_changes.h"
 #include "platform/ui/named.h"
 #include "platform/ui/upper_case.h"
 #include "platform/ui/whole_text.h"
@@ -34,10 +36,50 @@ QComboBox* dropDown(QWidget* owner, const char* name, const QStringList& items) 
     return combo;
 }
 
+// The columns of CUSTOMER.DBF as the question about a change made on two workstations names
+// them: by the captions of the boxes below.
+std::vector<rec::ShownColumn> customerColumnCaptions() {
+    return {{"CNAME", "Customer"},
+            {"CUSCODE", "CusCode"},
+            {"STATE", "County"},
+            {"ADDRESS", "Address"},
+            {"CITY", "City"},
+            {"ZIP", "Zip"},
+            {"ADDRESS2", "Sale Address"},
+            {"MCITY", "Sale City"},
+            {"MZIP", "Sale Zip"},
+            {"SALEDAY", "Sale Day"},
+            {"SALETIME", "Sale Time"},
+            {"PHONE1", "Phone"},
+            {"PHONE2", "Fax"},
+            {"ATTN", "Contact"},
+            {"REP", "Rep"},
+            {"COMMENTS", "Comments"},
+            {"NEWSPAPER", "Newspaper"},
+            {"NEWSPHONE", "Newspaper Phone"},
+            {"TOWING", "Towing", true},
+            {"RATE", "Storage", true},
+            {"ACKFEE", "Ack Fee", true},
+            {"SHORT", "Short", true},
+            {"LONG", "Long", true},
+            {"DISPOSAL", "Disposal", true},
+            {"BAR", "Bar#"},
+            {"DISMANTLER", "Dismantler#"},
+            {"BLOCKSTR", "Terms"},
+            {"COUNT", "Liens Done"},
+            {"COUNTS", "Days for CPA"},
+            {"OTHER", "Varible Billing"},
+            {"USENEWBS", "Use New Bill of Sale"},
+            {"USENOTICE", "Send Legal Certified"},
+            {"ACK1", "Last Ack#"},
+            {"ACK2", "End Ack#"}};
+}
+
 }  // namespace
 
 TCustomersTab::TCustomersTab(QWidget* owner) : QWidget(owner) {
     setObjectName("tsCustomers");
+    rec::showColumnsAs("CUSTOMER", customerColumnCaptions());
 
     auto* bar = new QHBoxLayout;
     navButtons(this, bar,
@@ -127,6 +169,8 @@ TCustomersTab::TCustomersTab(QWidget* owner) : QWidget(owner) {
                           {"Bill Monthly", "Bill Weekly", "CC Daily", "CC Weekly", "CC Monthly"});
     edAck1 = plainEdit(fees, "edAck1", 11);
     edAck2 = plainEdit(fees, "edAck2", 11);
+    for (QLineEdit* count : {edCounts, edCPADays}) takeWholeNumbers(count, true);
+    for (QLineEdit* number : {edAck1, edAck2}) takeWholeNumbers(number);
     FormGrid feeRows(fees, 3);
     feeRows.add("Towing:", edCstTowing);
     feeRows.add("Storage:", edCstRate);

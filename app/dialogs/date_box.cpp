@@ -12,13 +12,22 @@
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
 
-TDateBox::TDateBox(QWidget* owner) : QLineEdit(owner) {
+TDateBox::TDateBox(QWidget* owner, bool calendarButton) : QLineEdit(owner) {
     setInputMask("00/00/0000;_");
-    QAction* open =
-        addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-    open->setObjectName("openCalendar");
-    open->setToolTip("Calendar");
-    connect(open, &QAction::triggered, this, &TDateBox::popupCalendar);
+    // A whole day, whatever the layout would give: the frame and text margins beside it.
+    constexpr int kMargins = 12;
+    int width = fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + kMargins;
+    if (calendarButton) {
+        QAction* open =
+            addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+        open->setObjectName("openCalendar");
+        open->setToolTip("Calendar");
+        connect(open, &QAction::triggered, this, &TDateBox::popupCalendar);
+        // The button's icon with its padding.
+        constexpr int kButtonPadding = 10;
+        width += style()->pixelMetric(QStyle::PM_SmallIconSize) + kButtonPadding;
+    }
+    setMinimumWidth(width);
 }
 
 std::string TDateBox::typedText() const {
@@ -26,7 +35,11 @@ std::string TDateBox::typedText() const {
     text.replace('_', ' ');
     const std::string typed = ui::toAnsi(text);
     // The slashes alone: nothing was typed.
-    return typed.find_first_not_of(" /") == std::string::npos ? "" : xbTrimBoth(typed);
+    if (typed.find_first_not_of(" /") == std::string::npos) return "";
+    // A day without its year ("10/31") leaves the mask's last slash behind.
+    std::string day = xbTrimBoth(typed);
+    if (day.back() == '/') day = xbTrimBoth(day.substr(0, day.size() - 1));
+    return day;
 }
 
 QDate TDateBox::date() const {

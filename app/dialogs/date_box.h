@@ -9,14 +9,16 @@ class QCalendarWidget;
 // A box for one day, typed as the program's other typed date boxes take it: each place takes a
 // digit and the slashes are kept, so "12/01/2026", "12012026" and "12/1/26" all give 1 December
 // 2026; the text is read by the program's date service. A calendar opens from the button at its
-// right end, on the box's day or, when the box holds none, on today.
+// right end, on the box's day or, when the box holds none, on today; a box in a dense form may
+// go without the button.
 class TDateBox : public QLineEdit {
     Q_OBJECT
 
   public:
-    explicit TDateBox(QWidget* owner = nullptr);
+    explicit TDateBox(QWidget* owner = nullptr, bool calendarButton = true);
 
-    // The text as typed, blank places as blanks; empty when nothing was typed.
+    // The text as typed, blank places as blanks, without the slash after a day typed without
+    // its year; empty when nothing was typed.
     std::string typedText() const;
     // The day typed; a null date when the box is empty or holds no date.
     QDate date() const;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/date_box.h"
+#include "app/number_box.h"
 #include "billing/billing_context.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
@@ -21,6 +22,7 @@ TFindInvoiceDlg::TFindInvoiceDlg(QWidget* owner) : TDatedDialog(owner) {
     setWindowTitle("Find Invoice");
     Label1 = ui::named(new QLabel("Enter an Invoice Number:", this), "Label1");
     Edit1 = ui::named(new QLineEdit("1000", this), "Edit1");
+    takeWholeNumbers(Edit1);
     dtMailDate = ui::named(new TDateBox(this), "dtMailDate");
     edCopies = ui::named(new QSpinBox(this), "edCopies");
     edCopies->setRange(0, 99);

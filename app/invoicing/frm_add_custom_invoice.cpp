@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/number_box.h"
 #include "data/text_helpers.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dialog_buttons.h"
@@ -15,11 +16,15 @@
 using ui::named;
 
 TfrmAddCustomInvoice::TfrmAddCustomInvoice(QWidget* owner, OrderLookUp lookUp)
-    : QDialog(owner), lookUp_(std::move(lookUp)) {
+    : TDatedDialog(owner), lookUp_(std::move(lookUp)) {
+    // An empty process date is taken as none.
+    emptyDatesAllowed_ = true;
     setObjectName("frmAddCustomInvoice");
     setWindowTitle("Add Custom Invoice");
     edOrderNumber = named(new QLineEdit(this), "edOrderNumber");
-    edMailDate = named(new QLineEdit(this), "edMailDate");
+    takeWholeNumbers(edOrderNumber);
+    numbersChecked_ = true;
+    edMailDate = named(new TDateBox(this), "edMailDate");
     cbFeeType = named(new QComboBox(this), "cbFeeType");
     for (const std::string& type : billing::CustomFeeTypes())
         cbFeeType->addItem(ui::fromAnsi(type));
@@ -54,7 +59,7 @@ std::optional<billing::CustomLine> TfrmAddCustomInvoice::line(std::string& error
         error = "'" + ui::toAnsi(number) + "' is not a valid integer value";
         return std::nullopt;
     }
-    const std::string date = ui::toAnsi(edMailDate->text().trimmed());
+    const std::string date = edMailDate->typedText();
     if (date.empty()) {
         line.processDate = 0;
     } else if (!dates::TryStrToDate(date, line.processDate)) {

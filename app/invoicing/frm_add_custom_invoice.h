@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <optional>
 
+#include "app/dialogs/dated_dialog.h"
 #include "billing/shown_invoice.h"
 
 class QComboBox;
@@ -11,7 +11,7 @@ class QLineEdit;
 
 // "Add Custom Invoice": a lien number, its process date and a billing type. Leaving the lien
 // number looks the order up and fills in its mailing date.
-class TfrmAddCustomInvoice : public QDialog {
+class TfrmAddCustomInvoice : public TDatedDialog {
     Q_OBJECT
 
   public:
@@ -26,7 +26,8 @@ class TfrmAddCustomInvoice : public QDialog {
     // number or the process date not a date.
     std::optional<billing::CustomLine> line(std::string& error) const;
 
-    QLineEdit *edOrderNumber, *edMailDate;
+    QLineEdit* edOrderNumber;
+    TDateBox* edMailDate;
     QComboBox* cbFeeType;
 
   private:

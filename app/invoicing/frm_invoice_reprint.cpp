@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/number_box.h"
 #include "platform/ui/dialog_buttons.h"
 #include "platform/ui/named.h"
 
@@ -24,6 +25,8 @@ TfrmInvoiceReprint::TfrmInvoiceReprint(QWidget* owner, TDateTime today, int high
     dtInvDate->setDate(kDayZero.addDays(static_cast<qint64>(std::floor(today))));
     edStartingInvNo = named(new QLineEdit("1000", this), "edStartingInvNo");
     edEndingInvNo = named(new QLineEdit(QString::number(highest), this), "edEndingInvNo");
+    for (QLineEdit* number : {edStartingInvNo, edEndingInvNo}) takeWholeNumbers(number);
+    numbersChecked_ = true;
 
     auto* form = new QFormLayout;
     form->addRow("Enter an Invoice Date:", dtInvDate);

@@ -4,6 +4,7 @@
 
 #include "billing/money_text.h"
 #include "data/coded_values.h"
+#include "data/row_changes.h"
 #include "data/text_helpers.h"
 #include "platform/ui/ansi_text.h"
 
@@ -13,6 +14,7 @@ enum class Kind { Date, Number, Money };
 
 struct Column {
     const char* caption;
+    const char* column;  // of detail.DBF
     Kind kind;
     TDateTime TDetailLine::*date = nullptr;
     int TDetailLine::*number = nullptr;
@@ -20,18 +22,18 @@ struct Column {
 };
 
 const Column kColumns[] = {
-    {"Date", Kind::Date, &TDetailLine::Date},
-    {"Order", Kind::Number, nullptr, &TDetailLine::Lien_No},
-    {"Lien Fee", Kind::Money, nullptr, nullptr, &TDetailLine::Lien_Fee},
-    {"POSTAGE", Kind::Money, nullptr, nullptr, &TDetailLine::Postage},
-    {"Cert Fee", Kind::Money, nullptr, nullptr, &TDetailLine::Cert_Fee},
-    {"Add Fee", Kind::Money, nullptr, nullptr, &TDetailLine::Add_Fee},
-    {"OS MVR", Kind::Money, nullptr, nullptr, &TDetailLine::OS_Mvr},
-    {"Add KSR", Kind::Money, nullptr, nullptr, &TDetailLine::Add_Ksr},
-    {"CANCEL", Kind::Money, nullptr, nullptr, &TDetailLine::Cancel},
-    {"Paid", Kind::Date, &TDetailLine::PD_Date},
-    {"PAYMENT", Kind::Money, nullptr, nullptr, &TDetailLine::Payment},
-    {"REP", Kind::Number, nullptr, &TDetailLine::Rep},
+    {"Date", "DATE", Kind::Date, &TDetailLine::Date},
+    {"Order", "LIEN_NO", Kind::Number, nullptr, &TDetailLine::Lien_No},
+    {"Lien Fee", "LIEN_FEE", Kind::Money, nullptr, nullptr, &TDetailLine::Lien_Fee},
+    {"POSTAGE", "POSTAGE", Kind::Money, nullptr, nullptr, &TDetailLine::Postage},
+    {"Cert Fee", "CERT_FEE", Kind::Money, nullptr, nullptr, &TDetailLine::Cert_Fee},
+    {"Add Fee", "ADD_FEE", Kind::Money, nullptr, nullptr, &TDetailLine::Add_Fee},
+    {"OS MVR", "OS_MVR", Kind::Money, nullptr, nullptr, &TDetailLine::OS_Mvr},
+    {"Add KSR", "ADD_KSR", Kind::Money, nullptr, nullptr, &TDetailLine::Add_Ksr},
+    {"CANCEL", "CANCEL", Kind::Money, nullptr, nullptr, &TDetailLine::Cancel},
+    {"Paid", "PD_DATE", Kind::Date, &TDetailLine::PD_Date},
+    {"PAYMENT", "PAYMENT", Kind::Money, nullptr, nullptr, &TDetailLine::Payment},
+    {"REP", "REP", Kind::Number, nullptr, &TDetailLine::Rep},
 };
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
@@ -51,6 +53,11 @@ bool parseMoney(QString text, Currency& out) {
 
 TInvoiceLinesModel::TInvoiceLinesModel(QObject* owner) : QAbstractTableModel(owner) {
     setObjectName("tmpItemDetails");
+    // The question about a line changed on two workstations names its columns as the grid does.
+    std::vector<rec::ShownColumn> captions;
+    for (const Column& c : kColumns)
+        captions.push_back({c.column, c.caption, c.kind == Kind::Money});
+    rec::showColumnsAs("DETAIL", std::move(captions));
 }
 
 void TInvoiceLinesModel::setLines(const std::vector<TDetailLine>& lines,

@@ -15,6 +15,7 @@
 
 #include "app/dialogs/date_box.h"
 #include "app/mail_log/mail_log_pages.h"
+#include "app/number_box.h"
 #include "data/mail_log.h"
 #include "data/text_helpers.h"
 #include "platform/dataset/db_error.h"
@@ -50,6 +51,7 @@ TfrmScan::TfrmScan(TMailLog& mailLog, std::string scanner, QWidget* parent)
     edStart = ui::named(new QLineEdit(this), "edStart");
     edEnd = ui::named(new QLineEdit(this), "edEnd");
     edCount = ui::named(new QLineEdit(this), "edCount");
+    for (QLineEdit* number : {edStart, edEnd}) takeWholeNumbers(number);
     edCount->setReadOnly(true);
     edCount->setFocusPolicy(Qt::NoFocus);
     form->addRow("Start:", edStart);

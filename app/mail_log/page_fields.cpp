@@ -6,6 +6,7 @@
 
 #include "app/dialogs/date_box.h"
 #include "data/mail_log.h"
+#include "data/row_changes.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
 #include "platform/ui/user_dialogs.h"
@@ -30,6 +31,9 @@ PageFields PageFields::addTo(QFormLayout* form, QWidget* parent) {
     form->addRow("Cert Number:", f.edCertNo);
     form->addRow("Page Number:", f.edPageNo);
     form->addRow("Mailed:", f.edMailed);
+    // The question about a page changed on two workstations names these boxes.
+    rec::showColumnsAs(
+        "MAILLOGS", {{"CERTNO", "Cert Number"}, {"PAGE", "Page Number"}, {"MAILDATE", "Mailed"}});
     return f;
 }
 

@@ -239,6 +239,12 @@ std::string boxName(std::string OrderForm::*member) {
 }
 }  // namespace
 
+bool isOrderDateBox(const OrderTextBox& box) {
+    for (const auto& date : kDates)
+        if (date.first == box.member) return true;
+    return false;
+}
+
 bool isOrderNumberBox(const OrderTextBox& box) {
     for (const auto& number : kNumbers)
         if (number.first == box.member) return true;

@@ -77,6 +77,8 @@ OrderFormProblem takeOrderForm(const OrderForm& form, TOrder& order, bool adding
 
 // A box that holds a whole number: it takes digits and a leading minus only.
 bool isOrderNumberBox(const OrderTextBox& box);
+// A box that holds a day: the program's typed date box.
+bool isOrderDateBox(const OrderTextBox& box);
 
 // An order number typed in a box, as the platform converts it: EConvertError for a text that is
 // no whole number.

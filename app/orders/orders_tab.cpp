@@ -14,13 +14,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/dialogs/date_box.h"
 #include "app/ms_currency_edit.h"
 #include "app/nav_buttons.h"
+#include "app/number_box.h"
 #include "app/orders/order_filters.h"
 #include "app/party_grid.h"
 #include "app/reported.h"
@@ -76,9 +77,6 @@ const BarButton kBarButtons[] = {
     {"btnOrdReRun", "Rerun KSR", "Rerun KSR", "btnOrdReRunClick"},
     {"btnOrdReset", "Reset for Print", "Reset Record for Print", "btnOrdResetClick"},
 };
-
-// What a number box takes: its columns hold whole numbers.
-const QRegularExpression kWholeNumber(QStringLiteral("-?[0-9]*"));
 
 const std::pair<const char*, const char*> kCheckCaptions[] = {
     {"cbNoEng", "No Engine"},
@@ -325,13 +323,14 @@ TOrdersTab::~TOrdersTab() { dsRLI.SetDataSet(nullptr); }
 QWidget* TOrdersTab::makeControl(QWidget* owner, const std::string& name) {
     for (const OrderTextBox& b : orderTextBoxes()) {
         if (name != b.name) continue;
-        auto* edit = new QLineEdit(owner);
+        const bool date = isOrderDateBox(b);
+        // The tab's boxes stand close together: its date boxes go without a calendar button.
+        QLineEdit* edit = date ? new TDateBox(owner, false) : new QLineEdit(owner);
         edit->setObjectName(b.name);
         if (b.maxLength) edit->setMaxLength(b.maxLength);
-        if (b.upperCase) ui::makeUpperCase(edit);
+        if (b.upperCase && !date) ui::makeUpperCase(edit);
         ui::showStartAndWhole(edit);
-        if (isOrderNumberBox(b))
-            edit->setValidator(new QRegularExpressionValidator(kWholeNumber, edit));
+        if (isOrderNumberBox(b)) takeWholeNumbers(edit);
         edit->setReadOnly(b.readOnly);
         if (b.tracked) connect(edit, &QLineEdit::textChanged, this, [this] { call("HasChanged"); });
         // Enter in a one-line box presses the default button, the print-out.
@@ -448,8 +447,11 @@ void TOrdersTab::ClearOrders() {
 
 OrderForm TOrdersTab::form() const {
     OrderForm f;
-    for (const OrderTextBox& b : orderTextBoxes())
-        f.*b.member = ui::toAnsi(texts_.at(b.name)->text());
+    for (const OrderTextBox& b : orderTextBoxes()) {
+        const QLineEdit* box = texts_.at(b.name);
+        const auto* date = qobject_cast<const TDateBox*>(box);
+        f.*b.member = date ? date->typedText() : ui::toAnsi(box->text());
+    }
     for (const OrderMoneyBox& b : orderMoneyBoxes()) {
         TmsCurrencyEdit* edit = money_.at(b.name);
         // A box still being typed in holds its amount in its text.

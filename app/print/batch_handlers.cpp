@@ -2,13 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <fstream>
 #include <memory>
 
+#include "app/dialogs/date_box.h"
 #include "app/main/main_window_access.h"
 #include "app/main/pages.h"
 #include "app/ms_status_bar.h"
@@ -247,6 +247,7 @@ void btnOkClick(MainWindowAccess& frm, BatchSession& session) {
     // The run reads the number from the tab: it goes on without the blanks typed in it.
     frm.PrintState.BatchCertNumber = number;
     p.edCertNumber->setText(ui::fromAnsi(number));
+    if (!TDateBox::checkShown(p.Panel1)) return;
     if (frm.GetHoliday(InVal(p.mailDate()))) {
         ui::error(kHolidayMailDate);
         return;

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+#include "app/number_box.h"
 #include "app/whole_number.h"
 #include "data/text_helpers.h"
 #include "platform/core/exception.h"
@@ -19,6 +20,7 @@ TGetCustomerDlg::TGetCustomerDlg(TXbDataSet& customers, QWidget* owner)
     setWindowTitle("Locate Customer");
     cbCustomerName = ui::named(new QComboBox(this), "cbCustomerName");
     edPages = ui::named(new QLineEdit("1", this), "edPages");
+    takeWholeNumbers(edPages);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -14,17 +13,11 @@
 #include <cmath>
 
 #include "app/cert_box.h"
+#include "app/dialogs/date_box.h"
+#include "app/print/dialog_dates.h"
 #include "documents/cert_numbers.h"
 #include "platform/ui/named.h"
 #include "platform/ui/radio_group.h"
-
-namespace {
-
-// Day 0 of the date-and-time values.
-const QDate kDayZero(1899, 12, 30);
-constexpr double kMsPerDay = 86400000.0;
-
-}  // namespace
 
 namespace {
 
@@ -52,9 +45,7 @@ TPrintTab::TPrintTab(QWidget* owner) : QWidget(owner) {
     setObjectName("Print");
     Panel1 = ui::named(new QWidget(this), "Panel1");
     Panel1->hide();
-    edMailDate = ui::named(new QDateTimeEdit(Panel1), "edMailDate");
-    edMailDate->setDisplayFormat("MM/dd/yyyy");
-    edMailDate->setCalendarPopup(true);
+    edMailDate = ui::named(new TDateBox(Panel1), "edMailDate");
     edCertNumber = ui::named(new QLineEdit(Panel1), "edCertNumber");
     makeCertBox(edCertNumber);
     Label17 = ui::named(new QLabel("Certified Mail Number:", Panel1), "Label17");
@@ -129,18 +120,16 @@ TPrintTab::TPrintTab(QWidget* owner) : QWidget(owner) {
     layout->addStretch();
 }
 
-// Whole days and the time of day apart, so that a change of summer time moves nothing.
 TDateTime TPrintTab::mailDate() const {
-    const QDateTime value = edMailDate->dateTime();
-    return static_cast<double>(kDayZero.daysTo(value.date())) +
-           value.time().msecsSinceStartOfDay() / kMsPerDay;
+    const QDate shown = edMailDate->date();
+    const TDateTime day = std::floor(mailDateSet_);
+    const TDateTime timeOfDay = mailDateSet_ - day;
+    return (shown.isValid() ? dayOfDate(shown) : day) + timeOfDay;
 }
 
 void TPrintTab::setMailDate(TDateTime value) {
-    const double day = std::floor(value);
-    const int ms = static_cast<int>(std::llround((value - day) * kMsPerDay));
-    edMailDate->setDateTime(QDateTime(kDayZero.addDays(static_cast<qint64>(day)),
-                                      QTime::fromMSecsSinceStartOfDay(ms % 86400000)));
+    mailDateSet_ = value;
+    edMailDate->setDate(dateOfDay(value));
 }
 
 void TPrintTab::showEvent(QShowEvent* event) {

@@ -4,9 +4,9 @@
 
 #include "platform/core/date_format.h"
 
+class TDateBox;
 class QCheckBox;
 class QComboBox;
-class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,12 +21,13 @@ class TPrintTab : public QWidget {
   public:
     explicit TPrintTab(QWidget* owner = nullptr);
 
-    // The mail date box as a date-and-time value, and set from one.
+    // The mail date box as a date-and-time value, and set from one. The box shows the day; the
+    // time of day set last goes with it, and a box without a real day gives the day set last.
     TDateTime mailDate() const;
     void setMailDate(TDateTime value);
 
     QWidget* Panel1;
-    QDateTimeEdit* edMailDate;
+    TDateBox* edMailDate;
     // The batch certified-mail number and its label.
     QLineEdit* edCertNumber;
     QLabel* Label17;
@@ -55,4 +56,7 @@ class TPrintTab : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+
+  private:
+    TDateTime mailDateSet_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/number_box.h"
 #include "app/whole_number.h"
 #include "documents/cert_numbers.h"
 #include "documents/single_forms.h"
@@ -19,6 +20,7 @@ TfrmSingle::TfrmSingle(TXbDataSet& orders, QWidget* owner) : QDialog(owner), ord
     setObjectName("frmSingle");
     setWindowTitle("Single Form Reprint");
     edOrder = ui::named(new QLineEdit(this), "edOrder");
+    takeWholeNumbers(edOrder);
     edOrder->setMaxLength(20);
     edCertNumber = ui::named(new QLineEdit(this), "edCertNumber");
     edCertNumber->setMaxLength(kCertNumberBoxLength);

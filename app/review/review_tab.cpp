@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/number_box.h"
 #include "app/party_grid.h"
 #include "dmv/ksr_parties_view.h"
 #include "platform/ui/ansi_text.h"
@@ -111,6 +112,7 @@ TReviewTab::TReviewTab(QWidget* owner)
     dbVIN = box("dbVIN", "VIN:");
     dbAuth = box("dbAuth", "Auth:");
     dbYear = box("dbYear", "YR:", false);
+    takeWholeNumbers(dbYear);
     dbMake = box("dbMake", "Make:");
     dbModel = box("dbModel", "Model:", true, 10);
     dbLicNo = box("dbLicNo", "Lic#:");

@@ -13,6 +13,7 @@
 #include "app/dialogs/find_invoice_dlg.h"
 #include "app/dialogs/frm_enter_date.h"
 #include "app/dmv/report_dialogs.h"
+#include "app/invoicing/frm_add_custom_invoice.h"
 #include "app/invoicing/frm_invoice_reprint.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/dialog_dates.h"
@@ -86,40 +87,64 @@ TEST(BillingDialogsTest, DateBoxesTakeADayTypedWithOrWithoutSlashesAndShortYears
     calendar->hide();
 }
 
-// A click into a date box, then the day typed: every dialog's date box, empty or preset, takes
-// it from its start, with or without slashes.
+// A click into a date box, then the day typed: every date box of a dialog or a tab, empty or
+// preset, takes it from its start, with or without slashes.
 TEST(BillingDialogsTest, DateBoxesTakeADayTypedAfterAClick) {
     qtApp();
     TFindInvoiceDlg invoice;
     TfrmKSRRpt answers;
     TfrmReqLog requests;
     TfrmInvoiceReprint reprint(nullptr, dates::EncodeDate(2026, 10, 6), 1200);
-    const std::pair<QDialog*, const char*> boxes[] = {{&invoice, "dtMailDate"},
-                                                      {&answers, "edReqDate"},
-                                                      {&requests, "meReqDate"},
-                                                      {&reprint, "dtInvDate"}};
-    for (const auto& [dialog, name] : boxes) {
-        for (const char* typed : {"12152026", "12/15/2026"}) {
-            SCOPED_TRACE(std::string(name) + " " + typed);
-            auto* box = dialog->findChild<TDateBox*>(name);
-            ASSERT_NE(box, nullptr);
-            dialog->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-            dialog->activateWindow();
-            // The focus elsewhere first, so that the click brings it.
-            box->clearFocus();
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
-            QTest::keyClicks(box, typed);
-            EXPECT_EQ(box->date(), QDate(2026, 12, 15)) << box->displayText().toStdString();
-            // A second click into its blank places, once half of a day is typed.
-            box->clear();
-            QTest::keyClicks(box, "12");
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
-            QTest::keyClicks(box, "152026");
-            EXPECT_EQ(box->date(), QDate(2026, 12, 15)) << box->displayText().toStdString();
-            dialog->hide();
+    TfrmAddCustomInvoice custom;
+    TPrintTab print;
+    print.Panel1->show();
+    print.setMailDate(dates::EncodeDate(2026, 10, 6) + 0.5);
+    TOrdersTab orders;
+    const std::pair<QWidget*, std::vector<const char*>> windows[] = {
+        {&invoice, {"dtMailDate"}},
+        {&answers, {"edReqDate"}},
+        {&requests, {"meReqDate"}},
+        {&reprint, {"dtInvDate"}},
+        {&custom, {"edMailDate"}},
+        {&print, {"edMailDate"}},
+        {&orders, {"edOrdDate", "edDateMailed"}}};
+    for (const auto& [window, names] : windows) {
+        // Shown once: a window shown again is not made active again everywhere.
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        for (const char* name : names) {
+            auto* box = window->findChild<TDateBox*>(name);
+            ASSERT_NE(box, nullptr) << name;
+            for (const char* typed : {"12152026", "12/15/2026"}) {
+                SCOPED_TRACE(std::string(name) + " " + typed);
+                // The focus elsewhere first, so that the click brings it.
+                box->clearFocus();
+                QTest::mouseClick(box, Qt::LeftButton, {},
+                                  QPoint(box->width() / 3, box->height() / 2));
+                ASSERT_TRUE(box->hasFocus());
+                QTest::keyClicks(box, typed);
+                EXPECT_EQ(box->date(), QDate(2026, 12, 15)) << box->displayText().toStdString();
+                // A second click into its blank places, once half of a day is typed.
+                box->clear();
+                QTest::keyClicks(box, "12");
+                QTest::mouseClick(box, Qt::LeftButton, {},
+                                  QPoint(box->width() / 2, box->height() / 2));
+                QTest::keyClicks(box, "152026");
+                EXPECT_EQ(box->date(), QDate(2026, 12, 15)) << box->displayText().toStdString();
+            }
         }
+        window->hide();
     }
+    // What each reads from its box; the print tab keeps the time of day it was given.
+    EXPECT_DOUBLE_EQ(print.mailDate(), dates::EncodeDate(2026, 12, 15) + 0.5);
+    EXPECT_EQ(orders.form().edOrdDate, "12/15/2026");
+    custom.edOrderNumber->setText("5009");
+    std::string error;
+    const std::optional<billing::CustomLine> line = custom.line(error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->processDate, dates::EncodeDate(2026, 12, 15));
 }
 
 // A reprint dialog refuses a day that is no date, and names it, rather than print nothing.

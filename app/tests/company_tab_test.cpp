@@ -164,6 +164,8 @@ TEST_F(CompanyTab, ACountThatIsNoWholeNumberChangesNothing) {
         EXPECT_EQ(f.frm->CurrentCompany->CName, "");
         EXPECT_FALSE(f.frm->CurrentCompany->Pause);
         EXPECT_EQ(control<QLineEdit>("edCmpName")->text(), "NEW NAME");
+        // The focus waits in the box to mend.
+        EXPECT_EQ(f.frm->focusWidget(), control<QLineEdit>("edCstWarrenty"));
         control<QLineEdit>("edCstWarrenty")->setText("0");
     }
 }

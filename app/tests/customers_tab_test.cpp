@@ -347,6 +347,8 @@ TEST_F(CustomersTab, ABadCountStopsTheSaveBeforeAnythingIsWritten) {
     EXPECT_EQ(stored(1, "CNAME"), "ALPHA");
     EXPECT_EQ(f.frm->CurrentCustomer->CName, "ALPHA");
     EXPECT_EQ(tab->edCstName->text(), "CHANGED");
+    // The focus waits in the box to mend.
+    EXPECT_EQ(tab->window()->focusWidget(), tab->edCPADays);
 }
 
 TEST_F(CustomersTab, ACodeThatNoFilterCanHoldIsRefusedWhenSaved) {

@@ -261,21 +261,29 @@ TEST_F(InvoicingTab, ResetAndReverseWarnWhileTheLinesAreOpenElsewhere) {
 TEST_F(InvoicingTab, ALineSaveKeepsAColumnAnotherWorkstationChangedSinceItWasShown) {
     start();
     f.frm->FillInvoiceDetail("3001", "ACME");
-    {
-        TXbDataSet other;  // another workstation's open of the lines
-        other.SetDatabaseName(f.ws.dataFolder());
-        other.SetTableName("detail.DBF");
-        other.Open();
-        other.SetRecNo(2);
-        other.Edit();
-        other.FieldByName("ADD_FEE").SetAsString("11.00");
-        other.Post();
-        other.Close();
-    }
+    storeElsewhere(f.ws.dataFolder(), "tbDetail", 2, "ADD_FEE", "11.00");
     tab->cxGrid1->setCurrentIndex(tab->tmpItemDetails->index(1, 2));
     ASSERT_TRUE(
         tab->tmpItemDetails->setData(tab->tmpItemDetails->index(1, 2), "$90.00", Qt::EditRole));
     call("btnIvSaveClick");
     EXPECT_EQ(xbTrimBoth(storedColumn(f.ws.dataFolder(), "detail.DBF", 2, "LIEN_FEE")), "90.00");
     EXPECT_EQ(xbTrimBoth(storedColumn(f.ws.dataFolder(), "detail.DBF", 2, "ADD_FEE")), "11.00");
+}
+
+// A line column changed here and on another workstation: the question names it as the grid's
+// heading does and shows both amounts as the grid shows amounts.
+TEST_F(InvoicingTab, ALineClashIsAskedByTheGridsHeading) {
+    start();
+    f.frm->FillInvoiceDetail("3001", "ACME");
+    storeElsewhere(f.ws.dataFolder(), "tbDetail", 2, "LIEN_FEE", "85.00");
+    tab->cxGrid1->setCurrentIndex(tab->tmpItemDetails->index(1, 2));
+    ASSERT_TRUE(
+        tab->tmpItemDetails->setData(tab->tmpItemDetails->index(1, 2), "$90.00", Qt::EditRole));
+    f.dialogs.expectQuestion(
+        "Another workstation changed invoice line 2 while you had it open. These fields were "
+        "changed there and by you:\r\n\r\nLien Fee:  yours $90.00,  now stored $85.00\r\n\r\n"
+        "Keep your values? Yes keeps yours; No takes the stored ones.",
+        true);
+    call("btnIvSaveClick");
+    EXPECT_EQ(xbTrimBoth(storedColumn(f.ws.dataFolder(), "detail.DBF", 2, "LIEN_FEE")), "90.00");
 }

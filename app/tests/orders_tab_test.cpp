@@ -164,7 +164,7 @@ TEST(OrdersTab, ADateOrNumberProblemStopsTheSaveBeforeAnythingIsWritten) {
     } cases[] = {
         {"edOrdDate", "13/45/2026", kDateProblem},
         {"edStored", "10/31", nullptr},  // a missing year is this year's date: no problem
-        {"edBilled", "soon", kDateProblem},
+        {"edBilled", "02/30/2026", kDateProblem},
         // A number box takes digits and a minus only; a minus alone is no number.
         {"edYear", "-", kNumberProblem},
         {"edLastError", "-", kNumberProblem},

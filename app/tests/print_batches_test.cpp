@@ -159,6 +159,33 @@ TEST_F(PrintBatches, OkRefusesABadNumberAndAHolidayMailDate) {
     }
 }
 
+// A mail date box without a real day: OK names it and waits in it; nothing is printed.
+TEST_F(PrintBatches, OkRefusesAMailDateWithoutADay) {
+    prepareVehicles({0});
+    tab().edCertNumber->setText(kBatch);
+    tab().edMailDate->clear();
+    QTest::keyClicks(tab().edMailDate, "0345");
+    f.dialogs.expectMessage(ui::MessageKind::Error, "'03/45' is not a valid date");
+    tab().btnOk->click();
+    EXPECT_TRUE(recorder->ops().empty());
+    EXPECT_FALSE(tab().Panel1->isHidden());
+    EXPECT_EQ(tab().focusWidget(), tab().edMailDate);
+    EXPECT_NE(stored(1, "FORM1"), "T");
+}
+
+// A second run that finds nothing to print puts the tab back to rest: no "Selected Liens" of
+// the run before, only the word of where a run starts.
+TEST_F(PrintBatches, ARunThatPicksNothingPutsThePrintTabBackToRest) {
+    prepareVehicles({0});
+    EXPECT_EQ(tab().edSelectedLiens->text(), "1");
+    prepareVehicles({});
+    EXPECT_EQ(tab().edSelectedLiens->text(), "0");
+    EXPECT_TRUE(tab().Panel1->isHidden());
+    ASSERT_TRUE(w().showPage(pgPrint));
+    EXPECT_FALSE(tab().Panel1->isVisibleTo(&tab()));
+    EXPECT_TRUE(tab().findChild<QWidget*>("lbPrintHint")->isVisibleTo(&tab()));
+}
+
 // Cancel pressed while the run prints: the order in hand is finished and stamped, the next is
 // untouched.
 TEST_F(PrintBatches, CancelDuringTheRunStopsItBeforeTheNextOrder) {

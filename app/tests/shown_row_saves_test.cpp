@@ -7,14 +7,21 @@
 #include <QDialog>
 #include <QLineEdit>
 
+#include "app/accounting/frm_rates.h"
 #include "app/agencies/agencies_tab.h"
 #include "app/customers/customers_tab.h"
 #include "app/dmv/report_dialogs.h"
 #include "app/main/pages.h"
+#include "app/ms_currency_edit.h"
+#include "app/ms_page_control.h"
 #include "app/orders/orders_tab.h"
 #include "app/review/review_tab.h"
 #include "data/data_module.h"
 #include "data/dataset_settings.h"
+#include "data/rates.h"
+#include "data/rli.h"
+#include "dmv/frm_rlis.h"
+#include "platform/ui/ansi_text.h"
 #include "support/orders_desk.h"
 #include "xb_dataset.h"
 #include "xb_text.h"
@@ -22,24 +29,6 @@
 namespace {
 
 using ui::MessageKind;
-
-// Another workstation stores one column of a row: an open of its own on the table, which
-// locks against the program's as another program's would.
-void storeElsewhere(const std::string& folder, const std::string& dataset, int recNo,
-                    const char* column, const std::string& value) {
-    const datadict::DatasetDef& def = *datadict::findDataset(dataset);
-    TXbDataSet other;
-    other.SetDatabaseName(folder);
-    other.SetTableName(def.tableName);
-    if (!def.indexFile.empty()) other.SetIndexFiles({def.indexFile});
-    other.SetLockProtocol(def.lockProtocol);
-    other.Open();
-    other.SetRecNo(recNo);
-    other.Edit();
-    other.FieldByName(column).SetAsString(value);
-    other.Post();
-    other.Close();
-}
 
 TEST(ShownRowSaves, AnOrderSavedAfterTheTransmitFileAndTheRequestLogKeepsTheirStamps) {
     OrdersDesk d;
@@ -152,6 +141,135 @@ TEST(ShownRowSaves, CustomersAndAgenciesSavedAfterTheirListPrintWriteTheRowShown
                   "RENAMED");
         EXPECT_EQ(xbTrimBoth(storedColumn(d.f.ws.dataFolder(), c.file, shownRecNo, c.otherColumn)),
                   "555-0100");
+    }
+}
+
+// A column changed here and on another workstation to other values: the question names it by
+// its box's caption and shows amounts as the box shows them, on every tab that asks it.
+TEST(ShownRowSaves, TheClashQuestionNamesEachTablesBoxesByTheirCaptions) {
+    const struct {
+        int page;
+        const char* dataset;
+        const char* fill;
+        const char* box;
+        const char* column;
+        const char* typed;
+        const char* stored;
+        const char* save;
+        const char* asked;
+    } cases[] = {
+        {pgCustomers, "tbCustomers", "FillCustomer", "edCstPhone", "PHONE1", "510-555-0199",
+         "555-0100", "btnCstSaveClick",
+         "customer BAYTOW while you had it open. These fields were changed there and by "
+         "you:\r\n\r\nPhone:  yours \"510-555-0199\",  now stored \"555-0100\""},
+        {pgCustomers, "tbCustomers", "FillCustomer", "edCstTowing", "TOWING", "60", "45.5",
+         "btnCstSaveClick",
+         "customer BAYTOW while you had it open. These fields were changed there and by "
+         "you:\r\n\r\nTowing:  yours $60.00,  now stored $45.50"},
+        {pgAgencies, "tbAgencies", "FillAgency", "edAgyFax", "PFAX", "510-555-0199", "555-0100",
+         "btnAgSaveClick",
+         "agency OPD while you had it open. These fields were changed there and by "
+         "you:\r\n\r\nFax:  yours \"510-555-0199\",  now stored \"555-0100\""},
+        {pgCompany, "tbCompany", "FillCompany", "edCmpContact", "CONTACT", "DANA", "LEE",
+         "btnSaveClick",
+         "the company settings while you had it open. These fields were changed there and by "
+         "you:\r\n\r\nContact:  yours \"DANA\",  now stored \"LEE\""},
+        {pgCompany, "tbDefaults", "FillCompany", "edMailingFee", "MFEE", "7", "6.25",
+         "btnSaveClick",
+         "the company settings while you had it open. These fields were changed there and by "
+         "you:\r\n\r\nMailing Cost:  yours $7.00,  now stored $6.25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        OrdersDesk d;
+        TfrmMain& w = d.w;
+        d.add("tbAgencies", {{{"AGENCY", "OPD"}, {"PNAME", "OAKLAND PD"}}});
+        ASSERT_TRUE(w.showPage(c.page));
+        w.dm().Dataset(c.dataset)->First();
+        w.Handlers.call(c.fill);
+        const int shownRecNo = w.dm().Dataset(c.dataset)->RecNo();
+        QWidget* box = w.findChild<QWidget*>(c.box);
+        ASSERT_NE(box, nullptr);
+        if (auto* money = qobject_cast<TmsCurrencyEdit*>(box))
+            money->setValue(std::stod(c.typed));
+        else
+            static_cast<QLineEdit*>(box)->setText(c.typed);
+        storeElsewhere(d.f.ws.dataFolder(), c.dataset, shownRecNo, c.column, c.stored);
+        d.f.dialogs.expectQuestion(
+            QString("Another workstation changed %1\r\n\r\nKeep your values? Yes keeps yours; "
+                    "No takes the stored ones.")
+                .arg(c.asked),
+            true);
+        w.Handlers.call(c.save);
+    }
+    // The party and rate dialogs name theirs too.
+    OrdersDesk d;
+    const TfrmRLIs parties;
+    const TfrmRates rates;
+    TRli party;
+    ASSERT_TRUE(party.LoadByRecNo(1));
+    storeElsewhere(d.f.ws.dataFolder(), "tbRLI", 1, "CITY", "FRESNO");
+    party.City = "MODESTO";
+    d.f.dialogs.expectQuestion(
+        "Another workstation changed the party " + ui::fromAnsi(party.Name) +
+            " while you had it open. These fields were changed there and by you:\r\n\r\n"
+            "City:  yours \"MODESTO\",  now stored \"FRESNO\"\r\n\r\nKeep your values? Yes "
+            "keeps yours; No takes the stored ones.",
+        true);
+    party.Save();
+    TRates prices;
+    prices.Load();
+    storeElsewhere(d.f.ws.dataFolder(), "tbRates", 1, "POSTAGE", "0.73");
+    prices.Postage = Currency::fromDouble(0.68);
+    d.f.dialogs.expectQuestion(
+        "Another workstation changed the rate table while you had it open. These fields were "
+        "changed there and by you:\r\n\r\nPostage:  yours $0.68,  now stored $0.73\r\n\r\n"
+        "Keep your values? Yes keeps yours; No takes the stored ones.",
+        true);
+    prices.Save();
+}
+
+// A restore run from the Customers tab replaces every table: each tab, shown afterwards as the
+// user clicks it, reads the restored rows, not the ones it showed before.
+TEST(ShownRowSaves, AfterARestoreEveryTabShowsTheRestoredRows) {
+    OrdersDesk d;
+    TfrmMain& w = d.w;
+    d.add("tbAgencies", {{{"AGENCY", "OPD"}, {"PNAME", "OAKLAND PD"}}});
+    w.dm().tbAgencies.First();
+    const struct {
+        int page;
+        const char* dataset;
+        const char* column;
+        const char* restored;
+        const char* box;
+    } tabs[] = {
+        {pgOrders, "tbOrders", "MAKE", "CHEVROLET", "edMake"},
+        {pgReview, "tbOrders", "MODEL", "MALIBU", "dbModel"},
+        {pgCustomers, "tbCustomers", "CNAME", "RESTORED TOWING", "edCstName"},
+        {pgAgencies, "tbAgencies", "PNAME", "RESTORED PD", "edAgyName"},
+        {pgCompany, "tbCompany", "CNAME", "RESTORED LIENS", "edCmpName"},
+    };
+    // Each tab shown once before, so that its boxes hold the rows of the tables as they were.
+    std::vector<int> shownRecNos;
+    for (const auto& t : tabs) {
+        w.PageControl->setCurrentIndex(t.page);
+        ASSERT_EQ(w.PageControl->currentIndex(), t.page);
+        shownRecNos.push_back(w.dm().Dataset(t.dataset)->RecNo());
+        EXPECT_NE(w.findChild<QLineEdit*>(t.box)->text(), t.restored) << t.box;
+        ASSERT_GE(shownRecNos.back(), 1) << t.box;
+    }
+    w.PageControl->setCurrentIndex(pgCustomers);
+    d.f.dialogs.expectDialog("TfrmQorBackup", [&](QDialog&) {
+        for (size_t i = 0; i < std::size(tabs); ++i)
+            storeElsewhere(d.f.ws.dataFolder(), tabs[i].dataset, shownRecNos[i], tabs[i].column,
+                           tabs[i].restored);
+        return int(QDialog::Accepted);
+    });
+    w.menuItem("BackupRestore1")->trigger();
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.box);
+        w.PageControl->setCurrentIndex(t.page);
+        EXPECT_EQ(w.findChild<QLineEdit*>(t.box)->text(), t.restored);
     }
 }
 

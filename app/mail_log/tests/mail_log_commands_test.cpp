@@ -198,4 +198,36 @@ TEST_F(MailLogCommandsTest, EditWalksThePagesAndSavesTheRowItIsLeftOn) {
     EXPECT_EQ(row.CertNo, kCert);
 }
 
+// A page changed in the edit dialog and on another workstation: the question names the dialog's
+// box.
+TEST_F(MailLogCommandsTest, APageClashIsAskedByTheDialogsCaption) {
+    f.addPage(kCert, "01", dates::EncodeDate(2024, 1, 2), markedPage(40, 50));
+    const TfrmMailLogEdit dialog;
+    TMailLog mine;
+    mine.LoadByRecNo(1);
+    {
+        TMailLog other;  // another workstation's copy of the page
+        other.LoadByRecNo(1);
+        other.Page = "05";
+        maillog::writeScratchPicture(markedPage(40, 50));
+        other.Save();
+    }
+    mine.Page = "07";
+    f.dialogs.expectQuestion(
+        QString::fromStdString("Another workstation changed mail-log page " + kCert +
+                               " 07 while you had it open. These fields were changed there and "
+                               "by you:\r\n\r\nPage Number:  yours \"07\",  now stored "
+                               "\"05\"\r\n\r\nKeep your values? Yes keeps yours; No takes the "
+                               "stored ones."),
+        true);
+    maillog::writeScratchPicture(markedPage(40, 50));
+    mine.Save();
+}
+
+// File > Mail Log on a log with no pages: a word, and no dialog.
+TEST_F(MailLogCommandsTest, AnEmptyMailLogSaysItHoldsNoPages) {
+    f.dialogs.expectMessage(ui::MessageKind::Information, "The mail log holds no pages yet.");
+    f.frm->Handlers.call("MailLog1Click");
+}
+
 }  // namespace

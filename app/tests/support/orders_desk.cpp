@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/dialogs/date_box.h"
 #include "app/orders/orders_tab.h"
 #include "data/data_module.h"
 #include "platform/print/recording_backend.h"
@@ -100,7 +101,10 @@ void OrdersDesk::add(const std::string& dataset, const std::vector<Row>& rows) {
 
 QLineEdit* OrdersDesk::box(const char* name) const { return tab.textBox(name); }
 
-QString OrdersDesk::shown(const char* name) const { return box(name)->text(); }
+QString OrdersDesk::shown(const char* name) const {
+    const auto* date = qobject_cast<const TDateBox*>(box(name));
+    return date ? QString::fromStdString(date->typedText()) : box(name)->text();
+}
 
 void OrdersDesk::type(const char* name, const QString& text) {
     QLineEdit* edit = box(name);

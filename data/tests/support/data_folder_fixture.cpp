@@ -6,9 +6,11 @@
 
 #include "data/data_folder_maker.h"
 #include "data/data_module.h"
+#include "data/dataset_settings.h"
 #include "platform/paths/temp_folder.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/scripted/test_application.h"
+#include "xb_dataset.h"
 #include "xb_field.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +52,22 @@ std::vector<std::string> storedRecords(const std::string& file) {
     for (size_t at = header; length > 0 && at + length <= bytes.size(); at += length)
         records.push_back(bytes.substr(at, length));
     return records;
+}
+
+void storeElsewhere(const std::string& folder, const std::string& dataset, int recNo,
+                    const char* column, const std::string& value) {
+    const datadict::DatasetDef& def = *datadict::findDataset(dataset);
+    TXbDataSet other;
+    other.SetDatabaseName(folder);
+    other.SetTableName(def.tableName);
+    if (!def.indexFile.empty()) other.SetIndexFiles({def.indexFile});
+    other.SetLockProtocol(def.lockProtocol);
+    other.Open();
+    other.SetRecNo(recNo);
+    other.Edit();
+    other.FieldByName(column).SetAsString(value);
+    other.Post();
+    other.Close();
 }
 
 std::string storedColumn(const std::string& folder, const std::string& table, int recNo,

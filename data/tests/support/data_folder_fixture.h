@@ -39,5 +39,9 @@ class DataFolderFixture {
 // engine's own table object (dates as "yyyymmdd", a blank column as blanks).
 std::string storedColumn(const std::string& folder, const std::string& table, int recNo,
                          const std::string& column);
+// Another workstation stores one column of a row: an open of its own on the table of the data
+// module's dataset `dataset`, which locks against the program's as another program's would.
+void storeElsewhere(const std::string& folder, const std::string& dataset, int recNo,
+                    const char* column, const std::string& value);
 // The records of a table file as the file holds them (deletion mark included), header left out.
 std::vector<std::string> storedRecords(const std::string& file);
