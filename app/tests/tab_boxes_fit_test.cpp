@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "app/dialogs/date_box.h"
 #include "app/main/pages.h"
 #include "app/ms_page_control.h"
 #include "dmv/frm_rlis.h"
@@ -23,6 +24,8 @@ constexpr QSize kRoom(1008, 728);
 constexpr int kBoxMargins = 12;
 
 QString longestValue(const QLineEdit* box) {
+    // A date box holds digits and slashes only.
+    if (qobject_cast<const TDateBox*>(box)) return QStringLiteral("00/00/0000");
     // A box without a limit shows values as long as a name or an address line.
     const int width = box->maxLength() < 32767 ? box->maxLength() : 40;
     return QString(width, QChar('W'));
