@@ -168,6 +168,7 @@ bool GSobjCDXFile::DeleteTag(const std::string& name) {
 
 void GSobjCDXFile::Reindex() {
     if (!disk_) return;
+    startRebuild();
     WholeFileLock lock(*disk_);
     // Every key of every tag is evaluated before the file is emptied.
     struct Rebuilt {

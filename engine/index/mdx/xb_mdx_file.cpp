@@ -266,6 +266,7 @@ bool GSobjMDXFile::DeleteTag(const std::string& name) {
 
 void GSobjMDXFile::Reindex() {
     if (!disk_ || corrupted_) return;
+    startRebuild();
     WholeFileLock lock(*disk_);
     // Every key of every tag is evaluated before the file is emptied.
     struct Rebuilt {
