@@ -168,8 +168,8 @@ bool GSobjCDXFile::DeleteTag(const std::string& name) {
 
 void GSobjCDXFile::Reindex() {
     if (!disk_) return;
-    startRebuild();
     WholeFileLock lock(*disk_);
+    startRebuild();
     // Every key of every tag is evaluated before the file is emptied.
     struct Rebuilt {
         std::unique_ptr<GSobjCDXTag> tag;
