@@ -2,9 +2,12 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <mutex>
+#include <vector>
 
 namespace xbmem {
 
@@ -32,6 +35,8 @@ struct Pool {
     FreeArray* free[kClasses] = {};
     uint8_t* next = nullptr;  // the unused part of the newest block
     uint8_t* end = nullptr;
+    std::vector<uint8_t*> blocks;  // the newest last
+    size_t live = 0;               // arrays handed out and not freed
 
     void push(int c, void* array) {
         auto* f = static_cast<FreeArray*>(array);
@@ -76,6 +81,7 @@ void* PoolAllocate(size_t bytes) {
     std::lock_guard<std::mutex> hold(p.lock);
     if (FreeArray* f = p.free[c]) {
         p.free[c] = f->next;
+        ++p.live;
         return f;
     }
     if (static_cast<size_t>(p.end - p.next) < size) {
@@ -87,11 +93,14 @@ void* PoolAllocate(size_t bytes) {
             p.next += size_t{1} << (rest + kFirstClassShift);
             left = static_cast<size_t>(p.end - p.next);
         }
+        p.blocks.reserve(p.blocks.size() + 1);
         void* block = MapBlock(kHugePageBytes, true);
         if (block == nullptr) throw std::bad_alloc();
+        p.blocks.push_back(static_cast<uint8_t*>(block));
         p.next = static_cast<uint8_t*>(block);
         p.end = p.next + kHugePageBytes;
     }
+    ++p.live;
     void* out = p.next;
     p.next += size;
     return out;
@@ -105,7 +114,18 @@ void PoolFree(void* array, size_t bytes) noexcept {
     }
     Pool& p = pool();
     std::lock_guard<std::mutex> hold(p.lock);
-    p.push(classOf(bytes), array);
+    if (--p.live > 0) {
+        p.push(classOf(bytes), array);
+        return;
+    }
+    // Nothing is in use: the blocks go back to the system but the newest, which starts over
+    // (nodes decoded and dropped one at a time must not map a block each).
+    if (p.blocks.empty()) return;
+    for (size_t i = 0; i + 1 < p.blocks.size(); ++i) UnmapBlock(p.blocks[i], kHugePageBytes);
+    p.blocks.erase(p.blocks.begin(), p.blocks.end() - 1);
+    std::fill(std::begin(p.free), std::end(p.free), nullptr);
+    p.next = p.blocks.back();
+    p.end = p.next + kHugePageBytes;
 }
 
 }  // namespace xbmem

@@ -20,8 +20,9 @@ void UnmapBlock(void* block, size_t bytes);
 
 // Small arrays that many of live long and are read at random (the keys of decoded index
 // nodes): carved from huge-page blocks, so that going from one to another seldom misses the
-// address cache. A freed array is kept for the next one of its size class; the blocks stay
-// with the process. Sizes past kPoolMostBytes come from the heap.
+// address cache. A freed array is kept for the next one of its size class; once no array is
+// in use, every block but the newest goes back to the system. Sizes past kPoolMostBytes come
+// from the heap.
 constexpr size_t kPoolMostBytes = size_t{32} << 10;
 void* PoolAllocate(size_t bytes);
 void PoolFree(void* p, size_t bytes) noexcept;

@@ -432,7 +432,7 @@ void GSO_DiskFile::forgetCachedPages(uint32_t offset, uint32_t count) {
 void GSO_DiskFile::WriteAt(uint32_t offset, const void* buffer, uint32_t count) {
     written_ = false;
     if (closed_ || !readWrite_) throw EXbError(XbMsg::WriteError, {fileName_});
-    if (undo_ || pending_) {
+    if (undo_ || (pending_ && !writeThrough_)) {
         // Inside a change every write waits for its end; an exclusive file keeps its appends
         // (or all writes) until they grow large.
         const bool keep = undo_ != nullptr;
@@ -453,6 +453,7 @@ void GSO_DiskFile::WriteAt(uint32_t offset, const void* buffer, uint32_t count) 
         }
         if (pending_->Overlaps(offset, count)) WriteOutPending();
     }
+    if (writeThrough_) WriteOutPending();
     writeToDisk(offset, buffer, count);
 }
 

@@ -72,6 +72,9 @@ class GSO_DiskFile {
     void DeferWrites(bool tailOnly, size_t mostBytes = XbPendingWrites::kMostBytes);
     // Puts the writes kept in memory on the disk; on failure they stay kept.
     void WriteOutPending();
+    // While on, writes outside a change reach the disk before WriteAt returns, also where
+    // this file keeps its writes (kept ones go first).
+    void SetWriteThrough(bool on) { writeThrough_ = on; }
     bool HasPendingWrites() const { return pending_ && !pending_->Empty(); }
     // An exclusive file may also keep what was read from it, in pages, up to `mostBytes`.
     void CacheReads(size_t mostBytes);
@@ -107,6 +110,7 @@ class GSO_DiskFile {
     XbUndoLog* undo_ = nullptr;
     std::unique_ptr<XbPendingWrites> pending_;  // set while writes are kept in memory
     bool pendingTailOnly_ = false;
+    bool writeThrough_ = false;
     size_t pendingMost_ = XbPendingWrites::kMostBytes;
     bool pendingTooLarge() const { return pending_ && pending_->Bytes() > pendingMost_; }
     XbPendingWrites gathered_;  // the writes of the change under way

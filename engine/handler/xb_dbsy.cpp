@@ -270,6 +270,10 @@ bool GSO_dBHandler::LockEverything() { return settledUnderLock(GSO_dBaseFld::Loc
 void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
     // Everything that can refuse the write does so before the first byte changes.
     CheckWritable();
+    if (append && appendsRowAlone()) {
+        appendRowAlone();
+        return;
+    }
     LockIndexes();
     // The buffers of one change are kept for the next; a change nested in this one (an update
     // past the end appends) has its own, and its writes join the outer change.
@@ -333,18 +337,7 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
         }
     } catch (...) {
         undo.Rollback();
-        readAhead_.empty = true;
-        try {
-            reloadHeader();
-        } catch (...) {
-        }
-        setRecordNumber(before);
-        // The buffer still holds the change (memos waiting included, with the record's old
-        // memo pointers), for the write to be tried again.
-        std::memcpy(CurrentRecord(), record.data(), record.size());
-        SetRecordModified(modified);
-        setSavedRecord(saved);
-        reloadIndexesAfterUndo();
+        putBackAfterFailedWrite(before, modified, saved, record);
         if (header) {
             try {
                 ReleaseTableLock();
@@ -358,6 +351,64 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
     if (memo) DropPendingMemos(RecordBuffer());
     if (header) ReleaseTableLock();
     UnlockIndexes();
+}
+
+void GSO_dBHandler::putBackAfterFailedWrite(int32_t before, bool modified,
+                                            const std::vector<char>& saved,
+                                            const std::vector<char>& record) noexcept {
+    readAhead_.empty = true;
+    try {
+        reloadHeader();
+    } catch (...) {
+    }
+    setRecordNumber(before);
+    // The buffer still holds the change (memos waiting included, with the record's old memo
+    // pointers), for the write to be tried again.
+    std::memcpy(CurrentRecord(), record.data(), record.size());
+    SetRecordModified(modified);
+    setSavedRecord(saved);
+    reloadIndexesAfterUndo();
+}
+
+bool GSO_dBHandler::appendsRowAlone() const {
+    return !changeInUse_ && !IsShared() && journalWrites_ && slotsInUse_ == 0 && !HasPendingMemos();
+}
+
+void GSO_dBHandler::appendRowAlone() {
+    const int32_t before = RecordNumber();
+    const bool modified = RecordModified();
+    change_.saved.assign(SavedRecord(), SavedRecord() + RecordLength() + 1);
+    change_.record.assign(CurrentRecord(), CurrentRecord() + RecordLength());
+    // The row goes where the count ends: the bytes it overwrites there (the end mark this
+    // object wrote last, else read now) are what a failed write puts back.
+    const uint32_t size = SizeOfFile();
+    const uint64_t at =
+        HeaderLength() + uint64_t{RecordLength()} * static_cast<uint32_t>(RecordCount());
+    std::string& tail = change_.tail;
+    tail.clear();
+    if (at < size) {
+        if (at == endMarkWrittenAt() && size == at + 1) {
+            tail.assign(1, '\x1A');
+        } else {
+            tail.resize(static_cast<size_t>(size - at));
+            tail.resize(
+                ReadAt(static_cast<uint32_t>(at), tail.data(), static_cast<uint32_t>(tail.size())));
+        }
+    }
+    SetWriteThrough(true);
+    XbOnExit through([this] { SetWriteThrough(false); });
+    try {
+        GSO_dBaseFld::AppendRecord();
+    } catch (...) {
+        try {
+            TruncateAt(size);
+            if (!tail.empty())
+                WriteAt(static_cast<uint32_t>(at), tail.data(), static_cast<uint32_t>(tail.size()));
+        } catch (...) {
+        }
+        putBackAfterFailedWrite(before, modified, change_.saved, change_.record);
+        throw;
+    }
 }
 
 bool GSO_dBHandler::writesIndexPages(const XbUndoLog& undo) {

@@ -210,6 +210,15 @@ class GSO_dBHandler : public GSO_dBaseFld {
     // Appends or rewrites under the index locks (and for an append the header lock), all or
     // nothing: a failure puts table and index files back as they were.
     void writeAfterIndexLocks(bool append, int32_t number);
+    // An append to an exclusive table with no index file open and no memo text waiting: its
+    // row is one write that nobody else sees before it lands, so no change is gathered; a
+    // failed write is taken back off the file.
+    bool appendsRowAlone() const;
+    void appendRowAlone();
+    // After a failed write: the record number, buffer and flags as before it, the header and
+    // index files as the disk holds them.
+    void putBackAfterFailedWrite(int32_t before, bool modified, const std::vector<char>& saved,
+                                 const std::vector<char>& record) noexcept;
     // After a failed write was taken back: the index files as the disk holds them.
     void reloadIndexesAfterUndo() noexcept;
     // The rollback journal of this table's writes; none for a table made by a swap or a copy
@@ -278,6 +287,7 @@ class GSO_dBHandler : public GSO_dBaseFld {
     struct ChangeState {
         XbUndoLog log;
         std::vector<char> saved, record;
+        std::string tail;  // the table's bytes an append alone overwrites
     };
     ChangeState change_;
     bool changeInUse_ = false;

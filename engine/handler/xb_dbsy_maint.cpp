@@ -119,6 +119,7 @@ void GSO_dBHandler::replaceFiles(bool withTable, const std::string& key,
     for (GSobjIndexFile* f : files) {
         f->FlushChanges();
         if (f->Disk()) f->Disk()->WriteOutPending();
+        f->ReleaseCaches();
     }
 
     journal_.reset();  // the swap record takes its name

@@ -106,6 +106,12 @@ class GSobjIndexFile {
     // Equal keys stand in record-number order.
     bool RecordOrdered() const { return recordOrdered_; }
 
+    // Forgets every cached page and decoded node and gives their memory back (before a
+    // rebuild or a replacement makes them useless).
+    void ReleaseCaches() {
+        forgetCache();
+        cache_.Release();
+    }
     // Writes what is pending and closes the disk file; errors go up (the destructor only
     // tries the same quietly).
     void Close();
@@ -156,6 +162,12 @@ class GSobjIndexFile {
     // Where a node's page lies in the file (formats that number their pages say so), so that a
     // write there forgets the node's decoded keys.
     virtual int32_t ByteOffsetOf(int32_t page) const { return page; }
+    // At the start of a rebuild: pending changes written, and what the old tags kept in
+    // memory given back, as it is of no use to the new ones.
+    void startRebuild() {
+        FlushChanges();
+        ReleaseCaches();
+    }
     void forgetCache() {
         cache_.clear();
         decoded_.clear();

@@ -146,6 +146,8 @@ class GSO_dBaseDBF : public GSO_DiskFile {
     void setRecordNumber(int32_t n) { currentRecord_ = n; }
     void reloadHeader();
     void dropMemoFile();
+    // Where this object's last append put the end mark (0: none yet).
+    uint32_t endMarkWrittenAt() const { return endMarkAt_; }
     // Puts back the record as last read (after a write that was taken back).
     void setSavedRecord(const std::vector<char>& record) { saved_ = record; }
     // Takes the header lock, waiting as index locks do; false for an object without lock

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <vector>
 
@@ -86,4 +88,28 @@ TEST(BigBlock, MappedBlocksAndBigVectorsHoldWhatIsWritten) {
     values.resize(10);
     values.shrink_to_fit();
     EXPECT_EQ(values[9], 9u * 2654435761u);
+}
+
+// Nodes are decoded by the thousand during index work: once no pooled array is in use, the
+// pool's memory goes back, so that a process does not keep its largest working set for good.
+TEST(BigBlock, PooledMemoryGoesBackOnceNoArrayIsInUse) {
+    const auto resident = [] {
+        std::ifstream statm("/proc/self/statm");
+        size_t pages = 0, residentPages = 0;
+        statm >> pages >> residentPages;
+        return residentPages * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    };
+    constexpr size_t kArray = 4096, kAll = size_t{64} << 20;
+    std::vector<void*> arrays;
+    for (size_t n = 0; n < kAll / kArray; ++n) {
+        arrays.push_back(xbmem::PoolAllocate(kArray));
+        std::memset(arrays.back(), 1, kArray);
+    }
+    const size_t inUse = resident();
+    for (void* array : arrays) xbmem::PoolFree(array, kArray);
+    EXPECT_LT(resident() + kAll * 3 / 4, inUse);
+    // The pool serves again from where it started.
+    void* again = xbmem::PoolAllocate(kArray);
+    std::memset(again, 2, kArray);
+    xbmem::PoolFree(again, kArray);
 }

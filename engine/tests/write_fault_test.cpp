@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "support/xb_tables.h"
 #include "support/xbase_dump.h"
@@ -61,6 +62,27 @@ bool FailsAt(int64_t n, unsigned kinds, const std::function<void()>& work) {
     xbfault::ClearPlan();
     EXPECT_EQ(failed, fired);
     return fired;
+}
+
+// Ways a table's file may end, made from one that ends as it should.
+struct End {
+    const char* name;
+    void (*shape)(std::string&);  // the table's bytes
+};
+const End kEnds[] = {
+    {"end mark", [](std::string&) {}},
+    {"no end mark", [](std::string& b) { b.pop_back(); }},
+    {"bytes after the end mark", [](std::string& b) { b += "ZZ"; }},
+    {"last record past the header's count",
+     [](std::string& b) { b[4] = static_cast<char>(b[4] - 1); }},
+    {"part of a record past the end mark", [](std::string& b) { b += "1234567"; }},
+};
+
+void AppendNamed(GSO_dBHandler& t, const char* name) {
+    t.BlankRecord();
+    t.PutNumber("ID", 77);
+    t.PutText("NAME", name);
+    t.AppendRecord();
 }
 
 struct Change {
@@ -171,25 +193,8 @@ TEST(WriteFault, AFailureAtAnyWriteChangesNothingAndARetrySucceedsOnce) {
 // tables that end otherwise take the longer way. Either way a failure at any write leaves the
 // files as they were, and the record lands where an exclusive append puts it.
 TEST(WriteFault, SharedAppendsOnTablesThatEndInAnyWayMatchExclusiveOnes) {
-    struct End {
-        const char* name;
-        std::function<void(std::string&)> shape;  // the table's bytes
-    };
-    const End ends[] = {
-        {"end mark", [](std::string&) {}},
-        {"no end mark", [](std::string& b) { b.pop_back(); }},
-        {"bytes after the end mark", [](std::string& b) { b += "ZZ"; }},
-        {"last record past the header's count",
-         [](std::string& b) { b[4] = static_cast<char>(b[4] - 1); }},
-        {"part of a record past the end mark", [](std::string& b) { b += "1234567"; }},
-    };
-    const auto append = [](GSO_dBHandler& t) {
-        t.BlankRecord();
-        t.PutNumber("ID", 77);
-        t.PutText("NAME", "Appended");
-        t.AppendRecord();
-    };
-    for (const End& end : ends) {
+    const auto append = [](GSO_dBHandler& t) { AppendNamed(t, "Appended"); };
+    for (const End& end : kEnds) {
         SCOPED_TRACE(end.name);
         const std::string base = MakeTempFolder("shared-append-end");
         const std::string dbf = CopyFoxFixture("fox5", base);
@@ -234,6 +239,55 @@ TEST(WriteFault, SharedAppendsOnTablesThatEndInAnyWayMatchExclusiveOnes) {
             EXPECT_TRUE(after.cdx == before.cdx) << "index changed";
         }
         EXPECT_GT(n, 3);
+    }
+}
+
+// An exclusive append with no index file open writes its row alone. A failure there leaves the
+// table's bytes as they were, however the file ends and whether or not the same object appended
+// just before, and the append tried again lands once.
+TEST(WriteFault, AnExclusiveAppendWithoutIndexTakesAFailedRowBack) {
+    const auto append = AppendNamed;
+    for (bool appendedBefore : {false, true}) {
+        for (const End& end : kEnds) {
+            SCOPED_TRACE(std::string(end.name) + (appendedBefore ? ", appended before" : ""));
+            const std::string base = MakeTempFolder("alone-append-end");
+            const std::string dbf = CopyFoxFixture("fox5", base);
+            std::string shaped = ReadBytes(dbf);
+            end.shape(shaped);
+            WriteBytes(dbf, shaped);
+            const auto run = [&](int64_t failAt) {
+                const std::string dir = MakeTempFolder("alone-append-run");
+                fs::copy(base, dir,
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+                const std::string table = dir + "/fox5.dbf";
+                bool fired = false;
+                {
+                    GSO_dBHandler t(table, false, true);
+                    if (appendedBefore) append(t, "First");
+                    const std::string before = ReadBytes(table);
+                    fired = failAt > 0 && FailsAt(failAt, xbfault::kWrite | xbfault::kTruncate,
+                                                  [&] { append(t, "Appended"); });
+                    if (fired) {
+                        EXPECT_TRUE(ReadBytes(table) == before) << "table changed";
+                    }
+                    // Again after a failure (or once without a planned one).
+                    if (fired || failAt == 0) append(t, "Appended");
+                }
+                std::string bytes = ReadBytes(table);
+                fs::remove_all(dir);
+                // The header's date and time of the write aside.
+                return std::pair{fired, bytes.substr(4, 4) + bytes.substr(32)};
+            };
+            const std::string expected = run(0).second;
+            int64_t n = 1;
+            for (;; ++n) {
+                SCOPED_TRACE(n);
+                const auto [fired, found] = run(n);
+                EXPECT_TRUE(found == expected) << "not appended once";
+                if (!fired) break;
+            }
+            EXPECT_EQ(n, 2);
+        }
     }
 }
 

@@ -169,6 +169,7 @@ bool GSobjCDXFile::DeleteTag(const std::string& name) {
 void GSobjCDXFile::Reindex() {
     if (!disk_) return;
     WholeFileLock lock(*disk_);
+    startRebuild();
     // Every key of every tag is evaluated before the file is emptied.
     struct Rebuilt {
         std::unique_ptr<GSobjCDXTag> tag;

@@ -267,6 +267,7 @@ bool GSobjMDXFile::DeleteTag(const std::string& name) {
 void GSobjMDXFile::Reindex() {
     if (!disk_ || corrupted_) return;
     WholeFileLock lock(*disk_);
+    startRebuild();
     // Every key of every tag is evaluated before the file is emptied.
     struct Rebuilt {
         std::unique_ptr<GSobjMDXTag> tag;

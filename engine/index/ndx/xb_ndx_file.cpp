@@ -116,6 +116,7 @@ void GSobjNDXFile::ClearIndexFile() {
 void GSobjNDXFile::Reindex() {
     GSobjNDXTag* old = Tag();
     if (old == nullptr || !disk_) return;
+    startRebuild();
     // Every key is evaluated before the file is emptied.
     auto tag = std::make_unique<GSobjNDXTag>(this, old->name_);
     if (!tag->PrepareDefinition(old->name_, old->keyExpr_, old->unique_)) return;

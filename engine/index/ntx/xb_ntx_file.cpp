@@ -118,6 +118,7 @@ void GSobjNTXFile::ClearIndexFile() {
 void GSobjNTXFile::Reindex() {
     GSobjNTXTag* old = Tag();
     if (old == nullptr || !disk_) return;
+    startRebuild();
     // Every key is evaluated before the file is emptied.
     auto tag = std::make_unique<GSobjNTXTag>(this, old->name_);
     if (!tag->PrepareDefinition(old->name_, old->keyExpr_, old->forExpr_, old->ascending_,
