@@ -82,10 +82,12 @@ std::vector<std::string> srsAnswerFiles(const std::string& folder, const std::st
         const std::string name = e.path().filename().string(), upper = xbUpperAscii(name);
         if (!e.is_regular_file(ec) || upper == request || !upper.ends_with(ext)) continue;
         std::ifstream in(e.path(), std::ios::binary);
-        char head[7] = {};
+        char head[64] = {};
         in.read(head, sizeof head);
+        std::string_view start(head, static_cast<size_t>(in.gcount()));
+        start.remove_prefix(std::min(start.find_first_not_of("\r\n"), start.size()));
         // Only a file that starts as requests do is read whole to tell.
-        if (std::string_view(head, static_cast<size_t>(in.gcount())) == "      1") {
+        if (start.starts_with("      1")) {
             const std::optional<std::string> bytes = readAll(e.path().string());
             if (bytes && isSrsRequestFile(*bytes)) continue;
         }
@@ -97,6 +99,19 @@ std::vector<std::string> srsAnswerFiles(const std::string& folder, const std::st
 
 std::string changedText(const std::string& shown) {
     return "File " + shown + " changed while it was merged; it stays where it is.";
+}
+
+std::string heldBackText(const std::string& shown) {
+    return "File " + shown +
+           " holds answers refused for a passing reason (a lock, a full disk); it stays where "
+           "it is.";
+}
+
+bool refusedAsRequests(const std::string& bytes, const std::string& shown, bool byName) {
+    if (!byName && !isSrsRequestFile(bytes) && !isRrInquiryFile(bytes)) return false;
+    ui::error(ui::fromAnsi("File " + shown +
+                           " is a request file waiting to be sent; it was not merged or moved."));
+    return true;
 }
 
 }  // namespace dmvmerge

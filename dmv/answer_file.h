@@ -44,5 +44,12 @@ std::vector<std::string> srsAnswerFiles(const std::string& folder, const std::st
 // "File %s changed while it was merged; it stays where it is." for a file that another
 // program wrote to between its reading and its move.
 std::string changedText(const std::string& shown);
+// The note for a file that stays because an answer of it waits for a lock or for space.
+std::string heldBackText(const std::string& shown);
+
+// Shows "File %s is a request file waiting to be sent; it was not merged or moved." and gives
+// true for the requests of either vendor (or when `byName` says the name is the request
+// file's); false for any other file.
+bool refusedAsRequests(const std::string& bytes, const std::string& shown, bool byName = false);
 
 }  // namespace dmvmerge

@@ -50,11 +50,13 @@ MergeDialogBase::MergeDialogBase(QWidget* parent, const QString& objectName, con
     connect(btnCancel, &QPushButton::clicked, this, &MergeDialogBase::cancelClicked);
 }
 
-void MergeDialogBase::cancelClicked() {
+void MergeDialogBase::cancelClicked() { reject(); }
+
+void MergeDialogBase::reject() {
     if (running_)
         stopRequested_ = true;
     else
-        reject();
+        QDialog::reject();
 }
 
 void MergeDialogBase::runMerge(const std::function<void(const MergeProgress&)>& merge) {

@@ -34,6 +34,10 @@ class MergeDialogBase : public QDialog {
     // Where the merge's progress over the answers shows (the status bar); none by default.
     void setDisplay(RunDisplay* display) { display_ = display; }
 
+    // Esc and the window's close box: while the merge runs they are its Cancel (the window
+    // stays until the merge has stopped); before, they close the dialog.
+    void reject() override;
+
   protected:
     // Runs the merge with the options hidden and the progress labels shown; Cancel then stops
     // it between answers, and no other click or key reaches the program meanwhile.

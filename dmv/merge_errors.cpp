@@ -5,9 +5,10 @@
 
 std::string MergeErrors::message() const {
     std::string text;
-    for (size_t i = 0; i < texts_.size() && i < kShown; ++i) text += (i ? "\n" : "") + texts_[i];
-    if (texts_.size() > kShown)
-        text += "\nand " + std::to_string(texts_.size() - kShown) + " more.";
+    auto line = [&](const std::string& s) { text += (text.empty() ? "" : "\n") + s; };
+    for (const std::string& n : notes_) line(n);
+    for (size_t i = 0; i < texts_.size() && i < kShown; ++i) line(texts_[i]);
+    if (texts_.size() > kShown) line("and " + std::to_string(texts_.size() - kShown) + " more.");
     return text;
 }
 
@@ -29,8 +30,32 @@ std::string refusalText(const std::string& control, const std::string& order,
            ": " + why + ".";
 }
 
+std::string reasonOf(const std::exception& e) {
+    std::string text = e.what();
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
 std::string answerContext(const std::string& control, const std::string& file) {
     return " (" + control + " in " + fileNameOf(file) + ")";
+}
+
+std::string closingText(const MergeOutcome& o) {
+    const bool whole = !o.movedTo.empty();
+    std::string text = std::string(whole ? "Merge Complete: " : "Merge Not Complete: ") + "\r\r" +
+                       std::to_string(o.stored) + " Records Merged.";
+    if (o.already > 0)
+        text += "\r" + std::to_string(o.already) + " Records already stored, passed over.";
+    if (whole) return text + "\r\rFile " + o.shown + " moved to " + o.movedTo + ".";
+    if (o.stopped)
+        text += "\r\rStopped after answer " + std::to_string(o.reached) + " of " +
+                std::to_string(o.answers) + ".";
+    return text + "\r\rFile " + o.shown + " stays where it is; merging it again stores the rest.";
+}
+
+void showEnd(const MergeErrors& errors, const MergeOutcome& outcome) {
+    errors.show();
+    ui::information(ui::fromAnsi(closingText(outcome)));
 }
 
 }  // namespace dmvmerge

@@ -1,26 +1,41 @@
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
 // The errors met while one answer file merges, shown together in one message at its end
-// rather than one box per answer.
+// rather than one box per answer. What concerns the whole file (it changed, it stays, it could
+// not be moved) comes first and is never cut; the refusals of single answers follow.
 class MergeErrors {
   public:
-    // The most lines one message lists; the rest are counted.
+    // The most refusals one message lists; the rest are counted.
     static constexpr size_t kShown = 20;
 
     void add(std::string text) { texts_.push_back(std::move(text)); }
-    bool empty() const { return texts_.empty(); }
+    // A line about the whole file.
+    void note(std::string text) { notes_.push_back(std::move(text)); }
+    bool empty() const { return texts_.empty() && notes_.empty(); }
     const std::vector<std::string>& texts() const { return texts_; }
 
-    // The message: the first kShown errors, one a line, then "and %d more." for the rest.
+    // The message: the notes, the first kShown refusals, then "and %d more." for the rest.
     std::string message() const;
     // Shows the message as an error box; nothing when there were no errors.
     void show() const;
 
   private:
-    std::vector<std::string> texts_;
+    std::vector<std::string> notes_, texts_;
+};
+
+// How far a merge got, for its closing message.
+struct MergeOutcome {
+    std::string shown;     // the file as messages name it
+    int answers = 0;       // in the file
+    int reached = 0;       // answers gone through
+    int stored = 0;        // answers stored now
+    int already = 0;       // answers passed over: their record was stored by an earlier merge
+    bool stopped = false;  // by Cancel
+    std::string movedTo;   // where the file went (Windows form); empty when it stays
 };
 
 // What a refusal says of the answer it concerns, so that the office can find it again.
@@ -34,7 +49,17 @@ std::string fileNameOf(const std::string& path);
 std::string refusalText(const std::string& control, const std::string& order,
                         const std::string& file, const std::string& why);
 
+// An error's text without the full stop it may end with, to follow a colon.
+std::string reasonOf(const std::exception& e);
+
 // " (control in file)" after a message of its own that names the order only.
 std::string answerContext(const std::string& control, const std::string& file);
+
+// "Merge Complete: \r\r%d Records Merged." with where the file went; for a merge that did not
+// get through the file (stopped, the file changed or kept back), "Merge Not Complete: ..." with
+// how far it got, that the file stays and that merging it again stores the rest.
+std::string closingText(const MergeOutcome& outcome);
+// Shows the errors, then the closing message.
+void showEnd(const MergeErrors& errors, const MergeOutcome& outcome);
 
 }  // namespace dmvmerge

@@ -4,7 +4,10 @@
 #include "data/record_fields.h"
 #include "data/rli.h"
 #include "data/text_helpers.h"
+#include "xb_constants.h"
 #include "xb_dbfobject.h"
+#include "xb_error.h"
+#include "xb_file_calls.h"
 #include "xb_text.h"
 
 namespace dmvmerge {
@@ -46,6 +49,15 @@ int MergeTables::findKsr(const std::string& control, int orderNo) {
     return 0;
 }
 
+bool MergeTables::ksrHolds(const std::string& control, const std::string& data) {
+    TXbDataSet& ds = dm.tbKSRs;
+    const std::string key = xbTrimBoth(control);
+    if (!ds.Locate("CONTROL", Variant(key), 0)) return false;
+    for (; !ds.Eof() && rec::trimmed(ds, "CONTROL") == key; ds.Next())
+        if (rec::text(ds, "DATA") == data) return true;
+    return false;
+}
+
 int MergeTables::largestKsrOrdinal() {
     TXbDataSet& ds = dm.tbKSRs;
     const int width = ds.Handler()->FieldWidthAt(ds.Handler()->FieldNumberOf("D_LINES"));
@@ -54,16 +66,60 @@ int MergeTables::largestKsrOrdinal() {
     return largest;
 }
 
-OrderStamp OrderStamp::of(const TOrder& o) {
-    return {o.ReqNo, o.Hold, o.TStatus, o.Lic, o.Make, o.Body, o.ReRun, o.Year, o.ExpDate, o.Exp};
+namespace {
+
+// The columns either merge writes on an order.
+constexpr const char* kAnswerColumns[] = {"REQNO", "RERUN",    "EXPDATE", "EXP",  "BODY",
+                                          "HOLD",  "COMMENTS", "LIC",     "VIN",  "YEAR",
+                                          "MAKE",  "STATE",    "TSTATUS", "REG42"};
+
+}  // namespace
+
+OrderColumns OrderColumns::of(TMyDataModule& dm, int orderNo) {
+    OrderColumns kept;
+    TXbDataSet& ds = dm.tbSingleOrder;
+    if (!ds.Locate("ORDER", Variant(orderNo), 0)) return kept;
+    kept.orderNo_ = orderNo;
+    for (const char* c : kAnswerColumns)
+        if (rec::has(ds, c)) kept.columns_.emplace_back(c, rec::text(ds, c));
+    return kept;
 }
 
-void OrderStamp::restore(TOrder& o, int orderNo) const {
-    o.ReqNo = ReqNo, o.Hold = Hold, o.TStatus = TStatus, o.Lic = Lic, o.Make = Make, o.Body = Body;
-    o.ReRun = ReRun, o.Year = Year, o.ExpDate = ExpDate, o.Exp = Exp;
+bool OrderColumns::restore(TMyDataModule& dm) const {
+    if (columns_.empty()) return true;
+    TXbDataSet& ds = dm.tbSingleOrder;
     try {
-        (void)o.Save(orderNo);
+        if (!ds.Locate("ORDER", Variant(orderNo_), 0)) return false;
+        rec::editAndPost(ds, false, [&] {
+            for (const auto& [column, text] : columns_) rec::putText(ds, column, text);
+        });
+        return true;
     } catch (const std::exception&) {
+        return false;
+    }
+}
+
+KsrLock::KsrLock(TXbDataSet& ksrs, int recNo) : ds_(ksrs) {
+    DBFObject* table = ds_.Handler();
+    bool locked = false;
+    if (recNo > 0) {
+        ds_.SetRecNo(recNo);
+        locked = table->LockRecord();
+        if (!locked) throw EXbError(XbMsg::RecordLockedByOther, {});
+    } else {
+        // As an append waits for it; the append then takes it once more.
+        for (int attempt = 1; !locked && attempt <= xb::kLockAttempts; ++attempt) {
+            if (attempt > 1) xbPause(xb::kLockWaitStepMs);
+            locked = table->LockHeader();
+        }
+        if (!locked) throw EXbError(XbMsg::CanNotLock, {table->FileName()});
+    }
+}
+
+KsrLock::~KsrLock() {
+    try {
+        ds_.Handler()->ReleaseTableLock();
+    } catch (...) {
     }
 }
 
@@ -73,8 +129,8 @@ std::string fitted(const std::string& text, size_t width) {
     return s;
 }
 
-void markDmvParties(TMyDataModule& dm, int orderNo, const std::string& control) {
-    TXbDataSet& ds = dm.tbRLI;
+void PartyWrites::markDmvParties(int orderNo, const std::string& control) {
+    TXbDataSet& ds = dm_.tbRLI;
     const std::string key = std::to_string(orderNo);
     const std::string wanted = xbTrimBoth(control);
     ds.ApplyKeyRange(key, key);
@@ -82,8 +138,10 @@ void markDmvParties(TMyDataModule& dm, int orderNo, const std::string& control) 
         for (ds.First(); !ds.Eof(); ds.Next()) {
             const std::string own = rec::trimmed(ds, "CONTROL");
             if (own.empty() || (!wanted.empty() && own != wanted)) continue;
-            if (rec::text(ds, "TYPE") == "D") continue;
+            const std::string type = rec::text(ds, "TYPE");
+            if (type == "D") continue;
             rec::editAndPost(ds, false, [&] { rec::putText(ds, "TYPE", "D"); });
+            marked_.emplace_back(ds.RecNo(), type);
         }
     } catch (...) {
         ds.ApplyKeyRange("", "");
@@ -92,9 +150,7 @@ void markDmvParties(TMyDataModule& dm, int orderNo, const std::string& control) 
     ds.ApplyKeyRange("", "");
 }
 
-void insertParty(TMyDataModule& dm, int orderNo, const std::string& control,
-                 const MergedParty& party) {
-    (void)dm;
+void PartyWrites::insertParty(int orderNo, const std::string& control, const MergedParty& party) {
     TRli r;
     r.Order = orderNo;
     r.Control = fitted(control, 14);
@@ -108,6 +164,32 @@ void insertParty(TMyDataModule& dm, int orderNo, const std::string& control,
     r.Zip5 = fitted(zip, 5);
     r.Zip4 = zip.size() > 5 ? fitted(zip.substr(5), 4) : "";
     r.InsertNew();
+    added_.push_back(r.RecNo);
+}
+
+void PartyWrites::undo() {
+    TXbDataSet& ds = dm_.tbRLI;
+    // Each step on its own: what cannot be taken back leaves the others to be. A row added is
+    // typed "D" as well as deleted, since the party lists show deleted rows.
+    auto retype = [&](int n, const std::string& type) {
+        try {
+            ds.SetRecNo(n);
+            rec::editAndPost(ds, false, [&] { rec::putText(ds, "TYPE", type); });
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    for (int n : added_) {
+        if (!retype(n, "D")) continue;
+        try {
+            ds.Delete();
+        } catch (const std::exception&) {
+        }
+    }
+    for (const auto& [n, type] : marked_) retype(n, type);
+    added_.clear();
+    marked_.clear();
 }
 
 }  // namespace dmvmerge

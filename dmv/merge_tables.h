@@ -2,9 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include "data/order.h"
 
 class TMyDataModule;
 class TXbDataSet;
@@ -62,6 +61,9 @@ class MergeTables {
     bool orderExists(int orderNo);
     // The record number of the DMV record of this control number and order; 0 when none.
     int findKsr(const std::string& control, int orderNo);
+    // Whether a DMV record of this control number holds exactly `data`: the answer was
+    // stored by an earlier merge.
+    bool ksrHolds(const std::string& control, const std::string& data);
     // The largest number KSR.DBF's D_LINES holds in this data folder.
     int largestKsrOrdinal();
 
@@ -69,16 +71,33 @@ class MergeTables {
     DatasetHold orders_, ksrs_, parties_, offices_;
 };
 
-// The order columns an answer stamps, as they were before it, so that an answer whose DMV
-// record cannot be written leaves its order as it found it.
-struct OrderStamp {
-    std::string ReqNo, Hold, TStatus, Lic, Make, Body;
-    int ReRun = 0, Year = 0;
-    TDateTime ExpDate = 0, Exp = 0;
+// The order columns an answer writes, as the file held them before it (an empty date stays
+// empty), so that an answer refused after its order was saved leaves the order as it was.
+class OrderColumns {
+  public:
+    // Nothing kept when the order is not found.
+    static OrderColumns of(TMyDataModule& dm, int orderNo);
+    // Writes the kept texts back; false when that failed too.
+    bool restore(TMyDataModule& dm) const;
 
-    static OrderStamp of(const TOrder& order);
-    // Puts the columns back and saves the order; a failure is left for the caller's message.
-    void restore(TOrder& order, int orderNo) const;
+  private:
+    int orderNo_ = 0;
+    std::vector<std::pair<std::string, std::string>> columns_;
+};
+
+// Holds a lock of KSR.DBF from before the first write of an answer to after its last, so that a
+// table another workstation holds refuses the answer before anything of it is written: the
+// header lock that an append takes (waited for as an append waits), or the record lock of the
+// row an answer replaces. Raises the engine's lock error when the lock does not come.
+class KsrLock {
+  public:
+    KsrLock(TXbDataSet& ksrs, int recNo);  // recNo 0: for an append
+    ~KsrLock();
+    KsrLock(const KsrLock&) = delete;
+    KsrLock& operator=(const KsrLock&) = delete;
+
+  private:
+    TXbDataSet& ds_;
 };
 
 // One party as the merges write it into RPI.DBF.
@@ -86,13 +105,26 @@ struct MergedParty {
     std::string Type, Name, Name2, Address, City, State, Zip;
 };
 
-// Marks the order's parties of the DMV ("D"): every one that came with an answer, or with
-// `control` only those of that control number. Parties entered by hand keep their type.
-void markDmvParties(TMyDataModule& dm, int orderNo, const std::string& control = {});
+// The party rows an answer writes, kept so that they can be taken back when a later write of
+// the answer fails: the rows it marked "D" with their earlier type, and the rows it added.
+class PartyWrites {
+  public:
+    explicit PartyWrites(TMyDataModule& dm) : dm_(dm) {}
 
-// Appends a party of the order; each text is cut to its column (trailing blanks first).
-void insertParty(TMyDataModule& dm, int orderNo, const std::string& control,
-                 const MergedParty& party);
+    // Marks the order's parties of the DMV ("D"): every one that came with an answer, or with
+    // `control` only those of that control number. Parties entered by hand keep their type.
+    void markDmvParties(int orderNo, const std::string& control = {});
+    // Appends a party of the order; each text is cut to its column (trailing blanks first).
+    void insertParty(int orderNo, const std::string& control, const MergedParty& party);
+    // Takes the rows added out (typed "D" and deleted) and gives the marked rows their type
+    // back, as far as it can.
+    void undo();
+
+  private:
+    TMyDataModule& dm_;
+    std::vector<std::pair<int, std::string>> marked_;  // record number, earlier type
+    std::vector<int> added_;
+};
 
 // The text without trailing blanks, cut to `width`.
 std::string fitted(const std::string& text, size_t width);

@@ -80,10 +80,26 @@ std::string srsRequestRecord(const RequestOrder& o, const std::string& cst,
 
 bool isSrsRequestFile(std::string_view bytes) {
     constexpr size_t kRecord = 80;
-    if (bytes.empty() || bytes.size() % kRecord != 0) return false;
-    for (size_t at = 0; at < bytes.size(); at += kRecord)
-        if (bytes.substr(at, 7) != "      1") return false;
+    std::string records;
+    for (char c : bytes)
+        if (c != '\r' && c != '\n') records += c;
+    if (records.empty() || records.size() % kRecord != 0) return false;
+    for (size_t at = 0; at < records.size(); at += kRecord)
+        if (records.compare(at, 7, "      1") != 0) return false;
     return true;
+}
+
+bool isRrInquiryFile(std::string_view bytes) {
+    constexpr size_t kWidth = 56, kMarkAt = 45;
+    bool any = false;
+    for (const std::string& line : dmvrec::splitRawLines(bytes)) {
+        if (xbTrimBoth(line).empty()) continue;
+        if (line.size() != kWidth || (line[0] != 'V' && line[0] != 'P') ||
+            line.compare(kMarkAt, 2, "99") != 0)
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 std::string rrInquiryLine(const RequestOrder& o, const std::string& userName) {

@@ -42,10 +42,14 @@ std::string requestOrderNumber(int order);
 // One SRS record of exactly 80 bytes, without separator.
 std::string srsRequestRecord(const RequestOrder& order, const std::string& cst,
                              const std::string& customerName);
-// Whether the bytes are SRS request records as a request run writes them (records of 80 bytes
-// without separators, each beginning with six blanks and "1"), not an answer file.
+// Whether the bytes are SRS request records as a request run writes them (records of 80 bytes,
+// each beginning with six blanks and "1"), not an answer file. Line ends anywhere (added by a
+// copy or an editor) are passed over.
 bool isSrsRequestFile(std::string_view bytes);
 // One RR inquiry line: 56 bytes, then CR LF.
 std::string rrInquiryLine(const RequestOrder& order, const std::string& userName);
+// Whether every line that is not blank is an RR inquiry line (56 bytes, "V" or "P" first, "99"
+// in columns 46-47), and there is one.
+bool isRrInquiryFile(std::string_view bytes);
 // One data-link inquiry line, then CR LF.
 std::string dataLinkInquiryLine(const RequestOrder& order, const DataLinkCredentials& account);

@@ -10,6 +10,7 @@
 #include "data/text_helpers.h"
 #include "dmv/answer_file.h"
 #include "dmv/dmv_record_layout.h"
+#include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
@@ -37,69 +38,96 @@ RrMerge::RrMerge(TMyDataModule& dm, RrMergeOptions options, MergeProgress progre
 
 bool RrMerge::Empty(const std::string& text) { return IsBlank(text); }
 
+namespace {
+
+// Whether the tag of a line (up to its colon, or its first four bytes) holds a byte outside
+// the printable range: a line whose tag lost its meaning.
+bool damagedTag(const std::string& line) {
+    const size_t colon = line.find(':');
+    const size_t end = colon != std::string::npos && colon < 17 ? colon + 1 : 4;
+    for (size_t i = 0; i < end && i < line.size(); ++i) {
+        const auto b = static_cast<unsigned char>(line[i]);
+        if (b < 0x20 || b > 0x7E) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int RrMerge::Run() {
     now_ = options_.Clock();
-    stored_ = 0;
+    stored_ = already_ = 0;
+    heldBack_ = false;
     lineNo_ = 0;
     ClearVars(true);
     shown_ = options_.Shown.empty() ? options_.ResponseFile : options_.Shown;
     const std::optional<dmvmerge::AnswerFile> file =
         dmvmerge::readAnswerFile(options_.ResponseFile, shown_);
-    if (!file) return 0;
+    if (!file || dmvmerge::refusedAsRequests(file->bytes, shown_)) return 0;
     if (progress_.reading) progress_.reading(shown_ + " Opened.");
     const std::vector<std::string> lines = dmvrec::splitRawLines(file->bytes);
-    int answers = 0;
-    for (const std::string& l : lines) answers += startsWith(l, "DONE") ? 1 : 0;
-    progress_.starting(answers);
-    bool stopped = false;
+    MergeOutcome outcome;
+    outcome.shown = shown_;
+    for (const std::string& l : lines) outcome.answers += startsWith(l, "DONE") ? 1 : 0;
+    progress_.starting(outcome.answers);
     for (const std::string& raw : lines) {
         // Asked between answers only: what merged stays merged, the rest waits.
         if (!answerOpen_ && progress_.stopping()) {
-            stopped = true;
+            outcome.stopped = true;
             break;
         }
         ++lineNo_;
-        // A line whose tag begins with a control byte lost its meaning: its answer is refused.
-        if (answerOpen_ && !raw.empty() && dmvrec::isControl(raw[0]))
-            cut("line " + std::to_string(lineNo_) + " is damaged");
+        // A line whose tag lost its meaning: its answer is refused.
+        if (answerOpen_ && damagedTag(raw)) cut("line " + std::to_string(lineNo_) + " is damaged");
+        if (startsWith(raw, "DONE")) ++outcome.reached;
         handleLine(dmvrec::blankControls(raw));
     }
-    if (!stopped) {
+    if (!outcome.stopped) {
         // An answer the file cuts off before its "DONE" is not written.
         if (answerOpen_) reportFailure("the file cuts it before its DONE");
         reportStray();
     }
     ClearVars(true);
     progress_.ended();
-    if (!stopped) moveResponse(*file);
-    errors_.show();
+    if (!outcome.stopped) outcome.movedTo = moveResponse(*file);
+    outcome.stored = stored_;
+    outcome.already = already_;
+    dmvmerge::showEnd(errors_, outcome);
     return stored_;
 }
 
-void RrMerge::moveResponse(const dmvmerge::AnswerFile& file) {
+std::string RrMerge::moveResponse(const dmvmerge::AnswerFile& file) {
     const std::string& path = options_.ResponseFile;
-    if (!file.unchanged(path)) {
-        fail(dmvmerge::changedText(shown_));
-        return;
+    if (heldBack_) {
+        errors_.note(dmvmerge::heldBackText(shown_));
+        return "";
     }
-    const std::string stamp = dmvx::timeStamp(options_.Clock());
+    if (!file.unchanged(path)) {
+        errors_.note(dmvmerge::changedText(shown_));
+        return "";
+    }
+    const std::string stamp = dmvx::timeStamp(now_);
     const auto moved = dmvx::moveUnique(path, options_.ArchiveFolder, stamp, ".qor");
     if (!moved) {
-        fail(dmvx::moveFailureText(path));
-        return;
+        errors_.note(dmvx::moveFailureText(path));
+        return "";
     }
     // Written to between the look and the move: it goes back for another merge.
     if (!file.unchanged(*moved)) {
-        fail(dmvmerge::changedText(shown_));
+        errors_.note(dmvmerge::changedText(shown_));
         if (!dmvx::moveInto(*moved, std::filesystem::path(path).parent_path().string()) ||
             !std::filesystem::exists(path))
-            fail(dmvx::moveFailureText(*moved));
+            errors_.note(dmvx::moveFailureText(*moved));
+        return "";
     }
+    return paths::windowsForm(*moved);
 }
 
 // Whether a line outside any answer carries data (a tag with a value).
 bool RrMerge::strayData(const std::string& l) {
-    if (startsWith(l, "EXP:")) fail("Unable to Post Order.");
+    if (startsWith(l, "EXP:"))
+        fail("Unable to Post Order. Line " + std::to_string(lineNo_) + " in " +
+             dmvmerge::fileNameOf(shown_) + ": EXP: comes before any SEQ: line.");
     const size_t colon = l.find(':');
     return !IsBlank(colon == std::string::npos ? l : l.substr(colon + 1));
 }
@@ -122,8 +150,10 @@ void RrMerge::checkBlocks(const std::string& l) {
                                            : false) {
         // The next answer's header: this one lost its end.
         cut("the file cuts it before its DONE");
-    } else if ((startsWith(l, "EXP:") && pageExp_) || (startsWith(l, "VIN:") && pageVin_)) {
-        cut("a page holds a second vehicle block");
+    } else if ((startsWith(l, "EXP:") && pageExp_) || (startsWith(l, "VIN:") && pageVin_) ||
+               (startsWith(l, "FC:") && pageFc_)) {
+        cut(startsWith(l, "FC:") ? "a page holds a second FC: line"
+                                 : "a page holds a second vehicle block");
         skipping_ = false;
         strayLine_ = lineNo_;  // the next answer, without its header
     }
@@ -168,6 +198,7 @@ void RrMerge::handleLine(const std::string& l) {
         seq(l);
         pageSeq_ = true;
     } else if (startsWith(l, "FC:")) {
+        pageFc_ = true;
     } else if (startsWith(l, "EXP:")) {
         pageExp_ = true;
         exp(l);
@@ -272,10 +303,7 @@ void RrMerge::seq(const std::string& l) {
     orderReadable_ = number.has_value();
     orderNo_ = number.value_or(0);
     orderFound_ = orderReadable_ && tables_.orderExists(orderNo_);
-    if (orderFound_) {
-        order_.LoadByOrderNo(orderNo_);
-        unstamped_ = dmvmerge::OrderStamp::of(order_);
-    }
+    if (orderFound_) order_.LoadByOrderNo(orderNo_);
     if (progress_.merging) progress_.merging("Merging + " + text);
 }
 
@@ -419,7 +447,7 @@ void RrMerge::ClearVars(bool all) {
     page_ = KsrReportPage{};
     feeOpen_ = false;
     pending_ = false;
-    pageDate_ = pageSeq_ = pageExp_ = pageVin_ = false;
+    pageDate_ = pageSeq_ = pageFc_ = pageExp_ = pageVin_ = false;
     pageLines_.clear();
     if (!all) {
         page_.Control = control;
@@ -462,12 +490,24 @@ void RrMerge::PostKsr() {
         return;
     }
     const std::string control = trim(page_.Control);
+    // Stored by an earlier merge of this response: a merge run again doubles nothing.
+    if (tables_.ksrHolds(control, text)) {
+        ++already_;
+        return;
+    }
+    const int found = tables_.findKsr(control, orderNo_);
+    // The DMV record is written last: an answer killed before it is merged whole again.
+    const dmvmerge::OrderColumns before = dmvmerge::OrderColumns::of(tables_.dm, orderNo_);
+    dmvmerge::PartyWrites parties(tables_.dm);
     bool stamped = false;
     try {
+        const dmvmerge::KsrLock lock(tables_.dm.tbKSRs, found);
         if (orderNo_ > 0 && orderFound_) {
+            // This stamp without its record was left by a merge killed before the record:
+            // the answer is not counted twice.
+            if (found || trim(order_.ReqNo) != control) ++order_.ReRun;
             order_.ExpDate = *asOf;
             order_.ReqNo = control;
-            ++order_.ReRun;
             if (dojMark_) {
                 TCompany company;
                 company.Load();
@@ -480,14 +520,13 @@ void RrMerge::PostKsr() {
                 if (const auto yy = dmvx::twoDigits(vehicle_.ModelYear))
                     order_.Year = dmvx::fullModelYear(*yy, now_);
             }
-            if (!order_.Save(orderNo_)) throw std::runtime_error("order not saved");
+            if (!order_.Save(orderNo_)) throw std::runtime_error("the order is no longer there");
             stamped = true;
         }
-        dmvmerge::markDmvParties(tables_.dm, orderNo_, control);
-        for (const dmvmerge::MergedParty& p : parties_)
-            dmvmerge::insertParty(tables_.dm, orderNo_, control, p);
+        parties.markDmvParties(orderNo_, control);
+        for (const dmvmerge::MergedParty& p : parties_) parties.insertParty(orderNo_, control, p);
         TXbDataSet& ksrs = tables_.dm.tbKSRs;
-        if (const int found = tables_.findKsr(control, orderNo_)) {
+        if (found) {
             ksrs.SetRecNo(found);
             rec::editAndPost(ksrs, false, [&] {
                 rec::putDate(ksrs, "K_DATE", *asOf);
@@ -504,9 +543,13 @@ void RrMerge::PostKsr() {
             ksr.InsertNew();
         }
     } catch (const std::exception& e) {
-        // The stamp goes again, so the order is not taken as answered.
-        if (stamped) unstamped_.restore(order_, orderNo_);
-        reportFailure(std::string("it could not be stored: ") + e.what());
+        // Taken back whole, so the order is not taken as answered and asks again.
+        parties.undo();
+        if (stamped && !before.restore(tables_.dm))
+            fail("Unable to Update Record: " + std::to_string(orderNo_) +
+                 dmvmerge::answerContext(control, shown_) + ": its stamp could not be taken back.");
+        heldBack_ = true;
+        reportFailure("it could not be stored: " + dmvmerge::reasonOf(e));
         return;
     }
     ++stored_;

@@ -30,14 +30,16 @@ struct RLIDataType {
 
 // The merge of one RR response file: tagged lines, answers opened by their "SEQ:" header, ended
 // by "DONE" and divided into pages by "MORE". Each answer is written whole at its "DONE": its
-// parties (after the order's parties of the same control number become "D"), its DMV record in
-// the KSR report layout, and its order's stamp. A page holds one header block ("DATE OF
-// RESPONSE:", "SEQ:") and one vehicle block ("EXP:", "VIN:"); a second one, a page that repeats
-// the first, or a damaged line cuts the answer. An answer that cannot be read, that the file
-// cuts off, or whose lines come without a header, writes nothing and is reported; the errors
-// are shown together at the end. The merge can be stopped between answers; once the file was
-// read to its end it moves into the archive folder under a time-stamped name ending ".qor",
-// unless it changed meanwhile (an archive or an empty file is refused and never moved).
+// order's stamp, its parties (after the order's parties of the same control number become
+// "D"), and last its DMV record in the KSR report layout; an answer whose record is stored
+// already is passed over, so a response can be merged again. A page holds one header block
+// ("DATE OF RESPONSE:", "SEQ:", "FC:") and one vehicle block ("EXP:", "VIN:"); a second one, a
+// page that repeats the first, or a line whose tag is damaged cuts the answer. An answer that
+// cannot be read, that the file cuts off, or whose lines come without a header, writes nothing
+// and is reported; the errors are shown together at the end. The merge can be stopped between
+// answers; once the file was read to its end it moves into the archive folder under a
+// time-stamped name ending ".qor", unless it changed meanwhile or an answer waits for a lock or
+// space (an archive, an empty file or an inquiry is refused and never moved).
 class RrMerge {
   public:
     RrMerge(TMyDataModule& dm, RrMergeOptions options, MergeProgress progress = {});
@@ -78,7 +80,8 @@ class RrMerge {
     // Whether the page just ended repeats the first: the answer is then a cut copy, and the
     // page starts the answer again.
     bool repeatsFirstPage(const std::string& line);
-    void moveResponse(const dmvmerge::AnswerFile& file);
+    // Where the response went (Windows form); empty when it stays.
+    std::string moveResponse(const dmvmerge::AnswerFile& file);
 
     dmvmerge::MergeTables tables_;
     RrMergeOptions options_;
@@ -94,14 +97,13 @@ class RrMerge {
     int strayLine_ = 0;      // the first line of data outside an answer, 0 when none
     bool skipping_ = false;  // the rest of a refused answer, up to the next header
     // The blocks the open page has had, its lines, and the first page's lines.
-    bool pageDate_ = false, pageSeq_ = false, pageExp_ = false, pageVin_ = false;
+    bool pageDate_ = false, pageSeq_ = false, pageFc_ = false, pageExp_ = false, pageVin_ = false;
     int pageNo_ = 1;
     std::vector<std::string> pageLines_, firstPage_;
     bool orderReadable_ = true;
     bool orderFound_ = false;
     int orderNo_ = 0;
     TOrder order_;
-    dmvmerge::OrderStamp unstamped_;  // the order as its answer's header found it
     bool feeOpen_ = false;
     bool dojMark_ = false;
     bool pending_ = false;
@@ -114,5 +116,7 @@ class RrMerge {
     std::vector<dmvmerge::MergedParty> parties_;
     std::vector<std::string> reportLines_;
     int stored_ = 0;
+    int already_ = 0;        // answers an earlier merge stored
+    bool heldBack_ = false;  // an answer refused for a passing reason: the file stays
     MergeErrors errors_;
 };

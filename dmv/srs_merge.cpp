@@ -10,6 +10,7 @@
 #include "dmv/answer_file.h"
 #include "dmv/dmv_record_layout.h"
 #include "dmv/request_records.h"
+#include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_text.h"
@@ -74,6 +75,27 @@ bool recordCode(const std::string& line) {
     return true;
 }
 
+// Where a line holds a second record, joined to it by a lost line end: its own control number
+// and a record code again, or a control number of digits and the header code of the next
+// answer; npos when none.
+size_t joinedRecordAt(const std::string& line) {
+    static const std::string_view kCodes[] = {kHeader,  kVehicle,    kRegOwner,     kWeight,
+                                              kEngine,  kLegalOwner, kLegalAddress, kStatus,
+                                              kRelease, kMessage};
+    auto digits = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(),
+                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    };
+    const std::string_view all(line), own = all.substr(0, 6);
+    if (own.size() < 6) return std::string::npos;
+    for (size_t at = 8; at + 8 <= all.size(); ++at) {
+        const std::string_view control = all.substr(at, 6), code = all.substr(at + 6, 2);
+        if (std::find(std::begin(kCodes), std::end(kCodes), code) == std::end(kCodes)) continue;
+        if (control == own || (code == kHeader && digits(control) && digits(own))) return at;
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 std::vector<SrsMerge::Answer> SrsMerge::answersOf(const std::string& mergeDate,
@@ -85,9 +107,10 @@ std::vector<SrsMerge::Answer> SrsMerge::answersOf(const std::string& mergeDate,
         if (IsBlank(line)) continue;  // a blank line belongs to no answer and ends none
         const bool header = take(line, kCode) == kHeader;
         const std::string key = answerKey(mergeDate, line);
-        if (answers.empty() || header || key != answers.back().key) {
-            // Only the next header ends an answer whole; a line of another key without one
-            // means the file lost the end of this answer and the start of the next.
+        // The lines of one key are one answer, whatever their codes.
+        if (answers.empty() || key != answers.back().key) {
+            // An answer whose first line is no header lost its start; a line of another key
+            // without one means the file lost the end of this answer and the start of the next.
             if (!answers.empty() && !header && answers.back().fault.empty())
                 answers.back().fault = "the file cuts it before its end";
             answers.push_back({key, "", header ? xbTrimBoth(take(line, ir::Reference)) : "",
@@ -99,6 +122,8 @@ std::vector<SrsMerge::Answer> SrsMerge::answersOf(const std::string& mergeDate,
             a.fault = where + " is longer than a record";
         if (a.fault.empty() && !recordCode(line))
             a.fault = where + " does not begin with a record code";
+        if (a.fault.empty() && joinedRecordAt(line) != std::string::npos)
+            a.fault = where + " holds a second record (a line end is missing)";
         std::string padded = line;
         padded.resize(kLineWidth, ' ');
         a.text += padded + "\r\n";
@@ -108,19 +133,22 @@ std::vector<SrsMerge::Answer> SrsMerge::answersOf(const std::string& mergeDate,
 
 int SrsMerge::Run() {
     now_ = options_.Clock();
-    stored_ = 0;
+    stored_ = already_ = 0;
+    heldBack_ = false;
     shown_ = options_.Shown.empty() ? options_.MergeDate : options_.Shown;
     const std::optional<dmvmerge::AnswerFile> file =
         dmvmerge::readAnswerFile(options_.MergeDate, shown_);
     if (!file || refusedAsRequests(file->bytes)) return 0;
     say(progress_.reading, shown_ + " Opened.");
     const std::vector<Answer> answers = answersOf(options_.MergeDate, file->bytes);
-    progress_.starting(static_cast<int>(answers.size()));
-    bool stopped = false;
+    MergeOutcome outcome;
+    outcome.shown = shown_;
+    outcome.answers = static_cast<int>(answers.size());
+    progress_.starting(outcome.answers);
     int ordinal = 0;
     for (const Answer& a : answers) {
         if (progress_.stopping()) {
-            stopped = true;
+            outcome.stopped = true;
             break;
         }
         say(progress_.reading, "Reading + " + a.key);
@@ -129,14 +157,15 @@ int SrsMerge::Run() {
             mergeAnswer(a.text, a.key, ordinal);
         else
             fail(dmvmerge::refusalText(a.key, a.order, shown_, a.fault));
+        ++outcome.reached;
         progress_.stepped();
     }
     progress_.ended();
     // A file stopped part-way stays for the rest.
-    if (!stopped && !answers.empty()) moveMergedFile(*file);
-    errors_.show();
-    ui::information(
-        ui::fromAnsi("Merge Complete: \r\r" + std::to_string(stored_) + " Records Merged."));
+    if (!outcome.stopped) outcome.movedTo = moveMergedFile(*file);
+    outcome.stored = stored_;
+    outcome.already = already_;
+    dmvmerge::showEnd(errors_, outcome);
     return stored_;
 }
 
@@ -144,45 +173,43 @@ bool SrsMerge::refusedAsRequests(const std::string& bytes) {
     const std::string name = dmvmerge::fileNameOf(options_.MergeDate);
     const bool byName =
         !options_.Cst.empty() && xbUpperAscii(name) == xbUpperAscii("Todays." + options_.Cst);
-    if (!byName && !isSrsRequestFile(bytes)) return false;
-    ui::error(ui::fromAnsi("File " + shown_ +
-                           " is a request file waiting to be sent; it was not merged or moved."));
-    return true;
+    return dmvmerge::refusedAsRequests(bytes, shown_, byName);
 }
 
 std::string SrsMerge::context(const std::string& key) const {
     return dmvmerge::answerContext(key, shown_);
 }
 
-void SrsMerge::moveMergedFile(const dmvmerge::AnswerFile& file) {
+std::string SrsMerge::moveMergedFile(const dmvmerge::AnswerFile& file) {
     const std::string& path = options_.MergeDate;
+    if (heldBack_) {
+        errors_.note(dmvmerge::heldBackText(shown_));
+        return "";
+    }
     if (!file.unchanged(path)) {
-        fail(dmvmerge::changedText(shown_));
-        return;
+        errors_.note(dmvmerge::changedText(shown_));
+        return "";
     }
     const std::string merged = tables_.dm.LocalDataFolder() + "/Merged";
-    const auto folder = dmvx::makeUniqueFolder(merged, dmvx::timeStamp(options_.Clock()));
+    const auto folder = dmvx::makeUniqueFolder(merged, dmvx::timeStamp(now_));
     if (!folder || !dmvx::moveInto(path, *folder)) {
-        fail(dmvx::moveFailureText(path));
-        return;
+        errors_.note(dmvx::moveFailureText(path));
+        return "";
     }
     // Written to between the look and the move: it goes back for another merge.
     const std::string moved = *folder + "/" + dmvmerge::fileNameOf(path);
     if (!file.unchanged(moved)) {
-        fail(dmvmerge::changedText(shown_));
+        errors_.note(dmvmerge::changedText(shown_));
         if (!dmvx::moveInto(moved, path.substr(0, path.size() - dmvmerge::fileNameOf(path).size())))
-            fail(dmvx::moveFailureText(moved));
+            errors_.note(dmvx::moveFailureText(moved));
+        return "";
     }
+    return paths::windowsForm(moved);
 }
 
 void SrsMerge::mergeAnswer(const std::string& text, const std::string& key, int ordinal) {
     if (IsBlank(text)) return;
-    if (!AddKsr(text, key, ordinal)) return;
-    try {
-        complete(key);
-    } catch (const std::exception&) {
-        fail("Error Adding RLIs with: " + key + context(key));
-    }
+    AddKsr(text, key, ordinal);
 }
 
 bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordinal) {
@@ -198,7 +225,8 @@ bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordin
     }
     const auto answerDate = dmvx::readAnswerDate(mmddyy(take(header, ir::AsOf), false), now_);
     if (!answerDate) {
-        fail("General Error with Record: " + std::to_string(*orderNo) + context(key));
+        fail("General Error with Record: " + std::to_string(*orderNo) + context(key) +
+             ": its answer date cannot be read.");
         return false;
     }
     AddNames(text, key);
@@ -212,17 +240,32 @@ bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordin
              context(key));
         return false;
     }
+    const std::string data = text.substr(0, kMaxKsrData);
+    // Stored by an earlier merge of this file: a merge run again doubles nothing.
+    if (tables_.ksrHolds(key, data)) {
+        ++already_;
+        return false;
+    }
     // The ordinal only tells the layout (0 or more); a data folder made with a narrow column
     // keeps the largest number it holds.
     const int dLines = std::min(ordinal, tables_.largestKsrOrdinal());
-    if (!UpdateOrder(*orderNo, key, *answerDate)) return false;
+    const int replaced = options_.ReplaceKsrs ? tables_.findKsr(key, *orderNo) : 0;
 
+    // The DMV record is written last: an answer killed before it is merged whole again.
+    const dmvmerge::OrderColumns before = dmvmerge::OrderColumns::of(tables_.dm, *orderNo);
+    dmvmerge::PartyWrites parties(tables_.dm);
+    bool orderSaved = false;
     try {
+        const dmvmerge::KsrLock lock(tables_.dm.tbKSRs, replaced);
+        if (!UpdateOrder(*orderNo, key, *answerDate, replaced == 0)) {
+            heldBack_ = true;
+            return false;
+        }
+        orderSaved = true;
+        complete(key, parties);
         TXbDataSet& ksrs = tables_.dm.tbKSRs;
-        const int found = tables_.findKsr(key, *orderNo);
-        const std::string data = text.substr(0, kMaxKsrData);
-        if (found && options_.ReplaceKsrs) {
-            ksrs.SetRecNo(found);
+        if (replaced) {
+            ksrs.SetRecNo(replaced);
             rec::editAndPost(ksrs, false, [&] { rec::putText(ksrs, "DATA", data); });
         } else {
             TKsr ksr;
@@ -232,13 +275,16 @@ bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordin
             ksr.Data = data;
             ksr.D_Lines = dLines;
             ksr.InsertNew();
-            stamp(key, *answerDate);
         }
     } catch (const std::exception& e) {
-        // The stamp goes again, so the order is not taken as answered.
-        unstamped_.restore(order_, *orderNo);
+        // Taken back whole, so the order is not taken as answered and asks again.
+        parties.undo();
+        if (orderSaved && !before.restore(tables_.dm))
+            fail("Unable to Update Record: " + std::to_string(*orderNo) + context(key) +
+                 ": its stamp could not be taken back.");
+        heldBack_ = true;
         fail(dmvmerge::refusalText(key, reference, shown_,
-                                   std::string("it could not be stored: ") + e.what()));
+                                   "it could not be stored: " + dmvmerge::reasonOf(e)));
         return false;
     }
     ++stored_;
@@ -255,15 +301,20 @@ void SrsMerge::stamp(const std::string& key, TDateTime answerDate) {
     order_.ExpDate = answerDate;
 }
 
-bool SrsMerge::UpdateOrder(int orderNo, const std::string& key, TDateTime answerDate) {
+bool SrsMerge::UpdateOrder(int orderNo, const std::string& key, TDateTime answerDate,
+                           bool newRecord) {
+    std::string why = "the order is no longer there";
     try {
         order_.LoadByOrderNo(orderNo);
-        unstamped_ = dmvmerge::OrderStamp::of(order_);
         stamp(key, answerDate);
+        // A new record stamps the order a second time.
+        if (newRecord) stamp(key, answerDate);
+        completeOrder();
         if (order_.Save(orderNo)) return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        why = dmvmerge::reasonOf(e);
     }
-    fail("Unable to Update Record: " + std::to_string(orderNo) + context(key));
+    fail("Unable to Update Record: " + std::to_string(orderNo) + context(key) + ": " + why + ".");
     return false;
 }
 
@@ -356,17 +407,8 @@ int SrsMerge::AddNames(const std::string& text, const std::string& key) {
     return static_cast<int>(parties_.size());
 }
 
-void SrsMerge::RemoveRLIs(const std::string& orderNo) {
-    dmvmerge::markDmvParties(tables_.dm, std::stoi(orderNo));
-}
-
-void SrsMerge::complete(const std::string& key) {
-    const int orderNo = order_.Order;
-    say(progress_.merging, "Merging + " + std::to_string(orderNo));
+void SrsMerge::completeOrder() {
     if (!parties_.empty()) {
-        RemoveRLIs(std::to_string(orderNo));
-        for (const SrsParty& p : parties_)
-            if (!IsBlank(p.Name)) dmvmerge::insertParty(tables_.dm, orderNo, key, p);
         if (order_.Exp < 1.0)
             if (const auto exp = dmvx::readAnswerDate(vehicle_.Expiry, now_)) order_.Exp = *exp;
         if (IsBlank(order_.Body)) order_.Body = xbTrimBoth(vehicle_.Body);
@@ -378,15 +420,25 @@ void SrsMerge::complete(const std::string& key) {
             order_.State = "CA";
         }
     }
-    if (dojStop_) {
+    // A stop merged again keeps the lien type it found the first time.
+    if (dojStop_ && !order_.Comments.starts_with(kDojStop)) {
         order_.Comments = kDojStop + order_.Hold;
         order_.Hold = "HH";
     }
-    if (!order_.Save(orderNo)) throw std::runtime_error("order not saved");
-    notifyOsDmv(key);
 }
 
-void SrsMerge::notifyOsDmv(const std::string& key) {
+void SrsMerge::complete(const std::string& key, dmvmerge::PartyWrites& writes) {
+    const int orderNo = order_.Order;
+    say(progress_.merging, "Merging + " + std::to_string(orderNo));
+    if (!parties_.empty()) {
+        writes.markDmvParties(orderNo);
+        for (const SrsParty& p : parties_)
+            if (!IsBlank(p.Name)) writes.insertParty(orderNo, key, p);
+    }
+    notifyOsDmv(key, writes);
+}
+
+void SrsMerge::notifyOsDmv(const std::string& key, dmvmerge::PartyWrites& writes) {
     if (!options_.NotifyOsDmvs) return;
     const std::string state = xbTrimBoth(order_.State);
     if (state == "CA") return;
@@ -400,5 +452,5 @@ void SrsMerge::notifyOsDmv(const std::string& key) {
     p.City = rec::text(offices, "CITY");
     p.State = rec::text(offices, "STATE");
     p.Zip = rec::text(offices, "ZIP");
-    dmvmerge::insertParty(tables_.dm, order_.Order, key, p);
+    writes.insertParty(order_.Order, key, p);
 }

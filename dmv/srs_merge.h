@@ -36,15 +36,16 @@ struct SrsVehicle {
     bool blank() const;
 };
 
-// The merge of one SRS answer file: every answer (an "IR" header and the lines of its key that
-// follow, up to the next header) is checked, stored as a DMV record in KSR.DBF, stamped on its
-// order, and its parties replace the order's earlier DMV parties. Nothing of an answer is
-// written before it has been checked; an answer that fails, that the file cuts or starts
-// without its header, or that holds a line that is no record, writes nothing and is reported,
-// and the merge goes on with the next. The errors of the file are shown together at its end.
-// The merge can be stopped between answers; after the whole file was read it moves, under its
-// own name, into "Merged\YYYYMMDDhhmmss" of the data folder, unless it changed meanwhile. An
-// archive, an empty file and a request file are refused and never moved.
+// The merge of one SRS answer file: every answer (the lines of one key, the first its "IR"
+// header) is checked, stamped on its order, its parties replace the order's earlier DMV
+// parties, and it is stored as a DMV record in KSR.DBF. Nothing of an answer is written before
+// it has been checked; an answer that fails, that the file cuts or starts without its header,
+// or that holds a line that is no record (or two joined), writes nothing and is reported, and
+// the merge goes on with the next. An answer already stored is passed over, so a file can be
+// merged again. The errors of the file are shown together at its end. The merge can be stopped
+// between answers; after the whole file was read it moves, under its own name, into
+// "Merged\YYYYMMDDhhmmss" of the data folder, unless it changed meanwhile or an answer waits
+// for a lock or space. An archive, an empty file and a request file are refused and never moved.
 class SrsMerge {
   public:
     SrsMerge(TMyDataModule& dm, SrsMergeOptions options, MergeProgress progress = {});
@@ -55,14 +56,15 @@ class SrsMerge {
     // The answer key of a line: two letters or digits of the file's name, then columns 1-6.
     static std::string answerKey(const std::string& mergeDate, const std::string& line);
 
-    // Stores one answer (its order checked and stamped first); false when nothing was stored.
+    // Stores one answer whole: checked first, then its order, its parties and last its DMV
+    // record, under KSR.DBF's lock; false when nothing was stored (a refusal is reported, and
+    // whatever was written of it taken back). An answer stored before is passed over.
     bool AddKsr(const std::string& text, const std::string& key, int ordinal);
-    // Stamps the answer on the order and saves it; false (reported) when it cannot be saved.
-    bool UpdateOrder(int orderNo, const std::string& key, TDateTime answerDate);
+    // Stamps the answer on the order (twice for a new record) with what the answer changes on
+    // it, and saves it; false (reported) when it cannot be saved.
+    bool UpdateOrder(int orderNo, const std::string& key, TDateTime answerDate, bool newRecord);
     // Fills the party list and the vehicle of the answer; the number of parties.
     int AddNames(const std::string& text, const std::string& key);
-    // Marks the order's earlier DMV parties.
-    void RemoveRLIs(const std::string& orderNo);
 
     // The answers of a file in order. `fault` says why an answer cannot be stored whole: it
     // does not start with its header, a line of another key cuts it before the next header,
@@ -80,12 +82,16 @@ class SrsMerge {
 
   private:
     void mergeAnswer(const std::string& text, const std::string& key, int ordinal);
-    void complete(const std::string& key);
+    // The order columns the answer's vehicle, expiry and DOJ stop change.
+    void completeOrder();
+    // The answer's parties: the earlier DMV parties marked, the new ones added.
+    void complete(const std::string& key, dmvmerge::PartyWrites& writes);
     void stamp(const std::string& key, TDateTime answerDate);
-    void notifyOsDmv(const std::string& key);
+    void notifyOsDmv(const std::string& key, dmvmerge::PartyWrites& writes);
     void fail(const std::string& text);
     void say(const std::function<void(const std::string&)>& label, const std::string& text);
-    void moveMergedFile(const dmvmerge::AnswerFile& file);
+    // Where the file went (Windows form); empty when it stays.
+    std::string moveMergedFile(const dmvmerge::AnswerFile& file);
     bool refusedAsRequests(const std::string& bytes);
     std::string context(const std::string& key) const;
 
@@ -95,10 +101,11 @@ class SrsMerge {
     std::string shown_;
     TDateTime now_;
     TOrder order_;
-    dmvmerge::OrderStamp unstamped_;  // the order before the answer's stamp
     std::vector<SrsParty> parties_;
     SrsVehicle vehicle_;
     bool dojStop_ = false;
     int stored_ = 0;
+    int already_ = 0;        // answers an earlier merge stored
+    bool heldBack_ = false;  // an answer refused for a passing reason: the file stays
     MergeErrors errors_;
 };

@@ -18,6 +18,8 @@
 #include "data/record_fields.h"
 #include "dmv/terminal/frm_qor_term.h"
 #include "dmv/terminal/modem_settings.h"
+#include "dmv/vendor_exchange.h"
+#include "platform/paths/windows_path.h"
 #include "support/fake_modem_host.h"
 #include "support/line_test_support.h"
 #include "support/main_window_fixture.h"
@@ -104,13 +106,21 @@ TEST(SrsExchange, RequestedOrdersComeBackStampedWithTheirPartiesStored) {
     ASSERT_EQ(f.frm->tsOrders->dbgRLI->model()->rowCount(), 0);
 
     f.dialogs.expectOpenFile(QString::fromStdString(answers))
-        .expectDialog("TfrmMerge",
-                      [](QDialog& d) {
-                          d.findChild<QCheckBox*>("cbMerge")->setChecked(true);
-                          d.findChild<QPushButton*>("btnOk")->click();
-                          return d.result();
-                      })
-        .expectMessage(MessageKind::Information, "Merge Complete: \r\r2 Records Merged.");
+        .expectDialog("TfrmMerge", [&](QDialog& d) {
+            d.findChild<QCheckBox*>("cbMerge")->setChecked(true);
+            // The merge's moment names the folder the merged file goes to.
+            const std::string name = fs::path(answers).filename().string();
+            f.dialogs.expectMessage(
+                MessageKind::Information,
+                QString::fromStdString("Merge Complete: \r\r2 Records Merged.\r\rFile " +
+                                       paths::windowsForm(answers) + " moved to " +
+                                       paths::windowsForm(f.ws.dataFolder() + "Merged/" +
+                                                          dmvx::timeStamp(dates::Now()) + "/" +
+                                                          name) +
+                                       "."));
+            d.findChild<QPushButton*>("btnOk")->click();
+            return d.result();
+        });
     f.frm->menuItem("MergeDMVData1")->trigger();
     EXPECT_EQ(f.dialogs.pending(), 0);
     EXPECT_FALSE(fs::exists(answers)) << "a merged file is put aside, so it is not merged twice";

@@ -46,7 +46,7 @@ TfrmQorTerm::TfrmQorTerm(QWidget* parent, std::string settingsFile, dmvx::Clock 
     setObjectName("TfrmQorTerm");
     setWindowTitle("QorComm v2007.01a");
     Terminal = named(new comm::TerminalView(this), "Terminal");
-    Label1 = named(new QLabel("Telvora SRS Connection Program", this), "Label1");
+    Label1 = named(new QLabel(ui::fromAnsi(kReadyLabel), this), "Label1");
     btnSetup = named(new QPushButton("Setup", this), "btnSetup");
     btnConfig = named(new QPushButton("Config", this), "btnConfig");
     btnDial = named(new QPushButton("Dial", this), "btnDial");
@@ -302,6 +302,15 @@ void TfrmQorTerm::ApdProtocol1ProtocolFinish(bool succeeded) {
     running_ = ms::Transfer::None;
     std::string notice;
     if (succeeded && kind == ms::Transfer::Download) succeeded = keepDownload(notice);
+    if (!succeeded && notice.empty() && kind != ms::Transfer::None) {
+        // Nothing was lost: the host keeps the answers, and an unsent request file stays.
+        notice =
+            kind == ms::Transfer::Download
+                ? "The download of " + archiveName() +
+                      " failed; the answers stay on the host for the next call."
+                : "The upload of " + requestFileName() + " failed; it stays for the next call.";
+        setLabel(kReadyLabel);
+    }
     state_ = ms::onTransferEnd(state_, kind, succeeded);
     setTerminalActive(true);
     // Told once the terminal listens again: the host's next prompt is answered while it shows.

@@ -39,6 +39,9 @@ class TfrmQorTerm : public QDialog {
 
     TXbDataSet tbCompany, tbModem;
 
+    // What Label1 shows while no call is under way.
+    static constexpr const char* kReadyLabel = "Telvora SRS Connection Program";
+
     // Silence that fails a dial, and the guard time of a hang-up without modem-control lines.
     std::chrono::milliseconds DialTimeout{60000};
     std::chrono::milliseconds HangUpGuard{1000};

@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
 #include "data/data_module.h"
+#include "dmv/frm_merge.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
@@ -85,9 +87,16 @@ TEST(MergeDmvData, TheVendorsMergeByTheSettings) {
                 EXPECT_EQ(d.findChild<QLabel*>("Label2")->text(), "Merging + 1001");
                 return d.result();
             });
-            if (std::string(c.dialog) == "TfrmMerge")
-                user.expectMessage(MessageKind::Information,
-                                   "Merge Complete: \r\r1 Records Merged.");
+            const std::string moved =
+                std::string(c.dialog) == "TfrmMerge"
+                    ? "Q:\\Voskard\\A0613.ABC moved to "
+                      "Q:\\Voskard\\Merged\\20261215103000\\A0613.ABC."
+                    : "Q:\\RR\\RESPONSE.MVR moved to " +
+                          std::filesystem::path(ws.settingsFile()).parent_path().string() +
+                          "/20261215103000.qor.";
+            user.expectMessage(
+                MessageKind::Information,
+                QString::fromStdString("Merge Complete: \r\r1 Records Merged.\r\rFile " + moved));
         }
         MergeDMVData1Click(nullptr, *dm, ws.settingsFile(), [] { return kNow; });
         EXPECT_EQ(user.pending(), 0);
@@ -106,6 +115,45 @@ TEST(MergeDmvData, TheVendorsMergeByTheSettings) {
             EXPECT_FALSE(std::filesystem::exists(rr + "/response.mvr"));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The window's close box while the merge runs is its Cancel: the merge stops between answers
+// and says so, the response stays for another merge; before, the window went away and the
+// merge ran on with no way to stop it.
+TEST(MergeDmvData, TheCloseBoxStopsARunningMerge) {
+    DataFolderFixture ws;
+    ui::ScriptedUserDialogs user;
+    std::unique_ptr<TMyDataModule> dm = ws.openModule();
+    insertOrders({{1001, "SL", "CA"}, {1002, "SL", "CA"}});
+    const std::string rr = paths::driveRoot('Q') + "/RR";
+    std::filesystem::create_directories(rr);
+    std::string response;
+    for (const char* n : {"1001", "1002"})
+        response += std::string("DATE OF RESPONSE:12/10/26\nSEQ:R00") + n + "     " + n +
+                    "\nR/O:JANE DOE\nR/OCITY:FRESNO, CA 93721\nDONE\n";
+    writeBytes(rr + "/RESPONSE.MVR", response);
+
+    TfrmMergeRR dialog(nullptr, *dm, {"Q:\\RR", "", "Q:\\Archive"}, [] { return kNow; });
+    dialog.show();
+    bool visibleWhileRunning = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.close();
+        visibleWhileRunning = dialog.isVisible();
+    });
+    user.expectMessage(MessageKind::Information,
+                       "Merge Not Complete: \r\r0 Records Merged.\r\rStopped after answer 0 of "
+                       "2.\r\rFile Q:\\RR\\RESPONSE.MVR stays where it is; merging it again stores "
+                       "the rest.");
+    dialog.btnOk->click();
+    EXPECT_EQ(user.pending(), 0);
+    EXPECT_TRUE(visibleWhileRunning);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(ksrRows(*dm).empty());
+    EXPECT_TRUE(std::filesystem::exists(rr + "/RESPONSE.MVR"));
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ using ui::MessageKind;
 
 const std::string kPassword = "Zq7-pass!";
 const std::string kRequest = std::string("REQ 1001 7ABC123\r\nREQ 1002 \x01\xff\r\n", 31);
+const QString kDownloadFailed =
+    "The download of DMVOUT.ABC failed; the answers stay on the host for the next call.";
 const TDateTime kDay = dates::EncodeDate(2026, 12, 13) + dates::EncodeTime(9, 0, 0, 0);
 
 // A workstation with its company code, modem row and request file, and the terminal on it.
@@ -189,7 +191,11 @@ TEST(ModemTerminal, ADownloadTheHostAbortsIsNeitherDeletedThereNorUnpacked) {
     writeZip(o.archive, {{"121326.ABC", noiseBytes(400000)}}, false);
     FakeModemHost host(o);
     ws.open(host.port());
+    ws.dialogs.expectMessage(MessageKind::Error, kDownloadFailed);
     ASSERT_TRUE(ws.call()) << ws.screen().toStdString();
+    EXPECT_EQ(ws.dialogs.pending(), 0);
+    EXPECT_EQ(ws.labels.mid(ws.labels.indexOf("Requsting Download") + 1, 1),
+              QStringList{TfrmQorTerm::kReadyLabel});
     // No request file: CR instead of "U Z"; after the aborted download no "K", then "G".
     EXPECT_EQ(host.hostLines(), lines({"JDOE Y", "N", "(password ok)", "F", "", "D Z DMVOUT.ABC",
                                        "sz aborted", "G"}));
@@ -207,8 +213,11 @@ TEST(ModemTerminal, ALineThatDropsDuringADownloadEndsTheCallAndDialWorksAgain) {
     writeZip(o.archive, {{"121326.ABC", noiseBytes(400000)}}, false);
     FakeModemHost host(o);
     ws.open(host.port());
-    // Without Cancel: the window notices the line has gone.
+    // Without Cancel: the window notices the line has gone, says so and is ready again.
+    ws.dialogs.expectMessage(MessageKind::Error, kDownloadFailed);
     ASSERT_TRUE(ws.call()) << ws.screen().toStdString();
+    EXPECT_EQ(ws.dialogs.pending(), 0);
+    EXPECT_EQ(ws.term->Label1->text(), TfrmQorTerm::kReadyLabel);
     EXPECT_FALSE(ws.term->transferRunning());
     const auto hostLines = host.hostLines();
     ASSERT_FALSE(hostLines.empty());

@@ -8,6 +8,7 @@
 
 #include "data/data_module.h"
 #include "data/record_fields.h"
+#include "dmv/request_records.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "platform/ui/silent_user_dialogs.h"
 #include "support/data_folder_fixture.h"
@@ -131,20 +132,37 @@ class RrMergeTest : public ::testing::Test {
         std::filesystem::create_directories(vendor_);
     }
 
-    int merge(bool mergeData, const char* lockedControl = nullptr) {
+    // The file moved away once more, under the archive name `moved`; nothing when it stays.
+    std::string closing(int stored, int already, const std::string& moved) {
+        std::string text = "Merge " + std::string(moved.empty() ? "Not " : "") + "Complete: \r\r" +
+                           std::to_string(stored) + " Records Merged.";
+        if (already)
+            text += "\r" + std::to_string(already) + " Records already stored, passed over.";
+        return text + "\r\rFile " + vendor_ + "/RESPONSE.MVR " +
+               (moved.empty() ? "stays where it is; merging it again stores the rest."
+                              : "moved to " + archive_ + "/" + moved + ".");
+    }
+
+    int merge(bool mergeData, const std::string& closingText, const char* lockedControl = nullptr) {
         writeBytes(vendor_ + "/RESPONSE.MVR", response());
         // The file's errors in one message.
         const std::string locked =
-            lockedControl ? std::string("Error Adding KSR Record with: ") + lockedControl +
+            lockedControl ? "File " + vendor_ +
+                                "/RESPONSE.MVR holds answers refused for a passing reason (a lock, "
+                                "a full disk); it stays where it is.\nError Adding KSR Record "
+                                "with: " +
+                                lockedControl +
                                 " in RESPONSE.MVR: it could not be stored: Record is locked by "
                                 "another user.\n"
                           : "";
-        user_.expectMessage(
-            MessageKind::Error,
-            QString::fromStdString(locked + "Error Adding KSR Record with: R000004, order 20X4, in "
-                                            "RESPONSE.MVR: its order number is not a number.\n"
-                                            "Error Adding KSR Record with: R000003, order 2003, in "
-                                            "RESPONSE.MVR: the file cuts it before its DONE."));
+        user_
+            .expectMessage(MessageKind::Error,
+                           QString::fromStdString(
+                               locked + "Error Adding KSR Record with: R000004, order 20X4, in "
+                                        "RESPONSE.MVR: its order number is not a number.\n"
+                                        "Error Adding KSR Record with: R000003, order 2003, in "
+                                        "RESPONSE.MVR: the file cuts it before its DONE."))
+            .expectMessage(MessageKind::Information, QString::fromStdString(closingText));
         RrMergeOptions o;
         o.ResponseFile = vendor_ + "/RESPONSE.MVR";
         o.ArchiveFolder = archive_;
@@ -175,7 +193,7 @@ TEST_F(RrMergeTest, ResponseMergedTwice) {
                 ds->SetFilter("LEFT(HOLD,1) = 'S'");
                 ds->SetFiltered(true);
             }
-        EXPECT_EQ(merge(c.mergeData), 2);
+        EXPECT_EQ(merge(c.mergeData, closing(2, 0, "20261215103000.qor")), 2);
         EXPECT_EQ(folderEntries(archive_), std::vector<std::string>{"20261215103000.qor"});
         EXPECT_EQ(folderEntries(vendor_), std::vector<std::string>{});
 
@@ -194,11 +212,11 @@ TEST_F(RrMergeTest, ResponseMergedTwice) {
         EXPECT_EQ(data, (std::vector<std::string>{kReport1, kReport2}));
 
         const bool m = c.mergeData;
-        auto orders = [&](const std::string& rerun) {
+        auto orders = [&](const std::string& rerun1, const std::string& rerun2) {
             return std::vector<std::string>{
-                row({c.autoCancel ? "CB" : "HH", "R000001", rerun, "20261210", "20260101", "SD",
+                row({c.autoCancel ? "CB" : "HH", "R000001", rerun1, "20261210", "20260101", "SD",
                      m ? "ABC1234" : "", "", m ? "2026" : "0", m ? "TOYOTA" : "", "CA", "", ""}),
-                row({"SB", "R000002", rerun, "20261210", "", "VE", m ? "CF1234A" : "", "",
+                row({"SB", "R000002", rerun2, "20261210", "", "VE", m ? "CF1234A" : "", "",
                      m ? "1998" : "0", m ? "BAYLINER" : "", "CA", "26 04", ""}),
                 row({"SL", "", "0", "", "", "", "", "", "0", "", "CA", "", ""})};
         };
@@ -206,16 +224,18 @@ TEST_F(RrMergeTest, ResponseMergedTwice) {
             return std::vector<std::string>{orderRow(*dm_, 2001), orderRow(*dm_, 2002),
                                             orderRow(*dm_, 2003)};
         };
-        EXPECT_EQ(orderRows(), orders("1"));
+        EXPECT_EQ(orderRows(), orders("1", "1"));
 
-        // Again: the records found by control and order are rewritten, the parties of the same
-        // control marked before the answer's own are added, the archive name taken.
-        EXPECT_EQ(merge(c.mergeData), 2);
+        // Again: the first answer's report changed (its order has an expiry now), so its record,
+        // found by control and order, is rewritten, the parties of the same control marked
+        // before the answer's own are added; the second answer is stored already and passed
+        // over. The archive name is taken.
+        EXPECT_EQ(merge(c.mergeData, closing(1, 1, "20261215103000-2.qor")), 1);
         EXPECT_EQ(folderEntries(archive_),
                   (std::vector<std::string>{"20261215103000-2.qor", "20261215103000.qor"}));
         expected = {"2001|R000009|R|OTHER ANSWER|||||"};
-        for (std::string p : parties) expected.push_back(p.replace(13, 1, "D"));
-        expected.insert(expected.end(), parties.begin(), parties.end());
+        for (std::string p : {parties[0], parties[1]}) expected.push_back(p.replace(13, 1, "D"));
+        expected.insert(expected.end(), {parties[2], parties[0], parties[1]});
         EXPECT_EQ(partyRows(*dm_), expected);
         data.clear();
         EXPECT_EQ(ksrRows(*dm_, &data), ksrs);
@@ -223,7 +243,7 @@ TEST_F(RrMergeTest, ResponseMergedTwice) {
         std::string report1 = kReport1;
         report1.replace(report1.find("EXP: 01/01/26"), 13, "EXP: 00/00/26");
         EXPECT_EQ(data, (std::vector<std::string>{report1, kReport2}));
-        EXPECT_EQ(orderRows(), orders("2"));
+        EXPECT_EQ(orderRows(), orders("2", "1"));
     }
 }
 
@@ -232,8 +252,9 @@ TEST_F(RrMergeTest, AnOrderLockedElsewhereWritesNothingOfItsAnswer) {
     const std::string before = orderRow(*dm_, 2002);
     OrderLockHolder other(dm_->tbSingleOrder.DatabaseName(), 2002);
     ASSERT_TRUE(other.holding());
-    EXPECT_EQ(merge(false, "R000002, order 2002,"), 1);
+    EXPECT_EQ(merge(false, closing(1, 0, ""), "R000002, order 2002,"), 1);
     other.release();
+    EXPECT_EQ(folderEntries(vendor_), std::vector<std::string>{"RESPONSE.MVR"});
     EXPECT_EQ(orderRow(*dm_, 2002), before);
     EXPECT_EQ(ksrRows(*dm_), std::vector<std::string>{"2001|R000001|-1|20261210|T"});
     EXPECT_EQ(partyRows(*dm_).size(), 3u);  // the earlier party and the two of order 2001
@@ -286,6 +307,14 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
     withoutHeader.erase(withoutHeader.begin(), withoutHeader.begin() + 2);
     std::string damaged = lines(answers({rrAnswer(1), rrAnswer(2), rrAnswer(3)})) + "\r\n";
     damaged[damaged.find("L/O:BANK 2002")] = '\0';
+    // Tags with their parity bit set: "R/O:" of the second answer, "R/OCITY:" of the third.
+    std::string highBytes = lines(answers({rrAnswer(1), rrAnswer(2), rrAnswer(3)})) + "\r\n";
+    highBytes[highBytes.find("R/O:OWNER 2002") + 2] = '\xCF';
+    highBytes[highBytes.find("R/OCITY:FRESNO, CA 93703") + 4] = '\xC9';
+    // Cut after its FC: line; the next answer lost its DATE and SEQ lines.
+    std::vector<std::string> fcOnly = {kDate, seq("R000001", "2001"), "FC:"}, fcFirst = rrAnswer(2);
+    fcFirst.erase(fcFirst.begin(), fcFirst.begin() + 2);
+    fcFirst.insert(fcFirst.begin(), "FC:");
     const AwkwardRrCase cases[] = {
         {"cut before DONE, the next answer's header follows",
          lines(answers({rrAnswer(1, false), rrAnswer(2), rrAnswer(3)})) + "\r\n",
@@ -307,8 +336,9 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
         {"DONE and the next answer's SEQ lost",
          lines(answers({rrAnswer(1, false), withoutSeq, rrAnswer(3)})) + "\r\n",
          {2003},
-         kCut1 + "\nUnable to Post Order.\nError Adding KSR Record with: line 9 in RESPONSE.MVR: "
-                 "its header is missing."},
+         kCut1 + "\nUnable to Post Order. Line 9 in RESPONSE.MVR: EXP: comes before any SEQ: "
+                 "line.\nError Adding KSR Record with: line 9 in RESPONSE.MVR: its header is "
+                 "missing."},
         {"DONE and the next answer's header lines lost",
          lines(answers({rrAnswer(1, false), withoutHeader, rrAnswer(3)})) + "\r\n",
          {2003},
@@ -320,6 +350,18 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
          {2001, 2003},
          "Error Adding KSR Record with: R000002, order 2002, in RESPONSE.MVR: line 14 is "
          "damaged."},
+        {"a tag with a byte outside the printable range",
+         highBytes,
+         {2001},
+         "Error Adding KSR Record with: R000002, order 2002, in RESPONSE.MVR: line 12 is "
+         "damaged.\nError Adding KSR Record with: R000003, order 2003, in RESPONSE.MVR: line 21 "
+         "is damaged."},
+        {"cut after FC:, the next answer's DATE and SEQ lost",
+         lines(answers({fcOnly, fcFirst, rrAnswer(3)})) + "\r\n",
+         {2003},
+         "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: a page holds a "
+         "second FC: line.\nError Adding KSR Record with: line 4 in RESPONSE.MVR: its header is "
+         "missing."},
         {"a file that starts inside an answer",
          lines(answers({{"R/O:NOBODY", "R/OCITY:FRESNO, CA 93700", "DONE"},
                         rrAnswer(1),
@@ -354,8 +396,15 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
 
         if (!c.errors.empty())
             user.expectMessage(MessageKind::Error, QString::fromStdString(c.errors));
+        user.expectMessage(
+            MessageKind::Information,
+            QString::fromStdString("Merge Complete: \r\r" + std::to_string(c.merged.size()) +
+                                   " Records Merged.\r\rFile F:\\RR\\RESPONSE.MVR "
+                                   "moved to " +
+                                   archive + "/20261215103000.qor."));
         RrMergeOptions o;
         o.ResponseFile = vendor + "/RESPONSE.MVR";
+        o.Shown = "F:\\RR\\RESPONSE.MVR";
         o.ArchiveFolder = archive;
         o.Clock = [] { return kNow; };
         EXPECT_EQ(RrMerge(*dm, o).Run(), static_cast<int>(c.merged.size()));
@@ -392,15 +441,26 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
 
 namespace {
 
-TEST(RrMergeRuns, AStopBetweenAnswersKeepsWhatMergedAndLeavesTheFile) {
+// Stopped by Cancel after its first answer, then run again: every order has the rows of one
+// merge, and the file moves once it was merged whole.
+TEST(RrMergeRuns, AMergeStoppedAndRunAgainStoresEachAnswerOnce) {
     DataFolderFixture ws;
     ui::ScriptedUserDialogs user;
     std::unique_ptr<TMyDataModule> dm = ws.openModule();
     insertOrders({{2001, "SL", "CA"}, {2002, "SL", "CA"}, {2003, "SL", "CA"}});
-    const std::string vendor = ws.tempFolder() + "rr";
+    const std::string vendor = ws.tempFolder() + "rr", archive = ws.tempFolder() + "archive";
     std::filesystem::create_directories(vendor);
     writeBytes(vendor + "/RESPONSE.MVR",
                lines(answers({rrAnswer(1), rrAnswer(2), rrAnswer(3)})) + "\r\n");
+    user.expectMessage(MessageKind::Information,
+                       "Merge Not Complete: \r\r1 Records Merged.\r\rStopped after answer 1 of "
+                       "3.\r\rFile F:\\RR\\RESPONSE.MVR stays where it is; merging it again "
+                       "stores the rest.")
+        .expectMessage(MessageKind::Information,
+                       QString::fromStdString("Merge Complete: \r\r2 Records Merged.\r1 Records "
+                                              "already stored, passed over.\r\rFile "
+                                              "F:\\RR\\RESPONSE.MVR moved to " +
+                                              archive + "/20261215103000.qor."));
     int parts = -1, steps = 0;
     MergeProgress p;
     p.start = [&](int n) { parts = n; };
@@ -408,46 +468,153 @@ TEST(RrMergeRuns, AStopBetweenAnswersKeepsWhatMergedAndLeavesTheFile) {
     p.stopRequested = [&] { return steps >= 1; };
     RrMergeOptions o;
     o.ResponseFile = vendor + "/RESPONSE.MVR";
-    o.ArchiveFolder = ws.tempFolder() + "archive";
+    o.Shown = "F:\\RR\\RESPONSE.MVR";
+    o.ArchiveFolder = archive;
     o.Clock = [] { return kNow; };
     EXPECT_EQ(RrMerge(*dm, o, p).Run(), 1);
     EXPECT_EQ(parts, 3);
-    EXPECT_EQ(ksrRows(*dm), std::vector<std::string>{"2001|R000001|-1|20261210|T"});
     EXPECT_EQ(orderRow(*dm, 2002).substr(0, 4), "SL||");
     EXPECT_EQ(folderEntries(vendor), std::vector<std::string>{"RESPONSE.MVR"});
+
+    EXPECT_EQ(RrMerge(*dm, o).Run(), 2);
     EXPECT_EQ(user.pending(), 0);
+    std::vector<std::string> ksrs, parties;
+    for (int n : {2001, 2002, 2003}) {
+        const std::string i = std::to_string(n - 2000);
+        ksrs.push_back(std::to_string(n) + "|R00000" + i + "|-1|20261210|T");
+        parties.push_back(std::to_string(n) + "|R00000" + i + "|R|OWNER " + std::to_string(n) +
+                          "|||FRESNO|CA|9370" + i);
+        parties.push_back(std::to_string(n) + "|R00000" + i + "|L|BANK " + std::to_string(n) +
+                          "|||SACRAMENTO|CA|9581" + i);
+        EXPECT_EQ(orderRow(*dm, n).substr(0, 12), "SL|R00000" + i + "|1") << n;
+    }
+    EXPECT_EQ(ksrRows(*dm), ksrs);
+    EXPECT_EQ(partyRows(*dm), parties);
+    EXPECT_EQ(folderEntries(vendor), std::vector<std::string>{});
+}
+
+// Another workstation holds KSR.DBF's append lock: the answer is refused before anything of it
+// is written (RPI.DBF keeps every byte, the order its stamp), the response stays, and a merge
+// after the lock is gone stores it.
+TEST(RrMergeRuns, AnAnswerRefusedUnderAHeldKsrLockWritesNothing) {
+    DataFolderFixture ws;
+    ui::ScriptedUserDialogs user;
+    std::unique_ptr<TMyDataModule> dm = ws.openModule();
+    insertOrders({{2001, "SL", "CA"}});
+    insertPartyRow(2001, "R000001", "R", "EARLIER OWNER");
+    const std::string vendor = ws.tempFolder() + "rr", archive = ws.tempFolder() + "archive";
+    std::filesystem::create_directories(vendor);
+    writeBytes(vendor + "/RESPONSE.MVR", lines(rrAnswer(1)) + "\r\n");
+    const std::string rpi = ws.dataFolder() + "RPI.DBF";
+    const std::string partiesBefore = readBytes(rpi), orderBefore = orderRow(*dm, 2001);
+
+    TXbDataSet other;
+    other.SetDatabaseName(ws.dataFolder());
+    other.SetTableName("KSR.DBF");
+    other.SetIndexFiles({"KSR.CDX"});
+    other.SetLockProtocol(dm->tbKSRs.LockProtocol());
+    other.Open();
+    ASSERT_TRUE(other.Handler()->LockHeader());
+    user.expectMessage(MessageKind::Error,
+                       QString::fromStdString(
+                           "File F:\\RR\\RESPONSE.MVR holds answers refused for a passing reason "
+                           "(a lock, a full disk); it stays where it is.\nError Adding KSR Record "
+                           "with: R000001, order 2001, in RESPONSE.MVR: it could not be stored: "
+                           "Can not Lock file " +
+                           other.Handler()->FileName() + "."))
+        .expectMessage(MessageKind::Information,
+                       "Merge Not Complete: \r\r0 Records Merged.\r\rFile F:\\RR\\RESPONSE.MVR "
+                       "stays where it is; merging it again stores the rest.");
+    RrMergeOptions o;
+    o.ResponseFile = vendor + "/RESPONSE.MVR";
+    o.Shown = "F:\\RR\\RESPONSE.MVR";
+    o.ArchiveFolder = archive;
+    o.Clock = [] { return kNow; };
+    EXPECT_EQ(RrMerge(*dm, o).Run(), 0);
+    EXPECT_EQ(user.pending(), 0);
+    EXPECT_EQ(readBytes(rpi), partiesBefore);
+    EXPECT_EQ(orderRow(*dm, 2001), orderBefore);
+    EXPECT_TRUE(ksrRows(*dm).empty());
+    EXPECT_EQ(folderEntries(vendor), std::vector<std::string>{"RESPONSE.MVR"});
+
+    other.Close();
+    user.expectMessage(MessageKind::Information,
+                       QString::fromStdString("Merge Complete: \r\r1 Records Merged.\r\rFile "
+                                              "F:\\RR\\RESPONSE.MVR moved to " +
+                                              archive + "/20261215103000.qor."));
+    EXPECT_EQ(RrMerge(*dm, o).Run(), 1);
+    EXPECT_EQ(user.pending(), 0);
+    EXPECT_EQ(partyRows(*dm),
+              (std::vector<std::string>{"2001|R000001|D|EARLIER OWNER|||||",
+                                        "2001|R000001|R|OWNER 2001|||FRESNO|CA|93701",
+                                        "2001|R000001|L|BANK 2001|||SACRAMENTO|CA|95811"}));
+    EXPECT_EQ(orderRow(*dm, 2001).substr(0, 12), "SL|R000001|1");
 }
 
 }  // namespace
 
 namespace {
 
-TEST(RrMergeRuns, AResponseAppendedToWhileItMergesOrEmptyStays) {
-    for (const bool empty : {false, true}) {
-        SCOPED_TRACE(empty ? "empty" : "appended to");
+struct StayingCase {
+    const char* what;
+    std::string bytes;
+    bool appended;  // written to while it merges
+    std::vector<std::string> messages;
+    int stored;
+};
+
+TEST(RrMergeRuns, AResponseAppendedToEmptyOrAnInquiryStays) {
+    RequestOrder inquiry;
+    inquiry.Order = 2001;
+    inquiry.Hold = "SV";
+    inquiry.Vin = "1HGCM82633A004352";
+    inquiry.Customer = "ACME";
+    const StayingCase cases[] = {
+        {"appended to",
+         lines(rrAnswer(1)) + "\r\n",
+         true,
+         {"File F:\\RR\\RESPONSE.MVR changed while it was merged; it stays where it is.",
+          "Merge Not Complete: \r\r1 Records Merged.\r\rFile F:\\RR\\RESPONSE.MVR stays where "
+          "it is; merging it again stores the rest."},
+         1},
+        {"empty",
+         " \r\n",
+         false,
+         {"File F:\\RR\\RESPONSE.MVR is empty; it was not merged or moved."},
+         0},
+        {"the inquiry waiting to be sent",
+         rrInquiryLine(inquiry, "CLERK") + rrInquiryLine(inquiry, "CLERK"),
+         false,
+         {"File F:\\RR\\RESPONSE.MVR is a request file waiting to be sent; it was not merged or "
+          "moved."},
+         0},
+    };
+    for (const StayingCase& c : cases) {
+        SCOPED_TRACE(c.what);
         DataFolderFixture ws;
         ui::ScriptedUserDialogs user;
         std::unique_ptr<TMyDataModule> dm = ws.openModule();
         insertOrders({{2001, "SL", "CA"}, {2002, "SL", "CA"}});
         const std::string vendor = ws.tempFolder() + "rr", file = vendor + "/RESPONSE.MVR";
         std::filesystem::create_directories(vendor);
-        writeBytes(file, empty ? std::string(" \r\n") : lines(rrAnswer(1)) + "\r\n");
-        user.expectMessage(MessageKind::Error,
-                           empty ? "File F:\\RR\\RESPONSE.MVR is empty; it was not merged or moved."
-                                 : "File F:\\RR\\RESPONSE.MVR changed while it was merged; it "
-                                   "stays where it is.");
+        writeBytes(file, c.bytes);
+        user.expectMessage(MessageKind::Error, QString::fromStdString(c.messages[0]));
+        if (c.messages.size() > 1)
+            user.expectMessage(MessageKind::Information, QString::fromStdString(c.messages[1]));
         MergeProgress p;
         p.end = [&] {
-            std::ofstream(file, std::ios::binary | std::ios::app) << lines(rrAnswer(2)) + "\r\n";
+            if (c.appended)
+                std::ofstream(file, std::ios::binary | std::ios::app)
+                    << lines(rrAnswer(2)) + "\r\n";
         };
         RrMergeOptions o;
         o.ResponseFile = file;
         o.Shown = "F:\\RR\\RESPONSE.MVR";
         o.ArchiveFolder = ws.tempFolder() + "archive";
         o.Clock = [] { return kNow; };
-        EXPECT_EQ(RrMerge(*dm, o, p).Run(), empty ? 0 : 1);
+        EXPECT_EQ(RrMerge(*dm, o, p).Run(), c.stored);
         EXPECT_EQ(user.pending(), 0);
-        EXPECT_EQ(ksrRows(*dm).size(), empty ? 0u : 1u);
+        EXPECT_EQ(ksrRows(*dm).size(), static_cast<size_t>(c.stored));
         EXPECT_EQ(orderRow(*dm, 2002).substr(0, 4), "SL||");
         EXPECT_EQ(folderEntries(vendor), std::vector<std::string>{"RESPONSE.MVR"});
         EXPECT_FALSE(std::filesystem::exists(o.ArchiveFolder));

@@ -12,12 +12,14 @@
 #include "data/data_module.h"
 #include "data/table_dictionary.h"
 #include "dmv/answer_file.h"
+#include "platform/paths/windows_path.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "platform/ui/silent_user_dialogs.h"
 #include "support/data_folder_fixture.h"
 #include "support/dmv_test_records.h"
 #include "support/merge_test_tables.h"
 #include "xb_fault.h"
+#include "xb_text.h"
 
 namespace {
 
@@ -161,6 +163,7 @@ class SrsMergeTest : public ::testing::Test {
     int merge(const std::string& file, const OptionCase& c) {
         SrsMergeOptions o;
         o.MergeDate = file;
+        o.Shown = paths::windowsForm(file);
         o.NotifyOsDmvs = c.notify;
         o.MergeDmvData = c.merge;
         o.ReplaceKsrs = c.replace;
@@ -168,8 +171,9 @@ class SrsMergeTest : public ::testing::Test {
         return SrsMerge(*dm_, o).Run();
     }
 
-    // The file's errors in one message, `first` before those of the last two answers.
-    void expectRefusals(int stored, const std::string& first = "") {
+    // The file's errors in one message, `first` before those of the last two answers, then
+    // the closing message.
+    void expectRefusals(const std::string& closing, const std::string& first = "") {
         user_
             .expectMessage(
                 MessageKind::Error,
@@ -177,8 +181,7 @@ class SrsMergeTest : public ::testing::Test {
                     first + "Order Number: 9999 not found.  Unable to Merge Record (13000006 "
                             "in ANS0613.ABC)\nError Adding KSR Record with: 13000007, order "
                             "12AB, in ANS0613.ABC: its order number is not a number."))
-            .expectMessage(MessageKind::Information,
-                           "Merge Complete: \r\r" + QString::number(stored) + " Records Merged.");
+            .expectMessage(MessageKind::Information, QString::fromStdString(closing));
     }
 
     ui::ScriptedUserDialogs user_;
@@ -203,7 +206,11 @@ TEST_F(SrsMergeTest, AnswersStoredTwiceByTheOptions) {
                 ds->SetFiltered(true);
             }
 
-        expectRefusals(5);
+        const std::string mergedShown = "Q:\\Voskard\\Merged\\20261215103000";
+        expectRefusals(
+            "Merge Complete: \r\r5 Records Merged.\r\rFile Q:\\Voskard\\ANS0613.ABC "
+            "moved to " +
+            mergedShown + "\\ANS0613.ABC.");
         EXPECT_EQ(merge(file_, c), 5);
         const std::string merged = ws_->dataFolder() + "Merged/";
         EXPECT_EQ(folderEntries(merged), std::vector<std::string>{"20261215103000/"});
@@ -264,27 +271,41 @@ TEST_F(SrsMergeTest, AnswersStoredTwiceByTheOptions) {
         };
         EXPECT_EQ(orderRows(), orders("20261215", "LL"));
 
-        // The moved file again, its first answer dated a day later: the keys stay the same.
+        // The moved file again, its first answer dated a day later: the keys stay the same, and
+        // only the answer whose text changed is stored again.
         const std::string second = answerFile("121626");
         writeBytes(moved, second);
-        expectRefusals(5);
-        EXPECT_EQ(merge(moved, c), 5);
+        expectRefusals(
+            "Merge Complete: \r\r1 Records Merged.\r4 Records already stored, passed "
+            "over.\r\rFile " +
+            mergedShown + "\\ANS0613.ABC moved to " + mergedShown + "-2\\ANS0613.ABC.");
+        EXPECT_EQ(merge(moved, c), 1);
         EXPECT_EQ(folderEntries(merged),
                   (std::vector<std::string>{"20261215103000-2/", "20261215103000/"}));
-        EXPECT_TRUE(std::filesystem::exists(merged + "20261215103000-2/ANS0613.ABC"));
+        const std::string movedAgain = merged + "20261215103000-2/ANS0613.ABC";
+        EXPECT_TRUE(std::filesystem::exists(movedAgain));
 
-        append(expectedParties, parties);
-        std::copy_n(asRemoved(parties).begin(), parties.size(), expectedParties.begin() + 2);
+        const std::vector<std::string> again(parties.begin(), parties.begin() + 2);
+        append(expectedParties, again);
+        std::copy_n(asRemoved(again).begin(), again.size(), expectedParties.begin() + 2);
         EXPECT_EQ(partyRows(*dm_), expectedParties);
 
         data.clear();
-        if (!c.replace) {
-            for (const std::string& k : std::vector<std::string>(ksrs)) ksrs.push_back(k);
-            ksrs[5] = "1001|13000001|1|20261216|F";
-        }
+        if (!c.replace) ksrs.push_back("1001|13000001|1|20261216|F");
         EXPECT_EQ(ksrRows(*dm_, &data), ksrs);
         EXPECT_EQ(data[c.replace ? 0 : 5], answerText(second, "000001"));
-        EXPECT_EQ(orderRows(), orders("20261216", "HH"));
+        // The DOJ stop merged again keeps the lien type it found the first time.
+        EXPECT_EQ(orderRows(), orders("20261216", "LL"));
+
+        // The same file once more: every answer is stored already, ticked or not.
+        expectRefusals(
+            "Merge Complete: \r\r0 Records Merged.\r5 Records already stored, passed "
+            "over.\r\rFile " +
+            mergedShown + "-2\\ANS0613.ABC moved to " + mergedShown + "-3\\ANS0613.ABC.");
+        EXPECT_EQ(merge(movedAgain, c), 0);
+        EXPECT_EQ(partyRows(*dm_), expectedParties);
+        EXPECT_EQ(ksrRows(*dm_), ksrs);
+        EXPECT_EQ(orderRows(), orders("20261216", "LL"));
 
         if (c.filtered)
             for (TXbDataSet* ds : {&dm_->tbOrders, &dm_->tbSingleOrder}) {
@@ -300,9 +321,16 @@ TEST_F(SrsMergeTest, AnOrderLockedElsewhereIsReportedAndTheOthersMerged) {
     OrderLockHolder other(dm_->tbSingleOrder.DatabaseName(), 1003);
     ASSERT_TRUE(other.holding());
 
-    expectRefusals(4, "Unable to Update Record: 1003 (13000003 in ANS0613.ABC)\n");
+    // A lock passes: the file stays for another merge, which stores the rest.
+    expectRefusals(
+        "Merge Not Complete: \r\r4 Records Merged.\r\rFile Q:\\Voskard\\ANS0613.ABC "
+        "stays where it is; merging it again stores the rest.",
+        "File Q:\\Voskard\\ANS0613.ABC holds answers refused for a passing reason (a "
+        "lock, a full disk); it stays where it is.\nUnable to Update Record: 1003 "
+        "(13000003 in ANS0613.ABC): Record is locked by another user.\n");
     EXPECT_EQ(merge(file_, {"", false, false, false, false}), 4);
     other.release();
+    EXPECT_TRUE(std::filesystem::exists(file_));
 
     EXPECT_EQ(orderRow(*dm_, 1003), orderBefore);
     std::vector<std::string> orders;
@@ -402,6 +430,25 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
          {1001, 1003},
          "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 6 does not "
          "begin with a record code."},
+        {"a short record joined to the next of its answer by a lost line end",
+         [] {
+             auto l = threeAnswers();
+             l.insert(l.begin() + 6, recordLine("000002", "B1", {{33, "12 ELM ST"}}));
+             l[5] = xbTrimRight(l[5]) + xbTrimRight(l[6]);  // "...FRESNO000002B1   ..."
+             l.erase(l.begin() + 6);
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1003},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 6 holds a "
+         "second record (a line end is missing)."},
+        {"a header line twice: the lines of one key are one answer",
+         [] {
+             auto l = threeAnswers();
+             l.insert(l.begin() + 4, l[3]);
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1002, 1003},
+         ""},
         {"lines ended by CR alone",
          [] { return joinedLines(threeAnswers(), "\r"); },
          {1001, 1002, 1003},
@@ -433,11 +480,13 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
 
         if (!c.errors.empty())
             user.expectMessage(MessageKind::Error, QString::fromStdString(c.errors));
-        user.expectMessage(
-            MessageKind::Information,
-            "Merge Complete: \r\r" + QString::number(c.merged.size()) + " Records Merged.");
+        user.expectMessage(MessageKind::Information,
+                           "Merge Complete: \r\r" + QString::number(c.merged.size()) +
+                               " Records Merged.\r\rFile Q:\\Voskard\\ANS0613.ABC moved to "
+                               "Q:\\Voskard\\Merged\\20261215103000\\ANS0613.ABC.");
         SrsMergeOptions o;
         o.MergeDate = file;
+        o.Shown = "Q:\\Voskard\\ANS0613.ABC";
         o.MergeDmvData = true;
         o.Clock = [] { return kNow; };
         EXPECT_EQ(SrsMerge(*dm, o).Run(), static_cast<int>(c.merged.size()));
@@ -494,12 +543,6 @@ TEST(SrsMergeRuns, StopArchivesAndManyErrors) {
                       " in ANS0613.ABC)\n";
     manyErrors += "and 5 more.";
     const StopCase cases[] = {
-        {"stopped after the first answer",
-         joinedLines(threeAnswers(), "\r\n"),
-         1,
-         {"", "Merge Complete: \r\r1 Records Merged."},
-         1,
-         false},
         {"the answer archive",
          std::string("PK\x03\x04", 4) + "DMVOUT",
          -1,
@@ -511,7 +554,9 @@ TEST(SrsMergeRuns, StopArchivesAndManyErrors) {
         {"more errors than a screen holds",
          joinedLines(missing, "\r\n"),
          -1,
-         {manyErrors, "Merge Complete: \r\r0 Records Merged."},
+         {manyErrors,
+          "Merge Complete: \r\r0 Records Merged.\r\rFile Q:\\Voskard\\ANS0613.ABC moved to "
+          "Q:\\Voskard\\Merged\\20261215103000\\ANS0613.ABC."},
          0,
          true},
     };
@@ -539,12 +584,56 @@ TEST(SrsMergeRuns, StopArchivesAndManyErrors) {
         EXPECT_EQ(SrsMerge(*dm, o, p).Run(), c.stored);
         EXPECT_EQ(user.pending(), 0);
         EXPECT_EQ(std::filesystem::exists(file), !c.moved);
-        if (c.stopAfter >= 0) {
-            EXPECT_EQ(parts, 3);
-            EXPECT_EQ(steps, 1);
-            EXPECT_EQ(orderRow(*dm, 1001).substr(0, 11), "SL|13000001");
-            EXPECT_EQ(orderRow(*dm, 1002).substr(0, 4), "SL||");
-        }
+    }
+}
+
+// Stopped by Cancel after its first answer, then run again, ticked or not: every order has the
+// rows of one merge, and the file moves once it was merged whole.
+TEST(SrsMergeRuns, AMergeStoppedAndRunAgainStoresEachAnswerOnce) {
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Replace KSR Records" : "not ticked");
+        DataFolderFixture ws;
+        ui::ScriptedUserDialogs user;
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders({{1001, "SL", "CA"}, {1002, "SL", "CA"}, {1003, "SL", "CA"}});
+        const std::string file = ws.dataFolder() + "ANS0613.ABC";
+        writeBytes(file, joinedLines(threeAnswers(), "\r\n"));
+        user.expectMessage(MessageKind::Information,
+                           "Merge Not Complete: \r\r1 Records Merged.\r\rStopped after answer 1 "
+                           "of 3.\r\rFile Q:\\Voskard\\ANS0613.ABC stays where it is; merging it "
+                           "again stores the rest.")
+            .expectMessage(MessageKind::Information,
+                           "Merge Complete: \r\r2 Records Merged.\r1 Records already stored, "
+                           "passed over.\r\rFile Q:\\Voskard\\ANS0613.ABC moved to "
+                           "Q:\\Voskard\\Merged\\20261215103000\\ANS0613.ABC.");
+        int parts = -1, steps = 0;
+        MergeProgress p;
+        p.start = [&](int n) { parts = n; };
+        p.step = [&] { ++steps; };
+        p.stopRequested = [&] { return steps >= 1; };
+        SrsMergeOptions o;
+        o.MergeDate = file;
+        o.Shown = "Q:\\Voskard\\ANS0613.ABC";
+        o.ReplaceKsrs = replace;
+        o.Clock = [] { return kNow; };
+        EXPECT_EQ(SrsMerge(*dm, o, p).Run(), 1);
+        EXPECT_EQ(parts, 3);
+        EXPECT_EQ(orderRow(*dm, 1002).substr(0, 4), "SL||");
+        EXPECT_TRUE(std::filesystem::exists(file));
+
+        EXPECT_EQ(SrsMerge(*dm, o).Run(), 2);
+        EXPECT_EQ(user.pending(), 0);
+        EXPECT_EQ(ksrRows(*dm), (std::vector<std::string>{"1001|13000001|1|20261215|F",
+                                                          "1002|13000002|2|20261215|F",
+                                                          "1003|13000003|3|20261215|F"}));
+        EXPECT_EQ(partyRows(*dm),
+                  (std::vector<std::string>{"1001|13000001|R|OWNER 1001|||FRESNO|CA|93701",
+                                            "1002|13000002|R|OWNER 1002|||FRESNO|CA|93702",
+                                            "1003|13000003|R|OWNER 1003|||FRESNO|CA|93703"}));
+        for (int n : {1001, 1002, 1003})
+            EXPECT_EQ(orderRow(*dm, n).substr(0, 13),
+                      "SL|1300000" + std::to_string(n - 1000) + "|1");
+        EXPECT_FALSE(std::filesystem::exists(file));
     }
 }
 
@@ -586,9 +675,12 @@ TEST(SrsMergeRuns, MoreAnswersThanTheOrdinalColumnOnceHeldAllStore) {
         const std::string file = ws.dataFolder() + "ANS0613.ABC";
         writeBytes(file, oneAnswerFile(kAnswers, 1001));
         user.expectMessage(MessageKind::Information,
-                           "Merge Complete: \r\r" + QString::number(kAnswers) + " Records Merged.");
+                           "Merge Complete: \r\r" + QString::number(kAnswers) +
+                               " Records Merged.\r\rFile Q:\\Voskard\\ANS0613.ABC moved to "
+                               "Q:\\Voskard\\Merged\\20261215103000\\ANS0613.ABC.");
         SrsMergeOptions o;
         o.MergeDate = file;
+        o.Shown = "Q:\\Voskard\\ANS0613.ABC";
         o.Clock = [] { return kNow; };
         EXPECT_EQ(SrsMerge(*dm, o).Run(), kAnswers);
         EXPECT_EQ(user.pending(), 0);
@@ -625,6 +717,9 @@ TEST(SrsMergeRuns, FilesWithoutAnswersAreRefusedAndStay) {
          "moved."},
         {"request records under another name", "R0613.abc", requests,
          "File Q:\\Voskard\\R0613.abc is a request file waiting to be sent; it was not merged or "
+         "moved."},
+        {"requests with a line end added between them", "R0614.abc", requests + "\r\n" + requests,
+         "File Q:\\Voskard\\R0614.abc is a request file waiting to be sent; it was not merged or "
          "moved."},
         {"an empty file", "E0613.ABC", "\r\n  \r\n",
          "File Q:\\Voskard\\E0613.ABC is empty; it was not merged or moved."},
@@ -666,7 +761,9 @@ TEST(SrsMergeRuns, AFileAppendedToWhileItMergesStays) {
     const std::string later = recordLine("000002", "IR", {{15, "121526"}, {67, "1002"}}) + "\r\n";
     user.expectMessage(MessageKind::Error,
                        "File ANS0613.ABC changed while it was merged; it stays where it is.")
-        .expectMessage(MessageKind::Information, "Merge Complete: \r\r1 Records Merged.");
+        .expectMessage(MessageKind::Information,
+                       "Merge Not Complete: \r\r1 Records Merged.\r\rFile ANS0613.ABC stays where "
+                       "it is; merging it again stores the rest.");
     MergeProgress p;
     p.end = [&] { std::ofstream(file, std::ios::binary | std::ios::app) << later; };
     SrsMergeOptions o;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "data/data_module.h"
 #include "data/order.h"
@@ -108,6 +109,11 @@ void writeBytes(const std::string& file, const std::string& text) {
     out << text;
 }
 
+std::string readBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::vector<std::string> folderEntries(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder))
@@ -130,6 +136,17 @@ void expectStampOnlyWithRecord(
         ui::SilentUserDialogs user;  // each failure has its own message
         std::unique_ptr<TMyDataModule> dm = ws.openModule();
         insertOrders({{order, "SL", "CA"}});
+        TXbDataSet& orders = dm->tbSingleOrder;
+        auto dates = [&] {
+            orders.Locate("ORDER", Variant(order), 0);
+            return rec::text(orders, "EXP") + "|" + rec::text(orders, "EXPDATE");
+        };
+        dates();
+        rec::editAndPost(orders, false, [&] {
+            rec::putText(orders, "EXP", "");
+            rec::putText(orders, "EXPDATE", "");
+        });
+        ASSERT_EQ(dates(), "|");
         xbfault::SetPlan({xbfault::kWrite, n, xbfault::Action::Fail});
         merge(ws, *dm);
         passedTheLastWrite = !xbfault::Fired();
@@ -138,6 +155,11 @@ void expectStampOnlyWithRecord(
         const std::string row = orderRow(*dm, order);
         const std::string stamped = "SL|" + control + "|1";
         EXPECT_EQ(row.substr(0, stored ? stamped.size() : 6), stored ? stamped : "SL||0|") << row;
+        if (!stored) {
+            EXPECT_EQ(dates(), "|");
+            for (const std::string& p : partyRows(*dm))
+                EXPECT_NE(p.find("|D|"), std::string::npos) << p;
+        }
         ASSERT_LT(n, 200);
     }
 }

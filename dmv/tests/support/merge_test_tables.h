@@ -33,14 +33,16 @@ std::vector<std::string> ksrRows(TMyDataModule& dm, std::vector<std::string>* da
 // YEAR, MAKE, STATE, TSTATUS, COMMENTS.
 std::string orderRow(TMyDataModule& dm, int order);
 
-// Writes `text` to `file` as bytes.
+// Writes `text` to `file` as bytes; reads them back.
 void writeBytes(const std::string& file, const std::string& text);
+std::string readBytes(const std::string& file);
 // The names in a folder, sorted ("name/" for folders).
 std::vector<std::string> folderEntries(const std::string& folder);
 
 // Runs a merge once for each write it makes, that write failing, each time in a new data folder
-// holding order `order`: `merge` writes its file and merges it. Afterwards the order carries
-// the answer's control number `control` exactly when KSR.DBF holds the answer's record.
+// holding order `order` (its dates EXP and EXPDATE empty): `merge` writes its file and merges
+// it. Afterwards the order carries the answer's control number `control` exactly when KSR.DBF
+// holds the answer's record; without it the dates are still empty and no party of it is live.
 void expectStampOnlyWithRecord(
     int order, const std::string& control,
     const std::function<void(DataFolderFixture&, TMyDataModule&)>& merge);
