@@ -82,15 +82,8 @@ end_box() {
   xdotool key Return
 }
 
-# Pages printed so far into $work/pdf.
-printed_pages() {
-  local pages=0 pdf
-  for pdf in "$work"/pdf/*.pdf; do
-    [ -s "$pdf" ] || continue
-    pages=$((pages + $(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')))
-  done
-  echo "$pages"
-}
+# Reports printed so far into $work/pdf, a file each.
+printed_reports() { find "$work/pdf" -name '*.pdf' -size +0 | wc -l; }
 
 case "$mode" in
 merge)
@@ -170,7 +163,10 @@ reports)
   done
   [ -n "$(first_pdf)" ] || fail "the reports printed before Cancel were not kept"
   sleep 2
-  pages=$(printed_pages)
+  pages=0
+  for pdf in "$work"/pdf/*.pdf; do
+    pages=$((pages + $(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')))
+  done
   [ "$pages" -gt 0 ] && [ "$pages" -lt "$count" ] ||
     fail "DMV Reports was not stopped part way ($pages)"
   end_box
@@ -194,7 +190,7 @@ close)
   xdotool windowactivate --sync "$progress"
   xdotool key alt+F4
   end_box
-  first=$(printed_pages)
+  first=$(printed_reports)
   [ "$first" -gt 0 ] && [ "$first" -lt "$count" ] ||
     fail "the close box did not stop the first run part way ($first)"
   responsive
@@ -216,7 +212,7 @@ close)
   end_box
   for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after the run's end"
-  second=$(($(printed_pages) - first))
+  second=$(($(printed_reports) - first))
   [ "$second" -lt "$count" ] || fail "the close box did not stop the second run ($second)"
   echo "Ctrl+F did nothing; the close boxes stopped runs after $first and $second reports"
   ;;
