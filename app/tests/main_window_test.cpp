@@ -486,9 +486,9 @@ TEST(MainWindow, DuringARunKeysWaitAndTheCloseBoxStopsItFirst) {
     int cancels = 0;
     QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancels; });
     const auto keys = [&] {
-        for (const auto& [key, shift] : {std::pair{Qt::Key_F, Qt::ControlModifier},
-                                         std::pair{Qt::Key_S, Qt::ControlModifier},
-                                         std::pair{Qt::Key_PageDown, Qt::NoModifier}})
+        for (const auto& [key, shift] :
+             {std::pair{Qt::Key_F, Qt::ControlModifier}, std::pair{Qt::Key_S, Qt::ControlModifier},
+              std::pair{Qt::Key_PageDown, Qt::NoModifier}})
             QTest::keyClick(cancel, key, shift);
     };
     {
