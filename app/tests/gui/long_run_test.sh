@@ -7,10 +7,10 @@
 #            note of the parties left out comes once, at the end, and closes with Enter
 #   pdf      prints into one PDF file: a program killed while it prints leaves the file whole,
 #            the next start adds to it, and two programs printing at once keep every page
-#   close    DMV Reports twice, under a window manager: Ctrl+F on the main window does nothing
-#            while it runs, the progress window's close box stops the first run, and the main
-#            window's close box asks about the second: Yes stops it, its end is said, and then
-#            the program ends
+#   close    DMV Reports twice, under a window manager: its progress window shows its whole
+#            title, Ctrl+F on the main window does nothing while it runs, the progress window's
+#            close box stops the first run, and the main window's close box asks about the
+#            second: Yes stops it, its end is said, and then the program ends
 #   long_run_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL MODE
 set -euo pipefail
 program=$1 maker=$2 xbtool=$3 mode=$4
@@ -178,6 +178,9 @@ close)
   with_window_manager=1
   session_login "$program"
   start_reports
+  # Wide enough for its whole title beside the title bar's buttons.
+  eval "$(xdotool getwindowgeometry --shell "$progress")"
+  [ "$WIDTH" -ge 300 ] || fail "the progress window is only $WIDTH wide"
   sleep 0.3
   # Ctrl+F on the main window during the run: no Find box, and the run goes on.
   xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
