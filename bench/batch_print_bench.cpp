@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     run.certNumber = "94071118990000000018";
 
     const auto start = std::chrono::steady_clock::now();
-    const int handled = bVLien(c, run);
+    const int handled = bVLien(c, run).printed;
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 

@@ -7,6 +7,7 @@
 #include "data/company.h"
 #include "data/customer.h"
 #include "data/data_module.h"
+#include "data/failure_reason.h"
 #include "data/lien_rules.h"
 #include "data/order.h"
 #include "data/order_numbers.h"
@@ -69,8 +70,18 @@ int saleDays(DocumentContext& c, TDateTime mailDate) {
     return daysToLienSale(lienOrderValues(c.order), settings, true);
 }
 
-void save(DocumentContext& c) {
-    if (!c.order.Save(c.order.Order)) throw EOrderNotPrintable(orderErrorMessage(c.order.Order));
+// Stores the stamps of c.order, whose pages came out; the message for an order printed but not
+// marked when they cannot be stored, else empty.
+std::string storeStamps(DocumentContext& c) {
+    const int number = c.order.Order;
+    std::string reason;
+    try {
+        if (c.order.Save(number)) return {};
+        reason = "It is no longer in the orders table";
+    } catch (const std::exception& e) {
+        reason = failureReason(e);
+    }
+    return notMarkedMessage(number, reason);
 }
 
 void newPage(DocumentContext& c) { c.frame.Printer().NewPage(); }
@@ -79,19 +90,25 @@ void duplexOff(DocumentContext& c) {
     if (c.frame.Printer().SupportsDuplex()) c.frame.Printer().SetDuplex(false);
 }
 
-// Walks the list: a stop between orders, a vanished order or one that fails gives its message
-// and the rest go on; the job of an order is ended on every way out. `printOrder` prints one
-// order and says whether it has stamps to store: they are stored only once the job that holds
-// its pages has ended well (the file complete, or the job handed to the printer), so that a
-// run stopped anywhere leaves stamped exactly the orders whose pages went out.
+// Walks the list: a vanished order or one that fails gives its message and the rest go on; the
+// job of an order is ended on every way out. `printOrder` prints one order and says whether it
+// has stamps to store: they are stored only once the job that holds its pages has ended well
+// (the file complete, or the job handed to the printer), so that a run stopped anywhere leaves
+// stamped exactly the orders whose pages went out. An order whose stamps cannot be stored ends
+// the run there: the next batch would print it again, and every order after it too.
 template <typename PrintOrder>
-int walkBatch(DocumentContext& c, const BatchRun& run, PrintOrder printOrder) {
+BatchOutcome walkBatch(DocumentContext& c, const BatchRun& run, PrintOrder printOrder) {
     const std::vector<std::string> list = c.state.SelectedLiens;
     const int last = static_cast<int>(list.size()) - 1;
-    int handled = 0;
+    BatchOutcome outcome;
+    outcome.total = last + 1;
     JoinedJobs joined(c.frame.Printer());
-    for (int i = 0; i <= last; ++i) {
-        if (i > 0 && run.stopRequested && run.stopRequested()) break;
+    for (int i = 0; i <= last && outcome.stampFailure.empty(); ++i) {
+        if (i > 0 && run.stopRequested && run.stopRequested()) {
+            outcome.stopped = true;
+            break;
+        }
+        outcome.walked = i + 1;
         const int number = orderNumberOf(list[static_cast<size_t>(i)]);
         try {
             if (loadBatchOrder(c, number)) {
@@ -99,12 +116,10 @@ int walkBatch(DocumentContext& c, const BatchRun& run, PrintOrder printOrder) {
                 const bool stamps = printOrder();
                 const bool printed = c.frame.Printer().Printing();
                 if (printed) job.end();
-                if (stamps) {
-                    // A job that could not start put no page out.
-                    if (!printed) throw EOrderNotPrintable(orderErrorMessage(number));
-                    save(c);
-                }
-                ++handled;
+                // A job that could not start put no page out.
+                if (stamps && !printed) throw EOrderNotPrintable(orderErrorMessage(number));
+                if (printed) ++outcome.printed;
+                if (stamps) outcome.stampFailure = storeStamps(c);
             }
         } catch (const std::exception&) {
             ui::error(ui::fromAnsi(orderErrorMessage(number)));
@@ -113,7 +128,7 @@ int walkBatch(DocumentContext& c, const BatchRun& run, PrintOrder printOrder) {
     }
     joined.end();
     duplexOff(c);
-    return handled;
+    return outcome;
 }
 
 void call(const BatchPackets::Packet& packet, DocumentContext& c) {
@@ -277,7 +292,25 @@ std::string runName(PrintType type) {
     return "Full Packet";
 }
 
-int bVLien(DocumentContext& c, const BatchRun& run, const BatchPackets& packets) {
+std::string batchEndWord(const BatchOutcome& o) {
+    if (!o.stampFailure.empty()) return o.stampFailure;
+    if (o.total == 0) return "There were no orders to print.";
+    const std::string of = std::to_string(o.total) + " orders";
+    if (o.stopped)
+        return "Stopped after " + std::to_string(o.walked) + " of " + of + "; " +
+               std::to_string(o.printed) + " printed, " + std::to_string(o.total - o.walked) +
+               " not printed.";
+    if (o.printed == o.total) return "Done: " + of + " printed.";
+    return "Done: " + std::to_string(o.printed) + " of " + of + " printed.";
+}
+
+std::string billsOfSaleEndWord(int printed, TDateTime mailDate) {
+    if (printed == 0) return "There are no bills of sale to print for " + InVal(mailDate) + ".";
+    return "Done: " + std::to_string(printed) + (printed == 1 ? " bill" : " bills") +
+           " of sale printed.";
+}
+
+BatchOutcome bVLien(DocumentContext& c, const BatchRun& run, const BatchPackets& packets) {
     TPrintState& s = c.state;
     s.RunMailDate = run.mailDate;
     TXbDataSet& orders = c.data.tbOrders;
@@ -305,7 +338,7 @@ int bVLien(DocumentContext& c, const BatchRun& run, const BatchPackets& packets)
     });
 }
 
-int bBLien(DocumentContext& c, const BatchRun& run, const BatchPackets& packets) {
+BatchOutcome bBLien(DocumentContext& c, const BatchRun& run, const BatchPackets& packets) {
     c.state.RunMailDate = run.mailDate;
     return walkBatch(c, run, [&] {
         TOrder& o = c.order;
@@ -320,7 +353,7 @@ int bBLien(DocumentContext& c, const BatchRun& run, const BatchPackets& packets)
     });
 }
 
-void AllBillOfSales(DocumentContext& c, const BatchRun& run) {
+int AllBillOfSales(DocumentContext& c, const BatchRun& run) {
     c.state.RunMailDate = run.mailDate;
     TXbDataSet& single = c.data.tbSingleOrder;
     std::vector<int> numbers;
@@ -332,6 +365,7 @@ void AllBillOfSales(DocumentContext& c, const BatchRun& run) {
     std::sort(numbers.begin(), numbers.end());
     c.frame.StartPrintJob("New Bill of Sales", "Portrait", "Simplex");
     PrintJobScope job(c.frame);
+    int printed = 0;
     for (const int number : numbers) {
         try {
             c.order.LoadByOrderNo(number);
@@ -340,10 +374,12 @@ void AllBillOfSales(DocumentContext& c, const BatchRun& run) {
             if ((kind == "S" || kind == "R") && Right(c.order.Hold, 1) != "B") {
                 NewBS(c);
                 newPage(c);
+                ++printed;
             }
         } catch (const std::exception&) {
             ui::error(ui::fromAnsi(orderErrorMessage(number)));
         }
     }
     job.end();
+    return printed;
 }

@@ -10,7 +10,8 @@ struct DocumentContext;
 // The print batches: the daily mailing run over the orders of SelectedLiens (vehicles or
 // boats) and the bills-of-sale run of one mail date. A run opens one job per order, prints the
 // order's packets and stamps the order (LIEN, SALE, BILLED, DMV2, FORM1) right after it, so an
-// order printed before a failure or a stop keeps its stamps.
+// order printed before a failure or a stop keeps its stamps, and one whose stamps cannot be
+// stored ends the run.
 
 // What the vehicle run prints: both packets, the mailing packets or the customer packets.
 enum class PrintType { AllLiens = 0, MailingCopies = 1, CustomerPackets = 2 };
@@ -40,16 +41,31 @@ struct BatchRun {
     std::function<bool()> stopRequested;
 };
 
+// How a run over SelectedLiens ended.
+struct BatchOutcome {
+    int total = 0;    // orders in the list
+    int walked = 0;   // orders reached before the end or a stop
+    int printed = 0;  // orders whose pages came out
+    bool stopped = false;
+    // An order printed whose stamps could not be stored ends the run: what to tell.
+    std::string stampFailure;
+};
+// The run's last word: the stamp failure, a stop with what was done, or the count printed.
+std::string batchEndWord(const BatchOutcome& outcome);
+
 // The vehicle run over SelectedLiens; for customer packets SelectedLiens is first made the
-// orders of the filtered tbOrders (the batch of the customer-copies set-up). Returns the number
-// of orders handled.
-int bVLien(DocumentContext& c, const BatchRun& run, const BatchPackets& packets = lienPackets());
+// orders of the filtered tbOrders (the batch of the customer-copies set-up).
+BatchOutcome bVLien(DocumentContext& c, const BatchRun& run,
+                    const BatchPackets& packets = lienPackets());
 // The boat run over SelectedLiens: both packets of short, long-application and long-final
 // boats.
-int bBLien(DocumentContext& c, const BatchRun& run, const BatchPackets& packets = lienPackets());
+BatchOutcome bBLien(DocumentContext& c, const BatchRun& run,
+                    const BatchPackets& packets = lienPackets());
 // The new bills of sale of every short and long-final vehicle mailed on the run's date, on one
-// simplex job.
-void AllBillOfSales(DocumentContext& c, const BatchRun& run);
+// simplex job; returns how many were printed.
+int AllBillOfSales(DocumentContext& c, const BatchRun& run);
+// The bills-of-sale run's last word.
+std::string billsOfSaleEndWord(int printed, TDateTime mailDate);
 
 // "Full Packet", "Mailing Packet" or "Customer Packet".
 std::string runName(PrintType type);

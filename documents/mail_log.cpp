@@ -6,6 +6,7 @@
 
 #include "data/company.h"
 #include "data/data_module.h"
+#include "data/failure_reason.h"
 #include "data/order.h"
 #include "data/rli.h"
 #include "data/text_helpers.h"
@@ -13,6 +14,7 @@
 #include "documents/document_context.h"
 #include "documents/filter_scope.h"
 #include "documents/form_pen.h"
+#include "documents/packets.h"
 #include "documents/parties.h"
 #include "documents/print_job_scope.h"
 #include "platform/core/exception.h"
@@ -305,6 +307,16 @@ int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renum
 
 namespace {
 
+// mDetail in a run: an order whose rows came out but whose numbers cannot be stored ends the
+// log there, told as such.
+int markedDetail(DocumentContext& c, int row, const std::string& dateText, bool renumber) {
+    try {
+        return mDetail(c, row, dateText, renumber);
+    } catch (const std::exception& e) {
+        throw Exception(notMarkedMessage(c.order.Order, failureReason(e)));
+    }
+}
+
 // The run's values start from the batch number, the legal-notice choice and the mail date; the
 // date text of the pages.
 std::string beginRun(DocumentContext& c, const std::string& batchNumber, bool legalCertified,
@@ -354,7 +366,7 @@ void StartMailLog(DocumentContext& c, const std::string& batchNumber, bool legal
                     setFont(c, 8, false);
                     row = 0;
                 }
-                if (pieces > 0) row = mDetail(c, row, dateText, renumber);
+                if (pieces > 0) row = markedDetail(c, row, dateText, renumber);
             }
             mEnding(c, row, dateText);
         }
@@ -389,7 +401,7 @@ void StartMailLogBoats(DocumentContext& c, const std::string& batchNumber, bool 
     int row = 0;
     for (const int number : chosen) {
         c.order.LoadByOrderNo(number);
-        row = mDetail(c, row, dateText, renumber);
+        row = markedDetail(c, row, dateText, renumber);
     }
     mEnding(c, row, dateText);
     job.end();

@@ -15,6 +15,13 @@ std::string orderErrorMessage(int orderNo) {
     return "Error with Order#: " + std::to_string(orderNo) + ".";
 }
 
+std::string notMarkedMessage(int orderNo, const std::string& reason) {
+    const std::string order = "order " + std::to_string(orderNo);
+    const std::string stop = reason.empty() || reason.back() == '.' ? "" : ".";
+    return "The pages of " + order + " came out, but it is not marked printed.\r\n" + reason +
+           stop + "\r\nThe run stopped there: nothing after " + order + " was printed.";
+}
+
 namespace packet {
 
 void np(DocumentContext& c, int count) {

@@ -42,3 +42,6 @@ class EOrderNotPrintable : public Exception {
 
 // "Error with Order#: %s."
 std::string orderErrorMessage(int orderNo);
+// For an order whose pages came out but whose marks could not be stored, which ends the run:
+// the order, the reason, and that nothing after it was printed.
+std::string notMarkedMessage(int orderNo, const std::string& reason);

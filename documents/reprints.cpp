@@ -111,3 +111,12 @@ int ReprintCustomerLiens(DocumentContext& c, const ReprintRequest& r, const Repr
     if (hooks.progress) hooks.progress(total, total);
     return printed;
 }
+
+std::string reprintEndWord(const ReprintRequest& r, int found, int printed) {
+    if (found == 0)
+        return "There are no orders of that customer mailed from " + r.startDate + " to " +
+               r.endDate + " to reprint.";
+    const std::string of = std::to_string(found) + (found == 1 ? " order" : " orders");
+    if (printed == found) return "Done: " + of + " reprinted.";
+    return "Done: " + std::to_string(printed) + " of " + of + " reprinted.";
+}

@@ -55,3 +55,6 @@ struct ReprintHooks {
 // settings are read afresh first. Returns the number of orders printed.
 int ReprintCustomerLiens(DocumentContext& c, const ReprintRequest& request,
                          const ReprintHooks& hooks = {});
+
+// The run's last word: how many of the orders found were reprinted, or that none was found.
+std::string reprintEndWord(const ReprintRequest& request, int found, int printed);

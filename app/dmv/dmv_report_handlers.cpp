@@ -47,9 +47,9 @@ void printShownRecord(MainWindowAccess& frm) {
     PrintReviewRecord(c, memoLines(frm));
 }
 
-// One order of DMV Reports: shown on the Review tab and, when it has a DMV record, printed.
-// An error goes up and ends the run.
-void printOrderReport(MainWindowAccess& frm, int orderNo, TfrmPrinting& progress) {
+// One order of DMV Reports: shown on the Review tab and, when it has a DMV record, printed;
+// true then. An error goes up and ends the run.
+bool printOrderReport(MainWindowAccess& frm, int orderNo, TfrmPrinting& progress) {
     frm.CurrentOrder->LoadByOrderNo(orderNo);
     TReportPrinter& printer = frm.Documents().frame.Printer();
     frm.PrintState.SavedOrientation = printer.Orientation();
@@ -58,7 +58,21 @@ void printOrderReport(MainWindowAccess& frm, int orderNo, TfrmPrinting& progress
     progress.msLabel1->setText(QString("Printing KSR for %1").arg(orderNo));
     progress.show();
     frm.Handlers.call("RefreshReviewRaising");
-    if (!memoLines(frm).empty()) printShownRecord(frm);
+    if (memoLines(frm).empty()) return false;
+    printShownRecord(frm);
+    return true;
+}
+
+// How the run ended: `walked` of the orders reached, `printed` of them with a DMV record.
+std::string reportsEndWord(const std::string& day, size_t total, size_t walked, int printed,
+                           bool stopped) {
+    const std::string reports =
+        std::to_string(printed) + (printed == 1 ? " DMV report" : " DMV reports") + " printed";
+    if (stopped)
+        return "Stopped after " + std::to_string(walked) + " of " + std::to_string(total) +
+               " orders; " + reports + ".";
+    if (printed == 0) return "No order of " + day + " has a DMV record to print.";
+    return "Done: " + reports + " for " + std::to_string(total) + " orders of " + day + ".";
 }
 
 // The order numbers the filter lets through, in order-number order.
@@ -101,14 +115,17 @@ void DMVReports1Click(MainWindowAccess& frm) {
             TfrmPrinting progress(frm.asWidget());
             bool stop = false;
             QObject::connect(progress.btnCancel, &QPushButton::clicked, [&stop] { stop = true; });
-            const ui::LongRun longRun(progress.btnCancel);
+            ui::LongRun longRun(progress.btnCancel);
             StatusBarDisplay display(*frm.msStatusBar1);
             display.startProgress(static_cast<int>(numbers.size()));
             JoinedJobs joined(frm.Documents().frame.Printer());
             QElapsedTimer sincePaint;
+            size_t walked = 0;
+            int printed = 0;
             for (int number : numbers) {
                 if (stop) break;
-                printOrderReport(frm, number, progress);
+                ++walked;
+                if (printOrderReport(frm, number, progress)) ++printed;
                 display.stepProgress();
                 // Painted, and Cancel heard, every little while.
                 if (!sincePaint.isValid() || sincePaint.elapsed() >= kPaintIntervalMs) {
@@ -118,6 +135,10 @@ void DMVReports1Click(MainWindowAccess& frm) {
             }
             joined.end();
             display.endProgress();
+            progress.hide();
+            longRun.endWith(ui::MessageKind::Information,
+                            ui::fromAnsi(reportsEndWord(shown, numbers.size(), walked, printed,
+                                                        walked < numbers.size())));
         }
     } catch (const std::exception& e) {
         ui::error(ui::fromAnsi(e.what()));

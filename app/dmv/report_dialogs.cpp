@@ -58,4 +58,6 @@ TfrmPrinting::TfrmPrinting(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(msLabel1);
     layout->addWidget(btnCancel);
+    // Room for the whole title beside the title bar's buttons, and for any order number.
+    setMinimumSize(320, 100);
 }

@@ -35,7 +35,7 @@ class TfrmReqLog : public TDatedDialog {
 };
 
 // "Printing...": shown without blocking while the DMV reports print: the order printing, and
-// Cancel, which stops the run before the next order.
+// Cancel (or the close box), which stops the run before the next order.
 class TfrmPrinting : public QWidget {
     Q_OBJECT
 

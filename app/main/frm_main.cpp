@@ -61,6 +61,7 @@
 #include "platform/print/report_printer.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/fit_on_screen.h"
+#include "platform/ui/long_run.h"
 #include "platform/ui/program_name.h"
 #include "platform/ui/user_dialogs.h"
 #include "platform/ui/whole_text.h"
@@ -280,6 +281,12 @@ void TfrmMain::About1Click() {
 void TfrmMain::Exit1Click() { close(); }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    // A run under way is asked to stop first; the window closes once it has.
+    if (ui::LongRun::running()) {
+        event->ignore();
+        ui::LongRun::closeWhenStopped(this);
+        return;
+    }
     // The close box, Exit and the window manager alike: unsaved edits are asked about first.
     if (LoginOk && !settleOrderEdits()) {
         event->ignore();
@@ -330,7 +337,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
                                keyActedOn_.widget && keyActedOn_.widget != widget &&
                                widget->isAncestorOf(keyActedOn_.widget);
         QWidget* focus = QApplication::focusWidget();
-        if (!passingOn && widget->window() == this &&
+        // During a run only its Cancel takes input: the tabs' keys wait for its end.
+        if (!passingOn && !ui::LongRun::running() && widget->window() == this &&
             (widget == focus || (!focus && widget == this))) {
             keyActedOn_ = {key, key->timestamp(), widget};
             FormKeyDown(key->key(), key->modifiers());

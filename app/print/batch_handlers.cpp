@@ -215,7 +215,7 @@ void runBatch(MainWindowAccess& frm, BatchSession& session) {
     session.running = true;
     session.stopRequested = false;
     p.btnOk->setEnabled(false);
-    const ui::LongRun longRun(p.btnCancelPrint);
+    ui::LongRun longRun(p.btnCancelPrint);
     const auto done = [&] {
         session.running = false;
         p.btnOk->setEnabled(true);
@@ -223,12 +223,15 @@ void runBatch(MainWindowAccess& frm, BatchSession& session) {
     try {
         DocumentContext c = frm.Documents();
         if (p.BillOfSales->isChecked()) {
-            AllBillOfSales(c, run);
-        } else if (p.Boats->isChecked()) {
-            bBLien(c, run);
+            const int printed = AllBillOfSales(c, run);
+            longRun.endWith(ui::MessageKind::Information,
+                            ui::fromAnsi(billsOfSaleEndWord(printed, run.mailDate)));
         } else {
-            bVLien(c, run);
-            frm.UpdateMoney();
+            const BatchOutcome outcome = p.Boats->isChecked() ? bBLien(c, run) : bVLien(c, run);
+            if (!p.Boats->isChecked()) frm.UpdateMoney();
+            longRun.endWith(outcome.stampFailure.empty() ? ui::MessageKind::Information
+                                                         : ui::MessageKind::Error,
+                            ui::fromAnsi(batchEndWord(outcome)));
         }
     } catch (const std::exception& e) {
         done();

@@ -59,16 +59,20 @@ void Reprints1Click(MainWindowAccess& frm) {
         // The run reprints its own copies of the orders: the Orders tab keeps its order and
         // any edit of it.
         ReprintHooks hooks;
-        hooks.progress = [&bar](int total, int done) {
+        int found = 0;
+        hooks.progress = [&bar, &found](int total, int done) {
+            found = total;
             bar.setProgressBar_TotalParts(total);
             bar.setProgressBar_PartsComplete(done);
             ui::LongRun::keepResponsive();
         };
-        const ui::LongRun longRun;
+        ui::LongRun longRun;
         reported([&] {
             const ReprintRequest request = d.request();
             DocumentContext c = frm.Documents();
-            ReprintCustomerLiens(c, request, hooks);
+            const int printed = ReprintCustomerLiens(c, request, hooks);
+            longRun.endWith(ui::MessageKind::Information,
+                            ui::fromAnsi(reprintEndWord(request, found, printed)));
         });
     }
     TXbDataSet& orders = frm.dm().tbOrders;

@@ -92,8 +92,10 @@ TEST(BillingBoxes, NoBoxOfABillingRunOpensWhileItHoldsTheBillingLock) {
          "Batch1Click",
          QDate(2026, 3, 14),
          false,
-         {{MessageKind::Information, "Unable to Load Customer Record: NOPE"},
-          {MessageKind::Information, "Batch Liens is done: 1 invoice lines were billed."}}},
+         // The run's boxes of one kind come together, in one box.
+         {{MessageKind::Information,
+           "Unable to Load Customer Record: NOPE\r\nBatch Liens is done: 1 invoice lines were "
+           "billed."}}},
         {"a run with nothing to bill",
          "Batch1Click",
          QDate(2026, 3, 15),

@@ -237,7 +237,10 @@ TEST_F(DmvReports, EightyNineLinesFillAPageAndTheNinetiethStartsTheNext) {
 
 TEST_F(DmvReports, PrintsOneJobPerOrderWithARecordAndLeavesTheOrdersUnfiltered) {
     start();
-    dmvReports(QDate(2026, 3, 14));
+    dmvReports(QDate(2026, 3, 14), [&] {
+        f.dialogs.expectMessage(MessageKind::Information,
+                                "Done: 2 DMV reports printed for 3 orders of 03/14/2026.");
+    });
     EXPECT_EQ(jobsOf(*recorder), (std::vector<std::string>{kReviewJob, kReviewJob}));
     std::vector<std::string> reports;
     for (const Page& p : pagesOf(*recorder)) reports.push_back(at(p, 6.25, 0.5));
@@ -277,8 +280,11 @@ TEST_F(DmvReports, EveryReportOfTheRunGoesIntoOneFileAndAMissingCountyIsNamedOnc
     TReportPrinter pdfPrinter(std::make_unique<PdfBackend>(pdf));
     w().ReportPrinter = &pdfPrinter;
     dmvReports(QDate(2026, 3, 14), [&] {
-        f.dialogs.expectMessage(MessageKind::Information,
-                                "You really should select a County Code.\r\nCustomers: NOCTY");
+        f.dialogs
+            .expectMessage(MessageKind::Information,
+                           "Done: 4 DMV reports printed for 4 orders of 03/14/2026.")
+            .expectMessage(MessageKind::Information,
+                           "You really should select a County Code.\r\nCustomers: NOCTY");
     });
     w().ReportPrinter = nullptr;
     EXPECT_EQ(f.dialogs.pending(), 0);
@@ -298,7 +304,10 @@ TEST_F(DmvReports, CancelStopsTheRunBeforeTheNextOrder) {
         for (TfrmPrinting* p : w().findChildren<TfrmPrinting*>()) p->btnCancel->click();
     });
     clicker.start(0);
-    dmvReports(QDate(2026, 3, 14));
+    dmvReports(QDate(2026, 3, 14), [&] {
+        f.dialogs.expectMessage(MessageKind::Information,
+                                "Stopped after 1 of 3 orders; 1 DMV report printed.");
+    });
     clicker.stop();
     EXPECT_EQ(jobsOf(*recorder), std::vector<std::string>{kReviewJob});
     EXPECT_FALSE(w().dm().tbOrders.Filtered());
@@ -312,6 +321,17 @@ TEST_F(DmvReports, ADateWithoutAnswersShowsAMessageAndPrintsNothing) {
     });
     EXPECT_TRUE(recorder->ops().empty());
     EXPECT_FALSE(w().dm().tbOrders.Filtered());
+}
+
+// Orders of the day, none with a DMV record: the run says that it found nothing to print.
+TEST_F(DmvReports, ADayWhoseOrdersHaveNoRecordSaysSo) {
+    f.addRow("tbOrders", {{"ORDER", "1007"}, {"HOLD", "SV"}, {"EXPDATE", "03/16/2026"}});
+    start();
+    dmvReports(QDate(2026, 3, 16), [&] {
+        f.dialogs.expectMessage(MessageKind::Information,
+                                "No order of 03/16/2026 has a DMV record to print.");
+    });
+    EXPECT_TRUE(jobsOf(*recorder).empty());
 }
 
 TEST_F(DmvReports, AnEngineErrorEndsTheRunWithItsMessageAndTheFilterOff) {

@@ -27,6 +27,7 @@
 #include "data/order.h"
 #include "dmv/terminal/frm_qor_term.h"
 #include "platform/print/report_printer.h"
+#include "platform/ui/long_run.h"
 #include "support/main_window_fixture.h"
 
 namespace {
@@ -467,6 +468,51 @@ TEST(MainWindow, ExitClosesTheWindowAfterTheSaveQuestion) {
     f.dialogs.expectQuestion("Save Changes?", false);
     f.frm->menuItem("Exit1")->trigger();
     EXPECT_FALSE(f.frm->isVisible());
+}
+
+// During a run the tabs' keys do nothing; the close box asks whether to stop it, Yes is the
+// run's Cancel, and the window closes once the run has said how it ended.
+TEST(MainWindow, DuringARunKeysWaitAndTheCloseBoxStopsItFirst) {
+    MainWindowFixture f;
+    f.start();
+    TfrmMain& w = *f.frm;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    std::vector<std::string> ran;
+    for (const char* name : {"btnOrdFindClick", "btnOrdSaveClick", "btnOrdNextClick"})
+        w.Handlers.bind(name, [&ran, name] { ran.push_back(name); });
+    auto* cancel = new QPushButton("Cancel", w.tsOrders);
+    cancel->show();
+    int cancels = 0;
+    QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancels; });
+    const auto keys = [&] {
+        for (const auto& [key, shift] :
+             {std::pair{Qt::Key_F, Qt::ControlModifier}, std::pair{Qt::Key_S, Qt::ControlModifier},
+              std::pair{Qt::Key_PageDown, Qt::NoModifier}})
+            QTest::keyClick(cancel, key, shift);
+    };
+    {
+        const ui::LongRun run(cancel);
+        keys();
+        EXPECT_TRUE(ran.empty());
+    }
+    // Once the run is over the keys act again.
+    cancel->setFocus();
+    keys();
+    EXPECT_EQ(ran.size(), 3u);
+    {
+        ui::LongRun run(cancel);
+        f.dialogs.expectQuestion(
+            "A run is under way. Stop it? The program closes once it has stopped.", true);
+        w.close();
+        EXPECT_EQ(cancels, 1);
+        EXPECT_TRUE(w.isVisible());
+        run.endWith(MessageKind::Information, "Stopped after 1 of 2 orders.");
+        f.dialogs.expectMessage(MessageKind::Information, "Stopped after 1 of 2 orders.");
+    }
+    EXPECT_EQ(f.dialogs.pending(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(MainWindow, LienRulesWorkOnTheCurrentOrderAndThePrintTabsMailDate) {

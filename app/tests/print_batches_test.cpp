@@ -17,6 +17,7 @@
 #include "data/company.h"
 #include "data/data_module.h"
 #include "platform/dataset/mem_dataset.h"
+#include "platform/paths/windows_path.h"
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/radio_group.h"
@@ -24,6 +25,7 @@
 #include "support/main_window_fixture.h"
 #include "support/recorded_pages.h"
 #include "support/window_printer.h"
+#include "xb_fault.h"
 
 namespace {
 
@@ -102,7 +104,8 @@ TEST_F(PrintBatches, AVehicleBatchFromThePickerToTheStampsOfItsOrders) {
     // Typed in groups, as the receipt prints it: the run takes the number without the blanks.
     QTest::keyClicks(tab().edCertNumber, "9407 1118 9900 0000 0018");
     tab().setMailDate(dates::EncodeDate(2026, 3, 10));
-    // A new data folder has no forms: the run says so once, at its end.
+    // A new data folder has no forms: the run says so once, after its end.
+    f.dialogs.expectMessage(ui::MessageKind::Information, "Done: 2 orders printed.");
     f.expectMissingForms("168a, 668");
     tab().btnOk->click();
 
@@ -193,6 +196,8 @@ TEST_F(PrintBatches, CancelDuringTheRunStopsItBeforeTheNextOrder) {
     tab().edCertNumber->setText(kBatch);
     tab().setMailDate(dates::EncodeDate(2026, 3, 10));
     QTimer::singleShot(0, tab().btnCancelPrint, [this] { tab().btnCancelPrint->click(); });
+    f.dialogs.expectMessage(ui::MessageKind::Information,
+                            "Stopped after 1 of 2 orders; 1 printed, 1 not printed.");
     f.expectMissingForms("168a, 668");
     tab().btnOk->click();
     EXPECT_EQ(stored(1, "DMV2"), kBatch);
@@ -201,6 +206,35 @@ TEST_F(PrintBatches, CancelDuringTheRunStopsItBeforeTheNextOrder) {
     EXPECT_EQ(stored(2, "LIEN"), "");
     EXPECT_NE(stored(2, "FORM1"), "T");
     EXPECT_TRUE(tab().btnOk->isEnabled());
+}
+
+// The disk fills as the second order's stamps are stored: one box, after the run, names it as
+// printed but not marked with the disk full as the reason; the first keeps its stamps.
+TEST_F(PrintBatches, AStampThatCannotBeStoredStopsTheRunWithOneBox) {
+    prepareVehicles({0, 1});
+    tab().edCertNumber->setText(kBatch);
+    tab().setMailDate(dates::EncodeDate(2026, 3, 10));
+    int posts = 0;
+    w().dm().tbSingleOrder.BeforePost = [&posts](TDataSet&) {
+        if (++posts == 2) xbfault::SetPlan({xbfault::kWrite, 1, xbfault::Action::Fail});
+    };
+    const std::string journal =
+        paths::mapWindowsPath(w().dm().tbSingleOrder.ResolveFolder()) + "JOB.jnl";
+    f.dialogs.expectMessage(
+        ui::MessageKind::Error,
+        QString::fromStdString("The pages of order 1002 came out, but it is not marked printed."
+                               "\r\nThe disk is full: Error writing to " +
+                               journal +
+                               ".\r\nThe run stopped there: nothing after order 1002 was "
+                               "printed."));
+    f.expectMissingForms("168a, 668");
+    tab().btnOk->click();
+    w().dm().tbSingleOrder.BeforePost = nullptr;
+    xbfault::ClearPlan();
+    EXPECT_EQ(jobsOf(*recorder).size(), 2u);
+    EXPECT_EQ(stored(1, "FORM1"), "T");
+    EXPECT_EQ(stored(2, "DMV2"), "");
+    EXPECT_NE(stored(2, "FORM1"), "T");
 }
 
 // Customer copies of a printed batch: the number is checked before the batch is filtered, and
@@ -235,6 +269,7 @@ TEST_F(PrintBatches, CustomerCopiesPrintTheBatchOfTheDialogsNumberAndDate) {
     EXPECT_TRUE(tab().edSelectedLiens->isHidden());
     EXPECT_EQ(tab().rgPrintType->itemIndex(), 2);
     EXPECT_EQ(tab().edCertNumber->text(), kBatch);
+    f.dialogs.expectMessage(ui::MessageKind::Information, "Done: 2 orders printed.");
     f.expectMissingForms("168a");
     tab().btnOk->click();
     EXPECT_EQ(jobsOf(*recorder),

@@ -155,7 +155,8 @@ TEST_F(Reprints, ACustomersLiensInTheRangePrintOneJobEachAndTheOrdersAreUnfilter
         d.findChild<TRadioGroup*>("rgForms")->setItemIndex(3);  // "Warrenty"
         return int(QDialog::Accepted);
     });
-    // Two orders printed in one run: one message for both.
+    // Two orders printed in one run: one message for both, after the run's last word.
+    f.dialogs.expectMessage(MessageKind::Information, "Done: 2 orders reprinted.");
     f.expectMissingForms("wslb, wssv");
     w().Handlers.call("Reprints1Click");
     EXPECT_EQ(jobsOf(*recorder),
@@ -168,6 +169,21 @@ TEST_F(Reprints, ACustomersLiensInTheRangePrintOneJobEachAndTheOrdersAreUnfilter
     EXPECT_FALSE(orders.Filtered());
     EXPECT_EQ(orders.Filter(), "");
     EXPECT_EQ(orders.IndexName(), "JB");
+}
+
+// A range in which the customer mailed nothing: the run says so and prints nothing.
+TEST_F(Reprints, ARangeWithoutOrdersSaysSo) {
+    f.dialogs.expectDialog("frmRePrintCusLiens", [](QDialog& d) {
+        d.findChild<QComboBox*>("cbCustomers")->setCurrentIndex(0);
+        d.findChild<TDateBox*>("edStartDate")->setDate(QDate(2025, 1, 1));
+        d.findChild<TDateBox*>("edEndDate")->setDate(QDate(2025, 1, 31));
+        return int(QDialog::Accepted);
+    });
+    f.dialogs.expectMessage(
+        MessageKind::Information,
+        "There are no orders of that customer mailed from 01/01/2025 to 01/31/2025 to reprint.");
+    w().Handlers.call("Reprints1Click");
+    EXPECT_TRUE(recorder->ops().empty());
 }
 
 TEST_F(Reprints, NoCustomerPickedIsRefusedBeforeTheOrdersAreTouched) {

@@ -17,6 +17,7 @@
 #include "support/document_kit.h"
 #include "support/form_markers.h"
 #include "support/pdf_reading.h"
+#include "xb_fault.h"
 
 namespace {
 
@@ -68,11 +69,15 @@ class BatchRuns : public ::testing::Test {
     }
     int vehicles() {
         DocumentContext c = kit.context();
-        return bVLien(c, run);
+        return bVLien(c, run).printed;
     }
     int boats() {
         DocumentContext c = kit.context();
-        return bBLien(c, run);
+        return bBLien(c, run).printed;
+    }
+    BatchOutcome vehiclesWith(const BatchPackets& packets) {
+        DocumentContext c = kit.context();
+        return bVLien(c, run, packets);
     }
     void select(const std::vector<std::string>& orders) { kit.state.SelectedLiens = orders; }
     // A column of an order set before the run, as another run or the user left it.
@@ -187,7 +192,7 @@ TEST_F(BatchRuns, CustomerPacketsTakeTheFilteredOrdersInNumberOrderAndStampNothi
 
 TEST_F(BatchRuns, ABoatRunPrintsBothPacketsOfShortLongAndFinalBoats) {
     select({"1003", "1005", "1007", "1009"});
-    EXPECT_EQ(boats(), 4);
+    EXPECT_EQ(boats(), 3);
     // The long boat's mailing packet is only its file copy: the customer does not send legal
     // notices certified. A disposal boat is no boat run's order.
     EXPECT_EQ(jobsOf(kit.recorder()),
@@ -219,6 +224,64 @@ TEST_F(BatchRuns, AStopBetweenOrdersKeepsTheStampsSoFarAndAGoneOrderIsPassedOver
     EXPECT_EQ(stamps(kit, 1006), "- - - - -");
     EXPECT_EQ(stamps(kit, 1008), "- - - - -");
     EXPECT_EQ(jobsOf(kit.recorder()).size(), 1u);
+}
+
+// The disk fills as the third order's stamps are stored. Its pages came out, so the run ends
+// there: the two before it are marked, nothing after it prints, and the run's last word names
+// it as printed but not marked, with the disk full as the reason. Stopped by Cancel instead, the
+// last word says what was done.
+TEST_F(BatchRuns, AStampThatCannotBeStoredEndsTheRunAtThatOrder) {
+    select({"1001", "1006", "1008", "1004"});
+    BatchPackets packets = lienPackets();
+    // The third order's last packet leaves the disk full for the first write after it.
+    packets.disposalVehCustomer = [](DocumentContext& dc) {
+        lienPackets().disposalVehCustomer(dc);
+        xbfault::SetPlan({xbfault::kWrite, 1, xbfault::Action::Fail});
+    };
+    DocumentContext c = kit.context();
+    const BatchOutcome outcome = bVLien(c, run, packets);
+    xbfault::ClearPlan();
+
+    const std::vector<std::string> jobs = jobsOf(kit.recorder());
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(jobs[2].rfind("Full Packet - VL - 1008: ", 0), 0u) << jobs[2];
+    EXPECT_EQ(stamps(kit, 1001), "20260310 20260410 20260310 94071118990000000018 T");
+    EXPECT_EQ(stamps(kit, 1006), "20260310 20260330 - 94071118990000000018 T");
+    EXPECT_EQ(stamps(kit, 1008), "- - - - -");
+    EXPECT_EQ(stamps(kit, 1004), "- - - - -");
+    EXPECT_EQ(outcome.printed, 3);
+    const std::string said = batchEndWord(outcome);
+    EXPECT_EQ(said.rfind("The pages of order 1008 came out, but it is not marked printed.\r\n"
+                         "The disk is full: Error writing to ",
+                         0),
+              0u)
+        << said;
+    EXPECT_NE(said.find("\r\nThe run stopped there: nothing after order 1008 was printed."),
+              std::string::npos)
+        << said;
+
+    // Once space is freed the next batch prints only what is not marked.
+    kit.recorder().clear();
+    int asked = 0;
+    run.stopRequested = [&] { return ++asked == 2; };
+    select({"1008", "1004", "1011"});
+    const BatchOutcome stopped = vehiclesWith(lienPackets());
+    EXPECT_EQ(stamps(kit, 1008), "20260310 20260325 20260310 94071118990000000018 T");
+    EXPECT_EQ(batchEndWord(stopped), "Stopped after 2 of 3 orders; 2 printed, 1 not printed.");
+}
+
+// A run with nothing to do says so; one that went through says how many it printed.
+TEST_F(BatchRuns, TheLastWordSaysWhatTheRunDid) {
+    select({});
+    EXPECT_EQ(batchEndWord(vehiclesWith(lienPackets())), "There were no orders to print.");
+    DocumentContext c = kit.context();
+    EXPECT_EQ(billsOfSaleEndWord(AllBillOfSales(c, run), run.mailDate),
+              "There are no bills of sale to print for 03/10/2026.");
+    select({"1001", "9999"});
+    kit.dialogs.expectMessage(ui::MessageKind::Error, "Error with Order#: 9999.");
+    EXPECT_EQ(batchEndWord(vehiclesWith(lienPackets())), "Done: 1 of 2 orders printed.");
+    EXPECT_EQ(billsOfSaleEndWord(AllBillOfSales(c, run), run.mailDate),
+              "Done: 1 bill of sale printed.");
 }
 
 TEST_F(BatchRuns, BillsOfSalePrintForTheShortAndFinalVehiclesOfTheMailDate) {

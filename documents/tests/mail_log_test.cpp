@@ -13,6 +13,7 @@
 #include "documents/cert_numbers.h"
 #include "platform/print/print_font.h"
 #include "support/document_kit.h"
+#include "xb_fault.h"
 #include "xb_text.h"
 
 namespace {
@@ -58,6 +59,40 @@ std::string storedCert(int recNo) {
     TRli p;
     p.LoadByRecNo(recNo);
     return p.CertNo;
+}
+
+// The disk fills while the second order's numbers are stored: the log ends there, naming that
+// order as printed but not marked with the disk full as the reason; the first is stored, the
+// third is not on the log.
+TEST(MailLog, AnOrderWhoseNumbersCannotBeStoredEndsTheLog) {
+    DocumentKit kit;
+    DocumentContext c = kit.context();
+    const TDateTime day = dates::EncodeDate(2007, 5, 13);
+    mail(kit, {1001, 1002, 1006}, kBatch20, day);
+    int posts = 0;
+    kit.data->tbRLI.BeforePost = [&posts](TDataSet&) {
+        if (++posts == 4) xbfault::SetPlan({xbfault::kWrite, 1, xbfault::Action::Fail});
+    };
+    std::string said;
+    try {
+        StartMailLog(c, kBatch20, false, false, day);
+    } catch (const std::exception& e) {
+        said = e.what();
+    }
+    kit.data->tbRLI.BeforePost = nullptr;
+    xbfault::ClearPlan();
+    EXPECT_EQ(said.rfind("The pages of order 1002 came out, but it is not marked printed.\r\n"
+                         "The disk is full: Error writing to ",
+                         0),
+              0u)
+        << said;
+    std::set<std::string> logged;
+    for (auto& [r, cols] : rowsOf(kit.recorder(), 1)) logged.insert(cols[0.25]);
+    EXPECT_EQ(logged.count("1001-I-S"), 1u);
+    EXPECT_EQ(logged.count("1002-R-S"), 1u);
+    EXPECT_EQ(logged.count("1006-R-R"), 0u);
+    kit.loadOrder(1001);
+    EXPECT_EQ(kit.order.Rli, 3);
 }
 
 TEST(MailLog, PrintsTheBatchInTextOrderAndWritesTheNumbersBack) {

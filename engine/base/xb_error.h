@@ -13,9 +13,17 @@ class EXbError : public Exception {
     EXbError(XbMsg msg, std::initializer_list<std::string> args)
         : Exception(xbFormat(msg, args)), code_(msg) {}
     XbMsg Code() const { return code_; }
+    // The system's error number behind a failed file operation (ENOSPC for a full disk); 0
+    // when the failure was none of the system's.
+    int SystemError() const { return systemError_; }
+    EXbError& WithSystemError(int error) {
+        systemError_ = error;
+        return *this;
+    }
 
   private:
     XbMsg code_ = XbMsg::PlainText;
+    int systemError_ = 0;
 };
 
 // The password failures of an enciphered table.

@@ -264,8 +264,10 @@ void GSO_DiskFile::FlushFile() {
     if (closed_) return;
     WriteOutPending();
     const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kSync) : xbfault::Hit::None;
-    if (fault == xbfault::Hit::Fail || !xbFlushHandle(handle_))
-        throw EXbError(XbMsg::FlushError, {fileName_});
+    if (fault == xbfault::Hit::Fail)
+        throw EXbError(XbMsg::FlushError, {fileName_}).WithSystemError(EIO);
+    if (!xbFlushHandle(handle_))
+        throw EXbError(XbMsg::FlushError, {fileName_}).WithSystemError(errno);
     if (fault == xbfault::Hit::KillAfter) xbfault::Kill();
     written_ = false;
 }
@@ -468,7 +470,7 @@ void GSO_DiskFile::writeToDisk(uint32_t offset, const void* buffer, uint32_t cou
         if (::pwrite(handle_, p, count / 2, static_cast<off_t>(offset)) < 0) {
         }
         lastCount_ = static_cast<int32_t>(count / 2);
-        throw EXbError(XbMsg::WriteError, {fileName_});
+        throw EXbError(XbMsg::WriteError, {fileName_}).WithSystemError(ENOSPC);
     }
     while (done < count) {
         ssize_t n = ::pwrite(handle_, p + done, count - done, static_cast<off_t>(offset) + done);
@@ -477,7 +479,9 @@ void GSO_DiskFile::writeToDisk(uint32_t offset, const void* buffer, uint32_t cou
             // A short write is retried once more before it counts as a failure.
             if (n < 0 || ++stalls > 1) {
                 lastCount_ = static_cast<int32_t>(done);
-                throw EXbError(XbMsg::WriteError, {fileName_});
+                // A write that moves nothing without an error is what a full disk does.
+                throw EXbError(XbMsg::WriteError, {fileName_})
+                    .WithSystemError(n < 0 ? errno : ENOSPC);
             }
             continue;
         }

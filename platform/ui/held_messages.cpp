@@ -1,5 +1,7 @@
 #include "platform/ui/held_messages.h"
 
+#include <QStringList>
+
 namespace ui {
 namespace {
 
@@ -7,7 +9,26 @@ HeldMessages* innermost = nullptr;
 
 }  // namespace
 
-HeldMessages::HeldMessages() : outer_(innermost) { innermost = this; }
+// One message for each kind and caption, in the order of each one's first; its texts joined by
+// line breaks, each once.
+std::vector<HeldMessages::Message> HeldMessages::together(const std::vector<Message>& messages) {
+    std::vector<Message> joined;
+    std::vector<QStringList> texts;
+    for (const Message& m : messages) {
+        size_t i = 0;
+        while (i < joined.size() && (joined[i].kind != m.kind || joined[i].caption != m.caption))
+            ++i;
+        if (i == joined.size()) {
+            joined.push_back(m);
+            texts.emplace_back();
+        }
+        if (!texts[i].contains(m.text)) texts[i].push_back(m.text);
+    }
+    for (size_t i = 0; i < joined.size(); ++i) joined[i].text = texts[i].join("\r\n");
+    return joined;
+}
+
+HeldMessages::HeldMessages(Shown shown) : shown_(shown), outer_(innermost) { innermost = this; }
 
 HeldMessages::~HeldMessages() {
     innermost = outer_;
@@ -27,6 +48,7 @@ void HeldMessages::showAll() {
     // Taken first: showing one runs an event loop, in which more may come.
     std::vector<Message> messages = std::move(messages_);
     messages_.clear();
+    if (shown_ == Shown::Together) messages = together(messages);
     for (const Message& m : messages) userDialogs().showMessage(m.kind, m.text, m.caption);
 }
 

@@ -13,7 +13,10 @@ namespace ui {
 // question or dialog asked meanwhile shows the waiting messages first, so the order stays.
 class HeldMessages {
   public:
-    HeldMessages();
+    // How the messages come when the hold goes: each in a box of its own, or together: one box
+    // for each kind (and caption), a text given twice said once.
+    enum class Shown { OneByOne, Together };
+    explicit HeldMessages(Shown shown = Shown::OneByOne);
     ~HeldMessages();
     HeldMessages(const HeldMessages&) = delete;
     HeldMessages& operator=(const HeldMessages&) = delete;
@@ -24,8 +27,10 @@ class HeldMessages {
         QString text, caption;
     };
     void showAll();
+    static std::vector<Message> together(const std::vector<Message>& messages);
 
     std::vector<Message> messages_;
+    Shown shown_;
     HeldMessages* outer_;
 
     friend bool holdMessage(MessageKind kind, const QString& text, const QString& caption);

@@ -2,21 +2,46 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QShortcut>
 #include <QStatusBar>
-
-#include "platform/ui/user_dialogs.h"
 
 namespace ui {
 namespace {
 
 LongRun* current = nullptr;
 
+constexpr const char* kStopQuestion =
+    "A run is under way. Stop it? The program closes once it has stopped.";
+constexpr const char* kWaitQuestion =
+    "A run is under way and cannot be stopped. Close the program once it has ended?";
+
+// The close box of a window of the run's own: it clicks Cancel, and the window stays.
+class CloseIsCancel : public QObject {
+  public:
+    explicit CloseIsCancel(QAbstractButton* cancel) : cancel_(cancel) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Close || !cancel_) return QObject::eventFilter(watched, event);
+        event->ignore();
+        cancel_->click();
+        return true;
+    }
+
+  private:
+    QPointer<QAbstractButton> cancel_;
+};
+
 }  // namespace
 
-LongRun::LongRun(QAbstractButton* cancel) : focus_(QApplication::focusWidget()), outer_(current) {
+LongRun::LongRun(QAbstractButton* cancel)
+    : focus_(QApplication::focusWidget()),
+      cancel_(cancel),
+      held_(std::make_unique<HeldMessages>(HeldMessages::Shown::Together)),
+      outer_(current) {
     current = this;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible()) disableAround(top, cancel);
@@ -25,23 +50,35 @@ LongRun::LongRun(QAbstractButton* cancel) : focus_(QApplication::focusWidget()),
         // Before the window's own keys: Esc in a dialog would close it under the run.
         escape_ = std::make_unique<QShortcut>(QKeySequence(Qt::Key_Escape), cancel->window());
         QObject::connect(escape_.get(), &QShortcut::activated, cancel, &QAbstractButton::click);
+        // A window owned by another is the run's own; the main window's close box asks first.
+        if (cancel->window()->parentWidget()) {
+            closeBox_ = std::make_unique<CloseIsCancel>(cancel);
+            cancel->window()->installEventFilter(closeBox_.get());
+        }
     }
 }
 
 LongRun::~LongRun() {
     escape_.reset();
+    closeBox_.reset();
     for (const QPointer<QWidget>& w : disabled_)
         if (w) w->setEnabled(true);
     if (focus_) focus_->setFocus();
     current = outer_;
-    if (warnings_.empty()) return;
-    QString text;
-    for (const QString& w : warnings_) text += (text.isEmpty() ? "" : "\r\n") + w;
     try {
-        warning(text);
+        if (!endWord_.isEmpty()) holdMessage(endKind_, endWord_, {});
+        held_.reset();
     } catch (...) {
-        // A destructor never throws; the warnings are lost rather than the run's own failure.
+        // A destructor never throws; the messages are lost rather than the run's own failure.
     }
+    if (!closeAfter_) return;
+    if (outer_) {
+        outer_->closeAfter_ = closeAfter_;
+        return;
+    }
+    // Once the handler that ran the run has returned.
+    QMetaObject::invokeMethod(
+        closeAfter_.data(), [w = closeAfter_] { w && w->close(); }, Qt::QueuedConnection);
 }
 
 // Every control of `parent` is disabled but `keep` and the widgets that hold it; windows of
@@ -66,13 +103,31 @@ void LongRun::keepResponsive() {
                                             : QEventLoop::ExcludeUserInputEvents);
 }
 
-void warnAtEnd(const QString& text) {
-    LongRun* run = current;
-    while (run && run->outer_) run = run->outer_;
-    if (run)
-        run->warnings_.push_back(text);
-    else
-        warning(text);
+bool LongRun::running() { return current != nullptr; }
+
+void LongRun::endWith(MessageKind kind, const QString& text) {
+    endKind_ = kind;
+    endWord_ = text;
 }
+
+void LongRun::closeWhenStopped(QWidget* window) {
+    LongRun* outermost = current;
+    QAbstractButton* cancel = nullptr;
+    for (LongRun* run = current; run; run = run->outer_) {
+        if (!cancel && run->cancel_ && run->cancel_->isEnabled()) cancel = run->cancel_;
+        outermost = run;
+    }
+    if (!outermost || outermost->closeAsked_) return;
+    outermost->closeAsked_ = true;
+    // Asked past the held messages: they belong to the run's end.
+    if (!userDialogs().askYesNo(cancel ? kStopQuestion : kWaitQuestion, {})) {
+        outermost->closeAsked_ = false;
+        return;
+    }
+    outermost->closeAfter_ = window;
+    if (cancel) cancel->click();
+}
+
+void warnAtEnd(const QString& text) { warning(text); }
 
 }  // namespace ui

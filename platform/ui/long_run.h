@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <memory>
 #include <vector>
+
+#include "platform/ui/held_messages.h"
+#include "platform/ui/user_dialogs.h"
 
 class QAbstractButton;
 class QShortcut;
@@ -13,9 +17,9 @@ namespace ui {
 
 // For the life of the object a long run goes on. The windows stay painted and the controls
 // beside the run's Cancel take no input (they are disabled, so nothing else can start or change
-// meanwhile); Cancel takes a click, Space or Esc. The boxes the run opens are windows of their
-// own and answer clicks and keys as always. Warnings that need no answer (warnAtEnd) wait for
-// the run's end and are shown together, once, when the object goes.
+// meanwhile); Cancel takes a click, Space or Esc, and the close box of a window of the run's own
+// is its Cancel. The run's message boxes (those that need no answer) wait for its end and come
+// then, one box for each kind, each text once, before the run's last word (endWith).
 class LongRun {
   public:
     // `cancel` may be null: a run that cannot be stopped.
@@ -29,20 +33,35 @@ class LongRun {
     // in the middle of the caller's work.
     static void keepResponsive();
 
+    // Whether a run goes on now.
+    static bool running();
+
+    // How the run ended, said once it has ended, after its other boxes.
+    void endWith(MessageKind kind, const QString& text);
+
+    // The close box of `window` (the program's main window) during a run: asks whether to stop
+    // the run; Yes is its Cancel, and the window closes once the run has stopped and said how it
+    // ended. A run without a Cancel is let end first. Nothing is asked twice.
+    static void closeWhenStopped(QWidget* window);
+
   private:
     void disableAround(QWidget* parent, QWidget* keep);
 
     std::vector<QPointer<QWidget>> disabled_;
     QPointer<QWidget> focus_;
+    QPointer<QAbstractButton> cancel_;
     std::unique_ptr<QShortcut> escape_;
-    std::vector<QString> warnings_;
+    std::unique_ptr<QObject> closeBox_;
+    std::unique_ptr<HeldMessages> held_;
+    MessageKind endKind_ = MessageKind::Information;
+    QString endWord_;
+    QPointer<QWidget> closeAfter_;
+    bool closeAsked_ = false;
     LongRun* outer_;
-
-    friend void warnAtEnd(const QString& text);
 };
 
-// A warning that needs no answer: shown now, or, while a run goes on, once at its end together
-// with the run's other such warnings.
+// A warning that needs no answer: shown now, or, while a run goes on, at its end together with
+// the run's other warnings.
 void warnAtEnd(const QString& text);
 
 }  // namespace ui

@@ -7,6 +7,10 @@
 #            note of the parties left out comes once, at the end, and closes with Enter
 #   pdf      prints into one PDF file: a program killed while it prints leaves the file whole,
 #            the next start adds to it, and two programs printing at once keep every page
+#   close    DMV Reports twice, under a window manager: its progress window shows its whole
+#            title, Ctrl+F on the main window does nothing while it runs, the progress window's
+#            close box stops the first run, and the main window's close box asks about the
+#            second: Yes stops it, its end is said, and then the program ends
 #   long_run_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL MODE
 set -euo pipefail
 program=$1 maker=$2 xbtool=$3 mode=$4
@@ -38,6 +42,48 @@ responsive() {
 session_prepare "$maker"
 "$xbtool" set "$data/COMPANY.DBF" 1 CST=ABC >/dev/null
 today=$(date +%Y%m%d)
+
+# $count orders whose DMV record expires today, each with a record that prints: enough that the
+# run is still printing when it is stopped. An instrumented build prints several times slower
+# and starts each xbtool slowly, so it gets fewer; the appends share the tables as workstations
+# do, four at a time.
+report_orders() {
+  printf 'VIN:JT2BG22K1Y0123456\r\nR/O:JOHN SMITH\r\nR/O1:123 MAIN ST\r\n' >"$work/record.txt"
+  count=600
+  [ -z "${ASAN_OPTIONS:-}" ] || count=150
+  export xbtool data today work
+  seq 2001 $((2000 + count)) | xargs -P 4 -I{} sh -c '
+    "$xbtool" append "$data/JOB.DBF" ORDER={} HOLD=SL STATE=CA CUSTOMER=B1 EXPDATE=$today &&
+    "$xbtool" append "$data/KSR.DBF" RECNO={} ORDER={} DATA=@"$work/record.txt" \
+      D_LINES=3 FIRST=T K_DATE=$today' >/dev/null || fail "the orders could not be written"
+  [ "$(rows JOB.DBF)" -eq "$count" ] || fail "the orders were not all written"
+}
+
+# Print, Reports, its second item: DMV Reports for today's day; the progress window in
+# $progress.
+start_reports() {
+  menu "$print_x" Down Down Right Down Return
+  local asked
+  asked=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Motor Vehicle Report' |
+    head -n 1) || fail "the report dialog did not open"
+  xdotool windowfocus --sync "$asked"
+  xdotool key Return
+  progress=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Printing\.\.\.$' |
+    head -n 1) || fail "the progress window did not show"
+}
+
+# The box that says how a run ended, closed with Enter.
+end_box() {
+  local box
+  box=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Telvora Claimdesk$' |
+    head -n 1) || fail "no box at the run's end"
+  sleep 0.5
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+}
+
+# Reports printed so far into $work/pdf, a file each.
+printed_reports() { find "$work/pdf" -name '*.pdf' -size +0 | wc -l; }
 
 case "$mode" in
 merge)
@@ -102,28 +148,9 @@ PY
   echo "merge stopped after $merged of 4000 answers"
   ;;
 reports)
-  # Orders whose DMV record expires today, each with a record that prints.
-  printf 'VIN:JT2BG22K1Y0123456\r\nR/O:JOHN SMITH\r\nR/O1:123 MAIN ST\r\n' >"$work/record.txt"
-  # Enough orders that the run is still printing when Cancel is clicked. An instrumented build
-  # prints several times slower and starts each xbtool slowly, so it gets fewer; the appends
-  # share the tables as workstations do, four at a time.
-  count=600
-  [ -z "${ASAN_OPTIONS:-}" ] || count=150
-  export xbtool data today work
-  seq 2001 $((2000 + count)) | xargs -P 4 -I{} sh -c '
-    "$xbtool" append "$data/JOB.DBF" ORDER={} HOLD=SL STATE=CA CUSTOMER=B1 EXPDATE=$today &&
-    "$xbtool" append "$data/KSR.DBF" RECNO={} ORDER={} DATA=@"$work/record.txt" \
-      D_LINES=3 FIRST=T K_DATE=$today' >/dev/null || fail "the orders could not be written"
-  [ "$(rows JOB.DBF)" -eq "$count" ] || fail "the orders were not all written"
+  report_orders
   session_login "$program"
-  # Print, Reports, its second item: DMV Reports; the day is today's.
-  menu "$print_x" Down Down Right Down Return
-  asked=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Motor Vehicle Report' |
-    head -n 1) || fail "the report dialog did not open"
-  xdotool windowfocus --sync "$asked"
-  xdotool key Return
-  progress=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Printing\.\.\.$' |
-    head -n 1) || fail "the progress window did not show"
+  start_reports
   sleep 0.2
   # A click on Cancel, the lower part of the window.
   geometry=$(xdotool getwindowgeometry --shell "$progress") ||
@@ -142,8 +169,55 @@ reports)
   done
   [ "$pages" -gt 0 ] && [ "$pages" -lt "$count" ] ||
     fail "DMV Reports was not stopped part way ($pages)"
+  end_box
   responsive
   echo "DMV Reports stopped after $pages of $count reports"
+  ;;
+close)
+  report_orders
+  with_window_manager=1
+  session_login "$program"
+  start_reports
+  # Wide enough for its whole title beside the title bar's buttons.
+  eval "$(xdotool getwindowgeometry --shell "$progress")"
+  [ "$WIDTH" -ge 300 ] || fail "the progress window is only $WIDTH wide"
+  sleep 0.3
+  # Ctrl+F on the main window during the run: no Find box, and the run goes on.
+  xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+  xdotool key ctrl+f
+  sleep 1
+  xdotool search --onlyvisible --name '^Find' >/dev/null 2>&1 && fail "Ctrl+F acted during the run"
+  xdotool search --onlyvisible --name '^Printing\.\.\.$' >/dev/null 2>&1 ||
+    fail "the run ended before its close box could be tried"
+  # The progress window's close box is its Cancel.
+  xdotool windowactivate --sync "$progress"
+  xdotool key alt+F4
+  end_box
+  first=$(printed_reports)
+  [ "$first" -gt 0 ] && [ "$first" -lt "$count" ] ||
+    fail "the close box did not stop the first run part way ($first)"
+  responsive
+
+  # The main window's close box during the second run asks; Yes (Enter) stops the run.
+  sleep 1
+  start_reports
+  sleep 0.3
+  xdotool windowactivate --sync "$main"
+  xdotool key alt+F4
+  asked=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Telvora Claimdesk$' |
+    head -n 1) || fail "the close box asked nothing"
+  sleep 0.3
+  xdotool windowfocus --sync "$asked"
+  xdotool key Return
+  # The run says how it ended before the program goes.
+  sleep 0.5
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before the run said how it ended"
+  end_box
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after the run's end"
+  second=$(($(printed_reports) - first))
+  [ "$second" -lt "$count" ] || fail "the close box did not stop the second run ($second)"
+  echo "Ctrl+F did nothing; the close boxes stopped runs after $first and $second reports"
   ;;
 batch)
   cert=94071118990000000018

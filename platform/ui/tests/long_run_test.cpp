@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +61,78 @@ TEST(LongRun, OnlyCancelTakesInputAndItsWarningsComeOnceAtTheEnd) {
     EXPECT_FALSE(off->isEnabled());
     ui::warnAtEnd("Order# 3 left out.");  // no run: at once
     EXPECT_EQ(dialogs.shown().size(), 2);
+}
+
+// The boxes of a run wait for its end, errors too: one box for each kind, a text given twice
+// said once, and the run's last word after them.
+TEST(LongRun, ItsBoxesComeJoinedAtTheEndBeforeItsLastWord) {
+    ui::testApplication();
+    ui::ScriptedUserDialogs dialogs;
+    dialogs.expectMessage(MessageKind::Error, "Error with Order#: 7.\r\nError writing to JOB.DBF")
+        .expectMessage(MessageKind::Warning, "Order# 3 left out.")
+        .expectMessage(MessageKind::Information, "Done: 9 orders printed.");
+    {
+        ui::LongRun run;
+        EXPECT_TRUE(ui::LongRun::running());
+        ui::error("Error with Order#: 7.");
+        ui::warnAtEnd("Order# 3 left out.");
+        ui::error("Error writing to JOB.DBF");
+        ui::error("Error writing to JOB.DBF");
+        run.endWith(MessageKind::Information, "Done: 9 orders printed.");
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+    }
+    EXPECT_FALSE(ui::LongRun::running());
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+// The main window's close box during a run: No leaves it running; Yes is its Cancel, and the
+// window closes only once the run has ended and said how. A window of the run's own takes its
+// close box as Cancel and stays.
+TEST(LongRun, TheCloseBoxStopsTheRunAndTheWindowClosesAfterItsEnd) {
+    ui::testApplication();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* cancel = new QPushButton("Cancel", &window);
+    layout->addWidget(cancel);
+    QWidget progress(&window, Qt::Dialog);
+    auto* stop = new QPushButton("Cancel", &progress);
+    window.show();
+    progress.show();
+    int cancels = 0;
+    QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancels; });
+    QObject::connect(stop, &QPushButton::clicked, [&] { ++cancels; });
+
+    ui::ScriptedUserDialogs dialogs;
+    {
+        ui::LongRun run(stop);
+        progress.close();
+        EXPECT_EQ(cancels, 1);
+        EXPECT_TRUE(progress.isVisible());
+        run.endWith(MessageKind::Information, "Stopped after 1 of 2 orders.");
+        dialogs.expectMessage(MessageKind::Information, "Stopped after 1 of 2 orders.");
+    }
+    progress.close();  // after the run, the close box closes
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_EQ(cancels, 1);
+
+    const QString question = "A run is under way. Stop it? The program closes once it has stopped.";
+    {
+        ui::LongRun run(cancel);
+        dialogs.expectQuestion(question, false);
+        ui::LongRun::closeWhenStopped(&window);
+        EXPECT_EQ(cancels, 1);
+        dialogs.expectQuestion(question, true);
+        ui::LongRun::closeWhenStopped(&window);
+        EXPECT_EQ(cancels, 2);
+        ui::LongRun::closeWhenStopped(&window);  // asked once
+        run.endWith(MessageKind::Information, "Stopped after 3 of 9 orders.");
+        dialogs.expectMessage(MessageKind::Information, "Stopped after 3 of 9 orders.");
+    }
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_TRUE(window.isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+    ui::LongRun::closeWhenStopped(&window);  // no run: nothing asked
 }
 
 }  // namespace
