@@ -94,7 +94,8 @@ const char* const kTexts[] = {
     "%s is in use by another program",
     "%s is a link, a folder or a device where a file belongs; nothing was read or written "
     "through it",
-    "%s is not a journal of the table; it was left as it is",
+    "The journal of table %s holds no journal record and is not a journal at all; its start was "
+    "set aside as %s and it was removed",
     "The journal of table %s holds a record larger than the table's files could need; its start "
     "was set aside as %s and no file was changed",
 };

@@ -60,6 +60,24 @@ XbDataFolder::XbDataFolder(const std::string& path) : path_(path.empty() ? "." :
             {path_});
 }
 
+XbDataFolder::XbDataFolder(const XbDataFolder& parent, const std::string& name)
+    : path_(parent.PathOf(name)) {
+    parent.refuseUnlessBare(name);
+    fd_ = whileInterrupted([&] {
+        return ::openat(parent.fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    });
+    if (fd_ == -1) {
+        if (errno == ELOOP || errno == ENOTDIR) throw EXbError(XbMsg::NotARegularFile, {path_});
+        throw EXbError(errno == ENOENT ? XbMsg::FileNotFound : XbMsg::AccessDenied, {path_});
+    }
+}
+
+bool XbDataFolder::SameAs(const XbDataFolder& other) const {
+    struct stat a, b;
+    return ::fstat(fd_, &a) == 0 && ::fstat(other.fd_, &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 XbDataFolder::~XbDataFolder() {
     if (fd_ != -1) ::close(fd_);
 }

@@ -16,6 +16,8 @@ class XbDataFolder {
   public:
     // Opens the folder; raises "File %s could not be found" when it cannot.
     explicit XbDataFolder(const std::string& path);
+    // Opens the folder `name` right inside `parent`, not through a link.
+    XbDataFolder(const XbDataFolder& parent, const std::string& name);
     ~XbDataFolder();
     XbDataFolder(const XbDataFolder&) = delete;
     XbDataFolder& operator=(const XbDataFolder&) = delete;
@@ -30,6 +32,8 @@ class XbDataFolder {
     static bool IsBareName(const std::string& name);
 
     const std::string& Path() const { return path_; }
+    // Whether both are the same folder, however each was named.
+    bool SameAs(const XbDataFolder& other) const;
     int Handle() const { return fd_; }
     // The full path of `name`, for messages and for callers that keep paths.
     std::string PathOf(const std::string& name) const;
