@@ -125,7 +125,7 @@ TEST(PlantedFiles, CraftedRecordsChangeNoFileAndEachIsKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         writeFile(dir + "/fox5.jnl", c.record);
-        const auto before = entries(dir);
+        auto before = entries(dir);
         const std::vector<std::string> notices = openAndAppend(dbf);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_NE(notices[0].find("fox5.dbf"), std::string::npos) << notices[0];

@@ -1,8 +1,8 @@
 // A plain append (no memo text, no index page: no journal record of its own) that waits for the
 // header lock while a journaled append holds it, and that append killed at each of its writes:
 // the plain append settles what the dead one left before it writes, so the row it returned is
-// there once after every later settle, the dead row never comes back half, and xbtool check is
-// clean.
+// there once after every later settle, the dead row never comes back half, the dead change is
+// taken back (not found written over), and xbtool check is clean.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +12,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/killed_child.h"
 #include "support/stress.h"
@@ -19,6 +20,8 @@
 #include "support/xbase_dump.h"
 #include "xb_dbsy.h"
 #include "xb_fault.h"
+#include "xb_journal.h"
+#include "xb_scope.h"
 
 namespace {
 
@@ -37,6 +40,10 @@ bool receive(int fd) {
 }
 
 TEST(StressWaitingAppend, AnAppendWaitingForTheHeaderLockKeepsItsRowWhenTheHolderDies) {
+    // The dead append's record is taken back, never found overwritten and set aside.
+    std::vector<std::string> notices;
+    xbSetJournalNotice([&](const std::string& text) { notices.push_back(text); });
+    XbOnExit quiet([] { xbSetJournalNotice(nullptr); });
     bool finished = false;
     for (int64_t at = 1; !finished && at < 60; ++at) {
         SCOPED_TRACE("killed at write " + std::to_string(at));
@@ -107,6 +114,8 @@ TEST(StressWaitingAppend, AnAppendWaitingForTheHeaderLockKeepsItsRowWhenTheHolde
             }
         }
         EXPECT_EQ(returnedRows, 1);
+        EXPECT_TRUE(notices.empty()) << notices.front();
+        notices.clear();
         EXPECT_LE(deadRows, 1);
         if (finished) EXPECT_EQ(deadRows, 1);
         std::string out;
