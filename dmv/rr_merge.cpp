@@ -502,6 +502,12 @@ void RrMerge::PostKsr() {
     bool stamped = false;
     try {
         const dmvmerge::KsrLock lock(tables_.dm.tbKSRs, found);
+        // Looked for again under the lock: another workstation merging the same response
+        // stored it between the first look and the lock.
+        if (tables_.ksrHolds(control, text)) {
+            ++already_;
+            return;
+        }
         if (orderNo_ > 0 && orderFound_) {
             // This stamp without its record was left by a merge killed before the record:
             // the answer is not counted twice.

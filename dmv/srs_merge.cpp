@@ -257,6 +257,12 @@ bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordin
     bool orderSaved = false;
     try {
         const dmvmerge::KsrLock lock(tables_.dm.tbKSRs, replaced);
+        // Looked for again under the lock: another workstation merging the same file stored it
+        // between the first look and the lock.
+        if (tables_.ksrHolds(key, data)) {
+            ++already_;
+            return false;
+        }
         if (!UpdateOrder(*orderNo, key, *answerDate, replaced == 0)) {
             heldBack_ = true;
             return false;
