@@ -77,7 +77,8 @@ bool recordCode(const std::string& line) {
 
 // Where a line holds a second record, joined to it by a lost line end: its own control number
 // and a record code again, or a control number of digits and the header code of the next
-// answer; npos when none.
+// answer with its answer date; npos when none. The date tells a header from six digits that
+// run into a text beginning "IR" (a date sold before a name "IRENE").
 size_t joinedRecordAt(const std::string& line) {
     static const std::string_view kCodes[] = {kHeader,  kVehicle,    kRegOwner,     kWeight,
                                               kEngine,  kLegalOwner, kLegalAddress, kStatus,
@@ -91,7 +92,11 @@ size_t joinedRecordAt(const std::string& line) {
     for (size_t at = 8; at + 8 <= all.size(); ++at) {
         const std::string_view control = all.substr(at, 6), code = all.substr(at + 6, 2);
         if (std::find(std::begin(kCodes), std::end(kCodes), code) == std::end(kCodes)) continue;
-        if (control == own || (code == kHeader && digits(control) && digits(own))) return at;
+        if (control == own) return at;
+        const size_t asOf = at + static_cast<size_t>(ir::AsOf.first - 1);
+        if (code == kHeader && digits(control) && digits(own) && asOf + 6 <= all.size() &&
+            digits(all.substr(asOf, 6)))
+            return at;
     }
     return std::string::npos;
 }
