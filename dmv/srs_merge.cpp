@@ -158,9 +158,12 @@ int SrsMerge::Run() {
         }
         say(progress_.reading, "Reading + " + a.key);
         ++ordinal;
-        if (a.fault.empty())
+        // A file written to since it was read may go on with its last answer: that answer
+        // waits for the next merge, which stores it whole.
+        const bool mayGoOn = &a == &answers.back() && !file->unchanged(options_.MergeDate);
+        if (!mayGoOn && a.fault.empty())
             mergeAnswer(a.text, a.key, ordinal);
-        else
+        else if (!mayGoOn)
             fail(dmvmerge::refusalText(a.key, a.order, shown_, a.fault));
         ++outcome.reached;
         progress_.stepped();

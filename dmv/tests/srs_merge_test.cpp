@@ -808,6 +808,33 @@ TEST(SrsMergeRuns, AFileAppendedToWhileItMergesStays) {
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
+// The download still writes the file's last answer while it merges: that answer waits for the
+// next merge, which stores it whole, once.
+TEST(SrsMergeRuns, AnAnswerStillBeingWrittenWaitsForTheNextMerge) {
+    DataFolderFixture ws;
+    ui::SilentUserDialogs user;
+    std::unique_ptr<TMyDataModule> dm = ws.openModule();
+    insertOrders({{1001, "SL", "CA"}, {1002, "SL", "CA"}});
+    const std::string file = ws.dataFolder() + "ANS0613.ABC";
+    const std::string whole = oneAnswerFile(2, 1001), rest = whole.substr(whole.rfind("000002A2"));
+    writeBytes(file, whole.substr(0, whole.size() - rest.size()));
+    MergeProgress p;
+    p.reading = [&](const std::string& text) {
+        if (text == "Reading + 13000002")
+            std::ofstream(file, std::ios::binary | std::ios::app) << rest;
+    };
+    SrsMergeOptions o;
+    o.MergeDate = file;
+    o.Clock = [] { return kNow; };
+    EXPECT_EQ(SrsMerge(*dm, o, p).Run(), 1);
+    EXPECT_EQ(readBytes(file), whole);
+    EXPECT_EQ(SrsMerge(*dm, o).Run(), 1);
+    std::vector<std::string> data;
+    EXPECT_EQ(ksrRows(*dm, &data), (std::vector<std::string>{"1001|13000001|1|20261215|F",
+                                                             "1001|13000002|2|20261215|F"}));
+    EXPECT_NE(data.back().find("000002A2"), std::string::npos);
+}
+
 }  // namespace
 
 namespace {
