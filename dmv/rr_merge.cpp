@@ -89,7 +89,11 @@ int RrMerge::Run() {
     }
     ClearVars(true);
     progress_.ended();
-    if (!outcome.stopped) outcome.movedTo = moveResponse(*file);
+    if (!outcome.stopped) {
+        // Taken by another workstation's merge of it: it neither stays nor needs a move.
+        outcome.gone = !dmvmerge::stampOf(options_.ResponseFile);
+        if (!outcome.gone) outcome.movedTo = moveResponse(*file);
+    }
     outcome.stored = stored_;
     outcome.already = already_;
     dmvmerge::showEnd(errors_, outcome);

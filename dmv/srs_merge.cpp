@@ -170,7 +170,11 @@ int SrsMerge::Run() {
     }
     progress_.ended();
     // A file stopped part-way stays for the rest.
-    if (!outcome.stopped) outcome.movedTo = moveMergedFile(*file);
+    if (!outcome.stopped) {
+        // Taken by another workstation's merge of it: it neither stays nor needs a move.
+        outcome.gone = !dmvmerge::stampOf(options_.MergeDate);
+        if (!outcome.gone) outcome.movedTo = moveMergedFile(*file);
+    }
     outcome.stored = stored_;
     outcome.already = already_;
     dmvmerge::showEnd(errors_, outcome);

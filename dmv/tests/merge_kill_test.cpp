@@ -11,6 +11,7 @@
 #include "data/record_fields.h"
 #include "dmv/rr_merge.h"
 #include "dmv/srs_merge.h"
+#include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "platform/ui/silent_user_dialogs.h"
 #include "support/data_folder_fixture.h"
 #include "support/dmv_test_records.h"
@@ -232,6 +233,38 @@ TEST(MergeKill, TwoWorkstationsMergingOneAnswerAtOnceStoreItOnce) {
                       [&](const std::string& r) { return r.starts_with("2001|" + control + "|"); }),
                   1);
         EXPECT_EQ(rows.size(), 2u);
+    }
+}
+
+// Another workstation's merge takes the file away while this one merges it: the closing message
+// says so, rather than that the file stays for another merge.
+TEST(MergeKill, AFileTakenAwayWhileItMergesIsSaidToBeGone) {
+    struct Case {
+        Vendor vendor;
+        std::function<std::string(const DataFolderFixture&)> file;
+    };
+    const Case cases[] = {
+        {{"RR", runRr},
+         [](const DataFolderFixture& ws) { return ws.tempFolder() + "rr/RESPONSE.MVR"; }},
+        {{"SRS", runSrs},
+         [](const DataFolderFixture& ws) { return ws.dataFolder() + "ANS0613.ABC"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vendor.what);
+        DataFolderFixture ws;
+        ui::ScriptedUserDialogs user;
+        auto dm = ws.openModule();
+        insertOrders({{2001, "LL", "CA"}, {2002, "SB", "CA"}});
+        const std::string file = c.file(ws);
+        user.expectMessage(
+            ui::MessageKind::Information,
+            QString::fromStdString("Merge Not Complete: \r\r2 Records Merged.\r\rFile " + file +
+                                   " was moved away while it was merged."));
+        MergeProgress p;
+        p.end = [&] { std::filesystem::rename(file, ws.tempFolder() + "taken"); };
+        c.vendor.merge(*dm, ws, p);
+        EXPECT_EQ(user.pending(), 0);
+        EXPECT_EQ(ksrRows(*dm).size(), 2u);
     }
 }
 
