@@ -50,6 +50,7 @@ std::string closingText(const MergeOutcome& o) {
     if (o.stopped)
         text += "\r\rStopped after answer " + std::to_string(o.reached) + " of " +
                 std::to_string(o.answers) + ".";
+    if (o.gone) return text + "\r\rFile " + o.shown + " was moved away while it was merged.";
     return text + "\r\rFile " + o.shown + " stays where it is; merging it again stores the rest.";
 }
 

@@ -36,6 +36,7 @@ struct MergeOutcome {
     int already = 0;       // answers passed over: their record was stored by an earlier merge
     bool stopped = false;  // by Cancel
     std::string movedTo;   // where the file went (Windows form); empty when it stays
+    bool gone = false;     // moved away by another program (another workstation's merge)
 };
 
 // What a refusal says of the answer it concerns, so that the office can find it again.

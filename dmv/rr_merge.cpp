@@ -89,7 +89,11 @@ int RrMerge::Run() {
     }
     ClearVars(true);
     progress_.ended();
-    if (!outcome.stopped) outcome.movedTo = moveResponse(*file);
+    if (!outcome.stopped) {
+        // Taken by another workstation's merge of it: it neither stays nor needs a move.
+        outcome.gone = !dmvmerge::stampOf(options_.ResponseFile);
+        if (!outcome.gone) outcome.movedTo = moveResponse(*file);
+    }
     outcome.stored = stored_;
     outcome.already = already_;
     dmvmerge::showEnd(errors_, outcome);
@@ -502,6 +506,12 @@ void RrMerge::PostKsr() {
     bool stamped = false;
     try {
         const dmvmerge::KsrLock lock(tables_.dm.tbKSRs, found);
+        // Looked for again under the lock: another workstation merging the same response
+        // stored it between the first look and the lock.
+        if (tables_.ksrHolds(control, text)) {
+            ++already_;
+            return;
+        }
         if (orderNo_ > 0 && orderFound_) {
             // This stamp without its record was left by a merge killed before the record:
             // the answer is not counted twice.

@@ -77,7 +77,8 @@ bool recordCode(const std::string& line) {
 
 // Where a line holds a second record, joined to it by a lost line end: its own control number
 // and a record code again, or a control number of digits and the header code of the next
-// answer; npos when none.
+// answer with its answer date; npos when none. The date tells a header from six digits that
+// run into a text beginning "IR" (a date sold before a name "IRENE").
 size_t joinedRecordAt(const std::string& line) {
     static const std::string_view kCodes[] = {kHeader,  kVehicle,    kRegOwner,     kWeight,
                                               kEngine,  kLegalOwner, kLegalAddress, kStatus,
@@ -91,7 +92,11 @@ size_t joinedRecordAt(const std::string& line) {
     for (size_t at = 8; at + 8 <= all.size(); ++at) {
         const std::string_view control = all.substr(at, 6), code = all.substr(at + 6, 2);
         if (std::find(std::begin(kCodes), std::end(kCodes), code) == std::end(kCodes)) continue;
-        if (control == own || (code == kHeader && digits(control) && digits(own))) return at;
+        if (control == own) return at;
+        const size_t asOf = at + static_cast<size_t>(ir::AsOf.first - 1);
+        if (code == kHeader && digits(control) && digits(own) && asOf + 6 <= all.size() &&
+            digits(all.substr(asOf, 6)))
+            return at;
     }
     return std::string::npos;
 }
@@ -153,16 +158,23 @@ int SrsMerge::Run() {
         }
         say(progress_.reading, "Reading + " + a.key);
         ++ordinal;
-        if (a.fault.empty())
+        // A file written to since it was read may go on with its last answer: that answer
+        // waits for the next merge, which stores it whole.
+        const bool mayGoOn = &a == &answers.back() && !file->unchanged(options_.MergeDate);
+        if (!mayGoOn && a.fault.empty())
             mergeAnswer(a.text, a.key, ordinal);
-        else
+        else if (!mayGoOn)
             fail(dmvmerge::refusalText(a.key, a.order, shown_, a.fault));
         ++outcome.reached;
         progress_.stepped();
     }
     progress_.ended();
     // A file stopped part-way stays for the rest.
-    if (!outcome.stopped) outcome.movedTo = moveMergedFile(*file);
+    if (!outcome.stopped) {
+        // Taken by another workstation's merge of it: it neither stays nor needs a move.
+        outcome.gone = !dmvmerge::stampOf(options_.MergeDate);
+        if (!outcome.gone) outcome.movedTo = moveMergedFile(*file);
+    }
     outcome.stored = stored_;
     outcome.already = already_;
     dmvmerge::showEnd(errors_, outcome);
@@ -257,6 +269,12 @@ bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordin
     bool orderSaved = false;
     try {
         const dmvmerge::KsrLock lock(tables_.dm.tbKSRs, replaced);
+        // Looked for again under the lock: another workstation merging the same file stored it
+        // between the first look and the lock.
+        if (tables_.ksrHolds(key, data)) {
+            ++already_;
+            return false;
+        }
         if (!UpdateOrder(*orderNo, key, *answerDate, replaced == 0)) {
             heldBack_ = true;
             return false;

@@ -379,6 +379,7 @@ struct AwkwardSrsCase {
     std::string errors;       // the one error message, empty when none
     // What order 1002 stores of its answer: the owner's name and the VIN.
     std::string name1002 = "OWNER 1002", vin1002 = "VIN0000000000002X";
+    std::string more1002 = {};  // a further party row of order 1002
 };
 
 TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
@@ -441,6 +442,18 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
          {1001, 1003},
          "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 6 holds a "
          "second record (a line end is missing)."},
+        {"a short record joined to the next answer's header by a lost line end",
+         [] {
+             auto l = threeAnswers();
+             l.insert(l.begin() + 6, recordLine("000002", "B1", {{33, "12 ELM ST"}}));
+             l[6] = xbTrimRight(l[6]) + xbTrimRight(l[7]);  // "...12 ELM ST000003IR..."
+             l.erase(l.begin() + 7);
+             return joinedLines(l, "\r\n");
+         },
+         {1001},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 7 holds a "
+         "second record (a line end is missing).\nError Adding KSR Record with: 13000003 in "
+         "ANS0613.ABC: its header is missing."},
         {"a header line twice: the lines of one key are one answer",
          [] {
              auto l = threeAnswers();
@@ -449,6 +462,23 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
          },
          {1001, 1002, 1003},
          ""},
+        {"a release to a person whose name begins with a header's code",
+         [] {
+             auto l = threeAnswers();
+             // Its date sold, six digits, and "IRENE" stand where a joined header would.
+             l.insert(l.begin() + 6, recordLine("000002", "J1",
+                                                {{17, "261201"},
+                                                 {23, "261130"},
+                                                 {29, "IRENE ADAMS"},
+                                                 {59, "1 OAK ST"},
+                                                 {89, "FRESNO"}}));
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1002, 1003},
+         "",
+         "OWNER 1002",
+         "VIN0000000000002X",
+         "1002|13000002|I|IRENE ADAMS|1 OAK ST||FRESNO||"},
         {"lines ended by CR alone",
          [] { return joinedLines(threeAnswers(), "\r"); },
          {1001, 1002, 1003},
@@ -511,6 +541,7 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
             const std::string name = n == 1002 ? c.name1002 : "OWNER " + std::to_string(n);
             parties.push_back(std::to_string(n) + "|1300000" + i + "|R|" + name +
                               "|||FRESNO|CA|9370" + i);
+            if (n == 1002 && !c.more1002.empty()) parties.push_back(c.more1002);
         }
         EXPECT_EQ(partyRows(*dm), parties);
         // Read to its end: it moves whatever it held.
@@ -775,6 +806,33 @@ TEST(SrsMergeRuns, AFileAppendedToWhileItMergesStays) {
     EXPECT_EQ(ksrRows(*dm), std::vector<std::string>{"1001|13000001|1|20261215|F"});
     EXPECT_EQ(orderRow(*dm, 1002).substr(0, 4), "SL||");
     EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// The download still writes the file's last answer while it merges: that answer waits for the
+// next merge, which stores it whole, once.
+TEST(SrsMergeRuns, AnAnswerStillBeingWrittenWaitsForTheNextMerge) {
+    DataFolderFixture ws;
+    ui::SilentUserDialogs user;
+    std::unique_ptr<TMyDataModule> dm = ws.openModule();
+    insertOrders({{1001, "SL", "CA"}, {1002, "SL", "CA"}});
+    const std::string file = ws.dataFolder() + "ANS0613.ABC";
+    const std::string whole = oneAnswerFile(2, 1001), rest = whole.substr(whole.rfind("000002A2"));
+    writeBytes(file, whole.substr(0, whole.size() - rest.size()));
+    MergeProgress p;
+    p.reading = [&](const std::string& text) {
+        if (text == "Reading + 13000002")
+            std::ofstream(file, std::ios::binary | std::ios::app) << rest;
+    };
+    SrsMergeOptions o;
+    o.MergeDate = file;
+    o.Clock = [] { return kNow; };
+    EXPECT_EQ(SrsMerge(*dm, o, p).Run(), 1);
+    EXPECT_EQ(readBytes(file), whole);
+    EXPECT_EQ(SrsMerge(*dm, o).Run(), 1);
+    std::vector<std::string> data;
+    EXPECT_EQ(ksrRows(*dm, &data), (std::vector<std::string>{"1001|13000001|1|20261215|F",
+                                                             "1001|13000002|2|20261215|F"}));
+    EXPECT_NE(data.back().find("000002A2"), std::string::npos);
 }
 
 }  // namespace
