@@ -183,6 +183,14 @@ TEST_F(InvoicingTab, APaymentIsNeverShownAsAnInvoice) {
     tab->cxGrid1->setCurrentIndex(tab->tmpItemDetails->index(0, 2));
     call("btnIvSaveClick");
     call("btnIvDeleteClick");
+    // "+" and Edit Customer say that no invoice is shown, and open nothing.
+    for (const char* button : {"btnIvAddClick", "btnInvEditCustomerClick"}) {
+        f.dialogs.expectMessage(
+            MessageKind::Information,
+            "No invoice is shown. Find an invoice, or open one on the Accounting tab, first.");
+        call(button);
+    }
+    EXPECT_EQ(tab->tmpItemDetails->rowCount(), 0);
     EXPECT_EQ(storedAmount(3), "-50.00");
     EXPECT_EQ(xbTrimBoth(storedColumn(f.ws.dataFolder(), "detail.DBF", 4, "LIEN_FEE")), "30.00");
     TXbDataSet& detail = f.frm->DataModule->tbDetail;

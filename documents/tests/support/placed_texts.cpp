@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/table_dictionary.h"
 #include "platform/print/print_font.h"
 #include "xb_dataset.h"
 
@@ -126,5 +127,17 @@ void widen(TXbDataSet& ds, const std::set<std::string>& keep) {
         if (f.DataType() == ftString && !keep.count(f.FieldName()))
             f.SetAsString(widest(static_cast<size_t>(f.Size())));
     }
+    ds.Post();
+}
+
+void widenAmounts(TXbDataSet& ds, const std::set<std::string>& keep) {
+    const datadict::TableDef* table = datadict::findTable(ds.TableName());
+    if (!table) return;
+    ds.Edit();
+    for (const datadict::ColumnDef& column : table->columns)
+        if (column.kind == datadict::ColumnKind::Money && !keep.count(column.name))
+            ds.FieldByName(column.name)
+                .SetAsString(std::string(column.width - column.decimals - 1, '9') + "." +
+                             std::string(column.decimals, '9'));
     ds.Post();
 }
