@@ -199,6 +199,16 @@ TEST_F(InvoicingTab, APaymentIsNeverShownAsAnInvoice) {
     EXPECT_FALSE(detail.IsRecordDeleted());
 }
 
+// An invoice without a customer code says so, instead of naming an empty code.
+TEST_F(InvoicingTab, EditCustomerOfAnInvoiceWithoutACodeSaysSo) {
+    invoice(3003, "", "10.00", "");
+    start();
+    f.frm->FillInvoiceDetail("3003", "");
+    ASSERT_EQ(f.frm->ShownInvoice->InvNo, 3003);
+    f.dialogs.expectMessage(MessageKind::Error, "Invoice 3003 has no customer code.");
+    call("btnInvEditCustomerClick");
+}
+
 // Picked before any invoice was found, the tab shows the first invoice, or says there is none.
 TEST(InvoicingTabPicked, ShowsTheFirstInvoiceOrSaysThereIsNone) {
     for (const bool anyInvoice : {true, false}) {

@@ -24,5 +24,6 @@ std::string widest(size_t width);
 void widen(TXbDataSet& ds, const std::set<std::string>& keep);
 
 // Every money column of the dataset's current row (its table in the data dictionary) at the
-// widest value the column holds, all nines, but the columns in `keep`.
+// widest value the column holds, all nines, and every empty date column set (a date prints
+// nothing while unset), but the columns in `keep`.
 void widenAmounts(TXbDataSet& ds, const std::set<std::string>& keep = {});
