@@ -25,6 +25,8 @@ constexpr double kLastRowY = 10.2;
 constexpr double kRowStep = 0.12;
 constexpr double kAmountX = 7.0;
 constexpr double kAmountRule = 6.75;  // the column box's rule before the amounts
+constexpr double kTermsX = 4.25, kTermsValueX = 4.75;
+constexpr double kPageNumberX = 8.0;
 constexpr double kMessageX = 1.5;
 constexpr double kMessageY = 10.05;
 // The lowest line a message takes: the sheet's margin less a 10 pt descent.
@@ -75,11 +77,12 @@ class StatementRun {
         const TCompany& co = c_.company;
         bold();
         pen_.text(0.25, 0.25, "Statement Date:");
-        // The page number follows closer than the caption is wide.
-        c_.frame.PrintTextAt(0, "Page:", 7.6, 0.25, fittedFont("Page:", pen_.font, 8.0 - 7.6));
+        caption(7.6, 0.25, "Page:", kPageNumberX);
         pen_.text(0.5, 1.0, "Remit To:");
         // The stored texts end where the next text of their line begins.
-        row(1.0, {{1.25, co.CName}, {4.25, "Terms:"}, {4.75, termsText(customer_.blockStr)}});
+        row(1.0, {{1.25, co.CName}}, kTermsX);
+        caption(kTermsX, 1.0, "Terms:", kTermsValueX);
+        row(1.0, {{kTermsValueX, termsText(customer_.blockStr)}});
         row(1.15, {{1.25, co.Address}});
         row(1.3, {{1.25, xbTrimBoth(co.City) + ", " + xbTrimBoth(co.Zip)}});
         pen_.text(0.5, 2.4, "Customer:");
@@ -96,7 +99,7 @@ class StatementRun {
             {{"Inv#", 0.45}, {"Date", 1.2}, {"Customer Reference", 2.05}, {"Amount", 7.2}}, 3.62);
         plain();
         pen_.text(1.5, 0.25, todayText());
-        pen_.text(8.0, 0.25, std::to_string(page_));
+        pen_.text(kPageNumberX, 0.25, std::to_string(page_));
         y_ = kFirstRowY;
     }
 
@@ -157,6 +160,11 @@ class StatementRun {
         c_.frame.Printer().NewPage();
         ++page_;
         header();
+    }
+
+    // A fixed caption, set smaller where its value follows closer than it is wide.
+    void caption(double x, double y, const std::string& s, double next) {
+        c_.frame.PrintTextAt(0, s, x, y, fittedFont(s, pen_.font, next - x));
     }
 
     // Texts of the line y in the current font, each cut where the next one begins, the last

@@ -264,6 +264,8 @@ TEST(Statements, TheWidestValuesKeepToTheirRoom) {
         EXPECT_FALSE(printed.empty());
         EXPECT_LT(printed.size(), trimmedText(kit.company.CName).size());
         EXPECT_EQ(kit.company.CName.rfind(printed, 0), 0u);
+        EXPECT_TRUE(hasTextAt(pages[0], "Terms:", 4.25, 1.0));
+        EXPECT_TRUE(hasTextAt(pages[0], "Page:", 7.6, 0.25));
         // The whole message, every line above the sheet's margin.
         std::string lines, whole;
         for (const auto& page : pages)
