@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "billing/billing_context.h"
@@ -59,10 +60,12 @@ std::vector<WorkRow> workList(TMyDataModule& dm, TOrder& order) {
     return rows;
 }
 
-// The orders whose line could not be written, by reason: a full disk fails every order alike
-// and is said once, with the reason, at the end of the run.
+// Orders that met one trouble, by reason: a full disk fails every order alike and is said
+// once, with the reason, at the end of the run.
 class FailedOrders {
   public:
+    // `what` says what happened to the orders named after it.
+    explicit FailedOrders(std::string what) : what_(std::move(what)) {}
     void add(const std::string& reason, int order) {
         auto at = std::find_if(failures_.begin(), failures_.end(),
                                [&](const auto& f) { return f.first == reason; });
@@ -74,7 +77,7 @@ class FailedOrders {
     void show() const {
         constexpr size_t kMostNamed = 20;
         for (const auto& [reason, orders] : failures_) {
-            std::string text = "Unable to Post Detail for Order: ";
+            std::string text = what_;
             for (size_t i = 0; i < orders.size() && i < kMostNamed; ++i)
                 text += (i ? ", " : "") + std::to_string(orders[i]);
             if (orders.size() > kMostNamed)
@@ -84,6 +87,7 @@ class FailedOrders {
     }
 
   private:
+    std::string what_;
     std::vector<std::pair<std::string, std::vector<int>>> failures_;
 };
 
@@ -104,6 +108,7 @@ class BatchLiensRun {
             billOrder(row);
         }
         failed_.show();
+        uncounted_.show();
         return considered;
     }
 
@@ -147,9 +152,15 @@ class BatchLiensRun {
             line.Control = ControlKey(date_, row.LienNo);
             PriceLine(terms, prices_, line);
             line.InsertNew();
-            customer.CountOneLien();
         } catch (const std::exception& e) {
             failed_.add(e.what(), row.LienNo);
+            return;
+        }
+        // The line stands and will be billed whatever becomes of the count.
+        try {
+            customer.CountOneLien();
+        } catch (const std::exception& e) {
+            uncounted_.add(e.what(), row.LienNo);
         }
     }
 
@@ -158,7 +169,10 @@ class BatchLiensRun {
     TDateTime date_;
     RunPrices prices_;
     TOrder order_;
-    FailedOrders failed_;
+    FailedOrders failed_{"Unable to Post Detail for Order: "};
+    FailedOrders uncounted_{
+        "The invoice line was written and will be billed, but the customer's lien count was "
+        "not raised, for Order: "};
 };
 
 }  // namespace

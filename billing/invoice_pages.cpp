@@ -68,6 +68,8 @@ std::string termsText(const std::string& blockStr) {
 
 std::string trimmed(const std::string& s) { return xbTrimBoth(s); }
 
+constexpr double kInvoiceCaptionX = 3.4;
+
 }  // namespace
 
 InvoiceCustomer InvoiceCustomer::ByCode(const std::string& code) {
@@ -124,7 +126,7 @@ void InvoicePages::InvoiceHeader(int page, int invNo, const InvoiceCustomer& cus
     printMessage(message, mid);
     if (!portrait_) text("TOTAL", 9.0, 7.65, 10, true);
     text("To:", 0.5, 2.1, mid, true);
-    text("Invoice:", 3.4, 2.45, mid, true);
+    text("Invoice:", kInvoiceCaptionX, 2.45, mid, true);
     text("Date:", 0.5, 2.82, mid, true);
     text("Customer ID:", 0.5, 3.1, mid, true);
     text("Rep:", pick(8.5, 7.2), 3.1, mid, true);
@@ -137,8 +139,9 @@ void InvoicePages::InvoiceHeader(int page, int invNo, const InvoiceCustomer& cus
     }
     row(2.05, {{1.0, customer.name}}, right(), big, false);
     row(2.19, {{1.0, customer.address}}, right(), big, false);
-    row(2.33, {{1.0, trimmed(customer.city) + " " + customer.zip}}, right(), big, false);
-    row(2.47, {{1.0, customer.phone1 + " " + customer.phone2}}, 3.4, big, false);
+    // "Invoice:" stands just below the city line and on the phone's: both end where it begins.
+    row(2.33, {{1.0, trimmed(customer.city) + " " + customer.zip}}, kInvoiceCaptionX, big, false);
+    row(2.47, {{1.0, customer.phone1 + " " + customer.phone2}}, kInvoiceCaptionX, big, false);
     text(InVal(lineDate), 1.15, 2.82, big, false);
     text(customer.code, 2.0, 3.1, big, false);
     text(customer.rep, pick(9.0, 7.7), 3.1, big, false);

@@ -56,10 +56,15 @@ void NotU300e(DocumentContext& c, int /*party*/, const std::string& /*date*/) {
             parties);
     pen.row(4.05, {{9.55, InVal(o.DateIn)}, {7.60, mailed}, {5.25, InVal(o.Sale)}}, parties);
     pen.text(4.40, 8.55, mailed);
-    pen.text(4.70, 9.55, money10(storageToMailing(c)));
-    pen.text(4.70, 8.75, money10(o.Rate));
-    pen.text(4.70, 7.55, money10(o.Towing));
-    pen.text(4.70, 5.25, money10(o.Other3));
+    // The amounts of one line, each set smaller where it would reach the next.
+    const Field amounts[] = {{9.55, money10(storageToMailing(c))},
+                             {8.75, money10(o.Rate)},
+                             {7.55, money10(o.Towing)},
+                             {5.25, money10(o.Other3)}};
+    for (size_t i = 0; i < std::size(amounts); ++i) {
+        const double next = i + 1 < std::size(amounts) ? amounts[i + 1].x : parties;
+        pen.figureWithin(4.70, amounts[i].x, amounts[i].text, amounts[i].x - next);
+    }
     pen.row(5.08, {{9.55, o.CustName}}, parties);
     pen.row(5.41, {{9.55, o.CustAddress2}}, parties);
     pen.row(5.73,

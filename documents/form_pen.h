@@ -57,6 +57,11 @@ class FormPen {
     // at `end`: upright, the line y with the fields' x left to right (end: the sheet's right
     // margin); turned, the line x with the fields' y up the page (end: its top margin).
     void row(double line, const std::vector<Field>& fields, double end = -1);
+    // A figure (an amount, a count) never loses a digit: set smaller until it fits `room`
+    // inches with a blank's width to spare.
+    void figureWithin(double x, double y, const std::string& s, double room) {
+        c_.frame.PrintTextAt(rotation_, s, x, y, fittedFont(s, c_.state.PrintFont, room));
+    }
     // The signature cut to `room` inches in the signature font.
     void signatureWithin(double x, double y, const std::string& s, double room) {
         signature(x, y, cutToWidth(s, c_.state.Label40, room));

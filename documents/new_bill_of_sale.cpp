@@ -16,16 +16,19 @@ bool NewBS(DocumentContext& c) {
     // No form image: the texts fall into the boxes of the stock in the printer.
     c.state.SetPrintFont(8, false);
     FormPen pen(c);
-    pen.text(7.0, 0.5, orderReference(o));
-    pen.text(0.7, 1.78, o.Vin);
-    pen.text(3.5, 1.78, std::to_string(o.Year));
-    pen.text(4.2, 1.78, o.Make);
-    pen.text(5.05, 1.78, o.Lic);
-    pen.text(6.1, 1.78, o.Engno);
-    pen.text(1.0, 2.26, o.CustName);
-    pen.text(1.0, 7.96, o.CustName);
-    if (!c.company.Supress) pen.text(6.1, 7.96, InVal(o.Sale));
-    pen.text(1.0, 9.0, addressLine(o.CustAddress, o.CustCity, trimmedText(o.CustZip)));
-    pen.text(6.8, 9.0, o.CustPhone1);
+    // Each text ends where the next of its line begins.
+    pen.row(0.5, {{7.0, orderReference(o)}});
+    pen.row(1.78, {{0.7, o.Vin},
+                   {3.5, std::to_string(o.Year)},
+                   {4.2, o.Make},
+                   {5.05, o.Lic},
+                   {6.1, o.Engno}});
+    pen.row(2.26, {{1.0, o.CustName}});
+    if (c.company.Supress)
+        pen.row(7.96, {{1.0, o.CustName}});
+    else
+        pen.row(7.96, {{1.0, o.CustName}, {6.1, InVal(o.Sale)}});
+    pen.row(9.0, {{1.0, addressLine(o.CustAddress, o.CustCity, trimmedText(o.CustZip))},
+                  {6.8, o.CustPhone1}});
     return true;
 }

@@ -41,9 +41,10 @@ void printVesselUnit(FormPen& pen, double x, const VesselPlaces& at, const TOrde
 
 void printCharges(DocumentContext& c, FormPen& pen, double x, const ChargePlaces& at) {
     const TOrder& o = c.order;
-    pen.text(x, at.storage, moneyTrimmed(storageToMailing(c)));
-    pen.text(x, at.rate, moneyTrimmed(o.Rate));
-    pen.text(x, at.towing, moneyTrimmed(o.Towing));
-    pen.text(x, at.labor, moneyTrimmed(o.Labor));
+    // Each up the line to the next one's place, set smaller where it would reach it.
+    pen.figureWithin(x, at.storage, moneyTrimmed(storageToMailing(c)), at.storage - at.rate);
+    pen.figureWithin(x, at.rate, moneyTrimmed(o.Rate), at.rate - at.towing);
+    pen.figureWithin(x, at.towing, moneyTrimmed(o.Towing), at.towing - at.labor);
+    pen.figureWithin(x, at.labor, moneyTrimmed(o.Labor), at.labor - at.lienFee);
     pen.text(x, at.lienFee, moneyTrimmed(o.Other3));
 }

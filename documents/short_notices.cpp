@@ -84,7 +84,8 @@ void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
     pen.text(2.55, agency == "PD" ? 5.15 : 4.60, "X");
     printCharges(c, pen, 3.05, {9.65, 8.70, 8.00, 7.15, 5.15});
     // The stored-vehicle charge goes on the charges line between labor and the lien fee.
-    if (o.Other2 > Currency()) pen.text(3.05, 6.45, moneyTrimmed(o.Other2) + " [VC 10652.5(b)]");
+    if (o.Other2 > Currency())
+        pen.figureWithin(3.05, 6.45, moneyTrimmed(o.Other2) + " [VC 10652.5(b)]", 6.45 - 5.15);
     const std::string lien = InVal(o.Lien);
     pen.row(3.55,
             {{9.65, lien.empty() ? date : lien}, {7.70, InVal(o.Sale)}, {5.20, o.CustSaleTime}});

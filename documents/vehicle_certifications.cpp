@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "data/company.h"
 #include "data/customer.h"
 #include "data/order.h"
@@ -91,10 +93,13 @@ bool CertVShort(DocumentContext& c) {
     pen.text(4.3, 6.68, money10(o.Towing));
     pen.text(4.3, 6.83, money10(storage));
     pen.text(4.3, 6.99, money10(o.Labor));
-    pen.text(4.3, 7.15, money10(o.Other3 + o.Other2));
+    const std::string fees = money10(o.Other3 + o.Other2);
+    pen.text(4.3, 7.15, fees);
     if (o.Other2 > Currency()) {
-        pen.text(4.85, 7.13, feeLine(o.Other3, "Lien Fee"));
-        pen.text(4.85, 7.25, feeLine(o.Other2, "Pursuant to VC 10652.5(b)"));
+        // The fee lines follow the sum on its line, after it where it reaches past their place.
+        const double feeX = std::max(4.85, 4.3 + pen.width(fees + " "));
+        pen.text(feeX, 7.13, feeLine(o.Other3, "Lien Fee"));
+        pen.text(feeX, 7.25, feeLine(o.Other2, "Pursuant to VC 10652.5(b)"));
     }
     pen.text(5.5, 7.48, money10(o.Towing + o.Labor + storage + o.Other3 + o.Other2));
     pen.text(1.51, 10.45, InVal(o.Sale));
@@ -151,8 +156,15 @@ bool CertVLong(DocumentContext& c) {
     pen.text(4.3, 6.8, money10(o.Labor));
     pen.text(4.3, 6.97, money10(o.Other3 + o.Other2));
     if (o.Other2 > Currency()) {
-        pen.text(7.35, 6.97, feeLine(o.Other2, "Pursuant to VC 10652.5(b)"));
-        pen.text(7.35, 6.87, feeLine(o.Other3, "Lien Fee"));
+        // Beside the sheet's edge: the lines go on below, a figure set smaller where it must.
+        constexpr double kFeeX = 7.35, kRoom = kPortraitRight - kFeeX;
+        double y = 6.97;
+        for (const std::string& line : wrapToWidth(feeLine(o.Other2, "Pursuant to VC 10652.5(b)"),
+                                                   c.state.PrintFont, kRoom)) {
+            pen.figureWithin(kFeeX, y, line, kRoom);
+            y += 0.10;
+        }
+        pen.figureWithin(kFeeX, 6.87, feeLine(o.Other3, "Lien Fee"), kRoom);
     }
     pen.text(5.5, 7.28, money10(o.Towing + o.Labor + storage + o.Other3 + o.Other2));
     pen.text(1.51, 10.35, InVal(o.Sale));

@@ -24,6 +24,9 @@ constexpr double kFirstRowY = 3.8;
 constexpr double kLastRowY = 10.2;
 constexpr double kRowStep = 0.12;
 constexpr double kAmountX = 7.0;
+constexpr double kAmountRule = 6.75;  // the column box's rule before the amounts
+constexpr double kTermsX = 4.25, kTermsValueX = 4.75;
+constexpr double kPageNumberX = 8.0;
 constexpr double kMessageX = 1.5;
 constexpr double kMessageY = 10.05;
 // The lowest line a message takes: the sheet's margin less a 10 pt descent.
@@ -52,9 +55,7 @@ class StatementRun {
                 }
                 startCustomer(row.cusCode);
             } else if (y_ > kLastRowY) {
-                c_.frame.Printer().NewPage();
-                ++page_;
-                header();
+                newPage();
             }
             printRow(row);
         }
@@ -76,36 +77,39 @@ class StatementRun {
         const TCompany& co = c_.company;
         bold();
         pen_.text(0.25, 0.25, "Statement Date:");
-        pen_.text(7.6, 0.25, "Page:");
+        caption(7.6, 0.25, "Page:", kPageNumberX);
         pen_.text(0.5, 1.0, "Remit To:");
-        pen_.text(1.25, 1.0, co.CName);
-        pen_.text(1.25, 1.15, co.Address);
-        pen_.text(1.25, 1.3, xbTrimBoth(co.City) + ", " + xbTrimBoth(co.Zip));
-        pen_.text(4.25, 1.0, "Terms:");
-        pen_.text(4.75, 1.0, termsText(customer_.blockStr));
+        // The stored texts end where the next text of their line begins.
+        row(1.0, {{1.25, co.CName}}, kTermsX);
+        caption(kTermsX, 1.0, "Terms:", kTermsValueX);
+        row(1.0, {{kTermsValueX, termsText(customer_.blockStr)}});
+        row(1.15, {{1.25, co.Address}});
+        row(1.3, {{1.25, xbTrimBoth(co.City) + ", " + xbTrimBoth(co.Zip)}});
         pen_.text(0.5, 2.4, "Customer:");
         if (customer_.found) {
-            pen_.text(1.25, 2.4, customer_.name);
-            pen_.text(1.25, 2.55, customer_.address);
-            pen_.text(1.25, 2.7, xbTrimBoth(customer_.city) + ", " + xbTrimBoth(customer_.zip));
+            row(2.4, {{1.25, customer_.name}});
+            row(2.55, {{1.25, customer_.address}});
+            row(2.7, {{1.25, xbTrimBoth(customer_.city) + ", " + xbTrimBoth(customer_.zip)}});
         } else {
-            pen_.text(1.25, 2.4, codeNotFound(code_));
+            row(2.4, {{1.25, codeNotFound(code_)}});
         }
         for (double y : {3.5, 3.65}) c_.frame.DrawLine(2, 0.25, y, 8.0, y);
-        for (double x : {0.25, 0.75, 1.75, 6.75, 8.0}) c_.frame.DrawLine(2, x, 3.5, x, 3.65);
+        for (double x : {0.25, 0.75, 1.75, kAmountRule, 8.0}) c_.frame.DrawLine(2, x, 3.5, x, 3.65);
         pen_.captions(
             {{"Inv#", 0.45}, {"Date", 1.2}, {"Customer Reference", 2.05}, {"Amount", 7.2}}, 3.62);
         plain();
         pen_.text(1.5, 0.25, todayText());
-        pen_.text(8.0, 0.25, std::to_string(page_));
+        pen_.text(kPageNumberX, 0.25, std::to_string(page_));
         y_ = kFirstRowY;
     }
 
     void printRow(const ledger::Row& row) {
         plain();
-        pen_.text(0.45, y_, std::to_string(row.invNo));
-        pen_.text(1.0, y_, InVal(row.iDate));
-        pen_.text(2.2, y_, row.cusRefer);
+        // A number is never cut: it is set smaller to its column.
+        const std::string number = std::to_string(row.invNo);
+        c_.frame.PrintTextAt(0, number, 0.45, y_, fittedFont(number, pen_.font, 1.0 - 0.45));
+        // The reference ends at the amount column's rule.
+        this->row(y_, {{1.0, InVal(row.iDate)}, {2.2, row.cusRefer}}, kAmountRule);
         amount(row.amount);
         total_ += row.amount;
         y_ += kRowStep;
@@ -121,8 +125,9 @@ class StatementRun {
         printMessage();
     }
 
-    // The message at its place near the foot, below the total when the rows reach down there,
-    // and on a page of its own when it no longer fits below it.
+    // The message at its place near the foot, below the total when the rows reach down there.
+    // One that no longer fits below the total goes whole to the foot of a page of its own; one
+    // longer than a foot holds goes on over further pages, each under the page header.
     void printMessage() {
         std::vector<std::string> lines;
         for (const std::string& line : message_) {
@@ -132,17 +137,40 @@ class StatementRun {
             lines.insert(lines.end(), wrapped.begin(), wrapped.end());
         }
         if (lines.empty()) return;
+        const auto fitsFrom = [&](double y, size_t count) {
+            return y + kRowStep * static_cast<double>(count - 1) <= kLastMessageY;
+        };
         double y = std::max(kMessageY, y_ + 2 * kRowStep);
-        if (y + kRowStep * static_cast<double>(lines.size() - 1) > kLastMessageY) {
-            c_.frame.Printer().NewPage();
-            ++page_;
-            header();
+        if (!fitsFrom(y, lines.size()) && fitsFrom(kMessageY, lines.size())) {
+            newPage();
             y = kMessageY;
         }
         for (const std::string& line : lines) {
+            if (!fitsFrom(y, 1)) {
+                newPage();
+                y = kFirstRowY;
+            }
             pen_.text(kMessageX, y, line);
             y += kRowStep;
         }
+    }
+
+    // The next page of the customer's statement, under its header.
+    void newPage() {
+        c_.frame.Printer().NewPage();
+        ++page_;
+        header();
+    }
+
+    // A fixed caption, set smaller where its value follows closer than it is wide.
+    void caption(double x, double y, const std::string& s, double next) {
+        c_.frame.PrintTextAt(0, s, x, y, fittedFont(s, pen_.font, next - x));
+    }
+
+    // Texts of the line y in the current font, each cut where the next one begins, the last
+    // at `right`.
+    void row(double y, const std::vector<Field>& fields, double right = kPortraitRight) {
+        ::printRow(c_.frame, pen_.font, y, fields, right);
     }
 
     void amount(Currency value) {

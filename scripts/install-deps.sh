@@ -12,7 +12,7 @@ packages=(
   # the tests (configuring the tree looks for it, so ./run.sh needs it too)
   libgtest-dev
   # the program at run time: scanning, Zmodem, the print fonts, the VIN service over HTTPS
-  libsane1 lrzsz fonts-liberation2 fonts-liberation ca-certificates
+  libsane1 lrzsz fonts-liberation2 fonts-liberation fonts-dancingscript ca-certificates
 )
 # The rest only the tests, the benchmarks and the checks use: --run leaves them out.
 if [ "${1:-}" != --run ]; then

@@ -157,11 +157,29 @@ void showFirstInvoice(MainWindowAccess& frm) {
     frm.tsInvoice->lblNoInvoices->show();
 }
 
+// Whether the tab shows an invoice (not a payment, not nothing); says so when it does not.
+bool invoiceShown(MainWindowAccess& frm) {
+    const TInvoice& shown = *frm.ShownInvoice;
+    if (shown.RecNo > 0 && !IsPaymentNumber(shown.InvNo)) return true;
+    ui::information(
+        "No invoice is shown. Find an invoice, or open one on the Accounting tab, first.");
+    return false;
+}
+
+// The message for an invoice whose customer cannot be loaded: the code no customer has, or that
+// the invoice has none.
+std::string customerNotFound(const TInvoice& shown) {
+    const std::string code = xbTrimBoth(shown.CusCode);
+    return code.empty() ? "Invoice " + std::to_string(shown.InvNo) + " has no customer code."
+                        : "Unable to Load Customer Record: " + code;
+}
+
 void editCustomer(MainWindowAccess& frm) {
+    if (!invoiceShown(frm)) return;
     const std::string code = frm.ShownInvoice->CusCode;
     TXbDataSet& customers = frm.dm().tbCustomers;
     if (code.empty() || !customers.Locate("CUSCODE", Variant(code), 0)) {
-        ui::error(ui::fromAnsi("Unable to Load Customer Record: " + code));
+        ui::error(ui::fromAnsi(customerNotFound(*frm.ShownInvoice)));
         return;
     }
     if (!frm.showPage(pgCustomers)) return;
@@ -169,6 +187,7 @@ void editCustomer(MainWindowAccess& frm) {
 }
 
 void addCustomLine(MainWindowAccess& frm) {
+    if (!invoiceShown(frm)) return;
     TMyDataModule& data = frm.dm();
     TfrmAddCustomInvoice dialog(frm.asWidget(), [&data](int orderNo) -> std::optional<TDateTime> {
         TXbDataSet& orders = data.tbOrders;
@@ -184,7 +203,7 @@ void addCustomLine(MainWindowAccess& frm) {
     }
     TInvoice& shown = *frm.ShownInvoice;
     if (!billing::AddCustomLine(data, shown, *line, dates::Now())) {
-        ui::error(ui::fromAnsi("Unable to Load Customer Record: " + shown.CusCode));
+        ui::error(ui::fromAnsi(customerNotFound(shown)));
         return;
     }
     showCustomer(frm, shown.CusCode);

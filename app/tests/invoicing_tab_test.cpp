@@ -183,12 +183,30 @@ TEST_F(InvoicingTab, APaymentIsNeverShownAsAnInvoice) {
     tab->cxGrid1->setCurrentIndex(tab->tmpItemDetails->index(0, 2));
     call("btnIvSaveClick");
     call("btnIvDeleteClick");
+    // "+" and Edit Customer say that no invoice is shown, and open nothing.
+    for (const char* button : {"btnIvAddClick", "btnInvEditCustomerClick"}) {
+        f.dialogs.expectMessage(
+            MessageKind::Information,
+            "No invoice is shown. Find an invoice, or open one on the Accounting tab, first.");
+        call(button);
+    }
+    EXPECT_EQ(tab->tmpItemDetails->rowCount(), 0);
     EXPECT_EQ(storedAmount(3), "-50.00");
     EXPECT_EQ(xbTrimBoth(storedColumn(f.ws.dataFolder(), "detail.DBF", 4, "LIEN_FEE")), "30.00");
     TXbDataSet& detail = f.frm->DataModule->tbDetail;
     detail.SetFiltered(false);
     detail.SetRecNo(4);
     EXPECT_FALSE(detail.IsRecordDeleted());
+}
+
+// An invoice without a customer code says so, instead of naming an empty code.
+TEST_F(InvoicingTab, EditCustomerOfAnInvoiceWithoutACodeSaysSo) {
+    invoice(3003, "", "10.00", "");
+    start();
+    f.frm->FillInvoiceDetail("3003", "");
+    ASSERT_EQ(f.frm->ShownInvoice->InvNo, 3003);
+    f.dialogs.expectMessage(MessageKind::Error, "Invoice 3003 has no customer code.");
+    call("btnInvEditCustomerClick");
 }
 
 // Picked before any invoice was found, the tab shows the first invoice, or says there is none.

@@ -12,6 +12,7 @@
 #include "data/record_fields.h"
 #include "platform/paths/windows_path.h"
 #include "support/billing_kit.h"
+#include "support/record_lock_holder.h"
 #include "xb_dataset.h"
 #include "xb_fault.h"
 
@@ -334,4 +335,25 @@ TEST(BatchLiensTest, AFullDiskIsSaidOnceWithItsReason) {
     kit.data->tbDetail.BeforePost = nullptr;
     xbfault::ClearPlan();
     for (int order : {4001, 4002, 4003}) EXPECT_TRUE(kit.linesOf(order).empty()) << order;
+}
+
+// A customer row that another workstation holds keeps its count, not the line: the line is
+// written and billed, and the box says the count was not raised and why.
+TEST(BatchLiensTest, ACountNotRaisedIsSaidAsSuchAndTheLineStands) {
+    BillingKit kit;
+    kit.mailDate = "05/05/2026";
+    kit.addOrder(4501, "SL", "VAR1", kit.mailDate);
+    RecordLockHolder other(kit.ws.dataFolder(), "CUSTOMER.DBF", "CUSTOMER.CDX", [](TXbDataSet& ds) {
+        return ds.Locate("CUSCODE", Variant(std::string("VAR1")), 0);
+    });
+    ASSERT_TRUE(other.holding());
+    kit.dialogs.expectMessage(MessageKind::Information,
+                              "The invoice line was written and will be billed, but the "
+                              "customer's lien count was not raised, for Order: 4501\r\n\r\n"
+                              "Record is locked by another user");
+    StartInvoices(kit.billing);
+    other.release();
+    ASSERT_EQ(kit.linesOf(4501).size(), 1u);
+    EXPECT_EQ(kit.invoiceRuns, 1);
+    EXPECT_EQ(kit.customerColumn("VAR1", "COUNT"), "5");
 }

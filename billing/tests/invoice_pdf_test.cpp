@@ -8,6 +8,7 @@
 #include "data/data_module.h"
 #include "data/invoices.h"
 #include "platform/print/pdf_backend.h"
+#include "platform/print/print_font.h"
 #include "support/billing_kit.h"
 #include "support/pdf_reading.h"
 #include "support/placed_texts.h"
@@ -154,6 +155,18 @@ TEST(InvoicePdfTest, WidestValuesAndTheLongestMessageStayInsideTheirRoom) {
             DocumentContext docs = kit.context();
             PrintInvoice(docs, invoice, dates::EncodeDate(2026, 4, 1));
             EXPECT_EQ(placementFaults(kit.recorder()), std::vector<std::string>{});
+            // "Invoice:" stands on the phone's line and just below the city's, closer than
+            // their descenders reach: both end a blank's width before it.
+            int toLines = 0;
+            for (const PrintOp& op : kit.recorder().ops())
+                if (op.kind == PrintOp::Kind::Text && op.x1 == 1.0 &&
+                    (op.y1 == 2.33 || op.y1 == 2.47)) {
+                    ++toLines;
+                    const double end =
+                        op.x1 + textWidthInches(op.font, QString::fromStdString(op.text));
+                    EXPECT_LE(end + textWidthInches(op.font, " "), 3.4 + 1e-9) << op.text;
+                }
+            EXPECT_EQ(toLines, 2);
             std::string printed, whole;
             for (const PrintOp& op : kit.recorder().ops())
                 if (op.kind == PrintOp::Kind::Text && op.x1 == (portrait ? 5.25 : 7.0) &&

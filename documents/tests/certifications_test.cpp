@@ -132,7 +132,9 @@ TEST_F(Certifications, VehicleFormsPrintTheirChargesUpToTheSale) {
           {"     12.50", at(4.3, 6.8, kBold7)},
           {"     60.00", at(4.3, 6.97, kBold7)},
           {"35.00 Lien Fee", at(7.35, 6.87, kBold7)},
-          {"25.00 Pursuant to VC 10652.5(b)", at(7.35, 6.97, kBold7)},
+          // Beside the sheet's edge the line goes on below.
+          {"25.00 Pursuant to", at(7.35, 6.97, kBold7)},
+          {"VC 10652.5(b)", at(7.35, 7.07, kBold7)},
           {"    322.50", at(5.5, 7.28, kBold7)},
           {"7ABC123", at(1.51, 2.12, kBold7)},
           {"2004", at(3.37, 2.45, kBold7)},
@@ -162,7 +164,10 @@ TEST_F(Certifications, VehicleFormsPrintTheirChargesUpToTheSale) {
         EXPECT_EQ(placeOf(ops, "     35.00"), k.charges[3].second) << k.sequence;
         EXPECT_EQ(placeOf(ops, "35.00 Lien Fee"), "missing");
         EXPECT_EQ(placeOf(ops, "25.00 Pursuant to VC 10652.5(b)"), "missing");
-        EXPECT_EQ(placeOf(ops, "    297.50"), k.charges[6].second);
+        const auto total = std::find_if(k.charges.begin(), k.charges.end(),
+                                        [](const auto& c) { return c.first == "    322.50"; });
+        ASSERT_NE(total, k.charges.end());
+        EXPECT_EQ(placeOf(ops, "    297.50"), total->second);
     }
 }
 

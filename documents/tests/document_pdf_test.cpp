@@ -103,6 +103,11 @@ TEST_F(DocumentPdf, DisposalNoticeRunsUpThePageAndTheStatementAcrossIt) {
     EXPECT_EQ(refs[1].page, 2);
     EXPECT_NEAR(refs[1].xMin, 1.50 * kPt, 1.0);
     EXPECT_EQ(wordsOf(pdf, "03/02/2021").size(), 2u);  // the Print tab's date, twice
+    // The contact signs in a script face, embedded beside the plain one.
+    std::string fonts;
+    for (const std::string& font : fontsOf(pdf)) fonts += font + " ";
+    EXPECT_NE(fonts.find("DancingScript"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
 }
 
 TEST_F(DocumentPdf, NoticesPlaceTheirTextsWithinAThirtiethOfAnInch) {
@@ -248,8 +253,11 @@ void fillWithLongValues(DocumentKit& kit, int orderNo, const std::string& partyT
     kit.loadOrder(orderNo);
     widen(dm.tbOrders, {"TYPE", "HOLD", "STATE", "CUSTOMER", "DMV1", "DMV2", "DMV3", "TOWTYPE",
                         "AGENCY", "REQTIME"});
-    if (dm.tbCustomers.Locate("CUSCODE", Variant(kit.order.Customer), 0))
+    widenAmounts(dm.tbOrders);
+    if (dm.tbCustomers.Locate("CUSCODE", Variant(kit.order.Customer), 0)) {
         widen(dm.tbCustomers, {"CUSCODE", "STATE", "REP", "BLOCKSTR"});
+        widenAmounts(dm.tbCustomers);
+    }
     if (dm.tbAgencies.Locate("AGENCY", Variant(kit.order.Agency), 0))
         widen(dm.tbAgencies, {"AGENCY", "PSTATE", "PCC"});
     TXbDataSet& parties = dm.tbRLI;
@@ -258,6 +266,7 @@ void fillWithLongValues(DocumentKit& kit, int orderNo, const std::string& partyT
             widen(parties, {"CERTNO", "CONTROL", "TYPE", "STATE"});
     dm.tbCompany.First();
     widen(dm.tbCompany, {"IDBLOCK", "SERIAL", "CST"});
+    widenAmounts(dm.tbCompany);
     kit.company.Load();
     kit.loadOrder(orderNo);
     TPrintState& s = kit.state;
@@ -471,7 +480,16 @@ void LongValuesPdf::printEach(Values values) {
         {"boat certification", 1020, kMany, [](DocumentContext& c) { CertBShort(c); }},
         {"long vehicle certification", 1004, kMany, [](DocumentContext& c) { CertVLong(c); }},
         {"long boat certification", 1005, kMany, [](DocumentContext& c) { CertBLong(c); }},
-        {"bill of sale (262)", 1001, kMany, [](DocumentContext& c) { NewBS(c); }},
+        {"bill of sale (262)", 1001, kMany,
+         [](DocumentContext& c) {
+             // Printed only for a customer who uses it.
+             TXbDataSet& customers = c.data.tbCustomers;
+             ASSERT_TRUE(customers.Locate("CUSCODE", Variant(trimmedText(c.order.Customer)), 0));
+             customers.Edit();
+             customers.FieldByName("USENEWBS").SetAsString("T");
+             customers.Post();
+             EXPECT_TRUE(NewBS(c));
+         }},
         {"credit protection agreement", 1001, kMany, [](DocumentContext& c) { PrintCPA(c); }},
         {"report of stored vehicle", 1001, kMany, DOJNotice},
         {"notice of stored vehicle", 1001, kMany,

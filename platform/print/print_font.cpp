@@ -5,9 +5,10 @@
 #include <QImage>
 
 QString printFace(const std::string& face) {
-    return QString::fromStdString(face).contains("narrow", Qt::CaseInsensitive)
-               ? QStringLiteral("Liberation Sans Narrow")
-               : QStringLiteral("Liberation Sans");
+    const QString name = QString::fromStdString(face);
+    if (name.contains("script", Qt::CaseInsensitive)) return QStringLiteral("Dancing Script");
+    return name.contains("narrow", Qt::CaseInsensitive) ? QStringLiteral("Liberation Sans Narrow")
+                                                        : QStringLiteral("Liberation Sans");
 }
 
 QFont toQFont(const PrintFont& font) {

@@ -17,9 +17,10 @@ struct PrintFont {
     bool operator==(const PrintFont&) const = default;
 };
 
-// The installed face that draws a face the program asks for: faces with "Narrow" in their
-// name are drawn with Liberation Sans Narrow, every other face with Liberation Sans (both have
-// the metrics of the faces the printed layouts were made with).
+// The installed face that draws a face the program asks for: faces with "Script" in their
+// name (the signatures) are drawn with Dancing Script, faces with "Narrow" with Liberation Sans
+// Narrow, every other face with Liberation Sans (both have the metrics of the faces the printed
+// layouts were made with).
 QString printFace(const std::string& face);
 
 // The Qt font that draws `font` (face mapped, no hinting, so that widths do not depend on the

@@ -9,11 +9,13 @@
 
 #include "data/company.h"
 #include "data/data_module.h"
+#include "documents/document_text.h"
 #include "documents/print_frame.h"
 #include "platform/print/print_font.h"
 #include "reports/print_number.h"
 #include "reports/report_job.h"
 #include "support/document_kit.h"
+#include "support/placed_texts.h"
 #include "support/recorded_pages.h"
 #include "xb_dataset.h"
 
@@ -183,6 +185,8 @@ TEST(Statements, AllCustomersBreakPagesAndEndOnlyWhatIsOwed) {
 // the next page when it no longer fits) and inside the sheet.
 TEST(Statements, TheMessageNeverSharesALineWithTheTotal) {
     const std::string wide(60, 'W');
+    std::vector<std::string> twelveLines;
+    for (int i = 1; i <= 12; ++i) twelveLines.push_back("Line " + std::to_string(i) + ".");
     const struct {
         int rows;
         std::vector<std::string> message;
@@ -192,6 +196,9 @@ TEST(Statements, TheMessageNeverSharesALineWithTheTotal) {
         {54, {"Thank you", "Please remit", "by the 15th", "Net 30"}, 2},
         {54, {"Thank you"}, 1},
         {10, {wide}, 1},
+        // Longer than the foot holds: it goes on on the next page, under the header.
+        {10, twelveLines, 2},
+        {54, twelveLines, 2},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(std::to_string(t.rows) + " rows, " + t.message.front());
@@ -218,6 +225,57 @@ TEST(Statements, TheMessageNeverSharesALineWithTheTotal) {
         std::string whole;
         for (const std::string& line : t.message) whole += line;
         EXPECT_EQ(printed, whole);
+    }
+}
+
+// Every text column of the company and the customer as wide as it holds (and a company name of
+// ordinary letters that reaches past "Terms:"), the widest amounts, invoice number and
+// reference, and a long message: every text ends a blank's width before the next, on the sheet.
+TEST(Statements, TheWidestValuesKeepToTheirRoom) {
+    for (const bool widestName : {true, false}) {
+        SCOPED_TRACE(widestName ? "widest letters" : "a 38-character name");
+        DocumentKit kit;
+        TMyDataModule& dm = *kit.data;
+        dm.tbCompany.First();
+        widen(dm.tbCompany, {"IDBLOCK", "SERIAL", "CST"});
+        kit.company.Load();
+        if (!widestName) kit.company.CName = "WESTERN MOUNTAIN TOWING AND RECOVERY I";
+        ASSERT_TRUE(dm.tbCustomers.Locate("CUSCODE", Variant("B1"), 0));
+        widen(dm.tbCustomers, {"CUSCODE", "STATE", "REP", "BLOCKSTR"});
+        addLedgerRow(kit, "B1", 2147483647, "999999999.99", "", widest(20));
+        addLedgerRow(kit, "B1", 2147483646, "-99999999.99", "", widest(20));
+        const std::vector<std::string> message(12, widest(60));
+
+        DocumentContext c = kit.context();
+        PrintStatement(c, message);
+        EXPECT_EQ(placementFaults(kit.recorder()), std::vector<std::string>{});
+        const auto pages = recordedPages(kit.recorder());
+        // The widest amounts begin left of their cells: from the column's rule on.
+        constexpr double kAmountColumn = 6.75;
+        EXPECT_EQ(numberAt(pages.at(0), kAmountColumn, 3.8), "999,999,999.99");
+        EXPECT_EQ(numberAt(pages.at(0), kAmountColumn, 3.92), "(99,999,999.99)");
+        EXPECT_EQ(numberAt(pages.at(0), kAmountColumn, 4.16), "900,000,000.00");
+        // The invoice numbers whole, the company name cut before "Terms:".
+        EXPECT_EQ(plainTextsAt(pages[0], 0.45),
+                  (std::vector<std::string>{"2147483647", "2147483646"}));
+        std::string printed;
+        for (const RecordedText& r : pages[0])
+            if (r.x == 1.25 && r.y == 1.0) printed = r.text;
+        EXPECT_FALSE(printed.empty());
+        EXPECT_LT(printed.size(), trimmedText(kit.company.CName).size());
+        EXPECT_EQ(kit.company.CName.rfind(printed, 0), 0u);
+        EXPECT_TRUE(hasTextAt(pages[0], "Terms:", 4.25, 1.0));
+        EXPECT_TRUE(hasTextAt(pages[0], "Page:", 7.6, 0.25));
+        // The whole message, every line above the sheet's margin.
+        std::string lines, whole;
+        for (const auto& page : pages)
+            for (const RecordedText& r : page)
+                if (r.x == 1.5 && r.y >= 3.8) {
+                    lines += r.text;
+                    EXPECT_LE(r.y + 0.05, 10.75) << r.text;
+                }
+        for (const std::string& line : message) whole += line;
+        EXPECT_EQ(lines, whole);
     }
 }
 

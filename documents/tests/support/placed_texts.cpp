@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/table_dictionary.h"
+#include "platform/core/date_format.h"
 #include "platform/print/print_font.h"
 #include "xb_dataset.h"
 
@@ -125,6 +127,22 @@ void widen(TXbDataSet& ds, const std::set<std::string>& keep) {
         TField& f = ds.Fields(i);
         if (f.DataType() == ftString && !keep.count(f.FieldName()))
             f.SetAsString(widest(static_cast<size_t>(f.Size())));
+    }
+    ds.Post();
+}
+
+void widenAmounts(TXbDataSet& ds, const std::set<std::string>& keep) {
+    const datadict::TableDef* table = datadict::findTable(ds.TableName());
+    if (!table) return;
+    ds.Edit();
+    for (const datadict::ColumnDef& column : table->columns) {
+        if (keep.count(column.name)) continue;
+        TField& f = ds.FieldByName(column.name);
+        if (column.kind == datadict::ColumnKind::Money)
+            f.SetAsString(std::string(column.width - column.decimals - 1, '9') + "." +
+                          std::string(column.decimals, '9'));
+        else if (column.kind == datadict::ColumnKind::Date && f.AsDateTime() < 1)
+            f.SetAsDateTime(dates::EncodeDate(2024, 12, 28));
     }
     ds.Post();
 }

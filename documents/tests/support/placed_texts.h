@@ -22,3 +22,8 @@ std::string widest(size_t width);
 // Every text column of the dataset's current row filled to its width with the widest letters,
 // but the columns in `keep` (those that choose what a document prints, and the keys).
 void widen(TXbDataSet& ds, const std::set<std::string>& keep);
+
+// Every money column of the dataset's current row (its table in the data dictionary) at the
+// widest value the column holds, all nines, and every empty date column set (a date prints
+// nothing while unset), but the columns in `keep`.
+void widenAmounts(TXbDataSet& ds, const std::set<std::string>& keep = {});

@@ -81,11 +81,12 @@ TEST(ReportPrinter, RecorderKeepsEveryOperationOfASmallJob) {
     EXPECT_EQ(printer->FontRotation(), 0);
 }
 
-TEST(ReportPrinter, TextWidthsAreThoseOfTheLiberationFaces) {
+TEST(ReportPrinter, TextWidthsAreThoseOfTheFacesThatDrawThem) {
     ui::testApplication();
     auto [printer, recorder] = recordingPrinter();
     // Advance widths in font units of 2048 to the em: "M" 1706 in Liberation Sans, 1399 in
-    // Liberation Sans Narrow; bold "M" 1706 as well. At 72 points an em is one inch.
+    // Liberation Sans Narrow; bold "M" 1706 as well; 764 of 1000 in Dancing Script. At 72
+    // points an em is one inch.
     const struct {
         PrintFont font;
         const char* text;
@@ -94,7 +95,8 @@ TEST(ReportPrinter, TextWidthsAreThoseOfTheLiberationFaces) {
         {{"Arial", 72}, "M", 1706.0 / 2048},
         {{"Arial Narrow", 72}, "M", 1399.0 / 2048},
         {{"Arial", 36, true}, "MM", 2 * 1706.0 / 2048 / 2},
-        {{"Segoe Script", 72}, "M", 1706.0 / 2048},  // other faces are drawn as Arial
+        {{"Segoe Script", 72}, "M", 764.0 / 1000},  // a signature face: Dancing Script
+        {{"Courier New", 72}, "M", 1706.0 / 2048},  // other faces are drawn as Arial
         {{"Arial", 12}, "", 0},
     };
     for (const auto& c : cases) {
