@@ -190,13 +190,15 @@ void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>
             notPrinted.push_back({invNo, group.code});
             errors.add(e);
         }
+        // Its page is out (or it failed): the list names it no longer (or still), before the
+        // next invoice is issued, so a run killed from here on names only what did not print.
+        try {
+            unprinted.Keep(notPrinted);
+        } catch (const std::exception& e) {
+            errors.add(e);
+        }
     }
     joined.end();
-    try {
-        unprinted.Keep(notPrinted);
-    } catch (const std::exception& e) {
-        errors.add(e);
-    }
     dm.tbDetail.SetFiltered(false);
     if (b.showProgress) b.showProgress(false);
     if (b.busy) b.busy(false);

@@ -18,4 +18,9 @@ std::vector<std::string> listTableFiles(const std::string& folder);
 // The name a new backup is offered under: the date as "yyyymmdd.zip".
 std::string proposedBackupName(const QDate& date);
 
+// The filters of both archive boxes: the first, shown when a box opens, lists the program's
+// own extension and the plain zip archives a backup is proposed as, so the restore box offers
+// every backup just made.
+inline constexpr const char* kArchiveFilter = "Backups (*.qor *.zip);;QOR (*.qor);;ZIP (*.zip)";
+
 }  // namespace backup
