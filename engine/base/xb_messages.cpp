@@ -92,6 +92,12 @@ const char* const kTexts[] = {
     "The journal of table %s was written for other files than the table's own; it was set "
     "aside as %s and no file was changed",
     "%s is in use by another program",
+    "%s is a link, a folder or a device where a file belongs; nothing was read or written "
+    "through it",
+    "The journal of table %s holds no journal record and is not a journal at all; its start was "
+    "set aside as %s and it was removed",
+    "The journal of table %s holds a record larger than the table's files could need; its start "
+    "was set aside as %s and no file was changed",
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<size_t>(XbMsg::Count_),

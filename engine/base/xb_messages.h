@@ -93,6 +93,9 @@ enum class XbMsg : int {
     JournalRefused,         // "The journal of table %s names %s, ... set aside as %s ..."
     JournalSetAside,        // "The journal of table %s was written for other files ..."
     InUseByOther,           // "%s is in use by another program"
+    NotARegularFile,        // "%s is a link, a folder or a device, not a file: it was not used"
+    NotAJournal,            // "The journal of table %s ... is not a journal at all; ..."
+    JournalTooLarge,        // "The journal of table %s is larger than its files could need ..."
     Count_
 };
 

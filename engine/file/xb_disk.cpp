@@ -16,8 +16,10 @@
 #include "platform/paths/windows_path.h"
 #include "xb_codepage.h"
 #include "xb_constants.h"
+#include "xb_data_folder.h"
 #include "xb_error.h"
 #include "xb_fault.h"
+#include "xb_journal.h"
 #include "xb_file_calls.h"
 #include "xb_prefetch.h"
 #include "xb_text.h"
@@ -28,43 +30,10 @@ namespace {
 // file object with static storage.
 std::unique_ptr<GSobjFileColl> gRegistry;
 
+// The entry itself: a link counts, so that it is refused by name when it is opened.
 bool fileExists(const std::string& name) {
     struct stat st;
-    return ::stat(name.c_str(), &st) == 0;
-}
-
-int openRetrying(const std::string& name, int flags, mode_t mode = 0) {
-    int fd;
-    do {
-        fd = ::open(name.c_str(), flags | O_CLOEXEC, mode);
-    } while (fd == -1 && errno == EINTR);
-    return fd;
-}
-
-// Kills the process on the way out of an operation that the fault plan marked.
-struct XbKillAfter {
-    explicit XbKillAfter(xbfault::Hit hit) : hit_(hit) {}
-    ~XbKillAfter() {
-        if (hit_ == xbfault::Hit::KillAfter) xbfault::Kill();
-    }
-    xbfault::Hit hit_;
-};
-
-// A rename that never replaces an existing file, as on Windows.
-bool renameNoReplace(const std::string& from, const std::string& to) {
-    const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kRename) : xbfault::Hit::None;
-    if (fault == xbfault::Hit::Fail) return false;
-    XbKillAfter kill(fault);
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // File systems without RENAME_NOREPLACE: link refuses an existing target atomically.
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    if (::unlink(from.c_str()) != 0) {
-        ::unlink(to.c_str());
-        return false;
-    }
-    return true;
+    return ::lstat(name.c_str(), &st) == 0;
 }
 
 // A range must stay below the sentinel byte of the opens: a lock over it would change the
@@ -111,12 +80,18 @@ GSO_DiskFile::~GSO_DiskFile() {
     }
 }
 
+XbDataFolder& GSO_DiskFile::folder() {
+    if (!folder_) folder_ = XbDataFolder::Of(fileName_);
+    return *folder_;
+}
+
 void GSO_DiskFile::openHandle() {
     // A read-only object still opens for writing when it may, so that its byte-range locks
     // exclude other workstations as Windows locks on read handles do; it never writes.
-    int fd = openRetrying(fileName_, O_RDWR);
+    const std::string name = xbNameOfPath(fileName_);
+    int fd = folder().Open(name, O_RDWR);
     if (fd == -1 && !readWrite_ && (errno == EACCES || errno == EROFS || errno == EPERM))
-        fd = openRetrying(fileName_, O_RDONLY);
+        fd = folder().Open(name, O_RDONLY);
     if (fd == -1 && errno == ENOENT) {  // removed since it was seen
         exists_ = false;
         throw EXbError(XbMsg::FileNotFound, {fileName_});
@@ -139,6 +114,7 @@ void GSO_DiskFile::openHandle() {
         throw EXbError(XbMsg::AccessDenied, {fileName_});
     }
     handle_ = fd;
+    identity_ = xbFileIdentity(fd);
     handleWritable_ = writable;
     handleOwner_ = ::getpid();
 }
@@ -170,7 +146,7 @@ void GSO_DiskFile::CreateNew() {
     if (!closed_) CloseFile();
     // Never empty a file that another object or workstation has open: take the sentinel
     // exclusively before truncating.
-    int fd = openRetrying(fileName_, O_RDWR | O_CREAT, 0666);
+    int fd = folder().Open(xbNameOfPath(fileName_), O_RDWR | O_CREAT);
     if (fd == -1) throw EXbError(XbMsg::CouldNotCreate, {fileName_});
     bool ok = xbLockHandle(fd, xb::kOpenSentinelOffset, 1, true) && xbTruncateHandle(fd, 0) == 0;
     releaseAndClose(fd);
@@ -493,8 +469,11 @@ void GSO_DiskFile::writeToDisk(uint32_t offset, const void* buffer, uint32_t cou
 void GSO_DiskFile::RenameTo(const std::string& newName) {
     CloseFile();
     const std::string target = xbExpandFileName(newName);
-    if (!renameNoReplace(fileName_, target)) throw EXbError(XbMsg::RenameError, {fileName_});
+    std::shared_ptr<XbDataFolder> into = XbDataFolder::Of(target);
+    if (!folder().RenameNoReplace(xbNameOfPath(fileName_), *into, xbNameOfPath(target)))
+        throw EXbError(XbMsg::RenameError, {fileName_});
     fileName_ = target;
+    folder_ = std::move(into);
     exists_ = true;
     OpenExisting();
 }
@@ -547,26 +526,18 @@ void CloseAllFiles() {
 }
 
 bool xbReplaceFile(const std::string& from, const std::string& to) {
-    const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kRename) : xbfault::Hit::None;
-    if (fault == xbfault::Hit::Fail) return false;
-    XbKillAfter kill(fault);
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    return XbDataFolder::Of(from)->Rename(xbNameOfPath(from), *XbDataFolder::Of(to),
+                                          xbNameOfPath(to));
 }
 
 bool xbRemoveFile(const std::string& name) {
-    const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kRemove) : xbfault::Hit::None;
-    if (fault == xbfault::Hit::Fail) return false;
-    XbKillAfter kill(fault);
-    return ::unlink(name.c_str()) == 0 || errno == ENOENT;
+    return XbDataFolder::Of(name)->Remove(xbNameOfPath(name));
 }
 
 bool xbSyncFolder(const std::string& folder) {
-    const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kSync) : xbfault::Hit::None;
-    if (fault == xbfault::Hit::Fail) return false;
-    XbKillAfter kill(fault);
-    const int fd = openRetrying(folder.empty() ? std::string(".") : folder, O_RDONLY | O_DIRECTORY);
-    if (fd == -1) return false;
-    const bool ok = xbFlushHandle(fd);
-    ::close(fd);
-    return ok;
+    try {
+        return XbDataFolder::ForFolder(folder)->Sync();
+    } catch (const EXbError&) {
+        return false;
+    }
 }

@@ -13,6 +13,7 @@
 
 class XbUndoLog;
 class XbJournal;
+class XbDataFolder;
 
 // One open table, memo or index file. Every byte the engine reads or writes goes through this
 // class: absolute-offset reads and writes, one byte-range lock at a time with a nesting count,
@@ -85,6 +86,7 @@ class GSO_DiskFile {
 
   private:
     friend class XbUndoLog;
+    XbDataFolder& folder();
     void openHandle();
     void closeHandle();
     void writeToDisk(uint32_t offset, const void* buffer, uint32_t count);
@@ -93,7 +95,9 @@ class GSO_DiskFile {
     uint32_t readCached(uint32_t offset, char* buffer, uint32_t count);
     void forgetCachedPages(uint32_t offset, uint32_t count);
 
+    std::shared_ptr<XbDataFolder> folder_;  // opened at the first open
     int handle_ = -1;
+    uint64_t identity_ = 0;  // the open file's number in its folder
     bool handleWritable_ = false;  // the handle was opened for writing (locks can be exclusive)
     pid_t handleOwner_ = 0;        // the process that opened the handle
     bool exists_ = false;
@@ -187,6 +191,7 @@ class XbUndoLog {
     std::vector<KnownBytes> known_;
     std::vector<uint8_t> knownBytes_;
     std::string record_;
+    std::vector<int> recorded_;  // the handles of the files record_ names, in its order
     std::string folder_;
 };
 

@@ -30,6 +30,17 @@ enum class Hit { None, Fail, KillAfter };
 Hit Before(Op op);
 [[noreturn]] void Kill();
 
+// Kills the process on the way out of an operation that the plan marked.
+struct KillAfter {
+    explicit KillAfter(Hit hit) : hit_(hit) {}
+    ~KillAfter() {
+        if (hit_ == Hit::KillAfter) Kill();
+    }
+    KillAfter(const KillAfter&) = delete;
+    KillAfter& operator=(const KillAfter&) = delete;
+    Hit hit_;
+};
+
 // The fast test the file layer makes first.
 extern bool gArmed;
 

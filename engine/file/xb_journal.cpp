@@ -15,10 +15,10 @@
 
 #include "xb_bytes.h"
 #include "xb_constants.h"
+#include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
 #include "xb_file_calls.h"
-#include "xb_record_paths.h"
 #include "xb_scope.h"
 #include "xb_swap.h"
 #include "xb_text.h"
@@ -27,14 +27,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Layout: magic, total length, file count, check sum; then per file its name, the length to
-// cut back to, the end of the change's writes and its pieces (offset, count, old bytes, then a
-// check sum of the new bytes for each page of the file the piece touches).
-constexpr char kMagic[] = "XBUNDO2\n";
+// Layout: magic, total length, file count, check sum; then per file its name, its identity,
+// the length to cut back to, the end of the change's writes and its pieces (offset, count, old
+// bytes, then a check sum of the new bytes for each page of the file the piece touches).
+constexpr char kMagic[] = "XBUNDO3\n";
 constexpr size_t kMagicBytes = sizeof kMagic - 1;
 constexpr size_t kLengthAt = kMagicBytes, kFilesAt = kLengthAt + 4, kSumAt = kFilesAt + 4;
 constexpr size_t kHeaderBytes = kSumAt + 8;
-constexpr size_t kFileFixedBytes = 8 + 8 + 4;  // old size, new end, piece count
+constexpr size_t kFileFixedBytes = 8 + 8 + 8 + 4;  // identity, old size, new end, piece count
 constexpr size_t kPieceHeaderBytes = 8;
 // A write cut short by a kill or a full disk ends at a page boundary of the file: each page of
 // a piece holds its old bytes or its new ones.
@@ -118,20 +118,30 @@ bool writeAll(int fd, const char* p, size_t count, uint64_t offset) {
 // the file, which would give its blocks back every time).
 const char kEmptied[kHeaderBytes] = {};
 
-// Reads the whole journal.
-std::string readAll(GSO_DiskFile& file) {
-    const uint32_t size = file.SizeOfFile();
-    std::string text(size, '\0');
-    text.resize(file.ReadOnceAt(0, text.data(), size));
-    return text;
-}
-
 }  // namespace
 
+// A name a file of the table's own may have, bare: the table itself (exactly), its memo file or
+// its production index (named after it, the letter case aside, as the files were found), or a
+// single-order index file beside it. Which one it is the record's file number tells.
+bool xbOwnFileName(const std::string& name, const std::string& tableName) {
+    if (!XbDataFolder::IsBareName(name)) return false;
+    if (name == tableName) return true;
+    const fs::path n(name), t(tableName);
+    const std::string ext = xbLowerCase(n.extension().string());
+    if (ext == ".ndx" || ext == ".ntx") return n.stem().string().size() > 0;
+    const bool companion = ext == ".fpt" || ext == ".dbt" || ext == ".cdx" || ext == ".mdx";
+    return companion && xbLowerCase(n.stem().string()) == xbLowerCase(t.stem().string());
+}
+
 std::string xbJournalName(const std::string& tablePath) {
-    fs::path p(xbRealPath(tablePath));
+    fs::path p(tablePath);
     p.replace_extension(".jnl");
     return p.string();
+}
+
+uint64_t xbFileIdentity(int handle) {
+    struct stat st;
+    return ::fstat(handle, &st) == 0 ? static_cast<uint64_t>(st.st_ino) : 0;
 }
 
 // The record.
@@ -142,18 +152,19 @@ XbJournalWriter::XbJournalWriter(std::string& out, const std::string& folder)
     std::memcpy(out_.data(), kMagic, kMagicBytes);
 }
 
-void XbJournalWriter::File(const std::string& path) {
-    // A table reached through a link has its folder resolved: its other files are named
-    // beside it all the same.
-    std::string name = xbNameBelow(folder_, path);
-    if (name.find('/') != std::string::npos) name = xbNameBelow(folder_, xbRealPath(path));
+void XbJournalWriter::File(const std::string& path, uint64_t identity) {
+    // Files of the table's folder by their bare names, so that the record holds however the
+    // folder is reached; any other is named whole, and never put back.
+    const std::string name = xbFolderOfPath(path) == folder_ ? xbNameOfPath(path) : path;
     const size_t at = out_.size();
     out_.resize(at + 2);
     xbbytes::putLE16(reinterpret_cast<uint8_t*>(out_.data() + at),
                      static_cast<uint16_t>(name.size()));
     out_ += name;
-    fileAt_ = out_.size();
-    out_.resize(fileAt_ + kFileFixedBytes);
+    const size_t identityAt = out_.size();
+    out_.resize(identityAt + kFileFixedBytes);
+    put64(out_, identityAt, identity);
+    fileAt_ = identityAt + 8;
     pieces_ = 0;
     ++files_;
 }
@@ -230,6 +241,7 @@ struct PieceView {
 };
 struct FileView {
     std::string name;
+    uint64_t identity = 0;
     int64_t oldSize = -1;
     uint64_t newEnd = 0;
     std::vector<PieceView> pieces;
@@ -250,9 +262,10 @@ bool parseRecord(const std::string& text, std::vector<FileView>& files) {
         FileView file;
         file.name = text.substr(at, nameLength);
         at += nameLength;
-        file.oldSize = static_cast<int64_t>(get64(text, at));
-        file.newEnd = get64(text, at + 8);
-        const uint32_t pieces = get32(text, at + 16);
+        file.identity = get64(text, at);
+        file.oldSize = static_cast<int64_t>(get64(text, at + 8));
+        file.newEnd = get64(text, at + 16);
+        const uint32_t pieces = get32(text, at + 24);
         at += kFileFixedBytes;
         for (uint32_t p = 0; p < pieces; ++p) {
             if (!room(kPieceHeaderBytes)) return false;
@@ -272,26 +285,14 @@ bool parseRecord(const std::string& text, std::vector<FileView>& files) {
     return at == length;
 }
 
-int openForWrite(const std::string& path) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    } while (fd == -1 && errno == EINTR);
-    return fd;
-}
-
 // Writes every piece's old bytes back and cuts what the change added; false when a file could
 // not be put back.
 bool putBack(const std::string& text, const std::vector<FileView>& files,
-             const std::vector<std::string>& paths) {
+             const std::vector<int>& handles) {
     bool ok = true;
     for (size_t f = 0; f < files.size(); ++f) {
         const FileView& file = files[f];
-        const int fd = openForWrite(paths[f]);
-        if (fd == -1) {
-            ok = false;
-            continue;
-        }
+        const int fd = handles[f];
         for (const PieceView& p : file.pieces)
             if (!writeAll(fd, text.data() + p.oldAt, p.count, p.offset)) ok = false;
         // Only what the change added is cut: a file longer still was grown by someone after.
@@ -300,19 +301,15 @@ bool putBack(const std::string& text, const std::vector<FileView>& files,
             static_cast<uint64_t>(st.st_size) <= file.newEnd && st.st_size > file.oldSize &&
             xbTruncateHandle(fd, static_cast<uint64_t>(file.oldSize)) != 0)
             ok = false;
-        ::close(fd);
     }
     return ok;
 }
 
 // Whether the file still is the one the record was written for: as long as it was, and every
 // page of every piece holding the bytes it held or the ones the change wrote.
-bool stillMatches(const std::string& text, const FileView& file, const std::string& path) {
-    const int fd = openForWrite(path);
-    if (fd == -1) return false;
-    XbOnExit close([fd] { ::close(fd); });
+bool stillMatches(const std::string& text, const FileView& file, int fd) {
     struct stat st;
-    if (::fstat(fd, &st) != 0) return false;
+    if (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_ino) != file.identity) return false;
     const auto size = static_cast<uint64_t>(st.st_size);
     if (size < (file.oldSize >= 0 ? static_cast<uint64_t>(file.oldSize) : file.newEnd))
         return false;
@@ -340,19 +337,16 @@ bool stillMatches(const std::string& text, const FileView& file, const std::stri
     return true;
 }
 
-// A file of the table's own, named bare: the table, its memo file, its production index, or
-// a single-order index file beside it.
-bool ownFileName(const std::string& name, const std::string& tableName) {
-    if (name.empty() || name == "." || name == ".." ||
-        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
-        return false;
-    if (name == tableName) return true;
-    const fs::path n(name), t(tableName);
-    const std::string ext = xbLowerCase(n.extension().string());
-    if (ext == ".ndx" || ext == ".ntx") return n.stem().string().size() > 0;
-    const bool companion =
-        ext == ".dbf" || ext == ".fpt" || ext == ".dbt" || ext == ".cdx" || ext == ".mdx";
-    return companion && xbLowerCase(n.stem().string()) == xbLowerCase(t.stem().string());
+// The most a record of the table could hold: every old byte of every file it may name, with
+// room for its names, pieces and page sums.
+uint64_t largestRecord(const XbDataFolder& folder, const std::string& tableName) {
+    uint64_t most = 1 << 20;
+    for (const std::string& name : folder.Entries()) {
+        struct stat st;
+        if (xbOwnFileName(name, tableName) && folder.Stat(name, st) && S_ISREG(st.st_mode))
+            most += 2 * static_cast<uint64_t>(st.st_size);
+    }
+    return most;
 }
 
 std::function<void(const std::string&)>& noticeHandler() {
@@ -360,21 +354,32 @@ std::function<void(const std::string&)>& noticeHandler() {
     return handler;
 }
 
-// Keeps a record that is not put back where it harms nothing, and says so once.
-void setAside(const std::string& text, const std::string& tablePath, XbMsg msg,
-              const std::string& named) {
-    const std::string aside = xbJournalName(tablePath) + ".bad";
-    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd != -1) {
-        writeAll(fd, text.data(), text.size(), 0);
-        xbFlushHandle(fd);
-        ::close(fd);
+}  // namespace
+
+void xbSetAsideRecord(const std::string& text, const std::string& tablePath, XbMsg msg,
+                      const std::string& named) {
+    // Added after the records set aside before, never through a link.
+    const std::string aside = xbNameOfPath(xbJournalName(tablePath)) + ".bad";
+    std::string refused;
+    try {
+        const auto folder = XbDataFolder::Of(tablePath);
+        const int fd = folder->Open(aside, O_WRONLY | O_CREAT | O_APPEND);
+        if (fd != -1) {
+            struct stat st;
+            if (::fstat(fd, &st) == 0) writeAll(fd, text.data(), text.size(), st.st_size);
+            xbFlushHandle(fd);
+            ::close(fd);
+        }
+    } catch (const EXbError& e) {
+        refused = std::string(" (") + e.what() + ")";
     }
-    const std::string table = fs::path(tablePath).filename().string();
-    const std::string where = fs::path(aside).filename().string();
-    xbJournalNotice(msg == XbMsg::JournalRefused ? xbFormat(msg, {table, named, where})
-                                                 : xbFormat(msg, {table, where}));
+    const std::string table = xbNameOfPath(tablePath);
+    xbJournalNotice((msg == XbMsg::JournalRefused ? xbFormat(msg, {table, named, aside})
+                                                  : xbFormat(msg, {table, aside})) +
+                    refused);
 }
+
+namespace {
 
 }  // namespace
 
@@ -389,71 +394,104 @@ void xbJournalNotice(const std::string& text) {
         std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-bool xbRollBackRecord(const std::string& text, const std::string& folder) {
+bool xbRollBackRecord(const std::string& text, const std::vector<int>& handles) {
     // A record that is not whole was being written when its writer died: no file had changed.
     std::vector<FileView> files;
     if (!xbWholeRollbackRecord(text) || !parseRecord(text, files)) return true;
-    std::vector<std::string> paths;
-    for (const FileView& f : files) paths.push_back(xbNameFrom(folder, f.name));
-    return putBack(text, files, paths);
+    return files.size() == handles.size() && putBack(text, files, handles);
 }
 
 XbSettled xbSettleRecord(const std::string& text, const std::string& tablePath) {
     std::vector<FileView> files;
     if (!xbWholeRollbackRecord(text)) return XbSettled::Nothing;
-    const fs::path table(tablePath);
-    const std::string folder = table.parent_path().string();
     if (!parseRecord(text, files)) {
-        setAside(text, tablePath, XbMsg::JournalSetAside, {});
+        xbSetAsideRecord(text, tablePath, XbMsg::JournalSetAside, {});
         return XbSettled::SetAside;
     }
-    std::vector<std::string> paths;
+    const auto folder = XbDataFolder::Of(tablePath);
+    const std::string tableName = xbNameOfPath(tablePath);
+    // Each file is opened once, by its bare name and not through a link; what is checked is
+    // what is written.
+    std::vector<int> handles;
+    XbOnExit close([&handles] {
+        for (int fd : handles) ::close(fd);
+    });
     for (const FileView& f : files) {
-        const std::string path = (fs::path(folder) / f.name).string();
-        struct stat st;
-        if (!ownFileName(f.name, table.filename().string()) || ::lstat(path.c_str(), &st) != 0 ||
-            !S_ISREG(st.st_mode)) {
-            setAside(text, tablePath, XbMsg::JournalRefused, f.name);
+        int fd = -1;
+        try {
+            if (xbOwnFileName(f.name, tableName)) fd = folder->Open(f.name, O_RDWR);
+        } catch (const EXbError&) {
+        }
+        if (fd == -1) {
+            xbSetAsideRecord(text, tablePath, XbMsg::JournalRefused, f.name);
             return XbSettled::SetAside;
         }
-        paths.push_back(path);
+        handles.push_back(fd);
     }
     for (size_t f = 0; f < files.size(); ++f)
-        if (!stillMatches(text, files[f], paths[f])) {
-            setAside(text, tablePath, XbMsg::JournalSetAside, {});
+        if (!stillMatches(text, files[f], handles[f])) {
+            xbSetAsideRecord(text, tablePath, XbMsg::JournalSetAside, {});
             return XbSettled::SetAside;
         }
-    if (!putBack(text, files, paths)) throw EXbError(XbMsg::AccessDenied, {folder});
+    if (!putBack(text, files, handles)) throw EXbError(XbMsg::AccessDenied, {folder->Path()});
     return XbSettled::RolledBack;
+}
+
+std::string xbReadJournalRecord(GSO_DiskFile& file, const std::string& tablePath,
+                                bool& tooLarge) {
+    tooLarge = false;
+    std::string text(kHeaderBytes, '\0');
+    text.resize(file.ReadOnceAt(0, text.data(), kHeaderBytes));
+    if (text.size() < kHeaderBytes || !xbIsRollbackRecord(text)) return text;
+    const uint32_t length = get32(text, kLengthAt);
+    if (length <= kHeaderBytes) return text;
+    if (length > largestRecord(*XbDataFolder::Of(tablePath), xbNameOfPath(tablePath))) {
+        tooLarge = true;
+        return text;
+    }
+    text.resize(length);
+    text.resize(kHeaderBytes + file.ReadOnceAt(kHeaderBytes, text.data() + kHeaderBytes,
+                                               length - kHeaderBytes));
+    return text;
+}
+
+XbSettled xbSettleJournal(GSO_DiskFile& file, const std::string& tablePath) {
+    bool tooLarge = false;
+    const std::string text = xbReadJournalRecord(file, tablePath, tooLarge);
+    if (!tooLarge) return xbSettleRecord(text, tablePath);
+    xbSetAsideRecord(text, tablePath, XbMsg::JournalTooLarge, {});
+    return XbSettled::SetAside;
 }
 
 // The journal file.
 
 XbLeftBehind xbJournalLeftBehind(const std::string& tablePath) {
     const std::string name = xbJournalName(tablePath);
-    struct stat st;
-    if (::stat(name.c_str(), &st) != 0 || st.st_size == 0) return kNothingLeft;
     GSO_DiskFile file(name, true, true);
     try {
         file.OpenExisting();
-    } catch (const EXbError&) {
+    } catch (const EXbError& e) {
+        if (e.Code() == XbMsg::NotARegularFile) throw;
         return kNothingLeft;  // a swap at work, or gone meanwhile
     }
     // A shared writer holds the whole journal while its record is there.
     if (!file.LockWholeFile()) return kNothingLeft;
-    const std::string text = readAll(file);
+    bool tooLarge = false;
+    const std::string text = xbReadJournalRecord(file, tablePath, tooLarge);
     file.ReleaseLock();
     if (text.empty() || (xbIsJournal(text) && !xbIsRollbackRecord(text))) return kNothingLeft;
-    return xbIsSwapRecord(text) || xbWholeRollbackRecord(text) ? kChangeLeft : kTornRecordLeft;
+    if (xbIsSwapRecord(text) || tooLarge || xbWholeRollbackRecord(text)) return kChangeLeft;
+    return xbIsRollbackRecord(text) ? kTornRecordLeft : kNotAJournal;
 }
 
-XbJournal::XbJournal(const std::string& tablePath, bool shared)
-    : tablePath_(xbRealPath(tablePath)) {
+XbJournal::XbJournal(const std::string& tablePath, bool shared) : tablePath_(tablePath) {
     const std::string name = xbJournalName(tablePath);
-    folder_ = fs::path(name).parent_path().string();
+    const std::string bare = xbNameOfPath(name);
+    folder_ = xbFolderOfPath(name);
+    const auto folder = XbDataFolder::Of(name);
     for (int attempt = 0; attempt < xb::kLockAttempts; ++attempt) {
         // Made without emptying: a record a dead writer left must stay for its roll-back.
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const int fd = folder->Open(bare, O_RDWR | O_CREAT);
         if (fd == -1) throw EXbError(XbMsg::CouldNotCreate, {name});
         ::close(fd);
         auto file = std::make_unique<GSO_DiskFile>(name, shared, true);
@@ -467,7 +505,7 @@ XbJournal::XbJournal(const std::string& tablePath, bool shared)
         }
         // Removed after it was opened: the file under the name is another one.
         struct stat byName, byHandle;
-        if (::stat(name.c_str(), &byName) == 0 && ::fstat(file->Handle(), &byHandle) == 0 &&
+        if (folder->Stat(bare, byName) && ::fstat(file->Handle(), &byHandle) == 0 &&
             byName.st_ino == byHandle.st_ino && byName.st_dev == byHandle.st_dev) {
             file_ = std::move(file);
             return;
@@ -483,7 +521,7 @@ XbJournal::~XbJournal() {
         // that nobody else shares says it is the last.
         if (file_->LockCount() == 0 && !Left() &&
             xbLockHandle(file_->Handle(), xb::kOpenSentinelOffset, 1, true))
-            ::unlink(file_->FileName().c_str());
+            XbDataFolder::Of(file_->FileName())->Remove(xbNameOfPath(file_->FileName()));
         file_->CloseFile();
     } catch (...) {
     }
@@ -503,12 +541,12 @@ void XbJournal::take() {
         if (file_->LockWholeFile()) return;
         xbPause(xb::kLockWaitStepMs);
     }
-    throw EXbError(XbMsg::CanNotLock, {file_->FileName()});
+    throw EXbError(XbMsg::InUseByOther, {tablePath_});
 }
 
 bool XbJournal::rollBackHeld() {
     if (!Left()) return false;
-    const bool back = xbSettleRecord(readAll(*file_), tablePath_) == XbSettled::RolledBack;
+    const bool back = xbSettleJournal(*file_, tablePath_) == XbSettled::RolledBack;
     empty();
     return back;
 }
@@ -524,7 +562,7 @@ void XbJournal::Begin(const std::string& record) {
     try {
         // Only a shared table has other writers, whose record could lie here since the open.
         if (file_->IsShared() && rollBackHeld())
-            throw EXbError(XbMsg::CanNotLock, {file_->FileName()});
+            throw EXbError(XbMsg::InUseByOther, {tablePath_});
     } catch (...) {
         file_->ReleaseLock();
         throw;

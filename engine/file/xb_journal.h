@@ -4,6 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "xb_messages.h"
 
 class GSO_DiskFile;
 
@@ -51,16 +54,25 @@ class XbJournal {
     std::unique_ptr<GSO_DiskFile> file_;
 };
 
+// What a record keeps of a file to know it again: its file number in the folder (the same on
+// every workstation that mounts the folder with the server's numbers).
+uint64_t xbFileIdentity(int handle);
+
 // The name of the journal (and swap record) of a table.
 std::string xbJournalName(const std::string& tablePath);
+// Whether `name` is a bare name that a file of the table named `tableName` may have: the table
+// itself (exactly), its memo file or production index (named after it, the letter case aside),
+// or a single-order index file (.ndx, .ntx) beside it.
+bool xbOwnFileName(const std::string& name, const std::string& tableName);
 
 // Builds a rollback record: files, each followed by the old bytes of its pieces.
 class XbJournalWriter {
   public:
     XbJournalWriter(std::string& out, const std::string& folder);
-    // A file of the change; `oldSize` is the length to cut it back to (-1: it keeps its
-    // length), `newEnd` how far the change writes (a longer file was grown by someone after).
-    void File(const std::string& path);
+    // A file of the change (`identity` from xbFileIdentity); `oldSize` is the length to cut it
+    // back to (-1: it keeps its length), `newEnd` how far the change writes (a longer file was
+    // grown by someone after).
+    void File(const std::string& path, uint64_t identity);
     // Room for `count` old bytes at `offset` of the last file; Shrink keeps fewer. `newBytes`
     // (what the change writes there, as many as the piece keeps) is summed page by page when the
     // piece is closed, so that a settle can tell the files it was written for from others.
@@ -85,25 +97,40 @@ bool xbIsRollbackRecord(const std::string& text);
 // Whether `text` (the start of the file) is a rollback journal: a record, or none (emptied).
 bool xbIsJournal(const std::string& text);
 // Whether a journal or swap record that no live process holds lies beside the table: what a
-// process that died in the middle of a write or a swap left (the next open takes it back), or
-// a journal record it died writing, before any file changed (the next open drops it).
-enum XbLeftBehind { kNothingLeft = 0, kChangeLeft, kTornRecordLeft };
+// process that died in the middle of a write or a swap left (the next open takes it back), a
+// journal record it died writing, before any file changed (the next open drops it), or a file
+// under the journal's name that is no journal at all.
+enum XbLeftBehind { kNothingLeft = 0, kChangeLeft, kTornRecordLeft, kNotAJournal };
 XbLeftBehind xbJournalLeftBehind(const std::string& tablePath);
 
 // Whether `text` is a whole rollback record (its length and check sum agree).
 bool xbWholeRollbackRecord(const std::string& text);
 // Puts back what a whole record of this process holds (a torn one changed no file: nothing to
-// do); names are taken against `folder`. False when a file could not be restored.
-bool xbRollBackRecord(const std::string& text, const std::string& folder);
+// do) through the open handles of its files, in the record's order. False when a file could
+// not be restored.
+bool xbRollBackRecord(const std::string& text, const std::vector<int>& handles);
+// The record in the journal open as `file` (a table's at `tablePath`), read no further than the
+// length its head gives, and only when that length is one the table's files could need;
+// `tooLarge` tells a larger one, of which only the head is given.
+std::string xbReadJournalRecord(GSO_DiskFile& file, const std::string& tablePath,
+                                bool& tooLarge);
 
 enum class XbSettled { Nothing, RolledBack, SetAside };
-// Settles a record found in the journal of the table at `tablePath` (links resolved). It is
-// put back only when it names nothing but the table's own files, bare, in the table's folder,
-// every one of them there, and every file still is the one it was written for (its length, and
-// each page it covers holding the old bytes or the new); else no file changes, the record is
-// kept beside the journal as "<journal>.bad" and the notice names the table. Raises "Access
-// denied" when a file could not be put back.
+// Settles a record found in the journal of the table at `tablePath`. It is put back only when
+// it names nothing but the table's own files, by bare names of the exact case, in the table's
+// folder, every one of them there as a regular file, and every file still is the one it was
+// written for (its file number, its length, and each page it covers holding the old bytes or
+// the new); else no file changes, the record is added to "<journal>.bad" beside the journal and
+// the notice names the table. Raises "Access denied" when a file could not be put back.
 XbSettled xbSettleRecord(const std::string& text, const std::string& tablePath);
+// Settles what the journal open as `file` holds (see xbSettleRecord); a record too large is set
+// aside by its head without being read.
+XbSettled xbSettleJournal(GSO_DiskFile& file, const std::string& tablePath);
+
+// Adds `text` to "<journal>.bad" beside the table's journal (never through a link) and gives the
+// notice `msg` naming the table (and `named`, for XbMsg::JournalRefused).
+void xbSetAsideRecord(const std::string& text, const std::string& tablePath, XbMsg msg,
+                      const std::string& named);
 
 // Where the engine reports a journal record it did not put back: standard error, unless the
 // program sets a handler of its own (empty: standard error again).

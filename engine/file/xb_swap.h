@@ -6,6 +6,7 @@
 #include <vector>
 
 class GSO_DiskFile;
+class XbDataFolder;
 
 // Replaces a table's set of files (table, memo, index files) by new ones written beside them,
 // so that whoever opens the table next finds either every old file or every new one. The names
@@ -37,10 +38,14 @@ class XbFileSwap {
 
   private:
     void rollBack() noexcept;
+    // The name the record keeps for a file of the swap: bare in the table's folder (or, for a
+    // restore, in a folder right inside it); anything else is refused.
+    std::string nameInFolder(const std::string& path) const;
 
-    std::string folder_;
-    std::string record_;
-    std::vector<std::pair<std::string, std::string>> pairs_;  // staged, original
+    std::string tablePath_;
+    std::shared_ptr<XbDataFolder> folder_;
+    std::string record_;                                      // bare
+    std::vector<std::pair<std::string, std::string>> pairs_;  // staged, original, as recorded
     std::unique_ptr<GSO_DiskFile> file_;
     bool committed_ = false;
 };
@@ -50,7 +55,10 @@ bool xbIsSwapRecord(const std::string& text);
 // Called when a table is opened: true when a swap record lies beside it.
 bool xbSwapPending(const std::string& tablePath);
 // Finishes or rolls back what a dead process left; waits (every 50 ms, up to 100 times) while a
-// live one works, then "Access denied to file %s".
+// live one works, then "%s is in use by another program". A record that names anything but the
+// swap's own files (bare names, exact case: the table's own files and their fresh staged names,
+// or for a restore the folder's files staged in a folder right inside it) changes nothing: it
+// is added to "<journal>.bad", reported once and removed; so is a file that is no record at all.
 void xbSettleSwap(const std::string& tablePath);
 // A name in `folder` that no file has yet, with `extension`.
 std::string xbFreshFileName(const std::string& folder, const std::string& extension);

@@ -68,10 +68,12 @@ bool XbUndoLog::copyKnown(GSO_DiskFile& file, uint32_t offset, uint32_t count, c
 
 void XbUndoLog::record(const std::string& folder, bool journaled) {
     XbJournalWriter writer(record_, folder);
+    recorded_.clear();
     for (Watched& w : watched()) {
         GSO_DiskFile& f = *w.file;
         if (f.gathered_.Empty() || (!journaled && f.pending_)) continue;
-        writer.File(f.FileName());
+        writer.File(f.FileName(), f.identity_);
+        recorded_.push_back(f.handle_);
         int64_t size = w.size;
         for (const auto& [offset, bytes] : f.gathered_.Runs()) {
             if (size >= 0 && offset >= size) continue;  // new bytes: the old length drops them
@@ -97,7 +99,10 @@ void XbUndoLog::record(const std::string& folder, bool journaled) {
         // Every run read whole: the file was at least as long as the change writes.
         writer.EndFile(size >= 0 && newEnd > static_cast<uint64_t>(size) ? size : -1, newEnd);
     }
-    if (!writer.Finish()) record_.clear();
+    if (!writer.Finish()) {
+        record_.clear();
+        recorded_.clear();
+    }
 }
 
 void XbUndoLog::writeGathered(bool journaled) {
@@ -115,7 +120,7 @@ void XbUndoLog::writeGathered(bool journaled) {
 }
 
 bool XbUndoLog::restore() noexcept {
-    const bool ok = record_.empty() || xbRollBackRecord(record_, folder_);
+    const bool ok = record_.empty() || xbRollBackRecord(record_, recorded_);
     for (Watched& w : watched()) {
         w.file->diskSize_ = -1;
         w.file->readCache_.clear();  // written to behind its back
@@ -191,6 +196,7 @@ void XbUndoLog::stop() noexcept {
     known_.clear();
     knownBytes_.clear();
     record_.clear();
+    recorded_.clear();
 }
 
 void XbUndoLog::Commit() noexcept { stop(); }

@@ -228,12 +228,16 @@ XbJournal* GSO_dBHandler::journal() {
 }
 
 void GSO_dBHandler::settleDeadWriter() {
-    if (!IsShared() || !IsReadWrite() || !journalWrites_ || !journal()->Left()) return;
+    if (!deadWriterLeft()) return;
     // The journal is settled without the index locks, so that no lock waits on another; the
     // index files are then read again as the roll-back left them.
     UnlockIndexes();
     settleJournal();
     LockIndexes();
+}
+
+bool GSO_dBHandler::deadWriterLeft() {
+    return IsShared() && IsReadWrite() && journalWrites_ && journal()->Left();
 }
 
 void GSO_dBHandler::settleJournal() {
@@ -278,7 +282,8 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
     // The buffers of one change are kept for the next; a change nested in this one (an update
     // past the end appends) has its own, and its writes join the outer change.
     const bool outermost = !changeInUse_;
-    if (outermost) {
+    // An append settles once it holds the header lock, below.
+    if (outermost && !append) {
         try {
             settleDeadWriter();
         } catch (...) {
@@ -310,7 +315,19 @@ void GSO_dBHandler::writeAfterIndexLocks(bool append, int32_t number) {
         changeInUse_ = false;
     });
     try {
-        if (append) header = WaitForHeaderLock();
+        if (append) {
+            header = WaitForHeaderLock();
+            // A writer that held the header lock while this one waited may have died with its
+            // record in the journal: it is taken back before this row is written, else its
+            // roll-back would later put old bytes over the row. The settle needs the header
+            // lock let go (locks are taken indexes first), and the lock is taken again.
+            while (outermost && deadWriterLeft()) {
+                header = false;
+                ReleaseTableLock();
+                settleDeadWriter();
+                header = WaitForHeaderLock();
+            }
+        }
         if (memo) {
             memo->LockMemoFile();
             memoLocked = true;

@@ -227,6 +227,8 @@ class GSO_dBHandler : public GSO_dBaseFld {
     // Under the index locks of a shared table: a change that a dead writer left half done is
     // taken back before anything is read for this one.
     void settleDeadWriter();
+    // Whether a record lies in the journal of this shared, journaled table (one read).
+    bool deadWriterLeft();
     // Settles the journal and reads header and index files again as the settle left them.
     void settleJournal();
     // After a lock was taken outside a write: settleDeadWriter without index locks; the lock

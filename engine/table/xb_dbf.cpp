@@ -97,6 +97,9 @@ GSO_dBaseDBF::GSO_dBaseDBF(const std::string& fileName, bool shared, bool readWr
       writePassword_(password) {
     alias_ = xbUpperCase(BareFileName(FileName()));
     SetLockProtocol(TxbLokProtocol::Default);
+    // A copy killed before its table was renamed in leaves no table, only its record: the
+    // open finishes it or removes its staged files.
+    if (!Exists() && xbSwapPending(FileName())) xbSettleSwap(FileName());
     OpenExisting();
     // A replacement of the table's files that a process left unfinished is settled first (and
     // one under way waited for): only then are the files one set.
@@ -389,7 +392,7 @@ bool GSO_dBaseDBF::WaitForHeaderLock() {
         xbPause(xb::kLockWaitStepMs);
         if (LockHeader()) return true;
     }
-    throw EXbError(XbMsg::CanNotLock, {FileName()});
+    throw EXbError(XbMsg::InUseByOther, {FileName()});
 }
 
 void GSO_dBaseDBF::AppendRecord() {

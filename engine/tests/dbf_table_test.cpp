@@ -193,7 +193,7 @@ TEST(DbfTable, AnAppendWaitsForTheHeaderLockAndFailsWhenItNeverComes) {
         t.AppendRecord();
         FAIL() << "appended without the header lock";
     } catch (const EXbError& e) {
-        EXPECT_EQ(std::string(e.what()), "Can not Lock file " + t.FileName());
+        EXPECT_EQ(std::string(e.what()), t.FileName() + " is in use by another program");
     }
     EXPECT_EQ(t.LockCount(), 0);
     holder.ReleaseTableLock();

@@ -116,8 +116,9 @@ TEST(FileSwap, ARecordWithStagedFilesInASubfolderHoldsUnderAnotherPath) {
     };
     fs::create_directories(base + "/here/stage");
     write(base + "/here/t.dbf", "old");
+    // A restore's record: files of the whole folder, staged in a folder inside it.
     {
-        XbFileSwap swap(base + "/here/t.dbf");
+        XbFileSwap swap(base + "/here/.restore.dbf");
         swap.StageAs(base + "/here/stage/t.dbf", base + "/here/t.dbf");
         swap.Begin();
         write(base + "/here/stage/t.dbf", "new");
@@ -125,10 +126,10 @@ TEST(FileSwap, ARecordWithStagedFilesInASubfolderHoldsUnderAnotherPath) {
         // Gone before its renames: the record stays for the next open.
     }
     fs::rename(base + "/here", base + "/there");
-    ASSERT_TRUE(xbSwapPending(base + "/there/t.dbf"));
-    xbSettleSwap(base + "/there/t.dbf");
+    ASSERT_TRUE(xbSwapPending(base + "/there/.restore.dbf"));
+    xbSettleSwap(base + "/there/.restore.dbf");
     EXPECT_EQ(read(base + "/there/t.dbf"), "new");
-    EXPECT_FALSE(xbSwapPending(base + "/there/t.dbf"));
+    EXPECT_FALSE(xbSwapPending(base + "/there/.restore.dbf"));
 }
 
 }  // namespace

@@ -60,8 +60,9 @@ std::string craftedRecord(const std::string& dir, const std::vector<std::string>
     std::string record;
     XbJournalWriter writer(record, dir);
     for (const std::string& name : names) {
-        writer.File(name[0] == '/' ? name : dir + "/" + name);
-        const std::string now = readFile(name[0] == '/' ? name : dir + "/" + name) + "?????";
+        const std::string path = name[0] == '/' ? name : dir + "/" + name;
+        writer.File(path, FileNumber(path));
+        const std::string now = readFile(path) + "?????";
         std::memcpy(writer.Piece(1, 4, now.data() + 1), "XXXX", 4);
         writer.EndFile(-1, 5);
     }

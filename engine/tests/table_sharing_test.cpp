@@ -295,7 +295,7 @@ TEST(TableSharing, PackAndReindexAreRefusedWhileAnotherProcessHasTheTableOpen) {
     EXPECT_EQ(ReadBytes(cdx), indexBefore);
 }
 
-// Appends of two processes, one through another name of the table (a link) and without the
+// Appends of two processes, one through another name of the table (a hard link) and without the
 // index file the other has open: the header lock keeps them apart, so no record is lost.
 TEST(TableSharing, TwoProcessesAppendingThroughTwoNamesOfOneTableKeepEveryRecord) {
     const std::string dir = MakeTempFolder("share-two-names");
@@ -303,8 +303,8 @@ TEST(TableSharing, TwoProcessesAppendingThroughTwoNamesOfOneTableKeepEveryRecord
     // No production index: the index file open through the first name is another one.
     PatchBytes(dbf, 28, std::string(1, '\0'));
     fs::rename(dir + "/fox5.cdx", dir + "/extra.cdx");
-    fs::create_symlink("fox5.dbf", dir + "/other.dbf");
-    fs::create_symlink("fox5.fpt", dir + "/other.fpt");
+    fs::create_hard_link(dir + "/fox5.dbf", dir + "/other.dbf");
+    fs::create_hard_link(dir + "/fox5.fpt", dir + "/other.fpt");
     constexpr int kEach = 150;
     auto appender = [&](const std::string& name, bool withIndex, int first) {
         const pid_t pid = ::fork();

@@ -58,7 +58,7 @@ bool checkMemos(TableWithIndexes& table) {
 }
 
 // What a dead writer left beside the table, settled by the open that follows; false when a
-// change was left.
+// change was left, or a file under the journal's name that is no journal (set aside by the open).
 bool reportJournal(const std::string& tablePath, std::vector<std::string>& notices) {
     const XbLeftBehind left = xbJournalLeftBehind(tablePath);
     if (left == kTornRecordLeft) {

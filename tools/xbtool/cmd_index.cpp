@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
+#include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
 #include "xb_filename.h"
@@ -95,16 +97,45 @@ std::unique_ptr<GSobjIndexFile> createIndexFile(TableWithIndexes& table, const s
     return std::make_unique<GSobjNTXFile>(link, path, replace, true, false, true);
 }
 
-// A compound file (.cdx, .mdx) that does not exist yet is made empty, exclusively, and then
-// opened with the table's own sharing; the tag goes in under the file's lock, as every write.
-GSobjIndexFile* openCompoundFile(TableWithIndexes& table, const std::string& path,
-                                 const std::string& format) {
-    if (!exists(path)) {
-        auto made = createIndexFile(table, path, format, false);
-        if (!made->IsOpened()) throw EXbError(XbMsg::CouldNotCreate, {path});
-        made->Close();
+// A compound file (.cdx, .mdx) that is not there yet is built whole, with its first tag, under
+// a name of its own and renamed in: a kill leaves the table as it was. Beside the table the
+// staged name is recorded first, so that the next open of the table removes it.
+void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std::string& format,
+                     const TagRequest& r) {
+    std::optional<XbFileSwap> swap;
+    std::string staged;
+    if (XbDataFolder::Of(path)->SameAs(*XbDataFolder::Of(table.FileName()))) {
+        swap.emplace(table.FileName());
+        staged = swap->Stage(path, FileExtension(path));
+        swap->Begin();
+    } else {
+        staged = xbFreshFileName(XbDataFolder::Of(path)->Path(), FileExtension(path));
     }
-    return table.OpenIndex(path);
+    try {
+        {
+            auto file = createIndexFile(table, staged, format, false);
+            if (!file->IsOpened()) throw EXbError(XbMsg::CouldNotCreate, {path});
+            if (!file->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))
+                throw EXbError(XbMsg::CannotEvaluate, {});
+            file->Close();
+        }
+        GSO_DiskFile done(staged, false, true);
+        done.OpenExisting();
+        done.FlushFile();  // on the disk before its name says it is there
+        if (swap) {
+            done.CloseFile();
+            swap->Commit();
+            swap->Apply();
+            swap->Finish();
+        } else {
+            done.RenameTo(path);  // refuses a file that appeared meanwhile
+        }
+    } catch (...) {
+        if (!swap) xbRemoveFile(staged);
+        throw;
+    }
+    table.OpenIndex(path);  // a new production index is marked in the table's header
+    table.CloseIndexes();
 }
 
 // A single-order file (.ndx, .ntx) is built whole under a name of its own beside the target
@@ -184,7 +215,11 @@ int cmdIndex(const Args& args) {
     // Every open handle keeps its list of the file's tags: nobody else may have the table open.
     table.reset();
     table = openExclusiveTable(r.table, {});
-    GSobjIndexFile* file = openCompoundFile(*table, path, format);
+    if (!exists(path)) {
+        addTagToNewFile(*table, path, format, r);
+        return 0;
+    }
+    GSobjIndexFile* file = table->OpenIndex(path);
     if (!r.replace && file->TagByName(r.tag) != nullptr)
         throw std::runtime_error("tag " + r.tag + " already exists in " + file->FilePath() +
                                  " (--replace replaces it)");

@@ -1,5 +1,6 @@
 #include "support/xbase_dump.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -83,6 +84,11 @@ int32_t DumpDateToDay(const std::string& text) {
 }
 
 std::string MakeTempFolder(const std::string& name) { return TestTempFolder(name); }
+
+uint64_t FileNumber(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_ino) : 0;
+}
 
 std::string CopyFixture(const std::string& name, const std::string& folder) {
     const auto from = std::filesystem::path(CLAIMDESK_XBASE_FIXTURES) / name;

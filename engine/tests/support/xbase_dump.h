@@ -26,6 +26,8 @@ int32_t DumpDateToDay(const std::string& text);
 
 // A fresh private folder for one test; removed by the caller or left in the temp folder.
 std::string MakeTempFolder(const std::string& name);
+// The file number a journal record keeps for the file at `path` (0 when there is none).
+uint64_t FileNumber(const std::string& path);
 // Copies a shared fixture into `folder`, writable.
 std::string CopyFixture(const std::string& name, const std::string& folder);
 // Copies a FoxPro fixture set (`set`.dbf with its .fpt and .cdx) into `folder`; the table's path.

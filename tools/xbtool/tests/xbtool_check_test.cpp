@@ -79,7 +79,7 @@ TEST(XbtoolCheck, AJournalNobodyHoldsIsReportedAndTakenBack) {
     // The dead writer had put record 2's first bytes over record 1's; the record keeps the old.
     std::string record;
     XbJournalWriter writer(record, dir);
-    writer.File(dbf);
+    writer.File(dbf, FileNumber(dbf));
     std::memcpy(writer.Piece(at, 8, second.data()), before.data(), 8);
     writer.EndFile(-1, at + 8);
     ASSERT_TRUE(writer.Finish());
@@ -99,15 +99,19 @@ TEST(XbtoolCheck, AJournalNobodyHoldsIsReportedAndTakenBack) {
     EXPECT_EQ(RunXbtool({"check", dbf}).out.find("journal FAIL"), std::string::npos);
 
     // A journal its writer died writing changed nothing: it is ignored, not taken back.
-    for (const std::string& left :
-         {record.substr(0, record.size() - 2), std::string("garbage, not a journal")}) {
-        std::ofstream(dir + "/fox5.jnl", std::ios::binary) << left;
-        const ToolRun torn = RunXbtool({"check", dbf});
-        EXPECT_EQ(torn.status, 0) << torn.out;
-        EXPECT_NE(torn.out.find("the journal was ignored"), std::string::npos) << torn.out;
-        EXPECT_EQ(torn.out.find("taken back"), std::string::npos) << torn.out;
-        EXPECT_EQ(readAt(dbf, at, 8), before);
-    }
+    std::ofstream(dir + "/fox5.jnl", std::ios::binary) << record.substr(0, record.size() - 2);
+    const ToolRun torn = RunXbtool({"check", dbf});
+    EXPECT_EQ(torn.status, 0) << torn.out;
+    EXPECT_NE(torn.out.find("the journal was ignored"), std::string::npos) << torn.out;
+    EXPECT_EQ(torn.out.find("taken back"), std::string::npos) << torn.out;
+    EXPECT_EQ(readAt(dbf, at, 8), before);
+    // Random bytes are no journal: said so, and nothing is taken back.
+    std::ofstream(dir + "/fox5.jnl", std::ios::binary) << "garbage, not a journal";
+    const ToolRun garbage = RunXbtool({"check", dbf});
+    EXPECT_EQ(garbage.status, 2) << garbage.out;
+    EXPECT_NE(garbage.out.find("is not a journal at all"), std::string::npos) << garbage.out;
+    EXPECT_EQ(garbage.out.find("died while it wrote"), std::string::npos) << garbage.out;
+    EXPECT_EQ(readAt(dbf, at, 8), before);
 }
 
 // check names each index file it checked, says so when it checked none, and reads every memo
