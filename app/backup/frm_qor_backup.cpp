@@ -193,17 +193,22 @@ std::optional<std::string> TfrmQorBackup::runTask(const std::string& folder) {
 std::string TfrmQorBackup::runBackup(const std::string& folder,
                                      const backup::ArchiveProgress& progress) {
     const QString proposed = QString::fromStdString(backup::proposedBackupName(today_()));
-    const QString archive =
-        ui::userDialogs().saveFileName(kSaveTitle, proposed, backup::kArchiveFilter, kDefaultSuffix);
+    const QString archive = ui::userDialogs().saveFileName(kSaveTitle, proposed,
+                                                           backup::kArchiveFilter, kDefaultSuffix);
     if (archive.isEmpty()) return "";
     showWork(true);
-    const std::vector<std::string> names = backup::listTableFiles(folder);
+    std::vector<std::string> notFiles;
+    const std::vector<std::string> names = backup::listTableFiles(folder, &notFiles);
     if (names.empty())
         throw BackupError(FillPlaceholders(backup::msg::kNothingToBackUp, {drive_ + ":" + path_}));
     backup::ExclusiveFiles files(folder, names);
     backup::clearLeftovers(folder, archive.toStdString());
     backup::writeBackupArchive(files, archive.toStdString(), progress);
-    return FillPlaceholders(backup::msg::kBackupWritten, {archive.toStdString()});
+    std::string done = FillPlaceholders(backup::msg::kBackupWritten, {archive.toStdString()});
+    // What a link would bring in lies outside the folder: it is named, never stored.
+    if (!notFiles.empty())
+        done += FillPlaceholders(backup::msg::kNotFilesLeftOut, {backup::joinedNames(notFiles)});
+    return done;
 }
 
 std::string TfrmQorBackup::runRestore(const std::string& folder,
@@ -220,9 +225,8 @@ std::string TfrmQorBackup::runRestore(const std::string& folder,
     backup::clearLeftovers(folder);
     members.stage(progress);
     showWork(false);
-    const std::string question =
-        backup::RestoreQuestion(drive_ + ":" + path_, archive.toStdString(), members.members(),
-                                tables);
+    const std::string question = backup::RestoreQuestion(
+        drive_ + ":" + path_, archive.toStdString(), members.members(), tables);
     if (!ui::askYesNo(QString::fromStdString(question))) return "";
     showWork(true);
     members.commit();

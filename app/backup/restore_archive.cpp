@@ -1,6 +1,8 @@
 #include "app/backup/restore_archive.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -11,11 +13,11 @@
 #include "app/backup/backup_error.h"
 #include "app/backup/backup_messages.h"
 #include "app/backup/table_files.h"
-#include "data/restore_record.h"
 #include "data/index_tags.h"
+#include "data/restore_record.h"
 #include "data/table_dictionary.h"
 #include "platform/core/text_fill.h"
-#include "platform/paths/windows_path.h"
+#include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
 #include "xb_filename.h"
@@ -46,9 +48,9 @@ std::string extensionOf(const std::string& name) {
 
 std::string stemOf(const std::string& name) { return name.substr(0, name.find_last_of('.')); }
 
-bool inFolder(const std::string& folder, const std::string& name) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(paths::resolveCaseInsensitive(folder + name), ec));
+// Whether the folder has an entry of that name in any letter case (of whatever kind).
+bool inFolder(const XbDataFolder& folder, const std::string& name) {
+    return folder.Exists(folder.Find(name));
 }
 
 // A member stored as a link, a folder or anything but a plain file, as far as the archive says.
@@ -75,9 +77,9 @@ std::string fieldDifference(TableWithIndexes& table, const datadict::TableDef& d
     };
     std::map<std::string, Held> held;
     for (int n = 1; n <= table.FieldCount(); ++n)
-        held.emplace(upper(table.FieldNameAt(n)),
-                     Held{typeClass(table.FieldTypeAt(n)), table.FieldWidthAt(n),
-                          table.FieldDecimalsAt(n)});
+        held.emplace(
+            upper(table.FieldNameAt(n)),
+            Held{typeClass(table.FieldTypeAt(n)), table.FieldWidthAt(n), table.FieldDecimalsAt(n)});
     for (const datadict::ColumnDef& column : def.columns) {
         const auto at = held.find(column.name);
         if (at == held.end()) return "it has no field " + column.name + ".";
@@ -115,11 +117,10 @@ std::string tagDifference(TableWithIndexes& table, const datadict::TableDef& def
             return "index tag " + want.name + " has the key " + tag->KeyExprText() + ", not " +
                    want.key + ".";
         if (expressionKey(tag->ForExprText()) != expressionKey(want.forExpr))
-            return want.forExpr.empty()
-                       ? "index tag " + want.name + " has the FOR condition " +
-                             tag->ForExprText() + "."
-                       : "index tag " + want.name + " has not the FOR condition " +
-                             want.forExpr + ".";
+            return want.forExpr.empty() ? "index tag " + want.name + " has the FOR condition " +
+                                              tag->ForExprText() + "."
+                                        : "index tag " + want.name + " has not the FOR condition " +
+                                              want.forExpr + ".";
     }
     return "";
 }
@@ -202,7 +203,7 @@ void checkStagedTable(const std::string& folder, const std::string& path,
 }  // namespace
 
 RestoreArchive::RestoreArchive(const std::string& archive, const std::string& folder)
-    : path_(archive), folder_(folder) {
+    : path_(archive), folder_(folder), dataFolder_(openDataFolder(folder)) {
     const std::string shown = archive.substr(archive.find_last_of('/') + 1);
     int error = 0;
     zip_ = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
@@ -259,7 +260,7 @@ void RestoreArchive::checkMembers() const {
         if (extensionOf(name) == ".DBF") {
             const datadict::TableDef* def = datadict::findTable(name);
             const bool known = def && def->folder == datadict::TableFolder::Data;
-            if (!known && !inFolder(folder_, name))
+            if (!known && !inFolder(*dataFolder_, name))
                 throw BackupError(FillPlaceholders(msg::kUnknownTable, {name}));
             // An index or memo file of today beside an older table would not belong to it.
             const std::string stem = stemOf(name);
@@ -269,7 +270,7 @@ void RestoreArchive::checkMembers() const {
                 const bool expected =
                     known &&
                     (std::string(extension) == ".CDX" ? !def->indexFile.empty() : def->hasMemo());
-                if (expected || inFolder(folder_, companion))
+                if (expected || inFolder(*dataFolder_, companion))
                     throw BackupError(FillPlaceholders(msg::kMissingCompanion, {name, companion}));
             }
         } else if (!tables.count(upper(stemOf(name)))) {
@@ -342,11 +343,8 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
         throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
     }
     if (mtimes_[i] > 0) {
-        std::error_code ec;
-        fs::last_write_time(
-            path,
-            fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(mtimes_[i])),
-            ec);
+        const timespec times[2] = {{0, UTIME_OMIT}, {mtimes_[i], 0}};
+        ::utimensat(dataFolder_->Handle(), xbNameOfPath(path).c_str(), times, AT_SYMLINK_NOFOLLOW);
     }
     if (progress.itemPercent) progress.itemPercent(100);
 }
@@ -354,7 +352,7 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
 namespace {
 
 // A stem no file of the folder has with any of the table file extensions, nor one of `taken`.
-std::string freshStem(const std::string& folder, const std::set<std::string>& taken) {
+std::string freshStem(const XbDataFolder& folder, const std::set<std::string>& taken) {
     for (;;) {
         const std::string stem = xbLowerCase(UniqueName());
         bool free = !taken.count(stem);
@@ -375,9 +373,9 @@ void RestoreArchive::stage(const ArchiveProgress& progress) {
     std::set<std::string> taken;
     for (const std::string& member : members_) {
         std::string& stem = stems[upper(stemOf(member))];
-        if (stem.empty()) taken.insert(stem = freshStem(folder_, taken));
+        if (stem.empty()) taken.insert(stem = freshStem(*dataFolder_, taken));
         staged_.push_back(folder_ + stem + member.substr(stemOf(member).size()));
-        targets_.push_back(paths::resolveCaseInsensitive(folder_ + member));
+        targets_.push_back(folder_ + dataFolder_->Find(member));
         // A dead writer's half change goes before the files do, its journal with it.
         if (extensionOf(member) == ".DBF") xbSettleSwap(targets_.back());
         swap_->StageAs(staged_.back(), targets_.back());
@@ -402,10 +400,14 @@ void RestoreArchive::commit() {
     const auto cannotStage = [&] {
         return BackupError(FillPlaceholders(msg::kCannotStage, {folder_}));
     };
+    // A file replaced keeps its permissions (a link replaced gives none: it is no file).
     for (size_t i = 0; i < members_.size(); ++i) {
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(targets_[i], ec)))
-            fs::permissions(staged_[i], fs::status(targets_[i], ec).permissions(), ec);
+        struct stat st;
+        if (!dataFolder_->Stat(xbNameOfPath(targets_[i]), st) || !S_ISREG(st.st_mode)) continue;
+        const int fd = dataFolder_->Open(xbNameOfPath(staged_[i]), O_RDONLY);
+        if (fd == -1) continue;
+        ::fchmod(fd, st.st_mode & 07777);
+        ::close(fd);
     }
     // Every member is sound and on the disk: from the commit on, the new set is the one.
     try {

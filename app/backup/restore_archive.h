@@ -7,6 +7,7 @@
 #include "app/backup/archive_progress.h"
 
 typedef struct zip zip_t;
+class XbDataFolder;
 class XbFileSwap;
 
 namespace backup {
@@ -29,7 +30,7 @@ class RestoreArchive {
     RestoreArchive(const RestoreArchive&) = delete;
     RestoreArchive& operator=(const RestoreArchive&) = delete;
 
-    const std::vector<std::string> &members() const { return members_; }
+    const std::vector<std::string>& members() const { return members_; }
 
     // Extracts every member under a new name into the data folder itself (each table's files
     // under one new stem), recorded first by the restore's swap record, checking each one's CRC
@@ -56,6 +57,7 @@ class RestoreArchive {
     std::vector<time_t> mtimes_;
     std::vector<std::string> staged_;   // per member, its new name's path in the folder
     std::vector<std::string> targets_;  // per member, the file it replaces
+    std::shared_ptr<XbDataFolder> dataFolder_;
     std::unique_ptr<XbFileSwap> swap_;
 };
 

@@ -1,11 +1,20 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class QDate;
+class XbDataFolder;
 
 namespace backup {
+
+// The data folder `folder` (a path that may end with a separator) opened once. Throws the
+// engine's error when it cannot be opened.
+std::shared_ptr<XbDataFolder> openDataFolder(const std::string& folder);
+
+// The names joined by ", ".
+std::string joinedNames(const std::vector<std::string>& names);
 
 // True for a plain file name ending ".dbf", ".cdx" or ".fpt" in any letter case: something
 // before the extension, no folder part ("/" or "\"), no drive (":") and no control characters.
@@ -13,7 +22,10 @@ bool isTableFileName(const std::string& name);
 
 // The table, index and memo files directly in `folder`: the regular files whose names end
 // ".dbf", then those ending ".cdx", then ".fpt" (any letter case), each group in name order.
-std::vector<std::string> listTableFiles(const std::string& folder);
+// Entries of such a name that are links, folders or devices are no files of the folder: they
+// go to `notFiles` when it is given.
+std::vector<std::string> listTableFiles(const std::string& folder,
+                                        std::vector<std::string>* notFiles = nullptr);
 
 // The name a new backup is offered under: the date as "yyyymmdd.zip".
 std::string proposedBackupName(const QDate& date);

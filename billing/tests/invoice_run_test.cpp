@@ -1,8 +1,10 @@
 #include "billing/invoice_run.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QProcess>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -17,9 +19,11 @@
 #include "data/invoices.h"
 #include "data/record_fields.h"
 #include "platform/paths/windows_path.h"
+#include "platform/tests/support/scratch_dir.h"
 #include "support/billing_kit.h"
 #include "support/record_lock_holder.h"
 #include "xb_dataset.h"
+#include "xb_error.h"
 #include "xb_fault.h"
 #include "xb_text.h"
 
@@ -455,6 +459,33 @@ TEST(InvoiceRunTest, ARunKilledBetweenTwoInvoicesNamesOnlyTheOneWithoutAPage) {
         PrintInvoices(kit.billing, 1, {});
         EXPECT_EQ(kit.dialogs.pending(), 0);
         EXPECT_EQ(ledgerRows(kit).size(), 3u);
+    }
+}
+
+// A link planted in place of the list of unprinted invoices (to a file, or to one not there
+// yet): the run issues nothing and says so once, naming it; outside the folder nothing changes.
+TEST(InvoiceRunTest, ALinkInPlaceOfTheUnprintedListStopsTheRunBeforeAnyInvoice) {
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling);
+        BillingKit kit;
+        pendingOfThree(kit);
+        const ScratchDir outside;
+        const std::string target = outside.file("profile.sh");
+        if (!dangling) writeFile(target, "echo hello\n");
+        const std::string list =
+            paths::mapWindowsPath(kit.data->tbInvoices.ResolveFolder()) + "UNPRINTED.TXT";
+        ASSERT_EQ(::symlink(target.c_str(), list.c_str()), 0);
+        kit.dialogs.expectMessage(MessageKind::Error,
+                                  EXbError(XbMsg::NotARegularFile, {list}).what());
+        PrintInvoices(kit.billing, 1, {});
+        if (dangling)
+            EXPECT_FALSE(std::filesystem::exists(target));
+        else
+            EXPECT_EQ(readFile(target), "echo hello\n");
+        EXPECT_EQ(counter(kit), 1000);
+        EXPECT_TRUE(ledgerRows(kit).empty());
+        for (const LineState& line : lineStates(kit)) EXPECT_EQ(line.invNo, 0) << line.record;
+        EXPECT_TRUE(ops(kit, PrintOp::Kind::Begin).empty());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/backup/backup_restore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
@@ -26,9 +27,9 @@
 #include "app/backup/table_files.h"
 #include "data/data_folder_maker.h"
 #include "data/data_module.h"
+#include "data/dataset_settings.h"
 #include "data/index_tags.h"
 #include "data/table_dictionary.h"
-#include "data/dataset_settings.h"
 #include "platform/tests/support/scratch_dir.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
@@ -202,6 +203,43 @@ TEST(BackupRestore, ABackupHoldsEveryTableIndexAndMemoFileOfTheFolderByItsName) 
     expectTablesOpen(*module);
 }
 
+// Links, a folder and a device named like table files: the backup reads nothing through them,
+// stores none of them, and names them.
+TEST(BackupRestore, ABackupStoresNoLinkOrOtherNonFileAndNamesThem) {
+    DataFolderFixture fx;
+    const std::string folder = fx.dataFolder();
+    const ScratchDir outside;
+    writeFile(outside.file("key.pem"), "SECRET KEY");
+    ASSERT_EQ(::symlink(outside.file("key.pem").c_str(), (folder + "KEY.DBF").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.file("gone").c_str(), (folder + "gone.fpt").c_str()), 0);
+    fs::create_directory(folder + "dir.cdx");
+    ASSERT_EQ(::mkfifo((folder + "pipe.dbf").c_str(), 0600), 0);
+    const Snapshot outsideBefore = snapshot(outside.path());
+    auto module = fx.openModule();
+    ScratchDir out;
+    const std::string archive = out.file("links.zip");
+    {
+        ScriptedUserDialogs user;
+        user.expectDialog("TfrmQorBackup", runTask(kBackup))
+            .expectSaveFile(kProposed, QString::fromStdString(archive))
+            .expectMessage(MessageKind::Information,
+                           written(archive) +
+                               "\r\n\r\nLeft out, as links, folders or devices rather than "
+                               "files: KEY.DBF, pipe.dbf, dir.cdx, gone.fpt.");
+        runDialog(*module);
+    }
+    const std::vector<Member> members = readZip(archive);
+    EXPECT_FALSE(members.empty());
+    for (const Member& m : members) {
+        EXPECT_TRUE(m.name != "KEY.DBF" && m.name != "pipe.dbf" && m.name != "dir.cdx" &&
+                    m.name != "gone.fpt")
+            << m.name;
+        EXPECT_EQ(m.data.find("SECRET KEY"), std::string::npos) << m.name;
+    }
+    EXPECT_EQ(snapshot(outside.path()), outsideBefore);
+    expectTablesOpen(*module);
+}
+
 TEST(BackupRestore, ARestoreBringsBackTheRowsAndIndexesOfTheBackup) {
     DataFolderFixture fx;
     auto module = fx.openModule();
@@ -329,7 +367,8 @@ std::vector<Entry> madeTable(const std::string& fileName,
 
 // The program's tags of a table, changed by `change`.
 std::vector<datadict::IndexTagDef> tagsChanged(
-    const std::string& tagSet, const std::function<void(std::vector<datadict::IndexTagDef>&)>& change) {
+    const std::string& tagSet,
+    const std::function<void(std::vector<datadict::IndexTagDef>&)>& change) {
     std::vector<datadict::IndexTagDef> tags = datadict::tagsOf(tagSet);
     change(tags);
     return tags;
@@ -355,12 +394,6 @@ TEST(BackupRestore, TheQuestionListsTheTablesReplacedAndThoseLeft) {
 
 TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
     const std::string changed(4000, 'n');
-    // CONTROL.DBF has neither index nor memo file, so its bytes alone make a whole table set.
-    const auto control = [&](const std::string& bytes) {
-        return Craft([bytes](const Snapshot&) {
-            return std::vector<Entry>{{"CONTROL.DBF", bytes}};
-        });
-    };
     const auto members = [](std::vector<Entry> entries) {
         return Craft([entries](const Snapshot&) { return entries; });
     };
@@ -408,7 +441,8 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          "The archive holds \"control.dbf\" more than once. Nothing was restored."},
         {"corrupt member",
          members({{"DEFAULTS.DBF", changed}, {"CONTROL.DBF", changed + "CORRUPT-ME"}}),
-         Damage::FlipByte, {},
+         Damage::FlipByte,
+         {},
          "\"CONTROL.DBF\" in the archive is damaged. Nothing was restored."},
         {"truncated",
          members({{"CONTROL.DBF", changed}, {"DEFAULTS.DBF", changed}}),
@@ -453,7 +487,8 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
              set[0].data = "This is not a table.\n";
              return set;
          },
-         Damage::None, {},
+         Damage::None,
+         {},
          "\"JOB.DBF\" in the archive is not a sound table: Error on Read of file JOB.DBF. "
          "Nothing was restored."},
         {"a row past the header's count",
@@ -462,7 +497,8 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
              set[0].data = withBlankRow(set[0].data, false);
              return set;
          },
-         Damage::None, {},
+         Damage::None,
+         {},
          "\"JOB.DBF\" in the archive is not a sound table: it counts 0 records; the file holds 1 "
          "rows, 1 past the count. Nothing was restored."},
         {"a row its index lacks",
@@ -471,7 +507,8 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
              set[0].data = withBlankRow(set[0].data, true);
              return set;
          },
-         Damage::None, {},
+         Damage::None,
+         {},
          "\"JOB.DBF\" in the archive is not a sound table: tag CREFER: record 1 is missing. "
          "Nothing "
          "was restored."},
@@ -481,7 +518,8 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
              set[0].data = today.at("CUSTOMER.DBF");
              return set;
          },
-         Damage::None, {},
+         Damage::None,
+         {},
          "\"NEWSPAPE.DBF\" in the archive is not a sound table: it has no field ADDRESS1. "
          "Nothing was restored."},
         {"the customers' table as JOB.DBF",
@@ -490,7 +528,8 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
              set[0].data = today.at("CUSTOMER.DBF");
              return set;
          },
-         Damage::None, {},
+         Damage::None,
+         {},
          "\"JOB.DBF\" in the archive is not a sound table: it has no field ORDER. Nothing was "
          "restored."},
         {"a memo file of another generation",
@@ -506,7 +545,8 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
              set[1].data = readFile(later.file("JOB.CDX"));
              return set;
          },
-         Damage::None, {},
+         Damage::None,
+         {},
          "\"JOB.DBF\" in the archive is not a sound table: Memo record is bad in JOB.FPT. "
          "Nothing was restored."},
         {"a ledger without INVNO",
@@ -552,10 +592,10 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          "wide, not 10. Nothing was restored."},
         {"JOB.CDX without the tag JB",
          [](const Snapshot&) {
-             return madeTable("JOB.DBF", [](datadict::TableDef&) {},
-                              tagsChanged("JOB", [](auto& tags) {
-                                  std::erase_if(tags, [](const auto& t) { return t.name == "JB"; });
-                              }));
+             return madeTable(
+                 "JOB.DBF", [](datadict::TableDef&) {}, tagsChanged("JOB", [](auto& tags) {
+                     std::erase_if(tags, [](const auto& t) { return t.name == "JB"; });
+                 }));
          },
          Damage::None,
          {},
@@ -563,11 +603,11 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          "was restored."},
         {"JB with a FOR condition",
          [](const Snapshot&) {
-             return madeTable("JOB.DBF", [](datadict::TableDef&) {},
-                              tagsChanged("JOB", [](auto& tags) {
-                                  for (auto& t : tags)
-                                      if (t.name == "JB") t.forExpr = "ORDER > 5000";
-                              }));
+             return madeTable(
+                 "JOB.DBF", [](datadict::TableDef&) {}, tagsChanged("JOB", [](auto& tags) {
+                     for (auto& t : tags)
+                         if (t.name == "JB") t.forExpr = "ORDER > 5000";
+                 }));
          },
          Damage::None,
          {},
@@ -575,11 +615,11 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          "ORDER > 5000. Nothing was restored."},
         {"JB on another key",
          [](const Snapshot&) {
-             return madeTable("JOB.DBF", [](datadict::TableDef&) {},
-                              tagsChanged("JOB", [](auto& tags) {
-                                  for (auto& t : tags)
-                                      if (t.name == "JB") t.key = "CUSTOMER";
-                              }));
+             return madeTable(
+                 "JOB.DBF", [](datadict::TableDef&) {}, tagsChanged("JOB", [](auto& tags) {
+                     for (auto& t : tags)
+                         if (t.name == "JB") t.key = "CUSTOMER";
+                 }));
          },
          Damage::None,
          {},
@@ -603,7 +643,8 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          {},
          "The archive holds more than 1000 members, more than a data folder has. Nothing was "
          "restored."},
-        {"cancelled at the question", control(changed), Damage::None, false, ""},
+        {"cancelled at the question",
+         [](const Snapshot& today) { return tableSet(today, "CONTROL"); }, Damage::None, false, ""},
         {"only JOB's files, cancelled",
          [](const Snapshot& today) { return tableSet(today, "JOB"); }, Damage::None, false, ""},
         {"cancelled at the file box", nullptr, Damage::None, {}, ""},
@@ -653,7 +694,7 @@ TEST(BackupRestore, ARestoreKilledOnItsWayIsFinishedOrRolledBackAtTheNextStart) 
         unsigned ops;
         int64_t at;  // 0: the last operation of that kind the restore makes
         xbfault::Action action;
-        bool restored;  // the next start finds the archive's files, else today's
+        bool restored;            // the next start finds the archive's files, else today's
         bool atQuestion = false;  // killed once staged, while the user is asked
     } cases[] = {
         {"as the record is written", xbfault::kWrite, 1, xbfault::Action::KillBefore, false},

@@ -45,8 +45,9 @@ QStringList firstFilterMasks() {
 // extension becomes.
 TEST(TableFiles, TheRestoreBoxListsEveryBackupTheBackupBoxWrites) {
     const QStringList masks = firstFilterMasks();
-    for (const QString name : {QString::fromStdString(backup::proposedBackupName(QDate(2026, 3, 5))),
-                               QString("monday.qor")})
+    for (const QString& name :
+         {QString::fromStdString(backup::proposedBackupName(QDate(2026, 3, 5))),
+          QString("monday.qor")})
         EXPECT_TRUE(QDir::match(masks, name)) << name.toStdString();
     EXPECT_FALSE(QDir::match(masks, "JOB.DBF"));
 }
