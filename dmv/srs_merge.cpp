@@ -1,9 +1,14 @@
 #include "dmv/srs_merge.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <memory>
 
 #include "data/data_module.h"
+#include "data/folder_file.h"
 #include "data/ksr.h"
 #include "data/record_fields.h"
 #include "data/text_helpers.h"
@@ -12,6 +17,7 @@
 #include "dmv/request_records.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_data_folder.h"
 #include "xb_text.h"
 
 namespace {
@@ -55,6 +61,12 @@ std::string SrsMerge::answerKey(const std::string& mergeDate, const std::string&
 }
 
 void SrsMerge::fail(const std::string& text) { errors_.add(text); }
+
+namespace {
+
+constexpr const char* kMergedFolder = "Merged";
+
+}  // namespace
 
 void SrsMerge::say(const std::function<void(const std::string&)>& label, const std::string& text) {
     if (label) label(text);
@@ -160,18 +172,28 @@ void SrsMerge::moveMergedFile(const dmvmerge::AnswerFile& file) {
         fail(dmvmerge::changedText(shown_));
         return;
     }
-    const std::string merged = tables_.dm.LocalDataFolder() + "/Merged";
-    const auto folder = dmvx::makeUniqueFolder(merged, dmvx::timeStamp(options_.Clock()));
-    if (!folder || !dmvx::moveInto(path, *folder)) {
-        fail(dmvx::moveFailureText(path));
-        return;
-    }
-    // Written to between the look and the move: it goes back for another merge.
-    const std::string moved = *folder + "/" + dmvmerge::fileNameOf(path);
-    if (!file.unchanged(moved)) {
-        fail(dmvmerge::changedText(shown_));
-        if (!dmvx::moveInto(moved, path.substr(0, path.size() - dmvmerge::fileNameOf(path).size())))
-            fail(dmvx::moveFailureText(moved));
+    // Reached through the open folders, so that a link planted as "Merged" (or as a folder
+    // inside it) never carries the answers out of the data folder.
+    const std::string name = dmvmerge::fileNameOf(path);
+    try {
+        const auto from = XbDataFolder::Of(path);
+        const auto data = openFolder(tables_.dm.LocalDataFolder());
+        ::mkdirat(data->Handle(), kMergedFolder, 0777);
+        const XbDataFolder merged(*data, kMergedFolder);
+        const std::unique_ptr<XbDataFolder> into =
+            dmvx::makeUniqueFolder(merged, dmvx::timeStamp(options_.Clock()));
+        if (!into || !from->RenameNoReplace(name, *into, name)) {
+            fail(dmvx::moveFailureText(path));
+            return;
+        }
+        // Written to between the look and the move: it goes back for another merge.
+        if (!file.unchanged(into->PathOf(name))) {
+            fail(dmvmerge::changedText(shown_));
+            if (!into->RenameNoReplace(name, *from, name))
+                fail(dmvx::moveFailureText(into->PathOf(name)));
+        }
+    } catch (const std::exception& e) {
+        fail(e.what());
     }
 }
 

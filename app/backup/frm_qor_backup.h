@@ -20,8 +20,8 @@ struct ArchiveProgress;
 
 // The backup dialog: backs the data folder's tables, indexes and memo files up into one zip
 // archive, or restores them from one. One task per dialog: after it only Close is left, unless
-// it was refused, when OK may run it again. The
-// data module's tables are closed for the task and opened again on every way out.
+// it was refused, when OK may run it again. The data module's tables are closed for the task
+// and opened again on every way out.
 class TfrmQorBackup : public QDialog {
     Q_OBJECT
   public:

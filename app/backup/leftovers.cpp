@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/backup/table_files.h"
+#include "data/folder_file.h"
 #include "data/restore_record.h"
 #include "xb_data_folder.h"
 
@@ -57,7 +58,7 @@ void removeFolder(const XbDataFolder& parent, const std::string& name) {
 void removeIn(const std::string& folder, const std::string& archiveName, bool staging) {
     std::shared_ptr<XbDataFolder> open;
     try {
-        open = openDataFolder(folder);
+        open = openFolder(folder);
     } catch (const std::exception&) {
         return;
     }

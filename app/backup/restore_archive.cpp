@@ -13,6 +13,7 @@
 #include "app/backup/backup_error.h"
 #include "app/backup/backup_messages.h"
 #include "app/backup/table_files.h"
+#include "data/folder_file.h"
 #include "data/index_tags.h"
 #include "data/restore_record.h"
 #include "data/table_dictionary.h"
@@ -203,7 +204,7 @@ void checkStagedTable(const std::string& folder, const std::string& path,
 }  // namespace
 
 RestoreArchive::RestoreArchive(const std::string& archive, const std::string& folder)
-    : path_(archive), folder_(folder), dataFolder_(openDataFolder(folder)) {
+    : path_(archive), folder_(folder), dataFolder_(openFolder(folder)) {
     const std::string shown = archive.substr(archive.find_last_of('/') + 1);
     int error = 0;
     zip_ = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);

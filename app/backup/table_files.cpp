@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "data/folder_file.h"
 #include "xb_data_folder.h"
 
 namespace backup {
@@ -30,12 +31,6 @@ int extensionRank(const std::string& name) {
 
 }  // namespace
 
-std::shared_ptr<XbDataFolder> openDataFolder(const std::string& folder) {
-    std::string path = folder;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return XbDataFolder::ForFolder(path);
-}
-
 std::string joinedNames(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -52,7 +47,7 @@ std::vector<std::string> listTableFiles(const std::string& folder,
                                         std::vector<std::string>* notFiles) {
     std::vector<std::pair<int, std::string>> found, others;
     try {
-        const auto open = openDataFolder(folder);
+        const auto open = openFolder(folder);
         for (const std::string& name : open->Entries()) {
             struct stat st;
             if (!isTableFileName(name) || !open->Stat(name, st)) continue;

@@ -1,17 +1,11 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 class QDate;
-class XbDataFolder;
 
 namespace backup {
-
-// The data folder `folder` (a path that may end with a separator) opened once. Throws the
-// engine's error when it cannot be opened.
-std::shared_ptr<XbDataFolder> openDataFolder(const std::string& folder);
 
 // The names joined by ", ".
 std::string joinedNames(const std::vector<std::string>& names);
