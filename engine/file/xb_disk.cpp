@@ -19,8 +19,8 @@
 #include "xb_data_folder.h"
 #include "xb_error.h"
 #include "xb_fault.h"
-#include "xb_journal.h"
 #include "xb_file_calls.h"
+#include "xb_journal.h"
 #include "xb_prefetch.h"
 #include "xb_text.h"
 
@@ -81,7 +81,13 @@ GSO_DiskFile::~GSO_DiskFile() {
 }
 
 XbDataFolder& GSO_DiskFile::folder() {
-    if (!folder_) folder_ = XbDataFolder::Of(fileName_);
+    if (folder_) return *folder_;
+    // A folder that cannot be opened is told by the file's name: the file cannot be either.
+    try {
+        folder_ = XbDataFolder::Of(fileName_);
+    } catch (const EXbError& e) {
+        throw EXbError(e.Code(), {fileName_});
+    }
     return *folder_;
 }
 
@@ -146,7 +152,12 @@ void GSO_DiskFile::CreateNew() {
     if (!closed_) CloseFile();
     // Never empty a file that another object or workstation has open: take the sentinel
     // exclusively before truncating.
-    int fd = folder().Open(xbNameOfPath(fileName_), O_RDWR | O_CREAT);
+    int fd = -1;
+    try {
+        fd = folder().Open(xbNameOfPath(fileName_), O_RDWR | O_CREAT);
+    } catch (const EXbError& e) {
+        if (e.Code() == XbMsg::NotARegularFile) throw;
+    }
     if (fd == -1) throw EXbError(XbMsg::CouldNotCreate, {fileName_});
     bool ok = xbLockHandle(fd, xb::kOpenSentinelOffset, 1, true) && xbTruncateHandle(fd, 0) == 0;
     releaseAndClose(fd);
@@ -469,7 +480,12 @@ void GSO_DiskFile::writeToDisk(uint32_t offset, const void* buffer, uint32_t cou
 void GSO_DiskFile::RenameTo(const std::string& newName) {
     CloseFile();
     const std::string target = xbExpandFileName(newName);
-    std::shared_ptr<XbDataFolder> into = XbDataFolder::Of(target);
+    std::shared_ptr<XbDataFolder> into;
+    try {
+        into = XbDataFolder::Of(target);
+    } catch (const EXbError&) {
+        throw EXbError(XbMsg::RenameError, {fileName_});
+    }
     if (!folder().RenameNoReplace(xbNameOfPath(fileName_), *into, xbNameOfPath(target)))
         throw EXbError(XbMsg::RenameError, {fileName_});
     fileName_ = target;

@@ -97,7 +97,7 @@ class GSO_DiskFile {
 
     std::shared_ptr<XbDataFolder> folder_;  // opened at the first open
     int handle_ = -1;
-    uint64_t identity_ = 0;  // the open file's number in its folder
+    uint64_t identity_ = 0;        // the open file's number in its folder
     bool handleWritable_ = false;  // the handle was opened for writing (locks can be exclusive)
     pid_t handleOwner_ = 0;        // the process that opened the handle
     bool exists_ = false;

@@ -120,17 +120,16 @@ const char kEmptied[kHeaderBytes] = {};
 
 }  // namespace
 
-// A name a file of the table's own may have, bare: the table itself (exactly), its memo file or
-// its production index (named after it, the letter case aside, as the files were found), or a
-// single-order index file beside it. Which one it is the record's file number tells.
+// Which file of the table it is, the record's file number tells.
 bool xbOwnFileName(const std::string& name, const std::string& tableName) {
     if (!XbDataFolder::IsBareName(name)) return false;
     if (name == tableName) return true;
     const fs::path n(name), t(tableName);
     const std::string ext = xbLowerCase(n.extension().string());
-    if (ext == ".ndx" || ext == ".ntx") return n.stem().string().size() > 0;
-    const bool companion = ext == ".fpt" || ext == ".dbt" || ext == ".cdx" || ext == ".mdx";
-    return companion && xbLowerCase(n.stem().string()) == xbLowerCase(t.stem().string());
+    if (ext == ".cdx" || ext == ".mdx" || ext == ".ndx" || ext == ".ntx")
+        return n.stem().string().size() > 0;
+    const bool memo = ext == ".fpt" || ext == ".dbt";
+    return memo && xbLowerCase(n.stem().string()) == xbLowerCase(t.stem().string());
 }
 
 std::string xbJournalName(const std::string& tablePath) {
@@ -379,9 +378,7 @@ void xbSetAsideRecord(const std::string& text, const std::string& tablePath, XbM
                     refused);
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void xbSetJournalNotice(std::function<void(const std::string&)> notice) {
     noticeHandler() = std::move(notice);
@@ -437,8 +434,7 @@ XbSettled xbSettleRecord(const std::string& text, const std::string& tablePath) 
     return XbSettled::RolledBack;
 }
 
-std::string xbReadJournalRecord(GSO_DiskFile& file, const std::string& tablePath,
-                                bool& tooLarge) {
+std::string xbReadJournalRecord(GSO_DiskFile& file, const std::string& tablePath, bool& tooLarge) {
     tooLarge = false;
     std::string text(kHeaderBytes, '\0');
     text.resize(file.ReadOnceAt(0, text.data(), kHeaderBytes));
@@ -450,8 +446,8 @@ std::string xbReadJournalRecord(GSO_DiskFile& file, const std::string& tablePath
         return text;
     }
     text.resize(length);
-    text.resize(kHeaderBytes + file.ReadOnceAt(kHeaderBytes, text.data() + kHeaderBytes,
-                                               length - kHeaderBytes));
+    text.resize(kHeaderBytes +
+                file.ReadOnceAt(kHeaderBytes, text.data() + kHeaderBytes, length - kHeaderBytes));
     return text;
 }
 
@@ -561,8 +557,7 @@ void XbJournal::Begin(const std::string& record) {
     take();
     try {
         // Only a shared table has other writers, whose record could lie here since the open.
-        if (file_->IsShared() && rollBackHeld())
-            throw EXbError(XbMsg::InUseByOther, {tablePath_});
+        if (file_->IsShared() && rollBackHeld()) throw EXbError(XbMsg::InUseByOther, {tablePath_});
     } catch (...) {
         file_->ReleaseLock();
         throw;

@@ -61,8 +61,8 @@ uint64_t xbFileIdentity(int handle);
 // The name of the journal (and swap record) of a table.
 std::string xbJournalName(const std::string& tablePath);
 // Whether `name` is a bare name that a file of the table named `tableName` may have: the table
-// itself (exactly), its memo file or production index (named after it, the letter case aside),
-// or a single-order index file (.ndx, .ntx) beside it.
+// itself (exactly), its memo file (named after it, the letter case aside, as it was found), or
+// an index file beside it (.cdx, .mdx, .ndx, .ntx: a table may use one of any name).
 bool xbOwnFileName(const std::string& name, const std::string& tableName);
 
 // Builds a rollback record: files, each followed by the old bytes of its pieces.
@@ -112,8 +112,7 @@ bool xbRollBackRecord(const std::string& text, const std::vector<int>& handles);
 // The record in the journal open as `file` (a table's at `tablePath`), read no further than the
 // length its head gives, and only when that length is one the table's files could need;
 // `tooLarge` tells a larger one, of which only the head is given.
-std::string xbReadJournalRecord(GSO_DiskFile& file, const std::string& tablePath,
-                                bool& tooLarge);
+std::string xbReadJournalRecord(GSO_DiskFile& file, const std::string& tablePath, bool& tooLarge);
 
 enum class XbSettled { Nothing, RolledBack, SetAside };
 // Settles a record found in the journal of the table at `tablePath`. It is put back only when

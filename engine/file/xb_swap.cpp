@@ -8,12 +8,12 @@
 
 #include "xb_codepage.h"
 #include "xb_constants.h"
+#include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
 #include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_journal.h"
-#include "xb_data_folder.h"
 #include "xb_text.h"
 
 namespace fs = std::filesystem;
@@ -44,9 +44,7 @@ bool freshName(const std::string& name) {
 }
 
 // A restore replaces files of the whole folder, staged in a folder right inside it.
-bool folderWide(const std::string& tablePath) {
-    return xbNameOfPath(tablePath) == ".restore.dbf";
-}
+bool folderWide(const std::string& tablePath) { return xbNameOfPath(tablePath) == ".restore.dbf"; }
 
 // A staged name of a folder-wide swap: bare, or a bare name inside a folder right inside.
 bool stagedInside(const std::string& name) {
@@ -64,8 +62,7 @@ struct Place {
 Place placeOf(const std::shared_ptr<XbDataFolder>& folder, const std::string& name) {
     const size_t slash = name.find('/');
     if (slash == std::string::npos) return {folder, name};
-    return {std::make_shared<XbDataFolder>(*folder, name.substr(0, slash)),
-            name.substr(slash + 1)};
+    return {std::make_shared<XbDataFolder>(*folder, name.substr(0, slash)), name.substr(slash + 1)};
 }
 
 struct Record {
@@ -97,8 +94,10 @@ Record parseRecord(const std::string& text) {
     return r;
 }
 
-// The first name of the record that is not one of the swap's own, "" when all are.
-std::string foreignName(const Record& r, const std::string& tablePath) {
+// The first name of the record that is not one of the swap's own, "" when all are. A staged
+// name that is there must be a file: a link or a folder is never moved in.
+std::string foreignName(const Record& r, const std::string& tablePath,
+                        const std::shared_ptr<XbDataFolder>& folder) {
     const bool wide = folderWide(tablePath);
     const std::string table = xbNameOfPath(tablePath);
     const std::string record = xbNameOfPath(recordName(tablePath));
@@ -107,6 +106,13 @@ std::string foreignName(const Record& r, const std::string& tablePath) {
         if (wide ? !XbDataFolder::IsBareName(original) || original == record
                  : !xbOwnFileName(original, table))
             return original;
+        struct stat st;
+        try {
+            const Place p = placeOf(folder, staged);
+            if (p.folder->Stat(p.name, st) && !S_ISREG(st.st_mode)) return staged;
+        } catch (const EXbError& e) {
+            if (e.Code() == XbMsg::NotARegularFile) return staged;  // its folder is a link
+        }
     }
     return {};
 }
@@ -114,7 +120,13 @@ std::string foreignName(const Record& r, const std::string& tablePath) {
 void renameAll(const std::shared_ptr<XbDataFolder>& folder,
                const std::vector<std::pair<std::string, std::string>>& pairs) {
     for (const auto& [staged, original] : pairs) {
-        const Place from = placeOf(folder, staged);
+        Place from;
+        try {
+            from = placeOf(folder, staged);
+        } catch (const EXbError& e) {
+            if (e.Code() == XbMsg::FileNotFound) continue;  // its folder went with the renames
+            throw;
+        }
         struct stat st;
         if (!from.folder->Stat(from.name, st)) continue;  // renamed already
         // Only a file is moved in: a link or a folder planted under a staged name stays.
@@ -309,7 +321,7 @@ void xbSettleSwap(const std::string& tablePath) {
         }
         const Record r = parseRecord(text);
         const std::string foreign =
-            text.size() > kMostRecordBytes ? name : foreignName(r, tablePath);
+            text.size() > kMostRecordBytes ? name : foreignName(r, tablePath, folder);
         if (!foreign.empty())
             xbSetAsideRecord(text.substr(0, kMostRecordBytes), tablePath, XbMsg::JournalRefused,
                              foreign);

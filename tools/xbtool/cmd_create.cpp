@@ -1,10 +1,10 @@
 // xbtool create: a new, empty table (and memo file) from a list of NAME;TYPE;LEN;DEC.
-#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdio>
 #include <set>
 
+#include "xb_data_folder.h"
 #include "xb_dbf_build.h"
 #include "xb_disk.h"
 #include "xb_filename.h"
@@ -120,8 +120,8 @@ int cmdCreate(const Args& args) {
         throw UsageError{"a table, --type and at least one field are needed"};
     auto writer = writerFor(type, table);
     // A tool run must never empty a table that holds data.
-    struct stat st;
-    if (::stat(xbExpandFileName(writer->FileName()).c_str(), &st) == 0)
+    const std::string path = xbExpandFileName(writer->FileName());
+    if (XbDataFolder::Of(path)->Exists(xbNameOfPath(path)))
         throw std::runtime_error("table " + writer->FileName() + " already exists");
     for (const FieldDefinition& f : fields)
         writer->AddFieldDesc(f.name, f.type, f.width, f.decimals);

@@ -2,9 +2,9 @@
 // format; rebuild index files whole.
 #include <unistd.h>
 
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "xb_data_folder.h"
 #include "xb_disk.h"
@@ -159,12 +159,27 @@ void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const st
         GSO_DiskFile old(path, false, true);
         openAlone(old);
         done.CloseFile();
-        std::filesystem::rename(built, old.FileName());
+        if (!xbReplaceFile(done.FileName(), old.FileName()))
+            throw EXbError(XbMsg::RenameError, {done.FileName()});
     } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(built, ignored);
+        xbRemoveFile(xbExpandFileName(built));
         throw;
     }
+}
+
+// Copies `from` into the new file `to`, both reached as every file of the engine is.
+void copyFile(const std::string& from, const std::string& to) {
+    GSO_DiskFile in(from, false, false), out(to, false, true);
+    in.OpenExisting();
+    out.CreateNew();
+    std::vector<char> bytes(1 << 16);
+    for (uint32_t at = 0;;) {
+        const uint32_t got = in.ReadAt(at, bytes.data(), static_cast<uint32_t>(bytes.size()));
+        if (got == 0) break;
+        out.WriteAt(at, bytes.data(), got);
+        at += got;
+    }
+    out.CloseFile();
 }
 
 // The tag goes into a copy of the compound file, swapped in once it is whole: a kill on the
@@ -175,7 +190,7 @@ void addTagByCopy(TableWithIndexes& table, GSobjIndexFile& file, const TagReques
     XbFileSwap swap(table.FileName());
     const std::string staged = swap.Stage(target, FileExtension(target));
     swap.Begin();
-    std::filesystem::copy_file(target, staged);
+    copyFile(target, staged);
     GSobjIndexFile* copy = table.OpenIndex(staged);
     if (!copy->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))
         throw EXbError(XbMsg::IndexCorrupted, {target});

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "xb_constants.h"
+#include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
 #include "xb_field.h"
@@ -38,7 +39,7 @@ namespace {
 // Another program has the file open: every open holds a lock on the sentinel byte, an
 // exclusive one a write lock.
 bool heldElsewhere(const std::string& path, bool exclusively) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = XbDataFolder::Of(path)->Open(xbNameOfPath(path), O_RDONLY);
     if (fd == -1) return false;
     const bool held = xbLockConflicts(fd, xb::kOpenSentinelOffset, 1, !exclusively);
     ::close(fd);

@@ -278,3 +278,30 @@ TEST(XbtoolIndex, ATagChangeIsRefusedWhileTheTableIsOpenAndAKillKeepsTheOldTag) 
     for (const auto& e : std::filesystem::directory_iterator(dir))
         EXPECT_TRUE(e.path().stem() == "fox1000") << e.path();
 }
+
+// A new compound file killed while it is built is never seen half-made: the table has no index
+// file after the kill, takes appends as before, and the next open clears what the build left.
+TEST(XbtoolIndex, ANewCompoundFileKilledWhileBuiltLeavesTheTableAsItWas) {
+    for (const char* ext : {".cdx", ".mdx"}) {
+        SCOPED_TRACE(ext);
+        const std::string dir = ToolTempFolder(std::string("new-compound-kill") + ext);
+        const std::string dbf = copyTable("fox1000", dir, false);
+        {
+            std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(28);
+            f.put('\0');  // no production index
+        }
+        const std::string index = dir + "/fox1000" + ext;
+        const ToolRun killed =
+            RunXbtoolKilledPast(4096, {"index", dbf, "NEWTAG", "ID", "--index", index});
+        EXPECT_NE(killed.status, 0);
+        EXPECT_FALSE(std::filesystem::exists(index));
+        const ToolRun append = RunXbtool({"append", dbf, "ID=5000"});
+        EXPECT_EQ(append.status, 0) << append.err;
+        EXPECT_EQ(RunXbtool({"check", dbf}).status, 0);
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(e.path().stem(), "fox1000") << e.path();
+        ASSERT_EQ(RunXbtool({"index", dbf, "NEWTAG", "ID", "--index", index}).status, 0);
+        EXPECT_EQ(RunXbtool({"check", dbf, "--index", index}).status, 0);
+    }
+}

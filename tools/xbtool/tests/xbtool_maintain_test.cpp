@@ -109,14 +109,21 @@ TEST(XbtoolMaintain, CopyWritesANewTableAndNeverReplacesOne) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/memo.dbf"));
 }
 
-// A copy killed half-way leaves no table under the new name; the next copy finds nothing in
-// its way and leaves nothing else behind.
+// A copy killed half-way leaves no table under the new name, and the next open of that name
+// removes what it had written; the next copy finds nothing in its way and leaves nothing else
+// behind.
 TEST(XbtoolMaintain, ACopyKilledHalfWayLeavesNoTableAndCanBeTriedAgain) {
     const std::string dir = ToolTempFolder("copy-kill");
     const std::string dbf = copyFox("fox1000", dir);
     const ToolRun killed = RunXbtoolKilledPast(100 * 1024, {"copy", dbf, dir + "/c"});
     EXPECT_NE(killed.status, 0);
     EXPECT_FALSE(std::filesystem::exists(dir + "/c.dbf"));
+    // Its staged files go at the next open of the new table.
+    EXPECT_EQ(RunXbtool({"dump", dir + "/c.dbf"}).status, 1);
+    std::set<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"fox1000.cdx", "fox1000.dbf", "fox1000.fpt"}));
     const ToolRun again = RunXbtool({"copy", dbf, dir + "/c"});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(RunXbtool({"dump", dir + "/c.dbf"}).out, RunXbtool({"dump", dbf}).out);

@@ -1,0 +1,208 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/xbase_dump.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
+#include "xb_journal.h"
+
+// Files planted in the data folder by anyone who can write there: swap records and journal
+// records that name files outside the table's own (absolute, "../", a link, another table's
+// index, a case twin, one too large to read), and links in place of the journal and of the file
+// that keeps what was set aside. Whatever they say, no file outside the table's own changes and
+// nothing is read or written through a link; each record is reported once and kept.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Every entry of the folder but the journal and what was set aside: its kind and bytes.
+std::map<std::string, std::string> entries(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name == "fox5.jnl" || name == "fox5.jnl.bad") continue;
+        out[name] = e.is_symlink() ? "link " + fs::read_symlink(e.path()).string()
+                                   : readFile(e.path().string());
+    }
+    return out;
+}
+
+// Opens the table for writing as the program does and appends a row; the notices given.
+std::vector<std::string> openAndAppend(const std::string& dbf) {
+    std::vector<std::string> notices;
+    xbSetJournalNotice([&](const std::string& text) { notices.push_back(text); });
+    try {
+        GSO_dBHandler t(dbf, true, true);
+        t.BlankRecord();
+        t.PutText("NAME", "after");
+        t.AppendRecord();
+    } catch (...) {
+        xbSetJournalNotice(nullptr);
+        throw;
+    }
+    xbSetJournalNotice(nullptr);
+    return notices;
+}
+
+// A journal record that puts "XXXX" at offset 1 of each named file, as a writer that had the
+// file numbered `identity` open would leave it; the pages match the files as they lie.
+std::string journalRecord(const std::string& dir,
+                          const std::vector<std::pair<std::string, uint64_t>>& files) {
+    std::string record;
+    XbJournalWriter writer(record, dir);
+    for (const auto& [name, identity] : files) {
+        const std::string path = name[0] == '/' ? name : dir + "/" + name;
+        writer.File(path, identity);
+        const std::string now = readFile(path) + "?????";
+        std::memcpy(writer.Piece(1, 4, now.data() + 1), "XXXX", 4);
+        writer.EndFile(-1, 5);
+    }
+    writer.Finish();
+    return record;
+}
+
+std::string swapRecord(char state, const std::string& staged, const std::string& original) {
+    return std::string("XBSWAP 1\n") + state + "\n" + staged + "\t" + original + "\nEND\n";
+}
+
+TEST(PlantedFiles, CraftedRecordsChangeNoFileAndEachIsKept) {
+    const std::string base = MakeTempFolder("planted-records");
+    const std::string dir = base + "/data", outside = base + "/outside";
+    fs::create_directories(dir);
+    fs::create_directories(outside);
+    const std::string victim = outside + "/notes.txt";
+    const std::string dbf = CopyFoxFixture("fox5", dir);
+    fs::copy_file(dbf, dir + "/FOX5.DBF");  // a case twin
+    fs::copy_file(dbf, dir + "/other.dbf");
+    fs::copy_file(dir + "/fox5.cdx", dir + "/other.cdx");  // another table's index
+    fs::create_symlink(victim, dir + "/link.ndx");
+    const uint64_t table = FileNumber(dbf), index = FileNumber(dir + "/fox5.cdx");
+    writeFile(victim, "precious text");
+    // Fresh-looking staged names: one a link out of the folder, one a file with other bytes.
+    fs::create_symlink(victim, dir + "/aaaaaaaa.dbf");
+    writeFile(dir + "/bbbbbbbb.dbf", "planted table");
+
+    const struct Case {
+        const char* label;
+        std::string record;
+    } cases[] = {
+        {"journal: an absolute path", journalRecord(dir, {{"fox5.dbf", table}, {victim, 1}})},
+        {"journal: out through ../",
+         journalRecord(dir, {{"fox5.dbf", table}, {dir + "/../outside/notes.txt", 1}})},
+        {"journal: a link", journalRecord(dir, {{"fox5.dbf", table}, {"link.ndx", 1}})},
+        {"journal: another table's index",
+         journalRecord(dir, {{"fox5.dbf", table}, {"other.cdx", index}})},
+        {"journal: a case twin", journalRecord(dir, {{"FOX5.DBF", table}})},
+        {"swap: an absolute staged name (rolled back: removed)",
+         swapRecord('P', victim, "fox5.dbf")},
+        {"swap: a staged name out through ../ (finished: moved in)",
+         swapRecord('C', "../outside/notes.txt", "fox5.dbf")},
+        {"swap: a staged link", swapRecord('C', "aaaaaaaa.dbf", "fox5.dbf")},
+        {"swap: another table's file replaced", swapRecord('C', "bbbbbbbb.dbf", "other.dbf")},
+        {"swap: a case twin replaced", swapRecord('C', "bbbbbbbb.dbf", "FOX5.DBF")},
+        {"swap: another table's index removed", swapRecord('P', "other.cdx", "fox5.cdx")},
+    };
+    size_t kept = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeFile(dir + "/fox5.jnl", c.record);
+        auto before = entries(dir);
+        const std::vector<std::string> notices = openAndAppend(dbf);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find("fox5.dbf"), std::string::npos) << notices[0];
+        EXPECT_EQ(readFile(victim), "precious text");
+        auto after = entries(dir);
+        // The append changed the table's own files only.
+        for (const char* own : {"fox5.dbf", "fox5.fpt", "fox5.cdx"}) {
+            before.erase(own);
+            after.erase(own);
+        }
+        EXPECT_EQ(after, before);
+        EXPECT_FALSE(fs::exists(dir + "/fox5.jnl"));
+        // Every record set aside is kept, after the ones before it.
+        const std::string bad = readFile(dir + "/fox5.jnl.bad");
+        EXPECT_GE(bad.size(), kept + c.record.size());
+        EXPECT_NE(bad.find(c.record.substr(0, 40), kept), std::string::npos);
+        kept = bad.size();
+        EXPECT_TRUE(openAndAppend(dbf).empty());  // reported once
+    }
+
+    // A record too large for the table's files is set aside by its head, never read whole.
+    std::string huge = journalRecord(dir, {{"fox5.dbf", table}});
+    const uint32_t length = 3u << 30;
+    std::memcpy(huge.data() + 8, &length, 4);
+    writeFile(dir + "/fox5.jnl", huge);
+    fs::resize_file(dir + "/fox5.jnl", length);
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::string> notices = openAndAppend(dbf);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("larger than"), std::string::npos) << notices[0];
+    EXPECT_LT(fs::file_size(dir + "/fox5.jnl.bad"), kept + 4096);
+    fs::remove_all(base);
+}
+
+TEST(PlantedFiles, NothingIsWrittenThroughALinkInPlaceOfTheJournal) {
+    const std::string base = MakeTempFolder("planted-links");
+    const std::string dir = base + "/data", outside = base + "/outside";
+    fs::create_directories(dir);
+    fs::create_directories(outside);
+    const std::string victim = outside + "/notes.txt";
+    const std::string dbf = CopyFoxFixture("fox5", dir);
+    writeFile(victim, "precious text");
+
+    // The journal a link to a file outside, or to none: the table is refused, naming it.
+    for (const std::string& target : {victim, outside + "/made"}) {
+        SCOPED_TRACE(target);
+        fs::create_symlink(target, dir + "/fox5.jnl");
+        try {
+            openAndAppend(dbf);
+            FAIL() << "written through the link";
+        } catch (const EXbError& e) {
+            EXPECT_EQ(std::string(e.what()), xbFormat(XbMsg::NotARegularFile, {dir + "/fox5.jnl"}));
+        }
+        EXPECT_EQ(readFile(victim), "precious text");
+        EXPECT_FALSE(fs::exists(outside + "/made"));
+        fs::remove(dir + "/fox5.jnl");
+    }
+
+    // What is set aside never goes through a link: the notice says it could not be kept.
+    fs::create_symlink(victim, dir + "/fox5.jnl.bad");
+    std::string record;
+    {
+        XbJournalWriter writer(record, dir);
+        writer.File(dbf, 1);  // another file than the table's
+        std::memcpy(writer.Piece(1, 4, "XXXX"), "YYYY", 4);
+        writer.EndFile(-1, 5);
+        writer.Finish();
+    }
+    writeFile(dir + "/fox5.jnl", record);
+    const std::vector<std::string> notices = openAndAppend(dbf);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(xbFormat(XbMsg::NotARegularFile, {dir + "/fox5.jnl.bad"})),
+              std::string::npos)
+        << notices[0];
+    EXPECT_EQ(readFile(victim), "precious text");
+    fs::remove_all(base);
+}
+
+}  // namespace
