@@ -158,7 +158,16 @@ void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>
     // A filter an invoice load left must not hide the lines being stamped.
     dm.tbDetail.SetFiltered(false);
     ReportUnrecordedLines(dm);
-    billing::ReportUnprintedInvoices(dm);
+    try {
+        billing::ReportUnprintedInvoices(dm);
+    } catch (const std::exception& e) {
+        // A run that could not list what it issues could not name what fails to print: it
+        // issues nothing.
+        if (b.showProgress) b.showProgress(false);
+        if (b.busy) b.busy(false);
+        ui::error(ui::fromAnsi(e.what()));
+        return;
+    }
     billing::UnprintedInvoices unprinted(dm);
     std::vector<billing::IssuedInvoice> notPrinted;
     int withoutCode = 0;
@@ -190,13 +199,15 @@ void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>
             notPrinted.push_back({invNo, group.code});
             errors.add(e);
         }
+        // Its page is out (or it failed): the list names it no longer (or still), before the
+        // next invoice is issued, so a run killed from here on names only what did not print.
+        try {
+            unprinted.Keep(notPrinted);
+        } catch (const std::exception& e) {
+            errors.add(e);
+        }
     }
     joined.end();
-    try {
-        unprinted.Keep(notPrinted);
-    } catch (const std::exception& e) {
-        errors.add(e);
-    }
     dm.tbDetail.SetFiltered(false);
     if (b.showProgress) b.showProgress(false);
     if (b.busy) b.busy(false);

@@ -9,6 +9,7 @@
 #include "billing/dataset_view.h"
 #include "data/data_module.h"
 #include "data/record_fields.h"
+#include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_disk.h"
@@ -19,6 +20,7 @@ namespace billing {
 namespace {
 
 constexpr const char* kFileName = "UNPRINTED.TXT";
+constexpr const char* kStagedName = "UNPRINTED.NEW";
 // A list longer than any run could leave is not read.
 constexpr uint32_t kMostBytes = 1 << 20;
 
@@ -39,7 +41,7 @@ std::string lineOf(const IssuedInvoice& invoice) {
 }  // namespace
 
 UnprintedInvoices::UnprintedInvoices(TMyDataModule& dm)
-    : file_(dm.tbInvoices.ResolveFolder() + kFileName) {}
+    : folder_(paths::mapWindowsPath(dm.tbInvoices.ResolveFolder())), file_(folder_ + kFileName) {}
 
 void UnprintedInvoices::Note(const IssuedInvoice& invoice) {
     auto file = openList(file_);
@@ -50,20 +52,24 @@ void UnprintedInvoices::Note(const IssuedInvoice& invoice) {
 }
 
 void UnprintedInvoices::Keep(const std::vector<IssuedInvoice>& left) {
-    GSO_DiskFile probe(file_, true, true);
+    // The list is replaced whole by rename: a kill leaves the old list or the new one, never
+    // a torn one, and at most a staged file that the next change writes over.
+    const std::string staged = folder_ + kStagedName;
     if (left.empty()) {
         // Nothing left to name: the data folder holds no list.
-        if (probe.Exists() && !xbRemoveFile(probe.FileName()))
-            throw EXbError(XbMsg::WriteError, {probe.FileName()});
+        for (const std::string& name : {file_, staged})
+            if (!xbRemoveFile(name)) throw EXbError(XbMsg::WriteError, {name});
         return;
     }
-    auto file = openList(file_);
     std::string text;
     for (const IssuedInvoice& invoice : left) text += lineOf(invoice);
+    auto file = openList(staged);
     file->TruncateAt(0);
     file->WriteAt(0, text.data(), static_cast<uint32_t>(text.size()));
     file->FlushFile();
     file->CloseFile();
+    if (!xbReplaceFile(staged, file_) || !xbSyncFolder(folder_))
+        throw EXbError(XbMsg::WriteError, {file_});
 }
 
 std::vector<IssuedInvoice> UnprintedInvoices::Read() {

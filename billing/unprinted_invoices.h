@@ -21,12 +21,13 @@ class UnprintedInvoices {
 
     // Adds an invoice, on the disk before the call returns (before its ledger row is written).
     void Note(const IssuedInvoice& invoice);
-    // Replaces the list with `left` (the run's pages are out but for those).
+    // Replaces the list with `left` (the run's pages are out but for those) in one step.
     void Keep(const std::vector<IssuedInvoice>& left);
     // The invoices noted; a line that cannot be read is passed over.
     std::vector<IssuedInvoice> Read();
 
   private:
+    std::string folder_;
     std::string file_;
 };
 

@@ -1,54 +1,44 @@
 #include "dmv/answer_file.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <memory>
+
+#include "data/folder_file.h"
 #include "data/text_helpers.h"
 #include "dmv/request_records.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_data_folder.h"
 #include "xb_text.h"
 
 namespace dmvmerge {
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // A writer may still be adding to the file: it is read again until it holds still.
 constexpr int kReadTries = 5;
 
-std::optional<std::string> readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in || in.bad()) return std::nullopt;
-    return bytes;
-}
-
 }  // namespace
 
-std::optional<FileStamp> stampOf(const std::string& path) {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) return std::nullopt;
-    const auto modified = fs::last_write_time(path, ec);
-    if (ec) return std::nullopt;
-    return FileStamp{size, static_cast<std::int64_t>(modified.time_since_epoch().count())};
-}
-
-bool AnswerFile::unchanged(const std::string& path) const { return stampOf(path) == stamp; }
+bool AnswerFile::unchanged(const std::string& path) const { return folderFileStamp(path) == stamp; }
 
 std::optional<AnswerFile> readAnswerFile(const std::string& path, const std::string& shown) {
     std::optional<AnswerFile> file;
     for (int i = 0; i < kReadTries && !file; ++i) {
-        const std::optional<FileStamp> before = stampOf(path);
-        std::optional<std::string> bytes = readAll(path);
+        const std::optional<FolderFileStamp> before = folderFileStamp(path);
+        std::optional<std::string> bytes;
+        try {
+            bytes = readFolderFile(path);
+        } catch (const std::exception& e) {
+            // A link or other non-file in the answer file's place: nothing is read through it.
+            ui::error(ui::fromAnsi(e.what()));
+            return std::nullopt;
+        }
         if (!before || !bytes) break;
         // Whole only when nothing changed while it was read.
-        if (stampOf(path) == before && before->size == bytes->size())
+        if (folderFileStamp(path) == before && before->size == bytes->size())
             file = AnswerFile{std::move(*bytes), *before};
     }
     if (!file) {
@@ -77,19 +67,31 @@ bool isArchive(std::string_view bytes) {
 std::vector<std::string> srsAnswerFiles(const std::string& folder, const std::string& cst) {
     const std::string ext = "." + xbUpperAscii(cst), request = xbUpperAscii("Todays." + cst);
     std::vector<std::string> names;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
-        const std::string name = e.path().filename().string(), upper = xbUpperAscii(name);
-        if (!e.is_regular_file(ec) || upper == request || !upper.ends_with(ext)) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        char head[64] = {};
-        in.read(head, sizeof head);
-        std::string_view start(head, static_cast<size_t>(in.gcount()));
-        start.remove_prefix(std::min(start.find_first_not_of("\r\n"), start.size()));
-        // Only a file that starts as requests do is read whole to tell.
-        if (start.starts_with("      1")) {
-            const std::optional<std::string> bytes = readAll(e.path().string());
-            if (bytes && isSrsRequestFile(*bytes)) continue;
+    std::shared_ptr<XbDataFolder> open;
+    try {
+        open = openFolder(folder);
+    } catch (const std::exception&) {
+        return names;
+    }
+    for (const std::string& name : open->Entries()) {
+        const std::string upper = xbUpperAscii(name);
+        struct stat st;
+        // Only files: a link in the folder is never read through.
+        if (!open->Stat(name, st) || !S_ISREG(st.st_mode) || upper == request ||
+            !upper.ends_with(ext))
+            continue;
+        try {
+            // Only a file that starts as requests do is read whole to tell.
+            const std::string path = open->PathOf(name);
+            const std::optional<std::string> head = readFolderFile(path, 64);
+            std::string_view start = head ? std::string_view(*head) : std::string_view();
+            start.remove_prefix(std::min(start.find_first_not_of("\r\n"), start.size()));
+            if (start.starts_with("      1")) {
+                const std::optional<std::string> bytes = readFolderFile(path);
+                if (bytes && isSrsRequestFile(*bytes)) continue;
+            }
+        } catch (const std::exception&) {
+            continue;  // turned into a link since it was looked at
         }
         names.push_back(name);
     }

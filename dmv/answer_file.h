@@ -6,23 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "data/folder_file.h"
+
 // An answer file as both merges read it: all its bytes at once, so that CR, LF and CR LF end
 // its lines alike (dmvrec::splitLines), with the length and modification time it had when it
 // was read to its end, so that a file that grew or changed meanwhile is never moved away.
 namespace dmvmerge {
 
-// A file's length and modification time (nanoseconds).
-struct FileStamp {
-    std::uintmax_t size = 0;
-    std::int64_t modified = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-// The file's stamp now; nothing when it cannot be read.
-std::optional<FileStamp> stampOf(const std::string& path);
-
 struct AnswerFile {
     std::string bytes;
-    FileStamp stamp;  // what the file was when `bytes` was all of it
+    FolderFileStamp stamp;  // what the file was when `bytes` was all of it
 
     // Whether the file at `path` is still what was read.
     bool unchanged(const std::string& path) const;

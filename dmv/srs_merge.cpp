@@ -1,9 +1,14 @@
 #include "dmv/srs_merge.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <memory>
 
 #include "data/data_module.h"
+#include "data/folder_file.h"
 #include "data/ksr.h"
 #include "data/record_fields.h"
 #include "data/text_helpers.h"
@@ -13,6 +18,7 @@
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_data_folder.h"
 #include "xb_text.h"
 
 namespace {
@@ -56,6 +62,12 @@ std::string SrsMerge::answerKey(const std::string& mergeDate, const std::string&
 }
 
 void SrsMerge::fail(const std::string& text) { errors_.add(text); }
+
+namespace {
+
+constexpr const char* kMergedFolder = "Merged";
+
+}  // namespace
 
 void SrsMerge::say(const std::function<void(const std::string&)>& label, const std::string& text) {
     if (label) label(text);
@@ -202,21 +214,32 @@ std::string SrsMerge::moveMergedFile(const dmvmerge::AnswerFile& file) {
         errors_.note(dmvmerge::changedText(shown_));
         return "";
     }
-    const std::string merged = tables_.dm.LocalDataFolder() + "/Merged";
-    const auto folder = dmvx::makeUniqueFolder(merged, dmvx::timeStamp(now_));
-    if (!folder || !dmvx::moveInto(path, *folder)) {
-        errors_.note(dmvx::moveFailureText(path));
+    // Reached through the open folders, so that a link planted as "Merged" (or as a folder
+    // inside it) never carries the answers out of the data folder.
+    const std::string name = dmvmerge::fileNameOf(path);
+    try {
+        const auto from = XbDataFolder::Of(path);
+        const auto data = openFolder(tables_.dm.LocalDataFolder());
+        ::mkdirat(data->Handle(), kMergedFolder, 0777);
+        const XbDataFolder merged(*data, kMergedFolder);
+        const std::unique_ptr<XbDataFolder> into =
+            dmvx::makeUniqueFolder(merged, dmvx::timeStamp(now_));
+        if (!into || !from->RenameNoReplace(name, *into, name)) {
+            errors_.note(dmvx::moveFailureText(path));
+            return "";
+        }
+        // Written to between the look and the move: it goes back for another merge.
+        if (!file.unchanged(into->PathOf(name))) {
+            errors_.note(dmvmerge::changedText(shown_));
+            if (!into->RenameNoReplace(name, *from, name))
+                errors_.note(dmvx::moveFailureText(into->PathOf(name)));
+            return "";
+        }
+        return paths::windowsForm(into->PathOf(name));
+    } catch (const std::exception& e) {
+        errors_.note(e.what());
         return "";
     }
-    // Written to between the look and the move: it goes back for another merge.
-    const std::string moved = *folder + "/" + dmvmerge::fileNameOf(path);
-    if (!file.unchanged(moved)) {
-        errors_.note(dmvmerge::changedText(shown_));
-        if (!dmvx::moveInto(moved, path.substr(0, path.size() - dmvmerge::fileNameOf(path).size())))
-            errors_.note(dmvx::moveFailureText(moved));
-        return "";
-    }
-    return paths::windowsForm(moved);
 }
 
 void SrsMerge::mergeAnswer(const std::string& text, const std::string& key, int ordinal) {

@@ -129,7 +129,8 @@ void Telecommunications1Click(const TransmitContext& ctx) {
         const std::string cst = companyCode();
         if (!dmvx::checkCompanyCode(cst)) return;
         const std::string file = dmvx::peerFile(ctx.dm.LocalDataFolder(), "Todays." + cst);
-        if (fs::exists(file) && ui::askYesNo("Send File Present Do you need to Remove it (Y/N)?") &&
+        if (xbFileExists(file) &&
+            ui::askYesNo("Send File Present Do you need to Remove it (Y/N)?") &&
             !xbRemoveFile(file))
             ui::error("Unable to Delete File.");
         if (ctx.OpenModemTerminal) ctx.OpenModemTerminal();

@@ -16,6 +16,7 @@
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_data_folder.h"
 
 namespace dmvx {
 
@@ -145,16 +146,15 @@ std::optional<std::string> moveUnique(const std::string& source, const std::stri
     return std::nullopt;
 }
 
-std::optional<std::string> makeUniqueFolder(const std::string& parent, const std::string& stem) {
-    std::error_code ec;
-    fs::create_directories(parent, ec);
+std::unique_ptr<XbDataFolder> makeUniqueFolder(const XbDataFolder& parent,
+                                               const std::string& stem) {
     for (int n = 1; n < 1000; ++n) {
-        const std::string target =
-            (fs::path(parent) / (stem + (n == 1 ? "" : "-" + std::to_string(n)))).string();
-        if (!taken(target) && ::mkdir(target.c_str(), 0777) == 0) return target;
-        if (errno != EEXIST && !taken(target)) return std::nullopt;
+        const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n));
+        if (::mkdirat(parent.Handle(), name.c_str(), 0777) == 0)
+            return std::make_unique<XbDataFolder>(parent, name);
+        if (errno != EEXIST) return nullptr;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 bool moveInto(const std::string& source, const std::string& folder) {

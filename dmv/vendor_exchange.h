@@ -1,10 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/core/date_format.h"
+
+class XbDataFolder;
 
 // What every exchange with the DMV records vendors shares: the company code that names the SRS
 // files, the vendor's folders, time-stamped moves that never replace a file, the century of
@@ -60,9 +63,9 @@ std::string peerFile(const std::string& folder, const std::string& name);
 // taken; never replaces a file. The new path, or nothing when the move failed.
 std::optional<std::string> moveUnique(const std::string& source, const std::string& folder,
                                       const std::string& stem, const std::string& ext);
-// Makes the folder stem, or stem + "-2", "-3", ... inside `parent` (made when missing); the new
-// folder, or nothing when none could be made.
-std::optional<std::string> makeUniqueFolder(const std::string& parent, const std::string& stem);
+// Makes the folder stem, or stem + "-2", "-3", ... inside the open folder `parent`; the new
+// folder opened, or nothing when none could be made.
+std::unique_ptr<XbDataFolder> makeUniqueFolder(const XbDataFolder& parent, const std::string& stem);
 // Moves `source` into `folder` under the same name (replacing nothing); false when it failed.
 bool moveInto(const std::string& source, const std::string& folder);
 

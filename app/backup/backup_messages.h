@@ -38,6 +38,8 @@ inline constexpr const char* kRestoreQuestion =
     "Tables of %s will be replaced, with their indexes and memo files, by those in "
     "%s.\r\n\r\nReplaced: %s\r\n\r\nLeft as they are: %s\r\n\r\nContinue?";
 inline constexpr const char* kBackupWritten = "The backup %s was written.";
+inline constexpr const char* kNotFilesLeftOut =
+    "\r\n\r\nLeft out, as links, folders or devices rather than files: %s.";
 inline constexpr const char* kRestored = "The tables of %s were restored from %s.";
 inline constexpr const char* kCannotWrite = "The backup %s could not be written.";
 inline constexpr const char* kNothingToBackUp = "%s holds no tables to back up.";

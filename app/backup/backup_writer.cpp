@@ -1,16 +1,17 @@
 #include "app/backup/backup_writer.h"
 
-#include <sys/stat.h>
 #include <zip.h>
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/backup/backup_error.h"
 #include "app/backup/backup_messages.h"
 #include "app/backup/exclusive_files.h"
 #include "app/backup/table_files.h"
+#include "data/folder_file.h"
 #include "platform/core/text_fill.h"
 #include "xb_disk.h"
 #include "xb_filename.h"
@@ -104,9 +105,10 @@ void archiveProgress(zip_t*, double fraction, void* state) {
     if (progress.archivePercent) progress.archivePercent(static_cast<int>(fraction * 100 + 0.5));
 }
 
+// The member's own time (a link in its place since it was opened is not followed).
 time_t modificationTime(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
+    const std::optional<FolderFileStamp> stamp = folderFileStamp(path);
+    return stamp ? static_cast<time_t>(stamp->modified / 1000000000) : 0;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "app/backup/archive_progress.h"
 #include "app/backup/backup_error.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr const char* kSaveTitle = "Telvora Backup";
 constexpr const char* kDefaultSuffix = "qor";
-// Both boxes offer the program's own extension and plain zip archives.
-constexpr const char* kArchiveFilter = "QOR (*.qor);;ZIP (*.zip);;QOR and ZIP (*.qor *.zip)";
 constexpr int kPaintEveryMs = 50;
 
 QProgressBar* makeMeter(const char* name, QWidget* parent) {
@@ -148,11 +147,16 @@ void TfrmQorBackup::btOkClick() {
     // The folder read at activation, not what may have been typed into the boxes since.
     const std::string folder = paths::mapWindowsPath(drive_ + ":" + path_ + "\\");
     // What the run did, said once the tables are open again.
-    const std::string done = runTask(folder);
-    if (!done.empty()) ui::information(QString::fromStdString(done));
+    const std::optional<std::string> done = runTask(folder);
+    if (!done) {
+        // A refused task may be tried again (another file, once the other workstation closed).
+        btOk->show();
+        return;
+    }
+    if (!done->empty()) ui::information(QString::fromStdString(*done));
 }
 
-std::string TfrmQorBackup::runTask(const std::string& folder) {
+std::optional<std::string> TfrmQorBackup::runTask(const std::string& folder) {
     dataModule_.CloseDatabases();
     OnExit reopen{[this] {
         showWork(false);
@@ -183,39 +187,49 @@ std::string TfrmQorBackup::runTask(const std::string& folder) {
         showWork(false);
         ui::error(QString::fromStdString(e.what()));
     }
-    return "";
+    return std::nullopt;
 }
 
 std::string TfrmQorBackup::runBackup(const std::string& folder,
                                      const backup::ArchiveProgress& progress) {
     const QString proposed = QString::fromStdString(backup::proposedBackupName(today_()));
-    const QString archive =
-        ui::userDialogs().saveFileName(kSaveTitle, proposed, kArchiveFilter, kDefaultSuffix);
+    const QString archive = ui::userDialogs().saveFileName(kSaveTitle, proposed,
+                                                           backup::kArchiveFilter, kDefaultSuffix);
     if (archive.isEmpty()) return "";
     showWork(true);
-    const std::vector<std::string> names = backup::listTableFiles(folder);
+    std::vector<std::string> notFiles;
+    const std::vector<std::string> names = backup::listTableFiles(folder, &notFiles);
     if (names.empty())
         throw BackupError(FillPlaceholders(backup::msg::kNothingToBackUp, {drive_ + ":" + path_}));
     backup::ExclusiveFiles files(folder, names);
     backup::clearLeftovers(folder, archive.toStdString());
     backup::writeBackupArchive(files, archive.toStdString(), progress);
-    return FillPlaceholders(backup::msg::kBackupWritten, {archive.toStdString()});
+    std::string done = FillPlaceholders(backup::msg::kBackupWritten, {archive.toStdString()});
+    // What a link would bring in lies outside the folder: it is named, never stored.
+    if (!notFiles.empty())
+        done += FillPlaceholders(backup::msg::kNotFilesLeftOut, {backup::joinedNames(notFiles)});
+    return done;
 }
 
 std::string TfrmQorBackup::runRestore(const std::string& folder,
                                       const backup::ArchiveProgress& progress) {
     const QString archive =
-        ui::userDialogs().openFileName({}, QString::fromStdString(folder), kArchiveFilter);
+        ui::userDialogs().openFileName({}, QString::fromStdString(folder), backup::kArchiveFilter);
     if (archive.isEmpty()) return "";
     backup::RestoreArchive members(archive.toStdString(), folder);
-    const std::string question =
-        backup::RestoreQuestion(drive_ + ":" + path_, archive.toStdString(), members.members(),
-                                backup::listTableFiles(folder));
+    // The whole archive is staged and checked before the question: only one that would
+    // restore is offered to it.
+    showWork(true);
+    const std::vector<std::string> tables = backup::listTableFiles(folder);
+    backup::ExclusiveFiles files(folder, tables);
+    backup::clearLeftovers(folder);
+    members.stage(progress);
+    showWork(false);
+    const std::string question = backup::RestoreQuestion(
+        drive_ + ":" + path_, archive.toStdString(), members.members(), tables);
     if (!ui::askYesNo(QString::fromStdString(question))) return "";
     showWork(true);
-    backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
-    backup::clearLeftovers(folder);
-    members.restoreInto(progress);
+    members.commit();
     return FillPlaceholders(backup::msg::kRestored, {drive_ + ":" + path_, archive.toStdString()});
 }
 

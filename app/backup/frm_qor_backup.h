@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -18,8 +19,9 @@ struct ArchiveProgress;
 }
 
 // The backup dialog: backs the data folder's tables, indexes and memo files up into one zip
-// archive, or restores them from one. One task per dialog: after it only Close is left. The
-// data module's tables are closed for the task and opened again on every way out.
+// archive, or restores them from one. One task per dialog: after it only Close is left, unless
+// it was refused, when OK may run it again. The data module's tables are closed for the task
+// and opened again on every way out.
 class TfrmQorBackup : public QDialog {
     Q_OBJECT
   public:
@@ -55,8 +57,9 @@ class TfrmQorBackup : public QDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    // The task chosen, with the tables closed meanwhile; what it did, or empty.
-    std::string runTask(const std::string& folder);
+    // The task chosen, with the tables closed meanwhile; what it did, empty when the user
+    // stopped it, nothing when it failed (the failure shown).
+    std::optional<std::string> runTask(const std::string& folder);
     // Each returns what it did; empty when the user stopped it.
     std::string runBackup(const std::string& folder, const backup::ArchiveProgress& progress);
     std::string runRestore(const std::string& folder, const backup::ArchiveProgress& progress);

@@ -1,10 +1,16 @@
 #include "app/backup/leftovers.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <filesystem>
-#include <system_error>
 
+#include "app/backup/table_files.h"
+#include "data/folder_file.h"
 #include "data/restore_record.h"
+#include "xb_data_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -31,15 +37,38 @@ bool isUnfinishedArchive(const std::string& name, const std::string& archiveName
     return endsWithNoCase(base, ".zip") || endsWithNoCase(base, ".qor");
 }
 
-void removeIn(const fs::path& folder, const std::string& archiveName, bool staging) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        std::error_code typeError;
-        if (staging && name.rfind(".restore-", 0) == 0 && entry.is_directory(typeError))
-            fs::remove_all(entry.path(), typeError);
-        else if (isUnfinishedArchive(name, archiveName) && entry.is_regular_file(typeError))
-            fs::remove(entry.path(), typeError);
+// Empties the folder `name` inside `parent` and removes it; what is inside is reached through
+// the folder itself, so a link in it is removed, never followed.
+void removeFolder(const XbDataFolder& parent, const std::string& name) {
+    try {
+        const XbDataFolder inside(parent, name);
+        for (const std::string& entry : inside.Entries()) {
+            struct stat st;
+            if (inside.Stat(entry, st) && S_ISDIR(st.st_mode))
+                removeFolder(inside, entry);
+            else
+                inside.Remove(entry);
+        }
+    } catch (const std::exception&) {
+        return;  // no longer a folder: left as it is
+    }
+    ::unlinkat(parent.Handle(), name.c_str(), AT_REMOVEDIR);
+}
+
+void removeIn(const std::string& folder, const std::string& archiveName, bool staging) {
+    std::shared_ptr<XbDataFolder> open;
+    try {
+        open = openFolder(folder);
+    } catch (const std::exception&) {
+        return;
+    }
+    for (const std::string& name : open->Entries()) {
+        struct stat st;
+        if (!open->Stat(name, st)) continue;
+        if (staging && name.rfind(".restore-", 0) == 0 && S_ISDIR(st.st_mode))
+            removeFolder(*open, name);
+        else if (isUnfinishedArchive(name, archiveName) && S_ISREG(st.st_mode))
+            open->Remove(name);
     }
 }
 
@@ -52,7 +81,7 @@ void clearLeftovers(const std::string& folder, const std::string& archive) {
     if (!archive.empty()) {
         const fs::path a(archive);
         if (a.parent_path() != fs::path(folder).parent_path())
-            removeIn(a.parent_path(), a.filename().string(), false);
+            removeIn(a.parent_path().string(), a.filename().string(), false);
     }
 }
 

@@ -1,9 +1,10 @@
 #include "app/backup/restore_archive.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
-#include <QTemporaryDir>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -12,17 +13,21 @@
 #include "app/backup/backup_error.h"
 #include "app/backup/backup_messages.h"
 #include "app/backup/table_files.h"
+#include "data/folder_file.h"
+#include "data/index_tags.h"
 #include "data/restore_record.h"
 #include "data/table_dictionary.h"
 #include "platform/core/text_fill.h"
-#include "platform/paths/windows_path.h"
+#include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
+#include "xb_filename.h"
 #include "xb_indx_tag.h"
 #include "xb_navigation.h"
 #include "xb_swap.h"
 #include "xb_table_check.h"
 #include "xb_table_indexes.h"
+#include "xb_text.h"
 
 namespace fs = std::filesystem;
 
@@ -44,9 +49,9 @@ std::string extensionOf(const std::string& name) {
 
 std::string stemOf(const std::string& name) { return name.substr(0, name.find_last_of('.')); }
 
-bool inFolder(const std::string& folder, const std::string& name) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(paths::resolveCaseInsensitive(folder + name), ec));
+// Whether the folder has an entry of that name in any letter case (of whatever kind).
+bool inFolder(const XbDataFolder& folder, const std::string& name) {
+    return folder.Exists(folder.Find(name));
 }
 
 // A member stored as a link, a folder or anything but a plain file, as far as the archive says.
@@ -62,24 +67,62 @@ bool notAPlainFile(zip_t* zip, zip_uint64_t i) {
 // Type letters the program reads alike (a number may be stored as N or F).
 char typeClass(char type) { return type == 'F' ? 'N' : type; }
 
-// Empty when the table has exactly the fields the program keeps in a table of that name (the
-// same names and types, in any order; widths are not compared: the program addresses fields by
-// name), else the first difference. A table the program does not know is not compared.
-std::string fieldDifference(TableWithIndexes& table, const std::string& member) {
-    const datadict::TableDef* def = datadict::findTable(member);
-    if (!def || def->folder != datadict::TableFolder::Data) return "";
-    std::map<std::string, char> held;
+// Empty when the table has the fields the program keeps in a table of that name (the same
+// names and types, in any order, none narrower and none with fewer decimals: a value the
+// program writes must fit as it is), else the first difference. A table the program does not
+// know is not compared.
+std::string fieldDifference(TableWithIndexes& table, const datadict::TableDef& def) {
+    struct Held {
+        char type;
+        int width, decimals;
+    };
+    std::map<std::string, Held> held;
     for (int n = 1; n <= table.FieldCount(); ++n)
-        held.emplace(upper(table.FieldNameAt(n)), typeClass(table.FieldTypeAt(n)));
-    for (const datadict::ColumnDef& column : def->columns) {
+        held.emplace(
+            upper(table.FieldNameAt(n)),
+            Held{typeClass(table.FieldTypeAt(n)), table.FieldWidthAt(n), table.FieldDecimalsAt(n)});
+    for (const datadict::ColumnDef& column : def.columns) {
         const auto at = held.find(column.name);
         if (at == held.end()) return "it has no field " + column.name + ".";
-        if (at->second != column.typeLetter())
-            return std::string("field ") + column.name + " is of type " + at->second + ", not " +
+        const Held& h = at->second;
+        if (h.type != column.typeLetter())
+            return std::string("field ") + column.name + " is of type " + h.type + ", not " +
                    column.typeLetter() + ".";
+        if (h.width < column.width)
+            return "field " + column.name + " is " + std::to_string(h.width) +
+                   " characters wide, not " + std::to_string(column.width) + ".";
+        if (h.decimals < column.decimals)
+            return "field " + column.name + " has " + std::to_string(h.decimals) +
+                   " decimals, not " + std::to_string(column.decimals) + ".";
         held.erase(at);
     }
     if (!held.empty()) return "it has a field " + held.begin()->first + " that this table has not.";
+    return "";
+}
+
+// An expression as the index stores it, compared without regard to case and blanks.
+std::string expressionKey(const std::string& text) {
+    std::string key;
+    for (char c : upper(text))
+        if (c != ' ') key += c;
+    return key;
+}
+
+// Empty when the table's open index files hold every tag the program opens on it, with the
+// program's key and FOR condition; else the first difference.
+std::string tagDifference(TableWithIndexes& table, const datadict::TableDef& def) {
+    for (const datadict::IndexTagDef& want : datadict::tagsOf(def.tagSet)) {
+        GSobjIndexTag* tag = table.FindTag(want.name);
+        if (!tag) return def.indexFile + " has no index tag " + want.name + ".";
+        if (expressionKey(tag->KeyExprText()) != expressionKey(want.key))
+            return "index tag " + want.name + " has the key " + tag->KeyExprText() + ", not " +
+                   want.key + ".";
+        if (expressionKey(tag->ForExprText()) != expressionKey(want.forExpr))
+            return want.forExpr.empty() ? "index tag " + want.name + " has the FOR condition " +
+                                              tag->ForExprText() + "."
+                                        : "index tag " + want.name + " has not the FOR condition " +
+                                              want.forExpr + ".";
+    }
     return "";
 }
 
@@ -96,53 +139,72 @@ void readEveryMemo(TableWithIndexes& table) {
     }
 }
 
-// Opens a staged table the way the program will and checks it as xbtool check does: a table
-// of the program must have the fields it keeps there, its production index and memo file must
-// open, its header must count the rows its length holds, every memo its rows point to must be
-// readable, and every tag must hold exactly its records' keys. Throws BackupError naming the
-// member and the reason.
-void checkStagedTable(const std::string& stage, const std::string& member) {
-    const std::string path = (fs::path(stage) / member).string();
+// A reason as a sentence: it ends with a full stop.
+std::string sentence(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (text.empty() || (text.back() != '.' && text.back() != '!' && text.back() != '?'))
+        text += '.';
+    return text;
+}
+
+std::string replaceAll(std::string text, const std::string& what, const std::string& with) {
+    if (what.empty()) return text;
+    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+// Opens a staged table (`path`, the member `member` of the archive under a new stem) the way
+// the program will and checks it as xbtool check does: a table of the program must have the
+// fields it keeps there, its production index the tags it opens and its memo file; its header
+// must count the rows its length holds, every memo its rows point to must be readable, and
+// every tag must hold exactly its records' keys. Throws BackupError naming the member and the
+// reason.
+void checkStagedTable(const std::string& folder, const std::string& path,
+                      const std::string& member) {
     const auto unsound = [&](const std::string& reason) {
-        return BackupError(FillPlaceholders(msg::kUnsoundTable, {member, reason}));
+        return BackupError(FillPlaceholders(msg::kUnsoundTable, {member, sentence(reason)}));
     };
+    const datadict::TableDef* def = datadict::findTable(member);
+    if (def && def->folder != datadict::TableFolder::Data) def = nullptr;
     try {
         TableWithIndexes table(path, /*shared=*/false, /*readWrite=*/false);
-        if (const std::string fields = fieldDifference(table, member); !fields.empty())
-            throw unsound(fields);
+        if (def)
+            if (const std::string fields = fieldDifference(table, *def); !fields.empty())
+                throw unsound(fields);
         const std::string production = table.ProductionIndexName();
         if ((table.FlagBits() & 1) != 0 && !xbFileExists(production))
             throw EXbError(XbMsg::FileNotFound, {fs::path(production).filename().string()});
         table.OpenProductionIndex();
+        if (def)
+            if (const std::string tags = tagDifference(table, *def); !tags.empty())
+                throw unsound(tags);
         if (table.HasMemo() && !table.MemoFile())
             throw EXbError(XbMsg::FileNotFound, {stemOf(member) + ".FPT"});
         if (const std::string problem = xbCheckRecordCount(table); !problem.empty())
-            throw unsound(problem + ".");
+            throw unsound(problem);
         readEveryMemo(table);
         for (GSobjIndexFile* file : table.Indexes())
             for (int t = 0; t < file->TagCount(); ++t) {
                 GSobjIndexTag& tag = *file->TagByIndex(t);
                 size_t missing = 0;
                 const std::vector<std::string> problems = xbCheckTag(table, tag, missing);
-                if (!problems.empty())
-                    throw unsound("tag " + tag.Name() + ": " + problems.front() + ".");
+                if (!problems.empty()) throw unsound("tag " + tag.Name() + ": " + problems.front());
             }
     } catch (const BackupError&) {
         throw;
     } catch (const std::exception& e) {
-        // The engine names the staged file; the user knows it by its name alone.
-        std::string reason = e.what();
-        const std::string where = stage + "/";
-        for (size_t at; (at = reason.find(where)) != std::string::npos;)
-            reason.erase(at, where.size());
-        throw unsound(reason);
+        // The engine names the staged file; the user knows it by the member's name.
+        const std::string staged = stemOf(fs::path(path).filename().string());
+        throw unsound(replaceAll(replaceAll(e.what(), folder, ""), staged, stemOf(member)));
     }
 }
 
 }  // namespace
 
 RestoreArchive::RestoreArchive(const std::string& archive, const std::string& folder)
-    : path_(archive), folder_(folder) {
+    : path_(archive), folder_(folder), dataFolder_(openFolder(folder)) {
     const std::string shown = archive.substr(archive.find_last_of('/') + 1);
     int error = 0;
     zip_ = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
@@ -199,7 +261,7 @@ void RestoreArchive::checkMembers() const {
         if (extensionOf(name) == ".DBF") {
             const datadict::TableDef* def = datadict::findTable(name);
             const bool known = def && def->folder == datadict::TableFolder::Data;
-            if (!known && !inFolder(folder_, name))
+            if (!known && !inFolder(*dataFolder_, name))
                 throw BackupError(FillPlaceholders(msg::kUnknownTable, {name}));
             // An index or memo file of today beside an older table would not belong to it.
             const std::string stem = stemOf(name);
@@ -209,7 +271,7 @@ void RestoreArchive::checkMembers() const {
                 const bool expected =
                     known &&
                     (std::string(extension) == ".CDX" ? !def->indexFile.empty() : def->hasMemo());
-                if (expected || inFolder(folder_, companion))
+                if (expected || inFolder(*dataFolder_, companion))
                     throw BackupError(FillPlaceholders(msg::kMissingCompanion, {name, companion}));
             }
         } else if (!tables.count(upper(stemOf(name)))) {
@@ -282,70 +344,86 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
         throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
     }
     if (mtimes_[i] > 0) {
-        std::error_code ec;
-        fs::last_write_time(
-            path,
-            fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(mtimes_[i])),
-            ec);
+        const timespec times[2] = {{0, UTIME_OMIT}, {mtimes_[i], 0}};
+        ::utimensat(dataFolder_->Handle(), xbNameOfPath(path).c_str(), times, AT_SYMLINK_NOFOLLOW);
     }
     if (progress.itemPercent) progress.itemPercent(100);
 }
 
-void RestoreArchive::restoreInto(const ArchiveProgress& progress) {
-    checkRoom();
-    QTemporaryDir staging(QString::fromStdString(folder_ + ".restore-XXXXXX"));
-    if (!staging.isValid()) throw BackupError(FillPlaceholders(msg::kCannotStage, {folder_}));
-    const std::string stage = fs::weakly_canonical(staging.path().toStdString()).string();
-    const auto cannotStage = [&](const std::string& name) {
-        return BackupError(FillPlaceholders(msg::kCannotStage, {name}));
-    };
+namespace {
 
+// A stem no file of the folder has with any of the table file extensions, nor one of `taken`.
+std::string freshStem(const XbDataFolder& folder, const std::set<std::string>& taken) {
+    for (;;) {
+        const std::string stem = xbLowerCase(UniqueName());
+        bool free = !taken.count(stem);
+        for (const char* extension : {".dbf", ".cdx", ".fpt"})
+            free = free && !inFolder(folder, stem + extension);
+        if (free) return stem;
+    }
+}
+
+}  // namespace
+
+void RestoreArchive::stage(const ArchiveProgress& progress) {
+    checkRoom();
     // The names are recorded before the first staged file is made, so that a kill from here
-    // on is rolled back at the next open.
-    XbFileSwap swap(restoreSwapTable(folder_));
-    std::vector<std::string> targets;
+    // on is rolled back at the next open: no staged file outlives a restore that died.
+    swap_ = std::make_unique<XbFileSwap>(restoreSwapTable(folder_));
+    std::map<std::string, std::string> stems;  // upper-case member stem -> new stem
+    std::set<std::string> taken;
     for (const std::string& member : members_) {
-        targets.push_back(paths::resolveCaseInsensitive(folder_ + member));
+        std::string& stem = stems[upper(stemOf(member))];
+        if (stem.empty()) taken.insert(stem = freshStem(*dataFolder_, taken));
+        staged_.push_back(folder_ + stem + member.substr(stemOf(member).size()));
+        targets_.push_back(folder_ + dataFolder_->Find(member));
         // A dead writer's half change goes before the files do, its journal with it.
-        if (extensionOf(member) == ".DBF") xbSettleSwap(targets.back());
-        swap.StageAs((fs::path(stage) / member).string(), targets.back());
+        if (extensionOf(member) == ".DBF") xbSettleSwap(targets_.back());
+        swap_->StageAs(staged_.back(), targets_.back());
     }
     try {
-        swap.Begin();
+        swap_->Begin();
     } catch (const std::exception&) {
-        throw cannotStage(folder_);
+        swap_.reset();
+        throw BackupError(FillPlaceholders(msg::kCannotStage, {folder_}));
     }
 
     uint64_t total = 0, done = 0;
     for (uint64_t size : sizes_) total += size;
     if (progress.archivePercent) progress.archivePercent(0);
+    for (size_t i = 0; i < members_.size(); ++i) extract(i, staged_[i], done, total, progress);
     for (size_t i = 0; i < members_.size(); ++i)
-        extract(i, (fs::path(stage) / members_[i]).string(), done, total, progress);
-    for (const std::string& member : members_)
-        if (extensionOf(member) == ".DBF") checkStagedTable(stage, member);
-    for (size_t i = 0; i < members_.size(); ++i) {
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(targets[i], ec)))
-            fs::permissions(fs::path(stage) / members_[i], fs::status(targets[i], ec).permissions(),
-                            ec);
-    }
+        if (extensionOf(members_[i]) == ".DBF") checkStagedTable(folder_, staged_[i], members_[i]);
+    if (progress.archivePercent) progress.archivePercent(100);
+}
 
+void RestoreArchive::commit() {
+    const auto cannotStage = [&] {
+        return BackupError(FillPlaceholders(msg::kCannotStage, {folder_}));
+    };
+    // A file replaced keeps its permissions (a link replaced gives none: it is no file).
+    for (size_t i = 0; i < members_.size(); ++i) {
+        struct stat st;
+        if (!dataFolder_->Stat(xbNameOfPath(targets_[i]), st) || !S_ISREG(st.st_mode)) continue;
+        const int fd = dataFolder_->Open(xbNameOfPath(staged_[i]), O_RDONLY);
+        if (fd == -1) continue;
+        ::fchmod(fd, st.st_mode & 07777);
+        ::close(fd);
+    }
     // Every member is sound and on the disk: from the commit on, the new set is the one.
     try {
-        if (!xbSyncFolder(stage)) throw cannotStage(folder_);
-        swap.Commit();
+        if (!xbSyncFolder(folder_)) throw cannotStage();
+        swap_->Commit();
     } catch (const std::exception&) {
-        throw cannotStage(folder_);
+        throw cannotStage();
     }
     try {
-        swap.Apply();
-        swap.Finish();
+        swap_->Apply();
+        swap_->Finish();
     } catch (const std::exception&) {
         // The record and the staged files stay: the tables' next open finishes the renames.
-        staging.setAutoRemove(false);
         throw BackupError(FillPlaceholders(msg::kRestoreUnfinished, {folder_}));
     }
-    if (progress.archivePercent) progress.archivePercent(100);
 }
 
 }  // namespace backup

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/backup/archive_progress.h"
 
 typedef struct zip zip_t;
+class XbDataFolder;
+class XbFileSwap;
 
 namespace backup {
 
@@ -22,20 +25,23 @@ class RestoreArchive {
     // that is neither the program's nor in the folder, an index or memo file without its
     // table, a table without the index or memo file that belongs with it, no member at all.
     RestoreArchive(const std::string& archive, const std::string& folder);
+    // Staged files not put in place are removed, with their record.
     ~RestoreArchive();
     RestoreArchive(const RestoreArchive&) = delete;
     RestoreArchive& operator=(const RestoreArchive&) = delete;
 
     const std::vector<std::string>& members() const { return members_; }
 
-    // Extracts every member into a staging folder inside the data folder (so on its file
-    // system), checking each one's CRC and length, opens and checks every table with its
-    // index and memo file, and only when all are sound moves them into place under the
-    // restore's swap record: a process killed on the way leaves a record that the next open of
-    // the data module finishes or rolls back. A file of the same name in any letter case is
-    // replaced and keeps its spelling and permissions. Throws BackupError with the folder as
-    // it was. The caller holds exclusive use of the folder's table files.
-    void restoreInto(const ArchiveProgress& progress);
+    // Extracts every member under a new name into the data folder itself (each table's files
+    // under one new stem), recorded first by the restore's swap record, checking each one's CRC
+    // and length, and checks every table as the program will open it. Throws BackupError,
+    // naming the table and what is wrong, with the folder as it was. The caller holds
+    // exclusive use of the folder's table files until the restore is committed or given up.
+    void stage(const ArchiveProgress& progress);
+    // Moves the staged files into place: a process killed on the way leaves a record that the
+    // next open of the data module finishes. A file of the same name in any letter case is
+    // replaced and keeps its spelling and permissions. Throws BackupError.
+    void commit();
 
   private:
     void checkMembers() const;
@@ -49,6 +55,10 @@ class RestoreArchive {
     std::vector<std::string> members_;
     std::vector<uint64_t> sizes_;
     std::vector<time_t> mtimes_;
+    std::vector<std::string> staged_;   // per member, its new name's path in the folder
+    std::vector<std::string> targets_;  // per member, the file it replaces
+    std::shared_ptr<XbDataFolder> dataFolder_;
+    std::unique_ptr<XbFileSwap> swap_;
 };
 
 }  // namespace backup

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/backup/backup_messages.h"
+#include "app/backup/table_files.h"
 #include "platform/core/text_fill.h"
 #include "xb_text.h"
 
@@ -15,10 +16,7 @@ bool isTable(const std::string& name) {
 }
 
 std::string listed(const std::vector<std::string>& names) {
-    if (names.empty()) return "(none)";
-    std::string text;
-    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-    return text;
+    return names.empty() ? "(none)" : joinedNames(names);
 }
 
 }  // namespace

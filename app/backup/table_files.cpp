@@ -1,10 +1,13 @@
 #include "app/backup/table_files.h"
 
+#include <sys/stat.h>
+
 #include <QDate>
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <system_error>
+
+#include "data/folder_file.h"
+#include "xb_data_folder.h"
 
 namespace backup {
 namespace {
@@ -28,26 +31,40 @@ int extensionRank(const std::string& name) {
 
 }  // namespace
 
+std::string joinedNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
 bool isTableFileName(const std::string& name) {
     for (unsigned char c : name)
         if (c == '/' || c == '\\' || c == ':' || c < 0x20 || c == 0x7f) return false;
     return extensionRank(name) >= 0;
 }
 
-std::vector<std::string> listTableFiles(const std::string& folder) {
-    std::vector<std::pair<int, std::string>> found;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        std::error_code typeError;
-        if (!isTableFileName(name) || !entry.is_regular_file(typeError)) continue;
-        found.emplace_back(extensionRank(name), name);
+std::vector<std::string> listTableFiles(const std::string& folder,
+                                        std::vector<std::string>* notFiles) {
+    std::vector<std::pair<int, std::string>> found, others;
+    try {
+        const auto open = openFolder(folder);
+        for (const std::string& name : open->Entries()) {
+            struct stat st;
+            if (!isTableFileName(name) || !open->Stat(name, st)) continue;
+            (S_ISREG(st.st_mode) ? found : others).emplace_back(extensionRank(name), name);
+        }
+    } catch (const std::exception&) {
+        // A folder that cannot be opened holds no files the program could use.
     }
-    std::sort(found.begin(), found.end());
-    std::vector<std::string> names;
-    names.reserve(found.size());
-    for (auto& f : found) names.push_back(std::move(f.second));
-    return names;
+    const auto sorted = [](std::vector<std::pair<int, std::string>>& list) {
+        std::sort(list.begin(), list.end());
+        std::vector<std::string> names;
+        names.reserve(list.size());
+        for (auto& f : list) names.push_back(std::move(f.second));
+        return names;
+    };
+    if (notFiles) *notFiles = sorted(others);
+    return sorted(found);
 }
 
 std::string proposedBackupName(const QDate& date) {

@@ -5,8 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 
 #include "app/dialogs/date_box.h"
 #include "app/main/main_window_access.h"
@@ -19,6 +20,7 @@
 #include "app/print/print_tab.h"
 #include "data/company.h"
 #include "data/data_module.h"
+#include "data/folder_file.h"
 #include "documents/batch_runs.h"
 #include "documents/cert_numbers.h"
 #include "documents/document_context.h"
@@ -143,12 +145,19 @@ void loadMissingDocs(MainWindowAccess& frm) {
     std::string folder = data.DataFolder();
     const std::string name =
         folder.size() == 3 ? folder + kMissingDocsFile : folder + "\\" + kMissingDocsFile;
-    std::ifstream in(paths::resolveCaseInsensitive(paths::mapWindowsPath(name)));
-    if (!in) {
+    std::optional<std::string> text;
+    try {
+        text = readFolderFile(paths::resolveCaseInsensitive(paths::mapWindowsPath(name)));
+    } catch (const std::exception& e) {
+        ui::error(ui::fromAnsi(e.what()));  // a link in its place is never read through
+        return;
+    }
+    if (!text) {
         ui::error(ui::fromAnsi("Cannot open file \"" + name + "\"."));
         return;
     }
     p.cbMissingDoc->clear();
+    std::istringstream in(*text);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         p.cbMissingDoc->addItem(ui::fromAnsi(line));

@@ -1,8 +1,10 @@
 #include "billing/invoice_run.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QProcess>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -17,9 +19,11 @@
 #include "data/invoices.h"
 #include "data/record_fields.h"
 #include "platform/paths/windows_path.h"
+#include "platform/tests/support/scratch_dir.h"
 #include "support/billing_kit.h"
 #include "support/record_lock_holder.h"
 #include "xb_dataset.h"
+#include "xb_error.h"
 #include "xb_fault.h"
 #include "xb_text.h"
 
@@ -325,25 +329,26 @@ std::map<int, std::string> ledgerRows(BillingKit& kit) {
     return rows;
 }
 
-// The ledger's invoice rows, as the next run names them when their pages never printed.
-std::string unprintedNamed(BillingKit& kit) {
+// The ledger's invoice rows: number -> customer code.
+std::map<int, std::string> ledgerCodes(BillingKit& kit) {
     std::map<int, std::string> codes;
     TXbDataSet& invoices = kit.data->tbInvoices;
     invoices.SetFiltered(false);
     for (invoices.First(); !invoices.Eof(); invoices.Next())
         if (!invoices.IsRecordDeleted())
             codes[rec::integer(invoices, "INVNO")] = rec::trimmed(invoices, "CUSCODE");
-    std::string named;
-    for (const auto& [invNo, code] : codes)
-        named += "\r\nInvoice " + std::to_string(invNo) + ", customer " + code;
-    return named;
+    return codes;
 }
 
-std::string runChild(BillingKit& kit, long killAt, bool& killed) {
+std::string namedLine(int invNo, const std::string& code) {
+    return "\r\nInvoice " + std::to_string(invNo) + ", customer " + code;
+}
+
+// `kill` as the child takes it: a write's number, or "row:n".
+std::string runChild(BillingKit& kit, const QString& kill, bool& killed) {
     QProcess child;
-    child.start(INVOICE_RUN_PROCESS,
-                {QString::fromStdString(paths::driveRoot('Q')),
-                 QString::fromStdString(kit.ws.settingsFile()), QString::number(killAt)});
+    child.start(INVOICE_RUN_PROCESS, {QString::fromStdString(paths::driveRoot('Q')),
+                                      QString::fromStdString(kit.ws.settingsFile()), kill});
     EXPECT_TRUE(child.waitForFinished(60000));
     std::fprintf(stderr, "%s", child.readAllStandardError().constData());
     killed = child.exitStatus() == QProcess::CrashExit;
@@ -376,7 +381,7 @@ TEST(InvoiceRunTest, ARunKilledAtAnyWriteLeavesNoLineLostOrBilledTwice) {
         BillingKit kit;
         pendingOfThree(kit);
         bool killed = true;
-        const std::string out = runChild(kit, 0, killed);
+        const std::string out = runChild(kit, "0", killed);
         ASSERT_FALSE(killed);
         const size_t at = out.find("writes: ");
         ASSERT_NE(at, std::string::npos) << out;
@@ -388,7 +393,7 @@ TEST(InvoiceRunTest, ARunKilledAtAnyWriteLeavesNoLineLostOrBilledTwice) {
         BillingKit kit;
         pendingOfThree(kit);
         bool killed = false;
-        runChild(kit, killAt, killed);
+        runChild(kit, QString::number(killAt), killed);
         EXPECT_TRUE(killed) << killAt;
         // Right after the kill at most the invoice being recorded lacks its row.
         std::map<int, std::string> rows = ledgerRows(kit);
@@ -399,7 +404,15 @@ TEST(InvoiceRunTest, ARunKilledAtAnyWriteLeavesNoLineLostOrBilledTwice) {
 
         const int released = ReleaseUnrecordedLines(*kit.data);
         EXPECT_EQ(released > 0, !unrecorded.empty()) << killAt;
-        const std::string named = unprintedNamed(kit);
+        // Each invoice before the one at work when the kill came has its page out: only that
+        // one may be named.
+        const std::map<int, std::string> codes = ledgerCodes(kit);
+        std::string named;
+        for (const billing::IssuedInvoice& invoice : billing::UnprintedInvoices(*kit.data).Read())
+            if (codes.count(invoice.invNo)) {
+                EXPECT_EQ(invoice.invNo, codes.rbegin()->first) << killAt;
+                named += namedLine(invoice.invNo, invoice.code);
+            }
         if (!named.empty())
             kit.dialogs.expectMessage(
                 MessageKind::Warning,
@@ -424,6 +437,55 @@ TEST(InvoiceRunTest, ARunKilledAtAnyWriteLeavesNoLineLostOrBilledTwice) {
         EXPECT_EQ(rows.size(), 3u) << killAt;  // one invoice per customer, none twice
         for (const auto& [invNo, amount] : rows)
             EXPECT_EQ(amount, linesOf[invNo] == 2 ? "22.00" : "?") << killAt << " " << invNo;
+    }
+}
+
+// Killed right after an invoice's ledger row, before its page: the next run names that invoice
+// alone (those before it printed) and bills the rest.
+TEST(InvoiceRunTest, ARunKilledBetweenTwoInvoicesNamesOnlyTheOneWithoutAPage) {
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        BillingKit kit;
+        pendingOfThree(kit);
+        bool killed = false;
+        runChild(kit, "row:" + QString::number(row), killed);
+        ASSERT_TRUE(killed);
+        const std::map<int, std::string> codes = ledgerCodes(kit);
+        ASSERT_EQ(codes.size(), static_cast<size_t>(row));
+        const auto& [last, code] = *codes.rbegin();
+        kit.dialogs.expectMessage(
+            MessageKind::Warning,
+            QString::fromStdString(billing::kUnprintedInvoicesMessage + namedLine(last, code)));
+        PrintInvoices(kit.billing, 1, {});
+        EXPECT_EQ(kit.dialogs.pending(), 0);
+        EXPECT_EQ(ledgerRows(kit).size(), 3u);
+    }
+}
+
+// A link planted in place of the list of unprinted invoices (to a file, or to one not there
+// yet): the run issues nothing and says so once, naming it; outside the folder nothing changes.
+TEST(InvoiceRunTest, ALinkInPlaceOfTheUnprintedListStopsTheRunBeforeAnyInvoice) {
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling);
+        BillingKit kit;
+        pendingOfThree(kit);
+        const ScratchDir outside;
+        const std::string target = outside.file("profile.sh");
+        if (!dangling) writeFile(target, "echo hello\n");
+        const std::string list =
+            paths::mapWindowsPath(kit.data->tbInvoices.ResolveFolder()) + "UNPRINTED.TXT";
+        ASSERT_EQ(::symlink(target.c_str(), list.c_str()), 0);
+        kit.dialogs.expectMessage(MessageKind::Error,
+                                  EXbError(XbMsg::NotARegularFile, {list}).what());
+        PrintInvoices(kit.billing, 1, {});
+        if (dangling)
+            EXPECT_FALSE(std::filesystem::exists(target));
+        else
+            EXPECT_EQ(readFile(target), "echo hello\n");
+        EXPECT_EQ(counter(kit), 1000);
+        EXPECT_TRUE(ledgerRows(kit).empty());
+        for (const LineState& line : lineStates(kit)) EXPECT_EQ(line.invNo, 0) << line.record;
+        EXPECT_TRUE(ops(kit, PrintOp::Kind::Begin).empty());
     }
 }
 

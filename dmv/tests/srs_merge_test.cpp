@@ -1,6 +1,7 @@
 #include "dmv/srs_merge.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,11 +14,13 @@
 #include "data/table_dictionary.h"
 #include "dmv/answer_file.h"
 #include "platform/paths/windows_path.h"
+#include "platform/tests/support/scratch_dir.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "platform/ui/silent_user_dialogs.h"
 #include "support/data_folder_fixture.h"
 #include "support/dmv_test_records.h"
 #include "support/merge_test_tables.h"
+#include "xb_error.h"
 #include "xb_fault.h"
 #include "xb_text.h"
 
@@ -780,6 +783,49 @@ TEST(SrsMergeRuns, FilesWithoutAnswersAreRefusedAndStay) {
         EXPECT_TRUE(ksrRows(*dm).empty());
     }
     EXPECT_FALSE(std::filesystem::exists(ws.dataFolder() + "Merged"));
+}
+
+// Links planted in the data folder carry no answer in and none out: an answer file that is a
+// link is neither offered nor read, and a "Merged" that is a link keeps the merged file home.
+TEST(SrsMergeRuns, LinksInTheDataFolderCarryNoAnswerInOrOut) {
+    DataFolderFixture ws;
+    std::unique_ptr<TMyDataModule> dm = ws.openModule();
+    insertOrders({{1001, "SL", "CA"}});
+    const std::string before = orderRow(*dm, 1001);
+    const ScratchDir outside;
+    const std::string planted = outside.file("answers.txt");
+    writeBytes(planted, oneAnswerFile(1, 1001));
+    const std::string link = ws.dataFolder() + "L0613.ABC";
+    ASSERT_EQ(::symlink(planted.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(dmvmerge::srsAnswerFiles(ws.dataFolder(), "ABC").empty());
+    SrsMergeOptions o;
+    o.Shown = "L0613.ABC";
+    o.Clock = [] { return kNow; };
+    {
+        ui::ScriptedUserDialogs user;
+        user.expectMessage(MessageKind::Error, EXbError(XbMsg::NotARegularFile, {link}).what());
+        o.MergeDate = link;
+        EXPECT_EQ(SrsMerge(*dm, o).Run(), 0);
+    }
+    EXPECT_EQ(orderRow(*dm, 1001), before);
+    EXPECT_TRUE(ksrRows(*dm).empty());
+
+    const std::string elsewhere = outside.file("elsewhere");
+    std::filesystem::create_directory(elsewhere);
+    ASSERT_EQ(::symlink(elsewhere.c_str(), (ws.dataFolder() + "Merged").c_str()), 0);
+    const std::string file = ws.dataFolder() + "ANS0613.ABC";
+    writeBytes(file, oneAnswerFile(1, 1001));
+    {
+        ui::ScriptedUserDialogs user;
+        user.expectMessage(MessageKind::Error,
+                           EXbError(XbMsg::NotARegularFile, {ws.dataFolder() + "Merged"}).what())
+            .expectMessage(MessageKind::Information, "Merge Complete: \r\r1 Records Merged.");
+        o.MergeDate = file;
+        o.Shown = "ANS0613.ABC";
+        EXPECT_EQ(SrsMerge(*dm, o).Run(), 1);
+    }
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
 TEST(SrsMergeRuns, AFileAppendedToWhileItMergesStays) {

@@ -9,6 +9,7 @@
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "platform/ui/scripted/test_application.h"
 #include "support/merge_test_tables.h"
+#include "xb_data_folder.h"
 
 namespace {
 
@@ -86,13 +87,15 @@ TEST(VendorExchange, MovesNeverReplaceAFile) {
     EXPECT_FALSE(dmvx::moveUnique(from + "/missing", to, "s", ".qor"));
 
     const std::string merged = scratch.file("Merged");
-    const auto first = dmvx::makeUniqueFolder(merged, "20240203090507");
-    const auto second = dmvx::makeUniqueFolder(merged, "20240203090507");
+    fs::create_directory(merged);
+    const XbDataFolder mergedFolder(merged);
+    const auto first = dmvx::makeUniqueFolder(mergedFolder, "20240203090507");
+    const auto second = dmvx::makeUniqueFolder(mergedFolder, "20240203090507");
     ASSERT_TRUE(first && second);
     writeBytes(from + "/A0613.ABC", "a");
-    EXPECT_TRUE(dmvx::moveInto(from + "/A0613.ABC", *first));
+    EXPECT_TRUE(dmvx::moveInto(from + "/A0613.ABC", first->Path()));
     writeBytes(from + "/A0613.ABC", "b");
-    EXPECT_FALSE(dmvx::moveInto(from + "/A0613.ABC", *first));  // never over the earlier one
+    EXPECT_FALSE(dmvx::moveInto(from + "/A0613.ABC", first->Path()));  // never over the earlier one
     EXPECT_EQ(folderEntries(merged),
               (std::vector<std::string>{"20240203090507-2/", "20240203090507/"}));
 }

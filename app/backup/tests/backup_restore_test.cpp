@@ -1,6 +1,7 @@
 #include "app/backup/backup_restore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
@@ -24,13 +25,17 @@
 #include "app/backup/restore_archive.h"
 #include "app/backup/restore_question.h"
 #include "app/backup/table_files.h"
+#include "data/data_folder_maker.h"
 #include "data/data_module.h"
 #include "data/dataset_settings.h"
+#include "data/index_tags.h"
+#include "data/table_dictionary.h"
 #include "platform/tests/support/scratch_dir.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
 #include "support/run_tool.h"
 #include "xb_bytes.h"
+#include "xb_cdx.h"
 #include "xb_disk.h"
 #include "xb_fault.h"
 #include "xb_journal.h"
@@ -107,9 +112,9 @@ void expectTablesOpen(TMyDataModule& module) {
 }
 
 // The user in the backup dialog: "Backup" is selected when it opens; picks `task`, presses OK;
-// afterwards only Close is left.
-ScriptedUserDialogs::DialogAnswer runTask(int task) {
-    return [task](QDialog& dialog) {
+// afterwards only Close is left, or OK too when the task was `refused`.
+ScriptedUserDialogs::DialogAnswer runTask(int task, bool refused = false) {
+    return [task, refused](QDialog& dialog) {
         auto* cbTask = dialog.findChild<QComboBox*>("cbTask");
         auto* btOk = dialog.findChild<QPushButton*>("btOk");
         auto* btClose = dialog.findChild<QPushButton*>("btClose");
@@ -117,7 +122,7 @@ ScriptedUserDialogs::DialogAnswer runTask(int task) {
         EXPECT_TRUE(btClose->isHidden());
         cbTask->setCurrentIndex(task);
         btOk->click();
-        EXPECT_TRUE(btOk->isHidden());
+        EXPECT_EQ(btOk->isHidden(), !refused);
         EXPECT_FALSE(btClose->isHidden());
         return int(QDialog::Accepted);
     };
@@ -195,6 +200,43 @@ TEST(BackupRestore, ABackupHoldsEveryTableIndexAndMemoFileOfTheFolderByItsName) 
     }
     EXPECT_EQ(names, expected);
     EXPECT_EQ(lastShown.toStdString(), readZip(archive).back().name);
+    expectTablesOpen(*module);
+}
+
+// Links, a folder and a device named like table files: the backup reads nothing through them,
+// stores none of them, and names them.
+TEST(BackupRestore, ABackupStoresNoLinkOrOtherNonFileAndNamesThem) {
+    DataFolderFixture fx;
+    const std::string folder = fx.dataFolder();
+    const ScratchDir outside;
+    writeFile(outside.file("key.pem"), "SECRET KEY");
+    ASSERT_EQ(::symlink(outside.file("key.pem").c_str(), (folder + "KEY.DBF").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.file("gone").c_str(), (folder + "gone.fpt").c_str()), 0);
+    fs::create_directory(folder + "dir.cdx");
+    ASSERT_EQ(::mkfifo((folder + "pipe.dbf").c_str(), 0600), 0);
+    const Snapshot outsideBefore = snapshot(outside.path());
+    auto module = fx.openModule();
+    ScratchDir out;
+    const std::string archive = out.file("links.zip");
+    {
+        ScriptedUserDialogs user;
+        user.expectDialog("TfrmQorBackup", runTask(kBackup))
+            .expectSaveFile(kProposed, QString::fromStdString(archive))
+            .expectMessage(MessageKind::Information,
+                           written(archive) +
+                               "\r\n\r\nLeft out, as links, folders or devices rather than "
+                               "files: KEY.DBF, pipe.dbf, dir.cdx, gone.fpt.");
+        runDialog(*module);
+    }
+    const std::vector<Member> members = readZip(archive);
+    EXPECT_FALSE(members.empty());
+    for (const Member& m : members) {
+        EXPECT_TRUE(m.name != "KEY.DBF" && m.name != "pipe.dbf" && m.name != "dir.cdx" &&
+                    m.name != "gone.fpt")
+            << m.name;
+        EXPECT_EQ(m.data.find("SECRET KEY"), std::string::npos) << m.name;
+    }
+    EXPECT_EQ(snapshot(outside.path()), outsideBefore);
     expectTablesOpen(*module);
 }
 
@@ -296,6 +338,48 @@ std::string withBlankRow(std::string dbf, bool counted) {
     return dbf;
 }
 
+// The files of a table of the program made anew with `change` applied to its description,
+// and `tags` (by default the program's) in its index file; a tag whose key does not fit the
+// changed fields is left out.
+std::vector<Entry> madeTable(const std::string& fileName,
+                             const std::function<void(datadict::TableDef&)>& change,
+                             std::optional<std::vector<datadict::IndexTagDef>> tags = {}) {
+    datadict::TableDef def = *datadict::findTable(fileName);
+    change(def);
+    const ScratchDir scratch;
+    datadict::CreateTableFile(def, scratch.path());
+    {
+        GSO_dBHandler dbf(scratch.file(def.fileName), false, true);
+        GSobjCDXFile cdx(dbf.IndexLink(), scratch.file(def.indexFile), true, true, false, true);
+        for (const datadict::IndexTagDef& tag : tags ? *tags : datadict::tagsOf(def.tagSet)) {
+            try {
+                cdx.AddTag(tag.name, tag.key, tag.forExpr, true, false);
+            } catch (const std::exception&) {
+            }
+        }
+        cdx.Close();
+    }
+    std::vector<Entry> set;
+    for (const std::string& name : {def.fileName, def.indexFile, def.memoFile()})
+        if (!name.empty()) set.push_back({name, readFile(scratch.file(name))});
+    return set;
+}
+
+// The program's tags of a table, changed by `change`.
+std::vector<datadict::IndexTagDef> tagsChanged(
+    const std::string& tagSet,
+    const std::function<void(std::vector<datadict::IndexTagDef>&)>& change) {
+    std::vector<datadict::IndexTagDef> tags = datadict::tagsOf(tagSet);
+    change(tags);
+    return tags;
+}
+
+void setColumn(datadict::TableDef& def, const std::string& name,
+               const std::function<void(datadict::ColumnDef&)>& change) {
+    for (datadict::ColumnDef& column : def.columns)
+        if (column.name == name) change(column);
+}
+
 // An archive of some tables says which it replaces and which it leaves as they are.
 TEST(BackupRestore, TheQuestionListsTheTablesReplacedAndThoseLeft) {
     EXPECT_EQ(backup::RestoreQuestion("Q:\\Voskard", "/b/x.zip", {"JOB.DBF", "JOB.CDX", "job.fpt"},
@@ -310,12 +394,6 @@ TEST(BackupRestore, TheQuestionListsTheTablesReplacedAndThoseLeft) {
 
 TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
     const std::string changed(4000, 'n');
-    // CONTROL.DBF has neither index nor memo file, so its bytes alone make a whole table set.
-    const auto control = [&](const std::string& bytes) {
-        return Craft([bytes](const Snapshot&) {
-            return std::vector<Entry>{{"CONTROL.DBF", bytes}};
-        });
-    };
     const auto members = [](std::vector<Entry> entries) {
         return Craft([entries](const Snapshot&) { return entries; });
     };
@@ -363,7 +441,8 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          "The archive holds \"control.dbf\" more than once. Nothing was restored."},
         {"corrupt member",
          members({{"DEFAULTS.DBF", changed}, {"CONTROL.DBF", changed + "CORRUPT-ME"}}),
-         Damage::FlipByte, true,
+         Damage::FlipByte,
+         {},
          "\"CONTROL.DBF\" in the archive is damaged. Nothing was restored."},
         {"truncated",
          members({{"CONTROL.DBF", changed}, {"DEFAULTS.DBF", changed}}),
@@ -408,16 +487,18 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
              set[0].data = "This is not a table.\n";
              return set;
          },
-         Damage::None, true,
-         "\"JOB.DBF\" in the archive is not a sound table: Error on Read of file JOB.DBF Nothing "
-         "was restored."},
+         Damage::None,
+         {},
+         "\"JOB.DBF\" in the archive is not a sound table: Error on Read of file JOB.DBF. "
+         "Nothing was restored."},
         {"a row past the header's count",
          [](const Snapshot& today) {
              auto set = tableSet(today, "JOB");
              set[0].data = withBlankRow(set[0].data, false);
              return set;
          },
-         Damage::None, true,
+         Damage::None,
+         {},
          "\"JOB.DBF\" in the archive is not a sound table: it counts 0 records; the file holds 1 "
          "rows, 1 past the count. Nothing was restored."},
         {"a row its index lacks",
@@ -426,7 +507,8 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
              set[0].data = withBlankRow(set[0].data, true);
              return set;
          },
-         Damage::None, true,
+         Damage::None,
+         {},
          "\"JOB.DBF\" in the archive is not a sound table: tag CREFER: record 1 is missing. "
          "Nothing "
          "was restored."},
@@ -436,7 +518,8 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
              set[0].data = today.at("CUSTOMER.DBF");
              return set;
          },
-         Damage::None, true,
+         Damage::None,
+         {},
          "\"NEWSPAPE.DBF\" in the archive is not a sound table: it has no field ADDRESS1. "
          "Nothing was restored."},
         {"the customers' table as JOB.DBF",
@@ -445,7 +528,8 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
              set[0].data = today.at("CUSTOMER.DBF");
              return set;
          },
-         Damage::None, true,
+         Damage::None,
+         {},
          "\"JOB.DBF\" in the archive is not a sound table: it has no field ORDER. Nothing was "
          "restored."},
         {"a memo file of another generation",
@@ -461,9 +545,86 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
              set[1].data = readFile(later.file("JOB.CDX"));
              return set;
          },
-         Damage::None, true,
-         "\"JOB.DBF\" in the archive is not a sound table: Memo record is bad in JOB.FPT Nothing "
+         Damage::None,
+         {},
+         "\"JOB.DBF\" in the archive is not a sound table: Memo record is bad in JOB.FPT. "
+         "Nothing was restored."},
+        {"a ledger without INVNO",
+         [](const Snapshot&) {
+             return madeTable("STATMENT.DBF", [](datadict::TableDef& def) {
+                 std::erase_if(def.columns, [](const auto& c) { return c.name == "INVNO"; });
+             });
+         },
+         Damage::None,
+         {},
+         "\"STATMENT.DBF\" in the archive is not a sound table: it has no field INVNO. Nothing "
          "was restored."},
+        {"AMOUNT of type C",
+         [](const Snapshot&) {
+             return madeTable("STATMENT.DBF", [](datadict::TableDef& def) {
+                 setColumn(def, "AMOUNT", [](auto& c) { c.kind = datadict::ColumnKind::Text; });
+             });
+         },
+         Damage::None,
+         {},
+         "\"STATMENT.DBF\" in the archive is not a sound table: field AMOUNT is of type C, not "
+         "N. Nothing was restored."},
+        {"money columns without decimals",
+         [](const Snapshot&) {
+             return madeTable("CUSTOMER.DBF", [](datadict::TableDef& def) {
+                 for (auto& c : def.columns)
+                     if (c.kind == datadict::ColumnKind::Money) c.decimals = 0;
+             });
+         },
+         Damage::None,
+         {},
+         "\"CUSTOMER.DBF\" in the archive is not a sound table: field SHORT has 0 decimals, not "
+         "2. Nothing was restored."},
+        {"a narrower column",
+         [](const Snapshot&) {
+             return madeTable("CUSTOMER.DBF", [](datadict::TableDef& def) {
+                 setColumn(def, "CUSCODE", [](auto& c) { c.width -= 1; });
+             });
+         },
+         Damage::None,
+         {},
+         "\"CUSTOMER.DBF\" in the archive is not a sound table: field CUSCODE is 9 characters "
+         "wide, not 10. Nothing was restored."},
+        {"JOB.CDX without the tag JB",
+         [](const Snapshot&) {
+             return madeTable(
+                 "JOB.DBF", [](datadict::TableDef&) {}, tagsChanged("JOB", [](auto& tags) {
+                     std::erase_if(tags, [](const auto& t) { return t.name == "JB"; });
+                 }));
+         },
+         Damage::None,
+         {},
+         "\"JOB.DBF\" in the archive is not a sound table: JOB.CDX has no index tag JB. Nothing "
+         "was restored."},
+        {"JB with a FOR condition",
+         [](const Snapshot&) {
+             return madeTable(
+                 "JOB.DBF", [](datadict::TableDef&) {}, tagsChanged("JOB", [](auto& tags) {
+                     for (auto& t : tags)
+                         if (t.name == "JB") t.forExpr = "ORDER > 5000";
+                 }));
+         },
+         Damage::None,
+         {},
+         "\"JOB.DBF\" in the archive is not a sound table: index tag JB has the FOR condition "
+         "ORDER > 5000. Nothing was restored."},
+        {"JB on another key",
+         [](const Snapshot&) {
+             return madeTable(
+                 "JOB.DBF", [](datadict::TableDef&) {}, tagsChanged("JOB", [](auto& tags) {
+                     for (auto& t : tags)
+                         if (t.name == "JB") t.key = "CUSTOMER";
+                 }));
+         },
+         Damage::None,
+         {},
+         "\"JOB.DBF\" in the archive is not a sound table: index tag JB has the key CUSTOMER, "
+         "not ORDER. Nothing was restored."},
         {"a symbolic link",
          [](const Snapshot&) {
              return std::vector<Entry>{{"CONTROL.DBF", "/etc/passwd", Kind::Link}};
@@ -482,7 +643,8 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          {},
          "The archive holds more than 1000 members, more than a data folder has. Nothing was "
          "restored."},
-        {"cancelled at the question", control(changed), Damage::None, false, ""},
+        {"cancelled at the question",
+         [](const Snapshot& today) { return tableSet(today, "CONTROL"); }, Damage::None, false, ""},
         {"only JOB's files, cancelled",
          [](const Snapshot& today) { return tableSet(today, "JOB"); }, Damage::None, false, ""},
         {"cancelled at the file box", nullptr, Damage::None, {}, ""},
@@ -504,7 +666,7 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
         const Snapshot before = snapshot(fx.dataFolder());
         {
             ScriptedUserDialogs user;
-            user.expectDialog("TfrmQorBackup", runTask(kRestore))
+            user.expectDialog("TfrmQorBackup", runTask(kRestore, !c.message.empty()))
                 .expectOpenFile(QString::fromStdString(archive));
             if (c.answer) user.expectQuestion(restoreQuestion(fx, archive), *c.answer);
             if (!c.message.empty())
@@ -524,15 +686,22 @@ Snapshot tableFiles(const std::string& folder) {
     return files;
 }
 
+// Killed at any instant, a restore leaves nothing of its own behind once the next start has
+// finished or rolled it back: no staged file, no staging folder, no record.
 TEST(BackupRestore, ARestoreKilledOnItsWayIsFinishedOrRolledBackAtTheNextStart) {
     const struct Case {
         const char* label;
         unsigned ops;
         int64_t at;  // 0: the last operation of that kind the restore makes
         xbfault::Action action;
-        bool restored;  // the next start finds the archive's files, else today's
+        bool restored;            // the next start finds the archive's files, else today's
+        bool atQuestion = false;  // killed once staged, while the user is asked
     } cases[] = {
+        {"as the record is written", xbfault::kWrite, 1, xbfault::Action::KillBefore, false},
+        {"after the record is written", xbfault::kWrite, 1, xbfault::Action::KillAfter, false},
         {"while a member is staged", xbfault::kWrite, 3, xbfault::Action::KillBefore, false},
+        {"while the question is asked", xbfault::kWrite, 1L << 40, xbfault::Action::KillBefore,
+         false, true},
         {"at the first rename", xbfault::kRename, 1, xbfault::Action::KillBefore, true},
         {"after the first rename", xbfault::kRename, 1, xbfault::Action::KillAfter, true},
         {"half-way through the renames", xbfault::kRename, 20, xbfault::Action::KillBefore, true},
@@ -552,6 +721,8 @@ TEST(BackupRestore, ARestoreKilledOnItsWayIsFinishedOrRolledBackAtTheNextStart) 
         const Snapshot today = tableFiles(folder);
         ASSERT_NE(today, older);
         ASSERT_GT(older.size(), 20u);
+        std::set<std::string> names;
+        for (const auto& [name, bytes] : snapshot(folder)) names.insert(name);
 
         const pid_t child = ::fork();
         if (child == 0) {
@@ -560,7 +731,9 @@ TEST(BackupRestore, ARestoreKilledOnItsWayIsFinishedOrRolledBackAtTheNextStart) 
             try {
                 backup::RestoreArchive members(archive, folder);
                 backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
-                members.restoreInto({});
+                members.stage({});
+                if (c.atQuestion) ::raise(SIGKILL);
+                members.commit();
             } catch (...) {
                 ::_exit(3);
             }
@@ -574,12 +747,9 @@ TEST(BackupRestore, ARestoreKilledOnItsWayIsFinishedOrRolledBackAtTheNextStart) 
         auto module = fx.openModule();
         expectTablesOpen(*module);
         EXPECT_EQ(tableFiles(folder), c.restored ? older : today);
-        EXPECT_FALSE(fs::exists(folder + ".restore.jnl"));
-        module->CloseDatabases();
-        // The next backup or restore removes the staging folder the kill left.
-        backup::clearLeftovers(folder);
-        for (const auto& entry : fs::directory_iterator(folder))
-            EXPECT_NE(entry.path().filename().string().rfind(".restore-", 0), 0u) << entry.path();
+        std::set<std::string> after;
+        for (const auto& [name, bytes] : snapshot(folder)) after.insert(name);
+        EXPECT_EQ(after, names);
     }
 }
 
@@ -667,18 +837,45 @@ TEST(BackupRestore, ATableOpenOnAnotherWorkstationStopsBackupAndRestore) {
         "JOB.DBF is in use on another workstation.\r\nClose it there and try again.";
     {
         ScriptedUserDialogs user;
-        user.expectDialog("TfrmQorBackup", runTask(kBackup))
+        user.expectDialog("TfrmQorBackup", runTask(kBackup, true))
             .expectSaveFile(kProposed, QString::fromStdString(out.file(kProposed)))
             .expectMessage(MessageKind::Error, inUse)
-            .expectDialog("TfrmQorBackup", runTask(kRestore))
+            .expectDialog("TfrmQorBackup", runTask(kRestore, true))
             .expectOpenFile(QString::fromStdString(archive))
-            .expectQuestion(restoreQuestion(fx, archive), true)
             .expectMessage(MessageKind::Error, inUse);
         runDialog(*module);
         runDialog(*module);
     }
     EXPECT_FALSE(fs::exists(out.file(kProposed)));
     EXPECT_EQ(snapshot(fx.dataFolder()), before);
+    expectTablesOpen(*module);
+}
+
+TEST(BackupRestore, ARefusedBackupCanBeTriedAgainInTheSameDialog) {
+    DataFolderFixture fx;
+    auto other = std::make_unique<OtherWorkstation>(fx.dataFolder() + "JOB.DBF");
+    ASSERT_TRUE(other->opened());
+    ScratchDir out;
+    const QString archive = QString::fromStdString(out.file(kProposed));
+    auto module = fx.openModule();
+    ScriptedUserDialogs user;
+    user.expectDialog("TfrmQorBackup",
+                      [&](QDialog& dialog) {
+                          auto* btOk = dialog.findChild<QPushButton*>("btOk");
+                          btOk->click();
+                          EXPECT_FALSE(btOk->isHidden());
+                          other.reset();  // closed there
+                          btOk->click();
+                          EXPECT_TRUE(btOk->isHidden());
+                          return int(QDialog::Accepted);
+                      })
+        .expectSaveFile(kProposed, archive)
+        .expectMessage(MessageKind::Error,
+                       "JOB.DBF is in use on another workstation.\r\nClose it there and try again.")
+        .expectSaveFile(kProposed, archive)
+        .expectMessage(MessageKind::Information, written(archive.toStdString()));
+    runDialog(*module);
+    EXPECT_TRUE(fs::exists(archive.toStdString()));
     expectTablesOpen(*module);
 }
 
@@ -731,7 +928,8 @@ TEST(BackupRestore, ADeadWritersHalfChangeReachesNeitherABackupNorARestoredTable
     {
         backup::RestoreArchive members(archive, folder);
         backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
-        members.restoreInto({});
+        members.stage({});
+        members.commit();
     }
     auto module = fx.openModule();
     expectTablesOpen(*module);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -30,6 +32,24 @@ TEST(TableFiles, OnlyPlainTableIndexAndMemoNamesAreTableFiles) {
         {"..\\x.dbf", false},   {"x\n.dbf", false}, {"", false},         {"dbf", false},
     };
     for (const auto& c : cases) EXPECT_EQ(backup::isTableFileName(c.name), c.table) << c.name;
+}
+
+// The masks of the filter a file box shows first.
+QStringList firstFilterMasks() {
+    const QString first = QString(backup::kArchiveFilter).section(";;", 0, 0);
+    const QRegularExpressionMatch m = QRegularExpression("\\((.*)\\)").match(first);
+    return m.captured(1).split(' ', Qt::SkipEmptyParts);
+}
+
+// The restore box lists a backup as the backup box proposes it, or as a name typed without an
+// extension becomes.
+TEST(TableFiles, TheRestoreBoxListsEveryBackupTheBackupBoxWrites) {
+    const QStringList masks = firstFilterMasks();
+    for (const QString& name :
+         {QString::fromStdString(backup::proposedBackupName(QDate(2026, 3, 5))),
+          QString("monday.qor")})
+        EXPECT_TRUE(QDir::match(masks, name)) << name.toStdString();
+    EXPECT_FALSE(QDir::match(masks, "JOB.DBF"));
 }
 
 }  // namespace

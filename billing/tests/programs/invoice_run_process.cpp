@@ -1,12 +1,15 @@
 // A workstation whose invoice run is killed: runs the invoice run over the pending lines of the
 // data folder that a settings file names (drive Q at the given folder), killed just before its
-// n-th file write when n is above 0. Prints every message it shows, then "writes: " and the
-// number of writes the run made.
+// n-th file write when n is above 0, or right after its n-th ledger row when KILL_AT is "row:n".
+// Prints every message it shows, then "writes: " and the number of writes the run made.
 #include <QGuiApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "billing/invoice_run.h"
+#include "data/data_module.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/silent_user_dialogs.h"
 #include "support/billing_desk.h"
@@ -19,14 +22,21 @@ int main(int argc, char** argv) {
     }
     QGuiApplication app(argc, argv);  // the invoices are drawn with the system's fonts
     paths::setDriveRoot('Q', argv[1]);
-    const long killAt = std::strtol(argv[3], nullptr, 10);
+    const std::string kill = argv[3];
+    const bool afterRow = kill.rfind("row:", 0) == 0;
+    const long killAt = std::strtol(argv[3] + (afterRow ? 4 : 0), nullptr, 10);
     ui::SilentUserDialogs user;
     long writes = 0;
     {
         BillingDesk desk(argv[2], InvoiceRequest{"", 1, {}});
+        long rows = 0;
+        if (afterRow)
+            desk.data().tbInvoices.AfterPost = [&](TDataSet&) {
+                if (++rows == killAt) ::raise(SIGKILL);
+            };
         // Counted from the run's start; a plan beyond the run's writes only counts them.
-        xbfault::SetPlan(
-            {xbfault::kWrite, killAt > 0 ? killAt : 1L << 40, xbfault::Action::KillBefore});
+        xbfault::SetPlan({xbfault::kWrite, killAt > 0 && !afterRow ? killAt : 1L << 40,
+                          xbfault::Action::KillBefore});
         PrintInvoices(desk.context(), 1, {});
         writes = static_cast<long>(xbfault::Counted());
         xbfault::ClearPlan();
