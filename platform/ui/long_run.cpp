@@ -66,7 +66,7 @@ LongRun::~LongRun() {
     if (focus_) focus_->setFocus();
     current = outer_;
     try {
-        if (!endWord_.isEmpty()) holdMessage(endKind_, endWord_, {});
+        if (!endWord_.isEmpty()) held_->endWith(endKind_, endWord_);
         held_.reset();
     } catch (...) {
         // A destructor never throws; the messages are lost rather than the run's own failure.

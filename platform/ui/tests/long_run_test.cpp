@@ -85,6 +85,49 @@ TEST(LongRun, ItsBoxesComeJoinedAtTheEndBeforeItsLastWord) {
     EXPECT_EQ(dialogs.pending(), 0);
 }
 
+// The last word is the last box whatever came before it: it joins the last box only when that
+// box is of its kind.
+TEST(LongRun, ItsLastWordComesLastAfterBoxesOfOtherKinds) {
+    ui::testApplication();
+    struct Box {
+        MessageKind kind;
+        QString text;
+    };
+    struct Case {
+        std::vector<Box> held;
+        Box last;
+        std::vector<Box> shown;
+    };
+    const MessageKind E = MessageKind::Error, W = MessageKind::Warning,
+                      I = MessageKind::Information;
+    const Case cases[] = {
+        {{{E, "Error with Order#: 9."}, {W, "Order# 3 left out."}},
+         {E, "Not marked."},
+         {{E, "Error with Order#: 9."}, {W, "Order# 3 left out."}, {E, "Not marked."}}},
+        {{{I, "Mixed packets."}, {W, "Order# 3 left out."}},
+         {I, "Done."},
+         {{I, "Mixed packets."}, {W, "Order# 3 left out."}, {I, "Done."}}},
+        {{{W, "Order# 3 left out."}, {E, "Error with Order#: 9."}},
+         {E, "Not marked."},
+         {{W, "Order# 3 left out."}, {E, "Error with Order#: 9.\r\nNot marked."}}},
+        {{}, {I, "There were no orders to print."}, {{I, "There were no orders to print."}}},
+    };
+    for (const Case& t : cases) {
+        ui::ScriptedUserDialogs dialogs;
+        for (const Box& b : t.shown) dialogs.expectMessage(b.kind, b.text);
+        {
+            ui::LongRun run;
+            for (const Box& b : t.held) {
+                if (b.kind == E) ui::error(b.text);
+                if (b.kind == W) ui::warning(b.text);
+                if (b.kind == I) ui::information(b.text);
+            }
+            run.endWith(t.last.kind, t.last.text);
+        }
+        EXPECT_EQ(dialogs.pending(), 0) << t.last.text.toStdString();
+    }
+}
+
 // The main window's close box during a run: No leaves it running; Yes is its Cancel, and the
 // window closes only once the run has ended and said how. A window of the run's own takes its
 // close box as Cancel and stays.
