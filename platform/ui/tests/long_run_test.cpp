@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "platform/ui/scripted/scripted_user_dialogs.h"
@@ -126,6 +129,29 @@ TEST(LongRun, ItsLastWordComesLastAfterBoxesOfOtherKinds) {
         }
         EXPECT_EQ(dialogs.pending(), 0) << t.last.text.toStdString();
     }
+}
+
+// Keys its Cancel does not take go no further during a run: Ctrl+Tab or Ctrl+PageDown would
+// turn the page that holds it, and with it the window's work, under the run.
+TEST(LongRun, KeysPastItsCancelDoNotTurnThePageThatHoldsIt) {
+    ui::testApplication();
+    QTabWidget tabs;
+    auto* page = new QWidget;
+    auto* cancel = new QPushButton("Cancel", page);
+    tabs.addTab(page, "Print");
+    tabs.addTab(new QWidget, "Orders");
+    tabs.show();
+    const auto press = [cancel](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(cancel, &event);
+    };
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_PageDown, Qt::Key_PageUp}) {
+        const ui::LongRun run(cancel);
+        press(key);
+        EXPECT_EQ(tabs.currentIndex(), 0) << key;
+    }
+    press(Qt::Key_Tab);
+    EXPECT_EQ(tabs.currentIndex(), 1);  // after the run the key turns it
 }
 
 // The main window's close box during a run: No leaves it running; Yes is its Cancel, and the
