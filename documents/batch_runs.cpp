@@ -84,6 +84,15 @@ std::string storeStamps(DocumentContext& c) {
     return notMarkedMessage(number, reason);
 }
 
+// An order that failed: its message, then the reason where it says more. The run's box joins
+// them, so a reason every order shares (output that cannot be written) is said once.
+void orderFailed(int number, const std::exception& e) {
+    const std::string message = orderErrorMessage(number);
+    ui::error(ui::fromAnsi(message));
+    const std::string reason = failureReason(e);
+    if (reason != message) ui::error(ui::fromAnsi(reason));
+}
+
 void newPage(DocumentContext& c) { c.frame.Printer().NewPage(); }
 
 void duplexOff(DocumentContext& c) {
@@ -121,8 +130,8 @@ BatchOutcome walkBatch(DocumentContext& c, const BatchRun& run, PrintOrder print
                 if (printed) ++outcome.printed;
                 if (stamps) outcome.stampFailure = storeStamps(c);
             }
-        } catch (const std::exception&) {
-            ui::error(ui::fromAnsi(orderErrorMessage(number)));
+        } catch (const std::exception& e) {
+            orderFailed(number, e);
         }
         if (run.progress) run.progress(i, last);
     }
@@ -376,8 +385,8 @@ int AllBillOfSales(DocumentContext& c, const BatchRun& run) {
                 newPage(c);
                 ++printed;
             }
-        } catch (const std::exception&) {
-            ui::error(ui::fromAnsi(orderErrorMessage(number)));
+        } catch (const std::exception& e) {
+            orderFailed(number, e);
         }
     }
     job.end();

@@ -61,9 +61,10 @@ void MailLogClick(MainWindowAccess& frm) {
     setUp(d, "Mail Log Setup", true, true);
     d.StartMailLog = [&frm](const MailLogSettings& s) {
         bool printed = true;
-        // A run that failed part-way has been reported; the dialog closes all the same.
-        printing(frm, [&](DocumentContext& c) { printed = RunMailLog(c, s); });
-        if (printed && s.lienHolderReport)
+        // A run that failed part-way has been reported; the dialog closes all the same. Its
+        // message says nothing after the failed order was printed: the listing waits too.
+        const bool ended = printing(frm, [&](DocumentContext& c) { printed = RunMailLog(c, s); });
+        if (ended && printed && s.lienHolderReport)
             printing(frm, [&](DocumentContext& c) { PrintLienHolderReport(c, s.mailDate); });
         return printed;
     };

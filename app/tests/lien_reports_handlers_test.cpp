@@ -15,6 +15,7 @@
 #include "app/print/frm_mail_log_settings.h"
 #include "app/reports/frm_pick_dates.h"
 #include "data/data_module.h"
+#include "platform/core/exception.h"
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_printer.h"
 #include "support/main_window_fixture.h"
@@ -164,6 +165,41 @@ TEST_F(LienReportsWindow, TheLienholderDialogPrintsTheListingForItsDate) {
     });
     run("MailLogClick");
     EXPECT_EQ(jobs(), (std::vector<std::string>{"Lien Mail Log - " + batch, "Lienholder Report"}));
+    EXPECT_EQ(f.dialogs.pending(), 0);
+}
+
+// A mail log that stops at an order whose numbers cannot be stored has said that nothing after
+// it was printed: the listing ticked to follow it is not printed either.
+TEST_F(LienReportsWindow, AMailLogThatStopsAtAnOrderPrintsNoListingAfterIt) {
+    const std::string batch = "9400100000000000000017";
+    TXbDataSet& orders = f.frm->dm().tbOrders;
+    ASSERT_TRUE(orders.Locate("ORDER", Variant(1001), 0));
+    orders.Edit();
+    orders.FieldByName("DMV2").SetAsString(batch);
+    orders.Post();
+    TXbDataSet& parties = f.frm->dm().tbRLI;
+    parties.Append();
+    parties.FieldByName("ORDER").SetAsString("1001");
+    parties.FieldByName("TYPE").SetAsString("R");
+    parties.FieldByName("NAME").SetAsString("JANE OWNER");
+    parties.Post();
+    parties.BeforePost = [](TDataSet&) { throw Exception("Record is locked by another user"); };
+
+    f.dialogs.expectDialog("frmMailLogSettings", [&](QDialog& dialog) {
+        auto& d = dynamic_cast<TfrmMailLogSettings&>(dialog);
+        d.MailingDate->setDate(QDate(2024, 3, 15));
+        d.LienHolderReport->setChecked(true);
+        d.edCertNumber->setText(QString::fromStdString(batch));
+        d.btnOkClick();
+        return d.result();
+    });
+    f.dialogs.expectMessage(MessageKind::Error,
+                            "The pages of order 1001 came out, but it is not marked printed.\r\n"
+                            "Record is locked by another user.\r\n"
+                            "The run stopped there: nothing after order 1001 was printed.");
+    run("MailLogClick");
+    parties.BeforePost = nullptr;
+    EXPECT_EQ(jobs(), std::vector<std::string>{"Lien Mail Log - " + batch});
     EXPECT_EQ(f.dialogs.pending(), 0);
 }
 

@@ -12,8 +12,10 @@
 #include "data/data_module.h"
 #include "data/order.h"
 #include "documents/cert_numbers.h"
+#include "platform/core/exception.h"
 #include "platform/print/pdf_backend.h"
 #include "platform/tests/support/scratch_dir.h"
+#include "platform/ui/long_run.h"
 #include "support/document_kit.h"
 #include "support/form_markers.h"
 #include "support/pdf_reading.h"
@@ -268,6 +270,33 @@ TEST_F(BatchRuns, AStampThatCannotBeStoredEndsTheRunAtThatOrder) {
     const BatchOutcome stopped = vehiclesWith(lienPackets());
     EXPECT_EQ(stamps(kit, 1008), "20260310 20260325 20260310 94071118990000000018 T");
     EXPECT_EQ(batchEndWord(stopped), "Stopped after 2 of 3 orders; 2 printed, 1 not printed.");
+}
+
+// Output that cannot be written fails every order alike: the run's box names each order and
+// gives the reason once; nothing is stamped.
+TEST_F(BatchRuns, AFailureOfEveryOrderIsSaidOnceWithItsReason) {
+    select({"1001", "1006"});
+    BatchPackets failing = lienPackets();
+    for (BatchPackets::Packet* p :
+         {&failing.shortVehMailing, &failing.shortVehCustomer, &failing.longVehAppsMailing,
+          &failing.longVehAppsCustomer, &failing.longVehFinalMailing, &failing.longVehFinalCustomer,
+          &failing.disposalVehMailing, &failing.disposalVehCustomer})
+        *p = [](DocumentContext&) {
+            throw Exception("Cannot write file BATCH.PDF. No space left on device");
+        };
+    kit.dialogs.expectMessage(ui::MessageKind::Error,
+                              "Error with Order#: 1001.\r\n"
+                              "Cannot write file BATCH.PDF. No space left on device\r\n"
+                              "Error with Order#: 1006.");
+    BatchOutcome outcome;
+    {
+        ui::LongRun longRun;
+        outcome = vehiclesWith(failing);
+    }
+    EXPECT_EQ(kit.dialogs.pending(), 0);
+    EXPECT_EQ(outcome.printed, 0);
+    EXPECT_EQ(stamps(kit, 1001), "- - - - -");
+    EXPECT_EQ(stamps(kit, 1006), "- - - - -");
 }
 
 // A run with nothing to do says so; one that went through says how many it printed.

@@ -30,11 +30,14 @@ std::vector<HeldMessages::Message> HeldMessages::together(const std::vector<Mess
 
 HeldMessages::HeldMessages(Shown shown) : shown_(shown), outer_(innermost) { innermost = this; }
 
+void HeldMessages::endWith(MessageKind kind, const QString& text) { last_ = {{kind, text, {}}}; }
+
 HeldMessages::~HeldMessages() {
     innermost = outer_;
     if (outer_) {
         // The outer work still holds its lock: these wait with its own.
         for (Message& m : messages_) outer_->messages_.push_back(std::move(m));
+        for (Message& m : last_) outer_->messages_.push_back(std::move(m));
         return;
     }
     try {
@@ -49,6 +52,16 @@ void HeldMessages::showAll() {
     std::vector<Message> messages = std::move(messages_);
     messages_.clear();
     if (shown_ == Shown::Together) messages = together(messages);
+    for (Message& m : last_) {
+        // Joined to the box before only where that cannot put it before a box of another kind.
+        Message* before = messages.empty() ? nullptr : &messages.back();
+        if (shown_ == Shown::Together && before && before->kind == m.kind &&
+            before->caption == m.caption)
+            before->text += "\r\n" + m.text;
+        else
+            messages.push_back(std::move(m));
+    }
+    last_.clear();
     for (const Message& m : messages) userDialogs().showMessage(m.kind, m.text, m.caption);
 }
 

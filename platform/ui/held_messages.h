@@ -20,6 +20,9 @@ class HeldMessages {
     ~HeldMessages();
     HeldMessages(const HeldMessages&) = delete;
     HeldMessages& operator=(const HeldMessages&) = delete;
+    // The message that comes after all the others: shown together, it joins the last box only
+    // when that box is of its kind.
+    void endWith(MessageKind kind, const QString& text);
 
   private:
     struct Message {
@@ -30,6 +33,7 @@ class HeldMessages {
     static std::vector<Message> together(const std::vector<Message>& messages);
 
     std::vector<Message> messages_;
+    std::vector<Message> last_;
     Shown shown_;
     HeldMessages* outer_;
 

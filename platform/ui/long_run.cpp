@@ -35,6 +35,18 @@ class CloseIsCancel : public QObject {
     QPointer<QAbstractButton> cancel_;
 };
 
+// Keys that reach a widget holding the Cancel have passed the Cancel by: they stop there, or
+// Ctrl+Tab would turn the page that holds it.
+class KeysStop : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return QObject::eventFilter(watched, event);
+        event->accept();
+        return true;
+    }
+};
+
 }  // namespace
 
 LongRun::LongRun(QAbstractButton* cancel)
@@ -61,12 +73,13 @@ LongRun::LongRun(QAbstractButton* cancel)
 LongRun::~LongRun() {
     escape_.reset();
     closeBox_.reset();
+    keysStop_.reset();
     for (const QPointer<QWidget>& w : disabled_)
         if (w) w->setEnabled(true);
     if (focus_) focus_->setFocus();
     current = outer_;
     try {
-        if (!endWord_.isEmpty()) holdMessage(endKind_, endWord_, {});
+        if (!endWord_.isEmpty()) held_->endWith(endKind_, endWord_);
         held_.reset();
     } catch (...) {
         // A destructor never throws; the messages are lost rather than the run's own failure.
@@ -90,7 +103,10 @@ void LongRun::disableAround(QWidget* parent, QWidget* keep) {
             qobject_cast<QProgressBar*>(w))
             continue;
         if (keep && (w == keep || w->isAncestorOf(keep))) {
-            if (w != keep) disableAround(w, keep);
+            if (w == keep) continue;
+            if (!keysStop_) keysStop_ = std::make_unique<KeysStop>();
+            w->installEventFilter(keysStop_.get());
+            disableAround(w, keep);
         } else if (!w->testAttribute(Qt::WA_ForceDisabled)) {
             w->setEnabled(false);
             disabled_.emplace_back(w);

@@ -52,6 +52,7 @@ class LongRun {
     QPointer<QAbstractButton> cancel_;
     std::unique_ptr<QShortcut> escape_;
     std::unique_ptr<QObject> closeBox_;
+    std::unique_ptr<QObject> keysStop_;
     std::unique_ptr<HeldMessages> held_;
     MessageKind endKind_ = MessageKind::Information;
     QString endWord_;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "platform/ui/scripted/scripted_user_dialogs.h"
@@ -83,6 +86,72 @@ TEST(LongRun, ItsBoxesComeJoinedAtTheEndBeforeItsLastWord) {
     }
     EXPECT_FALSE(ui::LongRun::running());
     EXPECT_EQ(dialogs.pending(), 0);
+}
+
+// The last word is the last box whatever came before it: it joins the last box only when that
+// box is of its kind.
+TEST(LongRun, ItsLastWordComesLastAfterBoxesOfOtherKinds) {
+    ui::testApplication();
+    struct Box {
+        MessageKind kind;
+        QString text;
+    };
+    struct Case {
+        std::vector<Box> held;
+        Box last;
+        std::vector<Box> shown;
+    };
+    const MessageKind E = MessageKind::Error, W = MessageKind::Warning,
+                      I = MessageKind::Information;
+    const Case cases[] = {
+        {{{E, "Error with Order#: 9."}, {W, "Order# 3 left out."}},
+         {E, "Not marked."},
+         {{E, "Error with Order#: 9."}, {W, "Order# 3 left out."}, {E, "Not marked."}}},
+        {{{I, "Mixed packets."}, {W, "Order# 3 left out."}},
+         {I, "Done."},
+         {{I, "Mixed packets."}, {W, "Order# 3 left out."}, {I, "Done."}}},
+        {{{W, "Order# 3 left out."}, {E, "Error with Order#: 9."}},
+         {E, "Not marked."},
+         {{W, "Order# 3 left out."}, {E, "Error with Order#: 9.\r\nNot marked."}}},
+        {{}, {I, "There were no orders to print."}, {{I, "There were no orders to print."}}},
+    };
+    for (const Case& t : cases) {
+        ui::ScriptedUserDialogs dialogs;
+        for (const Box& b : t.shown) dialogs.expectMessage(b.kind, b.text);
+        {
+            ui::LongRun run;
+            for (const Box& b : t.held) {
+                if (b.kind == E) ui::error(b.text);
+                if (b.kind == W) ui::warning(b.text);
+                if (b.kind == I) ui::information(b.text);
+            }
+            run.endWith(t.last.kind, t.last.text);
+        }
+        EXPECT_EQ(dialogs.pending(), 0) << t.last.text.toStdString();
+    }
+}
+
+// Keys its Cancel does not take go no further during a run: Ctrl+Tab or Ctrl+PageDown would
+// turn the page that holds it, and with it the window's work, under the run.
+TEST(LongRun, KeysPastItsCancelDoNotTurnThePageThatHoldsIt) {
+    ui::testApplication();
+    QTabWidget tabs;
+    auto* page = new QWidget;
+    auto* cancel = new QPushButton("Cancel", page);
+    tabs.addTab(page, "Print");
+    tabs.addTab(new QWidget, "Orders");
+    tabs.show();
+    const auto press = [cancel](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(cancel, &event);
+    };
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_PageDown, Qt::Key_PageUp}) {
+        const ui::LongRun run(cancel);
+        press(key);
+        EXPECT_EQ(tabs.currentIndex(), 0) << key;
+    }
+    press(Qt::Key_Tab);
+    EXPECT_EQ(tabs.currentIndex(), 1);  // after the run the key turns it
 }
 
 // The main window's close box during a run: No leaves it running; Yes is its Cancel, and the
