@@ -65,6 +65,11 @@ void showColumnsAs(const std::string& table, std::vector<ShownColumn> columns) {
     shownTables()[tableKey(table)] = std::move(columns);
 }
 
+std::string shownCaption(const TDataSet& ds, const std::string& column) {
+    const ShownColumn* showing = shownColumn(ds, column);
+    return showing ? showing->caption : "";
+}
+
 std::string comparedValue(const TField& field) {
     try {
         switch (field.DataType()) {

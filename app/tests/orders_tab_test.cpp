@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -389,6 +390,7 @@ TEST(OrdersTab, EveryWayOffTheTabAsksAboutUnsavedEdits) {
         {"Review DMV Printout", [](OrdersDesk& d) { d.w.Handlers.call("btnKSRClic"); }},
         {"Bil of Sales", [](OrdersDesk& d) { d.w.menuItem("BilofSales1")->trigger(); }},
         {"close box", [](OrdersDesk& d) { d.w.close(); }},
+        {"Esc", [](OrdersDesk& d) { QTest::keyClick(d.box("edMake"), Qt::Key_Escape); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
@@ -411,6 +413,49 @@ TEST(OrdersTab, EveryWayOffTheTabAsksAboutUnsavedEdits) {
         EXPECT_EQ(d.stored(1, "MAKE"), "FORD");
         EXPECT_FALSE(d.w.OrderChanged);
     }
+}
+
+// Esc answered No drops the edits, as Cancel does.
+TEST(OrdersTab, EscAnsweredNoDropsTheEdits) {
+    OrdersDesk d;
+    d.w.show();
+    d.type("edMake", "ford");
+    d.f.dialogs.expectQuestion("Save Changes?", false);
+    QTest::keyClick(d.box("edMake"), Qt::Key_Escape);
+    EXPECT_EQ(d.shown("edMake"), "TOYOTA");
+    EXPECT_EQ(d.stored(1, "MAKE"), "TOYOTA");
+    EXPECT_FALSE(d.w.OrderChanged);
+    // Nothing edited: nothing asked.
+    QTest::keyClick(d.box("edMake"), Qt::Key_Escape);
+    EXPECT_EQ(d.f.dialogs.pending(), 0);
+}
+
+// What is pasted into a text box keeps no control characters; the order saves without them.
+TEST(OrdersTab, PastedControlCharactersAreNotStored) {
+    OrdersDesk d;
+    QLineEdit* comments = d.box("edComments");
+    comments->setFocus();
+    comments->clear();
+    QApplication::clipboard()->setText(QString("GATE\tCODE\r\n4411\x07"));
+    comments->paste();
+    EXPECT_EQ(comments->text(), "GATECODE4411");
+    d.click("btnOrdSave");
+    EXPECT_EQ(d.stored(1, "COMMENTS"), "GATECODE4411");
+}
+
+// A value too big for its column is named by the box's caption, and nothing is written.
+TEST(OrdersTab, AValueTooBigNamesItsBox) {
+    OrdersDesk d;
+    const std::string before = d.stored(1, "LABOR");
+    TmsCurrencyEdit* labor = d.tab.moneyBox("dbLabor");
+    labor->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(labor, "123456789012");
+    d.type("edMake", "ford");
+    d.f.dialogs.expectMessage(MessageKind::Error,
+                              "numeric value too big in box \"Repairs\" - 123456789012.00");
+    d.click("btnOrdSave");
+    EXPECT_EQ(d.stored(1, "LABOR"), before);
+    EXPECT_EQ(d.stored(1, "MAKE"), "TOYOTA");
 }
 
 // Leaving a new order by code ends its adding state: the order shown next saves as itself.
