@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 
+#include "app/amount_text.h"
 #include "platform/core/format_float.h"
 #include "platform/core/number_format.h"
 

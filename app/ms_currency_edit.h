@@ -3,11 +3,6 @@
 #include <QColor>
 #include <QLineEdit>
 
-// An amount as typed or shown: digits with at most one point, "$", "," and blanks ignored, a
-// leading "-" or surrounding parentheses for a negative amount, empty for 0; false for any other
-// text ("1e9", "12abc").
-bool readAmount(const QString& text, double& amount);
-
 // How typed digits become the amount.
 enum TInputStyle { isNormal, isNoDecimal, isCombo };
 

@@ -1,6 +1,6 @@
 #include "data/record_fields.h"
 
-#include "data/row_changes.h"
+#include "data/shown_caption.h"
 #include "platform/dataset/dataset.h"
 #include "xb_error.h"
 #include "xb_text.h"

@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 
+#include "data/shown_caption.h"
 #include "platform/core/exception.h"
 #include "platform/core/format_float.h"
 #include "platform/dataset/field.h"

@@ -61,8 +61,6 @@ struct ShownColumn {
 };
 // Sets the columns of a table (its name without extension, any case) for every later question.
 void showColumnsAs(const std::string& table, std::vector<ShownColumn> columns);
-// The caption of the box that shows a column of the dataset's table; empty when none is set.
-std::string shownCaption(const TDataSet& ds, const std::string& column);
 
 // The question that lists the clashing columns; true keeps this workstation's values.
 bool keepMineAfterClash(const std::string& what, const std::vector<ColumnClash>& clashes);

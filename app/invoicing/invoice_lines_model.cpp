@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/ms_currency_edit.h"
+#include "app/amount_text.h"
 #include "billing/money_text.h"
 #include "data/coded_values.h"
 #include "data/row_changes.h"
