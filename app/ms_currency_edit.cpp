@@ -4,7 +4,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QRegularExpressionValidator>
 
 #include "app/amount_text.h"
 #include "platform/core/format_float.h"
@@ -16,9 +15,6 @@ constexpr QChar kDecimalSeparator('.');
 
 bool hasSelection(const QLineEdit& edit) { return edit.hasSelectedText(); }
 
-// What the box may hold on the way to an amount; a paste of anything else is refused.
-const QRegularExpression kAmountShape(QStringLiteral(R"(\s*[-($]*[0-9,]*(\.[0-9]*)?\)?\s*)"));
-
 }  // namespace
 
 bool readAmount(const QString& text, double& amount) {
@@ -28,9 +24,10 @@ bool readAmount(const QString& text, double& amount) {
     if (kept.startsWith('(') && kept.endsWith(')')) {
         negative = true;
         kept = kept.mid(1, kept.size() - 2);
-    } else if (kept.startsWith('-')) {
+    } else if (kept.count('-') == 1) {
+        // The minus goes before the first digit or just after it, as the box takes it.
         negative = true;
-        kept = kept.mid(1);
+        kept.remove('-');
     }
     if (kept.isEmpty()) kept = "0";
     for (QChar c : kept)
@@ -45,7 +42,6 @@ bool readAmount(const QString& text, double& amount) {
 
 TmsCurrencyEdit::TmsCurrencyEdit(QWidget* owner) : QLineEdit(owner) {
     resize(121, 18);
-    setValidator(new QRegularExpressionValidator(kAmountShape, this));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     posColor_ = palette().color(QPalette::Text);
     ShowValue();

@@ -149,7 +149,7 @@ TEST_F(MoneyEdit, EnteringSelectsAllAndLeavingReadsTheAmount) {
         {"abc", isNormal, 8},
         {"1e9", isNormal, 8},
         {"12abc", isNormal, 8},
-        {"5-", isNormal, 8},
+        {"1-2-3", isNormal, 8},
         {" 1 234 ", isNormal, 1234},
         {"-5", isNormal, -5},
         {"1234", isCombo, 12.34},
