@@ -11,7 +11,7 @@ class FormGrid {
     FormGrid(QWidget* box, int columns);
 
     // Adds a pair taking `span` columns, beginning a new row when it does not fit; returns the
-    // caption's label.
+    // caption's label (nullptr for an empty caption, whose control takes the label's room).
     QLabel* add(const char* caption, QWidget* control, int span = 1);
     // Begins a new row.
     void next();

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "app/amount_text.h"
 #include "platform/core/format_float.h"
 #include "platform/core/number_format.h"
 
@@ -15,6 +16,29 @@ constexpr QChar kDecimalSeparator('.');
 bool hasSelection(const QLineEdit& edit) { return edit.hasSelectedText(); }
 
 }  // namespace
+
+bool readAmount(const QString& text, double& amount) {
+    QString kept = text;
+    kept.remove('$').remove(',').remove(' ');
+    bool negative = false;
+    if (kept.startsWith('(') && kept.endsWith(')')) {
+        negative = true;
+        kept = kept.mid(1, kept.size() - 2);
+    } else if (kept.count('-') == 1) {
+        // The minus goes before the first digit or just after it, as the box takes it.
+        negative = true;
+        kept.remove('-');
+    }
+    if (kept.isEmpty()) kept = "0";
+    for (QChar c : kept)
+        if (!(c >= '0' && c <= '9') && c != kDecimalSeparator) return false;
+    double value = 0;
+    if (kept == kDecimalSeparator || kept.count(kDecimalSeparator) > 1 ||
+        !numbers::TryStrToFloat(kept.toStdString(), value))
+        return false;
+    amount = negative ? -value : value;
+    return true;
+}
 
 TmsCurrencyEdit::TmsCurrencyEdit(QWidget* owner) : QLineEdit(owner) {
     resize(121, 18);
@@ -61,23 +85,16 @@ void TmsCurrencyEdit::ShowValue() {
 }
 
 void TmsCurrencyEdit::TextToValue(const QString& text) {
-    const bool negative = text.contains('-') || text.contains('(');
-    QString kept;
-    for (QChar c : text)
-        if ((c >= '0' && c <= '9') || c == kDecimalSeparator) kept += c;
-    if (kept.isEmpty()) kept = "0.00";
-
     double amount = 0;
-    if (kept == kDecimalSeparator || kept.count(kDecimalSeparator) > 1 ||
-        !numbers::TryStrToFloat(kept.toStdString(), amount)) {
+    if (!readAmount(text, amount)) {
         QApplication::beep();
         return;
     }
     // Typed digits without a point are cents under isNoDecimal and isCombo. A text with a point
     // (the shown amount, or a pasted one) is read as it stands under both: reading the shown
     // "$12.34" as cents would shrink the amount each time the user passes through the box.
-    if (inputStyle_ != isNormal && !kept.contains(kDecimalSeparator)) amount /= 100;
-    value_ = negative ? -amount : amount;
+    if (inputStyle_ != isNormal && !text.contains(kDecimalSeparator)) amount /= 100;
+    value_ = amount;
 }
 
 void TmsCurrencyEdit::focusInEvent(QFocusEvent* event) {

@@ -10,6 +10,7 @@
 #include "data/data_module.h"
 #include "data/order.h"
 #include "documents/document_context.h"
+#include "platform/core/typed_date.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/held_messages.h"
 #include "platform/ui/user_dialogs.h"
@@ -22,7 +23,7 @@ bool ReadMailDate(const InvoiceRequest& request, TDateTime& date) {
         ui::error("Please enter a mailing date.");
         return false;
     }
-    if (!dates::TryStrToDate(text, date)) {
+    if (!dates::TryTypedDate(text, date)) {
         ui::error(ui::fromAnsi("'" + text + "' is not a valid date"));
         return false;
     }

@@ -5,6 +5,7 @@
 #include "data/order_numbers.h"
 #include "data/record_fields.h"
 #include "data/text_helpers.h"
+#include "platform/core/typed_date.h"
 #include "xb_dataset.h"
 #include "xb_expr_literal.h"
 #include "xb_text.h"
@@ -19,7 +20,7 @@ constexpr const char* kLive = "!DELETED()";
 // Both date texts are checked before the row is touched.
 TDateTime dateOf(const std::string& text) {
     const std::string t = xbTrimBoth(text);
-    return t.empty() ? 0 : dates::StrToDate(t);
+    return t.empty() ? 0 : dates::TypedDate(t);
 }
 
 void putDateOrBlank(TDataSet& ds, const char* column, TDateTime value) {

@@ -1,9 +1,32 @@
 #include "data/record_fields.h"
 
+#include "data/shown_caption.h"
 #include "platform/dataset/dataset.h"
+#include "xb_error.h"
 #include "xb_text.h"
 
 namespace rec {
+
+namespace {
+
+// A number too big for its column is named by the box that shows the column, where one does:
+// the engine's message names the stored column, which the user never sees.
+template <class Put>
+void putNumber(TDataSet& ds, const std::string& column, Put put) {
+    try {
+        put(ds.FieldByName(column));
+    } catch (const EXbError& e) {
+        const std::string caption = shownCaption(ds, column);
+        const std::string message = e.what();
+        const std::string field = "field " + xbUpperAscii(column);
+        const size_t at = message.find(field);
+        if (e.Code() != XbMsg::NumericTooBig || caption.empty() || at == std::string::npos) throw;
+        throw EXbError(message.substr(0, at) + "box \"" + caption + "\"" +
+                       message.substr(at + field.size()));
+    }
+}
+
+}  // namespace
 
 std::string text(TDataSet& ds, const std::string& column) {
     return ds.FieldByName(column).AsString();
@@ -32,7 +55,7 @@ void putText(TDataSet& ds, const std::string& column, const std::string& value) 
 }
 
 void putInteger(TDataSet& ds, const std::string& column, int value) {
-    ds.FieldByName(column).SetAsInteger(value);
+    putNumber(ds, column, [value](TField& f) { f.SetAsInteger(value); });
 }
 
 void putDate(TDataSet& ds, const std::string& column, TDateTime value) {
@@ -44,7 +67,7 @@ void putDateText(TDataSet& ds, const std::string& column, TDateTime value) {
 }
 
 void putMoney(TDataSet& ds, const std::string& column, Currency value) {
-    ds.FieldByName(column).SetAsCurrency(value);
+    putNumber(ds, column, [value](TField& f) { f.SetAsCurrency(value); });
 }
 
 void putFlag(TDataSet& ds, const std::string& column, bool value) {

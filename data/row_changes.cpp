@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 
+#include "data/shown_caption.h"
 #include "platform/core/exception.h"
 #include "platform/core/format_float.h"
 #include "platform/dataset/field.h"
@@ -63,6 +64,11 @@ std::string shownValue(const TField& field, const ShownColumn* showing) {
 
 void showColumnsAs(const std::string& table, std::vector<ShownColumn> columns) {
     shownTables()[tableKey(table)] = std::move(columns);
+}
+
+std::string shownCaption(const TDataSet& ds, const std::string& column) {
+    const ShownColumn* showing = shownColumn(ds, column);
+    return showing ? showing->caption : "";
 }
 
 std::string comparedValue(const TField& field) {

@@ -101,7 +101,7 @@ void MergeDialogBase::showText(QLabel* label, const std::string& text) {
 }
 
 TfrmMerge::TfrmMerge(QWidget* parent, TMyDataModule& dm, std::string cst, dmvx::Clock clock)
-    : MergeDialogBase(parent, "TfrmMerge", "Enter Date to Merge:", "SRS-Version"),
+    : MergeDialogBase(parent, "TfrmMerge", "Enter File to Merge:", "SRS-Version"),
       dm_(dm),
       cst_(std::move(cst)),
       clock_(std::move(clock)) {

@@ -8,6 +8,7 @@
 #include "data/data_module.h"
 #include "data/record_fields.h"
 #include "dmv/vendor_program.h"
+#include "platform/core/typed_date.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
@@ -108,7 +109,7 @@ void ReCreateTransmitFile1Click(const TransmitContext& ctx) {
     if (!typed) return;
     const std::string text = ui::toAnsi(*typed);
     TDateTime date = 0;
-    if (!dates::TryStrToDate(text, date)) {
+    if (!dates::TryTypedDate(text, date)) {
         ui::error(ui::fromAnsi("'" + text + "' is not a valid date"));
         return;
     }

@@ -18,6 +18,7 @@
 #include "documents/parties.h"
 #include "documents/print_job_scope.h"
 #include "platform/core/exception.h"
+#include "platform/core/typed_date.h"
 #include "platform/dataset/db_error.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/user_dialogs.h"
@@ -242,7 +243,7 @@ void mEnding(DocumentContext& c, int count, const std::string& dateText) {
 int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renumber) {
     const std::vector<int> kept = keptParties(c);
     TOrder& o = c.order;
-    const auto [cert, mail] = feesOf(c.company, dates::StrToDate(dateText));
+    const auto [cert, mail] = feesOf(c.company, dates::TypedDate(dateText));
     setFont(c, 7, false);
     const std::string cls = Left(o.Hold, 1);
     const std::string orderNo = std::to_string(o.Order);

@@ -13,6 +13,7 @@
 #include "documents/filter_scope.h"
 #include "documents/list_item.h"
 #include "documents/packets.h"
+#include "platform/core/typed_date.h"
 #include "platform/print/joined_jobs.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
@@ -24,9 +25,7 @@ namespace {
 // The typed date as the literal of a filter; EConvertError when it is no real date.
 std::string dateLiteral(const std::string& typed) {
     const std::string text = trimmedText(typed);
-    TDateTime day = 0;
-    if (!dates::TryStrToDate(text, day)) throw EConvertError("'" + text + "' is not a valid date");
-    return xbDateLiteral(dates::FormatDateTime("yyyymmdd", std::floor(day)));
+    return xbDateLiteral(dates::FormatDateTime("yyyymmdd", std::floor(dates::TypedDate(text))));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "documents/document_context.h"
 #include "documents/document_text.h"
 #include "documents/filter_scope.h"
+#include "platform/core/typed_date.h"
 #include "platform/print/report_printer.h"
 #include "reports/amount_due.h"
 #include "xb_dataset.h"
@@ -20,7 +21,7 @@ constexpr double kHeadingSize = 8;
 }  // namespace
 
 std::string dayFilter(const std::string& column, const std::string& dateText) {
-    return column + " = " + xbDateLiteral(dates::DateToStr(dates::StrToDate(dateText)));
+    return column + " = " + xbDateLiteral(dates::DateToStr(dates::TypedDate(dateText)));
 }
 
 std::vector<int> customerOrders(TXbDataSet& orders, const std::string& filter,

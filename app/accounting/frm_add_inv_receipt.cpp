@@ -18,17 +18,19 @@
 
 using ui::named;
 
-TfrmAddInvReceipt::TfrmAddInvReceipt(QWidget* owner) : QDialog(owner) {
+TfrmAddInvReceipt::TfrmAddInvReceipt(QWidget* owner) : TDatedDialog(owner) {
+    // Either day may be left empty; one typed must be a day.
+    emptyDatesAllowed_ = true;
     setObjectName("frmAddInvReceipt");
     setWindowTitle("Add Invoices/Receipt");
     edInvNo = named(new QLineEdit(this), "edInvNo");
     edRecpNo = named(new QLineEdit(this), "edRecpNo");
     for (QLineEdit* number : {edInvNo, edRecpNo}) takeWholeNumbers(number);
-    edIDate = named(new QLineEdit(this), "edIDate");
+    edIDate = named(new TDateBox(this), "edIDate");
     edCusRefer = ui::upperCaseEdit(this, "edCusRefer", 20);
     edInvAmount = named(new TmsCurrencyEdit(this), "edInvAmount");
     edInvAmount->setAlignment(Qt::AlignRight);
-    edPdDate = named(new QLineEdit(this), "edPdDate");
+    edPdDate = named(new TDateBox(this), "edPdDate");
     gpInvoiceType =
         named(new TRadioGroup("Invoice Type", {"Invoice", "Receipt"}, this), "gpInvoiceType");
     edNotes = named(new QPlainTextEdit(this), "edNotes");
@@ -71,8 +73,8 @@ ledger::Entry TfrmAddInvReceipt::entry() const {
     e.receipt = gpInvoiceType->itemIndex() == 1;
     e.invNo = wholeNumberIn(edInvNo);
     e.receiptNo = wholeNumberIn(edRecpNo);
-    e.date = edIDate->text().trimmed().toStdString();
-    e.paidDate = edPdDate->text().trimmed().toStdString();
+    e.date = edIDate->typedText();
+    e.paidDate = edPdDate->typedText();
     e.cusRefer = ui::toAnsi(edCusRefer->text());
     e.notes = ui::toAnsi(edNotes->toPlainText());
     e.amount = Currency::fromDouble(edInvAmount->Value());

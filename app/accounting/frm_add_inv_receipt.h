@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 
+#include "app/dialogs/dated_dialog.h"
 #include "billing/ledger.h"
 
 class QLineEdit;
@@ -13,7 +13,7 @@ class TmsCurrencyEdit;
 
 // "Add Invoices/Receipt": one ledger row to add or edit. A dialog that adds proposes the
 // numbers of the row each time its type is chosen; one that edits proposes nothing.
-class TfrmAddInvReceipt : public QDialog {
+class TfrmAddInvReceipt : public TDatedDialog {
     Q_OBJECT
 
   public:
@@ -33,7 +33,8 @@ class TfrmAddInvReceipt : public QDialog {
     // Proposes the numbers of the chosen type when the dialog adds.
     void gpInvoiceTypeClick();
 
-    QLineEdit *edInvNo, *edRecpNo, *edIDate, *edCusRefer, *edPdDate;
+    QLineEdit *edInvNo, *edRecpNo, *edCusRefer;
+    TDateBox *edIDate, *edPdDate;
     TmsCurrencyEdit* edInvAmount;
     TRadioGroup* gpInvoiceType;
     QPlainTextEdit* edNotes;

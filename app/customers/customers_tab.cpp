@@ -33,6 +33,8 @@ QLineEdit* plainEdit(QWidget* owner, const char* name, int maxLength) {
 QComboBox* dropDown(QWidget* owner, const char* name, const QStringList& items) {
     auto* combo = ui::named(new QComboBox(owner), name);
     combo->addItems(items);
+    // Its longest choice whole, however narrow the column around it.
+    combo->setMinimumWidth(combo->sizeHint().width());
     return combo;
 }
 

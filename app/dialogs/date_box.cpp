@@ -3,17 +3,42 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <utility>
 
 #include "app/print/dialog_dates.h"
+#include "platform/core/typed_date.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
-#include "xb_text.h"
+
+namespace {
+
+// What a day typed into the box may hold on its way: its digits alone, or month, day and year
+// between slashes, never more places than a day has.
+const QRegularExpression kTypedDay(
+    QStringLiteral(R"(\d{0,8}|\d{1,2}/\d{0,2}|\d{1,2}/\d{1,2}/\d{0,4})"));
+
+bool typedDay(const QString& text, TDateTime& day) {
+    return dates::TryTypedDate(ui::toAnsi(text), day);
+}
+
+}  // namespace
 
 TDateBox::TDateBox(QWidget* owner, bool calendarButton) : QLineEdit(owner) {
-    setInputMask("00/00/0000;_");
+    setValidator(new QRegularExpressionValidator(kTypedDay, this));
+    setMaxLength(10);
+    // A change the user did not type (a day shown by the program) makes the box fresh again;
+    // whichever of the two signals comes first.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        editedText_ = text;
+        fresh_ = false;
+    });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text != editedText_) fresh_ = true;
+    });
     // A whole day, whatever the layout would give: the frame and text margins beside it.
     constexpr int kMargins = 12;
     int width = fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + kMargins;
@@ -31,22 +56,14 @@ TDateBox::TDateBox(QWidget* owner, bool calendarButton) : QLineEdit(owner) {
 }
 
 std::string TDateBox::typedText() const {
-    QString text = displayText();
-    text.replace('_', ' ');
-    const std::string typed = ui::toAnsi(text);
-    // The slashes alone: nothing was typed.
-    if (typed.find_first_not_of(" /") == std::string::npos) return "";
-    // A day without its year ("10/31") leaves the mask's last slash behind.
-    std::string day = xbTrimBoth(typed);
-    if (day.back() == '/') day = xbTrimBoth(day.substr(0, day.size() - 1));
-    return day;
+    TDateTime day = 0;
+    if (typedDay(text(), day)) return dates::DateToStr(day);
+    return ui::toAnsi(text().trimmed());
 }
 
 QDate TDateBox::date() const {
     TDateTime day = 0;
-    const std::string text = typedText();
-    if (text.empty() || !dates::TryStrToDate(text, day)) return QDate();
-    return dateOfDay(day);
+    return typedDay(text(), day) ? dateOfDay(day) : QDate();
 }
 
 void TDateBox::setDate(const QDate& day) {
@@ -54,6 +71,7 @@ void TDateBox::setDate(const QDate& day) {
         setText(day.toString("MM/dd/yyyy"));
     else
         clear();
+    fresh_ = true;
 }
 
 QDate TDateBox::calendarDay() const {
@@ -80,18 +98,51 @@ void TDateBox::popupCalendar() {
 
 void TDateBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    fresh_ = true;
     clickedIn_ = event->reason() == Qt::MouseFocusReason;
+    // A click selects after it has placed the cursor; a menu or the calendar gives the focus
+    // back to a selection the user may have made.
+    if (!clickedIn_ && event->reason() != Qt::PopupFocusReason) selectAll();
+}
+
+void TDateBox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // The day as the program reads it, so that "112026" is seen as 11/20/2026.
+    TDateTime day = 0;
+    if (event->reason() != Qt::PopupFocusReason && typedDay(text(), day))
+        setText(QString::fromStdString(dates::DateToStr(day)));
+}
+
+void TDateBox::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    const bool startsDay = typed.size() == 1 && (typed[0].isDigit() || typed[0] == '/') &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (fresh_ && startsDay && !isReadOnly()) clear();
+    switch (event->key()) {
+        // Moving in the box or deleting in it edits the day shown.
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            fresh_ = false;
+            break;
+        default:
+            break;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TDateBox::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
-    const bool focusCame = std::exchange(clickedIn_, false);
-    if (event->button() != Qt::LeftButton || hasSelectedText()) return;
-    const qsizetype firstBlank = displayText().indexOf('_');
-    if (focusCame)
-        setCursorPosition(0);
-    else if (firstBlank >= 0 && cursorPosition() > firstBlank)
-        setCursorPosition(static_cast<int>(firstBlank));
+    if (std::exchange(clickedIn_, false) && event->button() == Qt::LeftButton) selectAll();
+}
+
+void TDateBox::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    // Part of the day chosen with the mouse is edited in place.
+    if (hasSelectedText() && selectedText().size() < text().size()) fresh_ = false;
 }
 
 bool TDateBox::checkShown(QWidget* dialog, bool emptyAllowed) {

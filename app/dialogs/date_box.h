@@ -6,21 +6,21 @@
 
 class QCalendarWidget;
 
-// A box for one day, typed as the program's other typed date boxes take it: each place takes a
-// digit and the slashes are kept, so "12/01/2026", "12012026" and "12/1/26" all give 1 December
-// 2026; the text is read by the program's date service. A calendar opens from the button at its
-// right end, on the box's day or, when the box holds none, on today; a box in a dense form may
-// go without the button.
+// A box for one day, typed as "11/20/2026", "11/20/26", "11202026" or "112026" (the date
+// service's typed day). Coming into the box selects the day it shows, and the first key typed
+// before any other edit replaces it whole, wherever the cursor stands; the box refuses more
+// places than a day has. A calendar opens from the button at its right end, on the box's day
+// or, when the box holds none, on today; a box in a dense form may go without the button.
 class TDateBox : public QLineEdit {
     Q_OBJECT
 
   public:
     explicit TDateBox(QWidget* owner = nullptr, bool calendarButton = true);
 
-    // The text as typed, blank places as blanks, without the slash after a day typed without
-    // its year; empty when nothing was typed.
+    // The day as mm/dd/yyyy when the box holds one, else the text as typed without the blanks
+    // around it; empty when nothing was typed.
     std::string typedText() const;
-    // The day typed; a null date when the box is empty or holds no date.
+    // The day typed; a null date when the box is empty or holds no day of 1900 to 2099.
     QDate date() const;
     // Shows the day (empty for a null date).
     void setDate(const QDate& day);
@@ -35,13 +35,17 @@ class TDateBox : public QLineEdit {
     static bool checkShown(QWidget* dialog, bool emptyAllowed = false);
 
   protected:
-    // A click that brings the focus into the box puts the cursor at its start, as Tab does, so
-    // typing fills (or overwrites) the box from there; a later click into its blank places puts
-    // the cursor on the first of them.
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    // Nothing typed since the box got its day (by focus or from the program): a key typed now
+    // starts a new day instead of editing the old one in place.
+    bool fresh_ = true;
     bool clickedIn_ = false;  // the focus came with the press being handled
+    QString editedText_;      // the text after the user's last edit
     QCalendarWidget* calendar_ = nullptr;
 };

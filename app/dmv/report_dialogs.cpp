@@ -43,12 +43,7 @@ TfrmReqLog::TfrmReqLog(QWidget* owner) : TDatedDialog(owner) {
     layout->addWidget(buttons);
 }
 
-std::string TfrmReqLog::typedDate() const {
-    // The display text holds every place, the unfilled ones as the blank character.
-    QString text = meReqDate->displayText();
-    text.replace('_', ' ');
-    return ui::toAnsi(text);
-}
+std::string TfrmReqLog::typedDate() const { return meReqDate->typedText(); }
 
 TfrmPrinting::TfrmPrinting(QWidget* owner) : QWidget(owner, Qt::Dialog) {
     setObjectName("frmPrinting");

@@ -20,17 +20,16 @@ class TfrmKSRRpt : public TDatedDialog {
     TDateBox* edReqDate;
 };
 
-// "Vehicle Request Log": the request date as typed into a masked box, or the untransmitted
-// orders.
+// "Vehicle Request Log": the request date as typed, or the untransmitted orders.
 class TfrmReqLog : public TDatedDialog {
     Q_OBJECT
 
   public:
     explicit TfrmReqLog(QWidget* owner = nullptr);
-    // The box's text with its unfilled places as blanks ("  /  /    " when empty).
+    // The day typed as the date box reads it ("" when empty).
     std::string typedDate() const;
 
-    QLineEdit* meReqDate;
+    TDateBox* meReqDate;
     QCheckBox* ckUntransmitted;
 };
 

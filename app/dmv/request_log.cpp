@@ -7,6 +7,7 @@
 #include "dmv/request_run.h"
 #include "documents/document_context.h"
 #include "platform/core/date_format.h"
+#include "platform/core/typed_date.h"
 #include "platform/print/report_printer.h"
 #include "xb_expr_literal.h"
 #include "xb_scope.h"
@@ -90,7 +91,7 @@ class LogPages {
 
 std::string requestLogFilter(const RequestLogChoice& choice) {
     if (choice.untransmitted) return kUntransmittedFilter;
-    const TDateTime date = dates::StrToDate(choice.dateText);
+    const TDateTime date = dates::TypedDate(choice.dateText);
     return "REQUEST = " + xbDateLiteral(dates::FormatDateTime("yyyymmdd", date));
 }
 

@@ -10,6 +10,7 @@
 #include "app/ms_currency_edit.h"
 #include "data/record_fields.h"
 #include "platform/core/date_format.h"
+#include "platform/core/typed_date.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/upper_case.h"
 #include "platform/ui/user_dialogs.h"
@@ -153,7 +154,7 @@ bool ESheetModel::setData(const QModelIndex& index, const QVariant& value, int r
                 break;
             case Editor::Date:
                 rec::putDate(*sheet_, c.field,
-                             text.trimmed().isEmpty() ? 0 : dates::StrToDate(ui::toAnsi(text)));
+                             text.trimmed().isEmpty() ? 0 : dates::TypedDate(ui::toAnsi(text)));
                 break;
             case Editor::Money:
                 rec::putMoney(*sheet_, c.field, Currency::fromDouble(value.toDouble()));

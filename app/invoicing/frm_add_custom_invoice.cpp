@@ -9,6 +9,7 @@
 
 #include "app/number_box.h"
 #include "data/text_helpers.h"
+#include "platform/core/typed_date.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dialog_buttons.h"
 #include "platform/ui/named.h"
@@ -62,7 +63,7 @@ std::optional<billing::CustomLine> TfrmAddCustomInvoice::line(std::string& error
     const std::string date = edMailDate->typedText();
     if (date.empty()) {
         line.processDate = 0;
-    } else if (!dates::TryStrToDate(date, line.processDate)) {
+    } else if (!dates::TryTypedDate(date, line.processDate)) {
         error = "'" + date + "' is not a valid date";
         return std::nullopt;
     }

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "app/amount_text.h"
 #include "billing/money_text.h"
 #include "data/coded_values.h"
 #include "data/row_changes.h"
 #include "data/text_helpers.h"
+#include "platform/core/typed_date.h"
 #include "platform/ui/ansi_text.h"
 
 namespace {
@@ -37,15 +39,10 @@ const Column kColumns[] = {
 };
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
-// A typed amount: "$", "," and blanks ignored, parentheses for a negative amount.
-bool parseMoney(QString text, Currency& out) {
-    text.remove('$').remove(',').remove(' ');
-    const bool negative = text.startsWith('(') && text.endsWith(')');
-    if (negative) text = text.mid(1, text.size() - 2);
-    bool ok = false;
-    const double value = text.isEmpty() ? 0.0 : text.toDouble(&ok);
-    if (!text.isEmpty() && !ok) return false;
-    out = Currency::fromDouble(negative ? -value : value);
+bool parseMoney(const QString& text, Currency& out) {
+    double value = 0;
+    if (!readAmount(text, value)) return false;
+    out = Currency::fromDouble(value);
     return true;
 }
 
@@ -124,7 +121,7 @@ bool TInvoiceLinesModel::setData(const QModelIndex& index, const QVariant& value
     switch (c.kind) {
         case Kind::Date: {
             TDateTime day = datadict::kUnsetLedgerDate;
-            if (!text.isEmpty() && !dates::TryStrToDate(text.toStdString(), day)) return false;
+            if (!text.isEmpty() && !dates::TryTypedDate(text.toStdString(), day)) return false;
             line.*c.date = std::floor(day);
             break;
         }

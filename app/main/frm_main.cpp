@@ -62,6 +62,7 @@
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/fit_on_screen.h"
 #include "platform/ui/long_run.h"
+#include "platform/ui/plain_text_box.h"
 #include "platform/ui/program_name.h"
 #include "platform/ui/user_dialogs.h"
 #include "platform/ui/whole_text.h"
@@ -169,6 +170,7 @@ void TfrmMain::buildPages() {
         PageControl->addTab(page, QString::fromStdString(pageDefs()[i].caption));
         // A box narrower than its longest value shows the value's start and the whole as a tip.
         ui::showStartAndWholeIn(page);
+        ui::dropControlCharactersIn(page);
     }
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
         if (!changingPage_) PageControlChange();

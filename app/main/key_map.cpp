@@ -7,7 +7,7 @@
 const std::vector<KeyBinding>& keyMap() {
     using K = Qt::Key;
     static const std::vector<KeyBinding> map = {
-        {pgOrders, K::Key_Escape, false, "btnOrdCancelClick"},
+        {pgOrders, K::Key_Escape, false, "OrdersEscape"},
         {pgOrders, K::Key_PageUp, false, "btnOrdPriorClick"},
         {pgOrders, K::Key_PageDown, false, "btnOrdNextClick"},
         {pgOrders, K::Key_F2, false, "btnEditRLIClick"},

@@ -8,6 +8,7 @@
 #include "data/text_helpers.h"
 #include "platform/core/exception.h"
 #include "platform/core/number_format.h"
+#include "platform/core/typed_date.h"
 #include "xb_expr_literal.h"
 #include "xb_text.h"
 
@@ -172,7 +173,7 @@ bool dateOf(const std::string& text, TDateTime& value) {
         value = 0;
         return true;
     }
-    return dates::TryStrToDate(text, value);
+    return dates::TryTypedDate(text, value);
 }
 
 // A number box: the whole part of its number, empty is 0; false for a text that holds none.

@@ -155,6 +155,10 @@ void bindOrdersHandlers(MainWindowAccess& frm) {
     bind("SaveRecord", [](MainWindowAccess& m) { (void)m.SaveRecord(); });
     bind("btnOrdSaveClick", saveClick);
     bind("btnOrdCancelClick", cancelClick);
+    // Esc leaves edits as the other ways off an order do: asked about first.
+    bind("OrdersEscape", [](MainWindowAccess& m) {
+        if (m.SaveChanges()) cancelClick(m);
+    });
     bind("btnOrdFirstClick", [](MainWindowAccess& m) { move(m, Move::First); });
     bind("btnOrdPriorClick", [](MainWindowAccess& m) { move(m, Move::Prior); });
     bind("btnOrdNextClick", [](MainWindowAccess& m) { move(m, Move::Next); });

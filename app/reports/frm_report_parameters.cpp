@@ -46,13 +46,7 @@ void TfrmReportParameters::setCustomers(const std::vector<std::string>& names) {
     cbCustomers->setCurrentIndex(-1);
 }
 
-std::string TfrmReportParameters::reportDateText() const {
-    QString text = edReportDate->displayText();
-    text.replace('_', ' ');
-    const std::string typed = ui::toAnsi(text);
-    // The slashes alone: nothing was typed.
-    return typed.find_first_not_of(" /") == std::string::npos ? "" : typed;
-}
+std::string TfrmReportParameters::reportDateText() const { return edReportDate->typedText(); }
 
 void TfrmReportParameters::ckbAllCustomersClick() {
     cbCustomers->setEnabled(!ckbAllCustomers->isChecked());

@@ -6,7 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
+class TDateBox;
 
 // "Report Parameters" of the Posting Sheets: the day, one customer or all of them, and the
 // lien kinds. The day box starts empty; the caller reads the controls after OK.
@@ -21,7 +21,7 @@ class TfrmReportParameters : public QDialog {
     // The typed day ("" when nothing was typed; a part typed keeps its blanks).
     std::string reportDateText() const;
 
-    QLineEdit* edReportDate;
+    TDateBox* edReportDate;
     QComboBox* cbCustomers;
     QCheckBox* ckbAllCustomers;
     QCheckBox* ckbLongs;

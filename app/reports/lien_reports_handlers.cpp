@@ -12,6 +12,7 @@
 #include "app/reports/status_bar_progress.h"
 #include "documents/document_context.h"
 #include "platform/core/exception.h"
+#include "platform/core/typed_date.h"
 #include "platform/ui/user_dialogs.h"
 #include "reports/lien_lists.h"
 #include "reports/lien_reports.h"
@@ -50,7 +51,7 @@ void PostingSheets1Click(MainWindowAccess& frm) {
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     runReport(frm, [&](DocumentContext& c, ReportProgress& progress) {
         const std::string day = dialog.reportDateText();
-        dates::StrToDate(day);  // an empty or broken day stops here, before anything is read
+        dates::TypedDate(day);  // an empty or broken day stops here, before anything is read
         std::string customer = kAllCustomers;
         if (!dialog.ckbAllCustomers->isChecked()) {
             const int index = dialog.cbCustomers->currentIndex();

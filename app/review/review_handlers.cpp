@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "app/dialogs/date_box.h"
 #include "app/main/main_window_access.h"
 #include "app/main/pages.h"
 #include "app/orders/find_order_dlg.h"
@@ -194,6 +195,7 @@ void ReviewScreen::DBNavigator1Click(NavigatorButton button) {
 }
 
 void ReviewScreen::btnRVSaveClick() {
+    if (!TDateBox::checkShown(&tab_, true)) return;
     const ReviewValues v{text(tab_.dbCusCode), text(tab_.dbLicNo),     text(tab_.dbYear),
                          text(tab_.dbMake),    text(tab_.dbModel),     text(tab_.dbLienType),
                          text(tab_.dbVIN),     text(tab_.dbControlNo), text(tab_.dbEngNo),

@@ -5,6 +5,7 @@
 #include "data/order.h"
 #include "data/text_helpers.h"
 #include "platform/core/exception.h"
+#include "platform/core/typed_date.h"
 #include "platform/dataset/db_error.h"
 #include "platform/dataset/variant.h"
 
@@ -13,7 +14,7 @@ bool SaveReview(TOrder& order, rec::LoadedRow& shown, int orderNo, const ReviewV
     if (year < INT_MIN || year > INT_MAX)
         throw EConvertError(dbFormat(dbmsg::InvalidInteger, {v.year}));
     // An empty box is the zero date, as the program stores unset dates.
-    const TDateTime expiry = IsBlank(v.expDate) ? 0 : dates::StrToDate(v.expDate);
+    const TDateTime expiry = IsBlank(v.expDate) ? 0 : dates::TypedDate(v.expDate);
 
     // The boxes go over the order as shown; one another run left in the object is loaded.
     rec::LoadedRow base = shown;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/dialogs/date_box.h"
 #include "app/number_box.h"
 #include "app/party_grid.h"
 #include "dmv/ksr_parties_view.h"
@@ -95,14 +96,17 @@ TReviewTab::TReviewTab(QWidget* owner)
 
     auto* order = new QGroupBox("Order", this);
     auto* form = new QGridLayout(order);
-    auto box = [&](const char* name, const char* caption, bool upper = true, int maxLength = 0) {
-        QLineEdit* edit = upper ? ui::upperCaseEdit(order, name, maxLength)
-                                : ui::named(new QLineEdit(order), name);
+    auto place = [&](QLineEdit* edit, const char* caption) {
         edit->setMinimumWidth(kBoxWidth);
         const int row = form->rowCount();
         form->addWidget(new QLabel(caption, order), row, 0, Qt::AlignRight);
         form->addWidget(edit, row, 1);
         return edit;
+    };
+    auto box = [&](const char* name, const char* caption, bool upper = true, int maxLength = 0) {
+        return place(upper ? ui::upperCaseEdit(order, name, maxLength)
+                           : ui::named(new QLineEdit(order), name),
+                     caption);
     };
     dbOrder = box("dbOrder", "Or #:", false);
     dbOrder->setReadOnly(true);
@@ -118,7 +122,8 @@ TReviewTab::TReviewTab(QWidget* owner)
     dbLicNo = box("dbLicNo", "Lic#:");
     dbState = box("dbState", "St:");
     dbEngNo = box("dbEngNo", "Eng#:");
-    dbExpDate = box("dbExpDate", "Exp:", false);
+    dbExpDate = ui::named(new TDateBox(order, false), "dbExpDate");
+    place(dbExpDate, "Exp:");
     dbBody = box("dbBody", "Body:", false);
     dbComments = box("dbComments", "Comments:");
 

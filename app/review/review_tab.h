@@ -11,6 +11,7 @@ class DataSetModel;
 class KsrPartiesView;
 class QLabel;
 class QLineEdit;
+class TDateBox;
 class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
@@ -64,7 +65,8 @@ class TReviewTab : public QWidget {
     QPixmap iGreen, iRed, iYellow;
 
     QLineEdit *dbOrder, *dbCusCode, *dbLienType, *dbControlNo, *dbVIN, *dbAuth, *dbYear, *dbMake,
-        *dbModel, *dbLicNo, *dbState, *dbEngNo, *dbExpDate, *dbBody, *dbComments;
+        *dbModel, *dbLicNo, *dbState, *dbEngNo, *dbBody, *dbComments;
+    TDateBox* dbExpDate;
     QToolButton *btnRvFirst, *btnRvPrior, *btnRvNext, *btnRVLast, *btnRVDelete, *btnRVCancel,
         *btnRVSave, *btnRVRerun, *btnRVFind, *btnRVPrint, *btnRVClose, *btnRelVINCheck, *BitBtn4,
         *BitBtn5;

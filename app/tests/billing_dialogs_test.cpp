@@ -9,15 +9,24 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "app/accounting/frm_add_inv_receipt.h"
 #include "app/dialogs/date_box.h"
 #include "app/dialogs/find_invoice_dlg.h"
 #include "app/dialogs/frm_enter_date.h"
 #include "app/dmv/report_dialogs.h"
 #include "app/invoicing/frm_add_custom_invoice.h"
 #include "app/invoicing/frm_invoice_reprint.h"
+#include "app/mail_log/frm_mail_log_edit.h"
+#include "app/orders/order_form.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/dialog_dates.h"
+#include "app/print/frm_mail_log_settings.h"
+#include "app/print/frm_report_selector.h"
+#include "app/print/frm_select_batch.h"
 #include "app/print/print_tab.h"
+#include "app/reports/frm_report_parameters.h"
+#include "app/reprints/frm_reprint_cus_liens.h"
+#include "app/review/review_tab.h"
 #include "billing/billing_context.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_app.h"
@@ -87,8 +96,8 @@ TEST(BillingDialogsTest, DateBoxesTakeADayTypedWithOrWithoutSlashesAndShortYears
     calendar->hide();
 }
 
-// A click into a date box, then the day typed: every date box of a dialog or a tab, empty or
-// preset, takes it from its start, with or without slashes.
+// A click into a date box that shows a day, then another day typed: every date box of a dialog
+// or a tab takes it whole, in each form a user types it.
 TEST(BillingDialogsTest, DateBoxesTakeADayTypedAfterAClick) {
     qtApp();
     TFindInvoiceDlg invoice;
@@ -100,14 +109,27 @@ TEST(BillingDialogsTest, DateBoxesTakeADayTypedAfterAClick) {
     print.Panel1->show();
     print.setMailDate(dates::EncodeDate(2026, 10, 6) + 0.5);
     TOrdersTab orders;
+    TfrmRePrintCusLiens reprints({"BAY TOW"}, {"BAYTOW"});
+    TfrmMailLogSettings mailLog;
+    TfrmSelectBatch batch;
+    TfrmReportSelector selector;
+    TfrmReportParameters parameters;
+    TfrmEnterDate oneDate;
+    TfrmAddInvReceipt receipt;
+    TfrmMailLogEdit page;
+    TReviewTab review;
+    std::vector<const char*> orderDates;
+    for (const OrderTextBox& b : orderTextBoxes())
+        if (isOrderDateBox(b) && !b.readOnly) orderDates.push_back(b.name);
     const std::pair<QWidget*, std::vector<const char*>> windows[] = {
-        {&invoice, {"dtMailDate"}},
-        {&answers, {"edReqDate"}},
-        {&requests, {"meReqDate"}},
-        {&reprint, {"dtInvDate"}},
-        {&custom, {"edMailDate"}},
-        {&print, {"edMailDate"}},
-        {&orders, {"edOrdDate", "edDateMailed"}}};
+        {&invoice, {"dtMailDate"}},      {&answers, {"edReqDate"}},
+        {&requests, {"meReqDate"}},      {&reprint, {"dtInvDate"}},
+        {&custom, {"edMailDate"}},       {&print, {"edMailDate"}},
+        {&orders, orderDates},           {&reprints, {"edStartDate", "edEndDate"}},
+        {&mailLog, {"MailingDate"}},     {&batch, {"dSelectDate"}},
+        {&selector, {"edMailDate"}},     {&parameters, {"edReportDate"}},
+        {&oneDate, {"RzDateTimeEdit1"}}, {&receipt, {"edIDate", "edPdDate"}},
+        {&page, {"edMailed"}},           {&review, {"dbExpDate"}}};
     for (const auto& [window, names] : windows) {
         // Shown once: a window shown again is not made active again everywhere.
         window->show();
@@ -117,22 +139,23 @@ TEST(BillingDialogsTest, DateBoxesTakeADayTypedAfterAClick) {
         for (const char* name : names) {
             auto* box = window->findChild<TDateBox*>(name);
             ASSERT_NE(box, nullptr) << name;
-            for (const char* typed : {"12152026", "12/15/2026"}) {
+            for (const char* typed : {"121526", "12/15/26", "12152026", "12/15/2026"}) {
                 SCOPED_TRACE(std::string(name) + " " + typed);
-                // The focus elsewhere first, so that the click brings it.
+                box->setDate(QDate(2026, 11, 3));
+                // The focus elsewhere first, so that the click brings it; on the box's day.
                 box->clearFocus();
                 QTest::mouseClick(box, Qt::LeftButton, {},
                                   QPoint(box->width() / 3, box->height() / 2));
                 ASSERT_TRUE(box->hasFocus());
                 QTest::keyClicks(box, typed);
-                EXPECT_EQ(box->date(), QDate(2026, 12, 15)) << box->displayText().toStdString();
-                // A second click into its blank places, once half of a day is typed.
+                EXPECT_EQ(box->date(), QDate(2026, 12, 15)) << box->text().toStdString();
+                // A second click, once half of a day is typed, goes on with it.
                 box->clear();
                 QTest::keyClicks(box, "12");
                 QTest::mouseClick(box, Qt::LeftButton, {},
                                   QPoint(box->width() / 2, box->height() / 2));
                 QTest::keyClicks(box, "152026");
-                EXPECT_EQ(box->date(), QDate(2026, 12, 15)) << box->displayText().toStdString();
+                EXPECT_EQ(box->date(), QDate(2026, 12, 15)) << box->text().toStdString();
             }
         }
         window->hide();

@@ -135,7 +135,8 @@ TEST_F(MoneyEdit, EnteringSelectsAllAndLeavingReadsTheAmount) {
     EXPECT_EQ(edit->text(), "$56.70");
     EXPECT_EQ(finished.count(), 1);
 
-    // Texts that pass no filter (pasted through the menu) are read the same way on leaving.
+    // Texts put into the box otherwise than by typing are read the same way on leaving; a text
+    // that is no amount leaves the amount as it was.
     struct Case {
         const char* text;
         TInputStyle style;
@@ -145,7 +146,10 @@ TEST_F(MoneyEdit, EnteringSelectsAllAndLeavingReadsTheAmount) {
         {"$1,234.56", isNormal, 1234.56},
         {"($1,234.56)", isNormal, -1234.56},
         {"", isNormal, 0},
-        {"abc", isNormal, 0},
+        {"abc", isNormal, 8},
+        {"1e9", isNormal, 8},
+        {"12abc", isNormal, 8},
+        {"1-2-3", isNormal, 8},
         {" 1 234 ", isNormal, 1234},
         {"-5", isNormal, -5},
         {"1234", isCombo, 12.34},
@@ -209,3 +213,16 @@ TEST_F(MoneyEdit, CentsTypedWithoutAPointKeepTheirAmountWhenPassedThrough) {
 }
 
 }  // namespace
+
+// A paste that is no amount goes nowhere; an amount pasted is taken.
+TEST_F(MoneyEdit, APasteThatIsNoAmountIsRefused) {
+    for (const auto& [pasted, value] :
+         {std::pair{"1e9", 8.0}, {"12 USD", 8.0}, {"\t12", 8.0}, {"$1,234.50", 1234.5}}) {
+        edit->setValue(8);
+        enter(edit);
+        QApplication::clipboard()->setText(pasted);
+        edit->paste();
+        leave();
+        EXPECT_DOUBLE_EQ(edit->Value(), value) << pasted;
+    }
+}

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -87,11 +88,11 @@ TEST(OrdersTab, ShowsEveryBoxOfTheOrderItsCustomerAndItsParties) {
         [&] { d.tab.checkBox("ckNoDMV")->setChecked(true); },
         [&] { d.type("edReqTime", "10:15"); },
     };
-    for (const auto& edit : edits) {
+    for (size_t i = 0; i < std::size(edits); ++i) {
         d.w.UpdateMoney();
         ASSERT_FALSE(d.w.OrderChanged);
-        edit();
-        EXPECT_TRUE(d.w.OrderChanged);
+        edits[i]();
+        EXPECT_TRUE(d.w.OrderChanged) << "edit " << i;
     }
     // The party grid is a range of the parties' dataset, not a copy of the table.
     EXPECT_EQ(d.tab.dsRLI.DataSet(), &d.w.DataModule->tbSingleRLIs);
@@ -380,6 +381,13 @@ TEST(OrdersTab, IndexPaneCustomerPartiesAndCounts) {
     EXPECT_EQ(counted->text(), "3");
 }
 
+// Esc pressed in the Orders tab's Make box, as the user does.
+void pressEscape(OrdersDesk& d) {
+    QApplication::setActiveWindow(&d.w);
+    d.box("edMake")->setFocus();
+    QTest::keyClick(d.box("edMake"), Qt::Key_Escape);
+}
+
 // Every way off the Orders tab, by code or by the window's close box, settles the edits first.
 TEST(OrdersTab, EveryWayOffTheTabAsksAboutUnsavedEdits) {
     struct Case {
@@ -389,6 +397,7 @@ TEST(OrdersTab, EveryWayOffTheTabAsksAboutUnsavedEdits) {
         {"Review DMV Printout", [](OrdersDesk& d) { d.w.Handlers.call("btnKSRClic"); }},
         {"Bil of Sales", [](OrdersDesk& d) { d.w.menuItem("BilofSales1")->trigger(); }},
         {"close box", [](OrdersDesk& d) { d.w.close(); }},
+        {"Esc", [](OrdersDesk& d) { pressEscape(d); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
@@ -411,6 +420,50 @@ TEST(OrdersTab, EveryWayOffTheTabAsksAboutUnsavedEdits) {
         EXPECT_EQ(d.stored(1, "MAKE"), "FORD");
         EXPECT_FALSE(d.w.OrderChanged);
     }
+}
+
+// Esc answered No drops the edits, as Cancel does.
+TEST(OrdersTab, EscAnsweredNoDropsTheEdits) {
+    OrdersDesk d;
+    d.w.show();
+    d.type("edMake", "ford");
+    d.f.dialogs.expectQuestion("Save Changes?", false);
+    pressEscape(d);
+    EXPECT_EQ(d.shown("edMake"), "TOYOTA");
+    EXPECT_EQ(d.stored(1, "MAKE"), "TOYOTA");
+    EXPECT_FALSE(d.w.OrderChanged);
+    // Nothing edited: nothing asked.
+    pressEscape(d);
+    EXPECT_EQ(d.f.dialogs.pending(), 0);
+}
+
+// What is pasted into a text box keeps no control characters; the order saves without them.
+TEST(OrdersTab, PastedControlCharactersAreNotStored) {
+    OrdersDesk d;
+    QLineEdit* comments = d.box("edComments");
+    comments->setFocus();
+    comments->clear();
+    QApplication::clipboard()->setText(QString("GATE\tCODE\r\n4411\x07"));
+    comments->paste();
+    EXPECT_EQ(comments->text(), "GATECODE4411");
+    d.click("btnOrdSave");
+    EXPECT_EQ(d.stored(1, "COMMENTS"), "GATECODE4411");
+}
+
+// A value too big for its column is named by the box's caption, and nothing is written.
+TEST(OrdersTab, AValueTooBigNamesItsBox) {
+    OrdersDesk d;
+    const std::string before = d.stored(1, "LABOR");
+    TmsCurrencyEdit* labor = d.tab.moneyBox("dbLabor");
+    labor->selectAll();
+    QTest::keyClicks(labor, "123456789012");
+    d.type("edMake", "ford");
+    d.f.dialogs.expectMessage(MessageKind::Error,
+                              "numeric value too big in box \"Repairs\" - 123456789012.00");
+    d.click("btnOrdSave");
+    EXPECT_DOUBLE_EQ(labor->Value(), 123456789012.0);
+    EXPECT_EQ(d.stored(1, "LABOR"), before);
+    EXPECT_EQ(d.stored(1, "MAKE"), "TOYOTA");
 }
 
 // Leaving a new order by code ends its adding state: the order shown next saves as itself.

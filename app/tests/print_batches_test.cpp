@@ -168,7 +168,7 @@ TEST_F(PrintBatches, OkRefusesAMailDateWithoutADay) {
     tab().edCertNumber->setText(kBatch);
     tab().edMailDate->clear();
     QTest::keyClicks(tab().edMailDate, "0345");
-    f.dialogs.expectMessage(ui::MessageKind::Error, "'03/45' is not a valid date");
+    f.dialogs.expectMessage(ui::MessageKind::Error, "'0345' is not a valid date");
     tab().btnOk->click();
     EXPECT_TRUE(recorder->ops().empty());
     EXPECT_FALSE(tab().Panel1->isHidden());

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/dialogs/date_box.h"
 #include "app/main/pages.h"
 #include "app/ms_page_control.h"
 #include "app/orders/find_order_dlg.h"

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/core/exception.h"
+#include "platform/core/typed_date.h"
 
 namespace dates {
 namespace {
@@ -255,25 +256,43 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
 
 std::string DateToStr(TDateTime value) { return FormatDateTime(ShortDateFormat(), value); }
 
-bool TryStrToDate(const std::string& text, TDateTime& result) {
-    const std::string format = ShortDateFormat();
-    // The order of day, month and year and the separator come from the short date format.
+namespace {
+
+// The order of day, month and year ('d', 'm', 'y') and the separator of the short date format;
+// no order when the format lacks one of the three.
+struct DateLayout {
     char order[3] = {0, 0, 0};
-    int found = 0;
     char separator = '/';
+    bool complete = false;
+};
+
+DateLayout dateLayout() {
+    const std::string format = ShortDateFormat();
+    DateLayout layout;
+    int found = 0;
     bool haveSeparator = false;
     for (size_t i = 0; i < format.size(); ++i) {
         const char lc = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
         if (lc == 'd' || lc == 'm' || lc == 'y') {
             bool seen = false;
-            for (int k = 0; k < found; ++k) seen = seen || order[k] == lc;
-            if (!seen && found < 3) order[found++] = lc;
+            for (int k = 0; k < found; ++k) seen = seen || layout.order[k] == lc;
+            if (!seen && found < 3) layout.order[found++] = lc;
         } else if (!haveSeparator && !std::isalpha(static_cast<unsigned char>(format[i]))) {
-            separator = format[i];
+            layout.separator = format[i];
             haveSeparator = true;
         }
     }
-    if (found != 3) return false;
+    layout.complete = found == 3;
+    return layout;
+}
+
+}  // namespace
+
+bool TryStrToDate(const std::string& text, TDateTime& result) {
+    const DateLayout layout = dateLayout();
+    if (!layout.complete) return false;
+    const char(&order)[3] = layout.order;
+    const char separator = layout.separator;
 
     int numbers[3] = {0, 0, 0};
     int digitsOf[3] = {0, 0, 0};
@@ -331,6 +350,42 @@ bool TryStrToDate(const std::string& text, TDateTime& result) {
         if (year < windowStart) year += 100;
     }
     return TryEncodeDate(year, month, day, result);
+}
+
+bool TryTypedDate(const std::string& text, TDateTime& result) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return false;
+    std::string day = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (day.find_first_not_of("0123456789") == std::string::npos) {
+        // Digits alone: cut into the format's parts and read as if typed with separators.
+        const size_t count = day.size();
+        if (count != 4 && count != 6 && count != 8) return false;
+        const DateLayout layout = dateLayout();
+        std::string cut;
+        size_t at = 0;
+        for (const char part : layout.order) {
+            // Four digits are the day and the month of this year.
+            const size_t width = part == 'y' ? count - 4 : 2;
+            if (width == 0) continue;
+            if (!cut.empty()) cut += layout.separator;
+            cut += day.substr(at, width);
+            at += width;
+        }
+        day = cut;
+    }
+    TDateTime value = 0;
+    if (!TryStrToDate(day, value)) return false;
+    int year, month, dayOfMonth;
+    DecodeDate(value, year, month, dayOfMonth);
+    if (year < 1900 || year > 2099) return false;
+    result = value;
+    return true;
+}
+
+TDateTime TypedDate(const std::string& text) {
+    TDateTime r = 0;
+    if (!TryTypedDate(text, r)) throw EConvertError("'" + text + "' is not a valid date");
+    return r;
 }
 
 TDateTime StrToDate(const std::string& text) {

@@ -9,6 +9,7 @@
 #include "platform/core/date_format.h"
 #include "platform/core/exception.h"
 #include "platform/core/number_format.h"
+#include "platform/core/typed_date.h"
 #include "platform/tests/support/short_date_format_guard.h"
 
 namespace {
@@ -180,6 +181,60 @@ TEST(DateFormat, ReadsDatesInTheShortFormatOrder) {
         TDateTime v;
         return dates::TryStrToDate("02/29/2024", v);
     }());
+}
+
+// A day typed into a date box: with or without slashes, with a short or a long year, within
+// 1900 to 2099; anything else is no day.
+TEST(DateFormat, ReadsADayAsADateBoxTakesIt) {
+    int thisYear, m, d;
+    dates::DecodeDate(dates::Today(), thisYear, m, d);
+    ShortDateFormatGuard guard("mm/dd/yyyy");
+    struct Case {
+        const char* typed;
+        int year, month, day;  // year 0: no day
+    };
+    const Case cases[] = {
+        {"112026", 2026, 11, 20},
+        {"11/20/26", 2026, 11, 20},
+        {"11202026", 2026, 11, 20},
+        {"11/20/2026", 2026, 11, 20},
+        {" 11/20/2026 ", 2026, 11, 20},
+        {"1/5/27", 2027, 1, 5},
+        {"010527", 2027, 1, 5},
+        {"12311999", 1999, 12, 31},
+        {"01012099", 2099, 1, 1},
+        {"1120", thisYear, 11, 20},
+        // Out of the years a box takes, or no day at all.
+        {"11/20/2150", 0, 0, 0},
+        {"12311899", 0, 0, 0},
+        {"01012100", 0, 0, 0},
+        {"11/20/202", 0, 0, 0},
+        {"13012026", 0, 0, 0},
+        {"11312026", 0, 0, 0},
+        {"1120202", 0, 0, 0},
+        {"112", 0, 0, 0},
+        {"1120202612", 0, 0, 0},
+        {"11-20-2026", 0, 0, 0},
+        {"1e9", 0, 0, 0},
+        {"", 0, 0, 0},
+        {"  ", 0, 0, 0},
+        {"11/20/", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TDateTime v = 7;
+        const bool read = dates::TryTypedDate(c.typed, v);
+        EXPECT_EQ(read, c.year != 0) << c.typed;
+        EXPECT_EQ(v, read ? dates::EncodeDate(c.year, c.month, c.day) : 7) << c.typed;
+    }
+    try {
+        dates::TypedDate("11/20/2150");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'11/20/2150' is not a valid date");
+    }
+    // Digits alone follow the format's order.
+    ShortDateFormatGuard dayFirst("dd.mm.yyyy");
+    EXPECT_EQ(dates::TypedDate("201126"), dates::EncodeDate(2026, 11, 20));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/ui/fit_on_screen.h"
 
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -13,17 +15,29 @@ namespace {
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 40;
 constexpr int kTitleBarExtras = 150;
+// A message box's width for its title stays within a 1024-pixel screen.
+constexpr int kMessageWidthLimit = 1000;
 }  // namespace
+
+int wholeTitleWidth(const QWidget& window) {
+    QFont titleFont = window.font();
+    titleFont.setBold(true);
+    return QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) + kTitleBarExtras;
+}
+
+void fitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const int width = std::min(wholeTitleWidth(box), kMessageWidthLimit);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 void fitOnScreen(QWidget& window) {
     // A window not sized by its code gets the size that showing it would give.
     if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
     QSize size = window.size();
-    QFont titleFont = window.font();
-    titleFont.setBold(true);
-    const int titleWidth =
-        QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) + kTitleBarExtras;
-    size.setWidth(std::max(size.width(), titleWidth));
+    size.setWidth(std::max(size.width(), wholeTitleWidth(window)));
     if (const QScreen* screen =
             window.screen() ? window.screen() : QGuiApplication::primaryScreen()) {
         const QRect room = screen->availableGeometry();

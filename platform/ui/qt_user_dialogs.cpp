@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "platform/ui/fit_on_screen.h"
+#include "platform/ui/plain_text_box.h"
 #include "platform/ui/program_name.h"
 
 namespace ui {
@@ -53,6 +54,7 @@ QString displayText(const QString& text) {
 void QtUserDialogs::showMessage(MessageKind kind, const QString& text, const QString& caption) {
     QMessageBox box(iconOf(kind), captionOrTitle(caption), displayText(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    fitTitle(box);
     box.exec();
 }
 
@@ -60,21 +62,25 @@ bool QtUserDialogs::askYesNo(const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::Question, captionOrTitle(caption), displayText(text),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::Yes);
+    fitTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 
 int QtUserDialogs::runDialog(QDialog& dialog) {
     fitOnScreen(dialog);
+    dropControlCharactersIn(&dialog);
     return dialog.exec();
 }
 
 std::optional<QString> QtUserDialogs::inputText(const QString& caption, const QString& prompt,
                                                 const QString& proposed) {
-    bool ok = false;
-    QString text = QInputDialog::getText(QApplication::activeWindow(), captionOrTitle(caption),
-                                         displayText(prompt), QLineEdit::Normal, proposed, &ok);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(captionOrTitle(caption));
+    box.setLabelText(displayText(prompt));
+    box.setTextValue(proposed);
+    fitOnScreen(box);
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue();
 }
 
 QString QtUserDialogs::openFileName(const QString& caption, const QString& folder,

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "platform/ui/fit_on_screen.h"
 #include "platform/ui/program_name.h"
 #include "platform/ui/qt_user_dialogs.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
@@ -65,6 +66,19 @@ TEST(QtUserDialogs, MessageBoxesShowKindTextAndTitle) {
         qt.showMessage(k.kind, "This system contains\r\nconfidential information.", {});
         EXPECT_TRUE(seen);
     }
+    // A short message or question keeps its title whole.
+    for (bool question : {false, true}) {
+        int width = 0, needed = 1;
+        answerNextBox(question ? QMessageBox::Yes : QMessageBox::Ok, [&](QMessageBox& box) {
+            width = box.width();
+            needed = ui::wholeTitleWidth(box);
+        });
+        if (question)
+            qt.askYesNo("Save?", {});
+        else
+            qt.showMessage(ui::MessageKind::Information, "Saved", {});
+        EXPECT_GE(width, needed) << question;
+    }
 }
 
 TEST(QtUserDialogs, QuestionAnswersYesOrNo) {
@@ -96,6 +110,7 @@ TEST(QtUserDialogs, DialogsAndInputBoxesRunModally) {
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->labelText(), "Transmit\nDate: ");
             EXPECT_EQ(box->textValue(), "01/01/2024");
+            EXPECT_GE(box->width(), ui::wholeTitleWidth(*box));
             box->setTextValue("03/14/2024");
             ok ? box->accept() : box->reject();
         });

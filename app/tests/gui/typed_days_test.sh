@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# A day typed into a date box that shows another, with real clicks and keys (xdotool) on a
+# 1024x768 screen with a window manager:
+#   print    the Print tab's Mail Date of a mailing-copies batch, opened with the focus in it and
+#            clicked on its day: the batch stamps its orders with the day typed
+#   reprint  Reprint Customer Liens' Start and End Date, clicked on their day: the orders mailed
+#            in that range are reprinted
+#   typed_days_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL MODE
+set -euo pipefail
+program=$1 maker=$2 xbtool=$3 mode=$4
+source "$(dirname "$0")/program_session.sh"
+with_window_manager=1
+
+# Opens the menu entry of Print (the bar's second title) reached by the keys given.
+print_menu() {
+  xdotool windowfocus --sync "$main"
+  xdotool key alt
+  sleep 0.3
+  xdotool key --delay 80 Right Down "$@"
+}
+
+# The shown window titled $1, waited for.
+shown() { window_named "$1" || fail "\"$1\" did not open"; }
+
+session_prepare "$maker"
+"$xbtool" append "$data/CUSTOMER.DBF" CUSCODE=BAYTOW "CNAME=Bay Area Towing" STATE=1 >/dev/null
+# Three short liens with their DMV answers, not printed yet; those to reprint were mailed on
+# 12/01/2026.
+mailed=()
+[ "$mode" != reprint ] || mailed=(LIEN=20261201)
+for order in 2011 2012 2013; do
+  "$xbtool" append "$data/JOB.DBF" ORDER=$order HOLD=SV STATE=CA CUSTOMER=BAYTOW MAKE=TOYOTA \
+    VIN=4T1BF1FK5FU12345${order: -1} DATE=20261101 REQNO=K00$order "${mailed[@]}" >/dev/null
+done
+session_login "$program"
+
+case "$mode" in
+print)
+  # Print, Liens, Vehicles: Mailing Copies Only, every lien picked, Close.
+  print_menu Right Return
+  setup=$(shown '^Lien Sale Print Job Setup$')
+  xdotool windowfocus --sync "$setup"
+  xdotool key Down Return
+  pick=$(shown '^Select Liens$')
+  xdotool windowfocus --sync "$pick"
+  xdotool mousemove --window "$pick" 810 50 click 1 # Select All
+  sleep 0.5
+  xdotool mousemove --window "$pick" 395 478 click 1 # Close
+  sleep 1.5
+  # The tab opens with the focus in Mail Date (today); a click on its day, then the day.
+  xdotool windowfocus --sync "$main"
+  xdotool mousemove --window "$main" 186 73 click 1
+  sleep 0.3
+  xdotool type --delay 60 12162026
+  xdotool mousemove --window "$main" 575 101 click 1
+  sleep 0.3
+  xdotool type --delay 30 94071118990000000018
+  xdotool mousemove --window "$main" 863 264 click 1
+  rows=""
+  for _ in $(seq 150); do
+    rows=$("$xbtool" dump "$data/JOB.DBF" 2>/dev/null || true)
+    [ "$(grep -c 'LIEN=12/16/2026' <<<"$rows")" -eq 3 ] && break
+    sleep 0.2
+  done
+  [ "$(grep -c 'LIEN=12/16/2026' <<<"$rows")" -eq 3 ] ||
+    fail "the batch did not stamp the day typed: $(grep -o 'LIEN=[0-9/]*' <<<"$rows" | tr '\n' ' ')"
+  echo "the batch stamped its three orders with 12/16/2026 typed over today"
+  ;;
+reprint)
+  # Print, Liens, Reprint Customer Liens: the customer, then both days over today's.
+  print_menu Right Down Down Return
+  dialog=$(shown '^Reprint Customer Liens$')
+  xdotool windowfocus --sync "$dialog"
+  xdotool mousemove --window "$dialog" 250 21 click 1
+  sleep 0.5
+  xdotool key Down Return
+  sleep 0.3
+  xdotool mousemove --window "$dialog" 165 49 click 1
+  sleep 0.3
+  xdotool type --delay 60 120126
+  xdotool mousemove --window "$dialog" 200 77 click 1
+  sleep 0.3
+  xdotool type --delay 60 12/31/26
+  xdotool mousemove --window "$dialog" 250 413 click 1 # OK
+  pdf=$(first_pdf)
+  [ -n "$pdf" ] || fail "nothing was reprinted for the days typed"
+  sleep 2
+  pages=0
+  for f in "$work"/pdf/*.pdf; do
+    pages=$((pages + $(pdfinfo "$f" | awk '/^Pages:/ {print $2}')))
+  done
+  [ "$pages" -ge 3 ] || fail "the three liens were not reprinted ($pages pages)"
+  echo "the three liens mailed from 12/01/2026 to 12/31/2026 were reprinted"
+  ;;
+esac
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended"

@@ -1,0 +1,18 @@
+#pragma once
+
+class QLineEdit;
+class QString;
+class QWidget;
+
+namespace ui {
+
+// The text without control characters (tabs, line breaks, bells, ...).
+QString withoutControlCharacters(const QString& text);
+
+// A one-line box keeps no control characters: what the user pastes into it loses them, as no
+// column shows or prints them.
+void dropControlCharacters(QLineEdit* box);
+// The same for every one-line box inside `area`.
+void dropControlCharactersIn(QWidget* area);
+
+}  // namespace ui
