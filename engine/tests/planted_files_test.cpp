@@ -121,6 +121,11 @@ TEST(PlantedFiles, CraftedRecordsChangeNoFileAndEachIsKept) {
         {"swap: another table's file replaced", swapRecord('C', "bbbbbbbb.dbf", "other.dbf")},
         {"swap: a case twin replaced", swapRecord('C', "bbbbbbbb.dbf", "FOX5.DBF")},
         {"swap: another table's index removed", swapRecord('P', "other.cdx", "fox5.cdx")},
+        {"swap: a staged name out through backslashes",
+         swapRecord('C', "..\\outside\\notes.txt", "fox5.dbf")},
+        {"swap: a staged name cut by a NUL",
+         swapRecord('P', std::string("bbbbbbbb.dbf\0/../../outside/notes.txt", 37), "fox5.dbf")},
+        {"swap: an original with a trailing dot", swapRecord('C', "bbbbbbbb.dbf", "fox5.dbf.")},
     };
     size_t kept = 0;
     for (const Case& c : cases) {
