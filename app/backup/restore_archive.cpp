@@ -1,6 +1,8 @@
 #include "app/backup/restore_archive.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 #include "data/table_dictionary.h"
 #include "platform/core/text_fill.h"
 #include "platform/paths/windows_path.h"
+#include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
 #include "xb_indx_tag.h"
@@ -47,6 +50,16 @@ std::string stemOf(const std::string& name) { return name.substr(0, name.find_la
 bool inFolder(const std::string& folder, const std::string& name) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(paths::resolveCaseInsensitive(folder + name), ec));
+}
+
+// A handle of a staged file opened without following a link, -1 when it is not the file made:
+// its time and mode are set through it, so that nothing put in its place is changed.
+int openStaged(const std::string& path) {
+    try {
+        return XbDataFolder::Of(path)->Open(xbNameOfPath(path), O_RDONLY);
+    } catch (const EXbError&) {
+        return -1;
+    }
 }
 
 // A member stored as a link, a folder or anything but a plain file, as far as the archive says.
@@ -282,11 +295,11 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
         throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
     }
     if (mtimes_[i] > 0) {
-        std::error_code ec;
-        fs::last_write_time(
-            path,
-            fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(mtimes_[i])),
-            ec);
+        const int fd = openStaged(path);
+        if (fd == -1) throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {mtimes_[i], 0}};
+        ::futimens(fd, times);
+        ::close(fd);
     }
     if (progress.itemPercent) progress.itemPercent(100);
 }
@@ -323,11 +336,16 @@ void RestoreArchive::restoreInto(const ArchiveProgress& progress) {
         extract(i, (fs::path(stage) / members_[i]).string(), done, total, progress);
     for (const std::string& member : members_)
         if (extensionOf(member) == ".DBF") checkStagedTable(stage, member);
+    // Each staged file takes the mode of the file it replaces, read from that file's own entry.
     for (size_t i = 0; i < members_.size(); ++i) {
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(targets[i], ec)))
-            fs::permissions(fs::path(stage) / members_[i], fs::status(targets[i], ec).permissions(),
-                            ec);
+        struct stat st;
+        if (!XbDataFolder::Of(targets[i])->Stat(xbNameOfPath(targets[i]), st) ||
+            !S_ISREG(st.st_mode))
+            continue;
+        const int fd = openStaged((fs::path(stage) / members_[i]).string());
+        if (fd == -1) throw cannotStage(members_[i]);
+        ::fchmod(fd, st.st_mode & 07777);
+        ::close(fd);
     }
 
     // Every member is sound and on the disk: from the commit on, the new set is the one.
