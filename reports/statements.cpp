@@ -136,6 +136,8 @@ class StatementRun {
                              : wrapToWidth(line, pen_.font, kPortraitRight - kMessageX);
             lines.insert(lines.end(), wrapped.begin(), wrapped.end());
         }
+        // Blank lines after the last text (the box's closing line end) take no room.
+        while (!lines.empty() && xbTrimBoth(lines.back()).empty()) lines.pop_back();
         if (lines.empty()) return;
         const auto fitsFrom = [&](double y, size_t count) {
             return y + kRowStep * static_cast<double>(count - 1) <= kLastMessageY;

@@ -199,6 +199,9 @@ TEST(Statements, TheMessageNeverSharesALineWithTheTotal) {
         // Longer than the foot holds: it goes on on the next page, under the header.
         {10, twelveLines, 2},
         {54, twelveLines, 2},
+        // A line end after the last line adds no page.
+        {54, {"Thank you", ""}, 1},
+        {10, {"1", "2", "3", "4", "5", "6", "", ""}, 1},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(std::to_string(t.rows) + " rows, " + t.message.front());
