@@ -136,6 +136,8 @@ class StatementRun {
                              : wrapToWidth(line, pen_.font, kPortraitRight - kMessageX);
             lines.insert(lines.end(), wrapped.begin(), wrapped.end());
         }
+        // Blank lines after the last text (the box's closing line end) take no room.
+        while (!lines.empty() && xbTrimBoth(lines.back()).empty()) lines.pop_back();
         if (lines.empty()) return;
         const auto fitsFrom = [&](double y, size_t count) {
             return y + kRowStep * static_cast<double>(count - 1) <= kLastMessageY;
@@ -173,9 +175,18 @@ class StatementRun {
         ::printRow(c_.frame, pen_.font, y, fields, right);
     }
 
+    // A total past the fifteen cells is set smaller to the column, never cut.
     void amount(Currency value) {
-        PrintNumber(c_.frame, billing::FormatMoney(billing::kStatementFormat, value), pen_.font,
-                    kAmountX, y_);
+        const std::string text = billing::FormatMoney(billing::kStatementFormat, value);
+        if (text.size() <= static_cast<size_t>(kNumberCells)) {
+            PrintNumber(c_.frame, text, pen_.font, kAmountX, y_);
+            return;
+        }
+        const double right = NumberRightEdge(c_.frame, pen_.font, kAmountX);
+        const PrintFont font = fittedFont(text, pen_.font, right - kAmountRule - 0.05);
+        TReportPrinter& printer = c_.frame.Printer();
+        printer.SetFont(font);
+        c_.frame.PrintTextAt(0, text, right - printer.TextWidth(text), y_, font);
     }
 
     void bold() { setStyle(pen_.font, 10, true); }

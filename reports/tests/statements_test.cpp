@@ -199,6 +199,9 @@ TEST(Statements, TheMessageNeverSharesALineWithTheTotal) {
         // Longer than the foot holds: it goes on on the next page, under the header.
         {10, twelveLines, 2},
         {54, twelveLines, 2},
+        // A line end after the last line adds no page.
+        {54, {"Thank you", ""}, 1},
+        {10, {"1", "2", "3", "4", "5", "6", "", ""}, 1},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(std::to_string(t.rows) + " rows, " + t.message.front());
@@ -289,3 +292,35 @@ TEST(Statements, AnEmptyLedgerPrintsNothing) {
 }
 
 }  // namespace
+
+// A total past the column's fifteen cells prints every digit, inside the column and the sheet.
+TEST(Statements, ATotalWiderThanItsColumnKeepsEveryDigit) {
+    const struct {
+        int rows;
+        const char* amount;
+        const char* total;
+    } cases[] = {
+        {1, "999999999.99", "999,999,999.99"},      {2, "999999999.99", "1,999,999,999.98"},
+        {54, "999999999.99", "53,999,999,999.46"},  {2, "-99999999.99", "(199,999,999.98)"},
+        {11, "-99999999.99", "(1,099,999,999.89)"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(std::string(t.amount) + " x " + std::to_string(t.rows));
+        DocumentKit kit;
+        for (int i = 0; i < t.rows; ++i) addLedgerRow(kit, "B1", 700 + i, t.amount);
+        DocumentContext c = kit.context();
+        PrintSingleStatement(c, "B1");
+        EXPECT_EQ(placementFaults(kit.recorder()), std::vector<std::string>{});
+        const auto pages = recordedPages(kit.recorder());
+        const RecordedPage& last = pages.back();
+        const std::vector<double> total = linesOf(last, "Total Due", 1.0);
+        ASSERT_EQ(total.size(), 1u);
+        constexpr double kAmountColumn = 6.75;
+        EXPECT_EQ(numberAt(last, kAmountColumn, total[0]), t.total);
+        for (const RecordedText& r : last)
+            if (r.text == t.total) {
+                EXPECT_GE(r.x, kAmountColumn);
+                EXPECT_LE(r.x + textWidthInches(r.font, QString::fromStdString(r.text)), 8.25);
+            }
+    }
+}
