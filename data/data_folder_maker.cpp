@@ -1,10 +1,12 @@
 #include "data/data_folder_maker.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +76,16 @@ void makeMissingFolders(const fs::path& path, const std::string& folder) {
     }
 }
 
+// Whether a making still works in its private folder `work`: it holds a lock on it while
+// it lives. Where the file system has no such locks, the folder counts as left behind.
+bool makingRunsIn(const fs::path& work) {
+    const int fd = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 // Leaves `target` a folder that the making may fill: made when missing; an empty one, or one
 // that holds only what an unfinished making left (then emptied of it), is taken as it is, with
 // its owner, group, mode and ACL; anything else is refused, so no data is ever replaced.
@@ -102,6 +114,9 @@ void prepareTarget(const fs::path& target, const std::string& folder) {
     if (!unfinished || others)
         throw Exception("The folder " + folder +
                         " is not empty; a new data folder needs an empty one");
+    for (const fs::path& entry : entries)
+        if (IsUnfinishedMark(entry.filename().string()) && makingRunsIn(entry))
+            throw Exception("Another make-data-folder is making " + folder + " now");
     for (const fs::path& entry : entries) fs::remove_all(entry);
 }
 
@@ -144,10 +159,20 @@ bool placeWithoutReplacing(const fs::path& from, const fs::path& to) {
     return ::link(from.c_str(), to.c_str()) == 0;
 }
 
+// A file this run put into the data folder, known by its inode: a run that took the folder
+// over meanwhile may have put its own file under the same name.
+struct Placed {
+    fs::path file;
+    ino_t inode;
+};
+
 // After a failure: the files this run placed go again, and its private folder.
-void undoPlacing(const std::vector<fs::path>& placed, const fs::path& work) {
+void undoPlacing(const std::vector<Placed>& placed, const fs::path& work) {
     std::error_code ec;
-    for (const fs::path& file : placed) fs::remove(file, ec);
+    for (const Placed& p : placed) {
+        struct stat st;
+        if (::lstat(p.file.c_str(), &st) == 0 && st.st_ino == p.inode) fs::remove(p.file, ec);
+    }
     fs::remove_all(work, ec);
 }
 
@@ -194,7 +219,10 @@ void MakeDataFolder(const std::string& folder) {
     if (!::mkdtemp(pattern.data()))
         throw Exception("Cannot make the data folder " + folder + ": " + std::strerror(errno));
     const fs::path work = pattern;
-    std::vector<fs::path> placed;
+    // Held until the process ends, however it ends: another run leaves this folder alone.
+    const int lock = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock >= 0) (void)::flock(lock, LOCK_EX | LOCK_NB);
+    std::vector<Placed> placed;
     try {
         for (const TableDef& table : allTables()) {
             if (table.folder != TableFolder::Data) continue;
@@ -202,20 +230,29 @@ void MakeDataFolder(const std::string& folder) {
             if (!table.indexFile.empty()) CreateIndexFile(table, work.string());
         }
         for (const StartRow& row : startRows()) appendStartRow(row, work.string());
-        for (const auto& entry : fs::directory_iterator(work)) {
-            settleSharing(entry.path(), share);
-            const fs::path to = target / entry.path().filename();
-            if (!placeWithoutReplacing(entry.path(), to))
+        // In one order for every run: of two runs at once, the first to place the first file
+        // finishes and the other stops there.
+        std::vector<fs::path> made;
+        for (const auto& entry : fs::directory_iterator(work)) made.push_back(entry.path());
+        std::sort(made.begin(), made.end());
+        for (const fs::path& file : made) {
+            settleSharing(file, share);
+            const fs::path to = target / file.filename();
+            if (!placeWithoutReplacing(file, to))
                 throw Exception("Cannot make the data folder " + folder + ": " +
                                 to.filename().string() + ": " + std::strerror(errno));
-            placed.push_back(to);
+            struct stat st;
+            if (::lstat(to.c_str(), &st) == 0) placed.push_back({to, st.st_ino});
         }
         fs::remove_all(work);
+        if (lock >= 0) ::close(lock);
     } catch (const fs::filesystem_error& e) {
         undoPlacing(placed, work);
+        if (lock >= 0) ::close(lock);
         throw Exception("Cannot make the data folder " + folder + ": " + e.code().message());
     } catch (...) {
         undoPlacing(placed, work);
+        if (lock >= 0) ::close(lock);
         throw;
     }
 }

@@ -308,6 +308,36 @@ TEST_F(MakeDataFolderTest, AMissingFolderTakesWhatItsParentGivesNewFolders) {
     EXPECT_EQ(table.st_gid, group);
 }
 
+// Two runs at once on one empty folder (two workstations' first start): one makes it, the
+// other stops without taking anything of it away.
+TEST_F(MakeDataFolderTest, TwoRunsAtOnceLeaveOneWholeFolder) {
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const fs::path folder = dir_ / ("both-" + std::to_string(round));
+        fs::create_directory(folder);
+        pid_t pids[2];
+        for (pid_t& pid : pids) {
+            pid = ::fork();
+            if (pid == 0) {
+                const int null = ::open("/dev/null", O_WRONLY);
+                ::dup2(null, 2);
+                ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+        }
+        int succeeded = 0;
+        for (const pid_t pid : pids) {
+            int wstatus = 0;
+            ::waitpid(pid, &wstatus, 0);
+            succeeded += WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;
+        }
+        EXPECT_EQ(succeeded, 1);
+        expectDictionaryTables(folder.string());
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_FALSE(IsUnfinishedMark(entry.path().filename().string()));
+    }
+}
+
 // Killed at any moment, the tool leaves a folder that is missing, empty, marked unfinished or
 // whole; the same command then finishes it, and never takes a finished folder for its own.
 TEST_F(MakeDataFolderTest, AKilledMakingIsFinishedByTheSameCommand) {
