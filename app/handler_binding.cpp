@@ -20,16 +20,23 @@ void bindReported(MainWindowAccess& frm, const std::string& name, std::function<
 void bindRecordBar(MainWindowAccess& frm, const std::string& fillName, const std::string& prefix,
                    const RecordBar& bar, RecordBarWork work) {
     bindReported(frm, fillName, work.fill);
+    // Each button says in the status bar what it did, once it did it.
+    const auto noting = [&frm](std::function<void()> done, const char* note) {
+        return [&frm, done = std::move(done), note] {
+            done();
+            frm.showModeNote(note);
+        };
+    };
     const std::tuple<const char*, RecordMove, QPushButton*> moves[] = {
         {"FirstClick", RecordMove::First, bar.first},
         {"PriorClick", RecordMove::Prior, bar.prior},
         {"NextClick", RecordMove::Next, bar.next},
         {"LastClick", RecordMove::Last, bar.last}};
     for (const auto& [name, move, button] : moves)
-        bindReported(
-            frm, prefix + name, [go = work.move, move = move] { go(move); }, button);
-    bindReported(frm, prefix + "AddClick", work.add, bar.add);
-    bindReported(frm, prefix + "SaveClick", work.save, bar.save);
-    bindReported(frm, prefix + "CancelClick", work.cancel, bar.cancel);
+        bindReported(frm, prefix + name, noting([go = work.move, move = move] { go(move); }, ""),
+                     button);
+    bindReported(frm, prefix + "AddClick", noting(work.add, kAddingNote), bar.add);
+    bindReported(frm, prefix + "SaveClick", noting(work.save, kSavedNote), bar.save);
+    bindReported(frm, prefix + "CancelClick", noting(work.cancel, ""), bar.cancel);
     bindReported(frm, prefix + "FindClick", work.find, bar.find);
 }

@@ -24,6 +24,10 @@ struct RecordBarWork {
     std::function<void()> fill, add, save, cancel, find;
     std::function<void(RecordMove)> move;
 };
+// What the bar's Add and Save say in the status bar when they are done; the moves and Cancel
+// give the pane back.
+inline constexpr const char* kAddingNote = "Adding New Record";
+inline constexpr const char* kSavedNote = "Record Saved!";
 // Binds `fillName` and the bar's handlers <prefix>FirstClick, ...PriorClick, ...NextClick,
 // ...LastClick, ...AddClick, ...SaveClick, ...CancelClick and ...FindClick, with their buttons.
 void bindRecordBar(MainWindowAccess& frm, const std::string& fillName, const std::string& prefix,

@@ -26,8 +26,16 @@ void CreateTableFile(const TableDef& table, const std::string& folder);
 void CreateIndexFile(const TableDef& table, const std::string& folder);
 
 // Makes `folder` a new data folder: every table of the data folder with its memo and index
-// files, and the start rows. The folder is made when missing; one that already holds files is
-// refused with an Exception, so no data is ever replaced.
+// files, and the start rows. A missing folder is made as any new folder there would be; an
+// empty one (or a link to one) is filled in place and keeps its owner, group, mode and ACL.
+// The tables take the folder's group and, in a setgid or group-writable folder, a mode that
+// lets that group write them; others get no access unless a default ACL of the folder gives
+// it. A folder holding files is refused with an Exception, so no data is ever replaced, unless
+// they are only what an unfinished making left: that is made again.
 void MakeDataFolder(const std::string& folder);
+
+// While a making is unfinished the folder holds an entry whose name starts with this.
+inline constexpr const char* kUnfinishedMark = ".make-data-folder-";
+bool IsUnfinishedMark(const std::string& name);
 
 }  // namespace datadict

@@ -5,10 +5,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
+#include "data/data_folder_maker.h"
 #include "data/data_module.h"
 #include "platform/ini/ini_file.h"
+#include "platform/paths/settings_location.h"
 
 namespace {
 
@@ -42,18 +45,54 @@ std::string shellWord(const std::string& path) {
     return quoted + "'";
 }
 
-// Empty when the data folder is a folder this user can read and write.
+// The command line that makes or finishes the data folder: the tool beside the program when
+// installed, or where the build puts it in a clone, so that it runs as shown from anywhere.
+std::string makerCommand(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path programFolder = fs::path(paths::programPath()).parent_path();
+    std::string tool = "make-data-folder";
+    for (const fs::path& candidate :
+         {programFolder / "make-data-folder",
+          programFolder.parent_path() / "tools" / "make-data-folder" / "make-data-folder"}) {
+        std::error_code ec;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            tool = fs::canonical(candidate, ec).string();
+            break;
+        }
+    }
+    return std::string(kNewLine) + shellWord(tool) + " " + shellWord(folder);
+}
+
+// What an unfinished making left in the folder, or an empty folder: both want the maker.
+std::string contentsFault(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    bool empty = true;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        empty = false;
+        if (datadict::IsUnfinishedMark(entry.path().filename().string()))
+            return "The data folder is unfinished: its making was stopped, or runs now. This "
+                   "command finishes it:" +
+                   makerCommand(folder);
+    }
+    if (empty && !ec)
+        return "The data folder is empty. This command makes it a new data folder:" +
+               makerCommand(folder);
+    return "";
+}
+
+// Empty when the data folder is a finished folder this user can read and write.
 std::string folderFault(const std::string& folder) {
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0)
         return errno == ENOENT
                    ? "The data folder does not exist. This command makes a new, empty one:" +
-                         std::string(kNewLine) + "make-data-folder " + shellWord(folder)
+                         makerCommand(folder)
                    : "The data folder cannot be reached (" + reason() + ").";
     if (!S_ISDIR(st.st_mode)) return "The data folder is not a folder.";
     if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0)
         return "The data folder cannot be written to (" + reason() + ").";
-    return "";
+    return contentsFault(folder);
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ class TfrmMain : public QMainWindow, public MainWindowAccess {
     bool showPage(int page) override;
     bool settleOrderEdits() override;
     const std::string& SettingsFile() const override { return settingsFile_; }
+    void showModeNote(const std::string& note) override;
     TMyDataModule& dm() const override;
     DocumentContext Documents() override;
     // Whether FormCreate or FormActivate asked the application to quit.
@@ -170,6 +171,9 @@ class TfrmMain : public QMainWindow, public MainWindowAccess {
     void showTablesAfresh();
     // Whether the status bar names the file the last print went to: it stays until the next.
     bool showsPrintedFile() const;
+    // The status bar's mode pane names the data folder and the settings file in use, unless
+    // it names the file of the last print.
+    void showDataFolder();
 
     std::unique_ptr<TMyDataModule> ownDataModule_;
     std::unique_ptr<TReportPrinter> ownPrinter_;

@@ -34,7 +34,7 @@ void TfrmMain::UpdateMoney() {
     GetRLIDetail();
     SaveEnvironment(CurrentOrder->Order);
     OrderChanged = false;
-    if (!showsPrintedFile()) msStatusBar1->ModePane->setCaption(ui::fromAnsi(DataFolderText));
+    showDataFolder();
 }
 
 void TfrmMain::GetCustomer() { tsOrders->showCustomer(*CurrentOrder); }

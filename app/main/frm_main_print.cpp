@@ -33,6 +33,30 @@ void TfrmMain::showPrintedFile(const std::string& file) {
     fitStatusPane(msStatusBar1->ModePane, text);
 }
 
+void TfrmMain::showDataFolder() {
+    TmsStatusPane& pane = *msStatusBar1->ModePane;
+    const QString settings = QString::fromStdString(settingsFile_);
+    // Set by the activation; a note given back before the first one names the folder too.
+    if (DataFolderText.empty() && DataModule) DataFolderText = DataModule->DataFolder();
+    const QString folder = ui::fromAnsi(DataFolderText);
+    QString local = folder;
+    if (DataModule) local = QString::fromStdString(DataModule->LocalDataFolder());
+    pane.setToolTip("Data folder: " + folder + (local != folder ? " (" + local + ")" : QString()) +
+                    "\nSettings file: " + settings);
+    if (showsPrintedFile()) return;
+    // Two clones or two settings files on one machine are told apart at a glance.
+    const QString text = folder + QStringLiteral(" \u00b7 ") + settings;
+    pane.setCaption(text);
+    fitStatusPane(&pane, text);
+}
+
+void TfrmMain::showModeNote(const std::string& note) {
+    if (note.empty()) return showDataFolder();
+    const QString text = ui::fromAnsi(note);
+    msStatusBar1->ModePane->setCaption(text);
+    fitStatusPane(msStatusBar1->ModePane, text);
+}
+
 TMyDataModule& TfrmMain::dm() const { return DataModule ? *DataModule : dataModule(); }
 
 void TfrmMain::tellMissingForms() {

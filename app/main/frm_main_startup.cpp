@@ -176,8 +176,8 @@ void TfrmMain::FormActivate() {
         ui::error(ui::fromAnsi(e.what()));
     }
     DataFolderText = data.DataFolder();
-    msStatusBar1->ModePane->setCaption(ui::fromAnsi(DataFolderText));
-    fitStatusPane(msStatusBar1->ModePane, msStatusBar1->ModePane->Caption());
+    // A file printed to stays named until the next action that says something there.
+    showDataFolder();
 }
 
 void TfrmMain::SetAccessLevels() {

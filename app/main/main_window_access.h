@@ -97,6 +97,9 @@ class MainWindowAccess {
     void NewEsheets();
     // Whether the date is one of the company's lien holidays.
     virtual bool GetHoliday(const std::string& dateText) = 0;
+    // A short note of what was just done in the status bar ("Record Saved!"); an empty one
+    // gives the pane back to what it shows between actions.
+    virtual void showModeNote(const std::string& note) = 0;
 
     HandlerTable Handlers;
     // Shows an invoice on the Invoicing tab: the invoice number as text and the customer code.

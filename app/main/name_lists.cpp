@@ -28,6 +28,38 @@ CustomerLists readCustomerLists(TXbDataSet& customers, TCustomer& current) {
     return lists;
 }
 
+namespace {
+
+// Runs `read` over `table` under `tag`, then gives the table its own tag back.
+template <class Read>
+auto readUnderTag(TXbDataSet& table, const std::string& tag, Read read) {
+    const std::string own = table.IndexName();
+    table.SetIndexName(tag);
+    try {
+        auto result = read();
+        table.SetIndexName(own);
+        table.First();
+        return result;
+    } catch (...) {
+        table.SetIndexName(own);
+        throw;
+    }
+}
+
+}  // namespace
+
+CustomerLists currentCustomerLists(TXbDataSet& customers) {
+    if (!customers.Active()) return {};
+    TCustomer walker;
+    return readUnderTag(customers, "CNAME", [&] { return readCustomerLists(customers, walker); });
+}
+
+std::vector<std::string> currentAgencyNames(TXbDataSet& agencies) {
+    if (!agencies.Active()) return {};
+    TAgency walker;
+    return readUnderTag(agencies, "AGENCY", [&] { return readAgencyNames(agencies, walker); });
+}
+
 std::vector<std::string> readAgencyNames(TXbDataSet& agencies, TAgency& current) {
     std::vector<std::string> names;
     if (!agencies.Active()) return names;

@@ -1,11 +1,13 @@
 // The program's entry: the application, its title and the main window.
 #include <QApplication>
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "app/main/frm_main.h"
 #include "platform/core/command_line.h"
+#include "platform/core/program_options.h"
 #include "platform/paths/settings_location.h"
 #include "platform/ui/display_start.h"
 #include "platform/ui/program_name.h"
@@ -28,16 +30,23 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
     // Answered before the application object is made, which needs a display.
-    const cli::Asked asked =
-        cli::helpOrVersion({argv + 1, argv + argc}, {"--ini", "--print-to-pdf"});
+    const cli::Asked asked = cli::helpOrVersion(args, {"--ini", "--print-to-pdf"});
     if (asked != cli::Asked::Nothing) return cli::answer(asked, "claimdesk", kUsage);
+    if (const cli::ProgramOptions options = cli::parseProgramOptions(args);
+        !options.problem.empty())
+        return cli::refuse("claimdesk", options.problem, kUsage);
+    // Said before a display is opened or anything is made or written there.
+    if (const std::string missing = paths::namedSettingsMissing(args); !missing.empty()) {
+        std::fprintf(stderr, "claimdesk: %s\n", missing.c_str());
+        return 1;
+    }
     const auto app = ui::startApplication(argc, argv, "claimdesk");
     if (!app) return 1;
     QApplication::setApplicationName("claimdesk");
     // Not the platform's display name, which would end every dialog's title too.
     ui::setProgramName("Telvora Claimdesk");
-    const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         paths::initSettings(args);
         TfrmMain frmMain;

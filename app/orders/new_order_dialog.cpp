@@ -48,6 +48,17 @@ std::string textOf(const QComboBox* list) { return ui::toAnsi(list->currentText(
 const char* const kCustomerCodeNeeded =
     "A new order needs a customer.  Please choose a Customer Code.";
 
+std::string customerCodeRefused(const std::string& code) {
+    const std::string trimmed = xbTrimBoth(code);
+    if (trimmed.empty()) return kCustomerCodeNeeded;
+    return "No customer has the Customer Code " + trimmed + ".  Please choose a Customer Code.";
+}
+
+bool locateCustomerCode(TMyDataModule& data, const std::string& code) {
+    data.tbCustomers.SetIndexName("CusCode");
+    return data.tbCustomers.Locate("CUSCODE", Variant(xbTrimBoth(code)), 0);
+}
+
 TfrmAddNewOrder::TfrmAddNewOrder(TMyDataModule& data, bool vinDefault, QWidget* owner)
     : QDialog(owner), data_(data), vinDefault_(vinDefault) {
     setObjectName("frmAddNewOrder");
@@ -56,6 +67,8 @@ TfrmAddNewOrder::TfrmAddNewOrder(TMyDataModule& data, bool vinDefault, QWidget* 
     cbCustomerName = customerList(this, "cbCustomerName");
     cbPhone = customerList(this, "cbPhone");
     cbCusCode = customerList(this, "cbCusCode");
+    // Codes are stored in capitals, as the Orders tab's boxes take them.
+    ui::makeUpperCase(cbCusCode->lineEdit());
     cbAgencyName = customerList(this, "cbAgencyName");
     edVinNumber = new QLineEdit(this);
     edVinNumber->setObjectName("edVinNumber");
@@ -204,8 +217,18 @@ void TfrmAddNewOrder::btnFindClick() {
 }
 
 void TfrmAddNewOrder::btnOkClick() {
-    if (xbTrimBoth(textOf(cbCusCode)).empty()) {
-        ui::information(kCustomerCodeNeeded);
+    const std::string code = textOf(cbCusCode);
+    bool known = false;
+    if (!xbTrimBoth(code).empty()) {
+        try {
+            known = locateCustomerCode(data_, code);
+        } catch (const std::exception& e) {
+            ui::error(ui::fromAnsi(e.what()));
+            return;
+        }
+    }
+    if (!known) {
+        ui::information(ui::fromAnsi(customerCodeRefused(code)));
         cbCusCode->setFocus();
         return;
     }

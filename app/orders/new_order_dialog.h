@@ -34,7 +34,7 @@ class TfrmAddNewOrder : public QDialog {
     void cbCusCodeChange();
     // Whether the customer already ordered this VIN.
     void btnFindClick();
-    // OK: closes the dialog only when a customer code is chosen.
+    // OK: closes the dialog only when the code box names a customer.
     void btnOkClick();
 
     QComboBox *cbCustomerName, *cbPhone, *cbCusCode, *cbAgencyName;
@@ -58,3 +58,7 @@ class TfrmAddNewOrder : public QDialog {
 
 // The message when OK is pressed without a customer code.
 extern const char* const kCustomerCodeNeeded;
+// Why a code was refused: none given (kCustomerCodeNeeded), or no customer has it.
+std::string customerCodeRefused(const std::string& code);
+// Finds the customer of `code` (trimmed) under tag "CusCode", which stays set.
+bool locateCustomerCode(TMyDataModule& data, const std::string& code);

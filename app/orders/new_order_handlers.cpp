@@ -9,6 +9,7 @@
 
 #include "app/customers/customers_tab.h"
 #include "app/main/main_window_access.h"
+#include "app/main/name_lists.h"
 #include "app/ms_currency_edit.h"
 #include "app/orders/find_order_dlg.h"
 #include "app/orders/new_order_codes.h"
@@ -149,19 +150,23 @@ void addClick(MainWindowAccess& w) {
     // The order on screen is not dropped unasked.
     if (!w.SaveChanges()) return;
     TfrmAddNewOrder dialog(data, w.CurrentCompany->Laser, w.asWidget());
+    // Customers and agencies added since the start, here or at another workstation, are
+    // offered too.
+    const CustomerLists customers = currentCustomerLists(data.tbCustomers);
+    const std::vector<std::string> agencies = currentAgencyNames(data.tbAgencies);
     data.tbCustomers.First();
     // The customer lists start with no name or phone chosen, as on an emptied tab.
-    dialog.prepare(w.CustomerNames, w.CustomerPhones, w.CustomerCodes, w.AgencyNames, "", "",
+    dialog.prepare(customers.names, customers.phones, customers.codes, agencies, "", "",
                    customersTabCode(w), w.CurrentOrder->PName);
     const bool accepted = ui::runDialog(dialog) == QDialog::Accepted;
     // The dialog's Find moves the orders table.
     w.keepCurrentOrder();
     // Nothing on the tab changes until the dialog closes with a customer.
     if (!accepted) return;
-    data.tbCustomers.SetIndexName("CusCode");
+    // The customer may have gone since OK (another workstation).
     const std::string code = ui::toAnsi(dialog.cbCusCode->currentText());
-    if (!data.tbCustomers.Locate("CUSCODE", Variant(code), 0)) {
-        ui::information(kCustomerCodeNeeded);
+    if (!locateCustomerCode(data, code)) {
+        ui::information(ui::fromAnsi(customerCodeRefused(code)));
         return;
     }
     const int customerRecNo = data.tbCustomers.RecNo();

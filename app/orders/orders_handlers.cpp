@@ -8,9 +8,9 @@
 #include <QPushButton>
 
 #include "app/customers/customers_tab.h"
+#include "app/handler_binding.h"
 #include "app/main/main_window_access.h"
 #include "app/main/pages.h"
-#include "app/ms_status_bar.h"
 #include "app/orders/order_filters.h"
 #include "app/orders/order_form.h"
 #include "app/orders/order_printout.h"
@@ -70,7 +70,7 @@ void saveClick(MainWindowAccess& w) {
     w.CurrentOrder->LoadByOrderNo(shownOrderNumber(w));
     w.GetCustomer();
     w.UpdateMoney();
-    w.msStatusBar1->ModePane->setCaption("Record Saved!");
+    w.showModeNote(kSavedNote);
 }
 
 void cancelClick(MainWindowAccess& w) {

@@ -5,11 +5,13 @@
 
 #include "app/dialogs/frm_enter_date.h"
 #include "app/main/main_window_access.h"
+#include "app/main/name_lists.h"
 #include "app/orders/orders_tab.h"
 #include "app/reported.h"
 #include "app/reports/frm_pick_dates.h"
 #include "app/reports/frm_report_parameters.h"
 #include "app/reports/status_bar_progress.h"
+#include "data/data_module.h"
 #include "documents/document_context.h"
 #include "platform/core/exception.h"
 #include "platform/core/typed_date.h"
@@ -47,7 +49,9 @@ void PostingSheets1Click(MainWindowAccess& frm) {
     dialog.ckbLongs->setChecked(true);
     dialog.cbkShorts->setChecked(true);
     dialog.cbkDisposals->setChecked(true);
-    dialog.setCustomers(frm.CustomerNames);
+    // Customers added since the start are offered too.
+    const CustomerLists customers = currentCustomerLists(frm.dm().tbCustomers);
+    dialog.setCustomers(customers.names);
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     runReport(frm, [&](DocumentContext& c, ReportProgress& progress) {
         const std::string day = dialog.reportDateText();
@@ -55,9 +59,9 @@ void PostingSheets1Click(MainWindowAccess& frm) {
         std::string customer = kAllCustomers;
         if (!dialog.ckbAllCustomers->isChecked()) {
             const int index = dialog.cbCustomers->currentIndex();
-            if (index < 0 || index >= static_cast<int>(frm.CustomerCodes.size()))
+            if (index < 0 || index >= static_cast<int>(customers.codes.size()))
                 throw Exception("List index out of bounds (" + std::to_string(index) + ")");
-            customer = frm.CustomerCodes[index];
+            customer = customers.codes[index];
         }
         PostingSheets(c, progress, day, customer, dialog.ckbLongs->isChecked(),
                       dialog.cbkShorts->isChecked(), dialog.cbkDisposals->isChecked());

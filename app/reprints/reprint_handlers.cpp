@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "app/main/main_window_access.h"
+#include "app/main/name_lists.h"
 #include "app/ms_status_bar.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
@@ -53,7 +54,9 @@ void btnPrintFormClick(MainWindowAccess& frm) {
 }
 
 void Reprints1Click(MainWindowAccess& frm) {
-    TfrmRePrintCusLiens d(frm.CustomerNames, frm.CustomerCodes, frm.asWidget());
+    // Customers added since the start are offered too.
+    const CustomerLists customers = currentCustomerLists(frm.dm().tbCustomers);
+    TfrmRePrintCusLiens d(customers.names, customers.codes, frm.asWidget());
     if (ui::runDialog(d) == QDialog::Accepted) {
         TmsStatusBar& bar = *frm.msStatusBar1;
         // The run reprints its own copies of the orders: the Orders tab keeps its order and

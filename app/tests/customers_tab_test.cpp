@@ -10,6 +10,7 @@
 #include "app/customers/customer_screen.h"
 #include "app/customers/find_customer_dlg.h"
 #include "app/ms_currency_edit.h"
+#include "app/ms_status_bar.h"
 #include "data/customer.h"
 #include "data/data_module.h"
 #include "platform/ui/radio_group.h"
@@ -50,6 +51,8 @@ class CustomersTab : public ::testing::Test {
         return xbTrimBoth(storedColumn(f.ws.dataFolder(), "CUSTOMER.DBF", recNo, column));
     }
     int rows() { return f.frm->DataModule->tbCustomers.RecordCount(); }
+    // What the status bar says the last button did.
+    QString note() const { return f.frm->msStatusBar1->ModePane->Caption(); }
     // Finds through the dialog: search item, text, partial search; `notFound`: "Record Not
     // Found" comes.
     void find(int item, const QString& text, bool partial, bool notFound = false) {
@@ -248,13 +251,15 @@ TEST_F(CustomersTab, AddThenCancelOrSaveAndAddEndingOnNavigation) {
     call("btnCstLastClick");
     EXPECT_EQ(tab->edCstName->text(), "BRAVO");
 
-    // Add, then Cancel: the first customer by name.
+    // Add, then Cancel: the first customer by name. The status bar says what each did.
     call("btnCstAddClick");
     EXPECT_TRUE(tab->edCstName->text().isEmpty());
     EXPECT_EQ(tab->edCstRep->currentText(), "No Rep");
+    EXPECT_EQ(note(), "Adding New Record");
     call("btnCstCancelClick");
     EXPECT_EQ(tab->edCstName->text(), "ALPHA");
     EXPECT_FALSE(tab->AddingCustomer);
+    EXPECT_TRUE(note().startsWith("Q:\\Voskard")) << note().toStdString();
 
     // Add on top of BRAVO keeps its terms, empties the boxes (Bar#, Liens Done, Ack Fee, Sale
     // Time and Days for CPA too), and appends.
@@ -271,6 +276,7 @@ TEST_F(CustomersTab, AddThenCancelOrSaveAndAddEndingOnNavigation) {
     tab->edCusCode->setText("CC");
     call("btnCstSaveClick");
     ASSERT_EQ(rows(), 3);
+    EXPECT_EQ(note(), "Record Saved!");
     EXPECT_EQ(tab->edCstName->text(), "CHARLIE");
     EXPECT_EQ(stored(3, "CNAME"), "CHARLIE");
     EXPECT_EQ(stored(3, "BLOCKSTR"), "3000000000");
@@ -387,10 +393,12 @@ TEST_F(CustomersTab, ARowHeldByAnotherWorkstationFailsTheSaveAndKeepsTheBoxes) {
     EXPECT_EQ(tab->edCstName->text(), "BRAVO TWO");
     EXPECT_EQ(tab->edCstCity->text(), "MERCED");
     EXPECT_EQ(stored(2, "CNAME"), "BRAVO");
+    EXPECT_NE(note(), "Record Saved!");
 
     // Once the other workstation lets go, the same save goes through.
     other.release();
     call("btnCstSaveClick");
+    EXPECT_EQ(note(), "Record Saved!");
     EXPECT_EQ(stored(2, "CNAME"), "BRAVO TWO");
     EXPECT_EQ(stored(2, "CITY"), "MERCED");
 }

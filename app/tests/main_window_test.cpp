@@ -416,8 +416,11 @@ TEST(MainWindow, AJobPrintedToAFileNamesTheFileInTheStatusBar) {
         printer.EndDoc();
         EXPECT_EQ(f.frm->msStatusBar1->ModePane->Caption().toStdString(), "Printed to " + pdf);
     }
-    // The order shown again after a batch run keeps the file named until the next print.
+    // The order shown again after a batch run, and the window activated again after a look
+    // at the file, keep it named until the next print or note.
     f.frm->UpdateMoney();
+    EXPECT_EQ(f.frm->msStatusBar1->ModePane->Caption().toStdString(), "Printed to " + pdf);
+    f.frm->FormActivate();
     EXPECT_EQ(f.frm->msStatusBar1->ModePane->Caption().toStdString(), "Printed to " + pdf);
     QProcess info;
     info.start("pdfinfo", {QString::fromStdString(pdf)});

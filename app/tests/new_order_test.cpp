@@ -18,6 +18,7 @@
 #include "app/orders/new_order_dialog.h"
 #include "app/orders/orders_tab.h"
 #include "app/vin.h"
+#include "data/customer.h"
 #include "data/data_module.h"
 #include "data/record_fields.h"
 #include "platform/ui/radio_group.h"
@@ -86,6 +87,8 @@ ui::ScriptedUserDialogs::DialogAnswer fillNewOrder(QString code, QString vin, in
 }
 
 constexpr const char* kTypedVin = "1G1ZE5ST0EF123456";
+constexpr const char* kNobody =
+    "No customer has the Customer Code NOBODY.  Please choose a Customer Code.";
 const QString kImport = "VIN Check Successful.  Do You Want to Import Data?";
 const QString kVinError =
     "VIN Error.  \n\rSuggested VIN: 1G1ZE5ST!EF123456\n\rDo You Want to Import Data Anyway?";
@@ -115,7 +118,7 @@ TEST(NewOrder, AddDrawsTheNextNumberAndFillsTheCustomersDefaults) {
     // nobody has adds nothing and leaves that order on the tab.
     d.f.dialogs.expectQuestion("Save Changes?", false);
     d.f.dialogs.expectDialog("frmAddNewOrder", fillNewOrder("NOBODY", "", neworder::kShort));
-    d.f.dialogs.expectMessage(MessageKind::Information, kCustomerCodeNeeded);
+    d.f.dialogs.expectMessage(MessageKind::Information, kNobody);
     d.w.Handlers.call("btnOrdAddClick");
     EXPECT_EQ(d.shown("edOrderNo"), "1001");
     EXPECT_FALSE(d.w.AddingOrder);
@@ -140,6 +143,58 @@ TEST(NewOrder, OkWithoutACustomerCodeIsRefusedAndTheTabKeepsItsOrder) {
     EXPECT_EQ(d.tab.moneyBox("dbOther3")->Value(), fee);
     EXPECT_FALSE(d.w.AddingOrder);
     EXPECT_FALSE(d.w.OrderChanged);
+}
+
+// Typed as a user types it: the code turns into capitals, as in the Orders tab's boxes, and
+// one that no customer has is refused by name with the dialog left open.
+TEST(NewOrder, ATypedCodeIsTakenInCapitalsAndAnUnknownOneIsRefusedByName) {
+    OrdersDesk d;
+    d.f.dialogs.expectDialog("frmAddNewOrder", [&d](QDialog& dlg) {
+        auto& dialog = dynamic_cast<TfrmAddNewOrder&>(dlg);
+        QLineEdit* code = dialog.cbCusCode->lineEdit();
+        code->selectAll();
+        QTest::keyClicks(code, "nobody");
+        EXPECT_EQ(dialog.cbCusCode->currentText(), "NOBODY");
+        d.f.dialogs.expectMessage(MessageKind::Information, kNobody);
+        dialog.btnOk->click();
+        EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+        code->selectAll();
+        QTest::keyClicks(code, "baytow");
+        EXPECT_EQ(dialog.cbCusCode->currentText(), "BAYTOW");
+        EXPECT_EQ(dialog.cbCustomerName->currentText(), "Bay Area Towing");
+        dialog.btnOk->click();
+        return dialog.result();
+    });
+    d.w.Handlers.call("btnOrdAddClick");
+    EXPECT_EQ(d.f.dialogs.pending(), 0);
+    EXPECT_EQ(d.shown("edCustomer"), "BAYTOW");
+    EXPECT_EQ(d.shown("edCName"), "Bay Area Towing");
+    EXPECT_EQ(d.shown("edOrderNo"), "1006");
+}
+
+// A customer and an agency another workstation added after the start are offered at the next
+// Add; the customer on the Orders tab stays the one shown.
+TEST(NewOrder, TheListsOfferCustomersAndAgenciesAddedSinceTheStart) {
+    OrdersDesk d;
+    d.f.addRow("tbCustomers", {{"CUSCODE", "NEWCO"}, {"CNAME", "NEW COMPANY"}});
+    d.f.addRow("tbAgencies", {{"AGENCY", "NPD"}, {"PNAME", "NEWTOWN PD"}});
+    const std::string shownCustomer = d.w.CurrentCustomer->CusCode;
+    d.f.dialogs.expectDialog("frmAddNewOrder", [](QDialog& dlg) {
+        auto& dialog = dynamic_cast<TfrmAddNewOrder&>(dlg);
+        EXPECT_GE(dialog.cbCusCode->findText("NEWCO"), 0);
+        EXPECT_GE(dialog.cbCustomerName->findText("NEW COMPANY"), 0);
+        EXPECT_GE(dialog.cbCusCode->findText("BAYTOW"), 0);
+        EXPECT_GE(dialog.cbAgencyName->findText("NEWTOWN PD"), 1);
+        return int(QDialog::Rejected);
+    });
+    d.w.Handlers.call("btnOrdAddClick");
+    EXPECT_EQ(d.f.dialogs.pending(), 0);
+    EXPECT_EQ(d.w.CurrentCustomer->CusCode, shownCustomer);
+
+    d.f.dialogs.expectDialog("frmAddNewOrder", fillNewOrder("NEWCO", "", neworder::kShort));
+    d.w.Handlers.call("btnOrdAddClick");
+    EXPECT_EQ(d.shown("edCustomer"), "NEWCO");
+    EXPECT_EQ(d.shown("edCName"), "NEW COMPANY");
 }
 
 TEST(NewOrder, TheDialogKeepsTheUsersChoicesAndOffersEveryAgency) {

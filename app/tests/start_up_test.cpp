@@ -67,13 +67,17 @@ TEST(StartUp, AMissingDataFolderIsOneMessageAndTheProgramEndsWithoutALogin) {
     local.pop_back();
     f.dialogs.expectMessage(
         MessageKind::Error,
-        QString::fromStdString("Telvora Claimdesk cannot start.\r\n\r\nSettings file: " +
-                               f.ws.settingsFile() + "\r\nData folder: Q:\\Voskard (" + local +
-                               ")\r\nThe data folder does not exist. This command makes a new, "
-                               "empty one:\r\nmake-data-folder " +
-                               local +
-                               "\r\n\r\nCorrect the settings file or the data folder and "
-                               "start the program again."));
+        QString::fromStdString(
+            "Telvora Claimdesk cannot start.\r\n\r\nSettings file: " + f.ws.settingsFile() +
+            "\r\nData folder: Q:\\Voskard (" + local +
+            ")\r\nThe data folder does not exist. This command makes a new, "
+            "empty one:\r\n" +
+            std::filesystem::canonical(std::string(CLAIMDESK_BINARY_DIR) +
+                                       "/tools/make-data-folder/make-data-folder")
+                .string() +
+            " " + local +
+            "\r\n\r\nCorrect the settings file or the data folder and "
+            "start the program again."));
     f.frm->FormCreate();
     EXPECT_TRUE(f.frm->StartupFailed);
     EXPECT_FALSE(f.frm->LoginOk);
@@ -225,7 +229,12 @@ TEST(StartUp, ActivationSetsTodaysMailDateAndTheDataFolderAndQuitsWithoutALogin)
     f.frm->Print->setMailDate(100.0);
     f.frm->FormActivate();
     EXPECT_EQ(static_cast<int>(f.frm->Print->mailDate()), static_cast<int>(dates::Today()));
-    EXPECT_EQ(f.frm->msStatusBar1->ModePane->Caption(), "Q:\\Voskard");
+    // The data folder and the settings file in use, so two clones or settings are told apart.
+    const QString settings = QString::fromStdString(f.frm->SettingsFile());
+    EXPECT_EQ(f.frm->msStatusBar1->ModePane->Caption(),
+              QString::fromUtf8("Q:\\Voskard \u00b7 ") + settings);
+    EXPECT_TRUE(f.frm->msStatusBar1->ModePane->toolTip().contains(
+        QString::fromStdString(f.frm->DataModule->LocalDataFolder())));
     EXPECT_EQ(f.frm->msStatusBar1->StatusPanel->Caption(), "Copyright Telvora, 2026 - Ver 0.1.0");
     EXPECT_FALSE(f.frm->terminationRequested());
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -126,6 +127,9 @@ TEST(DataModule, PutPathWritesTheFolderBack) {
 }  // namespace
 
 TEST(StartupCheck, EveryStartUpFaultIsOneMessageNamingTheSettingsFileAndTheDataFolder) {
+    const std::string maker = fs::canonical(std::string(CLAIMDESK_BINARY_DIR) +
+                                            "/tools/make-data-folder/make-data-folder")
+                                  .string();
     struct Case {
         const char* name;
         std::function<void(DataFolderFixture&)> spoil;
@@ -143,10 +147,25 @@ TEST(StartupCheck, EveryStartUpFaultIsOneMessageNamingTheSettingsFileAndTheDataF
          },
          {"It has no [Database] section", "Data folder: C:\\Voskard",
           "The data folder does not exist."}},
+        // The command shown runs from anywhere: the tool where the build put it.
         {"no data folder",
          [](DataFolderFixture& ws) { fs::remove_all(ws.dataFolder()); },
          {"Data folder: Q:\\Voskard", "The data folder does not exist.",
-          "This command makes a new, empty one:\r\nmake-data-folder /"}},
+          "This command makes a new, empty one:\r\n" + maker + " /"}},
+        {"an empty data folder",
+         [](DataFolderFixture& ws) {
+             for (const auto& entry : fs::directory_iterator(ws.dataFolder()))
+                 fs::remove_all(entry.path());
+         },
+         {"Data folder: Q:\\Voskard",
+          "The data folder is empty. This command makes it a new data folder:\r\n" + maker + " /"}},
+        // Every table opens, but the making never finished (its start rows may be missing).
+        {"a making cut short",
+         [](DataFolderFixture& ws) {
+             fs::create_directory(ws.dataFolder() + ".make-data-folder-x1");
+         },
+         {"Data folder: Q:\\Voskard", "The data folder is unfinished",
+          "This command finishes it:\r\n" + maker + " /"}},
         {"a file in place of the folder",
          [](DataFolderFixture& ws) {
              fs::remove_all(ws.dataFolder());
@@ -202,7 +221,9 @@ TEST(StartupCheck, EveryStartUpFaultIsOneMessageNamingTheSettingsFileAndTheDataF
         }
         EXPECT_NE(text.find("Correct the settings file or the data folder"), std::string::npos);
         // A folder fault is said once, never table by table.
-        if (c.said.back().find("data folder") != std::string::npos) {
+        if (std::any_of(c.said.begin(), c.said.end(), [](const std::string& part) {
+                return part.find("The data folder") != std::string::npos;
+            })) {
             EXPECT_EQ(text.find("These tables"), std::string::npos);
         }
     }

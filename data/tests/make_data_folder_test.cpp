@@ -1,9 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -111,6 +114,21 @@ class MakeDataFolderTest : public ::testing::Test {
                 << def.name << ": " << readFile(log_);
         }
     }
+    // A group other than this user's own where it can be given (the superuser gives any),
+    // else its own.
+    static gid_t otherGroup() {
+        if (::geteuid() == 0) return 4242;
+        gid_t groups[64];
+        const int n = ::getgroups(64, groups);
+        for (int i = 0; i < n; ++i)
+            if (groups[i] != ::getegid()) return groups[i];
+        return ::getegid();
+    }
+    // The ACL of a file as getfacl shows it; empty without getfacl.
+    std::string aclOf(const fs::path& file) {
+        if (runProgram("getfacl", {"-cp", file.string()}, log_) != 0) return "";
+        return readFile(log_);
+    }
     static bool sameTable(const std::string& a, const std::string& b) {
         return findTable(a) == findTable(b);
     }
@@ -171,8 +189,185 @@ TEST_F(MakeDataFolderTest, TakesOnlyAMissingOrEmptyFolder) {
     EXPECT_NE(readFile(log_).find(file + " is not a folder"), std::string::npos) << readFile(log_);
     EXPECT_EQ(readFile(file), "a file");
 
+    // Names that name no folder get a plain word, never the library's own.
+    const std::pair<std::string, std::string> badNames[] = {
+        {"", "No folder was named"},
+        {file + "/data", file + "/data: Not a directory"},
+    };
+    for (const auto& [name, said] : badNames) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(runTool({name}, log_), 1);
+        EXPECT_NE(readFile(log_).find(said), std::string::npos) << readFile(log_);
+        EXPECT_EQ(readFile(log_).find("filesystem error"), std::string::npos) << readFile(log_);
+    }
+
+    // Leftovers of an unfinished making beside a file of someone else's: refused, untouched.
+    const std::string planted = (dir_ / "planted").string();
+    fs::create_directories(planted + "/.make-data-folder-x1");
+    std::ofstream(planted + "/notes.txt") << "mine";
+    EXPECT_EQ(runTool({planted}, log_), 1);
+    EXPECT_EQ(readFile(planted + "/notes.txt"), "mine");
+    EXPECT_TRUE(fs::exists(planted + "/.make-data-folder-x1"));
+
     EXPECT_EQ(runTool({}, log_), 2);
     EXPECT_EQ(runTool({"--if-missing"}, log_), 2);
+}
+
+// A folder an administrator prepared for the workstations keeps what was set on it, and its
+// tables let the folder's group write them but no other user read them.
+TEST_F(MakeDataFolderTest, FillsAPreparedFolderInPlaceKeepingItsGroupModeAndAcl) {
+    const gid_t group = otherGroup();
+    const bool acl = ::system("command -v setfacl >/dev/null 2>&1") == 0;
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        mode_t umask;
+        bool throughLink;
+        bool withAcl;
+        mode_t tableMode;  // without the ACL's say
+    } cases[] = {
+        {"setgid and shared", 02770, 022, false, false, 0660},
+        {"group-writable, strict umask", 0770, 077, false, false, 0660},
+        {"private", 0700, 022, false, false, 0640},
+        {"reached through a link", 02770, 022, true, false, 0660},
+        {"with a default ACL", 02770, 077, false, true, 0660},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.withAcl && !acl) continue;
+        const fs::path folder = dir_ / (std::string("office-") + std::to_string(c.folderMode));
+        fs::remove_all(folder);
+        ASSERT_TRUE(fs::create_directory(folder));
+        ASSERT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), group), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        if (c.withAcl) {
+            ASSERT_EQ(
+                runProgram("setfacl",
+                           {"-m", "g::rwx,o::---", "-d", "-m", "g::rwx,o::---", folder.string()},
+                           log_),
+                0)
+                << readFile(log_);
+        }
+        const std::string aclBefore = aclOf(folder);
+        struct stat before;
+        ASSERT_EQ(::stat(folder.c_str(), &before), 0);
+        std::string target = folder.string();
+        const fs::path link = dir_ / "link";
+        fs::remove(link);
+        if (c.throughLink) {
+            fs::create_directory_symlink(folder, link);
+            target = link.string();
+        }
+
+        const mode_t saved = ::umask(c.umask);
+        const int status = runTool({target}, log_);
+        ::umask(saved);
+        ASSERT_EQ(status, 0) << readFile(log_);
+        expectDictionaryTables(folder.string());
+
+        struct stat after;
+        ASSERT_EQ(::stat(folder.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);  // the same folder, not a new one renamed over
+        EXPECT_EQ(after.st_mode & 07777, c.folderMode);
+        EXPECT_EQ(after.st_gid, group);
+        EXPECT_EQ(aclOf(folder), aclBefore);
+        if (c.throughLink) {
+            EXPECT_TRUE(fs::is_symlink(link));
+        }
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            SCOPED_TRACE(entry.path().filename().string());
+            struct stat table;
+            ASSERT_EQ(::stat(entry.path().c_str(), &table), 0);
+            EXPECT_TRUE(S_ISREG(table.st_mode));
+            EXPECT_EQ(table.st_gid, group);
+            EXPECT_EQ(table.st_mode & 0777, c.tableMode);
+        }
+    }
+}
+
+// A folder that is missing is made as its parent has new folders made: the parent's group
+// and setgid bit pass to it, and so the tables are shared with that group.
+TEST_F(MakeDataFolderTest, AMissingFolderTakesWhatItsParentGivesNewFolders) {
+    const gid_t group = otherGroup();
+    const fs::path parent = dir_ / "shared";
+    fs::create_directory(parent);
+    ASSERT_EQ(::chown(parent.c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(::chmod(parent.c_str(), 02775), 0);
+    const fs::path folder = parent / "c" / "Voskard";
+    const mode_t saved = ::umask(027);
+    const int status = runTool({folder.string()}, log_);
+    ::umask(saved);
+    ASSERT_EQ(status, 0) << readFile(log_);
+    struct stat made;
+    ASSERT_EQ(::stat(folder.c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 02750);
+    EXPECT_EQ(made.st_gid, group);
+    struct stat table;
+    ASSERT_EQ(::stat((folder / "JOB.DBF").c_str(), &table), 0);
+    EXPECT_EQ(table.st_mode & 0777, 0660);
+    EXPECT_EQ(table.st_gid, group);
+}
+
+// Two runs at once on one empty folder (two workstations' first start): one makes it, the
+// other stops without taking anything of it away.
+TEST_F(MakeDataFolderTest, TwoRunsAtOnceLeaveOneWholeFolder) {
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const fs::path folder = dir_ / ("both-" + std::to_string(round));
+        fs::create_directory(folder);
+        pid_t pids[2];
+        for (pid_t& pid : pids) {
+            pid = ::fork();
+            if (pid == 0) {
+                const int null = ::open("/dev/null", O_WRONLY);
+                ::dup2(null, 2);
+                ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+        }
+        int succeeded = 0;
+        for (const pid_t pid : pids) {
+            int wstatus = 0;
+            ::waitpid(pid, &wstatus, 0);
+            succeeded += WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;
+        }
+        EXPECT_EQ(succeeded, 1);
+        expectDictionaryTables(folder.string());
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_FALSE(IsUnfinishedMark(entry.path().filename().string()));
+    }
+}
+
+// Killed at any moment, the tool leaves a folder that is missing, empty, marked unfinished or
+// whole; the same command then finishes it, and never takes a finished folder for its own.
+TEST_F(MakeDataFolderTest, AKilledMakingIsFinishedByTheSameCommand) {
+    for (const int delayUs : {0, 1000, 3000, 6000, 10000, 20000, 40000, 80000}) {
+        SCOPED_TRACE(delayUs);
+        const fs::path folder = dir_ / ("killed-" + std::to_string(delayUs));
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::usleep(static_cast<useconds_t>(delayUs));
+        ::kill(pid, SIGKILL);
+        int wstatus = 0;
+        ::waitpid(pid, &wstatus, 0);
+
+        bool unfinished = !fs::exists(folder) || fs::is_empty(folder);
+        if (!unfinished)
+            for (const auto& entry : fs::directory_iterator(folder))
+                unfinished = unfinished || IsUnfinishedMark(entry.path().filename().string());
+        if (unfinished) {
+            ASSERT_EQ(runTool({folder.string()}, log_), 0) << readFile(log_);
+        } else {
+            // A whole folder is never made again.
+            EXPECT_EQ(runTool({folder.string()}, log_), 1);
+        }
+        expectDictionaryTables(folder.string());
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_FALSE(IsUnfinishedMark(entry.path().filename().string()));
+    }
 }
 
 TEST_F(MakeDataFolderTest, IfMissingMakesTheFolderTheSettingsNameOnce) {
@@ -181,8 +376,18 @@ TEST_F(MakeDataFolderTest, IfMissingMakesTheFolderTheSettingsNameOnce) {
                        << "\n[Database]\nDrive=Q\nPath=\\Liens\\Data\n";
     const std::vector<std::string> args = {"--if-missing", (dir_ / "claimdesk").string(), "--ini",
                                            ini};
-    ASSERT_EQ(runTool(args, log_), 0) << readFile(log_);
     const std::string folder = (dir_ / "q" / "Liens" / "Data").string();
+    // Arguments the program refuses, or a settings file named that is not there, make
+    // nothing: the program says what is wrong when it starts next.
+    const std::vector<std::string> refused[] = {
+        {"--bogus", "--ini", ini}, {"--ini"}, {"--ini", (dir_ / "missing.INI").string()}};
+    for (const std::vector<std::string>& programArgs : refused) {
+        std::vector<std::string> call = {"--if-missing", (dir_ / "claimdesk").string()};
+        call.insert(call.end(), programArgs.begin(), programArgs.end());
+        EXPECT_EQ(runTool(call, log_), 0) << readFile(log_);
+        EXPECT_FALSE(fs::exists(dir_ / "q")) << programArgs.front();
+    }
+    ASSERT_EQ(runTool(args, log_), 0) << readFile(log_);
     expectDictionaryTables(folder);
 
     // An existing folder is left as it is, whatever it holds.
@@ -192,6 +397,13 @@ TEST_F(MakeDataFolderTest, IfMissingMakesTheFolderTheSettingsNameOnce) {
     EXPECT_EQ(readFile(log_), "");
     EXPECT_FALSE(fs::exists(paths::resolveCaseInsensitive(folder + "/KSR.DBF")));
     EXPECT_EQ(readFile(folder + "/marker"), "kept");
+
+    // A making that was stopped part way is finished.
+    fs::remove(folder + "/marker");
+    fs::create_directory(folder + "/.make-data-folder-x1");
+    ASSERT_EQ(runTool(args, log_), 0) << readFile(log_);
+    expectDictionaryTables(folder);
+    EXPECT_FALSE(fs::exists(folder + "/.make-data-folder-x1"));
 
     // A blank drive names no folder on this machine: refused, nothing made where it runs.
     std::ofstream(ini) << "[Database]\nDrive=\nPath=\\Liens\n";

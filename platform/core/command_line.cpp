@@ -26,4 +26,10 @@ int answer(Asked asked, const std::string& program, const std::string& usage) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
+int refuse(const std::string& program, const std::string& problem, const std::string& usage) {
+    std::fprintf(stderr, "%s: %s\n%s\nTry '%s --help' for more.\n", program.c_str(),
+                 problem.c_str(), usage.substr(0, usage.find('\n')).c_str(), program.c_str());
+    return 2;
+}
+
 }  // namespace cli

@@ -17,4 +17,8 @@ Asked helpOrVersion(const std::vector<std::string>& args,
 // Gives the exit status (0, or 1 when standard output cannot be written).
 int answer(Asked asked, const std::string& program, const std::string& usage);
 
+// Refuses a command line on standard error: "PROGRAM: PROBLEM", then the first line of
+// `usage` and where the whole text is. Gives the exit status for a usage error (2).
+int refuse(const std::string& program, const std::string& problem, const std::string& usage);
+
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <filesystem>
 #include <mutex>
 
 #include "platform/ini/ini_file.h"
@@ -43,7 +44,10 @@ std::optional<std::string> iniOption(const std::vector<std::string>& args) {
 
 std::string locateSettingsFile(const std::vector<std::string>& args,
                                const std::string& programPath) {
-    if (auto file = iniOption(args)) return *file;
+    // A name given relative to where the command was typed stays that file, whatever folder
+    // the program works in later.
+    if (auto file = iniOption(args); file && !file->empty())
+        return std::filesystem::absolute(*file).lexically_normal().string();
     size_t slash = programPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".")
                                : slash == 0               ? std::string("/")
@@ -55,6 +59,17 @@ std::string locateSettingsFile(const std::vector<std::string>& args,
     const std::string fallback = windowsFolder();
     makeFolders(fallback);
     return fallback + "/" + name;
+}
+
+std::string namedSettingsMissing(const std::vector<std::string>& args) {
+    const auto named = iniOption(args);
+    if (!named || named->empty()) return "";
+    const std::string file = locateSettingsFile(args, "claimdesk");
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) || ec) return "";
+    return "The settings file " + file +
+           " does not exist. Name an existing settings file with --ini, or leave --ini out to "
+           "use the usual one.";
 }
 
 std::string programPath() {

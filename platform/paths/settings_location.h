@@ -12,11 +12,15 @@ namespace paths {
 std::optional<std::string> iniOption(const std::vector<std::string>& args);
 
 // Where the settings file of a program at `programPath` lives: the --ini option's file when
-// given; else <program folder>/<program name>.INI when that folder is writable; else
-// <windowsFolder()>/<program name>.INI (that folder is made when missing). The program name is
-// the file name without its extension.
+// given (made absolute from the current folder); else <program folder>/<program name>.INI when that
+// folder is writable; else <windowsFolder()>/<program name>.INI (that folder is made when missing).
+// The program name is the file name without its extension.
 std::string locateSettingsFile(const std::vector<std::string>& args,
                                const std::string& programPath);
+
+// When --ini names a file that does not exist: what to tell the user, before anything is made
+// or written there. Empty otherwise (the usual settings file may be missing: it is made).
+std::string namedSettingsMissing(const std::vector<std::string>& args);
 
 // The running program's file (/proc/self/exe).
 std::string programPath();

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "platform/core/exception.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/settings_location.h"
@@ -92,8 +94,9 @@ TEST_F(PathsTest, SettingsFileBesideTheProgramOrInTheConfigFolder) {
     EXPECT_EQ(paths::locateSettingsFile({}, program), dir_.file("claimdesk.INI"));
     EXPECT_EQ(paths::locateSettingsFile({}, dir_.file("Voskard.exe")), dir_.file("Voskard.INI"));
     EXPECT_EQ(paths::locateSettingsFile({"--ini", "/etc/office.ini"}, program), "/etc/office.ini");
+    // A relative name is the file where the command was given.
     EXPECT_EQ(paths::locateSettingsFile({"--print-to-pdf", "x.pdf", "--ini=my.INI"}, program),
-              "my.INI");
+              std::filesystem::current_path().string() + "/my.INI");
     EXPECT_EQ(paths::locateSettingsFile({"--ini"}, program), dir_.file("claimdesk.INI"));
     // /proc/self takes no new file, not even from root.
     EXPECT_EQ(paths::locateSettingsFile({}, "/proc/self/claimdesk"),

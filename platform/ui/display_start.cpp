@@ -29,7 +29,27 @@ void pass(QtMsgType type, const QMessageLogContext& context, const QString& mess
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+std::string startingPlatform;
+
 void printNoDisplay() { std::fprintf(stderr, "%s\n", noDisplayMessage(startingProgram).c_str()); }
+
+// Qt's word for a platform it has no plugin for, among the messages before its fatal one.
+bool platformUnknown() {
+    for (const auto& held : heldBack)
+        if (held.second.contains(QLatin1String("Could not find the Qt platform plugin")))
+            return true;
+    return false;
+}
+
+// The platforms Qt names in its fatal message ("Available platform plugins are: a, b.").
+std::string platformsIn(const QString& fatal) {
+    static const QLatin1String lead("Available platform plugins are: ");
+    const qsizetype at = fatal.indexOf(lead);
+    if (at < 0) return "";
+    QString list = fatal.mid(at + lead.size()).trimmed();
+    if (list.endsWith('.')) list.chop(1);
+    return list.toStdString();
+}
 
 // While the application object is made, a fatal message is the window system failing to start:
 // the messages before it are its own detail, replaced by one line.
@@ -37,7 +57,14 @@ void filterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
     if (isRuntimeDirNotice(message)) return;
     if (starting) {
         if (type == QtFatalMsg) {
-            printNoDisplay();
+            if (platformUnknown()) {
+                const std::string known = platformsIn(message);
+                std::fprintf(
+                    stderr, "%s\n",
+                    unknownPlatformMessage(startingProgram, startingPlatform, known).c_str());
+            } else {
+                printNoDisplay();
+            }
             std::_Exit(1);
         }
         heldBack.append({type, message});
@@ -54,12 +81,23 @@ std::string noDisplayMessage(const std::string& program) {
            "another Qt platform (for example offscreen)";
 }
 
-bool displayNamed(const std::vector<std::string>& args) {
+std::string unknownPlatformMessage(const std::string& program, const std::string& platform,
+                                   const std::string& known) {
+    return program + ": the Qt platform \"" + platform +
+           "\" is unknown (QT_QPA_PLATFORM or -platform)" +
+           (known.empty() ? std::string() : "; this system has: " + known);
+}
+
+std::string platformNamed(const std::vector<std::string>& args) {
     std::string platform;
     if (const char* env = std::getenv("QT_QPA_PLATFORM")) platform = env;
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "-platform" || args[i] == "--platform") platform = args[i + 1];
-    const std::string name = platform.substr(0, platform.find(':'));
+    return platform.substr(0, platform.find(':'));
+}
+
+bool displayNamed(const std::vector<std::string>& args) {
+    const std::string name = platformNamed(args);
     if (name.empty()) return nonEmpty("DISPLAY") || nonEmpty("WAYLAND_DISPLAY");
     if (name == "xcb") return nonEmpty("DISPLAY");
     if (name.rfind("wayland", 0) == 0) return nonEmpty("WAYLAND_DISPLAY");
@@ -68,6 +106,7 @@ bool displayNamed(const std::vector<std::string>& args) {
 
 std::unique_ptr<QApplication> startApplication(int& argc, char** argv, const std::string& program) {
     startingProgram = program;
+    startingPlatform = platformNamed({argv + 1, argv + argc});
     if (!displayNamed({argv + 1, argv + argc})) {
         printNoDisplay();
         return nullptr;

@@ -2,10 +2,12 @@
 // program uses and the settings rows it needs to start.
 //
 //   make-data-folder DIR
-//       makes DIR (which must be missing or empty) a new data folder.
+//       makes DIR (which must be missing or empty) a new data folder, in place.
 //   make-data-folder --if-missing PROGRAM [PROGRAM-ARGUMENTS...]
 //       makes the data folder that PROGRAM's settings file names, when that folder does not
-//       exist yet; the program's own arguments choose the settings file (--ini FILE).
+//       exist yet or its making was cut short; the program's own arguments choose the
+//       settings file (--ini FILE). Arguments the program would refuse make nothing: the
+//       program, started next, says what is wrong.
 
 #include <filesystem>
 #include <iostream>
@@ -16,6 +18,7 @@
 #include "data/data_paths.h"
 #include "platform/core/command_line.h"
 #include "platform/core/exception.h"
+#include "platform/core/program_options.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/settings_location.h"
 
@@ -28,7 +31,8 @@ const char kUsage[] =
     "       make-data-folder --if-missing PROGRAM [PROGRAM-ARGUMENTS...]\n"
     "Makes a new, empty data folder with every table the program uses.\n"
     "\n"
-    "  DIR           the new data folder; it must be missing or empty\n"
+    "  DIR           the new data folder; it must be missing or empty (an empty one is filled\n"
+    "                in place and keeps its owner, group, mode and ACL)\n"
     "  --if-missing  makes the data folder that PROGRAM's settings file names, when it does\n"
     "                not exist yet (PROGRAM's own arguments choose the file: --ini FILE)\n"
     "  -h, --help    show this text\n"
@@ -41,7 +45,22 @@ int usage() {
     return 2;
 }
 
+// True when `folder` exists and is not a making cut short.
+bool madeAlready(const std::string& folder) {
+    namespace fs = std::filesystem;
+    if (!fs::exists(folder)) return false;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (datadict::IsUnfinishedMark(entry.path().filename().string())) return false;
+    return true;
+}
+
 int makeIfMissing(const std::string& program, const std::vector<std::string>& programArgs) {
+    // Nothing is made for a command line the program refuses or a settings file it does not
+    // find: it says so itself when it starts.
+    if (!cli::parseProgramOptions(programArgs).problem.empty() ||
+        !paths::namedSettingsMissing(programArgs).empty())
+        return 0;
     const std::string settingsFile = paths::locateSettingsFile(programArgs, program);
     paths::applyDriveRoots(TIniFile(settingsFile));
     const DataPathSettings settings = GetPath(settingsFile);
@@ -50,7 +69,7 @@ int makeIfMissing(const std::string& program, const std::vector<std::string>& pr
     if (!std::filesystem::path(folder).is_absolute())
         throw Exception("The settings file " + settingsFile + " names no usable data folder (" +
                         settings.DataFolder() + ")");
-    if (std::filesystem::exists(folder)) return 0;
+    if (madeAlready(folder)) return 0;
     datadict::MakeDataFolder(folder);
     std::cout << "Made a new data folder for " << settings.DataFolder() << " in " << folder << "\n";
     return 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -82,7 +83,7 @@ TEST(CommandHelp, TheProgramWithoutADisplaySaysSoOnOneLineAndEnds) {
         const char* platform;  // QT_QPA_PLATFORM; nullptr: not set
         std::vector<std::string> args;
     } cases[] = {
-        {nullptr, nullptr, {}},   {"", nullptr, {"--ini", "/nowhere/x.INI"}},
+        {nullptr, nullptr, {}},   {"", nullptr, {"-style", "Fusion"}},
         {":4711", nullptr, {}},  // no X server there
         {nullptr, "xcb", {}},     {nullptr, nullptr, {"-platform", "xcb"}},
         {nullptr, "wayland", {}}, {":4711", "xcb", {"--print-to-pdf", "/nowhere/x.pdf"}},
@@ -98,6 +99,52 @@ TEST(CommandHelp, TheProgramWithoutADisplaySaysSoOnOneLineAndEnds) {
         EXPECT_EQ(run.err, said);
         EXPECT_EQ(run.out, "");
     }
+}
+
+// Refused before a display is needed or anything is made: a word the program does not take,
+// an option without its value, a settings file named that does not exist (found from the
+// folder the command was given in), a Qt platform that is not there.
+TEST(CommandHelp, TheProgramRefusesWhatItCannotStartWithInPlainWords) {
+    const std::string folder = ToolTempFolder("cmdline");
+    const std::string usage = "usage: claimdesk [--ini FILE] [--print-to-pdf FILE] [Qt options]\n";
+    struct Case {
+        const char* platform;  // QT_QPA_PLATFORM; nullptr: not set
+        std::vector<std::string> args;
+        int status;
+        std::string said;  // the start of standard error
+    } cases[] = {
+        {nullptr, {"--bogus"}, 2, "claimdesk: unknown option --bogus\n" + usage},
+        {nullptr, {"--ini"}, 2, "claimdesk: --ini needs a FILE\n" + usage},
+        {nullptr, {"--print-to-pdf"}, 2, "claimdesk: --print-to-pdf needs a FILE\n" + usage},
+        {"offscreen",
+         {"--ini", "rel.INI"},
+         1,
+         "claimdesk: The settings file " + folder + "/rel.INI does not exist."},
+        {"nosuchplatform",
+         {},
+         1,
+         "claimdesk: the Qt platform \"nosuchplatform\" is unknown (QT_QPA_PLATFORM or "
+         "-platform); this system has: "},
+    };
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        c.platform ? ::setenv("QT_QPA_PLATFORM", c.platform, 1) : ::unsetenv("QT_QPA_PLATFORM");
+        // Given from another folder than the program's.
+        const std::vector<std::string> shell = {"-c", "cd \"$0\" && exec \"$@\"", folder,
+                                                kPrograms[0].path};
+        std::vector<std::string> args = shell;
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolRun run = RunProgram("/bin/sh", args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err.substr(0, c.said.size()), c.said) << run.err;
+        EXPECT_EQ(run.err.find("DISPLAY"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    // Nothing was made where the settings file was looked for.
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    ::unsetenv("QT_QPA_PLATFORM");
 }
 
 TEST(CommandHelp, EachProgramHasItsManualPage) {

@@ -91,7 +91,9 @@ std::string helpText(const Entry* only) {
     std::string text =
         "usage: xbtool SUBCOMMAND ARGUMENTS...\n"
         "Works on xBase table files (DBF with their memo and index files) from the command line;\n"
-        "every subcommand follows the lock protocol of the program.\n\n";
+        "every subcommand follows the lock protocol of the program. These need the table alone\n"
+        "(refused while the program or anyone else has it open): index into a CDX or MDX file,\n"
+        "pack, zap and reindex; the others run beside the program.\n\n";
     for (const Entry& e : kCommands) text += std::string("  xbtool ") + e.usage + "\n";
     text +=
         "\n  xbtool SUBCOMMAND --help   one subcommand\n"

@@ -25,11 +25,12 @@ std::string slurp(const std::string& path) {
 }  // namespace
 
 ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
-    char outName[] = "/tmp/xbtool-out-XXXXXX";
-    char errName[] = "/tmp/xbtool-err-XXXXXX";
-    const int outFd = ::mkstemp(outName);
-    const int errFd = ::mkstemp(errName);
-    if (outFd < 0 || errFd < 0) throw std::runtime_error("mkstemp failed");
+    // Under the test program's own folder, which goes with it even when a test fails.
+    std::string outName = TestTempRoot() + "/xbtool-out-XXXXXX";
+    std::string errName = TestTempRoot() + "/xbtool-err-XXXXXX";
+    const int outFd = ::mkstemp(outName.data());
+    const int errFd = ::mkstemp(errName.data());
+    if (outFd < 0 || errFd < 0) throw std::runtime_error("mkstemp failed under " + TestTempRoot());
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -49,8 +50,8 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
     ::close(errFd);
     run.out = slurp(outName);
     run.err = slurp(errName);
-    ::unlink(outName);
-    ::unlink(errName);
+    ::unlink(outName.c_str());
+    ::unlink(errName.c_str());
     return run;
 }
 

@@ -1,0 +1,53 @@
+#include "platform/core/program_options.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The program's command line as users type it: its own options, Qt's, and what is refused
+// before anything starts.
+
+namespace {
+
+TEST(ProgramOptions, OwnAndQtOptionsAreTakenAndTheRestRefusedByName) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> ini, pdf;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {{}, {}, {}, ""},
+        {{"--ini", "office.INI"}, "office.INI", {}, ""},
+        {{"--ini=/srv/office.INI", "--print-to-pdf", "out.pdf"}, "/srv/office.INI", "out.pdf", ""},
+        {{"-platform", "offscreen", "--style", "Fusion", "-reverse"}, {}, {}, ""},
+        {{"-stylesheet=office.qss", "--ini", "a.INI"}, "a.INI", {}, ""},
+        // An option without its value, at the end or before the next option.
+        {{"--ini"}, {}, {}, "--ini needs a FILE"},
+        {{"--ini="}, {}, {}, "--ini needs a FILE"},
+        {{"--print-to-pdf"}, {}, {}, "--print-to-pdf needs a FILE"},
+        {{"--ini", "--print-to-pdf", "x.pdf"}, {}, {}, "--ini needs a FILE"},
+        {{"--print-to-pdf", ""}, {}, {}, "--print-to-pdf needs a FILE"},
+        {{"-platform"}, {}, {}, "-platform needs a value"},
+        // Words the program does not know.
+        {{"--bogus"}, {}, {}, "unknown option --bogus"},
+        {{"--ini", "a.INI", "-x"}, {}, {}, "unknown option -x"},
+        {{"--print-to-pdf=out.pdf"}, {}, {}, "unknown option --print-to-pdf=out.pdf"},
+        {{"-platform=xcb"}, {}, {}, "unknown option -platform=xcb"},
+        {{"office.INI"}, {}, {}, "unexpected argument office.INI"},
+        {{"-"}, {}, {}, "unexpected argument -"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        const cli::ProgramOptions got = cli::parseProgramOptions(c.args);
+        EXPECT_EQ(got.problem, c.problem);
+        if (!c.problem.empty()) continue;
+        EXPECT_EQ(got.ini, c.ini);
+        EXPECT_EQ(got.printToPdf, c.pdf);
+    }
+}
+
+}  // namespace
