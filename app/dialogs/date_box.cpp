@@ -132,7 +132,8 @@ void TDateBox::focusOutEvent(QFocusEvent* event) {
 
 void TDateBox::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
-    const bool startsDay = typed.size() == 1 && (typed[0].isDigit() || typed[0] == '/') &&
+    // A stray slash starts no day, so it leaves the day shown.
+    const bool startsDay = typed.size() == 1 && typed[0].isDigit() &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (fresh_ && startsDay && !isReadOnly()) clear();
     // A day pasted replaces the day shown as a typed one does.

@@ -182,6 +182,9 @@ TEST(DateBoxTest, TypingOverAChosenPart) {
              QTest::keyClick(w.box, Qt::Key_Home, Qt::ShiftModifier);
          },
          "112026", QDate(2026, 11, 20)},
+        // No day starts with a slash: the day shown stays.
+        {"a slash typed first", [](DateWindow& w) { w.box->setFocus(Qt::TabFocusReason); }, "/",
+         QDate(2026, 11, 15)},
         {"double-click on the month, new month",
          [](DateWindow& w) {
              w.clickAt(6);
