@@ -19,9 +19,9 @@
 
 namespace {
 
-// Narrow enough that the long captions of the other columns fit on a 1024-pixel screen.
-constexpr int kIdentityWidth = 120;
 constexpr int kMoneyWidth = 90;
+// The other information's boxes beside the print settings' long captions.
+constexpr int kOtherWidth = 120;
 
 // The columns of the company's tables as the question about a change made on two workstations
 // names them: by the captions of the boxes below.
@@ -72,16 +72,25 @@ TCompanyTab::TCompanyTab(QWidget* owner) : QWidget(owner) {
     rec::showColumnsAs("COMPANY", companyColumnCaptions());
     rec::showColumnsAs("DEFAULTS", defaultsColumnCaptions());
 
+    // The company's own address on the left and its mailing address on the right, across the
+    // tab's width, so that the name and address boxes show about as much as their columns hold.
     auto* identity = new QGroupBox("Company Information", this);
+    auto* located = new QWidget(identity);
+    auto* mailing = new QWidget(identity);
+    auto* identityColumns = new QHBoxLayout(identity);
+    identityColumns->addWidget(located);
+    identityColumns->addWidget(mailing);
     auto* other = new QGroupBox("Other Information", this);
-    auto* print = new QGroupBox("Print Settings", other);
+    auto* print = new QGroupBox("Print Settings", this);
     auto* settings = new QGroupBox("Other Settings", this);
-    FormGrid identityRows(identity, 1), otherRows(other, 2), printRows(print, 1),
-        settingsRows(settings, 1);
+    FormGrid locatedRows(located, 1), mailingRows(mailing, 1), otherRows(other, 1),
+        printRows(print, 1), settingsRows(settings, 1);
+    for (QWidget* half : {located, mailing}) half->layout()->setContentsMargins(0, 0, 0, 0);
+    bool mailingAddress = false;
     auto rowsOf = [&](CompanyGroup g) -> FormGrid& {
         switch (g) {
             case CompanyGroup::Identity:
-                return identityRows;
+                return mailingAddress ? mailingRows : locatedRows;
             case CompanyGroup::Other:
                 return otherRows;
             case CompanyGroup::Print:
@@ -95,10 +104,10 @@ TCompanyTab::TCompanyTab(QWidget* owner) : QWidget(owner) {
     for (const CompanyText& t : companyTexts()) {
         auto* edit = ui::named(new QLineEdit(this), t.name);
         edit->setMaxLength(t.maxLength);
-        if (t.group == CompanyGroup::Identity) edit->setMinimumWidth(kIdentityWidth);
-        if (std::string_view(t.name) == "edCmpAddress2") {  // the mailing address below
-            identityRows.next();
-            identityRows.add("Mailing Address:", new QWidget(identity));
+        if (t.group == CompanyGroup::Other) edit->setMinimumWidth(kOtherWidth);
+        if (std::string_view(t.name) == "edCmpAddress2") {  // the mailing address from here
+            mailingAddress = true;
+            mailingRows.add("Mailing Address:", new QWidget(mailing));
         }
         rowsOf(t.group).add(t.caption, edit);
     }
@@ -115,17 +124,16 @@ TCompanyTab::TCompanyTab(QWidget* owner) : QWidget(owner) {
         edit->setMinimumWidth(kMoneyWidth);
         settingsRows.add(m.caption, edit);
     }
-    otherRows.next();
-    otherRows.add("", print, 2);
 
     cbCoverSheet = findChild<QCheckBox*>("cbCoverSheet");
     cbStorageLetter = findChild<QCheckBox*>("cbStorageLetter");
     btnSave = ui::named(new QPushButton("&Save", this), "btnSave");
 
     auto* columns = new QGridLayout;
-    columns->addWidget(identity, 0, 0);
-    columns->addWidget(other, 0, 1, 2, 1);
-    columns->addWidget(settings, 0, 2, 2, 1);
+    columns->addWidget(identity, 0, 0, 1, 3);
+    columns->addWidget(other, 1, 0, Qt::AlignTop);
+    columns->addWidget(print, 1, 1, Qt::AlignTop);
+    columns->addWidget(settings, 1, 2, Qt::AlignTop);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnSave);
     buttons->addStretch();

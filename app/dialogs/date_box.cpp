@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <algorithm>
 #include <utility>
 
 #include "app/print/dialog_dates.h"
@@ -21,6 +22,23 @@ namespace {
 const QRegularExpression kTypedDay(
     QStringLiteral(R"(\d{0,8}|\d{1,2}/\d{0,2}|\d{1,2}/\d{1,2}/\d{0,4})"));
 
+// A day pasted from a mail or a spreadsheet cell comes with blanks or a line end around it.
+class TypedDayValidator : public QRegularExpressionValidator {
+  public:
+    using QRegularExpressionValidator::QRegularExpressionValidator;
+
+    State validate(QString& input, int& pos) const override {
+        qsizetype lead = 0;
+        while (lead < input.size() && input[lead].isSpace()) ++lead;
+        const QString trimmed = input.trimmed();
+        if (trimmed.size() != input.size()) {
+            pos = static_cast<int>(std::clamp<qsizetype>(pos - lead, 0, trimmed.size()));
+            input = trimmed;
+        }
+        return QRegularExpressionValidator::validate(input, pos);
+    }
+};
+
 bool typedDay(const QString& text, TDateTime& day) {
     return dates::TryTypedDate(ui::toAnsi(text), day);
 }
@@ -28,8 +46,7 @@ bool typedDay(const QString& text, TDateTime& day) {
 }  // namespace
 
 TDateBox::TDateBox(QWidget* owner, bool calendarButton) : QLineEdit(owner) {
-    setValidator(new QRegularExpressionValidator(kTypedDay, this));
-    setMaxLength(10);
+    setValidator(new TypedDayValidator(kTypedDay, this));
     // A change the user did not type (a day shown by the program) makes the box fresh again;
     // whichever of the two signals comes first.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -115,9 +132,12 @@ void TDateBox::focusOutEvent(QFocusEvent* event) {
 
 void TDateBox::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
-    const bool startsDay = typed.size() == 1 && (typed[0].isDigit() || typed[0] == '/') &&
+    // A stray slash starts no day, so it leaves the day shown.
+    const bool startsDay = typed.size() == 1 && typed[0].isDigit() &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (fresh_ && startsDay && !isReadOnly()) clear();
+    // A day pasted replaces the day shown as a typed one does.
+    if (fresh_ && event->matches(QKeySequence::Paste)) selectAll();
     switch (event->key()) {
         // Moving in the box or deleting in it edits the day shown.
         case Qt::Key_Backspace:

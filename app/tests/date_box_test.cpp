@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -93,6 +95,15 @@ TEST(DateBoxTest, TypingKeepsToADaysPlacesAndEditsInPlaceAfterAMove) {
         {"11x20e26", "112026", QDate(2026, 11, 20)},
         {"11/20/2150", "11/20/2150", QDate()},
         {"13/20/2026", "13/20/2026", QDate()},
+        {"02/29/2027", "02/29/2027", QDate()},
+        {"02/29/2028", "02/29/2028", QDate(2028, 2, 29)},
+        {"00/10/2026", "00/10/2026", QDate()},
+        {"12/32/2026", "12/32/2026", QDate()},
+        {"1/1/1899", "1/1/1899", QDate()},
+        {"1/1/2100", "1/1/2100", QDate()},
+        {"1/1/1900", "1/1/1900", QDate(1900, 1, 1)},
+        {"//", "", QDate()},
+        {"1e9", "19", QDate()},
     };
     for (const Case& c : cases) {
         DateWindow w;
@@ -118,4 +129,90 @@ TEST(DateBoxTest, TypingKeepsToADaysPlacesAndEditsInPlaceAfterAMove) {
     w.box->setText("03/04/2025");
     QTest::keyClicks(w.box, "112026");
     EXPECT_EQ(w.box->date(), QDate(2025, 3, 4));
+}
+
+// A day pasted as copied from a mail or a spreadsheet cell, blanks and line end around it, goes
+// in whole over the day shown; what is no day is refused and the day shown stays.
+TEST(DateBoxTest, APastedDayReplacesTheDayShown) {
+    qtApp();
+    struct Case {
+        const char* pasted;
+        QDate day;
+    };
+    const Case cases[] = {
+        {"11/20/2026", QDate(2026, 11, 20)},   {"  11/20/2026  ", QDate(2026, 11, 20)},
+        {"11/20/2026\n", QDate(2026, 11, 20)}, {"11/20/2026\r\n", QDate(2026, 11, 20)},
+        {"\t112026", QDate(2026, 11, 20)},     {"1e9", QDate(2026, 11, 15)},
+        {"2026-11-20", QDate(2026, 11, 15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        DateWindow w;
+        w.box->setDate(QDate(2026, 11, 15));
+        w.clickAt(w.box->width() / 3);
+        w.clickAt(w.box->width() / 3);
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        QTest::keyClick(w.box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(w.box->date(), c.day) << w.box->text().toStdString();
+    }
+}
+
+// Ways of choosing the whole day or a part of it before typing: the whole is replaced, a part
+// chosen on purpose is edited; a key typed is never lost without a word.
+TEST(DateBoxTest, TypingOverAChosenPart) {
+    qtApp();
+    struct Case {
+        const char* way;
+        std::function<void(DateWindow&)> choose;
+        const char* typed;
+        QDate day;
+    };
+    const Case cases[] = {
+        {"Ctrl+A",
+         [](DateWindow& w) {
+             w.box->setFocus(Qt::OtherFocusReason);
+             w.box->end(false);
+             QTest::keyClick(w.box, Qt::Key_A, Qt::ControlModifier);
+         },
+         "112026", QDate(2026, 11, 20)},
+        {"Shift+Home from the end",
+         [](DateWindow& w) {
+             w.box->setFocus(Qt::OtherFocusReason);
+             w.box->end(false);
+             QTest::keyClick(w.box, Qt::Key_Home, Qt::ShiftModifier);
+         },
+         "112026", QDate(2026, 11, 20)},
+        // No day starts with a slash: the day shown stays.
+        {"a slash typed first", [](DateWindow& w) { w.box->setFocus(Qt::TabFocusReason); }, "/",
+         QDate(2026, 11, 15)},
+        {"double-click on the month, new month",
+         [](DateWindow& w) {
+             w.clickAt(6);
+             const QPoint month(6, w.box->height() / 2);
+             QTest::mouseDClick(w.box, Qt::LeftButton, {}, month);
+             // The window system ends a double click with the button's release.
+             QTest::mouseRelease(w.box, Qt::LeftButton, {}, month);
+         },
+         "12", QDate(2026, 12, 15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        DateWindow w;
+        w.box->setDate(QDate(2026, 11, 15));
+        c.choose(w);
+        QTest::keyClicks(w.box, c.typed);
+        EXPECT_EQ(w.box->date(), c.day) << w.box->text().toStdString();
+    }
+}
+
+// Undo after the first key gives back the day shown.
+TEST(DateBoxTest, UndoGivesBackTheDayReplaced) {
+    qtApp();
+    DateWindow w;
+    w.box->setDate(QDate(2026, 11, 15));
+    w.box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.box, "1");
+    QTest::keyClick(w.box, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.box->text(), "11/15/2026");
 }

@@ -91,6 +91,28 @@ TEST(TabBoxesFit, EveryBoxShowsItsLongestValueOrItsStartWithTheWholeAsTip) {
         << "the cert box is " << d.box("edDMVVIN")->width() << " pixels wide";
 }
 
+// The Company tab's name and address boxes show a value as long as their columns hold, in
+// capitals as the office types them, whole.
+TEST(TabBoxesFit, TheCompanyTabShowsItsNameAndAddressesWhole) {
+    OrdersDesk d;
+    TfrmMain& w = d.w;
+    w.resize(kRoom);
+    w.show();
+    // The test screen is narrower than the office's: the window as wide as on theirs.
+    w.resize(kRoom);
+    ASSERT_TRUE(w.showPage(pgCompany));
+    QApplication::processEvents();
+    ASSERT_EQ(w.size(), kRoom);
+    const QString capitals = QStringLiteral("GOLDEN STATE TOWING AND RECOVERY SERVICE");
+    for (const char* name :
+         {"edCmpName", "edCmpAddress", "edCmpCity", "edCmpAddress2", "edCmpMCity"}) {
+        QLineEdit* box = w.findChild<QLineEdit*>(name);
+        ASSERT_TRUE(box) << name;
+        EXPECT_TRUE(showsWhole(box, capitals.left(box->maxLength())))
+            << name << " is " << box->width() << " pixels wide for " << box->maxLength();
+    }
+}
+
 // The party dialog the Orders and Review tabs open.
 TEST(TabBoxesFit, ThePartyDialogShowsACertifiedNumberAndNamesWhole) {
     qtApp();
