@@ -91,7 +91,7 @@ int RrMerge::Run() {
     progress_.ended();
     if (!outcome.stopped) {
         // Taken by another workstation's merge of it: it neither stays nor needs a move.
-        outcome.gone = !dmvmerge::stampOf(options_.ResponseFile);
+        outcome.gone = !folderFileStamp(options_.ResponseFile);
         if (!outcome.gone) outcome.movedTo = moveResponse(*file);
     }
     outcome.stored = stored_;

@@ -184,7 +184,7 @@ int SrsMerge::Run() {
     // A file stopped part-way stays for the rest.
     if (!outcome.stopped) {
         // Taken by another workstation's merge of it: it neither stays nor needs a move.
-        outcome.gone = !dmvmerge::stampOf(options_.MergeDate);
+        outcome.gone = !folderFileStamp(options_.MergeDate);
         if (!outcome.gone) outcome.movedTo = moveMergedFile(*file);
     }
     outcome.stored = stored_;

@@ -15,8 +15,6 @@ LongRun* current = nullptr;
 
 constexpr const char* kStopQuestion =
     "A run is under way. Stop it? The program closes once it has stopped.";
-constexpr const char* kWaitQuestion =
-    "A run is under way and cannot be stopped. Close the program once it has ended?";
 
 // The close box of a window of the run's own: it clicks Cancel, and the window stays.
 class CloseIsCancel : public QObject {
@@ -135,8 +133,10 @@ void LongRun::closeWhenStopped(QWidget* window) {
     }
     if (!outermost || outermost->closeAsked_) return;
     outermost->closeAsked_ = true;
+    // A run that cannot be stopped may hold a lock (billing) that a question would keep from
+    // the other workstations: the window just closes once the run has ended and said so.
     // Asked past the held messages: they belong to the run's end.
-    if (!userDialogs().askYesNo(cancel ? kStopQuestion : kWaitQuestion, {})) {
+    if (cancel && !userDialogs().askYesNo(kStopQuestion, {})) {
         outermost->closeAsked_ = false;
         return;
     }

@@ -41,7 +41,8 @@ class LongRun {
 
     // The close box of `window` (the program's main window) during a run: asks whether to stop
     // the run; Yes is its Cancel, and the window closes once the run has stopped and said how it
-    // ended. A run without a Cancel is let end first. Nothing is asked twice.
+    // ended. A run without a Cancel is let end first, without a question: it may hold a lock
+    // that a waiting question would keep from other workstations. Nothing is asked twice.
     static void closeWhenStopped(QWidget* window);
 
   private:

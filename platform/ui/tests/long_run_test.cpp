@@ -202,6 +202,18 @@ TEST(LongRun, TheCloseBoxStopsTheRunAndTheWindowClosesAfterItsEnd) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(window.isVisible());
     ui::LongRun::closeWhenStopped(&window);  // no run: nothing asked
+
+    // A run without a Cancel may hold a lock: nothing is asked, the window closes after it.
+    window.show();
+    {
+        ui::LongRun run(nullptr);
+        ui::LongRun::closeWhenStopped(&window);
+        EXPECT_EQ(dialogs.pending(), 0);
+        run.endWith(MessageKind::Information, "Done: 2 invoices printed.");
+        dialogs.expectMessage(MessageKind::Information, "Done: 2 invoices printed.");
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace
