@@ -66,6 +66,10 @@ std::string namedSettingsMissing(const std::vector<std::string>& args) {
     if (!named || named->empty()) return "";
     const std::string file = locateSettingsFile(args, "claimdesk");
     std::error_code ec;
+    // A folder would be read as an empty settings file: the usual data folder, silently.
+    if (std::filesystem::is_directory(file, ec))
+        return "The settings file " + file +
+               " is a folder. Name the settings file in it with --ini.";
     if (std::filesystem::exists(file, ec) || ec) return "";
     return "The settings file " + file +
            " does not exist. Name an existing settings file with --ini, or leave --ini out to "

@@ -120,6 +120,7 @@ TEST(CommandHelp, TheProgramRefusesWhatItCannotStartWithInPlainWords) {
          {"--ini", "rel.INI"},
          1,
          "claimdesk: The settings file " + folder + "/rel.INI does not exist."},
+        {"offscreen", {"--ini", "/"}, 1, "claimdesk: The settings file / is a folder."},
         {"nosuchplatform",
          {},
          1,
