@@ -87,15 +87,16 @@ bool makingRunsIn(const fs::path& work) {
 }
 
 // Leaves `target` a folder that the making may fill: made when missing; an empty one, or one
-// that holds only what an unfinished making left (then emptied of it), is taken as it is, with
-// its owner, group, mode and ACL; anything else is refused, so no data is ever replaced.
-void prepareTarget(const fs::path& target, const std::string& folder) {
+// that holds only what an unfinished making left, is taken as it is, with its owner, group,
+// mode and ACL; anything else is refused. Tables already in place are kept, never replaced:
+// a mark alone does not prove that they hold no rows. Returns their names, in capitals.
+std::vector<std::string> prepareTarget(const fs::path& target, const std::string& folder) {
     struct stat st;
     if (::stat(target.c_str(), &st) != 0) {
         if (errno != ENOENT)
             throw Exception("Cannot make the data folder " + folder + ": " + std::strerror(errno));
         makeMissingFolders(target, folder);
-        return;
+        return {};
     }
     if (!S_ISDIR(st.st_mode))
         throw Exception(folder +
@@ -110,14 +111,27 @@ void prepareTarget(const fs::path& target, const std::string& folder) {
         entries.push_back(entry.path());
     }
     if (ec) throw Exception("Cannot make the data folder " + folder + ": " + ec.message());
-    if (entries.empty()) return;
+    if (entries.empty()) return {};
     if (!unfinished || others)
         throw Exception("The folder " + folder +
                         " is not empty; a new data folder needs an empty one");
     for (const fs::path& entry : entries)
         if (IsUnfinishedMark(entry.filename().string()) && makingRunsIn(entry))
             throw Exception("Another make-data-folder is making " + folder + " now");
-    for (const fs::path& entry : entries) fs::remove_all(entry);
+    std::vector<std::string> kept;
+    for (const fs::path& entry : entries) {
+        const std::string name = entry.filename().string();
+        if (!IsUnfinishedMark(name)) {
+            kept.push_back(xbUpperCase(name));
+            continue;
+        }
+        // A link is removed itself, never what it points to.
+        fs::remove_all(entry, ec);
+        if (ec)
+            throw Exception("Cannot make the data folder " + folder + ": " + name + ": " +
+                            ec.message());
+    }
+    return kept;
 }
 
 struct FolderShare {
@@ -208,7 +222,7 @@ void CreateIndexFile(const TableDef& table, const std::string& folder) {
 
 void MakeDataFolder(const std::string& folder) {
     const fs::path target = makingTarget(folder);
-    prepareTarget(target, folder);
+    const std::vector<std::string> kept = prepareTarget(target, folder);
     const FolderShare share = shareOf(target);
 
     // The tables are made in a private folder inside the target, which also marks the target
@@ -236,6 +250,9 @@ void MakeDataFolder(const std::string& folder) {
         for (const auto& entry : fs::directory_iterator(work)) made.push_back(entry.path());
         std::sort(made.begin(), made.end());
         for (const fs::path& file : made) {
+            if (std::find(kept.begin(), kept.end(), xbUpperCase(file.filename().string())) !=
+                kept.end())
+                continue;
             settleSharing(file, share);
             const fs::path to = target / file.filename();
             if (!placeWithoutReplacing(file, to))

@@ -31,7 +31,7 @@ void CreateIndexFile(const TableDef& table, const std::string& folder);
 // The tables take the folder's group and, in a setgid or group-writable folder, a mode that
 // lets that group write them; others get no access unless a default ACL of the folder gives
 // it. A folder holding files is refused with an Exception, so no data is ever replaced, unless
-// they are only what an unfinished making left: that is made again.
+// they are only what an unfinished making left: the missing files are added, those in place kept.
 void MakeDataFolder(const std::string& folder);
 
 // While a making is unfinished the folder holds an entry whose name starts with this.

@@ -213,6 +213,30 @@ TEST_F(MakeDataFolderTest, TakesOnlyAMissingOrEmptyFolder) {
     EXPECT_EQ(runTool({"--if-missing"}, log_), 2);
 }
 
+// A folder holding tables with rows and a planted unfinished mark (a link to a folder outside,
+// or another user's leftover): the tables, and what the link points to, stay as they were.
+TEST_F(MakeDataFolderTest, AnUnfinishedMarkNeverCostsTablesInPlace) {
+    const fs::path outside = dir_ / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "keep.txt") << "outside";
+    for (const bool asLink : {true, false}) {
+        SCOPED_TRACE(asLink);
+        const fs::path folder = dir_ / (asLink ? "linked" : "plain");
+        fs::create_directories(folder);
+        std::ofstream(folder / "JOB.DBF") << "precious rows";
+        std::ofstream(folder / "control.dbf") << "precious counter";
+        if (asLink)
+            fs::create_directory_symlink(outside, folder / ".make-data-folder-x1");
+        else
+            fs::create_directory(folder / ".make-data-folder-x1");
+        runTool({folder.string()}, log_);
+        EXPECT_EQ(readFile((folder / "JOB.DBF").string()), "precious rows") << readFile(log_);
+        EXPECT_EQ(readFile((folder / "control.dbf").string()), "precious counter");
+        EXPECT_FALSE(fs::exists(folder / "CONTROL.DBF"));
+        EXPECT_EQ(readFile((outside / "keep.txt").string()), "outside");
+    }
+}
+
 // A folder an administrator prepared for the workstations keeps what was set on it, and its
 // tables let the folder's group write them but no other user read them.
 TEST_F(MakeDataFolderTest, FillsAPreparedFolderInPlaceKeepingItsGroupModeAndAcl) {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
@@ -66,6 +68,13 @@ std::string namedSettingsMissing(const std::vector<std::string>& args) {
     if (!named || named->empty()) return "";
     const std::string file = locateSettingsFile(args, "claimdesk");
     std::error_code ec;
+    // A folder would be read as an empty settings file: the usual data folder, silently.
+    if (std::filesystem::is_directory(file, ec))
+        return "The settings file " + file +
+               " is a folder. Name the settings file in it with --ini.";
+    // One this user cannot read would read as empty, the same.
+    if (::access(file.c_str(), R_OK) != 0 && errno != ENOENT)
+        return "The settings file " + file + " cannot be read (" + std::strerror(errno) + ").";
     if (std::filesystem::exists(file, ec) || ec) return "";
     return "The settings file " + file +
            " does not exist. Name an existing settings file with --ini, or leave --ini out to "

@@ -18,8 +18,9 @@ std::optional<std::string> iniOption(const std::vector<std::string>& args);
 std::string locateSettingsFile(const std::vector<std::string>& args,
                                const std::string& programPath);
 
-// When --ini names a file that does not exist: what to tell the user, before anything is made
-// or written there. Empty otherwise (the usual settings file may be missing: it is made).
+// When --ini names a file that does not exist or cannot be read, or a folder: what to tell the
+// user, before anything is made or written there. Empty otherwise (the usual settings file may be
+// missing: it is made).
 std::string namedSettingsMissing(const std::vector<std::string>& args);
 
 // The running program's file (/proc/self/exe).

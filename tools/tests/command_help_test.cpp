@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -120,6 +121,7 @@ TEST(CommandHelp, TheProgramRefusesWhatItCannotStartWithInPlainWords) {
          {"--ini", "rel.INI"},
          1,
          "claimdesk: The settings file " + folder + "/rel.INI does not exist."},
+        {"offscreen", {"--ini", "/"}, 1, "claimdesk: The settings file / is a folder."},
         {"nosuchplatform",
          {},
          1,
@@ -144,6 +146,21 @@ TEST(CommandHelp, TheProgramRefusesWhatItCannotStartWithInPlainWords) {
     }
     // Nothing was made where the settings file was looked for.
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+    // A settings file this user cannot read would read as empty: the usual data folder, made
+    // silently. The superuser reads every file, so it asks as an ordinary user.
+    const std::string locked = ToolTempFolder("cmdline-locked") + "/locked.INI";
+    std::ofstream(locked) << "[Database]\nDrive=Q\n";
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    std::vector<std::string> asUser = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                       "--clear-groups", kPrograms[0].path};
+    if (::geteuid() != 0) asUser.erase(asUser.begin(), asUser.end() - 1);
+    asUser.insert(asUser.end(), {"--ini", locked});
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const ToolRun run = RunProgram(asUser[0], {asUser.begin() + 1, asUser.end()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.find("claimdesk: The settings file " + locked + " cannot be read"), 0u)
+        << run.err;
     ::unsetenv("QT_QPA_PLATFORM");
 }
 
