@@ -20,8 +20,10 @@ timeout_s=10    # per input while fuzzing
 replay_s=60     # per input when a time-out is run again alone
 rss_mb=2048
 
+# Line tables are enough for the reports.
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCLAIMDESK_FUZZ=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}"
 
 fixtures="$root/engine/tests/fixtures/xbase"

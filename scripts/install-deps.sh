@@ -7,7 +7,7 @@ set -euo pipefail
 # What ./run.sh needs to build and start the program.
 packages=(
   # the build
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   qt6-base-dev libzip-dev libtiff-dev zlib1g-dev libsane-dev libvterm-dev
   # the tests (configuring the tree looks for it, so ./run.sh needs it too)
   libgtest-dev
