@@ -441,6 +441,11 @@ std::string xbReadJournalRecord(GSO_DiskFile& file, const std::string& tablePath
     if (text.size() < kHeaderBytes || !xbIsRollbackRecord(text)) return text;
     const uint32_t length = get32(text, kLengthAt);
     if (length <= kHeaderBytes) return text;
+    // A record longer than its file was never written whole: no room is taken for it.
+    struct stat st;
+    const uint64_t onDisk =
+        ::fstat(file.Handle(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    if (length > std::max<uint64_t>(onDisk, file.SizeOfFile())) return text;
     if (length > largestRecord(*XbDataFolder::Of(tablePath), xbNameOfPath(tablePath))) {
         tooLarge = true;
         return text;

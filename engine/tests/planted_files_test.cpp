@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -120,6 +121,11 @@ TEST(PlantedFiles, CraftedRecordsChangeNoFileAndEachIsKept) {
         {"swap: another table's file replaced", swapRecord('C', "bbbbbbbb.dbf", "other.dbf")},
         {"swap: a case twin replaced", swapRecord('C', "bbbbbbbb.dbf", "FOX5.DBF")},
         {"swap: another table's index removed", swapRecord('P', "other.cdx", "fox5.cdx")},
+        {"swap: a staged name out through backslashes",
+         swapRecord('C', "..\\outside\\notes.txt", "fox5.dbf")},
+        {"swap: a staged name cut by a NUL",
+         swapRecord('P', std::string("bbbbbbbb.dbf\0/../../outside/notes.txt", 37), "fox5.dbf")},
+        {"swap: an original with a trailing dot", swapRecord('C', "bbbbbbbb.dbf", "fox5.dbf.")},
     };
     size_t kept = 0;
     for (const Case& c : cases) {
@@ -159,6 +165,32 @@ TEST(PlantedFiles, CraftedRecordsChangeNoFileAndEachIsKept) {
     EXPECT_NE(notices[0].find("larger than"), std::string::npos) << notices[0];
     EXPECT_LT(fs::file_size(dir + "/fox5.jnl.bad"), kept + 4096);
     fs::remove_all(base);
+}
+
+// The most memory the process has held so far, in bytes.
+uint64_t peakMemory() {
+    struct rusage use;
+    getrusage(RUSAGE_SELF, &use);
+    return static_cast<uint64_t>(use.ru_maxrss) * 1024;
+}
+
+TEST(PlantedFiles, ARecordLongerThanItsJournalTakesNoMemoryForWhatIsNotThere) {
+    const std::string dir = MakeTempFolder("planted-length");
+    const std::string dbf = CopyFoxFixture("fox5", dir);
+    // A large sparse file of an index's kind lifts the bound on what a record of the table may
+    // need; the record itself, a few bytes on disk, declares a length of 1.5 GB.
+    writeFile(dir + "/big.cdx", "");
+    fs::resize_file(dir + "/big.cdx", uint64_t{1} << 30);
+    std::string record = journalRecord(dir, {{"fox5.dbf", FileNumber(dbf)}});
+    const uint32_t length = 3u << 29;
+    std::memcpy(record.data() + 8, &length, 4);
+    writeFile(dir + "/fox5.jnl", record);
+    const int32_t rows = GSO_dBHandler(dbf, true, false).RecordCount();
+    const uint64_t before = peakMemory();
+    openAndAppend(dbf);
+    EXPECT_LT(peakMemory() - before, uint64_t{256} << 20);
+    EXPECT_EQ(GSO_dBHandler(dbf, true, false).RecordCount(), rows + 1);
+    fs::remove_all(dir);
 }
 
 TEST(PlantedFiles, NothingIsWrittenThroughALinkInPlaceOfTheJournal) {

@@ -12,13 +12,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QString>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 
+#include "app/backup/backup_error.h"
 #include "app/backup/backup_writer.h"
 #include "app/backup/exclusive_files.h"
 #include "app/backup/leftovers.h"
@@ -939,3 +942,46 @@ TEST(BackupRestore, ADeadWritersHalfChangeReachesNeitherABackupNorARestoredTable
 }
 
 }  // namespace
+
+// A staged member put back as a link to a file outside the folder while the restore writes it:
+// the restore stops, and neither the time nor the mode of the outside file is set through it.
+TEST(BackupRestore, AStagedFileSwappedForALinkIsNeverChangedThroughIt) {
+    DataFolderFixture fx;
+    const std::string folder = fx.dataFolder();
+    const Snapshot whole = tableFiles(folder);
+    ScratchDir out;
+    const std::string archive = out.file("set.zip");
+    {
+        backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
+        backup::writeBackupArchive(files, archive, {});
+    }
+    const std::string victim = out.file("victim.txt");
+    std::ofstream(victim) << "precious";
+    fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write);
+    const auto longAgo = fs::last_write_time(victim) - std::chrono::hours(24 * 365);
+    fs::last_write_time(victim, longAgo);
+
+    std::string member;
+    bool swapped = false;
+    backup::ArchiveProgress progress;
+    progress.itemStarted = [&](const std::string& name) { member = name; };
+    progress.itemPercent = [&](int percent) {
+        if (swapped || percent == 0) return;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.is_directory() && e.path().filename().string().rfind(".restore-", 0) == 0) {
+                fs::remove(e.path() / member);
+                fs::create_symlink(victim, e.path() / member);
+                swapped = true;
+            }
+    };
+    {
+        backup::RestoreArchive members(archive, folder);
+        backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
+        EXPECT_THROW(members.restoreInto(progress), BackupError);
+    }
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(fs::last_write_time(victim), longAgo);
+    EXPECT_EQ(fs::status(victim).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_EQ(tableFiles(folder), whole);
+}
