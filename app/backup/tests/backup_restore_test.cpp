@@ -961,23 +961,30 @@ TEST(BackupRestore, AStagedFileSwappedForALinkIsNeverChangedThroughIt) {
     const auto longAgo = fs::last_write_time(victim) - std::chrono::hours(24 * 365);
     fs::last_write_time(victim, longAgo);
 
-    std::string member;
+    // The member being written is the one name the folder did not have when it was started.
+    std::set<std::string> before;
     bool swapped = false;
     backup::ArchiveProgress progress;
-    progress.itemStarted = [&](const std::string& name) { member = name; };
+    progress.itemStarted = [&](const std::string&) {
+        before.clear();
+        for (const auto& e : fs::directory_iterator(folder))
+            before.insert(e.path().filename().string());
+    };
     progress.itemPercent = [&](int percent) {
         if (swapped || percent == 0) return;
         for (const auto& e : fs::directory_iterator(folder))
-            if (e.is_directory() && e.path().filename().string().rfind(".restore-", 0) == 0) {
-                fs::remove(e.path() / member);
-                fs::create_symlink(victim, e.path() / member);
+            if (!before.count(e.path().filename().string())) {
+                const fs::path staged = e.path();
+                fs::remove(staged);
+                fs::create_symlink(victim, staged);
                 swapped = true;
+                return;
             }
     };
     {
         backup::RestoreArchive members(archive, folder);
         backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
-        EXPECT_THROW(members.restoreInto(progress), BackupError);
+        EXPECT_THROW(members.stage(progress), BackupError);
     }
     ASSERT_TRUE(swapped);
     EXPECT_EQ(fs::last_write_time(victim), longAgo);
