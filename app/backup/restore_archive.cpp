@@ -117,6 +117,10 @@ std::string tagDifference(TableWithIndexes& table, const datadict::TableDef& def
         if (expressionKey(tag->KeyExprText()) != expressionKey(want.key))
             return "index tag " + want.name + " has the key " + tag->KeyExprText() + ", not " +
                    want.key + ".";
+        // The program makes every tag ascending with a row for each record: it reads one
+        // that runs the other way, or leaves out rows of equal keys, as it reads its own.
+        if (!tag->IsAscending()) return "index tag " + want.name + " is descending.";
+        if (tag->IsUnique()) return "index tag " + want.name + " is UNIQUE.";
         if (expressionKey(tag->ForExprText()) != expressionKey(want.forExpr))
             return want.forExpr.empty() ? "index tag " + want.name + " has the FOR condition " +
                                               tag->ForExprText() + "."

@@ -341,12 +341,19 @@ std::string withBlankRow(std::string dbf, bool counted) {
     return dbf;
 }
 
+// How a tag orders and keeps its keys; the program makes every tag ascending, each row in it.
+struct TagOrder {
+    bool ascending = true, unique = false;
+};
+
 // The files of a table of the program made anew with `change` applied to its description,
-// and `tags` (by default the program's) in its index file; a tag whose key does not fit the
-// changed fields is left out.
+// and `tags` (by default the program's) in its index file, each ordered as `orders` says
+// (by default as the program does); a tag whose key does not fit the changed fields is left
+// out.
 std::vector<Entry> madeTable(const std::string& fileName,
                              const std::function<void(datadict::TableDef&)>& change,
-                             std::optional<std::vector<datadict::IndexTagDef>> tags = {}) {
+                             std::optional<std::vector<datadict::IndexTagDef>> tags = {},
+                             const std::map<std::string, TagOrder>& orders = {}) {
     datadict::TableDef def = *datadict::findTable(fileName);
     change(def);
     const ScratchDir scratch;
@@ -356,7 +363,9 @@ std::vector<Entry> madeTable(const std::string& fileName,
         GSobjCDXFile cdx(dbf.IndexLink(), scratch.file(def.indexFile), true, true, false, true);
         for (const datadict::IndexTagDef& tag : tags ? *tags : datadict::tagsOf(def.tagSet)) {
             try {
-                cdx.AddTag(tag.name, tag.key, tag.forExpr, true, false);
+                const auto order = orders.find(tag.name);
+                const TagOrder how = order == orders.end() ? TagOrder{} : order->second;
+                cdx.AddTag(tag.name, tag.key, tag.forExpr, how.ascending, how.unique);
             } catch (const std::exception&) {
             }
         }
@@ -628,6 +637,22 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          {},
          "\"JOB.DBF\" in the archive is not a sound table: index tag JB has the key CUSTOMER, "
          "not ORDER. Nothing was restored."},
+        {"JB descending",
+         [](const Snapshot&) {
+             return madeTable("JOB.DBF", [](datadict::TableDef&) {}, {}, {{"JB", {false, false}}});
+         },
+         Damage::None,
+         {},
+         "\"JOB.DBF\" in the archive is not a sound table: index tag JB is descending. Nothing "
+         "was restored."},
+        {"JB unique",
+         [](const Snapshot&) {
+             return madeTable("JOB.DBF", [](datadict::TableDef&) {}, {}, {{"JB", {true, true}}});
+         },
+         Damage::None,
+         {},
+         "\"JOB.DBF\" in the archive is not a sound table: index tag JB is UNIQUE. Nothing was "
+         "restored."},
         {"a symbolic link",
          [](const Snapshot&) {
              return std::vector<Entry>{{"CONTROL.DBF", "/etc/passwd", Kind::Link}};
