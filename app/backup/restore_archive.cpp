@@ -310,12 +310,28 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
         ~Closer() { zip_fclose(f); }
     } closer{in};
 
-    GSO_DiskFile out(path, /*shared=*/false, /*readWrite=*/true);
+    // Only the file this restore makes is written: whatever had or takes the name (a second
+    // name of a file elsewhere, a link) is never opened for writing.
+    int fd = -1;
     try {
-        out.CreateNew();
+        fd = dataFolder_->Open(xbNameOfPath(path), O_RDONLY | O_CREAT | O_EXCL);
+    } catch (const EXbError&) {
+    }
+    if (fd == -1) throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
+    struct Handle {
+        int fd;
+        ~Handle() { ::close(fd); }
+    } made{fd};
+    GSO_DiskFile out(path, /*shared=*/false, /*readWrite=*/true);
+    struct stat mine, opened;
+    try {
+        out.OpenExisting();
     } catch (const std::exception&) {
         throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
     }
+    if (::fstat(fd, &mine) != 0 || ::fstat(out.Handle(), &opened) != 0 ||
+        mine.st_dev != opened.st_dev || mine.st_ino != opened.st_ino)
+        throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
     std::vector<char> buffer(kChunk);
     uint64_t written = 0;
     int lastItem = 0, lastArchive = -1;
@@ -347,9 +363,10 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
     } catch (const std::exception&) {
         throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
     }
+    // Through the handle made: a link put in the file's place since is not followed.
     if (mtimes_[i] > 0) {
         const timespec times[2] = {{0, UTIME_OMIT}, {mtimes_[i], 0}};
-        ::utimensat(dataFolder_->Handle(), xbNameOfPath(path).c_str(), times, AT_SYMLINK_NOFOLLOW);
+        ::futimens(fd, times);
     }
     if (progress.itemPercent) progress.itemPercent(100);
 }

@@ -1017,3 +1017,53 @@ TEST(BackupRestore, AStagedFileSwappedForALinkIsNeverChangedThroughIt) {
     EXPECT_EQ(readFile(victim), "precious");
     EXPECT_EQ(tableFiles(folder), whole);
 }
+
+// A file put in the folder under a staged name just before the restore makes it, here a
+// second name of a file outside the folder: the restore makes only new files, so it stops
+// and leaves that file as it was.
+TEST(BackupRestore, AFilePlantedUnderAStagedNameIsNeverWrittenThrough) {
+    DataFolderFixture fx;
+    const std::string folder = fx.dataFolder();
+    const Snapshot whole = tableFiles(folder);
+    ScratchDir out;
+    const std::string archive = out.file("set.zip");
+    {
+        backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
+        backup::writeBackupArchive(files, archive, {});
+    }
+    const std::string victim = out.file("victim.txt");
+    std::ofstream(victim) << "precious";
+
+    const auto stemOf = [](const std::string& name) { return name.substr(0, name.rfind('.')); };
+    const auto upper = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    // Each table's new stem, learnt from the first of its members that is staged.
+    std::map<std::string, std::string> stems;
+    std::set<std::string> seen;
+    for (const auto& e : fs::directory_iterator(folder)) seen.insert(e.path().filename().string());
+    std::string last;
+    bool planted = false;
+    backup::ArchiveProgress progress;
+    progress.itemStarted = [&](const std::string& member) {
+        for (const auto& e : fs::directory_iterator(folder))
+            if (seen.insert(e.path().filename().string()).second && !last.empty())
+                stems.emplace(upper(stemOf(last)), stemOf(e.path().filename().string()));
+        last = member;
+        const auto stem = stems.find(upper(stemOf(member)));
+        if (planted || stem == stems.end()) return;
+        const std::string name = stem->second + member.substr(member.rfind('.'));
+        fs::create_hard_link(victim, fs::path(folder) / name);
+        seen.insert(name);
+        planted = true;
+    };
+    {
+        backup::RestoreArchive members(archive, folder);
+        backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
+        EXPECT_THROW(members.stage(progress), BackupError);
+    }
+    ASSERT_TRUE(planted);
+    EXPECT_TRUE(readFile(victim) == "precious") << "the file outside the folder was written";
+    EXPECT_EQ(tableFiles(folder), whole);
+}
