@@ -966,6 +966,13 @@ TEST(BackupRestore, ADeadWritersHalfChangeReachesNeitherABackupNorARestoredTable
     EXPECT_EQ(xbtool(fx, {"check"}).status, 0);
 }
 
+// `archive`, made a backup of the folder's table files.
+std::string backupOf(const std::string& folder, const std::string& archive) {
+    backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
+    backup::writeBackupArchive(files, archive, {});
+    return archive;
+}
+
 }  // namespace
 
 // A staged member put back as a link to a file outside the folder while the restore writes it:
@@ -975,11 +982,7 @@ TEST(BackupRestore, AStagedFileSwappedForALinkIsNeverChangedThroughIt) {
     const std::string folder = fx.dataFolder();
     const Snapshot whole = tableFiles(folder);
     ScratchDir out;
-    const std::string archive = out.file("set.zip");
-    {
-        backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
-        backup::writeBackupArchive(files, archive, {});
-    }
+    const std::string archive = backupOf(folder, out.file("set.zip"));
     const std::string victim = out.file("victim.txt");
     std::ofstream(victim) << "precious";
     fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write);
@@ -1026,11 +1029,7 @@ TEST(BackupRestore, AFilePlantedUnderAStagedNameIsNeverWrittenThrough) {
     const std::string folder = fx.dataFolder();
     const Snapshot whole = tableFiles(folder);
     ScratchDir out;
-    const std::string archive = out.file("set.zip");
-    {
-        backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
-        backup::writeBackupArchive(files, archive, {});
-    }
+    const std::string archive = backupOf(folder, out.file("set.zip"));
     const std::string victim = out.file("victim.txt");
     std::ofstream(victim) << "precious";
 
