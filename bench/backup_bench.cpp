@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
             std::min(restoreMs, millis([&] {
                          backup::RestoreArchive archive(ours, folder);
                          backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
-                         archive.restoreInto({});
+                         archive.stage({});
+                         archive.commit();
                      }));
         unzipMs = std::min(unzipMs, millis([&] {
                                if (!runIn(folder, {"unzip", "-q", "-o", theirs, "-d", folder}))
