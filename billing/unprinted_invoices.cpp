@@ -1,5 +1,7 @@
 #include "billing/unprinted_invoices.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <memory>
@@ -31,6 +33,11 @@ std::unique_ptr<GSO_DiskFile> openList(const std::string& name) {
         file->OpenExisting();
     else
         file->CreateNew();
+    // A second name of another file (perhaps outside the folder) is a link too: writing the
+    // list there would change that file.
+    struct stat st;
+    if (::fstat(file->Handle(), &st) != 0 || st.st_nlink != 1)
+        throw EXbError(XbMsg::NotARegularFile, {name});
     return file;
 }
 

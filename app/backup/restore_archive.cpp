@@ -117,6 +117,10 @@ std::string tagDifference(TableWithIndexes& table, const datadict::TableDef& def
         if (expressionKey(tag->KeyExprText()) != expressionKey(want.key))
             return "index tag " + want.name + " has the key " + tag->KeyExprText() + ", not " +
                    want.key + ".";
+        // The program makes every tag ascending with a row for each record: it reads one
+        // that runs the other way, or leaves out rows of equal keys, as it reads its own.
+        if (!tag->IsAscending()) return "index tag " + want.name + " is descending.";
+        if (tag->IsUnique()) return "index tag " + want.name + " is UNIQUE.";
         if (expressionKey(tag->ForExprText()) != expressionKey(want.forExpr))
             return want.forExpr.empty() ? "index tag " + want.name + " has the FOR condition " +
                                               tag->ForExprText() + "."
@@ -306,12 +310,28 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
         ~Closer() { zip_fclose(f); }
     } closer{in};
 
-    GSO_DiskFile out(path, /*shared=*/false, /*readWrite=*/true);
+    // Only the file this restore makes is written: whatever had or takes the name (a second
+    // name of a file elsewhere, a link) is never opened for writing.
+    int fd = -1;
     try {
-        out.CreateNew();
+        fd = dataFolder_->Open(xbNameOfPath(path), O_RDONLY | O_CREAT | O_EXCL);
+    } catch (const EXbError&) {
+    }
+    if (fd == -1) throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
+    struct Handle {
+        int fd;
+        ~Handle() { ::close(fd); }
+    } made{fd};
+    GSO_DiskFile out(path, /*shared=*/false, /*readWrite=*/true);
+    struct stat mine, opened;
+    try {
+        out.OpenExisting();
     } catch (const std::exception&) {
         throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
     }
+    if (::fstat(fd, &mine) != 0 || ::fstat(out.Handle(), &opened) != 0 ||
+        mine.st_dev != opened.st_dev || mine.st_ino != opened.st_ino)
+        throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
     std::vector<char> buffer(kChunk);
     uint64_t written = 0;
     int lastItem = 0, lastArchive = -1;
@@ -343,9 +363,10 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
     } catch (const std::exception&) {
         throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
     }
+    // Through the handle made: a link put in the file's place since is not followed.
     if (mtimes_[i] > 0) {
         const timespec times[2] = {{0, UTIME_OMIT}, {mtimes_[i], 0}};
-        ::utimensat(dataFolder_->Handle(), xbNameOfPath(path).c_str(), times, AT_SYMLINK_NOFOLLOW);
+        ::futimens(fd, times);
     }
     if (progress.itemPercent) progress.itemPercent(100);
 }

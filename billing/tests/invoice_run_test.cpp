@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -486,6 +487,36 @@ TEST(InvoiceRunTest, ALinkInPlaceOfTheUnprintedListStopsTheRunBeforeAnyInvoice) 
         EXPECT_TRUE(ledgerRows(kit).empty());
         for (const LineState& line : lineStates(kit)) EXPECT_EQ(line.invNo, 0) << line.record;
         EXPECT_TRUE(ops(kit, PrintOp::Kind::Begin).empty());
+    }
+}
+
+// The list, or the file it is staged in, as a second name of a file outside the folder: noting
+// an invoice or keeping the list stops with an error and that file stays as it was.
+TEST(InvoiceRunTest, TheUnprintedListIsNeverWrittenThroughASecondNameOfAnotherFile) {
+    const struct Case {
+        const char* name;
+        std::function<void(billing::UnprintedInvoices&)> change;
+    } cases[] = {
+        {"UNPRINTED.TXT",
+         [](auto& list) {
+             list.Note({1001, "ACME"});
+         }},
+        {"UNPRINTED.NEW",
+         [](auto& list) {
+             list.Keep({{1001, "ACME"}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BillingKit kit;
+        const ScratchDir outside;
+        const std::string target = outside.file("ledger.csv");
+        writeFile(target, "kept\n");
+        const std::string folder = paths::mapWindowsPath(kit.data->tbInvoices.ResolveFolder());
+        std::filesystem::create_hard_link(target, folder + c.name);
+        billing::UnprintedInvoices list(*kit.data);
+        EXPECT_THROW(c.change(list), EXbError);
+        EXPECT_EQ(readFile(target), "kept\n");
     }
 }
 

@@ -117,7 +117,9 @@ TEST(StressWaitingAppend, AnAppendWaitingForTheHeaderLockKeepsItsRowWhenTheHolde
         EXPECT_TRUE(notices.empty()) << notices.front();
         notices.clear();
         EXPECT_LE(deadRows, 1);
-        if (finished) EXPECT_EQ(deadRows, 1);
+        if (finished) {
+            EXPECT_EQ(deadRows, 1);
+        }
         std::string out;
         EXPECT_EQ(RunXbtool({"check", dbf}, out), 0) << out;
         fs::remove_all(dir);

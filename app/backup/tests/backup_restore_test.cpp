@@ -341,12 +341,19 @@ std::string withBlankRow(std::string dbf, bool counted) {
     return dbf;
 }
 
+// How a tag orders and keeps its keys; the program makes every tag ascending, each row in it.
+struct TagOrder {
+    bool ascending = true, unique = false;
+};
+
 // The files of a table of the program made anew with `change` applied to its description,
-// and `tags` (by default the program's) in its index file; a tag whose key does not fit the
-// changed fields is left out.
+// and `tags` (by default the program's) in its index file, each ordered as `orders` says
+// (by default as the program does); a tag whose key does not fit the changed fields is left
+// out.
 std::vector<Entry> madeTable(const std::string& fileName,
                              const std::function<void(datadict::TableDef&)>& change,
-                             std::optional<std::vector<datadict::IndexTagDef>> tags = {}) {
+                             std::optional<std::vector<datadict::IndexTagDef>> tags = {},
+                             const std::map<std::string, TagOrder>& orders = {}) {
     datadict::TableDef def = *datadict::findTable(fileName);
     change(def);
     const ScratchDir scratch;
@@ -356,7 +363,9 @@ std::vector<Entry> madeTable(const std::string& fileName,
         GSobjCDXFile cdx(dbf.IndexLink(), scratch.file(def.indexFile), true, true, false, true);
         for (const datadict::IndexTagDef& tag : tags ? *tags : datadict::tagsOf(def.tagSet)) {
             try {
-                cdx.AddTag(tag.name, tag.key, tag.forExpr, true, false);
+                const auto order = orders.find(tag.name);
+                const TagOrder how = order == orders.end() ? TagOrder{} : order->second;
+                cdx.AddTag(tag.name, tag.key, tag.forExpr, how.ascending, how.unique);
             } catch (const std::exception&) {
             }
         }
@@ -628,6 +637,22 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          {},
          "\"JOB.DBF\" in the archive is not a sound table: index tag JB has the key CUSTOMER, "
          "not ORDER. Nothing was restored."},
+        {"JB descending",
+         [](const Snapshot&) {
+             return madeTable("JOB.DBF", [](datadict::TableDef&) {}, {}, {{"JB", {false, false}}});
+         },
+         Damage::None,
+         {},
+         "\"JOB.DBF\" in the archive is not a sound table: index tag JB is descending. Nothing "
+         "was restored."},
+        {"JB unique",
+         [](const Snapshot&) {
+             return madeTable("JOB.DBF", [](datadict::TableDef&) {}, {}, {{"JB", {true, true}}});
+         },
+         Damage::None,
+         {},
+         "\"JOB.DBF\" in the archive is not a sound table: index tag JB is UNIQUE. Nothing was "
+         "restored."},
         {"a symbolic link",
          [](const Snapshot&) {
              return std::vector<Entry>{{"CONTROL.DBF", "/etc/passwd", Kind::Link}};
@@ -941,6 +966,13 @@ TEST(BackupRestore, ADeadWritersHalfChangeReachesNeitherABackupNorARestoredTable
     EXPECT_EQ(xbtool(fx, {"check"}).status, 0);
 }
 
+// `archive`, made a backup of the folder's table files.
+std::string backupOf(const std::string& folder, const std::string& archive) {
+    backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
+    backup::writeBackupArchive(files, archive, {});
+    return archive;
+}
+
 }  // namespace
 
 // A staged member put back as a link to a file outside the folder while the restore writes it:
@@ -950,41 +982,87 @@ TEST(BackupRestore, AStagedFileSwappedForALinkIsNeverChangedThroughIt) {
     const std::string folder = fx.dataFolder();
     const Snapshot whole = tableFiles(folder);
     ScratchDir out;
-    const std::string archive = out.file("set.zip");
-    {
-        backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
-        backup::writeBackupArchive(files, archive, {});
-    }
+    const std::string archive = backupOf(folder, out.file("set.zip"));
     const std::string victim = out.file("victim.txt");
     std::ofstream(victim) << "precious";
     fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write);
     const auto longAgo = fs::last_write_time(victim) - std::chrono::hours(24 * 365);
     fs::last_write_time(victim, longAgo);
 
-    // The staged files are the folder's new entries; each is swapped for a link once written to.
+    // The member being written is the one name the folder did not have when it was started.
     std::set<std::string> before;
-    for (const auto& e : fs::directory_iterator(folder))
-        before.insert(e.path().filename().string());
     bool swapped = false;
     backup::ArchiveProgress progress;
+    progress.itemStarted = [&](const std::string&) {
+        before.clear();
+        for (const auto& e : fs::directory_iterator(folder))
+            before.insert(e.path().filename().string());
+    };
     progress.itemPercent = [&](int percent) {
         if (swapped || percent == 0) return;
-        for (const auto& e : fs::directory_iterator(folder)) {
-            const std::string name = e.path().filename().string();
-            if (before.count(name) || name[0] == '.' || !e.is_regular_file()) continue;
-            fs::remove(e.path());
-            fs::create_symlink(victim, e.path());
-            swapped = true;
-        }
+        for (const auto& e : fs::directory_iterator(folder))
+            if (!before.count(e.path().filename().string())) {
+                const fs::path staged = e.path();
+                fs::remove(staged);
+                fs::create_symlink(victim, staged);
+                swapped = true;
+                return;
+            }
     };
     {
-        backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
         backup::RestoreArchive members(archive, folder);
+        backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
         EXPECT_THROW(members.stage(progress), BackupError);
     }
     ASSERT_TRUE(swapped);
     EXPECT_EQ(fs::last_write_time(victim), longAgo);
     EXPECT_EQ(fs::status(victim).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_EQ(tableFiles(folder), whole);
+}
+
+// A file put in the folder under a staged name just before the restore makes it, here a
+// second name of a file outside the folder: the restore makes only new files, so it stops
+// and leaves that file as it was.
+TEST(BackupRestore, AFilePlantedUnderAStagedNameIsNeverWrittenThrough) {
+    DataFolderFixture fx;
+    const std::string folder = fx.dataFolder();
+    const Snapshot whole = tableFiles(folder);
+    ScratchDir out;
+    const std::string archive = backupOf(folder, out.file("set.zip"));
+    const std::string victim = out.file("victim.txt");
+    std::ofstream(victim) << "precious";
+
+    const auto stemOf = [](const std::string& name) { return name.substr(0, name.rfind('.')); };
+    const auto upper = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    // Each table's new stem, learnt from the first of its members that is staged.
+    std::map<std::string, std::string> stems;
+    std::set<std::string> seen;
+    for (const auto& e : fs::directory_iterator(folder)) seen.insert(e.path().filename().string());
+    std::string last;
+    bool planted = false;
+    backup::ArchiveProgress progress;
+    progress.itemStarted = [&](const std::string& member) {
+        for (const auto& e : fs::directory_iterator(folder))
+            if (seen.insert(e.path().filename().string()).second && !last.empty())
+                stems.emplace(upper(stemOf(last)), stemOf(e.path().filename().string()));
+        last = member;
+        const auto stem = stems.find(upper(stemOf(member)));
+        if (planted || stem == stems.end()) return;
+        const std::string name = stem->second + member.substr(member.rfind('.'));
+        fs::create_hard_link(victim, fs::path(folder) / name);
+        seen.insert(name);
+        planted = true;
+    };
+    {
+        backup::RestoreArchive members(archive, folder);
+        backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
+        EXPECT_THROW(members.stage(progress), BackupError);
+    }
+    ASSERT_TRUE(planted);
+    EXPECT_TRUE(readFile(victim) == "precious") << "the file outside the folder was written";
     EXPECT_EQ(tableFiles(folder), whole);
 }
