@@ -819,7 +819,9 @@ TEST(SrsMergeRuns, LinksInTheDataFolderCarryNoAnswerInOrOut) {
         ui::ScriptedUserDialogs user;
         user.expectMessage(MessageKind::Error,
                            EXbError(XbMsg::NotARegularFile, {ws.dataFolder() + "Merged"}).what())
-            .expectMessage(MessageKind::Information, "Merge Complete: \r\r1 Records Merged.");
+            .expectMessage(MessageKind::Information,
+                           "Merge Not Complete: \r\r1 Records Merged.\r\rFile ANS0613.ABC stays "
+                           "where it is; merging it again stores the rest.");
         o.MergeDate = file;
         o.Shown = "ANS0613.ABC";
         EXPECT_EQ(SrsMerge(*dm, o).Run(), 1);

@@ -2,7 +2,7 @@
 # The program's dialogs of one family on a 1024x768 screen with a window manager, opened as a
 # user opens them (menu entries by key presses, tabs by their keys and buttons): each one's frame
 # lies on the screen and its title reads whole. The data folder holds an order of a customer with
-# one party, so that the dialogs of an order open.
+# one party and an invoice, so that the dialogs of an order and of an invoice open.
 #   dialog_families_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL GRAB-WINDOW PICTURE-FOLDER FAMILY
 # FAMILY: lists (the File, Utilities and Help menus), print (Print's liens, accounting reports and
 # single forms), reports (its other reports), tabs.
@@ -20,6 +20,9 @@ session_prepare "$maker"
   MAKE=TOYOTA VIN=4T1BF1FK5FU123456 >/dev/null
 "$xbtool" append "$data/RPI.DBF" RECNO=1 ORDER=1001 TYPE=R "NAME=MARIA GONZALEZ" \
   "CITY=SAN LEANDRO" STATE=CA ZIP=94577 >/dev/null
+# An invoice for the Invoicing tab to show: its "+" adds to the invoice shown.
+"$xbtool" append "$data/STATMENT.DBF" INVNO=5001 IDATE=20261201 CUSCODE=BAYTOW AMOUNT=50 \
+  >/dev/null
 session_login "$program"
 
 case "$family" in
