@@ -7,6 +7,7 @@
 
 #include "data/folder_file.h"
 #include "data/text_helpers.h"
+#include "dmv/merge_errors.h"
 #include "dmv/request_records.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
@@ -101,6 +102,17 @@ std::vector<std::string> srsAnswerFiles(const std::string& folder, const std::st
 
 std::string changedText(const std::string& shown) {
     return "File " + shown + " changed while it was merged; it stays where it is.";
+}
+
+bool staysInPlace(MergeErrors& errors, bool heldBack, const AnswerFile& file,
+                  const std::string& path, const std::string& shown) {
+    if (heldBack)
+        errors.note(heldBackText(shown));
+    else if (!file.unchanged(path))
+        errors.note(changedText(shown));
+    else
+        return false;
+    return true;
 }
 
 std::string heldBackText(const std::string& shown) {

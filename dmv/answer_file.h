@@ -11,6 +11,8 @@
 // An answer file as both merges read it: all its bytes at once, so that CR, LF and CR LF end
 // its lines alike (dmvrec::splitLines), with the length and modification time it had when it
 // was read to its end, so that a file that grew or changed meanwhile is never moved away.
+class MergeErrors;
+
 namespace dmvmerge {
 
 struct AnswerFile {
@@ -39,6 +41,10 @@ std::vector<std::string> srsAnswerFiles(const std::string& folder, const std::st
 std::string changedText(const std::string& shown);
 // The note for a file that stays because an answer of it waits for a lock or for space.
 std::string heldBackText(const std::string& shown);
+// Whether the file at `path` stays where it is instead of being moved: an answer of it was held
+// back, or it changed since it was read. The reason is noted in `errors` first.
+bool staysInPlace(MergeErrors& errors, bool heldBack, const AnswerFile& file,
+                  const std::string& path, const std::string& shown);
 
 // Shows "File %s is a request file waiting to be sent; it was not merged or moved." and gives
 // true for the requests of either vendor (or when `byName` says the name is the request

@@ -102,14 +102,7 @@ int RrMerge::Run() {
 
 std::string RrMerge::moveResponse(const dmvmerge::AnswerFile& file) {
     const std::string& path = options_.ResponseFile;
-    if (heldBack_) {
-        errors_.note(dmvmerge::heldBackText(shown_));
-        return "";
-    }
-    if (!file.unchanged(path)) {
-        errors_.note(dmvmerge::changedText(shown_));
-        return "";
-    }
+    if (dmvmerge::staysInPlace(errors_, heldBack_, file, path, shown_)) return "";
     const std::string stamp = dmvx::timeStamp(now_);
     const auto moved = dmvx::moveUnique(path, options_.ArchiveFolder, stamp, ".qor");
     if (!moved) {

@@ -206,14 +206,7 @@ std::string SrsMerge::context(const std::string& key) const {
 
 std::string SrsMerge::moveMergedFile(const dmvmerge::AnswerFile& file) {
     const std::string& path = options_.MergeDate;
-    if (heldBack_) {
-        errors_.note(dmvmerge::heldBackText(shown_));
-        return "";
-    }
-    if (!file.unchanged(path)) {
-        errors_.note(dmvmerge::changedText(shown_));
-        return "";
-    }
+    if (dmvmerge::staysInPlace(errors_, heldBack_, file, path, shown_)) return "";
     // Reached through the open folders, so that a link planted as "Merged" (or as a folder
     // inside it) never carries the answers out of the data folder.
     const std::string name = dmvmerge::fileNameOf(path);
