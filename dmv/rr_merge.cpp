@@ -31,6 +31,12 @@ bool startsWith(const std::string& s, std::string_view tag) {
 
 const std::string kCrLf = "\r\n";
 
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? kCrLf : "") + lines[i];
+    return text;
+}
+
 }  // namespace
 
 RrMerge::RrMerge(TMyDataModule& dm, RrMergeOptions options, MergeProgress progress)
@@ -141,19 +147,18 @@ void RrMerge::cut(const std::string& why) {
     ClearVars(true);
 }
 
-void RrMerge::checkBlocks(const std::string& l) {
-    if (startsWith(l, "DATE OF RESPONSE:") ? pageDate_ || pageSeq_
-        : startsWith(l, "SEQ:")            ? pageSeq_
-                                           : false) {
+void RrMerge::readAgainstLayout(const rrpage::Entry& e) {
+    using Verdict = rrpage::PageReader::Verdict;
+    const Verdict verdict = layout_.take(e);
+    if (verdict == Verdict::Fits) return;
+    if (verdict == Verdict::NextHeader) {
         // The next answer's header: this one lost its end.
         cut("the file cuts it before its DONE");
-    } else if ((startsWith(l, "EXP:") && pageExp_) || (startsWith(l, "VIN:") && pageVin_) ||
-               (startsWith(l, "FC:") && pageFc_)) {
-        cut(startsWith(l, "FC:") ? "a page holds a second FC: line"
-                                 : "a page holds a second vehicle block");
-        skipping_ = false;
-        strayLine_ = lineNo_;  // the next answer, without its header
+        return;
     }
+    cut(rrpage::refusalReason(verdict, e, lineNo_, layout_.latest()));
+    skipping_ = false;
+    strayLine_ = lineNo_;  // the rest of another answer, without its header
 }
 
 bool RrMerge::repeatsFirstPage(const std::string& l) {
@@ -166,105 +171,138 @@ bool RrMerge::repeatsFirstPage(const std::string& l) {
 }
 
 void RrMerge::handleLine(const std::string& l) {
-    KsrReportPage& p = page_;
-    if (answerOpen_) checkBlocks(l);
-    const bool header = startsWith(l, "DATE OF RESPONSE:") || startsWith(l, "SEQ:");
+    using rrpage::Tag;
+    const rrpage::Entry& e = rrpage::entryOf(l);
+    const bool header = e.id == Tag::Date || e.id == Tag::Seq;
+    if (answerOpen_)
+        readAgainstLayout(e);
+    else if (e.id == Tag::Date)
+        layout_.clear();
     if (header) skipping_ = false;
     if (!answerOpen_ && !header) {
         // Lines before any "SEQ:" header, or after a "DONE" without a new one, belong to an
         // answer whose header is missing: nothing of them is written, and it is reported.
-        if (startsWith(l, "DONE")) {
+        if (e.id == Tag::Done) {
             if (!skipping_) reportStray();
             skipping_ = false;
-        } else if (!skipping_ && !startsWith(l, "MORE") && !strayLine_ && strayData(l)) {
+        } else if (!skipping_ && e.id != Tag::More && !strayLine_ && strayData(l)) {
             strayLine_ = lineNo_;
         }
         return;
     }
-    const bool ends = startsWith(l, "MORE") || startsWith(l, "DONE");
+    if (!answerOpen_) layout_.take(e);
+    const bool ends = e.id == Tag::More || e.id == Tag::Done;
     if (ends && repeatsFirstPage(l)) return;
     if (!ends) {
-        if (!answerOpen_ && (startsWith(l, "DATE OF RESPONSE:") || !pageDate_)) pageLines_.clear();
+        if (!answerOpen_ && (e.id == Tag::Date || !pageDate_)) pageLines_.clear();
         pageLines_.push_back(l);
     }
-    if (startsWith(l, "DATE OF RESPONSE:")) {
-        pageDate_ = true;
-        p.AsOf = cols(l, 18, 25);
-        p.Inquiry = cols(l, 35, 51);
-    } else if (startsWith(l, "SEQ:")) {
-        seq(l);
-        pageSeq_ = true;
-    } else if (startsWith(l, "FC:")) {
-        pageFc_ = true;
-    } else if (startsWith(l, "EXP:")) {
-        pageExp_ = true;
-        exp(l);
-    } else if (startsWith(l, "VIN:")) {
-        pageVin_ = true;
-        p.Vin = cols(l, 5, 21);
-    } else if (startsWith(l, "ENG#:")) {
-        p.Engine = cols(l, 6, 22);
-    } else if (startsWith(l, "SOLD:")) {
-        p.Sold = cols(l, 6, 13);
-        p.Class = cols(l, 21, 22);
-        if (cols(l, 24, 28) == "AXLE:")
-            p.Axles = cols(l, 29, 30);
-        else
-            p.StarYear = cols(l, 29, 30);
-    } else if (startsWith(l, "TYPE:")) {
-        p.Typ = cols(l, 6, 7);
-        p.Veh = cols(l, 13, 14);
-        p.TypeBody = cols(l, 21, 21);
-        p.Locd = cols(l, 28, 28);
-        p.Pwr = cols(l, 35, 35);
-        p.Cc = cols(l, 40, 41);
-        p.Hull = cols(l, 48, 54);
-    } else if (startsWith(l, "OWNER ISS:")) {
-        p.Ocid = cols(l, 11, 18);
-        p.Rcid = cols(l, 28, 35);
-    } else if (startsWith(l, "R/O") || startsWith(l, "L/O") || startsWith(l, "J1:BUYER:") ||
-               startsWith(l, "J5:")) {
-        ownerLine(l);
-    } else if (startsWith(l, "B1:")) {
-        p.Message = cols(l, 4, 33);
-        pending_ = false;  // a registered owner begun and not written is dropped
-    } else if (startsWith(l, "E1:")) {
-        writePending();
-        p.Status += trim(cols(l, 4, 80)) + kCrLf;
-    } else if (startsWith(l, "G1:")) {
-        p.G1 = cols(l, 4, 80);
-    } else if (startsWith(l, "G2:")) {
-        p.G2 = cols(l, 4, 80);
-    } else if (startsWith(l, "G3:")) {
-        p.G3 += cols(l, 4, 80) + kCrLf;
-    } else if (startsWith(l, "J0:")) {
-        writePending();
-        p.J0 = cols(l, 4, 80);
-    } else if (startsWith(l, "J1:RECEIPT DATE:")) {
-        p.Release += cols(l, 4, 80) + kCrLf;
-    } else if (startsWith(l, "W1:")) {
-        p.W1 = cols(l, 4, 80);
-    } else if (startsWith(l, "FEE CALC:")) {
-        feeOpen_ = true;
-        p.Fee = l + kCrLf;
-    } else if (startsWith(l, "MORE")) {
-        feeOpen_ = false;
-        UpdateKsr();
-        reportLines_.push_back("");
-        reportLines_.push_back("MORE");
-        if (pageNo_++ == 1) firstPage_ = pageLines_;
-        ClearVars(false);
-    } else if (startsWith(l, "DONE")) {
-        feeOpen_ = false;
-        writePending();
-        UpdateKsr();
-        reportLines_.push_back("");
-        reportLines_.push_back("END");
-        PostKsr();
-        ClearVars(true);
-        progress_.stepped();
-    } else if (feeOpen_) {
-        p.Fee += l + kCrLf;
+    KsrReportPage& p = page_;
+    switch (e.id) {
+        case Tag::Date:
+            pageDate_ = true;
+            p.AsOf = cols(l, 18, 25);
+            p.Inquiry = cols(l, 35, 51);
+            break;
+        case Tag::Seq:
+            seq(l);
+            break;
+        case Tag::Exp:
+            exp(l);
+            break;
+        case Tag::Vin:
+            p.Vin = cols(l, 5, 21);
+            break;
+        case Tag::Engine:
+            p.Engine = cols(l, 6, 22);
+            break;
+        case Tag::Sold:
+            p.Sold = cols(l, 6, 13);
+            p.Class = cols(l, 21, 22);
+            if (cols(l, 24, 28) == "AXLE:")
+                p.Axles = cols(l, 29, 30);
+            else
+                p.StarYear = cols(l, 29, 30);
+            break;
+        case Tag::Type:
+            p.Typ = cols(l, 6, 7);
+            p.Veh = cols(l, 13, 14);
+            p.TypeBody = cols(l, 21, 21);
+            p.Locd = cols(l, 28, 28);
+            p.Pwr = cols(l, 35, 35);
+            p.Cc = cols(l, 40, 41);
+            p.Hull = cols(l, 48, 54);
+            break;
+        case Tag::OwnerIssued:
+            p.Ocid = cols(l, 11, 18);
+            p.Rcid = cols(l, 28, 35);
+            break;
+        case Tag::Ro:
+        case Tag::Ro1:
+        case Tag::Ro2:
+        case Tag::Ro3:
+        case Tag::RoCity:
+        case Tag::Lo:
+        case Tag::Lo1:
+        case Tag::Lo2:
+        case Tag::Lo3:
+        case Tag::LoCity:
+        case Tag::Buyer:
+        case Tag::BuyerCity:
+            ownerLine(e.id, l);
+            break;
+        case Tag::Message:
+            p.Message = cols(l, 4, 33);
+            pending_ = false;  // a registered owner begun and not written is dropped
+            break;
+        case Tag::Status:
+            writePending();
+            p.Status += trim(cols(l, 4, 80)) + kCrLf;
+            break;
+        case Tag::G1:
+            p.G1 = cols(l, 4, 80);
+            break;
+        case Tag::G2:
+            p.G2 = cols(l, 4, 80);
+            break;
+        case Tag::G3:
+            p.G3 += cols(l, 4, 80) + kCrLf;
+            break;
+        case Tag::J0:
+            writePending();
+            p.J0 = cols(l, 4, 80);
+            break;
+        case Tag::Receipt:
+            p.Release += cols(l, 4, 80) + kCrLf;
+            break;
+        case Tag::W1:
+            p.W1 = cols(l, 4, 80);
+            break;
+        case Tag::Fee:
+            feeOpen_ = true;
+            p.Fee = l + kCrLf;
+            break;
+        case Tag::More:
+            feeOpen_ = false;
+            UpdateKsr();
+            addReportLines({"", "MORE"});
+            if (pageNo_++ == 1) firstPage_ = pageLines_;
+            ClearVars(false);
+            break;
+        case Tag::Done:
+            feeOpen_ = false;
+            writePending();
+            UpdateKsr();
+            addReportLines({"", "END"});
+            PostKsr();
+            ClearVars(true);
+            progress_.stepped();
+            break;
+        case Tag::Fc:
+            break;
+        case Tag::Other:
+            if (feeOpen_) p.Fee += l + kCrLf;
+            break;
     }
 }
 
@@ -283,11 +321,13 @@ void RrMerge::seq(const std::string& l) {
         const std::string asOf = page_.AsOf, inquiry = page_.Inquiry;
         const bool dated = pageDate_;
         std::vector<std::string> lines = pageLines_;
+        const rrpage::PageReader layout = layout_;
         cut("the file cuts it before its DONE");
         page_.AsOf = asOf;
         page_.Inquiry = inquiry;
         pageDate_ = dated;
         pageLines_ = std::move(lines);
+        layout_ = layout;
     }
     skipping_ = false;
     reportStray();
@@ -307,6 +347,13 @@ void RrMerge::seq(const std::string& l) {
 void RrMerge::exp(const std::string& l) {
     KsrReportPage& p = page_;
     p.Expiry = cols(l, 5, 12);
+    // "00/00/yy" reads as 1 January of its year whatever the order holds, so that one answer
+    // always gives one report; the text as the answer gives it is kept for the comparison with
+    // records stored before.
+    if (startsWith(p.Expiry, "00/00") && p.Expiry != "00/00/00") {
+        readExpiry_ = p.Expiry;
+        p.Expiry = "01/01/" + cols(p.Expiry, 7, 8);
+    }
     p.Plate = cols(l, 19, 25);
     p.ModelYear = cols(l, 33, 34);
     p.Make = cols(l, 41, 50);
@@ -315,14 +362,12 @@ void RrMerge::exp(const std::string& l) {
     vehicle_ = {p.Make, p.Plate, p.Body, p.ModelYear, true};
     if (!orderFound_) return;
     if (p.Body == "VE") order_.TStatus = p.VesselLength;
-    if (order_.Exp < 1.0 && p.Expiry != "00/00/00") {
-        if (startsWith(p.Expiry, "00/00")) p.Expiry = "01/01/" + cols(p.Expiry, 7, 8);
+    if (order_.Exp < 1.0 && p.Expiry != "00/00/00")
         if (const auto date = dmvx::readAnswerDate(p.Expiry, now_)) order_.Exp = *date;
-    }
     if (IsBlank(order_.Body)) order_.Body = dmvmerge::fitted(p.Body, 5);
 }
 
-void RrMerge::ownerLine(const std::string& l) {
+void RrMerge::ownerLine(rrpage::Tag tag, const std::string& l) {
     OwnerLines& ro = page_.Registered;
     OwnerLines& lo = page_.Legal;
     RLIDataType& r = party_;
@@ -336,21 +381,21 @@ void RrMerge::ownerLine(const std::string& l) {
         o.Further1 = cols(l, 6, 35);
         r.Address = o.Further1;
     };
-    if (startsWith(l, "R/O:")) {
+    if (tag == rrpage::Tag::Ro) {
         pending_ = true;
         first(ro, RLIDataType::Registered);
-    } else if (startsWith(l, "R/O1:")) {
+    } else if (tag == rrpage::Tag::Ro1) {
         further1(ro);
-    } else if (startsWith(l, "R/O2:")) {
+    } else if (tag == rrpage::Tag::Ro2) {
         ro.Further2 = trim(cols(l, 6, 35));
         r.Name2 = ro.Further1;
         r.Address = ro.Further2;
-    } else if (startsWith(l, "R/O3:")) {
+    } else if (tag == rrpage::Tag::Ro3) {
         ro.Further3 = trim(cols(l, 6, 35));
         r.Name = trim(ro.First) + trim(ro.Further1);
         r.Name2 = ro.Further2;
         r.Address = ro.Further3;
-    } else if (startsWith(l, "R/OCITY:")) {
+    } else if (tag == rrpage::Tag::RoCity) {
         ro.City = trim(cols(l, 9, 38));
         const size_t comma = ro.City.find(',');
         if (comma != std::string::npos) {
@@ -365,19 +410,19 @@ void RrMerge::ownerLine(const std::string& l) {
         }
         pending_ = false;
         UpdateRLI();
-    } else if (startsWith(l, "L/O:")) {
+    } else if (tag == rrpage::Tag::Lo) {
         writePending();
         first(lo, RLIDataType::Legal);
-    } else if (startsWith(l, "L/O1:")) {
+    } else if (tag == rrpage::Tag::Lo1) {
         further1(lo);
-    } else if (startsWith(l, "L/O2:")) {
+    } else if (tag == rrpage::Tag::Lo2) {
         lo.Further2 = cols(l, 6, 35);
         r.Name2 = lo.Further1;
         r.Address = lo.Further2;
-    } else if (startsWith(l, "L/O3:")) {
+    } else if (tag == rrpage::Tag::Lo3) {
         lo.Further3 = cols(l, 6, 35);
         r.City = trim(lo.Further3);
-    } else if (startsWith(l, "L/OCITY:")) {
+    } else if (tag == rrpage::Tag::LoCity) {
         lo.City = trim(cols(l, 9, 38));
         const size_t comma = lo.City.find(',');
         if (comma != std::string::npos) {
@@ -393,12 +438,12 @@ void RrMerge::ownerLine(const std::string& l) {
             r.Zip = Right(lo.City, 5);
         }
         UpdateRLI();
-    } else if (startsWith(l, "J1:BUYER:")) {
+    } else if (tag == rrpage::Tag::Buyer) {
         page_.Release += cols(l, 4, 80) + kCrLf;
         r.kind = RLIDataType::Interested;
         r.Name = cols(l, 10, 39);
         r.Address = cols(l, 40, 69);
-    } else if (startsWith(l, "J5:")) {
+    } else if (tag == rrpage::Tag::BuyerCity) {
         page_.Release += cols(l, 4, 80) + kCrLf;
         const std::string city = trim(cols(l, 9, 38));
         r.City = city.size() > 3 ? city.substr(0, city.size() - 3) : "";
@@ -437,6 +482,19 @@ void RrMerge::UpdateRLI() {
 void RrMerge::UpdateKsr() {
     if (page_.Status.find("DOJ ST") != std::string::npos) dojMark_ = true;
     for (std::string& line : ksrReportBlock(page_)) reportLines_.push_back(std::move(line));
+    KsrReportPage asRead = page_;
+    if (!readExpiry_.empty()) {
+        asRead.Expiry = readExpiry_;
+        expiryRead_ = true;
+    }
+    for (std::string& line : ksrReportBlock(asRead)) asReadLines_.push_back(std::move(line));
+}
+
+void RrMerge::addReportLines(std::initializer_list<const char*> lines) {
+    for (const char* l : lines) {
+        reportLines_.push_back(l);
+        asReadLines_.push_back(l);
+    }
 }
 
 void RrMerge::ClearVars(bool all) {
@@ -444,8 +502,10 @@ void RrMerge::ClearVars(bool all) {
     page_ = KsrReportPage{};
     feeOpen_ = false;
     pending_ = false;
-    pageDate_ = pageSeq_ = pageFc_ = pageExp_ = pageVin_ = false;
+    pageDate_ = false;
+    layout_.clear();
     pageLines_.clear();
+    readExpiry_.clear();
     if (!all) {
         page_.Control = control;
         return;
@@ -461,6 +521,8 @@ void RrMerge::ClearVars(bool all) {
     party_ = RLIDataType{};
     parties_.clear();
     reportLines_.clear();
+    asReadLines_.clear();
+    expiryRead_ = false;
     pageNo_ = 1;
     firstPage_.clear();
 }
@@ -472,10 +534,17 @@ void RrMerge::reportFailure(const std::string& why) {
     skipping_ = true;
 }
 
+bool RrMerge::storedAlready(const std::string& control, const std::string& text,
+                            const std::string& asRead) {
+    return tables_.ksrHolds(control, text) ||
+           (!asRead.empty() && tables_.ksrHolds(control, asRead));
+}
+
 void RrMerge::PostKsr() {
-    std::string text;
-    for (size_t i = 0; i < reportLines_.size(); ++i) text += (i ? kCrLf : "") + reportLines_[i];
+    const std::string text = joined(reportLines_);
     if (text.size() <= 6) return;
+    // A record stored before the expiry was read alike holds the answer's own expiry.
+    const std::string asRead = expiryRead_ ? joined(asReadLines_) : "";
     // Checked before anything of the answer is written.
     const auto asOf = dmvx::readAnswerDate(page_.AsOf, now_);
     if (!orderReadable_ || orderNoText_.empty()) {
@@ -488,7 +557,7 @@ void RrMerge::PostKsr() {
     }
     const std::string control = trim(page_.Control);
     // Stored by an earlier merge of this response: a merge run again doubles nothing.
-    if (tables_.ksrHolds(control, text)) {
+    if (storedAlready(control, text, asRead)) {
         ++already_;
         return;
     }
@@ -501,7 +570,7 @@ void RrMerge::PostKsr() {
         const dmvmerge::KsrLock lock(tables_.dm.tbKSRs, found);
         // Looked for again under the lock: another workstation merging the same response
         // stored it between the first look and the lock.
-        if (tables_.ksrHolds(control, text)) {
+        if (storedAlready(control, text, asRead)) {
             ++already_;
             return;
         }

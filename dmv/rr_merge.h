@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "dmv/ksr_report_layout.h"
 #include "dmv/merge_errors.h"
 #include "dmv/merge_tables.h"
+#include "dmv/rr_page_layout.h"
 #include "dmv/vendor_exchange.h"
 
 class TMyDataModule;
@@ -32,9 +34,11 @@ struct RLIDataType {
 // by "DONE" and divided into pages by "MORE". Each answer is written whole at its "DONE": its
 // order's stamp, its parties (after the order's parties of the same control number become
 // "D"), and last its DMV record in the KSR report layout; an answer whose record is stored
-// already is passed over, so a response can be merged again. A page holds one header block
-// ("DATE OF RESPONSE:", "SEQ:", "FC:") and one vehicle block ("EXP:", "VIN:"); a second one, a
-// page that repeats the first, or a line whose tag is damaged cuts the answer. An answer that
+// already is passed over, so a response can be merged again; the record is made from the answer
+// alone, so the same answer always compares alike. Each page is read against its layout
+// (rrpage): a tag out of its order or a second one of a tag that comes once (the lines of
+// another answer), a page that repeats the first, or a line whose tag is damaged cuts the
+// answer. An answer that
 // cannot be read, that the file cuts off, or whose lines come without a header, writes nothing
 // and is reported; the errors are shown together at the end. The merge can be stopped between
 // answers; once the file was read to its end it moves into the archive folder under a
@@ -69,14 +73,18 @@ class RrMerge {
     void reportStray();
     void fail(const std::string& text);
     void exp(const std::string& line);
-    void ownerLine(const std::string& line);
+    void ownerLine(rrpage::Tag tag, const std::string& line);
+    void addReportLines(std::initializer_list<const char*> lines);
+    // Whether KSR.DBF holds the answer's record, in its report or with the answer's own expiry.
+    bool storedAlready(const std::string& control, const std::string& text,
+                       const std::string& asRead);
     void writePending();
     void finishAnswer();
     void reportFailure(const std::string& why);
     // Refuses the open answer and drops what was gathered of it.
     void cut(const std::string& why);
-    // Checks the line against the blocks of the open answer's page; may cut the answer.
-    void checkBlocks(const std::string& line);
+    // Reads the line against the layout of the open answer's page; may cut the answer.
+    void readAgainstLayout(const rrpage::Entry& entry);
     // Whether the page just ended repeats the first: the answer is then a cut copy, and the
     // page starts the answer again.
     bool repeatsFirstPage(const std::string& line);
@@ -96,8 +104,9 @@ class RrMerge {
     int lineNo_ = 0;
     int strayLine_ = 0;      // the first line of data outside an answer, 0 when none
     bool skipping_ = false;  // the rest of a refused answer, up to the next header
-    // The blocks the open page has had, its lines, and the first page's lines.
-    bool pageDate_ = false, pageSeq_ = false, pageFc_ = false, pageExp_ = false, pageVin_ = false;
+    // The open page as read against its layout, its lines, and the first page's lines.
+    rrpage::PageReader layout_;
+    bool pageDate_ = false;
     int pageNo_ = 1;
     std::vector<std::string> pageLines_, firstPage_;
     bool orderReadable_ = true;
@@ -115,6 +124,10 @@ class RrMerge {
     } vehicle_;
     std::vector<dmvmerge::MergedParty> parties_;
     std::vector<std::string> reportLines_;
+    // The report with each expiry as the answer gives it, and whether a page's differs.
+    std::vector<std::string> asReadLines_;
+    std::string readExpiry_;
+    bool expiryRead_ = false;
     int stored_ = 0;
     int already_ = 0;        // answers an earlier merge stored
     bool heldBack_ = false;  // an answer refused for a passing reason: the file stays

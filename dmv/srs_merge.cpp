@@ -15,6 +15,7 @@
 #include "dmv/answer_file.h"
 #include "dmv/dmv_record_layout.h"
 #include "dmv/request_records.h"
+#include "platform/core/date_format.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
@@ -45,14 +46,16 @@ SrsMerge::SrsMerge(TMyDataModule& dm, SrsMergeOptions options, MergeProgress pro
     : tables_(dm), options_(std::move(options)), progress_(std::move(progress)), now_(0) {}
 
 std::string SrsMerge::answerKey(const std::string& mergeDate, const std::string& line) {
-    // The letters and digits from the sixth character before the end on: a folder separator
-    // or the extension's dot never enters a control number.
+    // The letters and digits of the file name from its sixth character before the end on: the
+    // extension's dot never enters a control number, and the folder never does, so the answers
+    // of one file keep their keys wherever it is merged from.
+    const std::string name = dmvmerge::fileNameOf(mergeDate);
     std::string alnum;
     size_t fromWindow = std::string::npos;
-    for (size_t i = 0; i < mergeDate.size(); ++i) {
-        if (!std::isalnum(static_cast<unsigned char>(mergeDate[i]))) continue;
-        if (fromWindow == std::string::npos && i + 6 >= mergeDate.size()) fromWindow = alnum.size();
-        alnum += mergeDate[i];
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) continue;
+        if (fromWindow == std::string::npos && i + 6 >= name.size()) fromWindow = alnum.size();
+        alnum += name[i];
     }
     size_t from = std::min(fromWindow, alnum.size());
     if (alnum.size() - from < 2) from = alnum.size() < 2 ? 0 : alnum.size() - 2;
@@ -87,27 +90,48 @@ bool recordCode(const std::string& line) {
     return true;
 }
 
+// Whether two control numbers have one form: a digit where the other has a digit, a capital
+// letter where it has one.
+bool sameForm(std::string_view a, std::string_view b) {
+    auto kind = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return std::isdigit(u) ? 1 : std::isupper(u) ? 2 : 0;
+    };
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (kind(a[i]) == 0 || kind(a[i]) != kind(b[i])) return false;
+    return true;
+}
+
+// Whether six characters are an answer date MMDDYY.
+bool answerDate(std::string_view six) {
+    const std::string t(six);
+    const auto m = dmvx::twoDigits(t.substr(0, 2)), d = dmvx::twoDigits(t.substr(2, 2)),
+               y = dmvx::twoDigits(t.substr(4, 2));
+    TDateTime date = 0;
+    return six.size() == 6 && m && d && y && dates::TryEncodeDate(2000 + *y, *m, *d, date);
+}
+
 // Where a line holds a second record, joined to it by a lost line end: its own control number
-// and a record code again, or a control number of digits and the header code of the next
-// answer with its answer date; npos when none. The date tells a header from six digits that
-// run into a text beginning "IR" (a date sold before a name "IRENE").
+// and a record code again, or the header of the next answer standing whole (a control number
+// of the line's form, the header code, a valid answer date and an order number in its reference
+// columns); npos when none. Letters and digits of a name, a release or an address that only
+// look like the start of a header ("250915IRA ACCT1234567" after a date sold) are no header.
 size_t joinedRecordAt(const std::string& line) {
     static const std::string_view kCodes[] = {kHeader,  kVehicle,    kRegOwner,     kWeight,
                                               kEngine,  kLegalOwner, kLegalAddress, kStatus,
                                               kRelease, kMessage};
-    auto digits = [](std::string_view s) {
-        return std::all_of(s.begin(), s.end(),
-                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-    };
     const std::string_view all(line), own = all.substr(0, 6);
     if (own.size() < 6) return std::string::npos;
     for (size_t at = 8; at + 8 <= all.size(); ++at) {
         const std::string_view control = all.substr(at, 6), code = all.substr(at + 6, 2);
         if (std::find(std::begin(kCodes), std::end(kCodes), code) == std::end(kCodes)) continue;
         if (control == own) return at;
-        const size_t asOf = at + static_cast<size_t>(ir::AsOf.first - 1);
-        if (code == kHeader && digits(control) && digits(own) && asOf + 6 <= all.size() &&
-            digits(all.substr(asOf, 6)))
+        const size_t asOf = at + static_cast<size_t>(ir::AsOf.first - 1),
+                     reference = at + static_cast<size_t>(ir::Reference.first - 1);
+        if (code == kHeader && sameForm(control, own) && reference < all.size() &&
+            answerDate(all.substr(asOf, 6)) &&
+            dmvx::wholeNumber(xbTrimBoth(std::string(all.substr(reference, 7)))))
             return at;
     }
     return std::string::npos;

@@ -9,6 +9,7 @@
 #include "data/data_module.h"
 #include "data/record_fields.h"
 #include "dmv/request_records.h"
+#include "dmv/rr_page_layout.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "platform/ui/silent_user_dialogs.h"
 #include "support/data_folder_fixture.h"
@@ -226,24 +227,23 @@ TEST_F(RrMergeTest, ResponseMergedTwice) {
         };
         EXPECT_EQ(orderRows(), orders("1", "1"));
 
-        // Again: the first answer's report changed (its order has an expiry now), so its record,
-        // found by control and order, is rewritten, the parties of the same control marked
-        // before the answer's own are added; the second answer is stored already and passed
-        // over. The archive name is taken.
-        EXPECT_EQ(merge(c.mergeData, closing(1, 1, "20261215103000-2.qor")), 1);
+        // Again, the first record as a merge stored it when the order already had an expiry
+        // ("00/00/26" as the answer gives it): both answers are stored already and passed over,
+        // whatever their orders hold now; nothing of them is written again.
+        std::string asRead = kReport1;
+        asRead.replace(asRead.find("EXP: 01/01/26"), 13, "EXP: 00/00/26");
+        TXbDataSet& ksr = dm_->tbKSRs;
+        ksr.First();
+        rec::editAndPost(ksr, false, [&] { rec::putText(ksr, "DATA", asRead); });
+        const std::string partiesBefore = readBytes(ws_->dataFolder() + "RPI.DBF");
+        EXPECT_EQ(merge(c.mergeData, closing(0, 2, "20261215103000-2.qor")), 0);
         EXPECT_EQ(folderEntries(archive_),
                   (std::vector<std::string>{"20261215103000-2.qor", "20261215103000.qor"}));
-        expected = {"2001|R000009|R|OTHER ANSWER|||||"};
-        for (std::string p : {parties[0], parties[1]}) expected.push_back(p.replace(13, 1, "D"));
-        expected.insert(expected.end(), {parties[2], parties[0], parties[1]});
-        EXPECT_EQ(partyRows(*dm_), expected);
+        EXPECT_EQ(readBytes(ws_->dataFolder() + "RPI.DBF"), partiesBefore);
         data.clear();
         EXPECT_EQ(ksrRows(*dm_, &data), ksrs);
-        // The order has an expiry now: the report keeps the answer's own text.
-        std::string report1 = kReport1;
-        report1.replace(report1.find("EXP: 01/01/26"), 13, "EXP: 00/00/26");
-        EXPECT_EQ(data, (std::vector<std::string>{report1, kReport2}));
-        EXPECT_EQ(orderRows(), orders("2", "1"));
+        EXPECT_EQ(data, (std::vector<std::string>{asRead, kReport2}));
+        EXPECT_EQ(orderRows(), orders("1", "1"));
     }
 }
 
@@ -265,12 +265,12 @@ TEST_F(RrMergeTest, AnOrderLockedElsewhereWritesNothingOfItsAnswer) {
 namespace {
 
 // One answer of order 200n: its header, a vehicle, an owner and a lienholder, "DONE".
-std::vector<std::string> rrAnswer(int n, bool done = true) {
+std::vector<std::string> rrAnswer(int n, bool done = true, const std::string& expiry = "06/30/27") {
     const std::string i = std::to_string(n);
     std::vector<std::string> l = {
         kDate,
         seq("R00000" + i, "200" + i),
-        at("EXP:", {{5, "06/30/27"}, {19, "PLATE" + i}, {33, "03"}, {41, "HONDA"}, {58, "SD"}}),
+        at("EXP:", {{5, expiry}, {19, "PLATE" + i}, {33, "03"}, {41, "HONDA"}, {58, "SD"}}),
         "R/O:OWNER 200" + i,
         "R/OCITY:FRESNO, CA 9370" + i,
         "L/O:BANK 200" + i,
@@ -342,9 +342,9 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
         {"DONE and the next answer's header lines lost",
          lines(answers({rrAnswer(1, false), withoutHeader, rrAnswer(3)})) + "\r\n",
          {2003},
-         "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: a page holds a "
-         "second vehicle block.\nError Adding KSR Record with: line 8 in RESPONSE.MVR: its header "
-         "is missing."},
+         "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: its page holds a "
+         "second EXP: line (line 8).\nError Adding KSR Record with: line 8 in RESPONSE.MVR: its "
+         "header is missing."},
         {"a control byte in place of a tag's first byte",
          damaged,
          {2001, 2003},
@@ -359,9 +359,9 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
         {"cut after FC:, the next answer's DATE and SEQ lost",
          lines(answers({fcOnly, fcFirst, rrAnswer(3)})) + "\r\n",
          {2003},
-         "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: a page holds a "
-         "second FC: line.\nError Adding KSR Record with: line 4 in RESPONSE.MVR: its header is "
-         "missing."},
+         "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: its page holds a "
+         "second FC: line (line 4).\nError Adding KSR Record with: line 4 in RESPONSE.MVR: its "
+         "header is missing."},
         {"a file that starts inside an answer",
          lines(answers({{"R/O:NOBODY", "R/OCITY:FRESNO, CA 93700", "DONE"},
                         rrAnswer(1),
@@ -450,8 +450,12 @@ TEST(RrMergeRuns, AMergeStoppedAndRunAgainStoresEachAnswerOnce) {
     insertOrders({{2001, "SL", "CA"}, {2002, "SL", "CA"}, {2003, "SL", "CA"}});
     const std::string vendor = ws.tempFolder() + "rr", archive = ws.tempFolder() + "archive";
     std::filesystem::create_directories(vendor);
+    // Expiries "00/00/27": the merge reads them as 1 January 2027 and gives the orders that
+    // date, so the orders differ between the two runs while the answers do not.
     writeBytes(vendor + "/RESPONSE.MVR",
-               lines(answers({rrAnswer(1), rrAnswer(2), rrAnswer(3)})) + "\r\n");
+               lines(answers(
+                   {rrAnswer(1, true, "00/00/27"), rrAnswer(2, true, "00/00/27"), rrAnswer(3)})) +
+                   "\r\n");
     user.expectMessage(MessageKind::Information,
                        "Merge Not Complete: \r\r1 Records Merged.\r\rStopped after answer 1 of "
                        "3.\r\rFile F:\\RR\\RESPONSE.MVR stays where it is; merging it again "
@@ -475,6 +479,10 @@ TEST(RrMergeRuns, AMergeStoppedAndRunAgainStoresEachAnswerOnce) {
     EXPECT_EQ(parts, 3);
     EXPECT_EQ(orderRow(*dm, 2002).substr(0, 4), "SL||");
     EXPECT_EQ(folderEntries(vendor), std::vector<std::string>{"RESPONSE.MVR"});
+    std::vector<std::string> stored;
+    ksrRows(*dm, &stored);
+    const std::string order1 = orderRow(*dm, 2001);
+    EXPECT_NE(order1.find("|20270101|"), std::string::npos) << order1;
 
     EXPECT_EQ(RrMerge(*dm, o).Run(), 2);
     EXPECT_EQ(user.pending(), 0);
@@ -488,9 +496,85 @@ TEST(RrMergeRuns, AMergeStoppedAndRunAgainStoresEachAnswerOnce) {
                           "|||SACRAMENTO|CA|9581" + i);
         EXPECT_EQ(orderRow(*dm, n).substr(0, 12), "SL|R00000" + i + "|1") << n;
     }
-    EXPECT_EQ(ksrRows(*dm), ksrs);
+    std::vector<std::string> data;
+    EXPECT_EQ(ksrRows(*dm, &data), ksrs);
+    EXPECT_EQ(data[0], stored[0]);  // passed over: the record as the first run stored it
+    EXPECT_NE(data[0].find("EXP: 01/01/27"), std::string::npos);
+    EXPECT_EQ(orderRow(*dm, 2001), order1);
     EXPECT_EQ(partyRows(*dm), parties);
     EXPECT_EQ(folderEntries(vendor), std::vector<std::string>{});
+}
+
+// An answer cut after each of its lines, the rest of the next answer following from a line
+// before the place the cut one reached (the file lost the one's end and the other's start):
+// the page holds lines in an order or a number its layout does not allow, so nothing of the
+// other answer is stored on the cut one's order, whatever the line of the cut.
+TEST(RrMergeAwkwardFiles, AnAnswerCutAtEachLineTakesNothingOfTheNext) {
+    auto full = [](int n) {
+        const std::string i = std::to_string(n);
+        return std::vector<std::string>{
+            kDate,
+            seq("R00000" + i, "200" + i),
+            "FC: 0" + i,
+            at("EXP:", {{5, "00/00/27"}, {19, "PLATE" + i}, {33, "03"}, {41, "HONDA"}, {58, "SD"}}),
+            at("VIN:", {{5, "1HGCM82633A00435" + i}}),
+            at("ENG#:", {{6, "ENGINE" + i}}),
+            at("SOLD:", {{6, "01/02/20"}, {21, "PS"}}),
+            at("TYPE:", {{6, "01"}, {13, "AU"}}),
+            at("OWNER ISS:", {{11, "01/02/20"}, {28, "01/02/21"}}),
+            "R/O:OWNER 200" + i,
+            "R/O1:" + i + " MAIN ST",
+            "R/OCITY:FRESNO, CA 9370" + i,
+            "L/O:BANK 200" + i,
+            "L/OCITY:SACRAMENTO, CA 9581" + i,
+            "E1:STATUS 200" + i,
+            "J1:BUYER:BUYER 200" + i,
+            "J5:     STOCKTON CA",
+            "FEE CALC: 200" + i,
+            "DONE"};
+    };
+    const std::vector<std::string> one = full(1), two = full(2);
+    for (size_t cut = 2; cut + 1 < one.size(); ++cut) {
+        // Where the other answer resumes: its last line of a place before the cut one's last.
+        const rrpage::Entry& last = rrpage::entryOf(one[cut - 1]);
+        size_t resume = 0;
+        for (size_t j = 0; j < two.size(); ++j) {
+            const rrpage::Entry& e = rrpage::entryOf(two[j]);
+            if (e.place != 0 && e.place < last.place) resume = j;
+        }
+        SCOPED_TRACE("cut after " + one[cut - 1] + ", resumed at " + two[resume]);
+        DataFolderFixture ws;
+        ui::SilentUserDialogs user;
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders({{2001, "SL", "CA"}, {2002, "SL", "CA"}, {2003, "SL", "CA"}});
+        const std::string before = orderRow(*dm, 2001);
+        std::vector<std::string> file(one.begin(), one.begin() + static_cast<long>(cut));
+        file.insert(file.end(), two.begin() + static_cast<long>(resume), two.end());
+        const std::vector<std::string> three = full(3);
+        file.insert(file.end(), three.begin(), three.end());
+        const std::string vendor = ws.tempFolder() + "rr";
+        std::filesystem::create_directories(vendor);
+        writeBytes(vendor + "/RESPONSE.MVR", lines(file) + "\r\n");
+        RrMergeOptions o;
+        o.ResponseFile = vendor + "/RESPONSE.MVR";
+        o.ArchiveFolder = ws.tempFolder() + "archive";
+        o.Clock = [] { return kNow; };
+        const int stored = RrMerge(*dm, o).Run();
+
+        EXPECT_EQ(orderRow(*dm, 2001), before);
+        const std::vector<std::string> ksrs = ksrRows(*dm);
+        EXPECT_EQ(ksrs.back(), "2003|R000003|-1|20261210|T");
+        EXPECT_EQ(static_cast<int>(ksrs.size()), stored);
+        for (const std::string& k : ksrs) EXPECT_NE(k.substr(0, 5), "2001|");
+        for (const std::string& p : partyRows(*dm)) {
+            EXPECT_NE(p.substr(0, 5), "2001|") << p;
+            EXPECT_EQ(p.find("2002") != std::string::npos, p.substr(0, 5) == "2002|") << p;
+        }
+        ASSERT_FALSE(user.messages().empty());
+        EXPECT_TRUE(user.messages().front().startsWith(
+            "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: "))
+            << user.messages().front().toStdString();
+    }
 }
 
 // Another workstation holds KSR.DBF's append lock: the answer is refused before anything of it

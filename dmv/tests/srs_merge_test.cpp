@@ -382,7 +382,7 @@ struct AwkwardSrsCase {
     std::string errors;       // the one error message, empty when none
     // What order 1002 stores of its answer: the owner's name and the VIN.
     std::string name1002 = "OWNER 1002", vin1002 = "VIN0000000000002X";
-    std::string more1002 = {};  // a further party row of order 1002
+    std::vector<std::string> more1002 = {};  // further party rows of order 1002
 };
 
 TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
@@ -465,23 +465,30 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
          },
          {1001, 1002, 1003},
          ""},
-        {"a release to a person whose name begins with a header's code",
+        {"releases to names that begin with a header's code",
          [] {
              auto l = threeAnswers();
-             // Its date sold, six digits, and "IRENE" stand where a joined header would.
-             l.insert(l.begin() + 6, recordLine("000002", "J1",
-                                                {{17, "261201"},
-                                                 {23, "261130"},
-                                                 {29, "IRENE ADAMS"},
-                                                 {59, "1 OAK ST"},
-                                                 {89, "FRESNO"}}));
+             // A date sold, six digits, then "IRENE", and "IRA ACCT" with "010126" (a valid
+             // date) where a joined header's answer date would stand.
+             l.insert(l.begin() + 6, {recordLine("000002", "J1",
+                                                 {{17, "261201"},
+                                                  {23, "261130"},
+                                                  {29, "IRENE ADAMS"},
+                                                  {59, "1 OAK ST"},
+                                                  {89, "FRESNO"}}),
+                                      recordLine("000002", "J1",
+                                                 {{17, "250920"},
+                                                  {23, "250915"},
+                                                  {29, "IRA ACCT0101261234567 T NGUYEN"},
+                                                  {89, "FRESNO"}})});
              return joinedLines(l, "\r\n");
          },
          {1001, 1002, 1003},
          "",
          "OWNER 1002",
          "VIN0000000000002X",
-         "1002|13000002|I|IRENE ADAMS|1 OAK ST||FRESNO||"},
+         {"1002|13000002|I|IRENE ADAMS|1 OAK ST||FRESNO||",
+          "1002|13000002|I|IRA ACCT0101261234567 T NGUYEN|||FRESNO||"}},
         {"lines ended by CR alone",
          [] { return joinedLines(threeAnswers(), "\r"); },
          {1001, 1002, 1003},
@@ -544,7 +551,7 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
             const std::string name = n == 1002 ? c.name1002 : "OWNER " + std::to_string(n);
             parties.push_back(std::to_string(n) + "|1300000" + i + "|R|" + name +
                               "|||FRESNO|CA|9370" + i);
-            if (n == 1002 && !c.more1002.empty()) parties.push_back(c.more1002);
+            if (n == 1002) parties.insert(parties.end(), c.more1002.begin(), c.more1002.end());
         }
         EXPECT_EQ(partyRows(*dm), parties);
         // Read to its end: it moves whatever it held.
@@ -732,7 +739,8 @@ TEST(SrsMergeRuns, TheControlNumberTakesOnlyLettersAndDigitsOfTheFileName) {
     const std::pair<const char*, const char*> cases[] = {
         {"/data/Voskard/ANS0613.ABC", "13"}, {"Q:\\Voskard\\ANS0613.ABC", "13"},
         {"/data/Voskard/A.ASA", "AA"},       {"Q:\\Voskard\\A.ASA", "AA"},
-        {"/data/Voskard/B.ABCD", "BA"},
+        {"/data/Voskard/B.ABCD", "BA"},      {"/data/Merged/20261215103000/AB.C", "AB"},
+        {"Q:\\Voskard\\AB.C", "AB"},
     };
     for (const auto& [file, prefix] : cases)
         EXPECT_EQ(SrsMerge::answerKey(file, "000023IR"), std::string(prefix) + "000023") << file;

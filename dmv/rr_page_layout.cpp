@@ -1,0 +1,82 @@
+#include "dmv/rr_page_layout.h"
+
+#include <string>
+
+namespace rrpage {
+
+namespace {
+
+// The tags in the order a page holds them; the owner lines of one kind stand in their own
+// order, the release lines (receipts and buyers with their city lines) together in any order.
+// The message line's place is left open.
+constexpr Entry kLayout[] = {
+    {"DATE OF RESPONSE:", Tag::Date, 1, false},
+    {"SEQ:", Tag::Seq, 2, false},
+    {"FC:", Tag::Fc, 3, false},
+    {"EXP:", Tag::Exp, 4, false},
+    {"VIN:", Tag::Vin, 5, false},
+    {"ENG#:", Tag::Engine, 6, false},
+    {"SOLD:", Tag::Sold, 7, false},
+    {"TYPE:", Tag::Type, 8, false},
+    {"OWNER ISS:", Tag::OwnerIssued, 9, false},
+    {"R/O:", Tag::Ro, 10, false},
+    {"R/O1:", Tag::Ro1, 11, false},
+    {"R/O2:", Tag::Ro2, 12, false},
+    {"R/O3:", Tag::Ro3, 13, false},
+    {"R/OCITY:", Tag::RoCity, 14, false},
+    {"L/O:", Tag::Lo, 15, false},
+    {"L/O1:", Tag::Lo1, 16, false},
+    {"L/O2:", Tag::Lo2, 17, false},
+    {"L/O3:", Tag::Lo3, 18, false},
+    {"L/OCITY:", Tag::LoCity, 19, false},
+    {"B1:", Tag::Message, 0, false},
+    {"E1:", Tag::Status, 20, true},
+    {"G1:", Tag::G1, 21, false},
+    {"G2:", Tag::G2, 22, false},
+    {"G3:", Tag::G3, 23, true},
+    {"J0:", Tag::J0, 24, false},
+    {"J1:RECEIPT DATE:", Tag::Receipt, 25, true},
+    {"J1:BUYER:", Tag::Buyer, 25, true},
+    {"J5:", Tag::BuyerCity, 25, true},
+    {"W1:", Tag::W1, 26, false},
+    {"FEE CALC:", Tag::Fee, 27, false},
+    {"MORE", Tag::More, 0, true},
+    {"DONE", Tag::Done, 0, true},
+};
+
+constexpr Entry kOther{"", Tag::Other, 0, true};
+
+bool header(const Entry& e) { return e.id == Tag::Date || e.id == Tag::Seq; }
+
+}  // namespace
+
+const Entry& entryOf(std::string_view line) {
+    for (const Entry& e : kLayout)
+        if (line.starts_with(e.tag)) return e;
+    return kOther;
+}
+
+PageReader::Verdict PageReader::take(const Entry& e) {
+    if (e.id == Tag::Other || e.id == Tag::More || e.id == Tag::Done) return Verdict::Fits;
+    const unsigned long long bit = 1ull << static_cast<int>(e.id);
+    if (header(e) && place_ >= e.place) return Verdict::NextHeader;
+    if ((seen_ & bit) && !e.repeats) return Verdict::Repeated;
+    if (e.place != 0 && e.place < place_) return Verdict::OutOfOrder;
+    seen_ |= bit;
+    if (e.place != 0) {
+        place_ = e.place;
+        latest_ = e.tag;
+    }
+    return Verdict::Fits;
+}
+
+std::string refusalReason(PageReader::Verdict verdict, const Entry& entry, int line,
+                          std::string_view latest) {
+    const std::string where = "line " + std::to_string(line);
+    if (verdict == PageReader::Verdict::Repeated)
+        return "its page holds a second " + std::string(entry.tag) + " line (" + where + ")";
+    return where + " (" + std::string(entry.tag) + ") stands after " + std::string(latest) +
+           " in its page";
+}
+
+}  // namespace rrpage
