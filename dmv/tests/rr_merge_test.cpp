@@ -10,6 +10,7 @@
 #include "data/record_fields.h"
 #include "dmv/request_records.h"
 #include "dmv/rr_page_layout.h"
+#include "platform/paths/windows_path.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "platform/ui/silent_user_dialogs.h"
 #include "support/data_folder_fixture.h"
@@ -448,7 +449,10 @@ TEST(RrMergeRuns, AMergeStoppedAndRunAgainStoresEachAnswerOnce) {
     ui::ScriptedUserDialogs user;
     std::unique_ptr<TMyDataModule> dm = ws.openModule();
     insertOrders({{2001, "SL", "CA"}, {2002, "SL", "CA"}, {2003, "SL", "CA"}});
-    const std::string vendor = ws.tempFolder() + "rr", archive = ws.tempFolder() + "archive";
+    // The archive on the program's drive: the closing message names it so, as the SRS merge
+    // names its Merged folder.
+    const std::string vendor = ws.tempFolder() + "rr",
+                      archive = paths::mapWindowsPath("Q:\\Voskard\\Archive");
     std::filesystem::create_directories(vendor);
     // Expiries "00/00/27": the merge reads them as 1 January 2027 and gives the orders that
     // date, so the orders differ between the two runs while the answers do not.
@@ -463,8 +467,8 @@ TEST(RrMergeRuns, AMergeStoppedAndRunAgainStoresEachAnswerOnce) {
         .expectMessage(MessageKind::Information,
                        QString::fromStdString("Merge Complete: \r\r2 Records Merged.\r1 Records "
                                               "already stored, passed over.\r\rFile "
-                                              "F:\\RR\\RESPONSE.MVR moved to " +
-                                              archive + "/20261215103000.qor."));
+                                              "F:\\RR\\RESPONSE.MVR moved to "
+                                              "Q:\\Voskard\\Archive\\20261215103000.qor."));
     int parts = -1, steps = 0;
     MergeProgress p;
     p.start = [&](int n) { parts = n; };
