@@ -6,9 +6,9 @@ namespace rrpage {
 
 namespace {
 
-// The tags in the order a page holds them; the owner lines of one kind stand in their own
-// order, the release lines (receipts and buyers with their city lines) together in any order.
-// The message line's place is left open.
+// The tags in the order a page holds them: the header, vehicle, registered owner and legal
+// owner blocks, each in its own order, then the remarks (statuses, remark lines, releases, fee)
+// in any order among themselves. The message line's place is left open.
 constexpr Entry kLayout[] = {
     {"DATE OF RESPONSE:", Tag::Date, 1, false},
     {"SEQ:", Tag::Seq, 2, false},
@@ -31,15 +31,15 @@ constexpr Entry kLayout[] = {
     {"L/OCITY:", Tag::LoCity, 19, false},
     {"B1:", Tag::Message, 0, false},
     {"E1:", Tag::Status, 20, true},
-    {"G1:", Tag::G1, 21, false},
-    {"G2:", Tag::G2, 22, false},
-    {"G3:", Tag::G3, 23, true},
-    {"J0:", Tag::J0, 24, false},
-    {"J1:RECEIPT DATE:", Tag::Receipt, 25, true},
-    {"J1:BUYER:", Tag::Buyer, 25, true},
-    {"J5:", Tag::BuyerCity, 25, true},
-    {"W1:", Tag::W1, 26, false},
-    {"FEE CALC:", Tag::Fee, 27, false},
+    {"G1:", Tag::G1, 20, false},
+    {"G2:", Tag::G2, 20, false},
+    {"G3:", Tag::G3, 20, true},
+    {"J0:", Tag::J0, 20, false},
+    {"J1:RECEIPT DATE:", Tag::Receipt, 20, true},
+    {"J1:BUYER:", Tag::Buyer, 20, true},
+    {"J5:", Tag::BuyerCity, 20, true},
+    {"W1:", Tag::W1, 20, false},
+    {"FEE CALC:", Tag::Fee, 20, false},
     {"MORE", Tag::More, 0, true},
     {"DONE", Tag::Done, 0, true},
 };

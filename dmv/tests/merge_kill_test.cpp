@@ -26,10 +26,13 @@ namespace {
 
 const TDateTime kNow = dates::EncodeDate(2026, 12, 15) + dates::EncodeTime(10, 30, 0, 0);
 
-// Two answers of one page each: an owner and a legal owner, and an owner alone.
+// Two answers of one page each: an owner and a legal owner, and an owner alone. The first
+// one's expiry "00/00/27" is stored as 01/01/27 and gives its order that date, so a run after a
+// kill finds the order changed while the answer is not.
 const char kResponse[] =
     "DATE OF RESPONSE:12/10/26         INQ00000000000001\r\n"
     "SEQ:R000001     2001\r\n"
+    "EXP:00/00/27      ABC1234       27      TOYOTA           SD\r\n"
     "R/O:JOHN SMITH\r\n"
     "R/OCITY:FRESNO, CA 93721\r\n"
     "L/O:FIRST BANK\r\n"
