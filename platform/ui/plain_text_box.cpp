@@ -39,6 +39,8 @@ void dropControlCharacters(QLineEdit* box) {
         const QString kept = withoutControlCharacters(text, &cursor);
         if (kept == text) return;
         box->setText(kept);
+        // Still the user's edit, as the paste was.
+        box->setModified(true);
         box->setCursorPosition(cursor);
     });
 }
