@@ -211,7 +211,8 @@ TEST(Ledger, PaymentsAreStoredNegativeAndEditedBackUnchanged) {
     };
     for (const Case& t :
          {Case{payRec, true, "40.00", "-40.00"}, Case{invRec, false, "123.45", "123.45"},
-          Case{earlierRec, true, "125.00", "-125.00"}, Case{creditRec, false, "-10.00", "-10.00"}}) {
+          Case{earlierRec, true, "125.00", "-125.00"},
+          Case{creditRec, false, "-10.00", "-10.00"}}) {
         ds.SetRecNo(t.rec);
         const ledger::Row row = ledger::readRow(ds);
         EXPECT_EQ(row.amount.toString(), t.stored);
