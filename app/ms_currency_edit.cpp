@@ -121,7 +121,9 @@ void TmsCurrencyEdit::focusOutEvent(QFocusEvent* event) {
     // The box's own pop-up menu keeps the edit going (Paste must reach the typed text).
     if (event->reason() != Qt::PopupFocusReason) {
         TextToValue(text());
-        ShowValue();
+        // A switch of windows (or a box shown over this one) leaves what was typed on screen;
+        // leaving the box shows the amount taken.
+        if (event->reason() != Qt::ActiveWindowFocusReason) ShowValue();
     }
     QLineEdit::focusOutEvent(event);
 }

@@ -14,6 +14,8 @@
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "documents/filter_scope.h"
+#include "platform/ui/ansi_text.h"
+#include "platform/ui/user_dialogs.h"
 #include "xb_expr_literal.h"
 
 namespace billing {
@@ -84,9 +86,9 @@ int FixInvoices(TMyDataModule& dm, TDateTime day, bool portrait) {
     for (int record : records) {
         TInvoice invoice;
         invoice.LoadByRecNo(record);
-        // A payment (number 0) and an invoice typed without lines have no lines to sum: their
-        // amounts were typed and stand.
-        if (invoice.InvNo <= 0 || invoice.Lines.empty()) continue;
+        // A payment and an invoice typed without lines have no lines to sum: their amounts were
+        // typed and stand.
+        if (invoice.IsPayment() || invoice.Lines.empty()) continue;
         invoices.SetRecNo(record);
         // The rule the invoice was issued under, unless its amount fits neither rule.
         const bool net = IssuedNetOfPayments(invoice.Lines, invoice.Amount, portrait);
@@ -97,9 +99,19 @@ int FixInvoices(TMyDataModule& dm, TDateTime day, bool portrait) {
     return rewritten;
 }
 
+std::string DayRunEndWord(int count, TDateTime day, const std::string& done,
+                          const std::string& toDo) {
+    const std::string of = " of " + InVal(std::floor(day));
+    if (count == 0) return "There were no invoices" + of + " to " + toDo + ".";
+    return "Done: " + std::to_string(count) + (count == 1 ? " invoice" : " invoices") + of + " " +
+           done + ".";
+}
+
 void FixInvoicesCommand(BillingContext& b) {
     RunDateCommand(b, [&b](const InvoiceRequest&, TDateTime day) {
-        FixInvoices(b.docs.data, day, b.docs.company.PortraitInvoice);
+        const int fixed = FixInvoices(b.docs.data, day, b.docs.company.PortraitInvoice);
+        // Held with the run's other messages, after them.
+        ui::information(ui::fromAnsi(DayRunEndWord(fixed, day, "fixed", "fix")));
     });
 }
 
@@ -123,7 +135,7 @@ bool ReverseInvoices(TMyDataModule& dm, TDateTime day, int& reversed,
             if (dayOf(rec::date(invoices, "IDATE")) != dayOf(day)) continue;
             const int invNo = rec::integer(invoices, "INVNO");
             // A payment is no invoice: it stays, and the lines numbered 0 are still pending.
-            if (IsPaymentNumber(invNo)) continue;
+            if (IsPaymentRow(invoices)) continue;
             if (invoices.IsRecordDeleted()) invoices.RecallRecord();
             linesDeleted += deleteLinesOf(detail, invNo);
             invoices.Delete();

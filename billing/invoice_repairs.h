@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/core/date_format.h"
 
@@ -20,8 +21,13 @@ bool ResetInvoices(TMyDataModule& dm, int& deleted);
 // invoices rewritten.
 int FixInvoices(TMyDataModule& dm, TDateTime day, bool portrait);
 
+// The last word of a command over one day's invoices, also when it found none:
+// "Done: 2 invoices of 12/15/2026 fixed." or "There were no invoices of 12/15/2026 to fix.".
+std::string DayRunEndWord(int count, TDateTime day, const std::string& done,
+                          const std::string& toDo);
+
 // Fix Invoices as a command: the day from the dialog of `b`, then FixInvoices under the
-// billing lock (refused while another workstation bills).
+// billing lock (refused while another workstation bills), ending with its word.
 void FixInvoicesCommand(BillingContext& b);
 
 // Removes the invoices of that day and their lines (chosen by number), and packs the tables

@@ -34,7 +34,7 @@ int RePrintInvoices(DocumentContext& docs, int first, int last, TDateTime invoic
     for (int record : records) {
         TInvoice invoice;
         invoice.LoadByRecNo(record);
-        if (invoice.InvNo <= 0) continue;
+        if (invoice.IsPayment()) continue;
         if (progress) progress("Printing Invoice: " + std::to_string(invoice.InvNo));
         InvoicePrint print = IssuedInvoicePrint(invoice, docs.company.PortraitInvoice);
         print.firstIndex = 1;

@@ -2,6 +2,7 @@
 
 #include "billing/dataset_view.h"
 #include "billing/invoice_numbers.h"
+#include "data/invoices.h"
 #include "data/order_numbers.h"
 #include "data/record_fields.h"
 #include "data/text_helpers.h"
@@ -34,7 +35,7 @@ template <class Write>
 void writeEntry(TXbDataSet& ds, const std::string& code, const Entry& e, Write&& position) {
     const TDateTime iDate = dateOf(e.date), pDate = dateOf(e.paidDate);
     position([&] {
-        rec::putInteger(ds, "INVNO", e.invNo);
+        rec::putInteger(ds, "INVNO", e.receipt ? 0 : e.invNo);
         rec::putInteger(ds, "RECEIPT", e.receiptNo);
         putDateOrBlank(ds, "IDATE", iDate);
         rec::putText(ds, "CUSCODE", code);
@@ -117,8 +118,9 @@ int drawReceiptNumber(TXbDataSet& control) {
 
 Entry entryOf(const Row& row) {
     Entry e;
-    e.receipt = row.invNo < 1;
-    e.invNo = row.invNo;
+    e.receipt = IsPaymentRow(row.invNo, row.receipt, row.amount);
+    // A payment carries no invoice number, also one stored with a number by an earlier version.
+    e.invNo = e.receipt ? 0 : row.invNo;
     e.receiptNo = row.receipt;
     e.date = InVal(row.iDate);
     e.paidDate = InVal(row.pDate);
@@ -143,12 +145,13 @@ void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& en
 }
 
 std::string takenNumber(TXbDataSet& ds, const Entry& entry, int ownRecNo) {
-    if (entry.invNo <= 0 && entry.receiptNo <= 0) return "";
+    const int invNo = entry.receipt ? 0 : entry.invNo;
+    if (invNo <= 0 && entry.receiptNo <= 0) return "";
     DatasetView whole(ds, "");
     for (ds.First(); !ds.Eof(); ds.Next()) {
         if (ds.IsRecordDeleted() || ds.RecNo() == ownRecNo) continue;
-        if (entry.invNo > 0 && rec::integer(ds, "INVNO") == entry.invNo)
-            return "Invoice number " + std::to_string(entry.invNo) + " is already in the ledger.";
+        if (invNo > 0 && rec::integer(ds, "INVNO") == invNo && !IsPaymentRow(ds))
+            return "Invoice number " + std::to_string(invNo) + " is already in the ledger.";
         if (entry.receiptNo > 0 && rec::integer(ds, "RECEIPT") == entry.receiptNo)
             return "Receipt number " + std::to_string(entry.receiptNo) +
                    " is already in the ledger.";
@@ -192,7 +195,8 @@ std::string editRowChecked(TXbDataSet& ds, TXbDataSet& control, TXbDataSet& deta
     const auto keepsItsNumber = [&] {
         ds.SetRecNo(recNo);
         const int stored = rec::integer(ds, "INVNO");
-        if (stored <= 0 || entry.invNo == stored || !billing::InvoiceHasLines(detail, stored))
+        if (IsPaymentRow(ds) || (entry.receipt ? 0 : entry.invNo) == stored ||
+            !billing::InvoiceHasLines(detail, stored))
             return std::string();
         return "Invoice " + std::to_string(stored) +
                " has lines billed under its number; its number cannot be changed.";

@@ -21,7 +21,7 @@ bool hasRow(TXbDataSet& invoices) {
 
 bool StepOverPayments(TXbDataSet& invoices, bool forward) {
     while (hasRow(invoices)) {
-        if (!IsPaymentNumber(rec::integer(invoices, "INVNO"))) return true;
+        if (!IsPaymentRow(invoices)) return true;
         if (forward ? invoices.Eof() : invoices.Bof()) return false;
         if (forward)
             invoices.Next();
@@ -31,9 +31,20 @@ bool StepOverPayments(TXbDataSet& invoices, bool forward) {
     return false;
 }
 
+bool LocateInvoice(TXbDataSet& invoices, int number) {
+    if (IsPaymentNumber(number) || !invoices.Locate("INVNO", Variant(number), 0)) return false;
+    if (!IsPaymentRow(invoices)) return true;
+    // A payment stored with the number typed in its dialog: the invoice is another row.
+    for (invoices.First(); !invoices.Eof(); invoices.Next())
+        if (!invoices.IsRecordDeleted() && rec::integer(invoices, "INVNO") == number &&
+            !IsPaymentRow(invoices))
+            return true;
+    return false;
+}
+
 Currency LoadShownInvoice(TMyDataModule& dm, TInvoice& shown) {
     TXbDataSet& invoices = dm.tbInvoices;
-    if (!hasRow(invoices) || IsPaymentNumber(rec::integer(invoices, "INVNO"))) {
+    if (!hasRow(invoices) || IsPaymentRow(invoices)) {
         shown.Clear();
         return Currency();
     }
@@ -42,7 +53,7 @@ Currency LoadShownInvoice(TMyDataModule& dm, TInvoice& shown) {
 }
 
 Currency RewriteInvoiceAmount(TMyDataModule& dm, TInvoice& shown, bool portraitNow) {
-    if (shown.RecNo <= 0 || IsPaymentNumber(shown.InvNo)) return Currency();
+    if (shown.RecNo <= 0 || shown.IsPayment()) return Currency();
     const bool net = IssuedNetOfPayments(shown.Lines, shown.Amount, portraitNow);
     shown.LoadByRecNo(shown.RecNo);
     shown.Amount = InvoiceTotal(shown.Lines, net);

@@ -20,6 +20,10 @@ namespace billing {
 // stands on an invoice (false at the end of the ledger, or when it is empty).
 bool StepOverPayments(TXbDataSet& invoices, bool forward);
 
+// Puts the cursor on the invoice numbered `number` (never a payment row holding that number);
+// false, the cursor anywhere, when the ledger has none.
+bool LocateInvoice(TXbDataSet& invoices, int number);
+
 // Loads the STATMENT.DBF row under the cursor of tbInvoices into `shown` (cleared when there
 // is none, or when it is a payment) and returns its total: the ledger's AMOUNT, the one total of an
 // issued invoice. Showing never writes.

@@ -101,6 +101,11 @@ void TDetail::InsertNew() {
     loaded_.take(ds, "RECNO");
 }
 
+bool IsPaymentRow(TDataSet& ledger) {
+    return IsPaymentRow(rec::integer(ledger, "INVNO"), rec::integer(ledger, "RECEIPT"),
+                        rec::money(ledger, "AMOUNT"));
+}
+
 void TInvoice::Clear() {
     *this = TInvoice();
     Com = 1;
@@ -134,7 +139,7 @@ void TInvoice::LoadByRecNo(int recNo) {
     Lines.clear();
     LineRecords.clear();
     LineRows.clear();
-    while (!IsPaymentNumber(InvNo) && !detail.Eof()) {
+    while (!IsPayment() && !detail.Eof()) {
         if (!detail.IsRecordDeleted() && rec::integer(detail, "INVNO") == InvNo &&
             rec::text(detail, "CUSCODE") == CusCode) {
             TDetail line;

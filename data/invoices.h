@@ -7,6 +7,8 @@
 #include "platform/core/currency.h"
 #include "platform/core/date_format.h"
 
+class TDataSet;
+
 // One invoice detail line (a row of detail.DBF), copied by value.
 struct TDetailLine {
     int RecNo = 0, InvNo = 0, Lien_No = 0;
@@ -49,11 +51,19 @@ class TDetail : public TDetailLine {
 // A ledger row numbered 0 (or below) is a payment: it is never shown or handled as an invoice,
 // and no detail line belongs to it (lines numbered 0 are the ones not yet invoiced).
 inline bool IsPaymentNumber(int invNo) { return invNo <= 0; }
+// A payment row: numbered 0, or one an earlier version stored with the invoice number typed in
+// its dialog, told by its receipt number and its amount below 0 (no invoice has both).
+inline bool IsPaymentRow(int invNo, int receipt, Currency amount) {
+    return IsPaymentNumber(invNo) || (receipt > 0 && amount < Currency());
+}
+// The same for the ledger row under the cursor of `ledger` (STATMENT.DBF).
+bool IsPaymentRow(TDataSet& ledger);
 
 // One invoice, a row of STATMENT.DBF (dataset tbInvoices), with its customer's address and its
 // detail lines.
 class TInvoice {
   public:
+    bool IsPayment() const { return IsPaymentRow(InvNo, Receipt, Amount); }
     int RecNo = 0, InvNo = 0, Receipt = 0, CustNo = 0, Com = 0;
     TDateTime IDate = 0, PDate = 0;
     std::string CusCode, CusRefer, Notes;

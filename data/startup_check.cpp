@@ -10,6 +10,7 @@
 
 #include "data/data_folder_maker.h"
 #include "data/data_module.h"
+#include "data/data_paths.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/settings_location.h"
 
@@ -30,7 +31,9 @@ std::string settingsFault(const std::string& file) {
     if (!std::ifstream(file))
         return "It cannot be read (" + reason() + "), so the standard settings were used.";
     if (TIniFile(file).ReadSectionValues("Database").empty())
-        return "It has no [Database] section, so the standard settings were used.";
+        // The README's own workstation set-up has only [Drives]: a fact, not a fault.
+        return "It has no [Database] section, so the standard data folder " +
+               DataPathSettings().DataFolder() + " is used.";
     return "";
 }
 

@@ -240,8 +240,12 @@ void mEnding(DocumentContext& c, int count, const std::string& dateText) {
     c.state.PrintFont.size = 7;
 }
 
-int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renumber) {
+int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renumber,
+            MailLogLines* lines) {
+    MailLogLines ignored;
+    MailLogLines& out = lines ? *lines : ignored;
     const std::vector<int> kept = keptParties(c);
+    out.parties = static_cast<int>(kept.size());
     TOrder& o = c.order;
     const auto [cert, mail] = feesOf(c.company, dates::TypedDate(dateText));
     setFont(c, 7, false);
@@ -270,6 +274,7 @@ int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renum
         else if (shown.kind == CertColumn::Kept)
             showStored(c, shown.x, cert, amount, y);
         text(c, amount, 10.65, y);
+        ++out.drawn;
 
         if (++row > kMailLogLastRow) {
             pageBreak(c, row, dateText);
@@ -297,8 +302,10 @@ int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renum
         within(c, o.Lic, 8.25, 8.85, y);
         within(c, vinTail, 8.85, 10.65, y);
         text(c, mail, 10.65, y);
+        ++out.drawn;
         ++row;
     }
+    out.whole = true;
 
     o.Mileage = legalOwners;
     o.Rli = static_cast<int>(kept.size());
@@ -308,13 +315,16 @@ int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renum
 
 namespace {
 
-// mDetail in a run: an order whose rows came out but whose numbers cannot be stored ends the
-// log there, told as such.
+// mDetail in a run: an order whose numbers cannot be stored ends the log there, told with the
+// lines of it that came out.
 int markedDetail(DocumentContext& c, int row, const std::string& dateText, bool renumber) {
+    MailLogLines lines;
     try {
-        return mDetail(c, row, dateText, renumber);
+        return mDetail(c, row, dateText, renumber, &lines);
     } catch (const std::exception& e) {
-        throw Exception(notMarkedMessage(c.order.Order, failureReason(e)));
+        throw Exception(linesNotMarkedMessage(c.order.Order, lines.drawn,
+                                              lines.whole || lines.drawn >= lines.parties,
+                                              failureReason(e)));
     }
 }
 

@@ -47,4 +47,11 @@ inline constexpr int kMailLogLastRow = 44;
 // page; returns the row after them.
 void mHeading(DocumentContext& c);
 void mEnding(DocumentContext& c, int count, const std::string& dateText);
-int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renumber);
+// `lines`, when given, counts the order's lines as they come out (`drawn` of its `parties`
+// lines), and `whole` is set once every line of the order has.
+struct MailLogLines {
+    int drawn = 0, parties = 0;
+    bool whole = false;
+};
+int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renumber,
+            MailLogLines* lines = nullptr);

@@ -15,11 +15,34 @@ std::string orderErrorMessage(int orderNo) {
     return "Error with Order#: " + std::to_string(orderNo) + ".";
 }
 
+namespace {
+
+std::string notMarked(const std::string& cameOut, const std::string& reason,
+                      const std::string& last) {
+    const std::string stop = reason.empty() || reason.back() == '.' ? "" : ".";
+    return cameOut + " came out, but it is not marked printed.\r\n" + reason + stop +
+           "\r\nThe run stopped there: nothing after " + last + " was printed.";
+}
+
+}  // namespace
+
 std::string notMarkedMessage(int orderNo, const std::string& reason) {
     const std::string order = "order " + std::to_string(orderNo);
-    const std::string stop = reason.empty() || reason.back() == '.' ? "" : ".";
-    return "The pages of " + order + " came out, but it is not marked printed.\r\n" + reason +
-           stop + "\r\nThe run stopped there: nothing after " + order + " was printed.";
+    return notMarked("The pages of " + order, reason, order);
+}
+
+std::string linesNotMarkedMessage(int orderNo, int drawn, bool whole, const std::string& reason) {
+    const std::string order = "order " + std::to_string(orderNo);
+    if (whole) return notMarked("Every mail-log line of " + order, reason, order);
+    if (drawn <= 0) {
+        const std::string stop = reason.empty() || reason.back() == '.' ? "" : ".";
+        return "No mail-log line of " + order + " came out.\r\n" + reason + stop +
+               "\r\nThe run stopped there: nothing from " + order + " on was printed.";
+    }
+    const std::string first =
+        drawn == 1 ? "Only the first mail-log line of "
+                   : "Only the first " + std::to_string(drawn) + " mail-log lines of ";
+    return notMarked(first + order, reason, drawn == 1 ? "that line" : "those lines");
 }
 
 namespace packet {

@@ -45,3 +45,6 @@ std::string orderErrorMessage(int orderNo);
 // For an order whose pages came out but whose marks could not be stored, which ends the run:
 // the order, the reason, and that nothing after it was printed.
 std::string notMarkedMessage(int orderNo, const std::string& reason);
+// The same for an order's lines on the mail log: only the `drawn` lines that came out are named
+// (all of them when `whole`).
+std::string linesNotMarkedMessage(int orderNo, int drawn, bool whole, const std::string& reason);

@@ -71,7 +71,7 @@ void TfrmAddInvReceipt::fill(const ledger::Entry& e) {
 ledger::Entry TfrmAddInvReceipt::entry() const {
     ledger::Entry e;
     e.receipt = gpInvoiceType->itemIndex() == 1;
-    e.invNo = wholeNumberIn(edInvNo);
+    e.invNo = e.receipt ? 0 : wholeNumberIn(edInvNo);
     e.receiptNo = wholeNumberIn(edRecpNo);
     e.date = edIDate->typedText();
     e.paidDate = edPdDate->typedText();
@@ -82,6 +82,10 @@ ledger::Entry TfrmAddInvReceipt::entry() const {
 }
 
 void TfrmAddInvReceipt::gpInvoiceTypeClick() {
+    // A payment carries invoice number 0: its box takes no other.
+    const bool receipt = gpInvoiceType->itemIndex() == 1;
+    edInvNo->setEnabled(!receipt);
+    if (receipt) edInvNo->setText("0");
     if (!propose_ || gpInvoiceType->itemIndex() < 0) return;
     const auto [invNo, receiptNo] = propose_(gpInvoiceType->itemIndex() == 1);
     edInvNo->setText(QString::number(invNo));

@@ -30,7 +30,8 @@ class TfrmAddInvReceipt : public TDatedDialog {
     // The row as the controls hold it; EConvertError for a number that is not a whole number.
     ledger::Entry entry() const;
 
-    // Proposes the numbers of the chosen type when the dialog adds.
+    // Proposes the numbers of the chosen type when the dialog adds; a Receipt's invoice number
+    // is 0 and its box is greyed.
     void gpInvoiceTypeClick();
 
     QLineEdit *edInvNo, *edRecpNo, *edCusRefer;

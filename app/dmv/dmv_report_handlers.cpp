@@ -96,6 +96,9 @@ void DMVReports1Click(MainWindowAccess& frm) {
     const TDateTime date = dates::EncodeDate(chosen.year(), chosen.month(), chosen.day());
     const std::string shown = InVal(date);
     TXbDataSet& orders = dm.tbOrders;
+    // The run shows each order it prints; afterwards the order shown before is shown again, and
+    // the moves start from it.
+    const int shownBefore = frm.ShownOrderNo;
     // A customer without a county code is named once at the end, not once per order.
     HeldCountyWarnings county;
     try {
@@ -144,6 +147,15 @@ void DMVReports1Click(MainWindowAccess& frm) {
         ui::error(ui::fromAnsi(e.what()));
     }
     clearOrderFilter(orders);
+    if (frm.ShownOrderNo != shownBefore && shownBefore > 0) {
+        try {
+            frm.CurrentOrder->LoadByOrderNo(shownBefore);
+            frm.Handlers.call("RefreshReviewRaising");
+            orders.Locate("ORDER", Variant(shownBefore), 0);
+        } catch (const std::exception& e) {
+            ui::error(ui::fromAnsi(e.what()));
+        }
+    }
     county.show();
 }
 

@@ -66,12 +66,15 @@ void reprintInvoices(MainWindowAccess& frm) {
     label->show();
     DocumentContext docs = frm.Documents();
     try {
-        const ui::LongRun longRun;
-        RePrintInvoices(docs, first, last, dialog.invoiceDate(), dates::Now(),
-                        [label](const std::string& text) {
-                            label->setText(ui::fromAnsi(text));
-                            ui::LongRun::keepResponsive();
-                        });
+        ui::LongRun longRun;
+        const int printed = RePrintInvoices(docs, first, last, dialog.invoiceDate(), dates::Now(),
+                                            [label](const std::string& text) {
+                                                label->setText(ui::fromAnsi(text));
+                                                ui::LongRun::keepResponsive();
+                                            });
+        longRun.endWith(ui::MessageKind::Information,
+                        ui::fromAnsi(billing::DayRunEndWord(printed, dialog.invoiceDate(),
+                                                            "reprinted", "reprint")));
     } catch (...) {
         label->hide();
         throw;
@@ -97,14 +100,20 @@ void reverseInvoices(MainWindowAccess& frm) {
     ui::BusyCursor busy;
     TmsStatusBar& bar = *frm.msStatusBar1;
     int reversed = 0;
-    const ui::LongRun longRun;
+    ui::LongRun longRun;
     const bool done =
         billing::ReverseInvoices(data, dialog.date(), reversed, [&](int row, int rows) {
             bar.setProgressBar_TotalParts(rows);
             bar.setProgressBar_PartsComplete(row);
             if (row % 256 == 0) ui::LongRun::keepResponsive();
         });
-    if (!done) ui::warning(kExclusiveUseWarning);
+    if (!done) {
+        ui::warning(kExclusiveUseWarning);
+        return;
+    }
+    longRun.endWith(
+        ui::MessageKind::Information,
+        ui::fromAnsi(billing::DayRunEndWord(reversed, dialog.date(), "reversed", "reverse")));
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ void fillInvoiceDetail(MainWindowAccess& frm, const std::string& invNoText) {
     const int wanted = QString::fromStdString(invNoText).trimmed().toInt(&isNumber);
     if (isNumber && wanted > 0 && invoices.Active() && !(invoices.Eof() && invoices.Bof()) &&
         rec::integer(invoices, "INVNO") != wanted)
-        invoices.Locate("INVNO", Variant(wanted), 0);
+        billing::LocateInvoice(invoices, wanted);
 
     TInvoice& shown = *frm.ShownInvoice;
     const Currency total = billing::LoadShownInvoice(frm.dm(), shown);
@@ -136,7 +136,7 @@ void findInvoice(MainWindowAccess& frm) {
     invoices.SetFiltered(false);
     bool isNumber = false;
     const int number = dialog.Edit1->text().trimmed().toInt(&isNumber);
-    if (!isNumber || IsPaymentNumber(number) || !invoices.Locate("INVNO", Variant(number), 0)) {
+    if (!isNumber || !billing::LocateInvoice(invoices, number)) {
         // The first invoice under the cursor is the one shown.
         moveInvoices(invoices, RecordMove::First);
         fillInvoiceDetail(frm, "");
@@ -160,7 +160,7 @@ void showFirstInvoice(MainWindowAccess& frm) {
 // Whether the tab shows an invoice (not a payment, not nothing); says so when it does not.
 bool invoiceShown(MainWindowAccess& frm) {
     const TInvoice& shown = *frm.ShownInvoice;
-    if (shown.RecNo > 0 && !IsPaymentNumber(shown.InvNo)) return true;
+    if (shown.RecNo > 0 && !shown.IsPayment()) return true;
     ui::information(
         "No invoice is shown. Find an invoice, or open one on the Accounting tab, first.");
     return false;

@@ -101,9 +101,13 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
         msStatusBar1->setProgressBar_Percent(0);
         tellMissingForms();
     });
+    // A run tells them among its own boxes, before its last word.
+    ui::LongRun::setEndNotes([this] { tellMissingForms(); });
     environmentTimer_.setSingleShot(true);
     environmentTimer_.setInterval(kEnvironmentDelayMs);
     connect(&environmentTimer_, &QTimer::timeout, this, &TfrmMain::flushEnvironment);
+    dayTimer_.setInterval(60 * 1000);
+    connect(&dayTimer_, &QTimer::timeout, this, [this] { Print->followToday(dates::Now()); });
 
     // The window sees every key before the focused control does.
     qApp->installEventFilter(this);
@@ -111,6 +115,7 @@ TfrmMain::TfrmMain(QWidget* owner) : QMainWindow(owner) {
 
 TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(this);
+    ui::LongRun::setEndNotes({});
     flushEnvironment();
     // The grids let go of their dataset before the data module closes it.
     tsOrders->showParties(nullptr);

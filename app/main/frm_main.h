@@ -181,6 +181,8 @@ class TfrmMain : public QMainWindow, public MainWindowAccess {
     std::string settingsFile_;
     std::optional<int> unsavedOrder_;
     QTimer environmentTimer_;
+    // Moves the Print tab's mail date to a new day while the program runs (TPrintTab::followToday).
+    QTimer dayTimer_;
     bool terminationRequested_ = false;
     bool changingPage_ = false;
     bool shownOnce_ = false;

@@ -147,7 +147,7 @@ bool TfrmMain::SaveRecord() {
             takeOrderForm(form, *CurrentOrder, AddingOrder, UserName, dates::Today(), &faultBox);
         if (problem != OrderFormProblem::None) {
             // Nothing was written: the boxes keep what was typed.
-            failure = orderFormProblemText(problem, form);
+            failure = orderFormProblemText(problem, form, tsOrders->boxCaption(faultBox));
         } else {
             try {
                 if (!AddingOrder) {

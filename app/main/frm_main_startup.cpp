@@ -123,6 +123,8 @@ void TfrmMain::FormCreate() {
     }
     UserName = login.userName;
     AccessLevel = effectiveAccessLevel(login.accessLevel);
+    Print->startDay(dates::Now());
+    dayTimer_.start();
 
     SetAccessLevels();
     ui::warning(kConfidentialityNotice);
@@ -166,7 +168,8 @@ void TfrmMain::FormActivate() {
         requestTermination();
         return;
     }
-    Print->setMailDate(dates::Now());
+    // A day typed or chosen stays; only the program's own day follows the calendar.
+    Print->followToday(dates::Now());
     dates::SetShortDateFormat("mm/dd/yyyy");
     TMyDataModule& data = dm();
     try {

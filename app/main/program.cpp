@@ -22,6 +22,7 @@ const char kUsage[] =
     "  --ini FILE           the settings file (default: claimdesk.INI beside the program, or\n"
     "                       in ~/.config/claimdesk/ when the program's folder is not writable)\n"
     "  --print-to-pdf FILE  print jobs go to this PDF file instead of a printer\n"
+    "                       (either FILE may also follow an equals sign: --ini=FILE)\n"
     "  -h, --help           show this text\n"
     "  --version            show the program's version\n"
     "\n"

@@ -174,13 +174,15 @@ void TfrmAddNewOrder::followCustomer(QComboBox* changed, const char* tag, const 
     try {
         TXbDataSet& customers = data_.tbCustomers;
         customers.SetIndexName(tag);
-        // Not found: the row the cursor stood on is shown.
-        customers.Locate(column, Variant(xbTrimBoth(textOf(changed))), 0);
-        if (changed != cbCustomerName)
-            cbCustomerName->setEditText(ui::fromAnsi(rec::text(customers, "CNAME")));
-        if (changed != cbPhone) cbPhone->setEditText(ui::fromAnsi(rec::text(customers, "PHONE1")));
-        if (changed != cbCusCode)
-            cbCusCode->setEditText(ui::fromAnsi(rec::text(customers, "CUSCODE")));
+        // Not found: the other boxes are emptied, so nothing of the last customer stays.
+        const bool found = customers.Locate(column, Variant(xbTrimBoth(textOf(changed))), 0);
+        const auto follow = [&](QComboBox* box, const char* shown) {
+            if (box != changed)
+                box->setEditText(found ? ui::fromAnsi(rec::text(customers, shown)) : QString());
+        };
+        follow(cbCustomerName, "CNAME");
+        follow(cbPhone, "PHONE1");
+        follow(cbCusCode, "CUSCODE");
     } catch (const std::exception& e) {
         ui::error(ui::fromAnsi(e.what()));
     }

@@ -218,12 +218,18 @@ OrderForm orderFormOf(const TOrder& o) {
     return f;
 }
 
-std::string orderFormProblemText(OrderFormProblem problem, const OrderForm& form) {
+std::string orderFormProblemText(OrderFormProblem problem, const OrderForm& form,
+                                 const std::string& caption) {
+    // "There is a Date Problem in box "P.Dt".\r\n..."
+    const auto named = [&caption](std::string text) {
+        if (!caption.empty()) text.insert(text.find('.'), " in box \"" + caption + "\"");
+        return text;
+    };
     switch (problem) {
         case OrderFormProblem::Date:
-            return kDateProblem;
+            return named(kDateProblem);
         case OrderFormProblem::Number:
-            return kNumberProblem;
+            return named(kNumberProblem);
         case OrderFormProblem::Code:
             return codeRefusal(form.edCustomer);
         case OrderFormProblem::None:

@@ -62,9 +62,10 @@ enum class OrderFormProblem { None, Date, Number, Code };
 // The messages of the two problems.
 extern const char* const kDateProblem;
 extern const char* const kNumberProblem;
-// The message of a problem of the form: one of the two above, or for a customer code the
-// literal's own refusal.
-std::string orderFormProblemText(OrderFormProblem problem, const OrderForm& form);
+// The message of a problem of the form: one of the two above, naming the box by `caption` when
+// one is given, or for a customer code the literal's own refusal.
+std::string orderFormProblemText(OrderFormProblem problem, const OrderForm& form,
+                                 const std::string& caption = "");
 
 // Writes the boxes into `order` as a save does: a new order (`adding`) starts cleared; an empty
 // date box is day 0, an empty order date today; an empty stored date takes the possession date;

@@ -384,10 +384,16 @@ QGroupBox* TOrdersTab::makeGroup(const char* caption, const Rows& rows) {
         const auto& row = rows[static_cast<size_t>(r)];
         for (int c = 0; c < static_cast<int>(row.size()); ++c) {
             const auto& [label, name] = row[static_cast<size_t>(c)];
-            if (*label) grid->addWidget(new QLabel(label, group), r, c * 2, Qt::AlignRight);
+            QWidget* control = makeControl(group, name);
+            if (*label) {
+                // The caption names the box in messages (boxCaption).
+                auto* shown = new QLabel(label, group);
+                shown->setBuddy(control);
+                grid->addWidget(shown, r, c * 2, Qt::AlignRight);
+            }
             // A single control on its row takes the whole width.
             const int span = row.size() == 1 ? 3 : 1;
-            grid->addWidget(makeControl(group, name), r, c * 2 + 1, 1, span);
+            grid->addWidget(control, r, c * 2 + 1, 1, span);
         }
     }
     return group;
@@ -496,6 +502,18 @@ int TOrdersTab::filterIndex() const { return filterButtons_->checkedId(); }
 void TOrdersTab::setFilterIndex(int index) {
     QAbstractButton* item = filterButtons_->button(index);
     if (item) item->setChecked(true);
+}
+
+std::string TOrdersTab::boxCaption(const std::string& name) const {
+    const QLineEdit* box = textBox(name);
+    if (!box) return "";
+    for (const QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() != box) continue;
+        QString caption = label->text().trimmed();
+        if (caption.endsWith(':')) caption.chop(1);
+        return caption.toStdString();
+    }
+    return "";
 }
 
 QLineEdit* TOrdersTab::textBox(const std::string& name) const {

@@ -50,6 +50,8 @@ class TOrdersTab : public QWidget {
 
     // The controls by object name; nullptr when the tab has none of that kind.
     QLineEdit* textBox(const std::string& name) const;
+    // The caption beside the text box of that name, without its colon; empty when it has none.
+    std::string boxCaption(const std::string& name) const;
     TmsCurrencyEdit* moneyBox(const std::string& name) const;
     QCheckBox* checkBox(const std::string& name) const;
     QPushButton* button(const std::string& name) const;

@@ -129,7 +129,19 @@ TDateTime TPrintTab::mailDate() const {
 
 void TPrintTab::setMailDate(TDateTime value) {
     mailDateSet_ = value;
+    ownDay_ = QDate();
     edMailDate->setDate(dateOfDay(value));
+}
+
+void TPrintTab::startDay(TDateTime now) {
+    setMailDate(now);
+    ownDay_ = dateOfDay(now);
+}
+
+void TPrintTab::followToday(TDateTime now) {
+    const QDate today = dateOfDay(now);
+    if (!ownDay_.isValid() || today == ownDay_ || edMailDate->date() != ownDay_) return;
+    startDay(now);
 }
 
 void TPrintTab::showEvent(QShowEvent* event) {

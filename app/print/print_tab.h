@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QWidget>
 
 #include "platform/core/date_format.h"
@@ -24,7 +25,13 @@ class TPrintTab : public QWidget {
     // The mail date box as a date-and-time value, and set from one. The box shows the day; the
     // time of day set last goes with it, and a box without a real day gives the day set last.
     TDateTime mailDate() const;
+    // A day a command chose (or the user typed) stays until the user changes it.
     void setMailDate(TDateTime value);
+    // The program's own day: today at start-up. followToday moves the box to a new day only
+    // while it still shows the program's own day, so a day the user typed or a command chose
+    // outlives activations, message boxes and midnight.
+    void startDay(TDateTime now);
+    void followToday(TDateTime now);
 
     QWidget* Panel1;
     TDateBox* edMailDate;
@@ -59,4 +66,6 @@ class TPrintTab : public QWidget {
 
   private:
     TDateTime mailDateSet_ = 0;
+    // The day the program itself put into the box; invalid once a command set another.
+    QDate ownDay_;
 };

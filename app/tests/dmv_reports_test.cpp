@@ -237,6 +237,8 @@ TEST_F(DmvReports, EightyNineLinesFillAPageAndTheNinetiethStartsTheNext) {
 
 TEST_F(DmvReports, PrintsOneJobPerOrderWithARecordAndLeavesTheOrdersUnfiltered) {
     start();
+    w().Handlers.call("btnOrdLastClick");
+    ASSERT_EQ(w().ShownOrderNo, 1006);
     dmvReports(QDate(2026, 3, 14), [&] {
         f.dialogs.expectMessage(MessageKind::Information,
                                 "Done: 2 DMV reports printed for 3 orders of 03/14/2026.");
@@ -245,11 +247,15 @@ TEST_F(DmvReports, PrintsOneJobPerOrderWithARecordAndLeavesTheOrdersUnfiltered) 
     std::vector<std::string> reports;
     for (const Page& p : pagesOf(*recorder)) reports.push_back(at(p, 6.25, 0.5));
     EXPECT_EQ(reports, (std::vector<std::string>{"1001", "1003"}));
+    // The order shown before the run is shown again, and the moves start from it.
     EXPECT_EQ(w().PageControl->currentIndex(), pgReview);
-    EXPECT_EQ(w().CurrentOrder->Order, 1003);
-    EXPECT_EQ(w().tsReview->dbOrder->text(), "1003");
+    EXPECT_EQ(w().CurrentOrder->Order, 1006);
+    EXPECT_EQ(w().tsReview->dbOrder->text(), "1006");
     EXPECT_FALSE(w().dm().tbOrders.Filtered());
     EXPECT_EQ(w().dm().tbOrders.RecordCount(), 5);
+    w().PageControl->setCurrentIndex(pgOrders);
+    w().Handlers.call("btnOrdPriorClick");
+    EXPECT_EQ(w().ShownOrderNo, 1005);
     EXPECT_TRUE(w().findChildren<TfrmPrinting*>().isEmpty());
 }
 

@@ -8,18 +8,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
+#include "app/accounting/accounting_tab.h"
+#include "app/accounting/frm_add_inv_receipt.h"
 #include "app/dialogs/date_box.h"
 #include "app/dialogs/find_invoice_dlg.h"
 #include "app/invoicing/frm_add_custom_invoice.h"
 #include "app/invoicing/invoice_lines_model.h"
 #include "app/main/pages.h"
+#include "app/ms_currency_edit.h"
 #include "app/ms_page_control.h"
 #include "billing/exclusive_tables.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
+#include "data/record_fields.h"
+#include "platform/ui/radio_group.h"
 #include "support/main_window_fixture.h"
+#include "support/window_printer.h"
 #include "xb_dataset.h"
 #include "xb_text.h"
 
@@ -71,6 +79,45 @@ class InvoicingTab : public ::testing::Test {
         });
         if (!found) f.dialogs.expectMessage(MessageKind::Information, "Invoice Not Found.");
         call("BitBtn50Click");
+    }
+
+    // A dialog answered with `day` in its date box of that name.
+    static ui::ScriptedUserDialogs::DialogAnswer onDay(const char* box, QDate day) {
+        return [box, day](QDialog& d) {
+            d.findChild<TDateBox*>(box)->setDate(day);
+            return int(QDialog::Accepted);
+        };
+    }
+    // Reprint Invoice Batch, Fix Invoices and Reverse Invoices for `day`, each ending with
+    // `words` in turn.
+    void dayRuns(QDate day, const std::vector<std::string>& words) {
+        const char* const runs[][2] = {{"ReprintInvoiceBatch1Click", "dtInvDate"},
+                                       {"FixInvoices1Click", "dtMailDate"},
+                                       {"ReverseInvoices1Click", "RzDateTimeEdit1"}};
+        const char* const dialogs[] = {"frmInvoiceReprint", "FindInvoiceDlg", "frmEnterDate"};
+        for (size_t i = 0; i < words.size(); ++i) {
+            SCOPED_TRACE(runs[i][0]);
+            f.dialogs.expectDialog(dialogs[i], [&, i](QDialog& d) {
+                // The reprint's range starts at the day's first invoice number.
+                if (auto* first = d.findChild<QLineEdit*>("edStartingInvNo"))
+                    first->setText("3001");
+                return onDay(runs[i][1], day)(d);
+            });
+            f.dialogs.expectMessage(MessageKind::Information, QString::fromStdString(words[i]));
+            call(runs[i][0]);
+            EXPECT_EQ(f.dialogs.pending(), 0);
+        }
+    }
+    // INVNO and AMOUNT of every live ledger row, sorted.
+    std::vector<std::pair<int, std::string>> ledger() {
+        TXbDataSet& ds = f.frm->DataModule->tbInvoices;
+        ds.SetFiltered(false);
+        std::vector<std::pair<int, std::string>> rows;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            if (!ds.IsRecordDeleted())
+                rows.push_back({rec::integer(ds, "INVNO"), rec::money(ds, "AMOUNT").toString()});
+        std::sort(rows.begin(), rows.end());
+        return rows;
     }
 
     MainWindowFixture f;
@@ -304,4 +351,66 @@ TEST_F(InvoicingTab, ALineClashIsAskedByTheGridsHeading) {
         true);
     call("btnIvSaveClick");
     EXPECT_EQ(xbTrimBoth(storedColumn(f.ws.dataFolder(), "detail.DBF", 2, "LIEN_FEE")), "90.00");
+}
+
+// Every run over a day's invoices ends with its word, also when the day has none.
+TEST_F(InvoicingTab, RunsWithNothingToDoEndWithTheirWord) {
+    start();
+    const WindowPrinter printer(*f.frm);
+    dayRuns(QDate(2026, 5, 1), {"There were no invoices of 05/01/2026 to reprint.",
+                                "There were no invoices of 05/01/2026 to fix.",
+                                "There were no invoices of 05/01/2026 to reverse."});
+}
+
+// A payment is never an invoice, whatever number was typed in its dialog: Add Payment stores
+// invoice number 0, and a payment an earlier version stored with the number of the invoice it
+// paid (told by its receipt number and its amount below 0) is passed over by Find, Fix and
+// Reverse like any payment, and opened by Edit Receipt as a payment.
+TEST_F(InvoicingTab, APaymentStaysAPaymentWhateverInvoiceNumberWasTyped) {
+    f.addRow("tbInvoices", {{"INVNO", "3001"},
+                            {"RECEIPT", "301"},
+                            {"CUSCODE", "ACME"},
+                            {"IDATE", "04/01/2026"},
+                            {"AMOUNT", "-40.00"}});
+    start();
+    const WindowPrinter printer(*f.frm);
+    f.frm->PageControl->setCurrentIndex(pgAccounting);
+    f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {
+        auto& dlg = static_cast<TfrmAddInvReceipt&>(d);
+        EXPECT_EQ(dlg.gpInvoiceType->itemIndex(), 1);
+        EXPECT_FALSE(dlg.edInvNo->isEnabled());
+        dlg.edInvNo->setText("3002");
+        dlg.edIDate->setText("04/01/2026");
+        dlg.edInvAmount->setValue(125);
+        return int(QDialog::Accepted);
+    });
+    f.frm->tbAccount->btnAccDelete->click();
+    using Rows = std::vector<std::pair<int, std::string>>;
+    EXPECT_EQ(ledger(),
+              (Rows{{0, "-125.00"}, {3001, "-40.00"}, {3001, "100.00"}, {3002, "60.00"}}));
+
+    f.frm->PageControl->setCurrentIndex(pgInvoicing);
+    find("3001");
+    EXPECT_EQ(f.frm->ShownInvoice->RecNo, 1);
+
+    dayRuns(QDate(2026, 4, 1),
+            {"Done: 2 invoices of 04/01/2026 reprinted.", "Done: 2 invoices of 04/01/2026 fixed.",
+             "Done: 2 invoices of 04/01/2026 reversed."});
+    EXPECT_EQ(ledger(), (Rows{{0, "-125.00"}, {3001, "-40.00"}}));
+
+    // Edit Receipt on the earlier version's row: a payment of 40.00 with invoice number 0,
+    // stored so once confirmed.
+    f.frm->PageControl->setCurrentIndex(pgAccounting);
+    f.frm->tbAccount->cxGrid3->selectRow(0);
+    f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {
+        auto& dlg = static_cast<TfrmAddInvReceipt&>(d);
+        EXPECT_EQ(dlg.gpInvoiceType->itemIndex(), 1);
+        EXPECT_EQ(dlg.edInvNo->text(), "0");
+        EXPECT_EQ(dlg.edRecpNo->text(), "301");
+        EXPECT_EQ(dlg.edInvAmount->Value(), 40);
+        return int(QDialog::Accepted);
+    });
+    f.frm->tbAccount->btnRecEdit->click();
+    EXPECT_EQ(ledger(), (Rows{{0, "-125.00"}, {0, "-40.00"}}));
+    EXPECT_EQ(f.dialogs.pending(), 0);
 }

@@ -194,7 +194,8 @@ TEST_F(LienReportsWindow, AMailLogThatStopsAtAnOrderPrintsNoListingAfterIt) {
         return d.result();
     });
     f.dialogs.expectMessage(MessageKind::Error,
-                            "The pages of order 1001 came out, but it is not marked printed.\r\n"
+                            "Every mail-log line of order 1001 came out, but it is not marked "
+                            "printed.\r\n"
                             "Record is locked by another user.\r\n"
                             "The run stopped there: nothing after order 1001 was printed.");
     run("MailLogClick");

@@ -300,6 +300,11 @@ TEST(NewOrder, FindTellsWhetherTheCustomerAlreadyOrderedTheVin) {
     dialog.cbCusCode->setEditText("BAYTOW");
     EXPECT_EQ(dialog.cbCustomerName->currentText(), "Bay Area Towing");
     EXPECT_EQ(dialog.cbPhone->currentText(), "510-555-0142");
+    // A code no customer has keeps nothing of the customer before.
+    dialog.cbCusCode->setEditText("ZZ9");
+    EXPECT_EQ(dialog.cbCustomerName->currentText(), "");
+    EXPECT_EQ(dialog.cbPhone->currentText(), "");
+    dialog.cbCusCode->setEditText("BAYTOW");
     dialog.edVinNumber->setText("4T1BF1FK5FU123456");
     d.f.dialogs.expectMessage(MessageKind::Information,
                               "This VIN was Ordered on 11/01/2026 with OrderNO: 1001");

@@ -163,12 +163,16 @@ TEST(OrdersTab, ADateOrNumberProblemStopsTheSaveBeforeAnythingIsWritten) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"edOrdDate", "13/45/2026", kDateProblem},
+        {"edOrdDate", "13/45/2026",
+         "There is a Date Problem in box \"Date\".\r\nPlease Review the Date Fields."},
         {"edStored", "10/31", nullptr},  // a missing year is this year's date: no problem
-        {"edBilled", "02/30/2026", kDateProblem},
+        {"edBilled", "02/30/2026",
+         "There is a Date Problem in box \"Billed\".\r\nPlease Review the Date Fields."},
         // A number box takes digits and a minus only; a minus alone is no number.
-        {"edYear", "-", kNumberProblem},
-        {"edLastError", "-", kNumberProblem},
+        {"edYear", "-",
+         "There is a Number Problem in box \"YR\".\r\nPlease Review the Number Fields."},
+        {"edLastError", "-",
+         "There is a Number Problem in box \"Last.Er\".\r\nPlease Review the Number Fields."},
         // A code that no filter literal can hold is refused as the filters would refuse it.
         {"edCustomer", "A\"B'C]",
          "The text A\"B'C] holds every quote character (\" ' ]) and cannot be used in an "
@@ -407,7 +411,9 @@ TEST(OrdersTab, EveryWayOffTheTabAsksAboutUnsavedEdits) {
         d.type("edMake", "ford");
         d.type("edYear", "-");
         d.f.dialogs.expectQuestion("Save Changes?", true);
-        d.f.dialogs.expectMessage(MessageKind::Error, kNumberProblem);
+        d.f.dialogs.expectMessage(
+            MessageKind::Error,
+            "There is a Number Problem in box \"YR\".\r\nPlease Review the Number Fields.");
         c.leave(d);
         EXPECT_EQ(d.w.PageControl->currentIndex(), pgOrders);
         EXPECT_TRUE(d.w.isVisible());
@@ -437,17 +443,19 @@ TEST(OrdersTab, EscAnsweredNoDropsTheEdits) {
     EXPECT_EQ(d.f.dialogs.pending(), 0);
 }
 
-// What is pasted into a text box keeps no control characters; the order saves without them.
+// What is pasted into a text box keeps no control characters, but the words they parted stay
+// apart; the order saves without them.
 TEST(OrdersTab, PastedControlCharactersAreNotStored) {
     OrdersDesk d;
     QLineEdit* comments = d.box("edComments");
     comments->setFocus();
     comments->clear();
-    QApplication::clipboard()->setText(QString("GATE\tCODE\r\n4411\x07"));
+    QApplication::clipboard()->setText(QString("GATE\tCODE\r\n4411 \x07OK\x07"));
     comments->paste();
-    EXPECT_EQ(comments->text(), "GATECODE4411");
+    EXPECT_EQ(comments->text(), "GATE CODE 4411 OK");
+    EXPECT_EQ(comments->cursorPosition(), comments->text().size());
     d.click("btnOrdSave");
-    EXPECT_EQ(d.stored(1, "COMMENTS"), "GATECODE4411");
+    EXPECT_EQ(d.stored(1, "COMMENTS"), "GATE CODE 4411 OK");
 }
 
 // A value too big for its column is named by the box's caption, and nothing is written.

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
+#include "app/dialogs/date_box.h"
 #include "app/main/pages.h"
 #include "app/ms_page_control.h"
 #include "app/print/frm_print_job_selection.h"
@@ -104,9 +107,9 @@ TEST_F(PrintBatches, AVehicleBatchFromThePickerToTheStampsOfItsOrders) {
     // Typed in groups, as the receipt prints it: the run takes the number without the blanks.
     QTest::keyClicks(tab().edCertNumber, "9407 1118 9900 0000 0018");
     tab().setMailDate(dates::EncodeDate(2026, 3, 10));
-    // A new data folder has no forms: the run says so once, after its end.
-    f.dialogs.expectMessage(ui::MessageKind::Information, "Done: 2 orders printed.");
+    // A new data folder has no forms: the run says so once, among its boxes, before its word.
     f.expectMissingForms("168a, 668");
+    f.dialogs.expectMessage(ui::MessageKind::Information, "Done: 2 orders printed.");
     tab().btnOk->click();
 
     EXPECT_EQ(
@@ -123,6 +126,30 @@ TEST_F(PrintBatches, AVehicleBatchFromThePickerToTheStampsOfItsOrders) {
     EXPECT_EQ(w().PageControl->currentIndex(), pgOrders);
     EXPECT_EQ(w().dm().tbOrders.IndexName(), "JB");
     EXPECT_FALSE(w().dm().tbOrders.Filtered());
+}
+
+// The mail date is today from the start; a day typed stays through activations of the window,
+// and only the program's own day moves on when a new day begins.
+TEST_F(PrintBatches, ATypedMailDateStaysAndOnlyTheProgramsOwnDayFollowsTheCalendar) {
+    TDateBox& box = *tab().edMailDate;
+    EXPECT_EQ(box.date(), QDate::currentDate());
+    const TDateTime monday = dates::EncodeDate(2026, 12, 14) + 0.4;
+    tab().startDay(monday);
+    tab().followToday(monday + 0.5);
+    EXPECT_EQ(box.date(), QDate(2026, 12, 14));
+    tab().followToday(monday + 1);
+    EXPECT_EQ(box.date(), QDate(2026, 12, 15));
+
+    box.setDate(QDate(2026, 12, 29));
+    QEvent activated(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&w(), &activated);
+    tab().followToday(monday + 2);
+    EXPECT_EQ(box.date(), QDate(2026, 12, 29));
+    EXPECT_EQ(std::floor(tab().mailDate()), dates::EncodeDate(2026, 12, 29));
+    // A day a command chose stays too.
+    tab().setMailDate(dates::EncodeDate(2026, 12, 30));
+    tab().followToday(monday + 3);
+    EXPECT_EQ(box.date(), QDate(2026, 12, 30));
 }
 
 // Nothing picked: SelectedLiens is emptied, also of the batch before, and the tab stays shut.
@@ -196,9 +223,9 @@ TEST_F(PrintBatches, CancelDuringTheRunStopsItBeforeTheNextOrder) {
     tab().edCertNumber->setText(kBatch);
     tab().setMailDate(dates::EncodeDate(2026, 3, 10));
     QTimer::singleShot(0, tab().btnCancelPrint, [this] { tab().btnCancelPrint->click(); });
+    f.expectMissingForms("168a, 668");
     f.dialogs.expectMessage(ui::MessageKind::Information,
                             "Stopped after 1 of 2 orders; 1 printed, 1 not printed.");
-    f.expectMissingForms("168a, 668");
     tab().btnOk->click();
     EXPECT_EQ(stored(1, "DMV2"), kBatch);
     EXPECT_EQ(stored(1, "FORM1"), "T");
@@ -220,6 +247,7 @@ TEST_F(PrintBatches, AStampThatCannotBeStoredStopsTheRunWithOneBox) {
     };
     const std::string journal =
         paths::mapWindowsPath(w().dm().tbSingleOrder.ResolveFolder()) + "JOB.jnl";
+    f.expectMissingForms("168a, 668");
     f.dialogs.expectMessage(
         ui::MessageKind::Error,
         QString::fromStdString("The pages of order 1002 came out, but it is not marked printed."
@@ -227,7 +255,6 @@ TEST_F(PrintBatches, AStampThatCannotBeStoredStopsTheRunWithOneBox) {
                                journal +
                                ".\r\nThe run stopped there: nothing after order 1002 was "
                                "printed."));
-    f.expectMissingForms("168a, 668");
     tab().btnOk->click();
     w().dm().tbSingleOrder.BeforePost = nullptr;
     xbfault::ClearPlan();
@@ -269,8 +296,8 @@ TEST_F(PrintBatches, CustomerCopiesPrintTheBatchOfTheDialogsNumberAndDate) {
     EXPECT_TRUE(tab().edSelectedLiens->isHidden());
     EXPECT_EQ(tab().rgPrintType->itemIndex(), 2);
     EXPECT_EQ(tab().edCertNumber->text(), kBatch);
-    f.dialogs.expectMessage(ui::MessageKind::Information, "Done: 2 orders printed.");
     f.expectMissingForms("168a");
+    f.dialogs.expectMessage(ui::MessageKind::Information, "Done: 2 orders printed.");
     tab().btnOk->click();
     EXPECT_EQ(jobsOf(*recorder),
               (std::vector<std::string>{

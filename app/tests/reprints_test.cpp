@@ -155,9 +155,9 @@ TEST_F(Reprints, ACustomersLiensInTheRangePrintOneJobEachAndTheOrdersAreUnfilter
         d.findChild<TRadioGroup*>("rgForms")->setItemIndex(3);  // "Warrenty"
         return int(QDialog::Accepted);
     });
-    // Two orders printed in one run: one message for both, after the run's last word.
-    f.dialogs.expectMessage(MessageKind::Information, "Done: 2 orders reprinted.");
+    // Two orders printed in one run: one message for both, before the run's last word.
     f.expectMissingForms("wslb, wssv");
+    f.dialogs.expectMessage(MessageKind::Information, "Done: 2 orders reprinted.");
     w().Handlers.call("Reprints1Click");
     EXPECT_EQ(jobsOf(*recorder),
               (std::vector<std::string>{"begin \"Warrenty - 1001\" portrait duplex copies 1",

@@ -198,6 +198,8 @@ TEST(InvoiceRepairsTest, FixWritesEachTotalOfTheDayUnderTheBillingLock) {
         billing::FixInvoicesCommand(kit.billing);
         EXPECT_EQ(kit.invoiceAmount(2004), "12.00");
     }
+    // The run ends with its word, after the run's other messages.
+    kit.dialogs.expectMessage(MessageKind::Information, "Done: 2 invoices of 04/01/2026 fixed.");
     billing::FixInvoicesCommand(kit.billing);
     EXPECT_EQ(kit.invoiceAmount(2001), "50.00");  // 30.00 + 20.00; OS_MVR never
     EXPECT_EQ(kit.invoiceAmount(2002), "60.00");

@@ -174,6 +174,7 @@ TEST(Ledger, PaymentsAreStoredNegativeAndEditedBackUnchanged) {
     ledger::Entry pay;
     pay.receipt = true;
     pay.receiptNo = 58;
+    pay.invNo = 4700;  // typed in the dialog: a payment carries 0 all the same
     pay.date = "03/01/2024";
     pay.cusRefer = "CHECK 1001";
     pay.notes = "thanks";
@@ -187,6 +188,21 @@ TEST(Ledger, PaymentsAreStoredNegativeAndEditedBackUnchanged) {
     inv.amount = Currency::fromUnits(1234500);  // 123.45
     ledger::appendRow(ds, "B1", inv);
     const int invRec = ds.RecNo();
+    // As an earlier version stored a payment typed with an invoice number; and a credit, an
+    // invoice below 0 without a receipt number, which stays an invoice.
+    ledger::Entry earlier;
+    earlier.invNo = 300;
+    earlier.receiptNo = 59;
+    earlier.date = "03/03/2024";
+    earlier.amount = -Currency::fromInt(125);
+    ledger::appendRow(ds, "B1", earlier);
+    const int earlierRec = ds.RecNo();
+    ledger::Entry credit;
+    credit.invNo = 301;
+    credit.date = "03/03/2024";
+    credit.amount = -Currency::fromInt(10);
+    ledger::appendRow(ds, "B1", credit);
+    const int creditRec = ds.RecNo();
 
     struct Case {
         int rec;
@@ -194,7 +210,9 @@ TEST(Ledger, PaymentsAreStoredNegativeAndEditedBackUnchanged) {
         std::string shown, stored;
     };
     for (const Case& t :
-         {Case{payRec, true, "40.00", "-40.00"}, Case{invRec, false, "123.45", "123.45"}}) {
+         {Case{payRec, true, "40.00", "-40.00"}, Case{invRec, false, "123.45", "123.45"},
+          Case{earlierRec, true, "125.00", "-125.00"},
+          Case{creditRec, false, "-10.00", "-10.00"}}) {
         ds.SetRecNo(t.rec);
         const ledger::Row row = ledger::readRow(ds);
         EXPECT_EQ(row.amount.toString(), t.stored);
@@ -207,6 +225,8 @@ TEST(Ledger, PaymentsAreStoredNegativeAndEditedBackUnchanged) {
         EXPECT_EQ(again.amount.toString(), t.stored);
         EXPECT_EQ(ledger::entryOf(again).date, shown.date);
         EXPECT_EQ(ledger::entryOf(again).paidDate, shown.paidDate);
+        // A payment is stored with invoice number 0 once confirmed.
+        EXPECT_EQ(again.invNo == 0, t.receipt);
     }
     ds.SetRecNo(payRec);
     const ledger::Row p = ledger::readRow(ds);
@@ -215,7 +235,7 @@ TEST(Ledger, PaymentsAreStoredNegativeAndEditedBackUnchanged) {
     EXPECT_EQ(p.cusRefer, "CHECK 1001");
     EXPECT_EQ(p.notes, "thanks");
     EXPECT_EQ(rec::text(ds, "PDATE"), "");
-    EXPECT_EQ(ledger::showCustomerRows(ds, "B1", false).toString(), "-40.00");
+    EXPECT_EQ(ledger::showCustomerRows(ds, "B1", false).toString(), "-175.00");
 
     // A date that is no date stops the booking before anything is written.
     const int rows = ds.RecordCount();

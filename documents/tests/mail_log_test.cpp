@@ -81,7 +81,8 @@ TEST(MailLog, AnOrderWhoseNumbersCannotBeStoredEndsTheLog) {
     }
     kit.data->tbRLI.BeforePost = nullptr;
     xbfault::ClearPlan();
-    EXPECT_EQ(said.rfind("The pages of order 1002 came out, but it is not marked printed.\r\n"
+    EXPECT_EQ(said.rfind("Only the first mail-log line of order 1002 came out, but it is not "
+                         "marked printed.\r\n"
                          "The disk is full: Error writing to ",
                          0),
               0u)

@@ -65,12 +65,18 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--ini" || arg == "--print-to-pdf") {
-            if (!usableValue(args, i + 1)) return refuse(arg + " needs a FILE");
-            (arg == "--ini" ? parsed.ini : parsed.printToPdf) = args[++i];
-        } else if (arg.rfind("--ini=", 0) == 0) {
-            if (arg.size() == 6) return refuse("--ini needs a FILE");
-            parsed.ini = arg.substr(6);
+        // Each of the program's own options as "--NAME FILE" or "--NAME=FILE".
+        const size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        if (name == "--ini" || name == "--print-to-pdf") {
+            std::optional<std::string>& value = name == "--ini" ? parsed.ini : parsed.printToPdf;
+            if (eq != std::string::npos) {
+                if (eq + 1 == arg.size()) return refuse(name + " needs a FILE");
+                value = arg.substr(eq + 1);
+            } else {
+                if (!usableValue(args, i + 1)) return refuse(arg + " needs a FILE");
+                value = args[++i];
+            }
         } else if (arg.size() < 2 || arg[0] != '-') {
             return refuse("unexpected argument " + arg);
         } else if (const QtOption* qt = qtOption(arg)) {

@@ -10,7 +10,7 @@ namespace cli {
 
 struct ProgramOptions {
     std::optional<std::string> ini;         // --ini FILE, --ini=FILE
-    std::optional<std::string> printToPdf;  // --print-to-pdf FILE
+    std::optional<std::string> printToPdf;  // --print-to-pdf FILE, --print-to-pdf=FILE
     // Empty when every argument is one the program takes; else what is wrong, on one line
     // ("unknown option --bogus", "--ini needs a FILE").
     std::string problem;

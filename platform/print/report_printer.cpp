@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/program_options.h"
 #include "platform/print/pdf_backend.h"
 #include "platform/print/printer_backend.h"
 #include "platform/ui/ansi_text.h"
@@ -38,8 +39,8 @@ TReportPrinter::~TReportPrinter() {
 }
 
 std::unique_ptr<PrintBackend> TReportPrinter::backendFor(const std::vector<std::string>& args) {
-    for (size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "--print-to-pdf") return std::make_unique<PdfBackend>(args[i + 1]);
+    if (const auto file = cli::parseProgramOptions(args).printToPdf)
+        return std::make_unique<PdfBackend>(*file);
     return defaultBackend();
 }
 

@@ -23,6 +23,9 @@ TEST(ProgramOptions, OwnAndQtOptionsAreTakenAndTheRestRefusedByName) {
         {{"--ini=/srv/office.INI", "--print-to-pdf", "out.pdf"}, "/srv/office.INI", "out.pdf", ""},
         {{"-platform", "offscreen", "--style", "Fusion", "-reverse"}, {}, {}, ""},
         {{"-stylesheet=office.qss", "--ini", "a.INI"}, "a.INI", {}, ""},
+        // Both options in both forms.
+        {{"--ini", "a.INI", "--print-to-pdf=out.pdf"}, "a.INI", "out.pdf", ""},
+        {{"--print-to-pdf="}, {}, {}, "--print-to-pdf needs a FILE"},
         // An option without its value, at the end or before the next option.
         {{"--ini"}, {}, {}, "--ini needs a FILE"},
         {{"--ini="}, {}, {}, "--ini needs a FILE"},
@@ -33,7 +36,6 @@ TEST(ProgramOptions, OwnAndQtOptionsAreTakenAndTheRestRefusedByName) {
         // Words the program does not know.
         {{"--bogus"}, {}, {}, "unknown option --bogus"},
         {{"--ini", "a.INI", "-x"}, {}, {}, "unknown option -x"},
-        {{"--print-to-pdf=out.pdf"}, {}, {}, "unknown option --print-to-pdf=out.pdf"},
         {{"-platform=xcb"}, {}, {}, "unknown option -platform=xcb"},
         {{"office.INI"}, {}, {}, "unexpected argument office.INI"},
         {{"-"}, {}, {}, "unexpected argument -"},

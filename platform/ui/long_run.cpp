@@ -12,6 +12,7 @@ namespace ui {
 namespace {
 
 LongRun* current = nullptr;
+std::function<void()> endNotes;
 
 constexpr const char* kStopQuestion =
     "A run is under way. Stop it? The program closes once it has stopped.";
@@ -77,6 +78,8 @@ LongRun::~LongRun() {
     if (focus_) focus_->setFocus();
     current = outer_;
     try {
+        // Given while the run's messages are still held, so they come before its last word.
+        if (!outer_ && endNotes) endNotes();
         if (!endWord_.isEmpty()) held_->endWith(endKind_, endWord_);
         held_.reset();
     } catch (...) {
@@ -118,6 +121,8 @@ void LongRun::keepResponsive() {
 }
 
 bool LongRun::running() { return current != nullptr; }
+
+void LongRun::setEndNotes(std::function<void()> notes) { endNotes = std::move(notes); }
 
 void LongRun::endWith(MessageKind kind, const QString& text) {
     endKind_ = kind;

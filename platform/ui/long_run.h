@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,10 @@ class LongRun {
 
     // Whether a run goes on now.
     static bool running();
+
+    // What every outermost run tells at its end among its messages, before its last word (the
+    // program's notes of what its pages lacked).
+    static void setEndNotes(std::function<void()> notes);
 
     // How the run ended, said once it has ended, after its other boxes.
     void endWith(MessageKind kind, const QString& text);

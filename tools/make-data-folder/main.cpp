@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     try {
         if (args.size() == 1 && args[0].rfind("-", 0) != 0) {
             datadict::MakeDataFolder(args[0]);
+            std::cout << "Made a new data folder in " << args[0] << "\n";
             return 0;
         }
         if (args.size() >= 2 && args[0] == "--if-missing")

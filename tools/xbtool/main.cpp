@@ -62,9 +62,10 @@ const Entry kCommands[] = {
      "The record number a key finds"},
     {"index", xbtool::cmdIndex,
      "index TABLE TAG KEYEXPR [--index FILE] [--for EXPR] [--descending] [--unique] [--replace]",
-     "Builds a tag: in FILE (.cdx, .mdx, .ndx, .ntx), else as the table's type has them"},
+     "Builds a tag: in FILE (.cdx, .mdx, .ndx, .ntx), else as the table's type has them; into "
+     "a CDX or MDX file only with the table alone (refused while anyone else has it open)"},
     {"reindex", xbtool::cmdReindex, "reindex TABLE [--index FILE ...]",
-     "Rebuilds index files whole (exclusive)"},
+     "Rebuilds index files whole; needs the table alone (refused while anyone else has it open)"},
     {"check", xbtool::cmdCheck, "check TABLE [--index FILE ...]",
      "Checks the table and its index files against each other"},
     {"pack", xbtool::cmdPack, "pack TABLE (exclusive; prints the records left)",

@@ -5,9 +5,12 @@
 #            clicked on its day: the batch stamps its orders with the day typed
 #   reprint  Reprint Customer Liens' Start and End Date, clicked on their day: the orders mailed
 #            in that range are reprinted
-#   typed_days_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL MODE
+#   activation  the Print tab's Mail Date typed, then another program's window activated and the
+#            main window again, and a wrong batch number's box shown and closed: the batch
+#            stamps the day typed; pictures of the tab after each step are left in PICTURES
+#   typed_days_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL MODE [GRAB-WINDOW PICTURES]
 set -euo pipefail
-program=$1 maker=$2 xbtool=$3 mode=$4
+program=$1 maker=$2 xbtool=$3 mode=$4 grab=${5:-} pictures=${6:-}
 source "$(dirname "$0")/program_session.sh"
 with_window_manager=1
 
@@ -34,9 +37,8 @@ for order in 2011 2012 2013; do
 done
 session_login "$program"
 
-case "$mode" in
-print)
-  # Print, Liens, Vehicles: Mailing Copies Only, every lien picked, Close.
+# Print, Liens, Vehicles: Mailing Copies Only, every lien picked, Close.
+mailing_copies() {
   print_menu Right Return
   setup=$(shown '^Lien Sale Print Job Setup$')
   xdotool windowfocus --sync "$setup"
@@ -47,6 +49,22 @@ print)
   sleep 0.5
   xdotool mousemove --window "$pick" 395 478 click 1 # Close
   sleep 1.5
+}
+
+# Waits until the three orders carry $1 in column $2 of JOB.DBF.
+stamped() {
+  rows=""
+  for _ in $(seq 150); do
+    rows=$("$xbtool" dump "$data/JOB.DBF" 2>/dev/null || true)
+    [ "$(grep -c "$2=$1" <<<"$rows")" -eq 3 ] && return 0
+    sleep 0.2
+  done
+  fail "the batch did not stamp $2 with the day typed: $(grep -o "$2=[0-9/]*" <<<"$rows" | tr '\n' ' ')"
+}
+
+case "$mode" in
+print)
+  mailing_copies
   # The tab opens with the focus in Mail Date (today); a click on its day, then the day.
   xdotool windowfocus --sync "$main"
   xdotool mousemove --window "$main" 186 73 click 1
@@ -56,15 +74,50 @@ print)
   sleep 0.3
   xdotool type --delay 30 94071118990000000018
   xdotool mousemove --window "$main" 863 264 click 1
-  rows=""
-  for _ in $(seq 150); do
-    rows=$("$xbtool" dump "$data/JOB.DBF" 2>/dev/null || true)
-    [ "$(grep -c 'LIEN=12/16/2026' <<<"$rows")" -eq 3 ] && break
-    sleep 0.2
-  done
-  [ "$(grep -c 'LIEN=12/16/2026' <<<"$rows")" -eq 3 ] ||
-    fail "the batch did not stamp the day typed: $(grep -o 'LIEN=[0-9/]*' <<<"$rows" | tr '\n' ' ')"
+  stamped 12/16/2026 LIEN
   echo "the batch stamped its three orders with 12/16/2026 typed over today"
+  ;;
+activation)
+  mailing_copies
+  xdotool windowfocus --sync "$main"
+  xdotool mousemove --window "$main" 186 73 click 1
+  sleep 0.3
+  xdotool type --delay 60 12292026
+  sleep 0.3
+  picture() { session_grab "$grab" "$main" "$pictures/$1.png"; }
+  mkdir -p "$pictures"
+  picture 1-typed
+  # Another program's window takes the focus, then the main window again.
+  xmessage -geometry +500+400 "another program" >/dev/null 2>&1 &
+  other_pid=$!
+  other=$(shown '^xmessage$')
+  xdotool windowactivate --sync "$other"
+  sleep 1
+  xdotool windowactivate --sync "$main"
+  sleep 1
+  kill "$other_pid" 2>/dev/null || true
+  picture 2-activated-again
+  # A wrong batch number: its box over the window, closed with Enter.
+  xdotool mousemove --window "$main" 575 101 click 1
+  sleep 0.3
+  xdotool type --delay 30 12345
+  xdotool mousemove --window "$main" 863 264 click 1
+  box=$(shown '^Telvora Claimdesk$')
+  sleep 0.5
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+  sleep 1
+  picture 3-after-the-box
+  # The right number over the wrong one, and Ok.
+  xdotool windowactivate --sync "$main"
+  xdotool mousemove --window "$main" 575 101 click 1
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 30 94071118990000000018
+  xdotool mousemove --window "$main" 863 264 click 1
+  stamped 12/29/2026 LIEN
+  stamped 12/29/2026 BILLED
+  echo "the batch stamped its three orders with 12/29/2026 typed before the switches and the box"
   ;;
 reprint)
   # Print, Liens, Reprint Customer Liens: the customer, then both days over today's.
