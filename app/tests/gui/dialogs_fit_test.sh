@@ -25,7 +25,7 @@ click_type_date() {
   session_grab "$grab" "$dialog" "$pictures/typed-${typed//\//-}.png"
   xdotool key Return
   sleep 1
-  if xdotool search --onlyvisible --name "$(title_pattern "$title")" | grep -qx "$dialog"; then
+  if shown_windows "$(title_pattern "$title")" | grep -qx "$dialog"; then
     fail "\"$title\" did not take $typed typed after a click"
   fi
 }
@@ -34,7 +34,7 @@ click_type_date() {
 close_message() {
   local box
   sleep 1
-  box=$(xdotool search --onlyvisible --name '^Telvora Claimdesk$' | head -n 1 || true)
+  box=$(message_box)
   [ -n "$box" ] || [ "${2:-}" != required ] || fail "$1 ended without a word"
   [ -z "$box" ] || { xdotool windowfocus --sync "$box"; xdotool key Return; sleep 0.5; }
 }
