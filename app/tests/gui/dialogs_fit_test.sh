@@ -32,9 +32,9 @@ click_type_date() {
 
 # Closes the message box that a run ends with; with "required" the run must have shown one.
 close_message() {
-  local box
+  local box=""
   sleep 1
-  box=$(message_box)
+  if window_shown '^Telvora Claimdesk$'; then box=$(window_named '^Telvora Claimdesk$') || true; fi
   [ -n "$box" ] || [ "${2:-}" != required ] || fail "$1 ended without a word"
   [ -z "$box" ] || { xdotool windowfocus --sync "$box"; xdotool key Return; sleep 0.5; }
 }

@@ -35,7 +35,7 @@ rows() { "$xbtool" dump "$data/$1" | grep -c '^R ' || true; }
 # The program still takes input: the main window is shown and the program lives.
 responsive() {
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
-  [ -n "$(shown_windows '^Voskard Agent')" ] || fail "the main window is gone"
+  window_shown '^Voskard Agent' || fail "the main window is gone"
 }
 
 session_prepare "$maker"
@@ -129,10 +129,10 @@ PY
   xdotool windowfocus --sync "$done_box"
   xdotool key Return
   for _ in $(seq 100); do
-    [ -n "$(shown_windows '^Merge Incomming Data$')" ] || break
+    window_shown '^Merge Incomming Data$' || break
     sleep 0.1
   done
-  [ -n "$(shown_windows '^Merge Incomming Data$')" ] &&
+  window_shown '^Merge Incomming Data$' &&
     fail "the merge dialog stayed open"
   merged=$(rows KSR.DBF)
   [ "$merged" -gt 0 ] && [ "$merged" -lt 4000 ] || fail "the merge was not stopped part way ($merged)"
@@ -151,7 +151,7 @@ reports)
   eval "$geometry"
   xdotool mousemove --window "$progress" $((WIDTH / 2)) $((HEIGHT - 22)) click 1
   for _ in $(seq 300); do
-    [ -n "$(shown_windows '^Printing\.\.\.$')" ] || break
+    window_shown '^Printing\.\.\.$' || break
     sleep 0.1
   done
   [ -n "$(first_pdf)" ] || fail "the reports printed before Cancel were not kept"
@@ -179,8 +179,8 @@ close)
   xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
   xdotool key ctrl+f
   sleep 1
-  [ -n "$(shown_windows '^Find')" ] && fail "Ctrl+F acted during the run"
-  [ -n "$(shown_windows '^Printing\.\.\.$')" ] ||
+  window_shown '^Find' && fail "Ctrl+F acted during the run"
+  window_shown '^Printing\.\.\.$' ||
     fail "the run ended before its close box could be tried"
   # The progress window's close box is its Cancel.
   xdotool windowactivate --sync "$progress"
@@ -238,13 +238,13 @@ batch)
   sleep 0.5
   # The note, then the command's own note of the forms the data folder lacks.
   for _ in 1 2 3; do
-    box=$(shown_windows '^Telvora Claimdesk$' | head -n 1)
-    [ -n "$box" ] || break
+    window_shown '^Telvora Claimdesk$' || break
+    box=$(window_named '^Telvora Claimdesk$') || break
     xdotool windowfocus --sync "$box"
     xdotool key Return
     sleep 1
   done
-  [ -n "$(shown_windows '^Telvora Claimdesk$')" ] &&
+  window_shown '^Telvora Claimdesk$' &&
     fail "a box did not close with Enter"
   text=$(for pdf in "$work"/pdf/*.pdf; do pdftotext "$pdf" -; done)
   grep -q 2012 <<<"$text" || fail "the order of sixteen parties was not printed"

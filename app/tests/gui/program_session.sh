@@ -12,6 +12,7 @@
 #                                      stops it, until $wait_s is up
 #   shown_windows TITLE-REGEX          the shown windows whose title matches, one a line; none
 #                                      when there is none
+#   window_shown TITLE-REGEX           whether a window whose title matches is shown
 #   window_named TITLE-REGEX           a shown window whose title matches, within $wait_s
 #   fail MESSAGE                       ends the test with the program's output
 source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
@@ -71,6 +72,17 @@ xdo() {
 }
 
 shown_windows() { xdo search --onlyvisible --name "$1" || true; }
+
+# While windows come and go a search can also come back short, with no error: a window found is
+# there, but one is gone only when three searches in a row find none.
+window_shown() {
+  local _
+  for _ in 1 2 3; do
+    [ -z "$(shown_windows "$1")" ] || return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 window_named() {
   local found end=$((SECONDS + wait_s))
