@@ -33,3 +33,33 @@ function(claimdesk_add_tests)
       TEST_PREFIX "${folder}.")
   endforeach()
 endfunction()
+
+# claimdesk_unity_libraries(DIR)
+# Every static library defined under DIR compiles its sources in batches, one translation unit
+# each (a unity build): a fresh build reads the Qt and standard headers once per batch rather
+# than once per source, which is most of its time. A source that cannot share a batch (names
+# of its own that another source of its library also defines) is marked SKIP_UNITY_BUILD_INCLUSION
+# where its library is defined.
+function(claimdesk_unity_libraries dir)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    claimdesk_unity_libraries("${subdir}")
+  endforeach()
+endfunction()
+
+# claimdesk_compile_alone(TARGET SOURCE...)
+# Sources of TARGET (paths from the top of the repository) that define, in an unnamed namespace
+# or as static, a name that another source of the same library defines too: in one batch the two
+# would clash, so each of these is compiled on its own.
+function(claimdesk_compile_alone target)
+  list(TRANSFORM ARGN PREPEND "${CMAKE_SOURCE_DIR}/")
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
+                              PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()

@@ -25,16 +25,16 @@ click_type_date() {
   session_grab "$grab" "$dialog" "$pictures/typed-${typed//\//-}.png"
   xdotool key Return
   sleep 1
-  if xdotool search --onlyvisible --name "$(title_pattern "$title")" | grep -qx "$dialog"; then
+  if shown_windows "$(title_pattern "$title")" | grep -qx "$dialog"; then
     fail "\"$title\" did not take $typed typed after a click"
   fi
 }
 
 # Closes the message box that a run ends with; with "required" the run must have shown one.
 close_message() {
-  local box
+  local box=""
   sleep 1
-  box=$(xdotool search --onlyvisible --name '^Telvora Claimdesk$' | head -n 1 || true)
+  if window_shown '^Telvora Claimdesk$'; then box=$(window_named '^Telvora Claimdesk$') || true; fi
   [ -n "$box" ] || [ "${2:-}" != required ] || fail "$1 ended without a word"
   [ -z "$box" ] || { xdotool windowfocus --sync "$box"; xdotool key Return; sleep 0.5; }
 }

@@ -26,7 +26,7 @@ frame_of() {
 check_window() {
   local window=$1 title=$2 name x y w h needed
   sleep 0.5
-  name=$(xdotool getwindowname "$window")
+  name=$(xdo getwindowname "$window")
   [ "$name" = "$title" ] || fail "the window titled \"$name\" should be titled \"$title\""
   read -r x y w h < <(frame_of "$window")
   [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] ||
@@ -70,14 +70,14 @@ menu_dialog() {
 }
 
 # The first shown message box of the program, or nothing.
-message_box() { xdotool search --onlyvisible --name '^Telvora Claimdesk$' | head -n 1 || true; }
+message_box() { shown_windows '^Telvora Claimdesk$' | head -n 1; }
 
 # Waits for the window titled $1, closing the message boxes that come first, and checks it,
 # saving its picture as $2.png; $dialog is the window.
 reach_dialog() {
   local title=$1 box
   for _ in $(seq $((wait_s * 5))); do
-    dialog=$(xdotool search --onlyvisible --name "$(title_pattern "$title")" | head -n 1 || true)
+    dialog=$(shown_windows "$(title_pattern "$title")" | head -n 1)
     if [ -n "$dialog" ]; then
       check_window "$dialog" "$title" "$2"
       return

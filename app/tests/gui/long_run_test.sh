@@ -35,8 +35,7 @@ rows() { "$xbtool" dump "$data/$1" | grep -c '^R ' || true; }
 # The program still takes input: the main window is shown and the program lives.
 responsive() {
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
-  timeout 10 xdotool search --onlyvisible --name '^Voskard Agent' >/dev/null ||
-    fail "the main window is gone"
+  window_shown '^Voskard Agent' || fail "the main window is gone"
 }
 
 session_prepare "$maker"
@@ -64,19 +63,16 @@ report_orders() {
 start_reports() {
   menu "$print_x" Down Down Right Down Return
   local asked
-  asked=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Motor Vehicle Report' |
-    head -n 1) || fail "the report dialog did not open"
+  asked=$(window_named '^Motor Vehicle Report') || fail "the report dialog did not open"
   xdotool windowfocus --sync "$asked"
   xdotool key Return
-  progress=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Printing\.\.\.$' |
-    head -n 1) || fail "the progress window did not show"
+  progress=$(window_named '^Printing\.\.\.$') || fail "the progress window did not show"
 }
 
 # The box that says how a run ended, closed with Enter.
 end_box() {
   local box
-  box=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Telvora Claimdesk$' |
-    head -n 1) || fail "no box at the run's end"
+  box=$(window_named '^Telvora Claimdesk$') || fail "no box at the run's end"
   sleep 0.5
   xdotool windowfocus --sync "$box"
   xdotool key Return
@@ -118,28 +114,25 @@ PY
   session_login "$program"
   # Utilities, its fourth item: Merge DMV Data. The file box starts in the data folder.
   menu "$utilities_x" Down Down Down Down Return
-  opened=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Open$' | head -n 1) ||
-    fail "the file box did not open"
+  opened=$(window_named '^Open$') || fail "the file box did not open"
   xdotool windowfocus --sync "$opened"
   xdotool type --delay 20 A1215.ABC
   xdotool key Return
-  dialog=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Merge Incomming Data$' |
-    head -n 1) || fail "the merge dialog did not open"
+  dialog=$(window_named '^Merge Incomming Data$') || fail "the merge dialog did not open"
   xdotool windowfocus --sync "$dialog"
   xdotool key Return # OK, the default button
   # Part way: some answers merged, most not.
   for _ in $(seq 300); do [ "$(rows KSR.DBF)" -ge 20 ] && break; sleep 0.1; done
   xdotool key Escape
-  done_box=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^(Telvora Claimdesk|claimdesk)$' |
-    head -n 1) || fail "no box at the merge's end"
+  done_box=$(window_named '^(Telvora Claimdesk|claimdesk)$') || fail "no box at the merge's end"
   sleep 0.5
   xdotool windowfocus --sync "$done_box"
   xdotool key Return
   for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Merge Incomming Data$' >/dev/null 2>&1 || break
+    window_shown '^Merge Incomming Data$' || break
     sleep 0.1
   done
-  xdotool search --onlyvisible --name '^Merge Incomming Data$' >/dev/null 2>&1 &&
+  window_shown '^Merge Incomming Data$' &&
     fail "the merge dialog stayed open"
   merged=$(rows KSR.DBF)
   [ "$merged" -gt 0 ] && [ "$merged" -lt 4000 ] || fail "the merge was not stopped part way ($merged)"
@@ -153,12 +146,12 @@ reports)
   start_reports
   sleep 0.2
   # A click on Cancel, the lower part of the window.
-  geometry=$(xdotool getwindowgeometry --shell "$progress") ||
+  geometry=$(xdo getwindowgeometry --shell "$progress") ||
     fail "the run ended before its Cancel could be clicked"
   eval "$geometry"
   xdotool mousemove --window "$progress" $((WIDTH / 2)) $((HEIGHT - 22)) click 1
   for _ in $(seq 300); do
-    xdotool search --onlyvisible --name '^Printing\.\.\.$' >/dev/null 2>&1 || break
+    window_shown '^Printing\.\.\.$' || break
     sleep 0.1
   done
   [ -n "$(first_pdf)" ] || fail "the reports printed before Cancel were not kept"
@@ -179,15 +172,15 @@ close)
   session_login "$program"
   start_reports
   # Wide enough for its whole title beside the title bar's buttons.
-  eval "$(xdotool getwindowgeometry --shell "$progress")"
+  eval "$(xdo getwindowgeometry --shell "$progress")"
   [ "$WIDTH" -ge 300 ] || fail "the progress window is only $WIDTH wide"
   sleep 0.3
   # Ctrl+F on the main window during the run: no Find box, and the run goes on.
   xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
   xdotool key ctrl+f
   sleep 1
-  xdotool search --onlyvisible --name '^Find' >/dev/null 2>&1 && fail "Ctrl+F acted during the run"
-  xdotool search --onlyvisible --name '^Printing\.\.\.$' >/dev/null 2>&1 ||
+  window_shown '^Find' && fail "Ctrl+F acted during the run"
+  window_shown '^Printing\.\.\.$' ||
     fail "the run ended before its close box could be tried"
   # The progress window's close box is its Cancel.
   xdotool windowactivate --sync "$progress"
@@ -204,8 +197,7 @@ close)
   sleep 0.3
   xdotool windowactivate --sync "$main"
   xdotool key alt+F4
-  asked=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Telvora Claimdesk$' |
-    head -n 1) || fail "the close box asked nothing"
+  asked=$(window_named '^Telvora Claimdesk$') || fail "the close box asked nothing"
   sleep 0.3
   xdotool windowfocus --sync "$asked"
   xdotool key Return
@@ -232,8 +224,7 @@ batch)
   session_login "$program"
   # Print, Liens, Vehicles; the set-up asks for the job: Customer Copies Only, today, the number.
   menu "$print_x" Down Right Return
-  setup=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Lien Sale Print Job Setup$' |
-    head -n 1) || fail "the print job set-up did not open"
+  setup=$(window_named '^Lien Sale Print Job Setup$') || fail "the print job set-up did not open"
   xdotool windowfocus --sync "$setup"
   xdotool key Down Down Tab
   xdotool type --delay 20 "$cert"
@@ -241,19 +232,19 @@ batch)
   sleep 2
   # The Print tab's Ok starts the run.
   xdotool mousemove --window "$main" "$print_ok_x" "$print_ok_y" click 1
-  note=$(timeout "$wait_s" xdotool search --sync --onlyvisible --name '^Telvora Claimdesk$' |
-    head -n 1) || fail "no note of the parties left out"
+  note=$(window_named '^Telvora Claimdesk$') || fail "no note of the parties left out"
   # The note waits for the run's end: the batch's file is written by then.
   [ -n "$(find "$work/pdf" -name '*.pdf' -size +0)" ] || fail "the note came before the run's end"
   sleep 0.5
   # The note, then the command's own note of the forms the data folder lacks.
   for _ in 1 2 3; do
-    box=$(xdotool search --onlyvisible --name '^Telvora Claimdesk$' 2>/dev/null | head -n 1) || break
+    window_shown '^Telvora Claimdesk$' || break
+    box=$(window_named '^Telvora Claimdesk$') || break
     xdotool windowfocus --sync "$box"
     xdotool key Return
     sleep 1
   done
-  xdotool search --onlyvisible --name '^Telvora Claimdesk$' >/dev/null 2>&1 &&
+  window_shown '^Telvora Claimdesk$' &&
     fail "a box did not close with Enter"
   text=$(for pdf in "$work"/pdf/*.pdf; do pdftotext "$pdf" -; done)
   grep -q 2012 <<<"$text" || fail "the order of sixteen parties was not printed"

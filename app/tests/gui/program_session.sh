@@ -8,6 +8,11 @@
 #                                      with_window_manager=1 puts a window manager on the server
 #                                      first, and a function at_login (login window) runs before
 #                                      the login is typed
+#   xdo ARGS...                        xdotool ARGS, asked again while a window closing under it
+#                                      stops it, until $wait_s is up
+#   shown_windows TITLE-REGEX          the shown windows whose title matches, one a line; none
+#                                      when there is none
+#   window_shown TITLE-REGEX           whether a window whose title matches is shown
 #   window_named TITLE-REGEX           a shown window whose title matches, within $wait_s
 #   fail MESSAGE                       ends the test with the program's output
 source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
@@ -46,8 +51,50 @@ first_pdf() {
   echo "$pdf"
 }
 
+# A window that closes while xdotool walks the window tree or asks about it stops xdotool with
+# an X error (BadWindow), also when the window is none that was asked for: the question is asked
+# again. Every window question of the tests comes through here.
+xdo() {
+  # In the work folder, which goes with the test whatever ends it.
+  local out status err="$work/xdotool.err" end=$((SECONDS + wait_s))
+  while :; do
+    status=0
+    out=$(timeout "$wait_s" xdotool "$@" 2>"$err") || status=$?
+    grep -q '^X Error' "$err" || break
+    if [ "$SECONDS" -ge "$end" ]; then
+      cat "$err" >&2
+      break
+    fi
+    sleep 0.1
+  done
+  [ -z "$out" ] || printf '%s\n' "$out"
+  return "$status"
+}
+
+shown_windows() { xdo search --onlyvisible --name "$1" || true; }
+
+# While windows come and go a search can also come back short, with no error: a window found is
+# there, but one is gone only when three searches in a row find none.
+window_shown() {
+  local _
+  for _ in 1 2 3; do
+    [ -z "$(shown_windows "$1")" ] || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 window_named() {
-  timeout "$wait_s" xdotool search --sync --onlyvisible --name "$1" | head -n 1
+  local found end=$((SECONDS + wait_s))
+  while :; do
+    found=$(shown_windows "$1" | head -n 1)
+    if [ -n "$found" ]; then
+      echo "$found"
+      return 0
+    fi
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.2
+  done
 }
 
 session_prepare() {

@@ -5,19 +5,26 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
-std::string readWhole(const char* path) {
+// The whole listing, asked for `chunk` bytes at a time. The system makes it a page or less per
+// read and lets locks change between reads: a line at the seam of two reads can slip or repeat
+// when an earlier line comes or goes. The chunk size sets where those seams fall.
+std::string readWhole(const char* path, size_t chunk) {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error(std::string("cannot open ") + path);
     std::string text;
-    char buf[65536];
+    std::vector<char> buf(chunk);
     ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    while ((n = ::read(fd, buf.data(), buf.size())) > 0)
+        text.append(buf.data(), static_cast<size_t>(n));
     ::close(fd);
     return text;
 }
@@ -46,13 +53,23 @@ std::vector<ListedLock> ListedLocksOn(const std::string& path) {
     char id[64];
     std::snprintf(id, sizeof id, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
                   static_cast<unsigned long>(st.st_ino));
-    std::vector<ListedLock> last = parse(readWhole("/proc/locks"), id);
-    for (int tries = 0; tries < 1000; ++tries) {
-        std::vector<ListedLock> again = parse(readWhole("/proc/locks"), id);
-        if (again == last) return again;
+    // Taken when three reads in a row agree, each read with its seams in other places: a line
+    // that slipped or repeated at a seam of one read is whole in the next.
+    const size_t chunks[] = {4096, 3001, 1709, 2503, 1103};
+    std::vector<ListedLock> last;
+    int agreeing = 0;
+    for (int tries = 0; tries < 3000; ++tries) {
+        std::vector<ListedLock> again =
+            parse(readWhole("/proc/locks", chunks[tries % std::size(chunks)]), id);
+        std::sort(again.begin(), again.end(), [](const ListedLock& a, const ListedLock& b) {
+            return std::tie(a.start, a.end, a.mode, a.kind) <
+                   std::tie(b.start, b.end, b.mode, b.kind);
+        });
+        agreeing = tries > 0 && again == last ? agreeing + 1 : 1;
+        if (agreeing == 3) return again;
         last = std::move(again);
     }
-    throw std::runtime_error("/proc/locks never read the same twice for " + path);
+    throw std::runtime_error("/proc/locks never read the same three times for " + path);
 }
 
 bool AnyLockOn(const std::string& path) {

@@ -15,9 +15,10 @@ struct ListedLock {
     bool operator==(const ListedLock&) const = default;
 };
 
-// The locks that /proc/locks lists on the file (by device and inode), waiters left out. The
-// list is produced in pieces while other processes take and release locks, so one read can skip
-// or repeat a line: it is read whole, again and again, until two reads in a row agree.
+// The locks that /proc/locks lists on the file (by device and inode), waiters left out, in the
+// order of their offsets. The list is produced in pieces while other processes take and release
+// locks, so one read can skip or repeat a line at a seam between pieces: it is read whole, with
+// the seams in other places each time, until three reads in a row agree.
 std::vector<ListedLock> ListedLocksOn(const std::string& path);
 
 // Whether any lock lies anywhere on the file, held by any process or open: another open of the
