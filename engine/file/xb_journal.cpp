@@ -336,13 +336,23 @@ bool stillMatches(const std::string& text, const FileView& file, int fd) {
     return true;
 }
 
-// The most a record of the table could hold: every old byte of every file it may name, with
+// Whether `name` is the table itself or a file named after it (its memo file, its production
+// index): an index of another name may belong to any table, and a file planted under such a
+// name must not let a journal be read further.
+bool namedAfterTable(const std::string& name, const std::string& tableName) {
+    if (name == tableName) return true;
+    const fs::path n(name), t(tableName);
+    return xbOwnFileName(name, tableName) &&
+           xbLowerCase(n.stem().string()) == xbLowerCase(t.stem().string());
+}
+
+// The most a record of the table could hold: every old byte of the table's own files, with
 // room for its names, pieces and page sums.
 uint64_t largestRecord(const XbDataFolder& folder, const std::string& tableName) {
     uint64_t most = 1 << 20;
     for (const std::string& name : folder.Entries()) {
         struct stat st;
-        if (xbOwnFileName(name, tableName) && folder.Stat(name, st) && S_ISREG(st.st_mode))
+        if (namedAfterTable(name, tableName) && folder.Stat(name, st) && S_ISREG(st.st_mode))
             most += 2 * static_cast<uint64_t>(st.st_size);
     }
     return most;

@@ -1,7 +1,9 @@
 // The all-or-nothing replacement of a table's files and its record.
 #include "xb_swap.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_journal.h"
+#include "xb_scope.h"
 #include "xb_text.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +146,35 @@ void renameAll(const std::shared_ptr<XbDataFolder>& folder,
     }
 }
 
+// A compound index named after the table that a swap brings in is the table's production index:
+// the table's header marks it as part of the swap (before its record goes), so that no kill
+// leaves the file there unmarked, skipped by every later write.
+void markProductionIndex(const XbDataFolder& folder, const std::string& tablePath,
+                         const std::vector<std::pair<std::string, std::string>>& pairs) {
+    if (folderWide(tablePath)) return;
+    const std::string table = xbNameOfPath(tablePath);
+    const std::string stem = xbLowerCase(fs::path(table).stem().string());
+    bool production = false;
+    for (const auto& pair : pairs) {
+        const fs::path original(pair.second);
+        const std::string ext = xbLowerCase(original.extension().string());
+        production = production || ((ext == ".cdx" || ext == ".mdx") &&
+                                    xbLowerCase(original.stem().string()) == stem);
+    }
+    if (!production) return;
+    const int fd = folder.Open(table, O_RDWR);
+    if (fd == -1) throw EXbError(XbMsg::AccessDenied, {folder.PathOf(table)});
+    XbOnExit close([fd] { ::close(fd); });
+    constexpr off_t kFlagsAt = 28;
+    uint8_t flags = 0;
+    if (::pread(fd, &flags, 1, kFlagsAt) != 1)
+        throw EXbError(XbMsg::ReadError, {folder.PathOf(table)});
+    if ((flags & 1) != 0) return;
+    flags |= 1;
+    if (::pwrite(fd, &flags, 1, kFlagsAt) != 1 || !xbFlushHandle(fd))
+        throw EXbError(XbMsg::WriteError, {folder.PathOf(table)}).WithSystemError(errno);
+}
+
 void removeAll(const std::shared_ptr<XbDataFolder>& folder,
                const std::vector<std::pair<std::string, std::string>>& pairs) noexcept {
     for (const auto& pair : pairs) {
@@ -252,6 +284,7 @@ void XbFileSwap::Commit() {
 void XbFileSwap::Apply(bool replace) {
     try {
         renameAll(folder_, pairs_, replace);
+        markProductionIndex(*folder_, tablePath_, pairs_);
     } catch (...) {
         if (replace) throw;  // the next open finishes it
         // What is not renamed in yet goes, and the record with it: no later open may finish
@@ -361,9 +394,10 @@ void xbSettleSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> fo
         if (!foreign.empty())
             xbSetAsideRecord(text.substr(0, kMostRecordBytes), *folder, tablePath,
                              XbMsg::JournalRefused, foreign);
-        else if (r.committed)
+        else if (r.committed) {
             renameAll(folder, r.pairs);
-        else
+            markProductionIndex(*folder, tablePath, r.pairs);
+        } else
             removeAll(folder, r.pairs);
         if (!folder->Sync() || !folder->Remove(name)) throw EXbError(XbMsg::AccessDenied, {record});
         file.CloseFile();

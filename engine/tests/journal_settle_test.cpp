@@ -162,4 +162,24 @@ TEST(JournalSettle, ARecordLeftBesideOtherFilesOfTheTableChangesNoFile) {
     }
 }
 
+// A journal whose record claims more than the table's own files could need is set aside by its
+// head, unread: an index file of another name planted beside the table, however large it says it
+// is, does not let it be read further.
+TEST(JournalSettle, APlantedLargeIndexDoesNotRaiseTheReadLimit) {
+    const std::string dir = MakeTempFolder("journal-limit");
+    const std::string dbf = CopyFoxFixture("fox5", dir);
+    constexpr uint64_t kClaimed = 48u << 20;
+    writeFile(dir + "/big.cdx", "");
+    fs::resize_file(dir + "/big.cdx", 2 * kClaimed);  // sparse: costs the planter nothing
+    // A whole-looking head claiming that length, in a journal as long.
+    std::string head = craftedRecord(dir, {"fox5.dbf"}).substr(0, 24);
+    for (int i = 0; i < 4; ++i) head[8 + i] = static_cast<char>((kClaimed >> (8 * i)) & 0xFF);
+    writeFile(dir + "/fox5.jnl", head);
+    fs::resize_file(dir + "/fox5.jnl", kClaimed);
+    const std::vector<std::string> notices = openAndRead(dbf);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("larger than the table's files could need"), std::string::npos)
+        << notices[0];
+}
+
 }  // namespace

@@ -39,9 +39,8 @@ TEST(TableFolder, AClosedTableLeavesTheJournalOfACopyAtItsFormerPath) {
         fs::copy(moved, data, fs::copy_options::recursive);
         const std::string before = DumpTableState(dbf, cdx);
         // A writer of the copy dies with its change half written: its record stays behind.
-        const int killed =
-            RunKilledAt(dbf, cdx, true, xbfault::kWrite, xbfault::Action::KillAfter, 2,
-                        [](GSO_dBHandler& t) { rewriteName(t, 2, "HALF"); });
+        const int killed = RunKilledAt(dbf, cdx, true, xbfault::kWrite, xbfault::Action::KillAfter,
+                                       2, [](GSO_dBHandler& t) { rewriteName(t, 2, "HALF"); });
         ASSERT_EQ(killed, -SIGKILL);
         ASSERT_TRUE(fs::exists(data + "/fox5.jnl"));
         first.CloseFile();
