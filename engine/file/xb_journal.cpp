@@ -365,6 +365,26 @@ std::function<void(const std::string&)>& noticeHandler() {
 
 }  // namespace
 
+namespace {
+
+// A name read from a record, shown whole: a control byte (a NUL above all, which would cut the
+// text where it is shown) as \xNN.
+std::string visibleName(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void xbSetAsideRecord(const std::string& text, const XbDataFolder& folder,
                       const std::string& tablePath, XbMsg msg, const std::string& named) {
     // Added after the records set aside before, never through a link.
@@ -382,8 +402,9 @@ void xbSetAsideRecord(const std::string& text, const XbDataFolder& folder,
         refused = std::string(" (") + e.what() + ")";
     }
     const std::string table = xbNameOfPath(tablePath);
-    xbJournalNotice((msg == XbMsg::JournalRefused ? xbFormat(msg, {table, named, aside})
-                                                  : xbFormat(msg, {table, aside})) +
+    xbJournalNotice((msg == XbMsg::JournalRefused
+                         ? xbFormat(msg, {table, visibleName(named), aside})
+                         : xbFormat(msg, {table, aside})) +
                     refused);
 }
 

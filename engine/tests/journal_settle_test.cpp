@@ -77,11 +77,16 @@ TEST(JournalSettle, ARecordNamingFilesNotTheTablesOwnChangesNoFile) {
         const char* label;
         std::vector<std::string> names;
         bool reported;
+        std::string shown;  // how the refused name is shown
     } cases[] = {
-        {"an absolute path", {"fox5.dbf", victim}, true},
-        {"another table of the folder", {"fox5.dbf", "other.dbf"}, true},
-        {"a file that is not there", {"fox5.dbf", "fox5.ndx"}, true},
-        {"a torn record", {}, false},
+        {"an absolute path", {"fox5.dbf", victim}, true, victim},
+        {"another table of the folder", {"fox5.dbf", "other.dbf"}, true, "other.dbf"},
+        {"a file that is not there", {"fox5.dbf", "fox5.ndx"}, true, "fox5.ndx"},
+        {"a name holding a NUL",
+         {"fox5.dbf", std::string("fox5.cdx\0.x", 11)},
+         true,
+         "fox5.cdx\\x00.x"},
+        {"a torn record", {}, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -101,6 +106,7 @@ TEST(JournalSettle, ARecordNamingFilesNotTheTablesOwnChangesNoFile) {
         ASSERT_EQ(notices.size(), c.reported ? 1u : 0u);
         if (c.reported) {
             EXPECT_NE(notices[0].find("fox5.dbf"), std::string::npos) << notices[0];
+            EXPECT_NE(notices[0].find(c.shown), std::string::npos) << notices[0];
         }
         EXPECT_FALSE(fs::exists(dir + "/fox5.jnl"));
         EXPECT_TRUE(openAndRead(dbf).empty());  // reported once

@@ -63,8 +63,13 @@ int cmdCopy(const Args& args) {
     swap.Begin();
     // A copy never replaces a file that is there already: neither the table nor its memo file.
     if (const std::string name = taken(); !name.empty()) throw existsAlready(name);
-    table->CopyTable(staged, "");
-    swap.Commit();
+    std::vector<std::pair<std::string, std::string>> names = {{staged, made[0]}};
+    for (size_t i = 1; i < made.size(); ++i)
+        names.emplace_back(xbMemoFileName(staged, FileExtension(made[i])), made[i]);
+    underUserNames(names, [&] {
+        table->CopyTable(staged, "");
+        swap.Commit();
+    });
     try {
         swap.Apply(false);
     } catch (const EXbError& e) {
