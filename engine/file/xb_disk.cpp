@@ -91,6 +91,16 @@ XbDataFolder& GSO_DiskFile::folder() {
     return *folder_;
 }
 
+void GSO_DiskFile::UseFolder(std::shared_ptr<XbDataFolder> folder) {
+    folder_ = std::move(folder);
+    exists_ = folder_->Exists(xbNameOfPath(fileName_));
+}
+
+std::shared_ptr<XbDataFolder> GSO_DiskFile::Folder() {
+    folder();
+    return folder_;
+}
+
 void GSO_DiskFile::openHandle() {
     // A read-only object still opens for writing when it may, so that its byte-range locks
     // exclude other workstations as Windows locks on read handles do; it never writes.
@@ -138,7 +148,9 @@ void GSO_DiskFile::closeHandle() {
 
 void GSO_DiskFile::OpenExisting() {
     if (!closed_) CloseFile();
-    if (!exists_) exists_ = fileExists(fileName_);
+    // Looked for in the folder the file keeps, once it has one.
+    if (!exists_)
+        exists_ = folder_ ? folder_->Exists(xbNameOfPath(fileName_)) : fileExists(fileName_);
     if (!exists_) throw EXbError(XbMsg::FileNotFound, {fileName_});
     openHandle();
     position_ = 0;
@@ -484,9 +496,12 @@ void GSO_DiskFile::writeToDisk(uint32_t offset, const void* buffer, uint32_t cou
 void GSO_DiskFile::RenameTo(const std::string& newName) {
     CloseFile();
     const std::string target = xbExpandFileName(newName);
+    // A new name beside the old one stays in the folder the file is in, wherever its path
+    // leads now.
     std::shared_ptr<XbDataFolder> into;
     try {
-        into = XbDataFolder::Of(target);
+        into = xbFolderOfPath(target) == xbFolderOfPath(fileName_) ? Folder()
+                                                                   : XbDataFolder::Of(target);
     } catch (const EXbError&) {
         throw EXbError(XbMsg::RenameError, {fileName_});
     }

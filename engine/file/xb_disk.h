@@ -61,6 +61,12 @@ class GSO_DiskFile {
     bool Written() const { return written_; }
     bool IsClosed() const { return closed_; }
     int Handle() const { return handle_; }
+    // The folder the file was first opened in (opened now when it was not yet): the file's
+    // journal, swaps and renames act there for the object's whole life, whatever its path
+    // names later.
+    std::shared_ptr<XbDataFolder> Folder();
+    // Opens the file in `folder` (a table's) rather than the folder its path names now.
+    void UseFolder(std::shared_ptr<XbDataFolder> folder);
 
     // While set, writes are gathered for `log` (a change), which writes them at its end.
     void SetUndoLog(XbUndoLog* log) { undo_ = log; }

@@ -336,13 +336,23 @@ bool stillMatches(const std::string& text, const FileView& file, int fd) {
     return true;
 }
 
-// The most a record of the table could hold: every old byte of every file it may name, with
+// Whether `name` is the table itself or a file named after it (its memo file, its production
+// index): an index of another name may belong to any table, and a file planted under such a
+// name must not let a journal be read further.
+bool namedAfterTable(const std::string& name, const std::string& tableName) {
+    if (name == tableName) return true;
+    const fs::path n(name), t(tableName);
+    return xbOwnFileName(name, tableName) &&
+           xbLowerCase(n.stem().string()) == xbLowerCase(t.stem().string());
+}
+
+// The most a record of the table could hold: every old byte of the table's own files, with
 // room for its names, pieces and page sums.
 uint64_t largestRecord(const XbDataFolder& folder, const std::string& tableName) {
     uint64_t most = 1 << 20;
     for (const std::string& name : folder.Entries()) {
         struct stat st;
-        if (xbOwnFileName(name, tableName) && folder.Stat(name, st) && S_ISREG(st.st_mode))
+        if (namedAfterTable(name, tableName) && folder.Stat(name, st) && S_ISREG(st.st_mode))
             most += 2 * static_cast<uint64_t>(st.st_size);
     }
     return most;
@@ -355,14 +365,33 @@ std::function<void(const std::string&)>& noticeHandler() {
 
 }  // namespace
 
-void xbSetAsideRecord(const std::string& text, const std::string& tablePath, XbMsg msg,
-                      const std::string& named) {
+namespace {
+
+// A name read from a record, shown whole: a control byte (a NUL above all, which would cut the
+// text where it is shown) as \xNN.
+std::string visibleName(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void xbSetAsideRecord(const std::string& text, const XbDataFolder& folder,
+                      const std::string& tablePath, XbMsg msg, const std::string& named) {
     // Added after the records set aside before, never through a link.
     const std::string aside = xbNameOfPath(xbJournalName(tablePath)) + ".bad";
     std::string refused;
     try {
-        const auto folder = XbDataFolder::Of(tablePath);
-        const int fd = folder->Open(aside, O_WRONLY | O_CREAT | O_APPEND);
+        const int fd = folder.Open(aside, O_WRONLY | O_CREAT | O_APPEND);
         if (fd != -1) {
             struct stat st;
             if (::fstat(fd, &st) == 0) writeAll(fd, text.data(), text.size(), st.st_size);
@@ -373,12 +402,11 @@ void xbSetAsideRecord(const std::string& text, const std::string& tablePath, XbM
         refused = std::string(" (") + e.what() + ")";
     }
     const std::string table = xbNameOfPath(tablePath);
-    xbJournalNotice((msg == XbMsg::JournalRefused ? xbFormat(msg, {table, named, aside})
-                                                  : xbFormat(msg, {table, aside})) +
+    xbJournalNotice((msg == XbMsg::JournalRefused
+                         ? xbFormat(msg, {table, visibleName(named), aside})
+                         : xbFormat(msg, {table, aside})) +
                     refused);
 }
-
-namespace {}  // namespace
 
 void xbSetJournalNotice(std::function<void(const std::string&)> notice) {
     noticeHandler() = std::move(notice);
@@ -398,14 +426,14 @@ bool xbRollBackRecord(const std::string& text, const std::vector<int>& handles) 
     return files.size() == handles.size() && putBack(text, files, handles);
 }
 
-XbSettled xbSettleRecord(const std::string& text, const std::string& tablePath) {
+XbSettled xbSettleRecord(const std::string& text, const XbDataFolder& folder,
+                         const std::string& tablePath) {
     std::vector<FileView> files;
     if (!xbWholeRollbackRecord(text)) return XbSettled::Nothing;
     if (!parseRecord(text, files)) {
-        xbSetAsideRecord(text, tablePath, XbMsg::JournalSetAside, {});
+        xbSetAsideRecord(text, folder, tablePath, XbMsg::JournalSetAside, {});
         return XbSettled::SetAside;
     }
-    const auto folder = XbDataFolder::Of(tablePath);
     const std::string tableName = xbNameOfPath(tablePath);
     // Each file is opened once, by its bare name and not through a link; what is checked is
     // what is written.
@@ -416,21 +444,21 @@ XbSettled xbSettleRecord(const std::string& text, const std::string& tablePath) 
     for (const FileView& f : files) {
         int fd = -1;
         try {
-            if (xbOwnFileName(f.name, tableName)) fd = folder->Open(f.name, O_RDWR);
+            if (xbOwnFileName(f.name, tableName)) fd = folder.Open(f.name, O_RDWR);
         } catch (const EXbError&) {
         }
         if (fd == -1) {
-            xbSetAsideRecord(text, tablePath, XbMsg::JournalRefused, f.name);
+            xbSetAsideRecord(text, folder, tablePath, XbMsg::JournalRefused, f.name);
             return XbSettled::SetAside;
         }
         handles.push_back(fd);
     }
     for (size_t f = 0; f < files.size(); ++f)
         if (!stillMatches(text, files[f], handles[f])) {
-            xbSetAsideRecord(text, tablePath, XbMsg::JournalSetAside, {});
+            xbSetAsideRecord(text, folder, tablePath, XbMsg::JournalSetAside, {});
             return XbSettled::SetAside;
         }
-    if (!putBack(text, files, handles)) throw EXbError(XbMsg::AccessDenied, {folder->Path()});
+    if (!putBack(text, files, handles)) throw EXbError(XbMsg::AccessDenied, {folder.Path()});
     return XbSettled::RolledBack;
 }
 
@@ -446,7 +474,7 @@ std::string xbReadJournalRecord(GSO_DiskFile& file, const std::string& tablePath
     const uint64_t onDisk =
         ::fstat(file.Handle(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
     if (length > std::max<uint64_t>(onDisk, file.SizeOfFile())) return text;
-    if (length > largestRecord(*XbDataFolder::Of(tablePath), xbNameOfPath(tablePath))) {
+    if (length > largestRecord(*file.Folder(), xbNameOfPath(tablePath))) {
         tooLarge = true;
         return text;
     }
@@ -459,12 +487,24 @@ std::string xbReadJournalRecord(GSO_DiskFile& file, const std::string& tablePath
 XbSettled xbSettleJournal(GSO_DiskFile& file, const std::string& tablePath) {
     bool tooLarge = false;
     const std::string text = xbReadJournalRecord(file, tablePath, tooLarge);
-    if (!tooLarge) return xbSettleRecord(text, tablePath);
-    xbSetAsideRecord(text, tablePath, XbMsg::JournalTooLarge, {});
+    const auto folder = file.Folder();
+    if (!tooLarge) return xbSettleRecord(text, *folder, tablePath);
+    xbSetAsideRecord(text, *folder, tablePath, XbMsg::JournalTooLarge, {});
     return XbSettled::SetAside;
 }
 
 // The journal file.
+
+namespace {
+
+// Whether `name` in `folder` is the file open as `fd`.
+bool namesHandle(const XbDataFolder& folder, const std::string& name, int fd) {
+    struct stat byName, byHandle;
+    return folder.Stat(name, byName) && ::fstat(fd, &byHandle) == 0 &&
+           byName.st_ino == byHandle.st_ino && byName.st_dev == byHandle.st_dev;
+}
+
+}  // namespace
 
 XbLeftBehind xbJournalLeftBehind(const std::string& tablePath) {
     const std::string name = xbJournalName(tablePath);
@@ -485,17 +525,19 @@ XbLeftBehind xbJournalLeftBehind(const std::string& tablePath) {
     return xbIsRollbackRecord(text) ? kTornRecordLeft : kNotAJournal;
 }
 
-XbJournal::XbJournal(const std::string& tablePath, bool shared) : tablePath_(tablePath) {
+XbJournal::XbJournal(const std::string& tablePath, bool shared,
+                     std::shared_ptr<XbDataFolder> folder)
+    : tablePath_(tablePath), open_(folder ? std::move(folder) : XbDataFolder::Of(tablePath)) {
     const std::string name = xbJournalName(tablePath);
     const std::string bare = xbNameOfPath(name);
     folder_ = xbFolderOfPath(name);
-    const auto folder = XbDataFolder::Of(name);
     for (int attempt = 0; attempt < xb::kLockAttempts; ++attempt) {
         // Made without emptying: a record a dead writer left must stay for its roll-back.
-        const int fd = folder->Open(bare, O_RDWR | O_CREAT);
+        const int fd = open_->Open(bare, O_RDWR | O_CREAT);
         if (fd == -1) throw EXbError(XbMsg::CouldNotCreate, {name});
         ::close(fd);
         auto file = std::make_unique<GSO_DiskFile>(name, shared, true);
+        file->UseFolder(open_);
         try {
             file->OpenExisting();
         } catch (const EXbError& e) {
@@ -505,9 +547,7 @@ XbJournal::XbJournal(const std::string& tablePath, bool shared) : tablePath_(tab
             continue;
         }
         // Removed after it was opened: the file under the name is another one.
-        struct stat byName, byHandle;
-        if (folder->Stat(bare, byName) && ::fstat(file->Handle(), &byHandle) == 0 &&
-            byName.st_ino == byHandle.st_ino && byName.st_dev == byHandle.st_dev) {
+        if (namesHandle(*open_, bare, file->Handle())) {
             file_ = std::move(file);
             return;
         }
@@ -519,10 +559,13 @@ XbJournal::~XbJournal() {
     if (!file_ || file_->IsClosed()) return;
     try {
         // The last one to have it open removes an empty journal; a lock on the open sentinel
-        // that nobody else shares says it is the last.
+        // that nobody else shares says it is the last. It goes from the folder it is in, and
+        // only while its name there still is this file.
+        const std::string bare = xbNameOfPath(file_->FileName());
         if (file_->LockCount() == 0 && !Left() &&
-            xbLockHandle(file_->Handle(), xb::kOpenSentinelOffset, 1, true))
-            XbDataFolder::Of(file_->FileName())->Remove(xbNameOfPath(file_->FileName()));
+            xbLockHandle(file_->Handle(), xb::kOpenSentinelOffset, 1, true) &&
+            namesHandle(*open_, bare, file_->Handle()))
+            open_->Remove(bare);
         file_->CloseFile();
     } catch (...) {
     }

@@ -9,6 +9,7 @@
 #include "xb_messages.h"
 
 class GSO_DiskFile;
+class XbDataFolder;
 
 // The rollback journal of a table's ordinary writes. It is the file of the swap record (the
 // same name beside the table), holding another kind of record: for every file a change
@@ -19,8 +20,10 @@ class GSO_DiskFile;
 // table is read or written again.
 class XbJournal {
   public:
-    // Opens the journal beside the table (made when missing), as shared as the table.
-    XbJournal(const std::string& tablePath, bool shared);
+    // Opens the journal beside the table (made when missing), as shared as the table, in the
+    // table's open `folder` (none: the folder its path names).
+    XbJournal(const std::string& tablePath, bool shared,
+              std::shared_ptr<XbDataFolder> folder = nullptr);
     // Closes it; removes it when it is empty and nobody else has it open.
     ~XbJournal();
     XbJournal(const XbJournal&) = delete;
@@ -51,6 +54,7 @@ class XbJournal {
 
     std::string tablePath_;
     std::string folder_;
+    std::shared_ptr<XbDataFolder> open_;
     std::unique_ptr<GSO_DiskFile> file_;
 };
 
@@ -109,27 +113,29 @@ bool xbWholeRollbackRecord(const std::string& text);
 // do) through the open handles of its files, in the record's order. False when a file could
 // not be restored.
 bool xbRollBackRecord(const std::string& text, const std::vector<int>& handles);
-// The record in the journal open as `file` (a table's at `tablePath`), read no further than the
-// length its head gives, and only when that length is one the table's files could need;
+// The record in the journal open as `file` (a table's at `tablePath`, in the folder the journal
+// is open in), read no further than the length its head gives, and only when that length is one
+// the table's files could need;
 // `tooLarge` tells a larger one, of which only the head is given.
 std::string xbReadJournalRecord(GSO_DiskFile& file, const std::string& tablePath, bool& tooLarge);
 
 enum class XbSettled { Nothing, RolledBack, SetAside };
-// Settles a record found in the journal of the table at `tablePath`. It is put back only when
-// it names nothing but the table's own files, by bare names of the exact case, in the table's
-// folder, every one of them there as a regular file, and every file still is the one it was
+// Settles a record found in the journal of the table at `tablePath`, open in `folder`. It is put
+// back only when it names nothing but the table's own files, by bare names of the exact case, in
+// that folder, every one of them there as a regular file, and every file still is the one it was
 // written for (its file number, its length, and each page it covers holding the old bytes or
 // the new); else no file changes, the record is added to "<journal>.bad" beside the journal and
 // the notice names the table. Raises "Access denied" when a file could not be put back.
-XbSettled xbSettleRecord(const std::string& text, const std::string& tablePath);
+XbSettled xbSettleRecord(const std::string& text, const XbDataFolder& folder,
+                         const std::string& tablePath);
 // Settles what the journal open as `file` holds (see xbSettleRecord); a record too large is set
 // aside by its head without being read.
 XbSettled xbSettleJournal(GSO_DiskFile& file, const std::string& tablePath);
 
-// Adds `text` to "<journal>.bad" beside the table's journal (never through a link) and gives the
-// notice `msg` naming the table (and `named`, for XbMsg::JournalRefused).
-void xbSetAsideRecord(const std::string& text, const std::string& tablePath, XbMsg msg,
-                      const std::string& named);
+// Adds `text` to "<journal>.bad" beside the table's journal in `folder` (never through a link)
+// and gives the notice `msg` naming the table (and `named`, for XbMsg::JournalRefused).
+void xbSetAsideRecord(const std::string& text, const XbDataFolder& folder,
+                      const std::string& tablePath, XbMsg msg, const std::string& named);
 
 // Where the engine reports a journal record it did not put back: standard error, unless the
 // program sets a handler of its own (empty: standard error again).

@@ -1,9 +1,12 @@
 // The all-or-nothing replacement of a table's files and its record.
 #include "xb_swap.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 
 #include "xb_codepage.h"
@@ -14,6 +17,7 @@
 #include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_journal.h"
+#include "xb_scope.h"
 #include "xb_text.h"
 
 namespace fs = std::filesystem;
@@ -118,7 +122,7 @@ std::string foreignName(const Record& r, const std::string& tablePath,
 }
 
 void renameAll(const std::shared_ptr<XbDataFolder>& folder,
-               const std::vector<std::pair<std::string, std::string>>& pairs) {
+               const std::vector<std::pair<std::string, std::string>>& pairs, bool replace = true) {
     for (const auto& [staged, original] : pairs) {
         Place from;
         try {
@@ -132,9 +136,43 @@ void renameAll(const std::shared_ptr<XbDataFolder>& folder,
         // Only a file is moved in: a link or a folder planted under a staged name stays.
         if (!S_ISREG(st.st_mode))
             throw EXbError(XbMsg::NotARegularFile, {from.folder->PathOf(from.name)});
-        if (!from.folder->Rename(from.name, *folder, original))
-            throw EXbError(XbMsg::RenameError, {from.folder->PathOf(from.name)});
+        if (replace ? !from.folder->Rename(from.name, *folder, original)
+                    : !from.folder->RenameNoReplace(from.name, *folder, original)) {
+            const int error = errno;
+            throw EXbError(XbMsg::RenameError, {error == EEXIST ? folder->PathOf(original)
+                                                                : from.folder->PathOf(from.name)})
+                .WithSystemError(error);
+        }
     }
+}
+
+// A compound index named after the table that a swap brings in is the table's production index:
+// the table's header marks it as part of the swap (before its record goes), so that no kill
+// leaves the file there unmarked, skipped by every later write.
+void markProductionIndex(const XbDataFolder& folder, const std::string& tablePath,
+                         const std::vector<std::pair<std::string, std::string>>& pairs) {
+    if (folderWide(tablePath)) return;
+    const std::string table = xbNameOfPath(tablePath);
+    const std::string stem = xbLowerCase(fs::path(table).stem().string());
+    bool production = false;
+    for (const auto& pair : pairs) {
+        const fs::path original(pair.second);
+        const std::string ext = xbLowerCase(original.extension().string());
+        production = production || ((ext == ".cdx" || ext == ".mdx") &&
+                                    xbLowerCase(original.stem().string()) == stem);
+    }
+    if (!production) return;
+    const int fd = folder.Open(table, O_RDWR);
+    if (fd == -1) throw EXbError(XbMsg::AccessDenied, {folder.PathOf(table)});
+    XbOnExit close([fd] { ::close(fd); });
+    constexpr off_t kFlagsAt = 28;
+    uint8_t flags = 0;
+    if (::pread(fd, &flags, 1, kFlagsAt) != 1)
+        throw EXbError(XbMsg::ReadError, {folder.PathOf(table)});
+    if ((flags & 1) != 0) return;
+    flags |= 1;
+    if (::pwrite(fd, &flags, 1, kFlagsAt) != 1 || !xbFlushHandle(fd))
+        throw EXbError(XbMsg::WriteError, {folder.PathOf(table)}).WithSystemError(errno);
 }
 
 void removeAll(const std::shared_ptr<XbDataFolder>& folder,
@@ -159,9 +197,9 @@ std::string xbFreshFileName(const std::string& folder, const std::string& extens
     return open->PathOf(name);
 }
 
-XbFileSwap::XbFileSwap(const std::string& tablePath)
+XbFileSwap::XbFileSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> folder)
     : tablePath_(tablePath),
-      folder_(XbDataFolder::Of(tablePath)),
+      folder_(folder ? std::move(folder) : XbDataFolder::Of(tablePath)),
       record_(xbNameOfPath(recordName(tablePath))) {}
 
 XbFileSwap::~XbFileSwap() {
@@ -203,14 +241,28 @@ void XbFileSwap::StageAs(const std::string& staged, const std::string& original)
 
 void XbFileSwap::Begin() {
     const std::string path = folder_->PathOf(record_);
-    if (xbSwapPending(tablePath_)) xbSettleSwap(tablePath_);
     std::string text = kMagic;
     text += "P\n";
     for (const auto& [staged, original] : pairs_) text += staged + "\t" + original + "\n";
     text += kEnd;
-    file_ = std::make_unique<GSO_DiskFile>(path, false, true);
+    // Another swap may make the record between the settle and the make: whichever holds it
+    // first goes on, the other waits for it to end.
+    for (int attempt = 1;; ++attempt) {
+        if (xbSwapPending(tablePath_, folder_)) xbSettleSwap(tablePath_, folder_);
+        file_ = std::make_unique<GSO_DiskFile>(path, false, true);
+        file_->UseFolder(folder_);
+        try {
+            file_->CreateNew();
+            break;
+        } catch (const EXbError& e) {
+            file_.reset();
+            if ((e.Code() != XbMsg::AccessDenied && e.Code() != XbMsg::CouldNotCreate) ||
+                attempt >= xb::kLockAttempts)
+                throw;
+        }
+        xbPause(xb::kLockWaitStepMs);
+    }
     try {
-        file_->CreateNew();
         file_->WriteAt(0, text.data(), static_cast<uint32_t>(text.size()));
         file_->FlushFile();
         if (!folder_->Sync()) throw EXbError(XbMsg::FlushError, {folder_->Path()});
@@ -229,8 +281,22 @@ void XbFileSwap::Commit() {
     committed_ = true;
 }
 
-void XbFileSwap::Apply() {
-    renameAll(folder_, pairs_);
+void XbFileSwap::Apply(bool replace) {
+    try {
+        renameAll(folder_, pairs_, replace);
+        markProductionIndex(*folder_, tablePath_, pairs_);
+    } catch (...) {
+        if (replace) throw;  // the next open finishes it
+        // What is not renamed in yet goes, and the record with it: no later open may finish
+        // this swap over a file someone else made.
+        committed_ = false;
+        rollBack();
+        try {
+            file_->CloseFile();
+        } catch (...) {
+        }
+        throw;
+    }
     if (!folder_->Sync()) throw EXbError(XbMsg::FlushError, {folder_->Path()});
 }
 
@@ -251,10 +317,10 @@ void XbFileSwap::rollBack() noexcept {
 
 bool xbIsSwapRecord(const std::string& text) { return text.compare(0, kStateAt, kMagic) == 0; }
 
-bool xbSwapPending(const std::string& tablePath) {
+bool xbSwapPending(const std::string& tablePath, std::shared_ptr<XbDataFolder> folder) {
     const std::string record = recordName(tablePath);
     try {
-        return XbDataFolder::Of(record)->Exists(xbNameOfPath(record));
+        return (folder ? folder : XbDataFolder::Of(record))->Exists(xbNameOfPath(record));
     } catch (const EXbError&) {
         return false;  // no folder: nothing in it
     }
@@ -271,8 +337,10 @@ std::string readHead(GSO_DiskFile& file, uint32_t most) {
 
 // Settles the record while others have it open (a journal of theirs): true when nothing is left
 // to do, false while its owner is at work.
-bool settleShared(const std::string& record, const std::string& tablePath) {
+bool settleShared(const std::string& record, const std::string& tablePath,
+                  const std::shared_ptr<XbDataFolder>& folder) {
     GSO_DiskFile file(record, true, true);
+    file.UseFolder(folder);
     try {
         file.OpenExisting();
     } catch (const EXbError& e) {
@@ -284,26 +352,27 @@ bool settleShared(const std::string& record, const std::string& tablePath) {
     if (xbIsSwapRecord(head)) return false;
     if (!xbIsRollbackRecord(head)) return true;
     file.CloseFile();
-    XbJournal(tablePath, true).Settle();
+    XbJournal(tablePath, true, folder).Settle();
     return true;
 }
 
 }  // namespace
 
-void xbSettleSwap(const std::string& tablePath) {
+void xbSettleSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> folder) {
     const std::string record = recordName(tablePath);
-    const auto folder = XbDataFolder::Of(record);
+    if (!folder) folder = XbDataFolder::Of(record);
     const std::string name = xbNameOfPath(record);
     for (int attempt = 0; attempt < xb::kLockAttempts; ++attempt) {
         if (!folder->Exists(name)) return;
         GSO_DiskFile file(record, false, true);
+        file.UseFolder(folder);
         try {
             file.OpenExisting();
         } catch (const EXbError& e) {
             if (e.Code() == XbMsg::FileNotFound) return;
             if (e.Code() != XbMsg::AccessDenied) throw;
             // Held open by the writers of a shared table, or by the owner of a swap.
-            if (settleShared(record, tablePath)) return;
+            if (settleShared(record, tablePath, folder)) return;
             xbPause(xb::kLockWaitStepMs);
             continue;
         }
@@ -314,7 +383,7 @@ void xbSettleSwap(const std::string& tablePath) {
             if (xbIsJournal(text))
                 xbSettleJournal(file, tablePath);
             else
-                xbSetAsideRecord(text.substr(0, 64), tablePath, XbMsg::NotAJournal, {});
+                xbSetAsideRecord(text.substr(0, 64), *folder, tablePath, XbMsg::NotAJournal, {});
             if (!folder->Remove(name)) throw EXbError(XbMsg::AccessDenied, {record});
             file.CloseFile();
             return;
@@ -323,11 +392,12 @@ void xbSettleSwap(const std::string& tablePath) {
         const std::string foreign =
             text.size() > kMostRecordBytes ? name : foreignName(r, tablePath, folder);
         if (!foreign.empty())
-            xbSetAsideRecord(text.substr(0, kMostRecordBytes), tablePath, XbMsg::JournalRefused,
-                             foreign);
-        else if (r.committed)
+            xbSetAsideRecord(text.substr(0, kMostRecordBytes), *folder, tablePath,
+                             XbMsg::JournalRefused, foreign);
+        else if (r.committed) {
             renameAll(folder, r.pairs);
-        else
+            markProductionIndex(*folder, tablePath, r.pairs);
+        } else
             removeAll(folder, r.pairs);
         if (!folder->Sync() || !folder->Remove(name)) throw EXbError(XbMsg::AccessDenied, {record});
         file.CloseFile();

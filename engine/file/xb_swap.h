@@ -17,7 +17,9 @@ class XbDataFolder;
 // The record lies beside the table and is held locked by the process that works on it.
 class XbFileSwap {
   public:
-    explicit XbFileSwap(const std::string& tablePath);
+    // In the table's open `folder` (none: the folder its path names).
+    explicit XbFileSwap(const std::string& tablePath,
+                        std::shared_ptr<XbDataFolder> folder = nullptr);
     // A swap that did not reach its renames is rolled back; a later one is left for the next open.
     ~XbFileSwap();
     XbFileSwap(const XbFileSwap&) = delete;
@@ -27,12 +29,16 @@ class XbFileSwap {
     std::string Stage(const std::string& original, const std::string& extension);
     // Records a replacement whose name follows from another staged file (a memo file).
     void StageAs(const std::string& staged, const std::string& original);
-    // Writes the record of every staged name, before any of those files is made.
+    // Writes the record of every staged name, before any of those files is made. A swap of the
+    // table at work elsewhere is waited for (then "%s is in use by another program"): one swap
+    // holds the record at a time.
     void Begin();
     // Every staged file is complete and synced: the record says so.
     void Commit();
-    // Renames every staged file over its original, in the order staged.
-    void Apply();
+    // Renames every staged file over its original, in the order staged. Without `replace` no
+    // file is replaced: a name taken meanwhile raises XbMsg::RenameError naming it, with the
+    // system error EEXIST, and the staged files left are removed.
+    void Apply(bool replace = true);
     // Removes the record: the swap is over (the new files are open again by then).
     void Finish();
 
@@ -53,12 +59,13 @@ class XbFileSwap {
 // Whether `text` (a file's start) is a swap record.
 bool xbIsSwapRecord(const std::string& text);
 // Called when a table is opened: true when a swap record lies beside it.
-bool xbSwapPending(const std::string& tablePath);
+bool xbSwapPending(const std::string& tablePath, std::shared_ptr<XbDataFolder> folder = nullptr);
 // Finishes or rolls back what a dead process left; waits (every 50 ms, up to 100 times) while a
 // live one works, then "%s is in use by another program". A record that names anything but the
 // swap's own files (bare names, exact case: the table's own files and their fresh staged names,
 // or for a restore the folder's files staged in a folder right inside it) changes nothing: it
 // is added to "<journal>.bad", reported once and removed; so is a file that is no record at all.
-void xbSettleSwap(const std::string& tablePath);
+// `folder` is the table's open folder (none: the folder its path names).
+void xbSettleSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> folder = nullptr);
 // A name in `folder` that no file has yet, with `extension`.
 std::string xbFreshFileName(const std::string& folder, const std::string& extension);

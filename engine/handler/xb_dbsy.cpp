@@ -223,7 +223,7 @@ void GSO_dBHandler::reloadIndexesAfterUndo() noexcept {
 
 XbJournal* GSO_dBHandler::journal() {
     if (!journalWrites_) return nullptr;
-    if (!journal_) journal_ = std::make_unique<XbJournal>(FileName(), IsShared());
+    if (!journal_) journal_ = std::make_unique<XbJournal>(FileName(), IsShared(), Folder());
     return journal_.get();
 }
 

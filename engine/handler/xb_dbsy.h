@@ -156,6 +156,7 @@ class GSO_dBHandler : public GSO_dBaseFld {
       public:
         explicit TableLink(GSO_dBHandler& table) : table_(table) {}
         std::string TablePath() const override;
+        std::shared_ptr<XbDataFolder> TableFolder() override { return table_.Folder(); }
         int32_t RecordCount() override;
         bool HoldsRecord(int32_t n) override;
         int32_t CurrentRecordNumber() const override;

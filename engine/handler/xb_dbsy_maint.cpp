@@ -123,7 +123,7 @@ void GSO_dBHandler::replaceFiles(bool withTable, const std::string& key,
     }
 
     journal_.reset();  // the swap record takes its name
-    XbFileSwap swap(FileName());
+    XbFileSwap swap(FileName(), Folder());
     std::string stagedTable;
     if (withTable) {
         stagedTable = swap.Stage(FileName(), ".dbf");

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "xb_constants.h"
+#include "xb_data_folder.h"
 #include "xb_error.h"
 #include "xb_file_calls.h"
 #include "xb_filename.h"
@@ -379,9 +380,16 @@ void GSobjIndexFile::OpenIndexDisk(const std::string& name, bool replace, bool c
     fileName_ = FileNamePart(path);
     if (!ownFolder && table_ != nullptr) path = InFolderOf(table_->TablePath(), path);
     disk_.reset();
+    // An index beside the table lies in the folder the table is open in.
+    const auto folder =
+        table_ != nullptr && xbFolderOfPath(path) == xbFolderOfPath(table_->TablePath())
+            ? table_->TableFolder()
+            : nullptr;
     auto disk = std::make_unique<GSO_DiskFile>(path, shared, readWrite);
+    if (folder) disk->UseFolder(folder);
     if (create && !(disk->Exists() && !replace)) {
         disk = std::make_unique<GSO_DiskFile>(path, false, true);
+        if (folder) disk->UseFolder(folder);
         disk->CreateNew();
     } else if (disk->Exists()) {
         disk->OpenExisting();

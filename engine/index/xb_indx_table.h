@@ -8,6 +8,8 @@
 #include "xb_progress.h"
 #include "xb_variant.h"
 
+class XbDataFolder;
+
 // A compiled key or FOR expression of an index tag, evaluated on the table's current record.
 class IndexExpression {
   public:
@@ -23,6 +25,8 @@ class IndexedTable {
   public:
     virtual ~IndexedTable() = default;
     virtual std::string TablePath() const = 0;
+    // The folder the table is open in (none: its path's).
+    virtual std::shared_ptr<XbDataFolder> TableFolder() { return nullptr; }
     virtual int32_t RecordCount() = 0;
     // Whether the table holds record n; a table that others may append to looks again before
     // it says no.

@@ -62,6 +62,7 @@ GSobjMemo::GSobjMemo(MemoOwner& table, const std::string& fileName, const char* 
       headerSize_(headerSize),
       extension_(extension) {
     SetLockProtocol(table.LockProtocol());
+    UseFolder(table.Folder());
 }
 
 void GSobjMemo::openFile() {

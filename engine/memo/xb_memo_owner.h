@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "xb_lock_layout.h"
@@ -9,6 +10,8 @@
 // What a memo file needs of the table it belongs to; the table provides it, so the memo file
 // never sees the table itself. The memo file is opened as the table is (sharing, access, lock
 // protocol) and enciphered with the table's keys, which may change while it is open.
+class XbDataFolder;
+
 class MemoOwner {
   public:
     virtual ~MemoOwner() = default;
@@ -22,4 +25,6 @@ class MemoOwner {
     virtual bool IsEnciphered() const = 0;
     virtual const std::string& ReadPassword() const = 0;
     virtual const std::string& WritePassword() const = 0;
+    // The folder the table is open in: its memo file lies there.
+    virtual std::shared_ptr<XbDataFolder> Folder() = 0;
 };

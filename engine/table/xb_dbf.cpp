@@ -99,13 +99,19 @@ GSO_dBaseDBF::GSO_dBaseDBF(const std::string& fileName, bool shared, bool readWr
     SetLockProtocol(TxbLokProtocol::Default);
     // A copy killed before its table was renamed in leaves no table, only its record: the
     // open finishes it or removes its staged files.
-    if (!Exists() && xbSwapPending(FileName())) xbSettleSwap(FileName());
+    // The folder is opened once: what is settled here is what the table opens.
+    std::shared_ptr<XbDataFolder> folder;
+    try {
+        folder = Folder();
+    } catch (const EXbError&) {
+    }
+    if (folder && !Exists() && xbSwapPending(FileName(), folder)) xbSettleSwap(FileName(), folder);
     OpenExisting();
     // A replacement of the table's files that a process left unfinished is settled first (and
     // one under way waited for): only then are the files one set.
-    if (xbSwapPending(FileName())) {
+    if (xbSwapPending(FileName(), Folder())) {
         CloseFile();
-        xbSettleSwap(FileName());
+        xbSettleSwap(FileName(), Folder());
         OpenExisting();
     }
 

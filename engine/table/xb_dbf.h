@@ -181,7 +181,7 @@ class GSO_dBaseDBF : public GSO_DiskFile {
     // The table as its memo file sees it.
     class MemoLink : public MemoOwner {
       public:
-        explicit MemoLink(const GSO_dBaseDBF& table) : table_(table) {}
+        explicit MemoLink(GSO_dBaseDBF& table) : table_(table) {}
         const std::string& FileName() const override { return table_.FileName(); }
         uint8_t Version() const override { return table_.Version(); }
         bool HasMemo() const override { return table_.HasMemo(); }
@@ -191,9 +191,10 @@ class GSO_dBaseDBF : public GSO_DiskFile {
         bool IsEnciphered() const override { return table_.IsEnciphered(); }
         const std::string& ReadPassword() const override { return table_.ReadPassword(); }
         const std::string& WritePassword() const override { return table_.WritePassword(); }
+        std::shared_ptr<XbDataFolder> Folder() override { return table_.Folder(); }
 
       private:
-        const GSO_dBaseDBF& table_;
+        GSO_dBaseDBF& table_;
     };
 
     uint8_t header_[32] = {};

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/killed_child.h"
+#include "support/xb_tables.h"
 #include "support/xbase_dump.h"
 #include "xb_dbsy.h"
 #include "xb_error.h"
@@ -130,6 +131,34 @@ TEST(FileSwap, ARecordWithStagedFilesInASubfolderHoldsUnderAnotherPath) {
     xbSettleSwap(base + "/there/.restore.dbf");
     EXPECT_EQ(read(base + "/there/t.dbf"), "new");
     EXPECT_FALSE(xbSwapPending(base + "/there/.restore.dbf"));
+}
+
+}  // namespace
+
+namespace {
+
+// A swap of new files (a copy) that finds a file under one of its names when it renames them
+// in replaces nothing: it stops naming that file, and leaves neither staged files nor a record.
+TEST(FileSwap, NewFilesNeverReplaceAFileMadeMeanwhile) {
+    const std::string dir = MakeTempFolder("swap-new");
+    const std::string target = dir + "/c.dbf";
+    XbFileSwap swap(target);
+    const std::string staged = swap.Stage(target, ".dbf");
+    swap.Begin();
+    WriteBytes(staged, "copied");
+    swap.Commit();
+    WriteBytes(target, "made meanwhile");
+    try {
+        swap.Apply(false);
+        ADD_FAILURE() << "the rename replaced a file";
+    } catch (const EXbError& e) {
+        EXPECT_EQ(e.SystemError(), EEXIST);
+        EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << e.what();
+    }
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"c.dbf"});
+    EXPECT_EQ(ReadBytes(target), "made meanwhile");
 }
 
 }  // namespace

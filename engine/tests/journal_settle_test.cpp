@@ -77,11 +77,16 @@ TEST(JournalSettle, ARecordNamingFilesNotTheTablesOwnChangesNoFile) {
         const char* label;
         std::vector<std::string> names;
         bool reported;
+        std::string shown;  // how the refused name is shown
     } cases[] = {
-        {"an absolute path", {"fox5.dbf", victim}, true},
-        {"another table of the folder", {"fox5.dbf", "other.dbf"}, true},
-        {"a file that is not there", {"fox5.dbf", "fox5.ndx"}, true},
-        {"a torn record", {}, false},
+        {"an absolute path", {"fox5.dbf", victim}, true, victim},
+        {"another table of the folder", {"fox5.dbf", "other.dbf"}, true, "other.dbf"},
+        {"a file that is not there", {"fox5.dbf", "fox5.ndx"}, true, "fox5.ndx"},
+        {"a name holding a NUL",
+         {"fox5.dbf", std::string("fox5.cdx\0.x", 11)},
+         true,
+         "fox5.cdx\\x00.x"},
+        {"a torn record", {}, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -101,6 +106,7 @@ TEST(JournalSettle, ARecordNamingFilesNotTheTablesOwnChangesNoFile) {
         ASSERT_EQ(notices.size(), c.reported ? 1u : 0u);
         if (c.reported) {
             EXPECT_NE(notices[0].find("fox5.dbf"), std::string::npos) << notices[0];
+            EXPECT_NE(notices[0].find(c.shown), std::string::npos) << notices[0];
         }
         EXPECT_FALSE(fs::exists(dir + "/fox5.jnl"));
         EXPECT_TRUE(openAndRead(dbf).empty());  // reported once
@@ -160,6 +166,26 @@ TEST(JournalSettle, ARecordLeftBesideOtherFilesOfTheTableChangesNoFile) {
         EXPECT_NE(notices[0].find("fox5.dbf"), std::string::npos) << notices[0];
         EXPECT_TRUE(fs::exists(dir + "/fox5.jnl.bad"));
     }
+}
+
+// A journal whose record claims more than the table's own files could need is set aside by its
+// head, unread: an index file of another name planted beside the table, however large it says it
+// is, does not let it be read further.
+TEST(JournalSettle, APlantedLargeIndexDoesNotRaiseTheReadLimit) {
+    const std::string dir = MakeTempFolder("journal-limit");
+    const std::string dbf = CopyFoxFixture("fox5", dir);
+    constexpr uint64_t kClaimed = 48u << 20;
+    writeFile(dir + "/big.cdx", "");
+    fs::resize_file(dir + "/big.cdx", 2 * kClaimed);  // sparse: costs the planter nothing
+    // A whole-looking head claiming that length, in a journal as long.
+    std::string head = craftedRecord(dir, {"fox5.dbf"}).substr(0, 24);
+    for (int i = 0; i < 4; ++i) head[8 + i] = static_cast<char>((kClaimed >> (8 * i)) & 0xFF);
+    writeFile(dir + "/fox5.jnl", head);
+    fs::resize_file(dir + "/fox5.jnl", kClaimed);
+    const std::vector<std::string> notices = openAndRead(dbf);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("larger than the table's files could need"), std::string::npos)
+        << notices[0];
 }
 
 }  // namespace

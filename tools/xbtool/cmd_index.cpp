@@ -112,13 +112,13 @@ void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std
         staged = xbFreshFileName(XbDataFolder::Of(path)->Path(), FileExtension(path));
     }
     try {
-        {
+        underUserNames({{staged, path}}, [&] {
             auto file = createIndexFile(table, staged, format, false);
             if (!file->IsOpened()) throw EXbError(XbMsg::CouldNotCreate, {path});
             if (!file->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))
                 throw EXbError(XbMsg::CannotEvaluate, {});
             file->Close();
-        }
+        });
         GSO_DiskFile done(staged, false, true);
         done.OpenExisting();
         done.FlushFile();  // on the disk before its name says it is there
@@ -145,10 +145,12 @@ void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const st
                           const std::string& format) {
     const std::string built = path + "." + std::to_string(::getpid()) + ".tmp";
     try {
-        auto file = createIndexFile(table, built, format, true);
-        if (!file->AddTag(BareFileName(path), r.key, r.forExpr, !r.descending, r.unique))
-            throw EXbError(XbMsg::CannotEvaluate, {});
-        file->Close();
+        underUserNames({{xbExpandFileName(built), path}}, [&] {
+            auto file = createIndexFile(table, built, format, true);
+            if (!file->AddTag(BareFileName(path), r.key, r.forExpr, !r.descending, r.unique))
+                throw EXbError(XbMsg::CannotEvaluate, {});
+            file->Close();
+        });
         GSO_DiskFile done(built, false, true);
         done.OpenExisting();
         done.FlushFile();  // on the disk before its name says it is there
@@ -190,11 +192,13 @@ void addTagByCopy(TableWithIndexes& table, GSobjIndexFile& file, const TagReques
     XbFileSwap swap(table.FileName());
     const std::string staged = swap.Stage(target, FileExtension(target));
     swap.Begin();
-    copyFile(target, staged);
-    GSobjIndexFile* copy = table.OpenIndex(staged);
-    if (!copy->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))
-        throw EXbError(XbMsg::IndexCorrupted, {target});
-    table.CloseIndexes();
+    underUserNames({{staged, target}}, [&] {
+        copyFile(target, staged);
+        GSobjIndexFile* copy = table.OpenIndex(staged);
+        if (!copy->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))
+            throw EXbError(XbMsg::IndexCorrupted, {target});
+        table.CloseIndexes();
+    });
     GSO_DiskFile done(staged, false, true);
     done.OpenExisting();
     done.FlushFile();

@@ -1,7 +1,9 @@
 // xbtool pack, zap and copy: maintenance of a whole table through the table handler. Pack and
 // zap open the table exclusively (refused while anyone else has it open) together with its
 // production index, which they rebuild.
+#include <cerrno>
 #include <cstdio>
+#include <stdexcept>
 
 #include "xb_disk.h"
 #include "xb_error.h"
@@ -39,25 +41,42 @@ int cmdCopy(const Args& args) {
     if (args.size() != 2) throw UsageError{"a table and a new table name are needed"};
     auto table = openTable(args[0], true);
     const std::string target = WithDefaultExtension(args[1], ".dbf");
-    // A copy killed on its way is finished or removed first.
-    xbSettleSwap(target);
-    // A copy never replaces a file that is there already: neither the table nor its memo file.
     std::vector<std::string> made = {target};
     if (GSobjMemo* memo = table->MemoFile())
         made.push_back(ReplaceExtension(target, FileExtension(memo->FileName())));
-    for (const std::string& f : made)
-        if (GSO_DiskFile(f, true, false).Exists())
-            throw std::runtime_error(GSO_DiskFile(f, true, false).FileName() +
-                                     " exists already (copy never replaces a file)");
-    // Written under names of its own and renamed in once whole and on the disk.
+    // The first of the new names a file has, as the user would find it ("" when none has).
+    const auto taken = [&made]() -> std::string {
+        for (const std::string& f : made)
+            if (GSO_DiskFile file(f, true, false); file.Exists()) return file.FileName();
+        return {};
+    };
+    const auto existsAlready = [](const std::string& name) {
+        return std::runtime_error(name + " exists already (copy never replaces a file)");
+    };
+    // Written under names of its own and renamed in once whole and on the disk. The record is
+    // taken before the names are looked at (a copy killed on its way is finished or removed
+    // first, one at work waited for), so two copies to one name never both find it free.
     XbFileSwap swap(target);
     const std::string staged = swap.Stage(target, ".dbf");
     for (size_t i = 1; i < made.size(); ++i)
         swap.StageAs(xbMemoFileName(staged, FileExtension(made[i])), made[i]);
     swap.Begin();
-    table->CopyTable(staged, "");
-    swap.Commit();
-    swap.Apply();
+    // A copy never replaces a file that is there already: neither the table nor its memo file.
+    if (const std::string name = taken(); !name.empty()) throw existsAlready(name);
+    std::vector<std::pair<std::string, std::string>> names = {{staged, made[0]}};
+    for (size_t i = 1; i < made.size(); ++i)
+        names.emplace_back(xbMemoFileName(staged, FileExtension(made[i])), made[i]);
+    underUserNames(names, [&] {
+        table->CopyTable(staged, "");
+        swap.Commit();
+    });
+    try {
+        swap.Apply(false);
+    } catch (const EXbError& e) {
+        const std::string name = taken();
+        if (e.SystemError() == EEXIST) throw existsAlready(name.empty() ? target : name);
+        throw;
+    }
     swap.Finish();
     return 0;
 }

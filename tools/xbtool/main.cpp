@@ -11,6 +11,7 @@
 #include "platform/core/command_line.h"
 #include "platform/core/exception.h"
 #include "xb_disk.h"
+#include "xb_failure.h"
 #include "xbtool.h"
 
 namespace xbtool {
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
         status = 2;
     } catch (const std::exception& e) {
         std::fflush(stdout);
-        std::fprintf(stderr, "xbtool: %s\n", e.what());
+        std::fprintf(stderr, "xbtool: %s\n", xbFailureText(e).c_str());
         status = 1;
     }
     CloseAllFiles();

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <string>
+#include <thread>
 
 #include "support/run_tool.h"
 #include "xb_dbsy.h"
+#include "xb_memo.h"
+#include "xb_swap.h"
 
 // xbtool dump in tag order and past a filter, and pack, zap and copy, as real processes.
 
@@ -107,6 +114,46 @@ TEST(XbtoolMaintain, CopyWritesANewTableAndNeverReplacesOne) {
     EXPECT_NE(memo.err.find(dir + "/memo.fpt exists already"), std::string::npos) << memo.err;
     EXPECT_EQ(ReadFileBytes(dir + "/memo.fpt"), "kept");
     EXPECT_FALSE(std::filesystem::exists(dir + "/memo.dbf"));
+}
+
+// Two copies to one new name at once: the second, started while the first holds its record,
+// finds the first one's table when that one ends and says so; it replaces nothing.
+TEST(XbtoolMaintain, TwoCopiesToOneNameMakeOneTable) {
+    const std::string dir = ToolTempFolder("copy-race");
+    const std::string dbf = copyFox("fox1000", dir);
+    const std::string small = copyFox("fox5", dir);
+    const std::string target = dir + "/c.dbf";
+    // The first copy, in this process, up to the moment its files are written.
+    XbFileSwap first(target);
+    const std::string staged = first.Stage(target, ".dbf");
+    first.StageAs(xbMemoFileName(staged, ".fpt"), dir + "/c.fpt");
+    first.Begin();
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (dir + "/c.jnl").c_str(), IN_OPEN), 0);
+    ToolRun second;
+    std::thread other([&] { second = RunXbtool({"copy", dbf, target}); });
+    // The second copy is at the record: it has looked at the new name, or will once it has it.
+    pollfd wait{watch, POLLIN, 0};
+    const bool reached = ::poll(&wait, 1, 60 * 1000) == 1;
+    ::close(watch);
+    {
+        GSO_dBHandler t(small, true, false);
+        t.CopyTable(staged, "");
+    }
+    first.Commit();
+    first.Apply(false);
+    first.Finish();
+    other.join();
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(second.status, 1) << second.err;
+    EXPECT_NE(second.err.find(target + " exists already"), std::string::npos) << second.err;
+    EXPECT_EQ(RunXbtool({"dump", target}).out, RunXbtool({"dump", small}).out);
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"c.dbf", "c.fpt", "fox1000.cdx", "fox1000.dbf",
+                                            "fox1000.fpt", "fox5.cdx", "fox5.dbf", "fox5.fpt"}));
 }
 
 // A copy killed half-way leaves no table under the new name, and the next open of that name

@@ -154,3 +154,30 @@ TEST(XbtoolMdx, RandomWritesThroughTheHandlerStaySound) {
         }
     }
 }
+
+// A new compound index renamed in is marked in the table's header within the same swap: a build
+// killed after its rename and before the mark leaves its record, and the next open marks the
+// file, so that an append reaches every tag.
+TEST(XbtoolMdx, ANewProductionIndexIsMarkedWithItsRename) {
+    const std::string built = ToolTempFolder("mdx-built"), dir = ToolTempFolder("mdx-killed");
+    for (const std::string& d : {built, dir}) {
+        CopySharedFixture("clip1000.dbf", d);
+        CopySharedFixture("clip1000.dbt", d);
+    }
+    ToolRun run = RunXbtool(
+        {"index", built + "/clip1000.dbf", "CID", "ID", "--index", built + "/clip1000.mdx"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(static_cast<uint8_t>(ReadFileBytes(built + "/clip1000.dbf")[28]) & 1, 1);
+    // What a kill between the rename and the mark leaves: the file in place, the table's header
+    // as it was, the committed record.
+    WriteFileBytes(dir + "/clip1000.mdx", ReadFileBytes(built + "/clip1000.mdx"));
+    WriteFileBytes(dir + "/clip1000.jnl", "XBSWAP 1\nC\nqzkfmwtb.mdx\tclip1000.mdx\nEND\n");
+    const std::string dbf = dir + "/clip1000.dbf";
+    run = RunXbtool({"append", dbf, "ID=5001", "NAME=appended"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(RunXbtool({"seek", dbf, "CID", "5001", "--index", dir + "/clip1000.mdx"}).out,
+              "1001\n");
+    run = RunXbtool({"check", dbf, "--index", dir + "/clip1000.mdx"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/clip1000.jnl"));
+}

@@ -1,0 +1,32 @@
+#include "xb_failure.h"
+
+#include <cerrno>
+
+#include "xb_error.h"
+
+namespace {
+
+const char* plainCause(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return "The disk is full";
+        case EROFS:
+            return "The disk can only be read";
+        case EACCES:
+        case EPERM:
+            return "The data folder may not be written to";
+        case EIO:
+            return "The disk reported a fault";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+std::string xbFailureText(const std::exception& e) {
+    const auto* engine = dynamic_cast<const EXbError*>(&e);
+    const char* cause = engine ? plainCause(engine->SystemError()) : nullptr;
+    return cause ? std::string(cause) + ": " + e.what() : std::string(e.what());
+}

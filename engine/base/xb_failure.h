@@ -1,0 +1,8 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+// What went wrong, for the user: the engine's message, led by the cause in plain words where
+// the system named one ("The disk is full: Error writing to ...JOB.DBF").
+std::string xbFailureText(const std::exception& e);
