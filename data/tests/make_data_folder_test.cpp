@@ -324,7 +324,7 @@ TEST_F(MakeDataFolderTest, AMissingFolderTakesWhatItsParentGivesNewFolders) {
     ASSERT_EQ(status, 0) << readFile(log_);
     struct stat made;
     ASSERT_EQ(::stat(folder.c_str(), &made), 0);
-    EXPECT_EQ(made.st_mode & 07777, 02750);
+    EXPECT_EQ(made.st_mode & 07777, 02770);  // as open to the group as its tables
     EXPECT_EQ(made.st_gid, group);
     struct stat table;
     ASSERT_EQ(::stat((folder / "JOB.DBF").c_str(), &table), 0);
