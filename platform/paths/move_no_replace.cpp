@@ -61,16 +61,14 @@ bool copyBytes(int in, int out) {
     }
 }
 
-std::string hiddenName(const std::string& to) {
+std::string hiddenName() {
     static std::mt19937_64 random{std::random_device{}()};
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = "." + to + ".moving-";
-    for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    std::string name = ".new-";
+    for (int i = 0; i < 10; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
     return name;
 }
 
-// Writes the copy under no name where the file system allows it, so that a kill leaves nothing
-// half written under any name; else under a hidden name removed on failure.
 bool copyAcross(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
     Handle in;
     in.fd = ::openat(fromFolder, from.c_str(),
@@ -78,36 +76,14 @@ bool copyAcross(int fromFolder, const std::string& from, int toFolder, const std
     if (in.fd == -1) return false;
     struct stat st;
     if (::fstat(in.fd, &st) != 0 || !refuseUnlessFile(st)) return false;
-    const mode_t mode = st.st_mode & 0777;
-    Handle out;
-    std::string hidden;
-    out.fd = ::openat(toFolder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    if (out.fd == -1) {
-        hidden = hiddenName(to);
-        out.fd = ::openat(toFolder, hidden.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (out.fd == -1) return false;
-    }
-    const auto dropHidden = [&] {
-        const int error = errno;
-        if (!hidden.empty()) ::unlinkat(toFolder, hidden.c_str(), 0);
-        errno = error;
-        return false;
-    };
+    NewFile out(toFolder, st.st_mode & 0777);
+    if (out.Fd() == -1) return false;
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (!copyBytes(in.fd, out.fd) || ::fchmod(out.fd, mode) != 0 ||
-        ::futimens(out.fd, times) != 0 || ::fsync(out.fd) != 0)
-        return dropHidden();
-    if (hidden.empty()) {
-        const std::string self = "/proc/self/fd/" + std::to_string(out.fd);
-        if (::linkat(AT_FDCWD, self.c_str(), toFolder, to.c_str(), AT_SYMLINK_FOLLOW) != 0)
-            return false;
-    } else if (!renameNoReplace(toFolder, hidden.c_str(), toFolder, to.c_str())) {
-        return dropHidden();
-    }
-    ::fsync(toFolder);
+    if (!copyBytes(in.fd, out.Fd()) || ::fchmod(out.Fd(), st.st_mode & 0777) != 0 ||
+        ::futimens(out.Fd(), times) != 0 || !out.Place(to))
+        return false;
     struct stat copy;
-    if (::fstat(out.fd, &copy) != 0) copy.st_ino = 0;
+    if (::fstat(out.Fd(), &copy) != 0) copy.st_ino = 0;
     if (::unlinkat(fromFolder, from.c_str(), 0) == 0) return true;
     // The original cannot go (a folder that can only be read): no second copy stays.
     const int error = errno;
@@ -119,6 +95,39 @@ bool copyAcross(int fromFolder, const std::string& from, int toFolder, const std
 }
 
 }  // namespace
+
+NewFile::NewFile(int folder, mode_t mode) : folder_(folder) {
+    fd_ = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd_ != -1) return;
+    for (int tries = 0; tries < 100 && fd_ == -1; ++tries) {
+        hidden_ = hiddenName();
+        fd_ = ::openat(folder, hidden_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       mode);
+        if (fd_ == -1 && errno != EEXIST) break;
+    }
+    if (fd_ == -1) hidden_.clear();
+}
+
+NewFile::~NewFile() {
+    const int saved = errno;
+    if (!hidden_.empty()) ::unlinkat(folder_, hidden_.c_str(), 0);
+    if (fd_ != -1) ::close(fd_);
+    errno = saved;
+}
+
+bool NewFile::Place(const std::string& name) {
+    if (fd_ == -1 || ::fsync(fd_) != 0) return false;
+    if (hidden_.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return false;
+    } else {
+        if (!renameNoReplace(folder_, hidden_.c_str(), folder_, name.c_str())) return false;
+        hidden_.clear();
+    }
+    ::fsync(folder_);
+    return true;
+}
 
 bool moveNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
     struct stat st;
