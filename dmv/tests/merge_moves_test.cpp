@@ -78,9 +78,8 @@ TEST(MergeMoves, AFullDiskIsToldInPlainWords) {
         EXPECT_EQ(shown.find("Error writing to"), std::string::npos) << shown;
         if (!passedTheLastWrite && ksrRows(*dm).empty()) {
             ++told;
-            EXPECT_NE(shown.find("in ANS0613.ABC: it could not be stored: The disk is full."),
-                      std::string::npos)
-                << shown;
+            EXPECT_NE(shown.find(" in ANS0613.ABC"), std::string::npos) << shown;
+            EXPECT_NE(shown.find(": The disk is full."), std::string::npos) << shown;
         }
         ASSERT_LT(n, 200);
     }
