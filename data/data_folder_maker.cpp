@@ -1,5 +1,6 @@
 #include "data/data_folder_maker.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,11 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
+#include <memory>
+#include <random>
 
 #include "data/index_tags.h"
 #include "platform/core/exception.h"
 #include "xb_cdx.h"
+#include "xb_data_folder.h"
 #include "xb_dbf_build.h"
 #include "xb_dbsy.h"
 #include "xb_field.h"
@@ -64,130 +67,232 @@ fs::path makingTarget(const std::string& folder) {
     return target;
 }
 
-// Makes the folders of `path` that are missing as any program makes a new folder: the mode
-// from the umask or the parent's default ACL, the group from a setgid parent.
-void makeMissingFolders(const fs::path& path, const std::string& folder) {
-    fs::path made;
-    for (const fs::path& part : path) {
-        made /= part;
-        if (::mkdir(made.c_str(), 0777) == 0 || errno == EEXIST) continue;
-        throw Exception("Cannot make the data folder " + folder + ": " + made.string() + ": " +
-                        std::strerror(errno));
-    }
+[[noreturn]] void cannotMake(const std::string& folder, const std::string& what, int error) {
+    throw Exception("Cannot make the data folder " + folder + ": " +
+                    (what.empty() ? "" : what + ": ") + std::strerror(error));
 }
 
-// Whether a making still works in its private folder `work`: it holds a lock on it while
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+struct FolderShare {
+    gid_t group;
+    bool setgid;
+    bool shared;      // setgid or group-writable: the folder's group works in it
+    bool defaultAcl;  // new files take their permissions from it
+};
+
+FolderShare shareOf(int folder) {
+    struct stat st;
+    if (::fstat(folder, &st) != 0) return {::getegid(), false, false, false};
+    const bool acl = ::fgetxattr(folder, "system.posix_acl_default", nullptr, 0) > 0;
+    return {st.st_gid, (st.st_mode & S_ISGID) != 0, (st.st_mode & (S_ISGID | S_IWGRP)) != 0, acl};
+}
+
+// The mode a file (0660) or folder (0770) of the making gets: the owner's and, where the folder
+// it is made in is shared, the group's, never other users' (customers' and owners' names and
+// addresses), within the umask.
+mode_t sharedMode(mode_t full, const FolderShare& share) {
+    return (full & ~currentUmask()) | (share.shared ? (full & 0070) : 0);
+}
+
+// Gives what this run made in a folder shared as `share` that folder's group and mode, through
+// its open handle; a default ACL of the folder decides the mode instead, as for any new entry.
+void settleSharing(int fd, mode_t full, const FolderShare& share, const std::string& name) {
+    // A group the user is not in cannot be given; the entry keeps the user's.
+    if (::fchown(fd, static_cast<uid_t>(-1), share.group) != 0 && errno != EPERM)
+        throw Exception("Cannot set the group of " + name + ": " + std::strerror(errno));
+    if (share.defaultAcl) return;
+    const mode_t setgid = S_ISDIR(full) && share.setgid ? S_ISGID : 0;
+    if (::fchmod(fd, sharedMode(full & 0777, share) | setgid) != 0)
+        throw Exception("Cannot set the mode of " + name + ": " + std::strerror(errno));
+}
+
+// Opens the folder `target`, making it and its missing parents first: the folders above the
+// first missing one are taken as the user named them, each one made below it is made and then
+// opened inside its parent, never through a link put in its place. A made folder under a shared
+// parent is shared with that group as the tables will be.
+std::shared_ptr<XbDataFolder> openTarget(const fs::path& target, const std::string& folder) {
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode))
+            throw Exception(folder +
+                            " is not a folder; a new data folder needs a missing or empty one");
+        return std::make_shared<XbDataFolder>(target.string());
+    }
+    if (errno != ENOENT) cannotMake(folder, "", errno);
+    std::vector<std::string> missing;
+    fs::path existing = target;
+    while (::stat(existing.c_str(), &st) != 0) {
+        if (errno != ENOENT || !existing.has_relative_path())
+            cannotMake(folder, existing.string(), errno);
+        missing.push_back(existing.filename().string());
+        existing = existing.parent_path();
+    }
+    if (!S_ISDIR(st.st_mode)) cannotMake(folder, (existing / missing.back()).string(), ENOTDIR);
+    auto open = std::make_shared<XbDataFolder>(existing.string());
+    for (auto name = missing.rbegin(); name != missing.rend(); ++name) {
+        const FolderShare share = shareOf(open->Handle());
+        const bool made = ::mkdirat(open->Handle(), name->c_str(), 0777) == 0;
+        if (!made && errno != EEXIST) cannotMake(folder, open->PathOf(*name), errno);
+        try {
+            open = XbDataFolder::Inside(open, *name);
+        } catch (const std::exception& e) {
+            throw Exception("Cannot make the data folder " + folder + ": " + e.what());
+        }
+        // Another run's folder made meanwhile keeps what it was given.
+        if (made && share.shared)
+            settleSharing(open->Handle(), S_IFDIR | 0770, share, open->Path());
+    }
+    return open;
+}
+
+// Whether a making still works in its private folder `name`: it holds a lock on it while
 // it lives. Where the file system has no such locks, the folder counts as left behind.
-bool makingRunsIn(const fs::path& work) {
-    const int fd = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool makingRunsIn(const XbDataFolder& target, const std::string& name) {
+    const int fd =
+        ::openat(target.Handle(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return held;
 }
 
-// Leaves `target` a folder that the making may fill: made when missing; an empty one, or one
-// that holds only what an unfinished making left, is taken as it is, with its owner, group,
-// mode and ACL; anything else is refused. Tables already in place are kept, never replaced:
-// a mark alone does not prove that they hold no rows. Returns their names, in capitals.
-std::vector<std::string> prepareTarget(const fs::path& target, const std::string& folder) {
-    struct stat st;
-    if (::stat(target.c_str(), &st) != 0) {
-        if (errno != ENOENT)
-            throw Exception("Cannot make the data folder " + folder + ": " + std::strerror(errno));
-        makeMissingFolders(target, folder);
-        return {};
+// Removes the entry `name` of the open folder `folder`, a folder with all it holds, through
+// handles: a link is removed itself, never what it points to.
+bool removeEntry(int folder, const std::string& name) {
+    if (::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT) return true;
+    if (errno != EISDIR && errno != EPERM) return false;
+    const int inside =
+        ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inside < 0) return false;
+    bool removed = true;
+    if (DIR* dir = ::fdopendir(inside)) {
+        std::vector<std::string> names;
+        while (const dirent* e = ::readdir(dir))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.push_back(e->d_name);
+        for (const std::string& entry : names)
+            removed = removeEntry(::dirfd(dir), entry) && removed;
+        ::closedir(dir);
+    } else {
+        ::close(inside);
+        return false;
     }
-    if (!S_ISDIR(st.st_mode))
-        throw Exception(folder +
-                        " is not a folder; a new data folder needs a missing or empty one");
-    std::vector<fs::path> entries;
+    return removed && ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+// Leaves the open `target` a folder that the making may fill: an empty one, or one that holds
+// only what an unfinished making left, is taken as it is, with its owner, group, mode and ACL;
+// anything else is refused. Tables already in place are kept, never replaced: a mark alone
+// does not prove that they hold no rows. Returns their names, in capitals.
+std::vector<std::string> prepareTarget(const XbDataFolder& target, const std::string& folder) {
+    const std::vector<std::string> entries = target.Entries();
     bool unfinished = false, others = false;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(target, ec)) {
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : entries) {
         unfinished = unfinished || IsUnfinishedMark(name);
         others = others || !(IsUnfinishedMark(name) || isDataFolderFile(name));
-        entries.push_back(entry.path());
     }
-    if (ec) throw Exception("Cannot make the data folder " + folder + ": " + ec.message());
     if (entries.empty()) return {};
     if (!unfinished || others)
         throw Exception("The folder " + folder +
                         " is not empty; a new data folder needs an empty one");
-    for (const fs::path& entry : entries)
-        if (IsUnfinishedMark(entry.filename().string()) && makingRunsIn(entry))
+    for (const std::string& name : entries)
+        if (IsUnfinishedMark(name) && makingRunsIn(target, name))
             throw Exception("Another make-data-folder is making " + folder + " now");
     std::vector<std::string> kept;
-    for (const fs::path& entry : entries) {
-        const std::string name = entry.filename().string();
+    for (const std::string& name : entries) {
         if (!IsUnfinishedMark(name)) {
             kept.push_back(xbUpperCase(name));
-            continue;
+        } else if (!removeEntry(target.Handle(), name)) {
+            cannotMake(folder, name, errno);
         }
-        // A link is removed itself, never what it points to.
-        fs::remove_all(entry, ec);
-        if (ec)
-            throw Exception("Cannot make the data folder " + folder + ": " + name + ": " +
-                            ec.message());
     }
     return kept;
 }
 
-struct FolderShare {
-    gid_t group;
-    bool shared;      // setgid or group-writable: the folder's group works in it
-    bool defaultAcl;  // new files take their permissions from it
-};
-
-FolderShare shareOf(const fs::path& folder) {
-    struct stat st;
-    if (::stat(folder.c_str(), &st) != 0)
-        throw Exception("Cannot make the data folder " + folder.string() + ": " +
-                        std::strerror(errno));
-    const bool acl = ::getxattr(folder.c_str(), "system.posix_acl_default", nullptr, 0) > 0;
-    return {st.st_gid, (st.st_mode & (S_ISGID | S_IWGRP)) != 0, acl};
+// Makes the private folder of this run inside the target: its name marks the target
+// unfinished. In a shared folder it is the group's as well, so that any member can finish what
+// a killed run left; it is locked while this run lives.
+std::shared_ptr<XbDataFolder> makeWorkFolder(const std::shared_ptr<XbDataFolder>& target,
+                                             const FolderShare& share, const std::string& folder) {
+    static std::mt19937_64 random{std::random_device{}()};
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string name = kUnfinishedMark;
+        for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+        if (::mkdirat(target->Handle(), name.c_str(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            cannotMake(folder, "", errno);
+        }
+        std::shared_ptr<XbDataFolder> work;
+        try {
+            work = XbDataFolder::Inside(target, name);
+        } catch (const std::exception& e) {
+            throw Exception("Cannot make the data folder " + folder + ": " + e.what());
+        }
+        // Held until the process ends, however it ends: another run leaves this folder alone.
+        (void)::flock(work->Handle(), LOCK_EX | LOCK_NB);
+        if (share.shared) settleSharing(work->Handle(), S_IFDIR | 0770, share, work->Path());
+        return work;
+    }
+    cannotMake(folder, "", EEXIST);
 }
 
-// A table takes the folder's group; its mode lets the owner, and in a shared folder the
-// group, read and write it, never other users (customers' and owners' names and addresses),
-// within the umask. A default ACL of the folder decides instead, as for any new file there.
-void settleSharing(const fs::path& file, const FolderShare& share) {
-    // A group the user is not in cannot be given; the file keeps the user's.
-    if (::chown(file.c_str(), static_cast<uid_t>(-1), share.group) != 0 && errno != EPERM)
-        throw Exception("Cannot set the group of " + file.string() + ": " + std::strerror(errno));
-    if (share.defaultAcl) return;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const mode_t mode = (0660 & ~mask) | (share.shared ? 0060 : 0);
-    if (::chmod(file.c_str(), mode) != 0)
-        throw Exception("Cannot set the mode of " + file.string() + ": " + std::strerror(errno));
-}
-
-// Moves a finished file into the data folder, never over a file that appeared there meanwhile
-// (another run, a user). File systems without that kind of rename take a hard link instead.
-bool placeWithoutReplacing(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    return ::link(from.c_str(), to.c_str()) == 0;
-}
-
-// A file this run put into the data folder, known by its inode: a run that took the folder
+// A file this run put into the data folder, known by its identity: a run that took the folder
 // over meanwhile may have put its own file under the same name.
 struct Placed {
-    fs::path file;
+    std::string name;
+    dev_t device;
     ino_t inode;
 };
 
+// Removes the work folder through the target's handle while the name is still this run's.
+void removeWorkFolder(const XbDataFolder& target, const XbDataFolder& work) {
+    for (const std::string& name : work.Entries()) removeEntry(work.Handle(), name);
+    struct stat byName, byHandle;
+    const std::string name = xbNameOfPath(work.Path());
+    if (::fstatat(target.Handle(), name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
+        ::fstat(work.Handle(), &byHandle) == 0 && byName.st_ino == byHandle.st_ino &&
+        byName.st_dev == byHandle.st_dev)
+        ::unlinkat(target.Handle(), name.c_str(), AT_REMOVEDIR);
+}
+
 // After a failure: the files this run placed go again, and its private folder.
-void undoPlacing(const std::vector<Placed>& placed, const fs::path& work) {
-    std::error_code ec;
+void undoPlacing(const std::vector<Placed>& placed, const XbDataFolder& target,
+                 const XbDataFolder& work) {
     for (const Placed& p : placed) {
         struct stat st;
-        if (::lstat(p.file.c_str(), &st) == 0 && st.st_ino == p.inode) fs::remove(p.file, ec);
+        if (target.Stat(p.name, st) && st.st_ino == p.inode && st.st_dev == p.device)
+            target.Remove(p.name);
     }
-    fs::remove_all(work, ec);
+    removeWorkFolder(target, work);
+}
+
+// Readies a file of the work folder for the data folder: it must be one this run wrote (a
+// regular file of this user with one name, never one planted there), takes the folder's group
+// and mode, and is on the disk. Its identity.
+struct stat settleFile(const XbDataFolder& work, const std::string& name, const FolderShare& share,
+                       const std::string& folder) {
+    const int fd = work.Open(name, O_RDONLY);
+    if (fd < 0) cannotMake(folder, name, errno);
+    struct stat st;
+    try {
+        if (::fstat(fd, &st) != 0) cannotMake(folder, name, errno);
+        if (st.st_uid != ::geteuid() || st.st_nlink != 1)
+            throw Exception("Cannot make the data folder " + folder + ": " + name +
+                            " was changed by another program while it was made");
+        settleSharing(fd, S_IFREG | 0660, share, name);
+        if (::fsync(fd) != 0) cannotMake(folder, name, errno);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    return st;
 }
 
 }  // namespace
@@ -222,55 +327,45 @@ void CreateIndexFile(const TableDef& table, const std::string& folder) {
 
 void MakeDataFolder(const std::string& folder) {
     const fs::path target = makingTarget(folder);
-    const std::vector<std::string> kept = prepareTarget(target, folder);
-    const FolderShare share = shareOf(target);
+    // The folder is opened once; everything after reaches it and its work folder through
+    // handles, never again through a path that a link may have been put into.
+    const std::shared_ptr<XbDataFolder> into = openTarget(target, folder);
+    const std::vector<std::string> kept = prepareTarget(*into, folder);
+    const FolderShare share = shareOf(into->Handle());
 
     // The tables are made in a private folder inside the target, which also marks the target
     // as unfinished until the last file is in place: a kill at any point leaves an empty
     // folder or one that a rerun recognises as its own and completes, and the program refuses
     // to start on it meanwhile.
-    std::string pattern = (target / (std::string(kUnfinishedMark) + "XXXXXX")).string();
-    if (!::mkdtemp(pattern.data()))
-        throw Exception("Cannot make the data folder " + folder + ": " + std::strerror(errno));
-    const fs::path work = pattern;
-    // Held until the process ends, however it ends: another run leaves this folder alone.
-    const int lock = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (lock >= 0) (void)::flock(lock, LOCK_EX | LOCK_NB);
+    const std::shared_ptr<XbDataFolder> work = makeWorkFolder(into, share, folder);
     std::vector<Placed> placed;
     try {
         for (const TableDef& table : allTables()) {
             if (table.folder != TableFolder::Data) continue;
-            CreateTableFile(table, work.string());
-            if (!table.indexFile.empty()) CreateIndexFile(table, work.string());
+            CreateTableFile(table, work->Path());
+            if (!table.indexFile.empty()) CreateIndexFile(table, work->Path());
         }
-        for (const StartRow& row : startRows()) appendStartRow(row, work.string());
+        for (const StartRow& row : startRows()) appendStartRow(row, work->Path());
         // In one order for every run: of two runs at once, the first to place the first file
         // finishes and the other stops there.
-        std::vector<fs::path> made;
-        for (const auto& entry : fs::directory_iterator(work)) made.push_back(entry.path());
+        std::vector<std::string> made;
+        for (const std::string& name : work->Entries())
+            if (isDataFolderFile(name)) made.push_back(name);
         std::sort(made.begin(), made.end());
-        for (const fs::path& file : made) {
-            if (std::find(kept.begin(), kept.end(), xbUpperCase(file.filename().string())) !=
-                kept.end())
-                continue;
-            settleSharing(file, share);
-            const fs::path to = target / file.filename();
-            if (!placeWithoutReplacing(file, to))
-                throw Exception("Cannot make the data folder " + folder + ": " +
-                                to.filename().string() + ": " + std::strerror(errno));
-            struct stat st;
-            if (::lstat(to.c_str(), &st) == 0) placed.push_back({to, st.st_ino});
+        for (const std::string& name : made) {
+            if (std::find(kept.begin(), kept.end(), xbUpperCase(name)) != kept.end()) continue;
+            const struct stat st = settleFile(*work, name, share, folder);
+            if (!work->RenameNoReplace(name, *into, name)) cannotMake(folder, name, errno);
+            placed.push_back({name, st.st_dev, st.st_ino});
         }
-        fs::remove_all(work);
-        if (lock >= 0) ::close(lock);
-    } catch (const fs::filesystem_error& e) {
-        undoPlacing(placed, work);
-        if (lock >= 0) ::close(lock);
-        throw Exception("Cannot make the data folder " + folder + ": " + e.code().message());
-    } catch (...) {
-        undoPlacing(placed, work);
-        if (lock >= 0) ::close(lock);
-        throw;
+        // The tables' names are on the disk before the mark goes, and then the mark's removal.
+        if (!into->Sync()) cannotMake(folder, "", errno);
+        removeWorkFolder(*into, *work);
+        into->Sync();
+    } catch (const std::exception& e) {
+        undoPlacing(placed, *into, *work);
+        if (dynamic_cast<const Exception*>(&e)) throw;
+        throw Exception("Cannot make the data folder " + folder + ": " + e.what());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "dmv/merge_errors.h"
 
+#include "data/failure_reason.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 
@@ -31,7 +32,7 @@ std::string refusalText(const std::string& control, const std::string& order,
 }
 
 std::string reasonOf(const std::exception& e) {
-    std::string text = e.what();
+    std::string text = plainReason(e);
     while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
     return text;
 }

@@ -50,7 +50,9 @@ std::string fileNameOf(const std::string& path);
 std::string refusalText(const std::string& control, const std::string& order,
                         const std::string& file, const std::string& why);
 
-// An error's text without the full stop it may end with, to follow a colon.
+// An error's text without the full stop it may end with, to follow a colon: the cause alone in
+// plain words where the system named one ("The disk is full"), since the refusal names the
+// answer file and the engine's own file names mean nothing to the office.
 std::string reasonOf(const std::exception& e);
 
 // " (control in file)" after a message of its own that names the order only.

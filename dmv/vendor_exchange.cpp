@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "data/file_copy.h"
+#include "data/folder_file.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
@@ -43,23 +43,14 @@ std::string upper(std::string s) {
     return s;
 }
 
-// A name that exists already in any letter case counts as taken.
-bool taken(const std::string& path) {
-    struct stat st;
-    return ::lstat(paths::resolveCaseInsensitive(path).c_str(), &st) == 0;
-}
-
-// Renames without replacing; a move across file systems copies and then removes the source.
-bool renameNoReplace(const std::string& from, const std::string& to) {
-    if (taken(to)) {
+// Moves the file at `source` into the open folder `into` as `name` unless an entry has that
+// name in any letter case; false with errno set (EEXIST: taken).
+bool moveNoReplace(const std::string& source, const XbDataFolder& into, const std::string& name) {
+    if (into.Exists(into.Find(name))) {
         errno = EEXIST;
         return false;
     }
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EXDEV) return false;
-    if (!FileCopy(from, to)) return false;
-    return ::unlink(from.c_str()) == 0;
+    return XbDataFolder::Of(source)->RenameNoReplace(xbNameOfPath(source), into, name);
 }
 
 }  // namespace
@@ -137,11 +128,15 @@ std::optional<std::string> moveUnique(const std::string& source, const std::stri
                                       const std::string& stem, const std::string& ext) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    for (int n = 1; n < 1000; ++n) {
-        const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ext;
-        const std::string target = (fs::path(folder) / name).string();
-        if (renameNoReplace(source, target)) return target;
-        if (errno != EEXIST) return std::nullopt;
+    try {
+        const auto into = openFolder(folder);
+        for (int n = 1; n < 1000; ++n) {
+            const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ext;
+            if (moveNoReplace(source, *into, name)) return into->PathOf(name);
+            if (errno != EEXIST) return std::nullopt;
+        }
+    } catch (const std::exception&) {
+        // A folder that cannot be opened, or a link or folder where the file belongs.
     }
     return std::nullopt;
 }
@@ -158,8 +153,11 @@ std::unique_ptr<XbDataFolder> makeUniqueFolder(const XbDataFolder& parent,
 }
 
 bool moveInto(const std::string& source, const std::string& folder) {
-    const std::string target = (fs::path(folder) / fs::path(source).filename()).string();
-    return renameNoReplace(source, target);
+    try {
+        return moveNoReplace(source, *openFolder(folder), xbNameOfPath(source));
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 std::string moveFailureText(const std::string& file) {

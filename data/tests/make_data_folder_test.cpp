@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/data_folder_maker.h"
@@ -324,7 +326,7 @@ TEST_F(MakeDataFolderTest, AMissingFolderTakesWhatItsParentGivesNewFolders) {
     ASSERT_EQ(status, 0) << readFile(log_);
     struct stat made;
     ASSERT_EQ(::stat(folder.c_str(), &made), 0);
-    EXPECT_EQ(made.st_mode & 07777, 02750);
+    EXPECT_EQ(made.st_mode & 07777, 02770);  // as open to the group as its tables
     EXPECT_EQ(made.st_gid, group);
     struct stat table;
     ASSERT_EQ(::stat((folder / "JOB.DBF").c_str(), &table), 0);
@@ -392,6 +394,67 @@ TEST_F(MakeDataFolderTest, AKilledMakingIsFinishedByTheSameCommand) {
         for (const auto& entry : fs::directory_iterator(folder))
             EXPECT_FALSE(IsUnfinishedMark(entry.path().filename().string()));
     }
+}
+
+// A link put in place of the making's work folder while it runs (by a watcher that swaps it the
+// moment the folder appears) changes nothing in the folder the link names: no table is made
+// there, no entry given another group or mode, none moved into the data folder.
+TEST_F(MakeDataFolderTest, ALinkSwappedInForTheWorkFolderChangesNothingOutside) {
+    const fs::path outside = dir_ / "outside";
+    fs::create_directory(outside);
+    std::ofstream(outside / "secret") << "root only";
+    ASSERT_EQ(::chmod((outside / "secret").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(outside.c_str(), 0700), 0);
+    int swapped = 0;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const fs::path folder = dir_ / ("swapped-" + std::to_string(round));
+        fs::create_directory(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), 02770), 0);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+        std::thread watcher([&] {
+            alignas(inotify_event) char buffer[4096];
+            for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+                for (ssize_t at = 0; at < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                    if (e->len == 0 || !IsUnfinishedMark(e->name)) continue;
+                    const fs::path mark = folder / e->name;
+                    if (::rename(mark.c_str(),
+                                 (dir_ / ("away-" + std::to_string(round))).c_str()) == 0 &&
+                        ::symlink(outside.c_str(), mark.c_str()) == 0)
+                        ++swapped;
+                    return;
+                }
+        });
+        try {
+            MakeDataFolder(folder.string());
+        } catch (const std::exception&) {
+            // Refused or not: what counts is what it left outside.
+        }
+        watcher.join();
+        ::close(watch);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(outside)) names.push_back(e.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{"secret"});
+        struct stat st;
+        ASSERT_EQ(::stat((outside / "secret").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(st.st_gid, ::getegid());
+        ASSERT_EQ(::stat(outside.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_EQ(readFile((outside / "secret").string()), "root only");
+        // Nothing but tables came into the data folder: the link is no table.
+        for (const auto& e : fs::directory_iterator(folder)) {
+            const std::string name = e.path().filename();
+            EXPECT_TRUE(IsUnfinishedMark(name) || fs::is_regular_file(fs::symlink_status(e)))
+                << name;
+            EXPECT_NE(name, "secret");
+        }
+    }
+    EXPECT_EQ(swapped, 5);
 }
 
 TEST_F(MakeDataFolderTest, IfMissingMakesTheFolderTheSettingsNameOnce) {

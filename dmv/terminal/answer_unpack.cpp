@@ -1,21 +1,25 @@
 #include "dmv/terminal/answer_unpack.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "data/folder_file.h"
 #include "dmv/dmv_record_layout.h"
 #include "dmv/vendor_exchange.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_data_folder.h"
 
 UnpackResult unpackAnswers(const DataPathSettings& folder, const std::string& code,
                            comm::ExtractLimits limits) {
     const std::string name = "DMVOUT." + code;
-    const std::string archive = dmvx::peerFile(folder.LocalDataFolder(), name);
-    struct stat st;
-    if (::lstat(archive.c_str(), &st) != 0) return UnpackResult::NoArchive;
+    std::shared_ptr<XbDataFolder> data;
+    try {
+        data = openFolder(folder.LocalDataFolder());
+    } catch (const std::exception&) {
+        return UnpackResult::NoArchive;
+    }
+    const std::string found = data->Find(name);
+    if (!data->Exists(found)) return UnpackResult::NoArchive;
     const comm::ExtractResult result =
-        comm::extractByExtension(archive, folder.LocalDataFolder(), code, limits);
+        comm::extractByExtension(data->Handle(), found, data->Handle(), code, limits);
     for (const comm::ExtractedMember& member : result.members) {
         if (member.outcome == comm::ExtractedMember::Outcome::Exists)
             ui::error(ui::fromAnsi("File " + folder.DataFolder() + "\\" + member.name +
@@ -29,6 +33,6 @@ UnpackResult unpackAnswers(const DataPathSettings& folder, const std::string& co
                                name + "."));
         return UnpackResult::NoneExtracted;
     }
-    if (!result.allExtracted() || ::unlink(archive.c_str()) != 0) return UnpackResult::SomeLeft;
+    if (!result.allExtracted() || !data->Remove(found)) return UnpackResult::SomeLeft;
     return UnpackResult::AllExtracted;
 }

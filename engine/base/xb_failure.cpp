@@ -23,10 +23,19 @@ const char* plainCause(int error) {
     }
 }
 
+const char* causeOf(const std::exception& e) {
+    const auto* engine = dynamic_cast<const EXbError*>(&e);
+    return engine ? plainCause(engine->SystemError()) : nullptr;
+}
+
 }  // namespace
 
 std::string xbFailureText(const std::exception& e) {
-    const auto* engine = dynamic_cast<const EXbError*>(&e);
-    const char* cause = engine ? plainCause(engine->SystemError()) : nullptr;
+    const char* cause = causeOf(e);
     return cause ? std::string(cause) + ": " + e.what() : std::string(e.what());
+}
+
+std::string xbFailureCause(const std::exception& e) {
+    const char* cause = causeOf(e);
+    return cause ? std::string(cause) : std::string(e.what());
 }

@@ -6,3 +6,7 @@
 // What went wrong, for the user: the engine's message, led by the cause in plain words where
 // the system named one ("The disk is full: Error writing to ...JOB.DBF").
 std::string xbFailureText(const std::exception& e);
+
+// The cause alone where the system named one ("The disk is full"), for a message that names the
+// file the user knows itself; else the error's own text.
+std::string xbFailureCause(const std::exception& e);

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/paths/move_no_replace.h"
 #include "xb_error.h"
 #include "xb_fault.h"
 #include "xb_file_calls.h"
@@ -86,23 +87,65 @@ std::shared_ptr<XbDataFolder> XbDataFolder::Of(const std::string& filePath) {
     return ForFolder(xbFolderOfPath(filePath));
 }
 
-std::shared_ptr<XbDataFolder> XbDataFolder::ForFolder(const std::string& folder) {
-    static std::mutex lock;
-    static std::map<std::string, std::weak_ptr<XbDataFolder>> open;
-    const std::lock_guard<std::mutex> hold(lock);
-    auto& slot = open[folder.empty() ? "." : folder];
-    std::shared_ptr<XbDataFolder> shared = slot.lock();
+namespace {
+
+// The folders open now, by the path they were asked for.
+struct OpenFolders {
+    std::mutex lock;
+    std::map<std::string, std::weak_ptr<XbDataFolder>> byPath;
+};
+OpenFolders& openFolders() {
+    static OpenFolders open;
+    return open;
+}
+
+}  // namespace
+
+bool XbDataFolder::stillNamed() const {
     // A folder removed and made again under its name is another folder.
     struct stat byName, byHandle;
-    if (shared &&
-        (::stat(shared->path_.c_str(), &byName) != 0 || ::fstat(shared->fd_, &byHandle) != 0 ||
-         byName.st_ino != byHandle.st_ino || byName.st_dev != byHandle.st_dev))
-        shared.reset();
-    if (!shared) {
-        shared = std::make_shared<XbDataFolder>(folder);
-        slot = shared;
+    if (::fstat(fd_, &byHandle) != 0) return false;
+    if (parent_) {
+        if (!parent_->stillNamed() ||
+            ::fstatat(parent_->fd_, name_.c_str(), &byName, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+    } else if (::stat(path_.c_str(), &byName) != 0) {
+        return false;
     }
+    return byName.st_ino == byHandle.st_ino && byName.st_dev == byHandle.st_dev;
+}
+
+std::shared_ptr<XbDataFolder> XbDataFolder::ForFolder(const std::string& folder) {
+    OpenFolders& open = openFolders();
+    const std::lock_guard<std::mutex> hold(open.lock);
+    auto& slot = open.byPath[folder.empty() ? "." : folder];
+    std::shared_ptr<XbDataFolder> shared = slot.lock();
+    if (shared && !shared->stillNamed()) {
+        // One opened inside its parent is opened there again, never through what now has its
+        // name: a link put in its place is refused.
+        if (shared->parent_) {
+            auto again = std::make_shared<XbDataFolder>(*shared->parent_, shared->name_);
+            again->parent_ = shared->parent_;
+            again->name_ = shared->name_;
+            shared = std::move(again);
+        } else {
+            shared.reset();
+        }
+    }
+    if (!shared) shared = std::make_shared<XbDataFolder>(folder);
+    slot = shared;
     return shared;
+}
+
+std::shared_ptr<XbDataFolder> XbDataFolder::Inside(const std::shared_ptr<XbDataFolder>& parent,
+                                                   const std::string& name) {
+    auto inside = std::make_shared<XbDataFolder>(*parent, name);
+    inside->parent_ = parent;
+    inside->name_ = name;
+    OpenFolders& open = openFolders();
+    const std::lock_guard<std::mutex> hold(open.lock);
+    open.byPath[inside->path_] = inside;
+    return inside;
 }
 
 bool XbDataFolder::IsBareName(const std::string& name) {
@@ -168,15 +211,7 @@ bool XbDataFolder::rename(const std::string& from, const XbDataFolder& into, con
     if (fault == xbfault::Hit::Fail) return false;
     xbfault::KillAfter kill(fault);
     if (replace) return ::renameat(fd_, from.c_str(), into.fd_, to.c_str()) == 0;
-    if (::renameat2(fd_, from.c_str(), into.fd_, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // File systems without RENAME_NOREPLACE: a hard link refuses an existing target atomically.
-    if (::linkat(fd_, from.c_str(), into.fd_, to.c_str(), 0) != 0) return false;
-    if (::unlinkat(fd_, from.c_str(), 0) != 0) {
-        ::unlinkat(into.fd_, to.c_str(), 0);
-        return false;
-    }
-    return true;
+    return paths::moveNoReplace(fd_, from, into.fd_, to);
 }
 
 bool XbDataFolder::Remove(const std::string& name) const {

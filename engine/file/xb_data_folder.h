@@ -27,6 +27,11 @@ class XbDataFolder {
     static std::shared_ptr<XbDataFolder> Of(const std::string& filePath);
     // The same for a folder named by its own path.
     static std::shared_ptr<XbDataFolder> ForFolder(const std::string& folder);
+    // Opens the folder `name` right inside `parent`, not through a link, as the folder that
+    // every file under its path reaches while one holds it: the path is never followed again,
+    // and a link put in its place is refused rather than opened.
+    static std::shared_ptr<XbDataFolder> Inside(const std::shared_ptr<XbDataFolder>& parent,
+                                                const std::string& name);
 
     // A name of a file right in the folder: not empty, not "." or "..", no "/", "\" or NUL.
     static bool IsBareName(const std::string& name);
@@ -50,7 +55,9 @@ class XbDataFolder {
     // The entry's own status (a link is not followed); false when there is none.
     bool Stat(const std::string& name, struct stat& st) const;
     bool Exists(const std::string& name) const;
-    // Renames `from` over `to` (an existing one replaced), or only while no `to` exists.
+    // Renames `from` over `to` (an existing one replaced), or only while no `to` exists; the
+    // latter moves a regular file only, also where the file system refuses such a rename and
+    // across file systems (see paths::moveNoReplace).
     bool Rename(const std::string& from, const std::string& to) const {
         return Rename(from, *this, to);
     }
@@ -77,9 +84,12 @@ class XbDataFolder {
     bool rename(const std::string& from, const XbDataFolder& into, const std::string& to,
                 bool replace) const;
     void refuseUnlessBare(const std::string& name) const;
+    bool stillNamed() const;
 
     std::string path_;
     int fd_ = -1;
+    std::shared_ptr<XbDataFolder> parent_;  // set when opened by Inside
+    std::string name_;
 };
 
 // The folder part and the bare name of a full path ("" folder for a name without one).

@@ -1,5 +1,6 @@
 #include "platform/comm/archive_extract.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -9,13 +10,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <filesystem>
 
-#include "platform/paths/windows_path.h"
+#include "platform/paths/move_no_replace.h"
 
 namespace comm {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,9 +24,48 @@ bool sameLetters(const std::string& a, const std::string& b) {
            });
 }
 
-bool existsAnyCase(const std::string& path) {
+// Whether the open folder holds an entry named `name` in any letter case.
+bool takenAnyCase(int folder, const std::string& name) {
     struct stat st;
-    return ::lstat(paths::resolveCaseInsensitive(path).c_str(), &st) == 0;
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
+    // fdopendir takes the handle it is given: a second one of the same folder.
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd == -1 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd != -1) ::close(fd);
+        return false;
+    }
+    bool taken = false;
+    while (const dirent* e = ::readdir(dir)) taken = taken || sameLetters(e->d_name, name);
+    ::closedir(dir);
+    return taken;
+}
+
+// The folder of a path, opened as the caller named it, and the path's last name.
+int openFolderOf(const std::string& path, std::string& name) {
+    const size_t slash = path.find_last_of('/');
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The archive opened inside its folder, not through a link, and only when it is a file.
+zip_t* openArchive(int folder, const std::string& name) {
+    const int fd =
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd == -1) return nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    int error = 0;
+    // Takes the handle on success.
+    zip_t* zip = zip_fdopen(fd, ZIP_CHECKCONS, &error);
+    if (!zip) ::close(fd);
+    return zip;
 }
 
 mode_t fileMode() {
@@ -104,9 +141,20 @@ bool ExtractResult::allExtracted() const {
 
 ExtractResult extractByExtension(const std::string& archive, const std::string& folder,
                                  const std::string& ext, ExtractLimits limits) {
+    std::string name;
+    const int from = openFolderOf(archive, name);
+    const int into = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ExtractResult result;
-    int error = 0;
-    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (from != -1) result = extractByExtension(from, name, into, ext, limits);
+    if (from != -1) ::close(from);
+    if (into != -1) ::close(into);
+    return result;
+}
+
+ExtractResult extractByExtension(int archiveFolder, const std::string& archive, int into,
+                                 const std::string& ext, ExtractLimits limits) {
+    ExtractResult result;
+    zip_t* zip = openArchive(archiveFolder, archive);
     if (!zip) return result;
     result.opened = true;
     uint64_t used = 0;
@@ -125,33 +173,25 @@ ExtractResult extractByExtension(const std::string& archive, const std::string& 
             continue;
         }
         ExtractedMember member{name, ExtractedMember::Outcome::Extracted};
-        const std::string target = (fs::path(folder) / name).string();
         const uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : UINT64_MAX;
         const uint64_t room = std::min(limits.perMember, limits.total - used);
-        if (existsAnyCase(target)) {
+        if (into == -1) {
+            member.outcome = ExtractedMember::Outcome::NotWritten;
+        } else if (takenAnyCase(into, name)) {
             member.outcome = ExtractedMember::Outcome::Exists;
         } else if (declared > room) {
             member.outcome = ExtractedMember::Outcome::TooLarge;
         } else {
-            std::string temp = (fs::path(folder) / ".answer-XXXXXX").string();
-            const int out = ::mkostemp(temp.data(), O_CLOEXEC);
-            if (out < 0) {
-                member.outcome = ExtractedMember::Outcome::NotWritten;
-            } else {
-                ::fchmod(out, fileMode());
-                member.outcome = copyMember(zip, index, declared, out, room);
-                if (::close(out) != 0 && member.outcome == ExtractedMember::Outcome::Extracted)
-                    member.outcome = ExtractedMember::Outcome::NotWritten;
-                if (member.outcome == ExtractedMember::Outcome::Extracted) {
-                    // Never over a file that appeared meanwhile.
-                    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(),
-                                    RENAME_NOREPLACE) != 0)
-                        member.outcome = errno == EEXIST ? ExtractedMember::Outcome::Exists
-                                                         : ExtractedMember::Outcome::NotWritten;
-                    else
-                        used += declared;
-                }
-                if (member.outcome != ExtractedMember::Outcome::Extracted) ::unlink(temp.c_str());
+            paths::NewFile out(into, fileMode());
+            member.outcome = out.Fd() == -1 ? ExtractedMember::Outcome::NotWritten
+                                            : copyMember(zip, index, declared, out.Fd(), room);
+            if (member.outcome == ExtractedMember::Outcome::Extracted) {
+                // Never over a file that appeared meanwhile.
+                if (!out.Place(name))
+                    member.outcome = errno == EEXIST ? ExtractedMember::Outcome::Exists
+                                                     : ExtractedMember::Outcome::NotWritten;
+                else
+                    used += declared;
             }
         }
         result.members.push_back(member);

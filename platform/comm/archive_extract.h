@@ -36,5 +36,9 @@ struct ExtractResult {
 // as refused; other members are left alone.
 ExtractResult extractByExtension(const std::string& archive, const std::string& folder,
                                  const std::string& ext, ExtractLimits limits = {});
+// The same through open folders: the archive `archive` right inside `archiveFolder` (never
+// through a link) into the folder `into`; every member is written through that handle.
+ExtractResult extractByExtension(int archiveFolder, const std::string& archive, int into,
+                                 const std::string& ext, ExtractLimits limits = {});
 
 }  // namespace comm

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "data/data_module.h"
+#include "dmv/srs_merge.h"
+#include "platform/tests/support/other_file_system.h"
+#include "platform/ui/scripted/scripted_user_dialogs.h"
+#include "platform/ui/silent_user_dialogs.h"
+#include "support/data_folder_fixture.h"
+#include "support/dmv_test_records.h"
+#include "support/merge_test_tables.h"
+#include "xb_fault.h"
+
+namespace {
+
+using ui::MessageKind;
+
+const TDateTime kNow = dates::EncodeDate(2026, 12, 15) + dates::EncodeTime(10, 30, 0, 0);
+
+std::string oneAnswer(int order) {
+    return recordLine("000001", "IR", {{15, "121526"}, {67, std::to_string(order)}}) + "\r\n" +
+           recordLine("000001", "A2", {{9, "OWNER"}, {69, "FRESNO"}}) + "\r\n";
+}
+
+// An answer file picked on another file system (a USB stick) is merged, and once merged whole
+// it is moved to Merged: copied there whole, then removed from where it was picked.
+TEST(MergeMoves, AnAnswerFileFromAnotherFileSystemIsMergedAndMoved) {
+    DataFolderFixture ws;
+    const OtherFileSystemDir stick(ws.dataFolder());
+    if (stick.path().empty()) GTEST_SKIP() << stick.why();
+    ui::ScriptedUserDialogs user;
+    std::unique_ptr<TMyDataModule> dm = ws.openModule();
+    insertOrders({{1001, "SL", "CA"}});
+    const std::string file = stick.file("ANS0613.ABC");
+    writeBytes(file, oneAnswer(1001));
+    user.expectMessage(MessageKind::Information,
+                       "Merge Complete: \r\r1 Records Merged.\r\rFile E:\\ANS0613.ABC moved to "
+                       "Q:\\Voskard\\Merged\\20261215103000\\ANS0613.ABC.");
+    SrsMergeOptions o;
+    o.MergeDate = file;
+    o.Shown = "E:\\ANS0613.ABC";
+    o.Clock = [] { return kNow; };
+    EXPECT_EQ(SrsMerge(*dm, o).Run(), 1);
+    EXPECT_EQ(user.pending(), 0);
+    EXPECT_EQ(ksrRows(*dm).size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(folderEntries(stick.path()), std::vector<std::string>{});
+    EXPECT_EQ(readBytes(ws.dataFolder() + "Merged/20261215103000/ANS0613.ABC"), oneAnswer(1001));
+    EXPECT_EQ(folderEntries(ws.dataFolder() + "Merged/20261215103000"),
+              std::vector<std::string>{"ANS0613.ABC"});
+}
+
+// A full disk at any write of a merge is told in plain words, with the answer file the office
+// picked, never by a file of the data folder the office never named.
+TEST(MergeMoves, AFullDiskIsToldInPlainWords) {
+    bool passedTheLastWrite = false;
+    int told = 0;
+    for (int64_t n = 1; !passedTheLastWrite; ++n) {
+        SCOPED_TRACE(n);
+        DataFolderFixture ws;
+        ui::SilentUserDialogs user;
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders({{1001, "SL", "CA"}});
+        const std::string file = ws.dataFolder() + "ANS0613.ABC";
+        writeBytes(file, oneAnswer(1001));
+        SrsMergeOptions o;
+        o.MergeDate = file;
+        o.Shown = "ANS0613.ABC";
+        o.Clock = [] { return kNow; };
+        xbfault::SetPlan({xbfault::kWrite, n, xbfault::Action::Fail});
+        SrsMerge(*dm, o).Run();
+        passedTheLastWrite = !xbfault::Fired();
+        xbfault::ClearPlan();
+        const std::string shown = user.messages().join("\n").toStdString();
+        EXPECT_EQ(shown.find("Error writing to"), std::string::npos) << shown;
+        if (!passedTheLastWrite && ksrRows(*dm).empty()) {
+            ++told;
+            EXPECT_NE(shown.find(" in ANS0613.ABC"), std::string::npos) << shown;
+            EXPECT_NE(shown.find(": The disk is full."), std::string::npos) << shown;
+        }
+        ASSERT_LT(n, 200);
+    }
+    EXPECT_GT(told, 0);
+}
+
+}  // namespace

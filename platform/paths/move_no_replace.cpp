@@ -1,0 +1,141 @@
+#include "platform/paths/move_no_replace.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+
+namespace paths {
+namespace {
+
+// Closes a handle on every way out, keeping errno as the failure left it.
+struct Handle {
+    int fd = -1;
+    ~Handle() {
+        if (fd == -1) return;
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+    }
+};
+
+bool fail(int error) {
+    errno = error;
+    return false;
+}
+
+bool refuseUnlessFile(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return true;
+    return fail(S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+}
+
+// Within one file system.
+bool renameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) {
+    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    // A hard link refuses an existing name atomically.
+    if (::linkat(fromFolder, from, toFolder, to, 0) != 0) return false;
+    if (::unlinkat(fromFolder, from, 0) == 0) return true;
+    const int error = errno;
+    ::unlinkat(toFolder, to, 0);
+    return fail(error);
+}
+
+bool copyBytes(int in, int out) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) return false;
+            if (w == 0) return fail(ENOSPC);
+            done += w;
+        }
+    }
+}
+
+std::string hiddenName() {
+    static std::mt19937_64 random{std::random_device{}()};
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = ".new-";
+    for (int i = 0; i < 10; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    return name;
+}
+
+bool copyAcross(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
+    Handle in;
+    in.fd = ::openat(fromFolder, from.c_str(),
+                     O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (in.fd == -1) return false;
+    struct stat st;
+    if (::fstat(in.fd, &st) != 0 || !refuseUnlessFile(st)) return false;
+    NewFile out(toFolder, st.st_mode & 0777);
+    if (out.Fd() == -1) return false;
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (!copyBytes(in.fd, out.Fd()) || ::fchmod(out.Fd(), st.st_mode & 0777) != 0 ||
+        ::futimens(out.Fd(), times) != 0 || !out.Place(to))
+        return false;
+    struct stat copy;
+    if (::fstat(out.Fd(), &copy) != 0) copy.st_ino = 0;
+    if (::unlinkat(fromFolder, from.c_str(), 0) == 0) return true;
+    // The original cannot go (a folder that can only be read): no second copy stays.
+    const int error = errno;
+    struct stat placed;
+    if (::fstatat(toFolder, to.c_str(), &placed, AT_SYMLINK_NOFOLLOW) == 0 &&
+        placed.st_ino == copy.st_ino && placed.st_dev == copy.st_dev)
+        ::unlinkat(toFolder, to.c_str(), 0);
+    return fail(error);
+}
+
+}  // namespace
+
+NewFile::NewFile(int folder, mode_t mode) : folder_(folder) {
+    fd_ = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd_ != -1) return;
+    for (int tries = 0; tries < 100 && fd_ == -1; ++tries) {
+        hidden_ = hiddenName();
+        fd_ = ::openat(folder, hidden_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       mode);
+        if (fd_ == -1 && errno != EEXIST) break;
+    }
+    if (fd_ == -1) hidden_.clear();
+}
+
+NewFile::~NewFile() {
+    const int saved = errno;
+    if (!hidden_.empty()) ::unlinkat(folder_, hidden_.c_str(), 0);
+    if (fd_ != -1) ::close(fd_);
+    errno = saved;
+}
+
+bool NewFile::Place(const std::string& name) {
+    if (fd_ == -1 || ::fsync(fd_) != 0) return false;
+    if (hidden_.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return false;
+    } else {
+        if (!renameNoReplace(folder_, hidden_.c_str(), folder_, name.c_str())) return false;
+        hidden_.clear();
+    }
+    ::fsync(folder_);
+    return true;
+}
+
+bool moveNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
+    struct stat st;
+    if (::fstatat(fromFolder, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!refuseUnlessFile(st)) return false;
+    if (renameNoReplace(fromFolder, from.c_str(), toFolder, to.c_str())) return true;
+    if (errno != EXDEV) return false;
+    return copyAcross(fromFolder, from, toFolder, to);
+}
+
+}  // namespace paths

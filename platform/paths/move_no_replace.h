@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace paths {
+
+// Moves the file `from` of the open folder `fromFolder` to `to` in the open folder `toFolder`
+// (folder handles; names bare), never over an entry that exists there, however the file
+// systems behave: one that refuses a no-replace rename (as NFS may) takes a hard link and then
+// loses the old name; across file systems the file is copied whole as a NewFile and then the
+// original is removed. Only a regular file is moved: a link, folder or device is refused.
+// False with errno set when nothing moved (EEXIST: `to` exists).
+bool moveNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to);
+
+// A file written into an open folder under no name (a hidden one where the file system cannot
+// do that, removed again unless placed), that takes its name only once it is whole and on the
+// disk, and never over an entry: a kill at any instant leaves no part-written file under the
+// name.
+class NewFile {
+  public:
+    // Fd() is -1, with errno set, when it cannot be made.
+    NewFile(int folder, mode_t mode);
+    ~NewFile();
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    int Fd() const { return fd_; }
+    // Syncs it and gives it `name` unless an entry has that name; false with errno set.
+    bool Place(const std::string& name);
+
+  private:
+    int folder_;
+    int fd_ = -1;
+    std::string hidden_;  // its name while unplaced, where it needs one
+};
+
+}  // namespace paths

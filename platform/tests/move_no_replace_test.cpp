@@ -1,0 +1,84 @@
+#include "platform/paths/move_no_replace.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/other_file_system.h"
+#include "support/scratch_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Folder {
+    explicit Folder(const std::string& path)
+        : fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~Folder() { ::close(fd); }
+    int fd;
+};
+
+// Within one file system and across two: a file moves whole with its mode and time, never over
+// an entry of its new name, and a link or folder where the file belongs is not moved.
+TEST(MoveNoReplace, MovesAFileAndNeverReplacesOne) {
+    ScratchDir scratch;
+    const OtherFileSystemDir other(scratch.path());
+    for (const bool across : {false, true}) {
+        SCOPED_TRACE(across ? "across file systems" : "one file system");
+        if (across && other.path().empty()) GTEST_SKIP() << other.why();
+        const std::string from = scratch.file(across ? "from-x" : "from");
+        const std::string to = across ? other.file("to") : scratch.file("to");
+        fs::create_directory(from);
+        fs::create_directory(to);
+        const Folder fromFd(from), toFd(to);
+        writeFile(from + "/A0613.ABC", "answers");
+        ASSERT_EQ(::chmod((from + "/A0613.ABC").c_str(), 0640), 0);
+        const struct timespec times[2] = {{1000, 0}, {1700000000, 5}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (from + "/A0613.ABC").c_str(), times, 0), 0);
+
+        ASSERT_TRUE(paths::moveNoReplace(fromFd.fd, "A0613.ABC", toFd.fd, "A0613.ABC"))
+            << std::strerror(errno);
+        EXPECT_EQ(entries(from), std::vector<std::string>{});
+        EXPECT_EQ(readFile(to + "/A0613.ABC"), "answers");
+        struct stat st;
+        ASSERT_EQ(::stat((to + "/A0613.ABC").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        EXPECT_EQ(st.st_mtim.tv_sec, 1700000000);
+
+        // A name taken: both stay as they were, and nothing is left beside them.
+        writeFile(from + "/A0613.ABC", "second");
+        errno = 0;
+        EXPECT_FALSE(paths::moveNoReplace(fromFd.fd, "A0613.ABC", toFd.fd, "A0613.ABC"));
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_EQ(readFile(from + "/A0613.ABC"), "second");
+        EXPECT_EQ(readFile(to + "/A0613.ABC"), "answers");
+        EXPECT_EQ(entries(to), std::vector<std::string>{"A0613.ABC"});
+
+        // Not a file: a link (to a file outside) or a folder stays where it is.
+        fs::create_symlink(from + "/A0613.ABC", from + "/link");
+        fs::create_directory(from + "/folder");
+        for (const char* name : {"link", "folder"}) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(paths::moveNoReplace(fromFd.fd, name, toFd.fd, name));
+            EXPECT_TRUE(fs::exists(fs::symlink_status(from + "/" + name)));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(to + "/" + name)));
+        }
+    }
+}
+
+}  // namespace
