@@ -25,8 +25,17 @@ const char* plainCause(int error) {
 
 }  // namespace
 
-std::string failureReason(const std::exception& e) {
+std::string failureCause(int error) {
+    const char* cause = plainCause(error);
+    return cause ? cause : "";
+}
+
+std::string failureCause(const std::exception& e) {
     const auto* engine = dynamic_cast<const EXbError*>(&e);
-    const char* cause = engine ? plainCause(engine->SystemError()) : nullptr;
-    return cause ? std::string(cause) + ": " + e.what() : std::string(e.what());
+    return engine ? failureCause(engine->SystemError()) : "";
+}
+
+std::string failureReason(const std::exception& e) {
+    const std::string cause = failureCause(e);
+    return cause.empty() ? std::string(e.what()) : cause + ": " + e.what();
 }

@@ -6,3 +6,7 @@
 // What went wrong, for the user: the engine's message, led by the cause in plain words where
 // the system named one ("The disk is full: Error writing to ...JOB.DBF").
 std::string failureReason(const std::exception& e);
+// The cause alone, in plain words ("The disk is full"), for a system error number or for what
+// the engine raised; empty when none is known.
+std::string failureCause(int error);
+std::string failureCause(const std::exception& e);
