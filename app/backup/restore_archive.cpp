@@ -53,9 +53,12 @@ std::string extensionOf(const std::string& name) {
 std::string stemOf(const std::string& name) { return name.substr(0, name.find_last_of('.')); }
 
 // `name` could not be written, led by the cause when the system named one ("The disk is full").
-BackupError cannotStage(const std::string& name, const std::string& cause) {
-    const std::string text = FillPlaceholders(msg::kCannotStage, {name});
+// A message led by the cause the system named, as the print runs say it.
+BackupError ledByCause(const std::string& cause, const std::string& text) {
     return BackupError(cause.empty() ? text : cause + ": " + text);
+}
+BackupError cannotStage(const std::string& name, const std::string& cause) {
+    return ledByCause(cause, FillPlaceholders(msg::kCannotStage, {name}));
 }
 BackupError cannotStage(const std::string& name, const std::exception& e) {
     return cannotStage(name, failureCause(e));
@@ -449,9 +452,9 @@ void RestoreArchive::commit() {
     try {
         swap_->Apply();
         swap_->Finish();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The record and the staged files stay: the tables' next open finishes the renames.
-        throw BackupError(FillPlaceholders(msg::kRestoreUnfinished, {folder_}));
+        throw ledByCause(failureCause(e), FillPlaceholders(msg::kRestoreUnfinished, {folder_}));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "xb_disk.h"
 #include "xb_error.h"
 #include "xb_file_calls.h"
+#include "xb_journal.h"
 #include "xb_swap.h"
 
 namespace {
@@ -43,8 +44,8 @@ bool restoredHere(const std::string& folder) {
 // open holds it for a moment.
 constexpr int kHeldAttempts = 10;
 
-bool heldElsewhere(const std::string& record) {
-    GSO_DiskFile file(record, false, true);
+bool heldElsewhere(const std::string& recordTable) {
+    GSO_DiskFile file(xbJournalName(recordTable), false, true);
     try {
         file.OpenExisting();
     } catch (const EXbError& e) {
