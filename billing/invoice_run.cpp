@@ -169,7 +169,6 @@ void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>
         return;
     }
     billing::UnprintedInvoices unprinted(dm);
-    std::vector<billing::IssuedInvoice> notPrinted;
     int withoutCode = 0;
     const std::vector<Group> groups = groupByCustomer(PendingLines(dm.tbDetail), withoutCode);
     RunErrors errors;
@@ -196,13 +195,14 @@ void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>
             invoice.total = billing::InvoiceTotal(lines, portrait);
             PrintInvoice(docs, invoice, today);
         } catch (const std::exception& e) {
-            notPrinted.push_back({invNo, group.code});
+            // It stays on the list, beside what earlier runs left there.
             errors.add(e);
+            continue;
         }
-        // Its page is out (or it failed): the list names it no longer (or still), before the
-        // next invoice is issued, so a run killed from here on names only what did not print.
+        // Its page is out: the list names it no longer, before the next invoice is issued, so
+        // a run killed from here on names only what did not print.
         try {
-            unprinted.Keep(notPrinted);
+            unprinted.Drop({{invNo, group.code}});
         } catch (const std::exception& e) {
             errors.add(e);
         }

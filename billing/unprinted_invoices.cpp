@@ -8,11 +8,13 @@
 #include <set>
 #include <sstream>
 
+#include "billing/billing_lock.h"
 #include "billing/dataset_view.h"
 #include "data/data_module.h"
 #include "data/record_fields.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/held_messages.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_disk.h"
 #include "xb_error.h"
@@ -58,7 +60,13 @@ void UnprintedInvoices::Note(const IssuedInvoice& invoice) {
     file->CloseFile();
 }
 
-void UnprintedInvoices::Keep(const std::vector<IssuedInvoice>& left) {
+void UnprintedInvoices::Drop(const std::vector<IssuedInvoice>& gone) {
+    std::vector<IssuedInvoice> left;
+    for (const IssuedInvoice& invoice : Read())
+        if (std::none_of(gone.begin(), gone.end(), [&](const IssuedInvoice& g) {
+                return g.invNo == invoice.invNo && g.code == invoice.code;
+            }))
+            left.push_back(invoice);
     // The list is replaced whole by rename: a kill leaves the old list or the new one, never
     // a torn one, and at most a staged file that the next change writes over.
     const std::string staged = folder_ + kStagedName;
@@ -122,8 +130,14 @@ void ReportUnprintedInvoices(TMyDataModule& dm) {
     for (const IssuedInvoice& invoice : noted)
         if (recorded.count({invoice.invNo, invoice.code}))
             text += "\r\nInvoice " + std::to_string(invoice.invNo) + ", customer " + invoice.code;
+    // A run's boxes wait for its end: the invoices go off the list only once the warning has
+    // been closed, so a run killed before that (or while it is shown) leaves them named. The
+    // list changes under the billing lock alone; a run at work elsewhere keeps them for later.
     if (!text.empty()) ui::warning(ui::fromAnsi(kUnprintedInvoicesMessage + text));
-    list.Keep({});
+    ui::afterHeldMessages([&dm, noted] {
+        BillingLock lock;
+        if (lock.Acquire(dm)) UnprintedInvoices(dm).Drop(noted);
+    });
 }
 
 }  // namespace billing

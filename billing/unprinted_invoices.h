@@ -21,8 +21,9 @@ class UnprintedInvoices {
 
     // Adds an invoice, on the disk before the call returns (before its ledger row is written).
     void Note(const IssuedInvoice& invoice);
-    // Replaces the list with `left` (the run's pages are out but for those) in one step.
-    void Keep(const std::vector<IssuedInvoice>& left);
+    // Takes `gone` (pages out, or named to the user) off the list in one step; the rest stays,
+    // whichever run noted it.
+    void Drop(const std::vector<IssuedInvoice>& gone);
     // The invoices noted; a line that cannot be read is passed over.
     std::vector<IssuedInvoice> Read();
 
@@ -31,8 +32,10 @@ class UnprintedInvoices {
     std::string file_;
 };
 
-// At the start of a run: names the invoices a stopped run issued without printing (those with
-// a ledger row), number and customer, in one warning, and empties the list.
+// At the start of a run: names the invoices stopped runs issued without printing (those with
+// a ledger row), number and customer, in one warning, and takes them off the list once the
+// warning is closed (a run killed before that names them again), with the numbers that were
+// never issued.
 void ReportUnprintedInvoices(TMyDataModule& dm);
 inline constexpr const char* kUnprintedInvoicesMessage =
     "A billing run stopped before these invoices were printed; reprint them:";

@@ -6,12 +6,12 @@
 
 #include "data/data_folder_maker.h"
 #include "data/dataset_settings.h"
-#include "data/restore_record.h"
 #include "data/table_dictionary.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_dbfobject.h"
+#include "xb_restore_record.h"
 
 TMyDataModule* MyDataModule = nullptr;
 
@@ -157,9 +157,10 @@ void TMyDataModule::OpenDatabases() {
 
 std::vector<TMyDataModule::OpenProblem> TMyDataModule::OpenTables() {
     std::vector<OpenProblem> problems;
-    // A restore that died is finished or rolled back before any of its tables is read.
+    // A restore that died is finished or rolled back before any of its tables is read (each
+    // open would, too): a refusal is said once here.
     try {
-        settleRestore(LocalDataFolder());
+        xbSettleRestore(xbRestoreRecordTable(LocalDataFolder()));
     } catch (const std::exception& e) {
         DisplayMessage(e.what());
     }

@@ -10,3 +10,8 @@ std::string failureReason(const std::exception& e);
 // The cause alone where the system named one ("The disk is full"), for a message that names
 // the file the user knows itself; else the error's own text.
 std::string plainReason(const std::exception& e);
+
+// The cause alone, in plain words ("The disk is full"), for a system error number or for what
+// the engine raised; empty when none is known.
+std::string failureCause(int error);
+std::string failureCause(const std::exception& e);

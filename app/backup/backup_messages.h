@@ -21,8 +21,6 @@ inline constexpr const char* kMemberTooLarge =
     "\"%s\" in the archive is larger than a table file can be. Nothing was restored.";
 inline constexpr const char* kLinkMember =
     "The archive holds \"%s\" as a link or folder, not as a file. Nothing was restored.";
-inline constexpr const char* kUnknownTable =
-    "The archive holds \"%s\", which is no table of this data folder. Nothing was restored.";
 inline constexpr const char* kMissingCompanion =
     "The archive holds %s without %s, which belongs with it. Nothing was restored.";
 inline constexpr const char* kUnsoundTable =
@@ -40,6 +38,8 @@ inline constexpr const char* kRestoreQuestion =
 inline constexpr const char* kBackupWritten = "The backup %s was written.";
 inline constexpr const char* kNotFilesLeftOut =
     "\r\n\r\nLeft out, as links, folders or devices rather than files: %s.";
+inline constexpr const char* kRefusedLeftOut =
+    "\r\n\r\nLeft out, as a restore would not take them: %s.";
 inline constexpr const char* kRestored = "The tables of %s were restored from %s.";
 inline constexpr const char* kCannotWrite = "The backup %s could not be written.";
 inline constexpr const char* kNothingToBackUp = "%s holds no tables to back up.";

@@ -198,7 +198,8 @@ std::string TfrmQorBackup::runBackup(const std::string& folder,
     if (archive.isEmpty()) return "";
     showWork(true);
     std::vector<std::string> notFiles;
-    const std::vector<std::string> names = backup::listTableFiles(folder, &notFiles);
+    std::vector<backup::RefusedFile> refused;
+    const std::vector<std::string> names = backup::listTableFiles(folder, &notFiles, &refused);
     if (names.empty())
         throw BackupError(FillPlaceholders(backup::msg::kNothingToBackUp, {drive_ + ":" + path_}));
     backup::ExclusiveFiles files(folder, names);
@@ -208,6 +209,9 @@ std::string TfrmQorBackup::runBackup(const std::string& folder,
     // What a link would bring in lies outside the folder: it is named, never stored.
     if (!notFiles.empty())
         done += FillPlaceholders(backup::msg::kNotFilesLeftOut, {backup::joinedNames(notFiles)});
+    // So are files a restore of the archive would refuse it for.
+    if (!refused.empty())
+        done += FillPlaceholders(backup::msg::kRefusedLeftOut, {backup::refusedList(refused)});
     return done;
 }
 

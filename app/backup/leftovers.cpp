@@ -9,8 +9,8 @@
 
 #include "app/backup/table_files.h"
 #include "data/folder_file.h"
-#include "data/restore_record.h"
 #include "xb_data_folder.h"
+#include "xb_restore_record.h"
 
 namespace fs = std::filesystem;
 
@@ -76,7 +76,7 @@ void removeIn(const std::string& folder, const std::string& archiveName, bool st
 
 void clearLeftovers(const std::string& folder, const std::string& archive) {
     // Staged files of a restore that reached its commit are the data: they go in first.
-    settleRestore(folder);
+    xbSettleRestore(xbRestoreRecordTable(folder));
     removeIn(folder, {}, true);
     if (!archive.empty()) {
         const fs::path a(archive);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -13,9 +14,10 @@
 #include "app/backup/backup_error.h"
 #include "app/backup/backup_messages.h"
 #include "app/backup/table_files.h"
+#include "data/data_folder_maker.h"
+#include "data/failure_reason.h"
 #include "data/folder_file.h"
 #include "data/index_tags.h"
-#include "data/restore_record.h"
 #include "data/table_dictionary.h"
 #include "platform/core/text_fill.h"
 #include "xb_data_folder.h"
@@ -24,6 +26,7 @@
 #include "xb_filename.h"
 #include "xb_indx_tag.h"
 #include "xb_navigation.h"
+#include "xb_restore_record.h"
 #include "xb_swap.h"
 #include "xb_table_check.h"
 #include "xb_table_indexes.h"
@@ -48,6 +51,18 @@ std::string extensionOf(const std::string& name) {
 }
 
 std::string stemOf(const std::string& name) { return name.substr(0, name.find_last_of('.')); }
+
+// `name` could not be written, led by the cause when the system named one ("The disk is full").
+// A message led by the cause the system named, as the print runs say it.
+BackupError ledByCause(const std::string& cause, const std::string& text) {
+    return BackupError(cause.empty() ? text : cause + ": " + text);
+}
+BackupError cannotStage(const std::string& name, const std::string& cause) {
+    return ledByCause(cause, FillPlaceholders(msg::kCannotStage, {name}));
+}
+BackupError cannotStage(const std::string& name, const std::exception& e) {
+    return cannotStage(name, failureCause(e));
+}
 
 // Whether the folder has an entry of that name in any letter case (of whatever kind).
 bool inFolder(const XbDataFolder& folder, const std::string& name) {
@@ -130,6 +145,23 @@ std::string tagDifference(TableWithIndexes& table, const datadict::TableDef& def
     return "";
 }
 
+// What the program reads from the one row of a table that a data folder starts with; empty for
+// any other table.
+std::string oneRowOf(const std::string& member) {
+    static const std::map<std::string, std::string> kept = {
+        {"COMPANY.DBF", "the company's name, address and settings"},
+        {"DEFAULTS.DBF", "the default lien settings"},
+        {"RATES.DBF", "the fees every line is priced with"},
+        {"CONTROL.DBF", "the last order, invoice and receipt numbers"},
+    };
+    for (const datadict::StartRow& row : datadict::startRows())
+        if (xbUpperCase(row.table) == upper(member)) {
+            const auto at = kept.find(upper(member));
+            return at == kept.end() ? "its settings" : at->second;
+        }
+    return "";
+}
+
 // Reads every memo that the table's rows point to: a memo file of another generation than
 // its table holds other blocks, or fewer, than the pointers ask for (the engine's error).
 void readEveryMemo(TableWithIndexes& table) {
@@ -159,35 +191,37 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
     return text;
 }
 
-// Opens a staged table (`path`, the member `member` of the archive under a new stem) the way
-// the program will and checks it as xbtool check does: a table of the program must have the
-// fields it keeps there, its production index the tags it opens and its memo file; its header
-// must count the rows its length holds, every memo its rows point to must be readable, and
-// every tag must hold exactly its records' keys. Throws BackupError naming the member and the
-// reason.
+// Opens a staged table of the program (`path`, the member `member` of the archive under a new
+// stem) the way the program will and checks it as xbtool check does: it must have the fields
+// the program keeps there, its production index the tags it opens and its memo file; its header
+// must count the rows its length holds, a table the program reads as one row must hold it,
+// every memo its rows point to must be readable, and every tag must hold exactly its records'
+// keys. Throws BackupError naming the member and the reason.
 void checkStagedTable(const std::string& folder, const std::string& path,
                       const std::string& member) {
     const auto unsound = [&](const std::string& reason) {
         return BackupError(FillPlaceholders(msg::kUnsoundTable, {member, sentence(reason)}));
     };
     const datadict::TableDef* def = datadict::findTable(member);
-    if (def && def->folder != datadict::TableFolder::Data) def = nullptr;
+    // A table the program never opens (a copy the office keeps) comes back as it was backed up.
+    if (!def || def->folder != datadict::TableFolder::Data) return;
     try {
         TableWithIndexes table(path, /*shared=*/false, /*readWrite=*/false);
-        if (def)
-            if (const std::string fields = fieldDifference(table, *def); !fields.empty())
-                throw unsound(fields);
+        if (const std::string fields = fieldDifference(table, *def); !fields.empty())
+            throw unsound(fields);
         const std::string production = table.ProductionIndexName();
         if ((table.FlagBits() & 1) != 0 && !xbFileExists(production))
             throw EXbError(XbMsg::FileNotFound, {fs::path(production).filename().string()});
         table.OpenProductionIndex();
-        if (def)
-            if (const std::string tags = tagDifference(table, *def); !tags.empty())
-                throw unsound(tags);
+        if (const std::string tags = tagDifference(table, *def); !tags.empty()) throw unsound(tags);
         if (table.HasMemo() && !table.MemoFile())
             throw EXbError(XbMsg::FileNotFound, {stemOf(member) + ".FPT"});
         if (const std::string problem = xbCheckRecordCount(table); !problem.empty())
             throw unsound(problem);
+        // The program reads such a table's first row as it is: without one it would go on with
+        // blank fees or counters and say nothing.
+        if (const std::string row = oneRowOf(member); !row.empty() && table.RecordCount() == 0)
+            throw unsound("it holds no row, and the program reads " + row + " from its row.");
         readEveryMemo(table);
         for (GSobjIndexFile* file : table.Indexes())
             for (int t = 0; t < file->TagCount(); ++t) {
@@ -218,7 +252,6 @@ RestoreArchive::RestoreArchive(const std::string& archive, const std::string& fo
         if (count > kMaxMembers)
             throw BackupError(
                 FillPlaceholders(msg::kTooManyMembers, {std::to_string(kMaxMembers)}));
-        std::set<std::string> seen;
         for (zip_int64_t i = 0; i < count; ++i) {
             const auto index = static_cast<zip_uint64_t>(i);
             zip_stat_t st;
@@ -230,8 +263,6 @@ RestoreArchive::RestoreArchive(const std::string& archive, const std::string& fo
                 throw BackupError(FillPlaceholders(msg::kBadMember, {name}));
             if (notAPlainFile(zip_, index))
                 throw BackupError(FillPlaceholders(msg::kLinkMember, {name}));
-            if (!seen.insert(upper(name)).second)
-                throw BackupError(FillPlaceholders(msg::kTwiceMember, {name}));
             // The engine's files are addressed with 32-bit offsets.
             if (st.size > UINT32_MAX)
                 throw BackupError(FillPlaceholders(msg::kMemberTooLarge, {name}));
@@ -254,35 +285,13 @@ RestoreArchive::RestoreArchive(const std::string& archive, const std::string& fo
 }
 
 void RestoreArchive::checkMembers() const {
-    // Upper-case stem of each table member, with its name as the archive spells it.
-    std::map<std::string, std::string> tables;
-    std::set<std::string> held;
-    for (const std::string& name : members_) {
-        held.insert(upper(name));
-        if (extensionOf(name) == ".DBF") tables.emplace(upper(stemOf(name)), name);
-    }
-    for (const std::string& name : members_) {
-        if (extensionOf(name) == ".DBF") {
-            const datadict::TableDef* def = datadict::findTable(name);
-            const bool known = def && def->folder == datadict::TableFolder::Data;
-            if (!known && !inFolder(*dataFolder_, name))
-                throw BackupError(FillPlaceholders(msg::kUnknownTable, {name}));
-            // An index or memo file of today beside an older table would not belong to it.
-            const std::string stem = stemOf(name);
-            for (const char* extension : {".CDX", ".FPT"}) {
-                const std::string companion = stem + extension;
-                if (held.count(upper(companion))) continue;
-                const bool expected =
-                    known &&
-                    (std::string(extension) == ".CDX" ? !def->indexFile.empty() : def->hasMemo());
-                if (expected || inFolder(*dataFolder_, companion))
-                    throw BackupError(FillPlaceholders(msg::kMissingCompanion, {name, companion}));
-            }
-        } else if (!tables.count(upper(stemOf(name)))) {
-            throw BackupError(
-                FillPlaceholders(msg::kMissingCompanion, {name, stemOf(name) + ".DBF"}));
-        }
-    }
+    // The rule Backup leaves files out by: every archive it writes is taken whole.
+    const std::vector<RefusedFile> refused = refusedFiles(
+        members_, [this](const std::string& name) { return inFolder(*dataFolder_, name); });
+    if (refused.empty()) return;
+    const RefusedFile& first = refused.front();
+    if (first.missing.empty()) throw BackupError(FillPlaceholders(msg::kTwiceMember, {first.name}));
+    throw BackupError(FillPlaceholders(msg::kMissingCompanion, {first.name, first.missing}));
 }
 
 void RestoreArchive::checkRoom() const {
@@ -313,11 +322,13 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
     // Only the file this restore makes is written: whatever had or takes the name (a second
     // name of a file elsewhere, a link) is never opened for writing.
     int fd = -1;
+    int openError = 0;
     try {
         fd = dataFolder_->Open(xbNameOfPath(path), O_RDONLY | O_CREAT | O_EXCL);
+        openError = errno;
     } catch (const EXbError&) {
     }
-    if (fd == -1) throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
+    if (fd == -1) throw cannotStage(name, failureCause(openError));
     struct Handle {
         int fd;
         ~Handle() { ::close(fd); }
@@ -326,8 +337,8 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
     struct stat mine, opened;
     try {
         out.OpenExisting();
-    } catch (const std::exception&) {
-        throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
+    } catch (const std::exception& e) {
+        throw cannotStage(name, e);
     }
     if (::fstat(fd, &mine) != 0 || ::fstat(out.Handle(), &opened) != 0 ||
         mine.st_dev != opened.st_dev || mine.st_ino != opened.st_ino)
@@ -345,8 +356,8 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
             throw BackupError(FillPlaceholders(msg::kDamagedMember, {name}));
         try {
             out.WriteAt(static_cast<uint32_t>(written), buffer.data(), static_cast<uint32_t>(n));
-        } catch (const std::exception&) {
-            throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
+        } catch (const std::exception& e) {
+            throw cannotStage(name, e);
         }
         written += static_cast<uint64_t>(n);
         done += static_cast<uint64_t>(n);
@@ -360,8 +371,8 @@ void RestoreArchive::extract(size_t i, const std::string& path, uint64_t& done, 
     try {
         out.FlushFile();
         out.CloseFile();
-    } catch (const std::exception&) {
-        throw BackupError(FillPlaceholders(msg::kCannotStage, {name}));
+    } catch (const std::exception& e) {
+        throw cannotStage(name, e);
     }
     // Through the handle made: a link put in the file's place since is not followed.
     if (mtimes_[i] > 0) {
@@ -390,7 +401,8 @@ void RestoreArchive::stage(const ArchiveProgress& progress) {
     checkRoom();
     // The names are recorded before the first staged file is made, so that a kill from here
     // on is rolled back at the next open: no staged file outlives a restore that died.
-    swap_ = std::make_unique<XbFileSwap>(restoreSwapTable(folder_));
+    own_ = std::make_unique<XbOwnRestore>(folder_);
+    swap_ = std::make_unique<XbFileSwap>(xbRestoreRecordTable(folder_));
     std::map<std::string, std::string> stems;  // upper-case member stem -> new stem
     std::set<std::string> taken;
     for (const std::string& member : members_) {
@@ -404,9 +416,9 @@ void RestoreArchive::stage(const ArchiveProgress& progress) {
     }
     try {
         swap_->Begin();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         swap_.reset();
-        throw BackupError(FillPlaceholders(msg::kCannotStage, {folder_}));
+        throw cannotStage(folder_, e);
     }
 
     uint64_t total = 0, done = 0;
@@ -419,9 +431,6 @@ void RestoreArchive::stage(const ArchiveProgress& progress) {
 }
 
 void RestoreArchive::commit() {
-    const auto cannotStage = [&] {
-        return BackupError(FillPlaceholders(msg::kCannotStage, {folder_}));
-    };
     // A file replaced keeps its permissions (a link replaced gives none: it is no file).
     for (size_t i = 0; i < members_.size(); ++i) {
         struct stat st;
@@ -433,17 +442,19 @@ void RestoreArchive::commit() {
     }
     // Every member is sound and on the disk: from the commit on, the new set is the one.
     try {
-        if (!xbSyncFolder(folder_)) throw cannotStage();
+        if (!xbSyncFolder(folder_)) throw cannotStage(folder_, failureCause(errno));
         swap_->Commit();
-    } catch (const std::exception&) {
-        throw cannotStage();
+    } catch (const BackupError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw cannotStage(folder_, e);
     }
     try {
         swap_->Apply();
         swap_->Finish();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The record and the staged files stay: the tables' next open finishes the renames.
-        throw BackupError(FillPlaceholders(msg::kRestoreUnfinished, {folder_}));
+        throw ledByCause(failureCause(e), FillPlaceholders(msg::kRestoreUnfinished, {folder_}));
     }
 }
 

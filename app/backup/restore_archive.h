@@ -9,6 +9,7 @@
 typedef struct zip zip_t;
 class XbDataFolder;
 class XbFileSwap;
+class XbOwnRestore;
 
 namespace backup {
 
@@ -21,9 +22,8 @@ class RestoreArchive {
 
     // `folder` ends with a separator. Throws BackupError: not a readable zip archive, too many
     // members, a member that is not a plain table, index or memo file name, a link or folder, a
-    // name held twice (in any letter case), a member larger than a table file can be, a table
-    // that is neither the program's nor in the folder, an index or memo file without its
-    // table, a table without the index or memo file that belongs with it, no member at all.
+    // member larger than a table file can be, no member at all, or one that refusedFiles
+    // (the rule Backup leaves files out by) refuses.
     RestoreArchive(const std::string& archive, const std::string& folder);
     // Staged files not put in place are removed, with their record.
     ~RestoreArchive();
@@ -58,6 +58,8 @@ class RestoreArchive {
     std::vector<std::string> staged_;   // per member, its new name's path in the folder
     std::vector<std::string> targets_;  // per member, the file it replaces
     std::shared_ptr<XbDataFolder> dataFolder_;
+    // Declared before the swap, so that it outlives the swap's record.
+    std::unique_ptr<XbOwnRestore> own_;
     std::unique_ptr<XbFileSwap> swap_;
 };
 

@@ -5,9 +5,13 @@
 #include <QDate>
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
 
 #include "data/folder_file.h"
+#include "data/table_dictionary.h"
 #include "xb_data_folder.h"
+#include "xb_text.h"
 
 namespace backup {
 namespace {
@@ -43,8 +47,57 @@ bool isTableFileName(const std::string& name) {
     return extensionRank(name) >= 0;
 }
 
+std::vector<RefusedFile> refusedFiles(const std::vector<std::string>& names,
+                                      const std::function<bool(const std::string&)>& beside) {
+    const auto stemOf = [](const std::string& name) { return name.substr(0, name.size() - 4); };
+    std::vector<std::string> missing(names.size());
+    std::vector<bool> refused(names.size(), false);
+    std::set<std::string> held;             // upper-case names, each spelling's first
+    std::map<std::string, size_t> tableAt;  // upper-case stem of each table -> its position
+    for (size_t i = 0; i < names.size(); ++i) {
+        refused[i] = !held.insert(xbUpperCase(names[i])).second;
+        if (!refused[i] && extensionRank(names[i]) == 0)
+            tableAt.emplace(xbUpperCase(stemOf(names[i])), i);
+    }
+    for (const auto& [stem, i] : tableAt) {
+        const datadict::TableDef* def = datadict::findTable(names[i]);
+        if (def && def->folder != datadict::TableFolder::Data) def = nullptr;
+        // An index or memo file of today beside an older table would not belong to it.
+        for (const char* extension : {".CDX", ".FPT"}) {
+            const std::string companion = stemOf(names[i]) + extension;
+            if (held.count(xbUpperCase(companion))) continue;
+            const bool kept = def && (std::string(extension) == ".CDX" ? !def->indexFile.empty()
+                                                                       : def->hasMemo());
+            if ((kept || beside(companion)) && missing[i].empty()) {
+                refused[i] = true;
+                missing[i] = companion;
+            }
+        }
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (refused[i] || extensionRank(names[i]) == 0) continue;
+        const auto table = tableAt.find(xbUpperCase(stemOf(names[i])));
+        if (table == tableAt.end() || refused[table->second]) {
+            refused[i] = true;
+            missing[i] = table == tableAt.end() ? stemOf(names[i]) + ".DBF" : names[table->second];
+        }
+    }
+    std::vector<RefusedFile> list;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (refused[i]) list.push_back({names[i], missing[i]});
+    return list;
+}
+
+std::string refusedList(const std::vector<RefusedFile>& refused) {
+    std::vector<std::string> named;
+    for (const RefusedFile& f : refused)
+        named.push_back(f.name + (f.missing.empty() ? " (twice)" : " (without " + f.missing + ")"));
+    return joinedNames(named);
+}
+
 std::vector<std::string> listTableFiles(const std::string& folder,
-                                        std::vector<std::string>* notFiles) {
+                                        std::vector<std::string>* notFiles,
+                                        std::vector<RefusedFile>* refused) {
     std::vector<std::pair<int, std::string>> found, others;
     try {
         const auto open = openFolder(folder);
@@ -64,7 +117,14 @@ std::vector<std::string> listTableFiles(const std::string& folder,
         return names;
     };
     if (notFiles) *notFiles = sorted(others);
-    return sorted(found);
+    std::vector<std::string> names = sorted(found);
+    if (refused) {
+        // Every file of the folder goes into the set: none lies beside it but those.
+        *refused = refusedFiles(names, [](const std::string&) { return false; });
+        for (const RefusedFile& f : *refused)
+            names.erase(std::find(names.begin(), names.end(), f.name));
+    }
+    return names;
 }
 
 std::string proposedBackupName(const QDate& date) {

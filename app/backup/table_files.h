@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,33 @@ std::string joinedNames(const std::vector<std::string>& names);
 // before the extension, no folder part ("/" or "\"), no drive (":") and no control characters.
 bool isTableFileName(const std::string& name);
 
+// A file of a set (a folder's or an archive's) that a restore does not take, and why.
+struct RefusedFile {
+    std::string name;
+    // The file it cannot go without (its table, or the index or memo file of a table); empty
+    // for a name the set holds before in another letter case.
+    std::string missing;
+};
+
+// The one rule of what a restore takes, for the names of one set (plain table, index and memo
+// file names, in the order the set holds them): those it refuses, in that order. Refused are a
+// name held before in another letter case; a table without the index or memo file the program
+// keeps with a table of that name, or without one that `beside` says lies beside it in the
+// folder restored into; an index or memo file whose table is not taken. A table the program
+// does not know is taken with its own files.
+std::vector<RefusedFile> refusedFiles(const std::vector<std::string>& names,
+                                      const std::function<bool(const std::string&)>& beside);
+// "NAME (without OTHER)" or "NAME (twice)" for each, joined by ", ".
+std::string refusedList(const std::vector<RefusedFile>& refused);
+
 // The table, index and memo files directly in `folder`: the regular files whose names end
 // ".dbf", then those ending ".cdx", then ".fpt" (any letter case), each group in name order.
 // Entries of such a name that are links, folders or devices are no files of the folder: they
-// go to `notFiles` when it is given.
+// go to `notFiles` when it is given. When `refused` is given, the files a restore of them would
+// refuse (refusedFiles) go there instead, so that every backup restores whole.
 std::vector<std::string> listTableFiles(const std::string& folder,
-                                        std::vector<std::string>* notFiles = nullptr);
+                                        std::vector<std::string>* notFiles = nullptr,
+                                        std::vector<RefusedFile>* refused = nullptr);
 
 // The name a new backup is offered under: the date as "yyyymmdd.zip".
 std::string proposedBackupName(const QDate& date);

@@ -463,6 +463,32 @@ TEST(InvoiceRunTest, ARunKilledBetweenTwoInvoicesNamesOnlyTheOneWithoutAPage) {
     }
 }
 
+// Runs killed in a row before their warning was closed (one before its first write, one after
+// its first ledger row) keep every invoice issued without its page named: a whole run names
+// the first run's invoice with the other, and once its warning is closed no run names them.
+TEST(InvoiceRunTest, AnInvoiceWithoutItsPageStaysNamedThroughRunsKilledInARow) {
+    BillingKit kit;
+    pendingOfThree(kit);
+    for (const char* kill : {"row:1", "1", "row:1"}) {
+        bool killed = false;
+        runChild(kit, kill, killed);
+        ASSERT_TRUE(killed) << kill;
+    }
+    const std::map<int, std::string> codes = ledgerCodes(kit);
+    ASSERT_EQ(codes.size(), 2u);
+    std::string named;
+    for (const auto& [invNo, code] : codes) named += namedLine(invNo, code);
+    kit.dialogs.expectMessage(MessageKind::Warning,
+                              QString::fromStdString(billing::kUnprintedInvoicesMessage + named));
+    PrintInvoices(kit.billing, 1, {});
+    EXPECT_EQ(kit.dialogs.pending(), 0);
+    EXPECT_EQ(ledgerRows(kit).size(), 3u);
+    EXPECT_TRUE(billing::UnprintedInvoices(*kit.data).Read().empty());
+    addLines(kit, "VAR1", 1, 6000);
+    PrintInvoices(kit.billing, 1, {});  // no warning: the kit fails on a box not expected
+    EXPECT_EQ(ledgerRows(kit).size(), 4u);
+}
+
 // A link planted in place of the list of unprinted invoices (to a file, or to one not there
 // yet): the run issues nothing and says so once, naming it; outside the folder nothing changes.
 TEST(InvoiceRunTest, ALinkInPlaceOfTheUnprintedListStopsTheRunBeforeAnyInvoice) {
@@ -503,7 +529,8 @@ TEST(InvoiceRunTest, TheUnprintedListIsNeverWrittenThroughASecondNameOfAnotherFi
          }},
         {"UNPRINTED.NEW",
          [](auto& list) {
-             list.Keep({{1001, "ACME"}});
+             list.Note({1001, "ACME"});
+             list.Drop({});
          }},
     };
     for (const Case& c : cases) {

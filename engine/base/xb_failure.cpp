@@ -35,6 +35,11 @@ std::string xbFailureText(const std::exception& e) {
     return cause ? std::string(cause) + ": " + e.what() : std::string(e.what());
 }
 
+std::string xbSystemErrorCause(int error) {
+    const char* cause = plainCause(error);
+    return cause ? cause : "";
+}
+
 std::string xbFailureCause(const std::exception& e) {
     const char* cause = causeOf(e);
     return cause ? std::string(cause) : std::string(e.what());

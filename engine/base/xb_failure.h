@@ -10,3 +10,6 @@ std::string xbFailureText(const std::exception& e);
 // The cause alone where the system named one ("The disk is full"), for a message that names the
 // file the user knows itself; else the error's own text.
 std::string xbFailureCause(const std::exception& e);
+
+// The cause of a system error number in plain words; empty when none is known.
+std::string xbSystemErrorCause(int error);

@@ -14,6 +14,7 @@
 #include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_memo.h"
+#include "xb_restore_record.h"
 #include "xb_scope.h"
 #include "xb_swap.h"
 #include "xb_text.h"
@@ -97,6 +98,9 @@ GSO_dBaseDBF::GSO_dBaseDBF(const std::string& fileName, bool shared, bool readWr
       writePassword_(password) {
     alias_ = xbUpperCase(BareFileName(FileName()));
     SetLockProtocol(TxbLokProtocol::Default);
+    // A restore of the folder that died part way is finished or undone before any of its
+    // tables is read, so that nothing reads or changes a half-restored folder.
+    xbSettleRestore(FileName());
     // A copy killed before its table was renamed in leaves no table, only its record: the
     // open finishes it or removes its staged files.
     // The folder is opened once: what is settled here is what the table opens.
@@ -109,8 +113,9 @@ GSO_dBaseDBF::GSO_dBaseDBF(const std::string& fileName, bool shared, bool readWr
     OpenExisting();
     // A replacement of the table's files that a process left unfinished is settled first (and
     // one under way waited for): only then are the files one set.
-    if (xbSwapPending(FileName(), Folder())) {
+    if (xbSwapPending(FileName(), Folder()) || xbRestorePending(FileName())) {
         CloseFile();
+        xbSettleRestore(FileName());
         xbSettleSwap(FileName(), Folder());
         OpenExisting();
     }

@@ -7,6 +7,13 @@ namespace {
 
 HeldMessages* innermost = nullptr;
 
+void runQuietly(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (...) {
+    }
+}
+
 }  // namespace
 
 // One message for each kind and caption, in the order of each one's first; its texts joined by
@@ -38,13 +45,17 @@ HeldMessages::~HeldMessages() {
         // The outer work still holds its lock: these wait with its own.
         for (Message& m : messages_) outer_->messages_.push_back(std::move(m));
         for (Message& m : last_) outer_->messages_.push_back(std::move(m));
+        for (auto& action : afterShown_) outer_->afterShown_.push_back(std::move(action));
         return;
     }
     try {
         showAll();
     } catch (...) {
         // A destructor never throws; the messages are lost rather than the work's own failure.
+        return;
     }
+    // Only once the work is over (its lock let go) and every box closed.
+    for (auto& action : afterShown_) runQuietly(action);
 }
 
 void HeldMessages::showAll() {
@@ -76,6 +87,13 @@ void showHeldMessages() {
     for (HeldMessages* h = innermost; h; h = h->outer_) holds.push_back(h);
     // The outermost first: its messages came before those of the holds inside it.
     for (auto h = holds.rbegin(); h != holds.rend(); ++h) (*h)->showAll();
+}
+
+void afterHeldMessages(std::function<void()> action) {
+    if (!innermost)
+        runQuietly(action);
+    else
+        innermost->afterShown_.push_back(std::move(action));
 }
 
 }  // namespace ui

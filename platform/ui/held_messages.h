@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "platform/ui/user_dialogs.h"
@@ -34,16 +35,22 @@ class HeldMessages {
 
     std::vector<Message> messages_;
     std::vector<Message> last_;
+    std::vector<std::function<void()>> afterShown_;
     Shown shown_;
     HeldMessages* outer_;
 
     friend bool holdMessage(MessageKind kind, const QString& text, const QString& caption);
     friend void showHeldMessages();
+    friend void afterHeldMessages(std::function<void()> action);
 };
 
 // Keeps the message for the innermost HeldMessages; false when none lives.
 bool holdMessage(MessageKind kind, const QString& text, const QString& caption);
 // Shows what every living HeldMessages keeps now (before a question).
 void showHeldMessages();
+// Runs `action` once the messages kept now have been shown and closed, when the hold goes (at
+// once when none lives). An action that fails is passed over: it is for work that may be done
+// another time.
+void afterHeldMessages(std::function<void()> action);
 
 }  // namespace ui

@@ -148,6 +148,26 @@ QString restoreQuestion(const DataFolderFixture& fx, const std::string& archive)
                                                           backup::listTableFiles(fx.dataFolder())));
 }
 
+// Backs the folder up into `archive` through the dialog, which says `said` when done.
+void backUp(TMyDataModule& module, const std::string& archive, const QString& said) {
+    ScriptedUserDialogs user;
+    user.expectDialog("TfrmQorBackup", runTask(kBackup))
+        .expectSaveFile(kProposed, QString::fromStdString(archive))
+        .expectMessage(MessageKind::Information, said);
+    runDialog(module);
+}
+
+// Restores `archive` through the dialog, the user saying yes, as it is done.
+void restoreWhole(const DataFolderFixture& fx, TMyDataModule& module, const std::string& archive) {
+    ScriptedUserDialogs user;
+    user.expectDialog("TfrmQorBackup", runTask(kRestore))
+        .expectOpenFile(QString::fromStdString(archive))
+        .expectQuestion(restoreQuestion(fx, archive), true)
+        .expectMessage(MessageKind::Information, "The tables of Q:\\Voskard were restored from " +
+                                                     QString::fromStdString(archive) + ".");
+    runDialog(module);
+}
+
 ToolRun xbtool(const DataFolderFixture& fx, std::vector<std::string> args) {
     args.insert(args.begin() + 1, fx.dataFolder() + "JOB.DBF");
     ToolRun run = RunXbtool(args);
@@ -165,6 +185,8 @@ TEST(BackupRestore, ABackupHoldsEveryTableIndexAndMemoFileOfTheFolderByItsName) 
         writeFile(folder + name, std::string("bytes of ") + name);
         expected.insert(name);
     }
+    // A memo file without its table would spoil the archive for a restore: named, not stored.
+    expected.erase("notes.fPt");
     for (const char* name : {"Reasons.txt", "JOB.DBF.bak", "JOB.DBT", "old/JOB.DBF"}) {
         fs::create_directories(fs::path(folder + name).parent_path());
         writeFile(folder + name, name);
@@ -187,7 +209,10 @@ TEST(BackupRestore, ABackupHoldsEveryTableIndexAndMemoFileOfTheFolderByItsName) 
                           return result;
                       })
         .expectSaveFile(kProposed, QString::fromStdString(archive))
-        .expectMessage(MessageKind::Information, written(archive));
+        .expectMessage(MessageKind::Information,
+                       written(archive) +
+                           "\r\n\r\nLeft out, as a restore would not take them: notes.fPt "
+                           "(without notes.DBF).");
     runDialog(*module);
 
     std::set<std::string> names;
@@ -221,16 +246,10 @@ TEST(BackupRestore, ABackupStoresNoLinkOrOtherNonFileAndNamesThem) {
     auto module = fx.openModule();
     ScratchDir out;
     const std::string archive = out.file("links.zip");
-    {
-        ScriptedUserDialogs user;
-        user.expectDialog("TfrmQorBackup", runTask(kBackup))
-            .expectSaveFile(kProposed, QString::fromStdString(archive))
-            .expectMessage(MessageKind::Information,
-                           written(archive) +
-                               "\r\n\r\nLeft out, as links, folders or devices rather than "
-                               "files: KEY.DBF, pipe.dbf, dir.cdx, gone.fpt.");
-        runDialog(*module);
-    }
+    backUp(*module, archive,
+           written(archive) +
+               "\r\n\r\nLeft out, as links, folders or devices rather than files: KEY.DBF, "
+               "pipe.dbf, dir.cdx, gone.fpt.");
     const std::vector<Member> members = readZip(archive);
     EXPECT_FALSE(members.empty());
     for (const Member& m : members) {
@@ -275,16 +294,7 @@ TEST(BackupRestore, ARestoreBringsBackTheRowsAndIndexesOfTheBackup) {
     xbtool(fx, {"append", "ORDER=1004", "CUSTOMER=ACME", "COLOR=WHITE"});
     ASSERT_NE(snapshot(fx.dataFolder()), before);
 
-    {
-        ScriptedUserDialogs user;
-        user.expectDialog("TfrmQorBackup", runTask(kRestore))
-            .expectOpenFile(QString::fromStdString(archive))
-            .expectQuestion(restoreQuestion(fx, archive), true)
-            .expectMessage(MessageKind::Information,
-                           "The tables of Q:\\Voskard were restored from " +
-                               QString::fromStdString(archive) + ".");
-        runDialog(*module);
-    }
+    restoreWhole(fx, *module, archive);
     EXPECT_EQ(snapshot(fx.dataFolder()), before);
     EXPECT_EQ(xbtool(fx, {"check"}).status, 0);
     EXPECT_EQ(xbtool(fx, {"walk", "CUSTJB"}).out.find("ZED"), std::string::npos);
@@ -392,6 +402,72 @@ void setColumn(datadict::TableDef& def, const std::string& name,
         if (column.name == name) change(column);
 }
 
+// Files people keep in the data folder, and files a restore could not take: the backup leaves
+// out and names only the latter, and what it writes the restore takes whole, into the folder
+// it came from and into a new one.
+TEST(BackupRestore, EveryBackupOfAFolderWithStrayFilesRestoresWhole) {
+    ScratchDir out;
+    const std::string archive = out.file("strays.zip");
+    {
+        DataFolderFixture fx;
+        const std::string folder = fx.dataFolder();
+        fs::copy_file(folder + "JOB.FPT", folder + "OLDJOB.FPT");  // a memo without its table
+        for (const char* ext : {".DBF", ".CDX", ".FPT"})  // a copy kept: a table of its own
+            fs::copy_file(folder + "JOB" + ext, folder + "COPYJOB" + ext);
+        fs::copy_file(folder + "JOB.FPT", folder + "copyjob.fpt");  // one name twice
+        writeFile(folder + "NOTES.CDX", "no table has it");
+        writeFile(folder + "scratch.dbf", "no table at all");
+        auto module = fx.openModule();
+        xbtool(fx, {"append", "ORDER=1001", "CUSTOMER=ACME", "COLOR=RED"});
+        backUp(*module, archive,
+               written(archive) +
+                   "\r\n\r\nLeft out, as a restore would not take them: NOTES.CDX (without "
+                   "NOTES.DBF), OLDJOB.FPT (without OLDJOB.DBF), copyjob.fpt (twice).");
+        std::set<std::string> names;
+        for (const Member& m : readZip(archive)) names.insert(m.name);
+        for (const char* name : {"COPYJOB.DBF", "COPYJOB.CDX", "COPYJOB.FPT", "scratch.dbf"})
+            EXPECT_TRUE(names.count(name)) << name;
+        for (const char* name : {"OLDJOB.FPT", "copyjob.fpt", "NOTES.CDX"})
+            EXPECT_FALSE(names.count(name)) << name;
+
+        xbtool(fx, {"append", "ORDER=1002", "CUSTOMER=ACME", "COLOR=BLUE"});
+        restoreWhole(fx, *module, archive);
+        for (const Member& m : readZip(archive))
+            EXPECT_EQ(readFile(folder + m.name), m.data) << m.name;
+    }
+    DataFolderFixture fresh;
+    auto module = fresh.openModule();
+    restoreWhole(fresh, *module, archive);
+    for (const Member& m : readZip(archive))
+        EXPECT_EQ(readFile(fresh.dataFolder() + m.name), m.data) << m.name;
+    expectTablesOpen(*module);
+}
+
+// A restore that runs out of room says why, once, and leaves the folder as it was.
+TEST(BackupRestore, ARestoreOnAFullDiskSaysTheDiskIsFull) {
+    DataFolderFixture fx;
+    const std::string folder = fx.dataFolder();
+    ScratchDir out;
+    const std::string archive = out.file("control.zip");
+    writeZipEntries(archive, {{"CONTROL.DBF", readFile(folder + "CONTROL.DBF")}});
+    const Snapshot before = snapshot(folder);
+    {
+        backup::RestoreArchive members(archive, folder);
+        // The record is the first write, the member the second.
+        xbfault::SetPlan({xbfault::kWrite, 2, xbfault::Action::Fail});
+        try {
+            members.stage({});
+            ADD_FAILURE() << "staged on a full disk";
+        } catch (const BackupError& e) {
+            EXPECT_STREQ(e.what(),
+                         "The disk is full: CONTROL.DBF could not be written. Nothing was "
+                         "restored.");
+        }
+        xbfault::ClearPlan();
+    }
+    EXPECT_EQ(snapshot(folder), before);
+}
+
 // An archive of some tables says which it replaces and which it leaves as they are.
 TEST(BackupRestore, TheQuestionListsTheTablesReplacedAndThoseLeft) {
     EXPECT_EQ(backup::RestoreQuestion("Q:\\Voskard", "/b/x.zip", {"JOB.DBF", "JOB.CDX", "job.fpt"},
@@ -487,11 +563,18 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          {},
          "The archive holds JOB.CDX without JOB.DBF, which belongs with it. Nothing was "
          "restored."},
-        {"a table the folder does not know",
-         members({{"t00001.dbf", changed}}),
+        {"RATES.DBF without its row",
+         [](const Snapshot&) { return madeTable("RATES.DBF", [](datadict::TableDef&) {}); },
          Damage::None,
          {},
-         "The archive holds \"t00001.dbf\", which is no table of this data folder. Nothing was "
+         "\"RATES.DBF\" in the archive is not a sound table: it holds no row, and the program "
+         "reads the fees every line is priced with from its row. Nothing was restored."},
+        {"CONTROL.DBF without its row",
+         [](const Snapshot&) { return madeTable("CONTROL.DBF", [](datadict::TableDef&) {}); },
+         Damage::None,
+         {},
+         "\"CONTROL.DBF\" in the archive is not a sound table: it holds no row, and the "
+         "program reads the last order, invoice and receipt numbers from its row. Nothing was "
          "restored."},
         {"a text file named JOB.DBF",
          [](const Snapshot& today) {
@@ -714,27 +797,35 @@ Snapshot tableFiles(const std::string& folder) {
     return files;
 }
 
-// Killed at any instant, a restore leaves nothing of its own behind once the next start has
-// finished or rolled it back: no staged file, no staging folder, no record.
+// Killed at any instant (at each of its renames among them), a restore is finished or rolled
+// back by the first open of a table of the folder, here an xbtool append: the append goes into
+// the old set or the new one, never a mix, and is kept; nothing of the restore is left behind:
+// no staged file, no staging folder, no record.
 TEST(BackupRestore, ARestoreKilledOnItsWayIsFinishedOrRolledBackAtTheNextStart) {
-    const struct Case {
-        const char* label;
+    struct Case {
+        std::string label;
         unsigned ops;
         int64_t at;  // 0: the last operation of that kind the restore makes
         xbfault::Action action;
         bool restored;            // the next start finds the archive's files, else today's
         bool atQuestion = false;  // killed once staged, while the user is asked
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"as the record is written", xbfault::kWrite, 1, xbfault::Action::KillBefore, false},
         {"after the record is written", xbfault::kWrite, 1, xbfault::Action::KillAfter, false},
         {"while a member is staged", xbfault::kWrite, 3, xbfault::Action::KillBefore, false},
         {"while the question is asked", xbfault::kWrite, 1L << 40, xbfault::Action::KillBefore,
          false, true},
-        {"at the first rename", xbfault::kRename, 1, xbfault::Action::KillBefore, true},
-        {"after the first rename", xbfault::kRename, 1, xbfault::Action::KillAfter, true},
-        {"half-way through the renames", xbfault::kRename, 20, xbfault::Action::KillBefore, true},
         {"after the last rename", xbfault::kRename, 0, xbfault::Action::KillAfter, true},
     };
+    // Before each rename: one member of a table in place, its others not yet.
+    const size_t renames = [] {
+        DataFolderFixture probe;
+        return tableFiles(probe.dataFolder()).size();
+    }();
+    for (size_t at = 1; at <= renames; ++at)
+        cases.push_back({"at rename " + std::to_string(at), xbfault::kRename,
+                         static_cast<int64_t>(at), xbfault::Action::KillBefore, true});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         DataFolderFixture fx;
@@ -745,7 +836,7 @@ TEST(BackupRestore, ARestoreKilledOnItsWayIsFinishedOrRolledBackAtTheNextStart) 
         std::vector<Entry> entries;
         for (const auto& [name, bytes] : older) entries.push_back({name, bytes});
         writeZipEntries(archive, entries);
-        xbtool(fx, {"append", "ORDER=1001", "CUSTOMER=ACME", "COLOR=RED"});
+        xbtool(fx, {"append", "ORDER=1001", "CUSTOMER=TODAYCO", "COLOR=RED"});
         const Snapshot today = tableFiles(folder);
         ASSERT_NE(today, older);
         ASSERT_GT(older.size(), 20u);
@@ -771,10 +862,22 @@ TEST(BackupRestore, ARestoreKilledOnItsWayIsFinishedOrRolledBackAtTheNextStart) 
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 
-        // The next start: the data module settles the restore before it opens a table.
+        // Another user of the engine comes first: its open finishes or undoes the restore, so
+        // its order goes into one whole set of files and stays there.
+        xbtool(fx, {"append", "ORDER=1002", "CUSTOMER=LATECO", "COLOR=RED"});
+        EXPECT_EQ(xbtool(fx, {"check"}).status, 0);
+        const std::string orders = xbtool(fx, {"walk", "CUSTJB"}).out;
+        EXPECT_NE(orders.find("LATECO"), std::string::npos);
+        EXPECT_EQ(orders.find("TODAYCO") == std::string::npos, c.restored);
+        // The next start finds nothing left to settle; every other table is one set.
         auto module = fx.openModule();
         expectTablesOpen(*module);
-        EXPECT_EQ(tableFiles(folder), c.restored ? older : today);
+        Snapshot now = tableFiles(folder), expected = c.restored ? older : today;
+        for (const char* name : {"JOB.DBF", "JOB.CDX", "JOB.FPT"}) {
+            now.erase(name);
+            expected.erase(name);
+        }
+        EXPECT_EQ(now, expected);
         std::set<std::string> after;
         for (const auto& [name, bytes] : snapshot(folder)) after.insert(name);
         EXPECT_EQ(after, names);

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QRegularExpression>
+#include <functional>
 
 namespace {
 
@@ -53,3 +54,32 @@ TEST(TableFiles, TheRestoreBoxListsEveryBackupTheBackupBoxWrites) {
 }
 
 }  // namespace
+
+// The one rule of what a restore takes, as Backup and Restore both ask it.
+TEST(TableFiles, ARestoreRefusesOnlyFilesThatCannotGoWithTheirTable) {
+    const auto none = [](const std::string&) { return false; };
+    const struct Case {
+        const char* label;
+        std::vector<std::string> names;
+        std::function<bool(const std::string&)> beside;
+        std::string refused;
+    } cases[] = {
+        {"whole sets", {"JOB.DBF", "JOB.CDX", "JOB.FPT", "copy.dbf", "copy.fpt"}, none, ""},
+        {"a memo without its table",
+         {"JOB.DBF", "JOB.CDX", "JOB.FPT", "OLDJOB.FPT"},
+         none,
+         "OLDJOB.FPT (without OLDJOB.DBF)"},
+        {"a name twice", {"CONTROL.DBF", "control.dbf"}, none, "control.dbf (twice)"},
+        {"a table of the program without its index, and so its memo",
+         {"JOB.DBF", "JOB.FPT"},
+         none,
+         "JOB.DBF (without JOB.CDX), JOB.FPT (without JOB.DBF)"},
+        {"an index beside the table where it goes",
+         {"copy.dbf"},
+         [](const std::string& name) { return name == "copy.CDX"; },
+         "copy.dbf (without copy.CDX)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(backup::refusedList(backup::refusedFiles(c.names, c.beside)), c.refused)
+            << c.label;
+}

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "billing/billing_lock.h"
 #include "billing/invoice_run.h"
 #include "data/data_module.h"
 #include "platform/paths/windows_path.h"
+#include "platform/ui/held_messages.h"
 #include "platform/ui/silent_user_dialogs.h"
 #include "support/billing_desk.h"
 #include "xb_fault.h"
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
             desk.data().tbInvoices.AfterPost = [&](TDataSet&) {
                 if (++rows == killAt) ::raise(SIGKILL);
             };
+        // As the commands run it: its boxes held to its end, under the billing lock.
+        const ui::HeldMessages held;
+        BillingLock lock;
+        if (!lock.Acquire(desk.data())) return 3;
         // Counted from the run's start; a plan beyond the run's writes only counts them.
         xbfault::SetPlan({xbfault::kWrite, killAt > 0 && !afterRow ? killAt : 1L << 40,
                           xbfault::Action::KillBefore});

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "support/xbase_dump.h"
+#include "xb_dbsy.h"
+#include "xb_error.h"
+#include "xb_restore_record.h"
+#include "xb_swap.h"
+
+// A restore of a whole folder replaces many tables under one record: every open of a table of
+// that folder settles what a dead restore left, refuses while a live one works (other than its
+// own checks of what it staged), and so never reads a mix of old and new files.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kExtensions[] = {".dbf", ".fpt", ".cdx"};
+
+// A restore that replaces the files of fox5 in `folder` by those in `from`, staged.
+std::unique_ptr<XbFileSwap> stagedRestore(const std::string& folder, const std::string& from) {
+    auto swap = std::make_unique<XbFileSwap>(xbRestoreRecordTable(folder));
+    for (const char* ext : kExtensions)
+        swap->StageAs(folder + "/newfox5" + ext, folder + "/fox5" + ext);
+    swap->Begin();
+    for (const char* ext : kExtensions)
+        fs::copy_file(from + "/fox5" + ext, folder + "/newfox5" + ext);
+    return swap;
+}
+
+int32_t recordsOf(const std::string& table) {
+    GSO_dBHandler t(table, true, false);
+    return t.RecordCount();
+}
+
+TEST(RestoreRecord, ATableOpenSettlesARestoreOrRefusesWhileOneWorks) {
+    const std::string folder = MakeTempFolder("restore-record");
+    const std::string dbf = CopyFoxFixture("fox5", folder);
+    const std::string other = MakeTempFolder("restore-record-new");
+    const std::string replacement = CopyFoxFixture("fox5", other);
+    {
+        GSO_dBHandler t(replacement, false, true);
+        t.Zap();
+    }
+    const int32_t before = recordsOf(dbf);
+    ASSERT_GT(before, 0);
+
+    // At work in another process (here another open of the record): the open refuses, naming
+    // the table; the restoring process itself opens what it staged.
+    {
+        auto swap = stagedRestore(folder, other);
+        try {
+            GSO_dBHandler t(dbf, true, false);
+            ADD_FAILURE() << "opened during a restore";
+        } catch (const EXbError& e) {
+            EXPECT_EQ(e.Code(), XbMsg::InUseByOther);
+            EXPECT_NE(std::string(e.what()).find("fox5.dbf"), std::string::npos) << e.what();
+        }
+        const XbOwnRestore own(folder);
+        EXPECT_EQ(recordsOf(folder + "/newfox5.dbf"), 0);
+    }
+    // Rolled back by its owner: the old table.
+    EXPECT_EQ(recordsOf(dbf), before);
+
+    // Committed, then dead before its renames: the next open finishes it.
+    {
+        auto swap = stagedRestore(folder, other);
+        swap->Commit();
+    }
+    ASSERT_TRUE(xbRestorePending(dbf));
+    EXPECT_EQ(recordsOf(dbf), 0);
+    EXPECT_FALSE(xbRestorePending(dbf));
+    for (const char* ext : kExtensions) EXPECT_FALSE(fs::exists(folder + "/newfox5" + ext));
+}
+
+}  // namespace
