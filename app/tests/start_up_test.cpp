@@ -223,12 +223,14 @@ TEST(StartUp, NameListsKeepOneIndexPerCustomerAndSkipBlankNames) {
     EXPECT_EQ(f.frm->AgencyNames, (std::vector<std::string>{"Highway Patrol"}));
 }
 
-TEST(StartUp, ActivationSetsTodaysMailDateAndTheDataFolderAndQuitsWithoutALogin) {
+TEST(StartUp, ActivationKeepsTheMailDateShowsTheDataFolderAndQuitsWithoutALogin) {
     MainWindowFixture f;
     f.start();
+    // Today from the login on; a day set since outlives the next activation.
+    EXPECT_EQ(static_cast<int>(f.frm->Print->mailDate()), static_cast<int>(dates::Today()));
     f.frm->Print->setMailDate(100.0);
     f.frm->FormActivate();
-    EXPECT_EQ(static_cast<int>(f.frm->Print->mailDate()), static_cast<int>(dates::Today()));
+    EXPECT_EQ(static_cast<int>(f.frm->Print->mailDate()), 100);
     // The data folder and the settings file in use, so two clones or settings are told apart.
     const QString settings = QString::fromStdString(f.frm->SettingsFile());
     EXPECT_EQ(f.frm->msStatusBar1->ModePane->Caption(),

@@ -142,6 +142,9 @@ TEST(ReportPrinter, BackendFromArgumentsAndTheSetupDialog) {
     auto pdf = TReportPrinter::backendFor({"claimdesk", "--print-to-pdf", "/tmp/out.pdf"});
     ASSERT_NE(dynamic_cast<PdfBackend*>(pdf.get()), nullptr);
     EXPECT_EQ(static_cast<PdfBackend&>(*pdf).target(), "/tmp/out.pdf");
+    auto joined = TReportPrinter::backendFor({"--ini=a.INI", "--print-to-pdf=/tmp/joined.pdf"});
+    ASSERT_NE(dynamic_cast<PdfBackend*>(joined.get()), nullptr);
+    EXPECT_EQ(static_cast<PdfBackend&>(*joined).target(), "/tmp/joined.pdf");
 
     auto [printer, recorder] = recordingPrinter();
     ui::ScriptedUserDialogs script;
