@@ -132,6 +132,15 @@ bool xbOwnFileName(const std::string& name, const std::string& tableName) {
     return memo && xbLowerCase(n.stem().string()) == xbLowerCase(t.stem().string());
 }
 
+// An index of another name may belong to any table: a file planted under such a name must not
+// let a journal be read further.
+bool xbNamedAfterTable(const std::string& name, const std::string& tableName) {
+    if (name == tableName) return true;
+    const fs::path n(name), t(tableName);
+    return xbOwnFileName(name, tableName) &&
+           xbLowerCase(n.stem().string()) == xbLowerCase(t.stem().string());
+}
+
 std::string xbJournalName(const std::string& tablePath) {
     fs::path p(tablePath);
     p.replace_extension(".jnl");
@@ -336,23 +345,13 @@ bool stillMatches(const std::string& text, const FileView& file, int fd) {
     return true;
 }
 
-// Whether `name` is the table itself or a file named after it (its memo file, its production
-// index): an index of another name may belong to any table, and a file planted under such a
-// name must not let a journal be read further.
-bool namedAfterTable(const std::string& name, const std::string& tableName) {
-    if (name == tableName) return true;
-    const fs::path n(name), t(tableName);
-    return xbOwnFileName(name, tableName) &&
-           xbLowerCase(n.stem().string()) == xbLowerCase(t.stem().string());
-}
-
 // The most a record of the table could hold: every old byte of the table's own files, with
 // room for its names, pieces and page sums.
 uint64_t largestRecord(const XbDataFolder& folder, const std::string& tableName) {
     uint64_t most = 1 << 20;
     for (const std::string& name : folder.Entries()) {
         struct stat st;
-        if (namedAfterTable(name, tableName) && folder.Stat(name, st) && S_ISREG(st.st_mode))
+        if (xbNamedAfterTable(name, tableName) && folder.Stat(name, st) && S_ISREG(st.st_mode))
             most += 2 * static_cast<uint64_t>(st.st_size);
     }
     return most;

@@ -68,6 +68,8 @@ std::string xbJournalName(const std::string& tablePath);
 // itself (exactly), its memo file (named after it, the letter case aside, as it was found), or
 // an index file beside it (.cdx, .mdx, .ndx, .ntx: a table may use one of any name).
 bool xbOwnFileName(const std::string& name, const std::string& tableName);
+// Whether `name` is the table itself or a file named after it (its memo, its production index).
+bool xbNamedAfterTable(const std::string& name, const std::string& tableName);
 
 // Builds a rollback record: files, each followed by the old bytes of its pieces.
 class XbJournalWriter {

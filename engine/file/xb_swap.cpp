@@ -7,7 +7,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "xb_codepage.h"
 #include "xb_constants.h"
@@ -24,8 +26,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kMagic[] = "XBSWAP 1\n";
+// A record of the first kind lists names only; the second also keeps, per pair, the file number
+// of the original when the swap began (0: none was there) and of the staged file once it is
+// complete, so that what a record names is known again by identity as a journal's files are.
+constexpr char kMagicV1[] = "XBSWAP 1\n";
+constexpr char kMagic[] = "XBSWAP 2\n";
 constexpr uint32_t kStateAt = sizeof kMagic - 1;
+constexpr size_t kIdDigits = 16;
 constexpr char kEnd[] = "END\n";
 // A record lists a handful of names: a longer file is no record of ours, and is not read.
 constexpr uint32_t kMostRecordBytes = 64 * 1024;
@@ -72,12 +79,35 @@ Place placeOf(const std::shared_ptr<XbDataFolder>& folder, const std::string& na
 struct Record {
     bool complete = false;  // the list was written whole
     bool committed = false;
+    bool identified = false;                                 // of the second kind
     std::vector<std::pair<std::string, std::string>> pairs;  // staged, original (as recorded)
+    std::vector<uint64_t> originalIds, stagedIds;            // of the second kind
 };
+
+std::string idText(uint64_t id) {
+    char text[kIdDigits + 1];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(id));
+    return text;
+}
+
+bool parseId(const std::string& text, uint64_t& id) {
+    if (text.size() != kIdDigits) return false;
+    id = 0;
+    for (char c : text) {
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                          : c >= 'a' && c <= 'f'                      ? c - 'a' + 10
+                                                                      : -1;
+        if (digit < 0) return false;
+        id = id << 4 | static_cast<uint64_t>(digit);
+    }
+    return true;
+}
 
 Record parseRecord(const std::string& text) {
     Record r;
-    if (text.compare(0, kStateAt, kMagic) != 0 || text.size() < kStateAt + 2) return r;
+    r.identified = text.compare(0, kStateAt, kMagic) == 0;
+    if ((!r.identified && text.compare(0, kStateAt, kMagicV1) != 0) || text.size() < kStateAt + 2)
+        return r;
     r.committed = text[kStateAt] == 'C';
     size_t at = kStateAt + 2;
     while (at < text.size()) {
@@ -91,31 +121,90 @@ Record parseRecord(const std::string& text) {
         }
         const size_t tab = line.find('\t');
         if (tab == std::string::npos) break;
-        r.pairs.emplace_back(line.substr(0, tab), line.substr(tab + 1, line.size() - tab - 2));
+        std::string original = line.substr(tab + 1, line.size() - tab - 2);
+        if (r.identified) {
+            // original TAB its number TAB the staged file's number
+            const size_t second = original.find('\t');
+            const size_t third =
+                second == std::string::npos ? second : original.find('\t', second + 1);
+            uint64_t was = 0, made = 0;
+            if (third == std::string::npos ||
+                !parseId(original.substr(second + 1, third - second - 1), was) ||
+                !parseId(original.substr(third + 1), made))
+                break;
+            original.resize(second);
+            r.originalIds.push_back(was);
+            r.stagedIds.push_back(made);
+        }
+        r.pairs.emplace_back(line.substr(0, tab), original);
     }
     // Staged names of a torn record were never made: nothing of them needs removing.
     if (!r.complete) r.pairs.clear();
     return r;
 }
 
+// When the entry was made; false where the file system does not keep it.
+bool bornAt(const XbDataFolder& folder, const std::string& name, statx_timestamp& when) {
+    struct statx st;
+    if (::statx(folder.Handle(), name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &st) != 0 ||
+        (st.stx_mask & STATX_BTIME) == 0)
+        return false;
+    when = st.stx_btime;
+    return true;
+}
+
+// A staged file is made after its record: one older than the record (or of unknown age) was
+// there before the swap began and is no file of it.
+bool madeAfter(const XbDataFolder& folder, const std::string& name,
+               const std::optional<statx_timestamp>& recordBorn) {
+    statx_timestamp born;
+    if (!recordBorn || !bornAt(folder, name, born)) return false;
+    return born.tv_sec != recordBorn->tv_sec ? born.tv_sec > recordBorn->tv_sec
+                                             : born.tv_nsec >= recordBorn->tv_nsec;
+}
+
 // The first name of the record that is not one of the swap's own, "" when all are. A staged
-// name that is there must be a file: a link or a folder is never moved in.
+// name that is there must be a file: a link or a folder is never moved in. A record of the
+// second kind must find each file it acts on by the number it recorded: the original as it was
+// (or, once renamed over, the staged file), the staged file as it was completed; an
+// uncommitted one removes only staged files made after it. One of the first kind replaces only
+// the files named after the table, and only by staged files made after the record.
 std::string foreignName(const Record& r, const std::string& tablePath,
-                        const std::shared_ptr<XbDataFolder>& folder) {
+                        const std::shared_ptr<XbDataFolder>& folder,
+                        const std::optional<statx_timestamp>& recordBorn) {
     const bool wide = folderWide(tablePath);
     const std::string table = xbNameOfPath(tablePath);
     const std::string record = xbNameOfPath(recordName(tablePath));
-    for (const auto& [staged, original] : r.pairs) {
+    for (size_t i = 0; i < r.pairs.size(); ++i) {
+        const auto& [staged, original] = r.pairs[i];
         if (wide ? !stagedInside(staged) : !freshName(staged) || staged == table) return staged;
         if (wide ? !XbDataFolder::IsBareName(original) || original == record
                  : !xbOwnFileName(original, table))
             return original;
-        struct stat st;
+        if (!r.identified && !wide && !xbNamedAfterTable(original, table)) return original;
+        struct stat st, now;
+        bool hasStaged = false, born = false;
         try {
             const Place p = placeOf(folder, staged);
-            if (p.folder->Stat(p.name, st) && !S_ISREG(st.st_mode)) return staged;
+            hasStaged = p.folder->Stat(p.name, st);
+            if (hasStaged && !S_ISREG(st.st_mode)) return staged;
+            born = hasStaged && madeAfter(*p.folder, p.name, recordBorn);
         } catch (const EXbError& e) {
             if (e.Code() == XbMsg::NotARegularFile) return staged;  // its folder is a link
+            if (e.Code() != XbMsg::FileNotFound) throw;
+        }
+        const bool hasOriginal = folder->Stat(original, now);
+        if (!r.identified || !r.committed) {
+            if (hasStaged && !born) return staged;
+            if (r.identified && hasOriginal && now.st_ino != r.originalIds[i]) return original;
+            continue;
+        }
+        const uint64_t was = r.originalIds[i], made = r.stagedIds[i];
+        if (hasStaged) {
+            if (made == 0 || st.st_ino != made) return staged;
+            if (hasOriginal ? now.st_ino != was : was != 0) return original;
+        } else if (!hasOriginal || now.st_ino != made) {
+            return original;  // renamed already: the original is the staged file
         }
     }
     return {};
@@ -202,6 +291,15 @@ XbFileSwap::XbFileSwap(const std::string& tablePath, std::shared_ptr<XbDataFolde
       folder_(folder ? std::move(folder) : XbDataFolder::Of(tablePath)),
       record_(xbNameOfPath(recordName(tablePath))) {}
 
+namespace {
+
+uint64_t numberOf(const XbDataFolder& folder, const std::string& name) {
+    struct stat st;
+    return folder.Stat(name, st) ? static_cast<uint64_t>(st.st_ino) : 0;
+}
+
+}  // namespace
+
 XbFileSwap::~XbFileSwap() {
     if (!file_ || file_->IsClosed()) return;
     if (!committed_) rollBack();
@@ -243,7 +341,12 @@ void XbFileSwap::Begin() {
     const std::string path = folder_->PathOf(record_);
     std::string text = kMagic;
     text += "P\n";
-    for (const auto& [staged, original] : pairs_) text += staged + "\t" + original + "\n";
+    stagedIdAt_.clear();
+    for (const auto& [staged, original] : pairs_) {
+        text += staged + "\t" + original + "\t" + idText(numberOf(*folder_, original)) + "\t";
+        stagedIdAt_.push_back(static_cast<uint32_t>(text.size()));
+        text += idText(0) + "\n";
+    }
     text += kEnd;
     // Another swap may make the record between the settle and the make: whichever holds it
     // first goes on, the other waits for it to end.
@@ -275,6 +378,13 @@ void XbFileSwap::Begin() {
 
 void XbFileSwap::Commit() {
     if (!folder_->Sync()) throw EXbError(XbMsg::FlushError, {folder_->Path()});
+    // The staged files' numbers reach the disk before the state that lets them be renamed in.
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+        const Place p = placeOf(folder_, pairs_[i].first);
+        const std::string id = idText(numberOf(*p.folder, p.name));
+        file_->WriteAt(stagedIdAt_[i], id.data(), static_cast<uint32_t>(id.size()));
+    }
+    file_->FlushFile();
     const char state = 'C';
     file_->WriteAt(kStateAt, &state, 1);
     file_->FlushFile();
@@ -315,7 +425,9 @@ void XbFileSwap::rollBack() noexcept {
     folder_->Sync();
 }
 
-bool xbIsSwapRecord(const std::string& text) { return text.compare(0, kStateAt, kMagic) == 0; }
+bool xbIsSwapRecord(const std::string& text) {
+    return text.compare(0, kStateAt, kMagic) == 0 || text.compare(0, kStateAt, kMagicV1) == 0;
+}
 
 bool xbSwapPending(const std::string& tablePath, std::shared_ptr<XbDataFolder> folder) {
     const std::string record = recordName(tablePath);
@@ -389,8 +501,10 @@ void xbSettleSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> fo
             return;
         }
         const Record r = parseRecord(text);
+        std::optional<statx_timestamp> born;
+        if (statx_timestamp at; bornAt(*folder, name, at)) born = at;
         const std::string foreign =
-            text.size() > kMostRecordBytes ? name : foreignName(r, tablePath, folder);
+            text.size() > kMostRecordBytes ? name : foreignName(r, tablePath, folder, born);
         if (!foreign.empty())
             xbSetAsideRecord(text.substr(0, kMostRecordBytes), *folder, tablePath,
                              XbMsg::JournalRefused, foreign);

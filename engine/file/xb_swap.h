@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,6 +53,7 @@ class XbFileSwap {
     std::shared_ptr<XbDataFolder> folder_;
     std::string record_;                                      // bare
     std::vector<std::pair<std::string, std::string>> pairs_;  // staged, original, as recorded
+    std::vector<uint32_t> stagedIdAt_;  // where the record keeps each staged file's number
     std::unique_ptr<GSO_DiskFile> file_;
     bool committed_ = false;
 };

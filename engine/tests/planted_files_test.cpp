@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,16 @@ std::string swapRecord(char state, const std::string& staged, const std::string&
     return std::string("XBSWAP 1\n") + state + "\n" + staged + "\t" + original + "\nEND\n";
 }
 
+// One that also records the files' numbers.
+std::string swapRecord(char state, const std::string& staged, const std::string& original,
+                       uint64_t originalNumber, uint64_t stagedNumber) {
+    char ids[40];
+    std::snprintf(ids, sizeof ids, "\t%016llx\t%016llx",
+                  static_cast<unsigned long long>(originalNumber),
+                  static_cast<unsigned long long>(stagedNumber));
+    return std::string("XBSWAP 2\n") + state + "\n" + staged + "\t" + original + ids + "\nEND\n";
+}
+
 TEST(PlantedFiles, CraftedRecordsChangeNoFileAndEachIsKept) {
     const std::string base = MakeTempFolder("planted-records");
     const std::string dir = base + "/data", outside = base + "/outside";
@@ -126,6 +137,20 @@ TEST(PlantedFiles, CraftedRecordsChangeNoFileAndEachIsKept) {
         {"swap: a staged name cut by a NUL",
          swapRecord('P', std::string("bbbbbbbb.dbf\0/../../outside/notes.txt", 37), "fox5.dbf")},
         {"swap: an original with a trailing dot", swapRecord('C', "bbbbbbbb.dbf", "fox5.dbf.")},
+        // Files there before the record was written are none of its making.
+        {"swap: a file older than the record removed", swapRecord('P', "bbbbbbbb.dbf", "fox5.dbf")},
+        {"swap: a file older than the record moved in",
+         swapRecord('C', "bbbbbbbb.dbf", "fox5.dbf")},
+        {"swap: an index not named after the table, in an old record",
+         swapRecord('P', "cccccccc.cdx", "other.cdx")},
+        {"swap: another table's index by a wrong number",
+         swapRecord('C', "bbbbbbbb.dbf", "other.cdx", index, FileNumber(dir + "/bbbbbbbb.dbf"))},
+        {"swap: a staged file it did not complete",
+         swapRecord('C', "bbbbbbbb.dbf", "fox5.dbf", table, FileNumber(dir + "/bbbbbbbb.dbf") + 1)},
+        {"swap: written for another table file",
+         swapRecord('P', "cccccccc.dbf", "fox5.dbf", table + 1, 0)},
+        {"swap: an uncommitted record naming an older file",
+         swapRecord('P', "bbbbbbbb.dbf", "fox5.dbf", table, 0)},
     };
     size_t kept = 0;
     for (const Case& c : cases) {
