@@ -111,6 +111,20 @@ void settleSharing(int fd, mode_t full, const FolderShare& share, const std::str
         throw Exception("Cannot set the mode of " + name + ": " + std::strerror(errno));
 }
 
+// Makes the folder `name` in `parent`, under a shared parent (without a default ACL, which
+// decides itself) with the group's rights from its first instant: a run killed before the folder
+// is settled leaves nothing that only its starter may enter or remove.
+int makeFolder(int parent, const std::string& name, mode_t full, const FolderShare& share) {
+    if (!share.shared || share.defaultAcl) return ::mkdirat(parent, name.c_str(), full);
+    const mode_t mode = sharedMode(0770, share);
+    const mode_t mask = ::umask(0);
+    const int made = ::mkdirat(parent, name.c_str(), mode);
+    const int error = errno;
+    ::umask(mask);
+    errno = error;
+    return made;
+}
+
 // Opens the folder `target`, making it and its missing parents first: the folders above the
 // first missing one are taken as the user named them, each one made below it is made and then
 // opened inside its parent, never through a link put in its place. A made folder under a shared
@@ -136,7 +150,7 @@ std::shared_ptr<XbDataFolder> openTarget(const fs::path& target, const std::stri
     auto open = std::make_shared<XbDataFolder>(existing.string());
     for (auto name = missing.rbegin(); name != missing.rend(); ++name) {
         const FolderShare share = shareOf(open->Handle());
-        const bool made = ::mkdirat(open->Handle(), name->c_str(), 0777) == 0;
+        const bool made = makeFolder(open->Handle(), *name, 0777, share) == 0;
         if (!made && errno != EEXIST) cannotMake(folder, open->PathOf(*name), errno);
         try {
             open = XbDataFolder::Inside(open, *name);
@@ -224,7 +238,7 @@ std::shared_ptr<XbDataFolder> makeWorkFolder(const std::shared_ptr<XbDataFolder>
     for (int tries = 0; tries < 100; ++tries) {
         std::string name = kUnfinishedMark;
         for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-        if (::mkdirat(target->Handle(), name.c_str(), 0700) != 0) {
+        if (makeFolder(target->Handle(), name, 0700, share) != 0) {
             if (errno == EEXIST) continue;
             cannotMake(folder, "", errno);
         }

@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -332,6 +334,58 @@ TEST_F(MakeDataFolderTest, AMissingFolderTakesWhatItsParentGivesNewFolders) {
     ASSERT_EQ(::stat((folder / "JOB.DBF").c_str(), &table), 0);
     EXPECT_EQ(table.st_mode & 0777, 0660);
     EXPECT_EQ(table.st_gid, group);
+}
+
+// A making killed the moment it makes a folder (a missing data folder, or its work folder in a
+// prepared one) under a shared parent leaves that folder open to the group, so another member
+// of the group can finish it; the same command then finishes it.
+TEST_F(MakeDataFolderTest, AFolderKilledAsItIsMadeIsOpenToTheGroup) {
+    const gid_t group = otherGroup();
+    const fs::path parent = dir_ / "shared";
+    fs::create_directory(parent);
+    ASSERT_EQ(::chown(parent.c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(::chmod(parent.c_str(), 02770), 0);
+    cpu_set_t all, one;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    CPU_SET(::sched_getcpu(), &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    for (const bool prepared : {false, true}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::string(prepared ? "prepared " : "missing ") + std::to_string(round));
+            const fs::path folder = parent / ((prepared ? "p" : "m") + std::to_string(round));
+            if (prepared) fs::create_directory(folder);
+            const fs::path watched = prepared ? folder : parent;
+            const int watch = ::inotify_init1(IN_CLOEXEC);
+            ASSERT_GE(watch, 0);
+            ASSERT_GE(::inotify_add_watch(watch, watched.c_str(), IN_CREATE), 0);
+            const mode_t saved = ::umask(022);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                // On this process's one processor, below it: the watcher wakes before the
+                // making's next step.
+                ::setpriority(PRIO_PROCESS, 0, 19);
+                ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            ::umask(saved);
+            alignas(inotify_event) char buffer[4096];
+            std::string made;
+            while (made.empty() && ::read(watch, buffer, sizeof buffer) > 0) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer);
+                made = e->len ? e->name : "";
+            }
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            ::close(watch);
+            struct stat st;
+            ASSERT_EQ(::stat((watched / made).c_str(), &st), 0) << made;
+            EXPECT_EQ(st.st_mode & 0070, 0070u) << made;
+            EXPECT_EQ(st.st_gid, group) << made;
+            ASSERT_EQ(runTool({folder.string()}, log_), 0) << readFile(log_);
+        }
+    }
+    ::sched_setaffinity(0, sizeof all, &all);
 }
 
 // Two runs at once on one empty folder (two workstations' first start): one makes it, the
