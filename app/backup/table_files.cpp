@@ -116,11 +116,16 @@ std::vector<std::string> listTableFiles(const std::string& folder,
         for (auto& f : list) names.push_back(std::move(f.second));
         return names;
     };
+    std::set<std::string> besides;  // upper case: a restore here finds them in any case
+    for (const auto& other : others) besides.insert(xbUpperCase(other.second));
     if (notFiles) *notFiles = sorted(others);
     std::vector<std::string> names = sorted(found);
     if (refused) {
-        // Every file of the folder goes into the set: none lies beside it but those.
-        *refused = refusedFiles(names, [](const std::string&) { return false; });
+        // Every file of the folder goes into the set; a link or folder left out stays beside
+        // it, as a restore into this folder would find it.
+        *refused = refusedFiles(names, [&besides](const std::string& name) {
+            return besides.count(xbUpperCase(name)) > 0;
+        });
         for (const RefusedFile& f : *refused)
             names.erase(std::find(names.begin(), names.end(), f.name));
     }

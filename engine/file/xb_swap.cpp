@@ -57,10 +57,11 @@ bool freshName(const std::string& name) {
 // A restore replaces files of the whole folder, staged in a folder right inside it.
 bool folderWide(const std::string& tablePath) { return xbNameOfPath(tablePath) == ".restore.dbf"; }
 
-// A staged name of a folder-wide swap: bare, or a bare name inside a folder right inside.
+// A staged name of a folder-wide swap: a fresh name, or a bare name inside a folder right
+// inside. Never a file of the folder: a planted record would remove or move it.
 bool stagedInside(const std::string& name) {
     const size_t slash = name.find('/');
-    if (slash == std::string::npos) return XbDataFolder::IsBareName(name);
+    if (slash == std::string::npos) return freshName(name);
     return XbDataFolder::IsBareName(name.substr(0, slash)) &&
            XbDataFolder::IsBareName(name.substr(slash + 1));
 }

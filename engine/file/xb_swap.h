@@ -65,9 +65,9 @@ bool xbSwapPending(const std::string& tablePath, std::shared_ptr<XbDataFolder> f
 // Finishes or rolls back what a dead process left; waits (every 50 ms, up to 100 times) while a
 // live one works, then "%s is in use by another program". A record that names anything but the
 // swap's own files (bare names, exact case: the table's own files and their fresh staged names,
-// or for a restore the folder's files staged in a folder right inside it) changes nothing: it
-// is added to "<journal>.bad", reported once and removed; so is a file that is no record at all.
-// `folder` is the table's open folder (none: the folder its path names).
+// or for a restore the folder's files staged under fresh names or in a folder right inside it)
+// changes nothing: it is added to "<journal>.bad", reported once and removed; so is a file that
+// is no record at all. `folder` is the table's open folder (none: the folder its path names).
 void xbSettleSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> folder = nullptr);
 // A name in `folder` that no file has yet, with `extension`.
 std::string xbFreshFileName(const std::string& folder, const std::string& extension);

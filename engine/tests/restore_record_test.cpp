@@ -24,10 +24,10 @@ constexpr const char* kExtensions[] = {".dbf", ".fpt", ".cdx"};
 std::unique_ptr<XbFileSwap> stagedRestore(const std::string& folder, const std::string& from) {
     auto swap = std::make_unique<XbFileSwap>(xbRestoreRecordTable(folder));
     for (const char* ext : kExtensions)
-        swap->StageAs(folder + "/newfox5" + ext, folder + "/fox5" + ext);
+        swap->StageAs(folder + "/stagedf5" + ext, folder + "/fox5" + ext);
     swap->Begin();
     for (const char* ext : kExtensions)
-        fs::copy_file(from + "/fox5" + ext, folder + "/newfox5" + ext);
+        fs::copy_file(from + "/fox5" + ext, folder + "/stagedf5" + ext);
     return swap;
 }
 
@@ -60,7 +60,7 @@ TEST(RestoreRecord, ATableOpenSettlesARestoreOrRefusesWhileOneWorks) {
             EXPECT_NE(std::string(e.what()).find("fox5.dbf"), std::string::npos) << e.what();
         }
         const XbOwnRestore own(folder);
-        EXPECT_EQ(recordsOf(folder + "/newfox5.dbf"), 0);
+        EXPECT_EQ(recordsOf(folder + "/stagedf5.dbf"), 0);
     }
     // Rolled back by its owner: the old table.
     EXPECT_EQ(recordsOf(dbf), before);
@@ -73,7 +73,38 @@ TEST(RestoreRecord, ATableOpenSettlesARestoreOrRefusesWhileOneWorks) {
     ASSERT_TRUE(xbRestorePending(dbf));
     EXPECT_EQ(recordsOf(dbf), 0);
     EXPECT_FALSE(xbRestorePending(dbf));
-    for (const char* ext : kExtensions) EXPECT_FALSE(fs::exists(folder + "/newfox5" + ext));
+    for (const char* ext : kExtensions) EXPECT_FALSE(fs::exists(folder + "/stagedf5" + ext));
+}
+
+// A record planted in the folder may name only files a restore stages: one naming the tables
+// themselves is set aside, and no open removes or moves a table by it.
+TEST(RestoreRecord, APlantedRecordNamingTheTablesChangesNoTable) {
+    const std::string folder = MakeTempFolder("restore-record-planted");
+    const std::string dbf = CopyFoxFixture("fox5", folder);
+    const int32_t before = recordsOf(dbf);
+    const char* const records[] = {
+        "XBSWAP 1\nP\nfox5.dbf\tstagedf5.dbf\nEND\n",  // "staged": removed on rollback
+        "XBSWAP 1\nP\nfox5.fpt\tx.fpt\nfox5.cdx\tx.cdx\nEND\n",
+        "XBSWAP 1\nC\nfox5.fpt\tfox5.dbf\nEND\n",  // moved over the table
+        "XBSWAP 1\nC\n../restore-record-planted/fox5.cdx\tfox5.dbf\nEND\n",
+    };
+    for (const char* text : records) {
+        SCOPED_TRACE(text);
+        {
+            std::FILE* f = std::fopen((folder + "/.restore.jnl").c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs(text, f);
+            std::fclose(f);
+        }
+        try {
+            EXPECT_EQ(recordsOf(dbf), before);
+        } catch (const EXbError& e) {
+            EXPECT_EQ(e.Code(), XbMsg::JournalRefused) << e.what();
+        }
+        EXPECT_EQ(recordsOf(dbf), before);
+        for (const char* ext : kExtensions) EXPECT_TRUE(fs::exists(folder + "/fox5" + ext)) << ext;
+        EXPECT_FALSE(xbRestorePending(dbf));
+    }
 }
 
 }  // namespace

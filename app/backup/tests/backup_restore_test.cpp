@@ -417,17 +417,22 @@ TEST(BackupRestore, EveryBackupOfAFolderWithStrayFilesRestoresWhole) {
         fs::copy_file(folder + "JOB.FPT", folder + "copyjob.fpt");  // one name twice
         writeFile(folder + "NOTES.CDX", "no table has it");
         writeFile(folder + "scratch.dbf", "no table at all");
+        // A table kept beside a link under its memo file's name: a restore here would refuse it.
+        fs::copy_file(folder + "RATES.DBF", folder + "KEPT.DBF");
+        ASSERT_EQ(::symlink((folder + "JOB.FPT").c_str(), (folder + "kept.fpt").c_str()), 0);
         auto module = fx.openModule();
         xbtool(fx, {"append", "ORDER=1001", "CUSTOMER=ACME", "COLOR=RED"});
         backUp(*module, archive,
                written(archive) +
-                   "\r\n\r\nLeft out, as a restore would not take them: NOTES.CDX (without "
-                   "NOTES.DBF), OLDJOB.FPT (without OLDJOB.DBF), copyjob.fpt (twice).");
+                   "\r\n\r\nLeft out, as links, folders or devices rather than files: "
+                   "kept.fpt.\r\n\r\nLeft out, as a restore would not take them: KEPT.DBF "
+                   "(without KEPT.FPT), NOTES.CDX (without NOTES.DBF), OLDJOB.FPT (without "
+                   "OLDJOB.DBF), copyjob.fpt (twice).");
         std::set<std::string> names;
         for (const Member& m : readZip(archive)) names.insert(m.name);
         for (const char* name : {"COPYJOB.DBF", "COPYJOB.CDX", "COPYJOB.FPT", "scratch.dbf"})
             EXPECT_TRUE(names.count(name)) << name;
-        for (const char* name : {"OLDJOB.FPT", "copyjob.fpt", "NOTES.CDX"})
+        for (const char* name : {"OLDJOB.FPT", "copyjob.fpt", "NOTES.CDX", "KEPT.DBF"})
             EXPECT_FALSE(names.count(name)) << name;
 
         xbtool(fx, {"append", "ORDER=1002", "CUSTOMER=ACME", "COLOR=BLUE"});
