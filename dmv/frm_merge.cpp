@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <filesystem>
 
 #include "data/data_module.h"
 #include "dmv/answer_file.h"
@@ -129,8 +130,8 @@ bool TfrmMerge::FormCreate() {
 
 void TfrmMerge::btnOkClick() {
     SrsMergeOptions o;
-    o.Shown = ui::toAnsi(MergeDate->text());
-    o.MergeDate = paths::mapWindowsPath(o.Shown);
+    // Named in the box as the program names every path, whatever was typed.
+    o.MergeDate = paths::mapWindowsPath(ui::toAnsi(MergeDate->text()));
     o.NotifyOsDmvs = cbOSDMV->isChecked();
     o.MergeDmvData = cbMerge->isChecked();
     o.ReplaceKsrs = cbKSRs->isChecked();
@@ -139,20 +140,30 @@ void TfrmMerge::btnOkClick() {
     runMerge([&](const MergeProgress& p) { SrsMerge(dm_, std::move(o), p).Run(); });
 }
 
+namespace {
+
+// The response file under the name the program gives it.
+std::string responseAsSpelt(const dmvx::VendorSettings& vendor) {
+    return (std::filesystem::path(vendor.localFolder()) / "RESPONSE.MVR").string();
+}
+
+}  // namespace
+
 TfrmMergeRR::TfrmMergeRR(QWidget* parent, TMyDataModule& dm, dmvx::VendorSettings vendor,
                          dmvx::Clock clock)
     : MergeDialogBase(parent, "TfrmMergeRR", "Enter File to Merge (Do not Change):", "RR-Version"),
       dm_(dm),
       vendor_(std::move(vendor)),
       clock_(std::move(clock)) {
-    MergeDate->setText(ui::fromAnsi(vendor_.Folder + "\\RESPONSE.MVR"));
+    MergeDate->setText(ui::fromAnsi(paths::windowsForm(responseAsSpelt(vendor_))));
     connect(btnOk, &QPushButton::clicked, this, &TfrmMergeRR::btnOkClick);
 }
 
 void TfrmMergeRR::btnOkClick() {
     RrMergeOptions o;
     o.ResponseFile = dmvx::peerFile(vendor_.localFolder(), "RESPONSE.MVR");
-    o.Shown = ui::toAnsi(MergeDate->text());
+    // Named by the program's spelling, found in any letter case.
+    o.Shown = paths::windowsForm(responseAsSpelt(vendor_));
     o.ArchiveFolder = vendor_.localArchive();
     o.MergeDmvData = cbMerge->isChecked();
     o.Clock = clock_;

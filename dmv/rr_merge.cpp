@@ -66,7 +66,7 @@ int RrMerge::Run() {
     heldBack_ = false;
     lineNo_ = 0;
     ClearVars(true);
-    shown_ = options_.Shown.empty() ? options_.ResponseFile : options_.Shown;
+    shown_ = options_.Shown.empty() ? paths::windowsForm(options_.ResponseFile) : options_.Shown;
     const std::optional<dmvmerge::AnswerFile> file =
         dmvmerge::readAnswerFile(options_.ResponseFile, shown_);
     if (!file || dmvmerge::refusedAsRequests(file->bytes, shown_)) return 0;

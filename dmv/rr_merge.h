@@ -17,7 +17,8 @@ class TMyDataModule;
 // The options of the RR response merge.
 struct RrMergeOptions {
     std::string ResponseFile;   // the response (a local path)
-    std::string Shown;          // the response as messages name it; ResponseFile when empty
+    std::string Shown;          // the response as messages name it; when empty, ResponseFile
+                                // as the program names local paths (paths::windowsForm)
     std::string ArchiveFolder;  // where the merged response moves (a local path)
     bool MergeDmvData = false;  // "Merge DMV Data"
     dmvx::Clock Clock = dmvx::systemClock();

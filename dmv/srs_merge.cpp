@@ -176,7 +176,7 @@ int SrsMerge::Run() {
     now_ = options_.Clock();
     stored_ = already_ = 0;
     heldBack_ = false;
-    shown_ = options_.Shown.empty() ? options_.MergeDate : options_.Shown;
+    shown_ = options_.Shown.empty() ? paths::windowsForm(options_.MergeDate) : options_.Shown;
     const std::optional<dmvmerge::AnswerFile> file =
         dmvmerge::readAnswerFile(options_.MergeDate, shown_);
     if (!file || refusedAsRequests(file->bytes)) return 0;

@@ -15,7 +15,8 @@ class TMyDataModule;
 // The options of the SRS answer merge, as its dialog offers them.
 struct SrsMergeOptions {
     std::string MergeDate;      // the answer file (a local path); its name gives the keys
-    std::string Shown;          // the file as messages name it; MergeDate when empty
+    std::string Shown;          // the file as messages name it; when empty, MergeDate as the
+                                // program names local paths (paths::windowsForm)
     bool NotifyOsDmvs = false;  // "Notify OS DMVs"
     bool MergeDmvData = false;  // "Merge DMV Data"
     bool ReplaceKsrs = false;   // "Replace KSR Records"

@@ -157,3 +157,75 @@ TEST(MergeDmvData, TheCloseBoxStopsARunningMerge) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both merges name the file they read and where it went as the program names every path: by
+// its drive wherever a drive's folder holds it (a root set with a final '/' too), else by its
+// local path; a vendor folder set as a local path is no longer named half in each form.
+TEST(MergeDmvData, BothMergesNameTheirFilesAsTheProgramNamesPaths) {
+    const struct {
+        const char* what;
+        bool srs, onDrive;
+    } cases[] = {
+        {"SRS, on a drive", true, true},
+        {"SRS, the answers chosen outside every drive", true, false},
+        {"RR, on a drive", false, true},
+        {"RR, folder and archive outside every drive", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFolderFixture ws;
+        ui::ScriptedUserDialogs user;
+        const std::string q = paths::driveRoot('Q');
+        paths::setDriveRoot('Q', q + "/");
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders({{1001, "SL", "CA"}});
+        TXbDataSet& company = dm->tbCompany;
+        company.First();
+        company.Edit();
+        company.FieldByName("CST").SetAsString("ABC");
+        company.Post();
+        const std::string outside = ws.tempFolder() + "elsewhere";
+        std::filesystem::create_directories(outside);
+        std::string moved, shown;
+        if (c.srs) {
+            std::ofstream(ws.settingsFile(), std::ios::app) << "MVRVendor=SRS\r\n";
+            const std::string answers = (c.onDrive ? ws.dataFolder() : outside + "/") + "A0613.ABC";
+            writeBytes(answers, recordLine("000001", "IR", {{15, "121526"}, {67, "1001"}}) +
+                                    "\r\n" + recordLine("000001", "A2", {{9, "JANE DOE"}}) +
+                                    "\r\n");
+            user.expectOpenFile(QString::fromStdString(answers));
+            user.expectDialog("TfrmMerge", [](QDialog& d) {
+                d.findChild<QPushButton*>("btnOk")->click();
+                return d.result();
+            });
+            moved = (c.onDrive ? "Q:\\Voskard\\A0613.ABC" : outside + "/A0613.ABC") +
+                    " moved to Q:\\Voskard\\Merged\\20261215103000\\A0613.ABC.";
+        } else {
+            const std::string folder = c.onDrive ? "Q:\\RR" : outside + "/rr";
+            const std::string archive = c.onDrive ? "Q:\\Archive" : outside + "/archive";
+            std::ofstream(ws.settingsFile(), std::ios::app)
+                << "[Vendor]\r\nFolder=" << folder << "\r\nArchive=" << archive << "\r\n";
+            std::filesystem::create_directories(paths::mapWindowsPath(folder));
+            writeBytes(paths::mapWindowsPath(folder) + "/RESPONSE.MVR",
+                       "DATE OF RESPONSE:12/10/26\nSEQ:R000001     1001\n"
+                       "R/O:JANE DOE\nR/OCITY:FRESNO, CA 93721\nDONE\n");
+            shown = c.onDrive ? "Q:\\RR\\RESPONSE.MVR" : folder + "/RESPONSE.MVR";
+            user.expectDialog("TfrmMergeRR", [&](QDialog& d) {
+                EXPECT_EQ(d.findChild<QLineEdit*>("MergeDate")->text().toStdString(), shown);
+                d.findChild<QPushButton*>("btnOk")->click();
+                return d.result();
+            });
+            moved = shown + " moved to " + (c.onDrive ? "Q:\\Archive\\" : archive + "/") +
+                    "20261215103000.qor.";
+        }
+        user.expectMessage(
+            MessageKind::Information,
+            QString::fromStdString("Merge Complete: \r\r1 Records Merged.\r\rFile " + moved));
+        MergeDMVData1Click(nullptr, *dm, ws.settingsFile(), [] { return kNow; });
+        EXPECT_EQ(user.pending(), 0);
+    }
+}
+
+}  // namespace

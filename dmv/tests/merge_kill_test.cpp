@@ -11,6 +11,7 @@
 #include "data/record_fields.h"
 #include "dmv/rr_merge.h"
 #include "dmv/srs_merge.h"
+#include "platform/paths/windows_path.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "platform/ui/silent_user_dialogs.h"
 #include "support/data_folder_fixture.h"
@@ -259,10 +260,10 @@ TEST(MergeKill, AFileTakenAwayWhileItMergesIsSaidToBeGone) {
         auto dm = ws.openModule();
         insertOrders({{2001, "LL", "CA"}, {2002, "SB", "CA"}});
         const std::string file = c.file(ws);
-        user.expectMessage(
-            ui::MessageKind::Information,
-            QString::fromStdString("Merge Not Complete: \r\r2 Records Merged.\r\rFile " + file +
-                                   " was moved away while it was merged."));
+        user.expectMessage(ui::MessageKind::Information,
+                           QString::fromStdString(
+                               "Merge Not Complete: \r\r2 Records Merged.\r\rFile " +
+                               paths::windowsForm(file) + " was moved away while it was merged."));
         MergeProgress p;
         p.end = [&] { std::filesystem::rename(file, ws.tempFolder() + "taken"); };
         c.vendor.merge(*dm, ws, p);

@@ -88,17 +88,25 @@ std::string driveRoot(char drive) {
 }
 
 std::string windowsForm(const std::string& localPath) {
+    // The deepest root wins, so a drive set inside another's folder names its own files; a
+    // root written with a final '/' (or "/" itself) names the same folder as without it.
+    char drive = 0;
+    size_t rootLength = 0;
     for (char d = 'A'; d <= 'Z'; ++d) {
-        const std::string root = driveRoot(d);
-        if (root.empty() || localPath.size() <= root.size() ||
+        std::string root = driveRoot(d);
+        if (root.empty()) continue;
+        while (!root.empty() && root.back() == '/') root.pop_back();
+        if ((drive && root.size() <= rootLength) || localPath.size() <= root.size() ||
             localPath.compare(0, root.size(), root) != 0 || localPath[root.size()] != '/')
             continue;
-        std::string rest = localPath.substr(root.size());
-        for (char& c : rest)
-            if (c == '/') c = '\\';
-        return std::string(1, d) + ":" + rest;
+        drive = d;
+        rootLength = root.size();
     }
-    return localPath;
+    if (!drive) return localPath;
+    std::string rest = localPath.substr(rootLength);
+    for (char& c : rest)
+        if (c == '/') c = '\\';
+    return std::string(1, drive) + ":" + rest;
 }
 
 std::string windowsFolder() { return xdgDir("XDG_CONFIG_HOME", ".config") + "/claimdesk"; }

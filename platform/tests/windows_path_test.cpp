@@ -87,6 +87,12 @@ TEST_F(PathsTest, DrivesSectionSetsTheRoots) {
     EXPECT_EQ(paths::driveRoot('e'), "/srv/e");
     EXPECT_EQ(paths::driveRoot('F'), dir_.path() + "/share/claimdesk/F");
     EXPECT_EQ(paths::driveRoot('X'), dir_.path() + "/share/claimdesk/X");
+    // Named back by the deepest drive that holds the path; a root "/" holds every path.
+    paths::setDriveRoot('D', "/mnt/office/d/");
+    paths::setDriveRoot('G', "/");
+    EXPECT_EQ(paths::windowsForm("/mnt/office/d/RR/x.qor"), "D:\\RR\\x.qor");
+    EXPECT_EQ(paths::windowsForm("/mnt/office/Voskard"), "C:\\Voskard");
+    EXPECT_EQ(paths::windowsForm("/mnt/officeX/a"), "G:\\mnt\\officeX\\a");
 }
 
 TEST_F(PathsTest, SettingsFileBesideTheProgramOrInTheConfigFolder) {
