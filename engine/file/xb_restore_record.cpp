@@ -2,8 +2,10 @@
 #include "xb_restore_record.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -79,6 +81,11 @@ void xbSettleRestore(const std::string& tablePath) {
     // table of the folder is in use meanwhile.
     for (int attempt = 0; attempt < kHeldAttempts; ++attempt) {
         if (!xbSwapPending(record)) return;
+        // A folder that cannot be written (a read-only disk, a user without the right) can
+        // never be settled: that is its reason, not a restore at work.
+        for (const std::string& path : {folder, xbJournalName(record)})
+            if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT)
+                throw EXbError(XbMsg::AccessDenied, {path}).WithSystemError(errno);
         if (!heldElsewhere(record)) {
             xbSettleSwap(record);
             return;

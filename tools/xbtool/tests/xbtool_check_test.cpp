@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/run_tool.h"
 #include "support/xbase_dump.h"
@@ -137,6 +139,40 @@ TEST(XbtoolCheck, CheckNamesItsIndexFilesAndReadsEveryMemoPointer) {
     std::filesystem::remove(dir + "/fox5.cdx");
     check = RunXbtool({"check", dbf});
     EXPECT_NE(check.out.find("no index file checked"), std::string::npos) << check.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A restore record left in a folder this user may not write can never be settled here: the
+// tool says that at once, rather than that a restore is at work. The superuser writes every
+// folder, so it asks as an ordinary user.
+TEST(XbtoolCheck, ARestoreRecordInAFolderThatCannotBeWrittenIsSaidSo) {
+    char base[] = "/tmp/xbtool-readonly-XXXXXX";
+    ASSERT_NE(::mkdtemp(base), nullptr);
+    const std::string folder = std::string(base) + "/data";
+    std::filesystem::create_directory(folder);
+    const std::string dbf = copyTable(folder);
+    WriteFileBytes(folder + "/.restore.jnl", "XBSWAP 1\nP\nabcdefgh.dbf\tfox5.dbf\nEND\n");
+    namespace fs = std::filesystem;
+    fs::permissions(base, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    for (const char* name : {"fox5.dbf", "fox5.fpt", "fox5.cdx", ".restore.jnl"})
+        fs::permissions(folder + "/" + std::string(name), fs::perms::others_read,
+                        fs::perm_options::add);
+    std::vector<std::string> command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                        "--clear-groups", XbtoolPath()};
+    if (::geteuid() != 0) command.erase(command.begin(), command.end() - 1);
+    command.insert(command.end(), {"header", dbf});
+    const ToolRun run = RunProgram(command[0], {command.begin() + 1, command.end()});
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Access denied to file " + folder), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::exists(folder + "/.restore.jnl"));
+    fs::remove_all(base);
 }
 
 }  // namespace
