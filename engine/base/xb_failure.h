@@ -1,8 +1,16 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // What went wrong, for the user: the engine's message, led by the cause in plain words where
 // the system named one ("The disk is full: Error writing to ...JOB.DBF").
 std::string xbFailureText(const std::exception& e);
+
+// Runs `work`, which writes files under staged names (staged path, the name the user gave): a
+// failure that names a staged file names the user's file instead.
+void xbUnderUserNames(const std::vector<std::pair<std::string, std::string>>& staged,
+                      const std::function<void()>& work);

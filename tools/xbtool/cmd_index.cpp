@@ -10,6 +10,7 @@
 #include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
+#include "xb_failure.h"
 #include "xb_filename.h"
 #include "xb_mdx.h"
 #include "xb_ndx.h"
@@ -114,7 +115,7 @@ void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std
         staged = build.emplace(path).Path();
     }
     {
-        underUserNames({{staged, path}}, [&] {
+        xbUnderUserNames({{staged, path}}, [&] {
             auto file = createIndexFile(table, staged, format, false);
             if (!file->IsOpened()) throw EXbError(XbMsg::CouldNotCreate, {path});
             if (!file->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))
@@ -145,7 +146,7 @@ void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const st
     const StagedBuild build(path);
     const std::string& built = build.Path();
     {
-        underUserNames({{xbExpandFileName(built), path}}, [&] {
+        xbUnderUserNames({{xbExpandFileName(built), path}}, [&] {
             auto file = createIndexFile(table, built, format, true);
             if (!file->AddTag(BareFileName(path), r.key, r.forExpr, !r.descending, r.unique))
                 throw EXbError(XbMsg::CannotEvaluate, {});
@@ -189,7 +190,7 @@ void addTagByCopy(TableWithIndexes& table, GSobjIndexFile& file, const TagReques
     XbFileSwap swap(table.FileName());
     const std::string staged = swap.Stage(target, FileExtension(target));
     swap.Begin();
-    underUserNames({{staged, target}}, [&] {
+    xbUnderUserNames({{staged, target}}, [&] {
         copyFile(target, staged);
         GSobjIndexFile* copy = table.OpenIndex(staged);
         if (!copy->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))
