@@ -44,3 +44,21 @@ std::string xbFailureCause(const std::exception& e) {
     const char* cause = causeOf(e);
     return cause ? std::string(cause) : std::string(e.what());
 }
+
+void xbUnderUserNames(const std::vector<std::pair<std::string, std::string>>& staged,
+                      const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const EXbError& e) {
+        std::string text = e.what();
+        bool named = false;
+        for (const auto& [from, to] : staged)
+            for (size_t at = text.find(from); !from.empty() && at != std::string::npos;
+                 at = text.find(from, at + to.size())) {
+                text.replace(at, from.size(), to);
+                named = true;
+            }
+        if (!named) throw;
+        throw EXbError(text).WithSystemError(e.SystemError());
+    }
+}

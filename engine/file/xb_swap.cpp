@@ -203,6 +203,8 @@ std::string foreignName(const Record& r, const std::string& tablePath,
         const uint64_t was = r.originalIds[i], made = r.stagedIds[i];
         if (hasStaged) {
             if (made == 0 || st.st_ino != made) return staged;
+            // Both names on the staged file: a rename done as link and unlink, killed between.
+            if (hasOriginal && now.st_ino == made) continue;
             if (hasOriginal ? now.st_ino != was : was != 0) return original;
         } else if (!hasOriginal || now.st_ino != made) {
             return original;  // renamed already: the original is the staged file
@@ -221,11 +223,17 @@ void renameAll(const std::shared_ptr<XbDataFolder>& folder,
             if (e.Code() == XbMsg::FileNotFound) continue;  // its folder went with the renames
             throw;
         }
-        struct stat st;
+        struct stat st, there;
         if (!from.folder->Stat(from.name, st)) continue;  // renamed already
         // Only a file is moved in: a link or a folder planted under a staged name stays.
         if (!S_ISREG(st.st_mode))
             throw EXbError(XbMsg::NotARegularFile, {from.folder->PathOf(from.name)});
+        // A rename between two names of one file changes nothing: the staged name just goes.
+        if (folder->Stat(original, there) && there.st_ino == st.st_ino &&
+            there.st_dev == st.st_dev) {
+            from.folder->Remove(from.name);
+            continue;
+        }
         if (replace ? !from.folder->Rename(from.name, *folder, original)
                     : !from.folder->RenameNoReplace(from.name, *folder, original)) {
             const int error = errno;

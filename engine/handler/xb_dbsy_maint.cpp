@@ -11,6 +11,7 @@
 #include "xb_dbf_build.h"
 #include "xb_dbsy.h"
 #include "xb_error.h"
+#include "xb_failure.h"
 #include "xb_file_calls.h"
 #include "xb_filename.h"
 #include "xb_memo.h"
@@ -135,9 +136,19 @@ void GSO_dBHandler::replaceFiles(bool withTable, const std::string& key,
         stagedIndexes.push_back(
             swap.Stage(f->FilePath(), xbLowerCase(FileExtension(f->FilePath()))));
     swap.Begin();
+    // A failure names the user's files, not the staged ones.
+    std::vector<std::pair<std::string, std::string>> userNames;
+    if (withTable) {
+        userNames.emplace_back(stagedTable, FileName());
+        if (GSobjMemo* memo = MemoFile())
+            userNames.emplace_back(xbMemoFileName(stagedTable, memo->Extension()),
+                                   memo->FileName());
+    }
+    for (size_t i = 0; i < files.size(); ++i)
+        userNames.emplace_back(stagedIndexes[i], files[i]->FilePath());
 
     // Everything is written under the new names; the files in use change only by the renames.
-    {
+    xbUnderUserNames(userNames, [&] {
         std::unique_ptr<GSO_dBHandler> out;
         if (withTable) {
             writeEmptyLikeThis(stagedTable, key);
@@ -174,8 +185,8 @@ void GSO_dBHandler::replaceFiles(bool withTable, const std::string& key,
                 f->Close();
             }
         }
-    }
-    swap.Commit();
+        swap.Commit();
+    });
 
     std::vector<std::string> indexNames;
     for (GSobjIndexFile* f : files) indexNames.push_back(f->FilePath());

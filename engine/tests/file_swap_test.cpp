@@ -161,4 +161,43 @@ TEST(FileSwap, NewFilesNeverReplaceAFileMadeMeanwhile) {
     EXPECT_EQ(ReadBytes(target), "made meanwhile");
 }
 
+// A committed record is finished also where its rename was done as a link then an unlink and
+// killed between (a file system that refuses a rename without replacing): the new name keeps
+// the file, the staged name goes; and a record whose staged file was swapped for another after
+// its commit moves nothing in.
+TEST(FileSwap, ACommittedRecordFinishesOnlyTheFilesItWasWrittenFor) {
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "both names of one file" : "staged file replaced");
+        const std::string dir = MakeTempFolder(linked ? "swap-linked" : "swap-replaced");
+        const std::string target = dir + "/c.dbf";
+        std::string staged;
+        {
+            XbFileSwap swap(target);
+            staged = swap.Stage(target, ".dbf");
+            swap.Begin();
+            WriteBytes(staged, "copied");
+            swap.Commit();
+            if (linked) {
+                ASSERT_EQ(::link(staged.c_str(), target.c_str()), 0);
+            } else {
+                WriteBytes(dir + "/planted", "planted");  // made while the staged one is there
+                fs::rename(dir + "/planted", staged);
+            }
+        }  // killed: the record stays
+        xbSettleSwap(target);
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.insert(e.path().filename().string());
+        if (linked) {
+            EXPECT_EQ(names, std::set<std::string>{"c.dbf"});
+            EXPECT_EQ(ReadBytes(target), "copied");
+        } else {
+            EXPECT_FALSE(fs::exists(target));
+            EXPECT_EQ(ReadBytes(staged), "planted");
+            EXPECT_TRUE(fs::exists(dir + "/c.jnl.bad"));
+        }
+        EXPECT_FALSE(fs::exists(dir + "/c.jnl"));
+    }
+}
+
 }  // namespace

@@ -6,9 +6,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "staged_build.h"
 #include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
+#include "xb_failure.h"
 #include "xb_filename.h"
 #include "xb_mdx.h"
 #include "xb_ndx.h"
@@ -103,16 +105,17 @@ std::unique_ptr<GSobjIndexFile> createIndexFile(TableWithIndexes& table, const s
 void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std::string& format,
                      const TagRequest& r) {
     std::optional<XbFileSwap> swap;
+    std::optional<StagedBuild> build;
     std::string staged;
     if (XbDataFolder::Of(path)->SameAs(*XbDataFolder::Of(table.FileName()))) {
         swap.emplace(table.FileName());
         staged = swap->Stage(path, FileExtension(path));
         swap->Begin();
     } else {
-        staged = xbFreshFileName(XbDataFolder::Of(path)->Path(), FileExtension(path));
+        staged = build.emplace(path).Path();
     }
-    try {
-        underUserNames({{staged, path}}, [&] {
+    {
+        xbUnderUserNames({{staged, path}}, [&] {
             auto file = createIndexFile(table, staged, format, false);
             if (!file->IsOpened()) throw EXbError(XbMsg::CouldNotCreate, {path});
             if (!file->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))
@@ -130,9 +133,6 @@ void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std
         } else {
             done.RenameTo(path);  // refuses a file that appeared meanwhile
         }
-    } catch (...) {
-        if (!swap) xbRemoveFile(staged);
-        throw;
     }
     table.OpenIndex(path);  // a new production index is marked in the table's header
     table.CloseIndexes();
@@ -143,9 +143,10 @@ void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std
 // there already is replaced only when nobody has it open.
 void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const std::string& path,
                           const std::string& format) {
-    const std::string built = path + "." + std::to_string(::getpid()) + ".tmp";
-    try {
-        underUserNames({{xbExpandFileName(built), path}}, [&] {
+    const StagedBuild build(path);
+    const std::string& built = build.Path();
+    {
+        xbUnderUserNames({{xbExpandFileName(built), path}}, [&] {
             auto file = createIndexFile(table, built, format, true);
             if (!file->AddTag(BareFileName(path), r.key, r.forExpr, !r.descending, r.unique))
                 throw EXbError(XbMsg::CannotEvaluate, {});
@@ -163,9 +164,6 @@ void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const st
         done.CloseFile();
         if (!xbReplaceFile(done.FileName(), old.FileName()))
             throw EXbError(XbMsg::RenameError, {done.FileName()});
-    } catch (...) {
-        xbRemoveFile(xbExpandFileName(built));
-        throw;
     }
 }
 
@@ -192,7 +190,7 @@ void addTagByCopy(TableWithIndexes& table, GSobjIndexFile& file, const TagReques
     XbFileSwap swap(table.FileName());
     const std::string staged = swap.Stage(target, FileExtension(target));
     swap.Begin();
-    underUserNames({{staged, target}}, [&] {
+    xbUnderUserNames({{staged, target}}, [&] {
         copyFile(target, staged);
         GSobjIndexFile* copy = table.OpenIndex(staged);
         if (!copy->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))

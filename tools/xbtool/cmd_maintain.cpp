@@ -7,6 +7,7 @@
 
 #include "xb_disk.h"
 #include "xb_error.h"
+#include "xb_failure.h"
 #include "xb_filename.h"
 #include "xb_memo.h"
 #include "xb_swap.h"
@@ -66,7 +67,7 @@ int cmdCopy(const Args& args) {
     std::vector<std::pair<std::string, std::string>> names = {{staged, made[0]}};
     for (size_t i = 1; i < made.size(); ++i)
         names.emplace_back(xbMemoFileName(staged, FileExtension(made[i])), made[i]);
-    underUserNames(names, [&] {
+    xbUnderUserNames(names, [&] {
         table->CopyTable(staged, "");
         swap.Commit();
     });

@@ -80,24 +80,6 @@ std::unique_ptr<TableWithIndexes> openExclusiveTable(const std::string& name,
     return openIndexedTable(name, false, indexFiles, false);
 }
 
-void underUserNames(const std::vector<std::pair<std::string, std::string>>& staged,
-                    const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const EXbError& e) {
-        std::string text = e.what();
-        bool named = false;
-        for (const auto& [from, to] : staged)
-            for (size_t at = text.find(from); !from.empty() && at != std::string::npos;
-                 at = text.find(from, at + to.size())) {
-                text.replace(at, from.size(), to);
-                named = true;
-            }
-        if (!named) throw;
-        throw EXbError(text).WithSystemError(e.SystemError());
-    }
-}
-
 void openAlone(GSO_DiskFile& file) {
     try {
         file.OpenExisting();

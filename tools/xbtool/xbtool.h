@@ -47,10 +47,6 @@ std::unique_ptr<TableWithIndexes> openIndexedTable(const std::string& name, bool
 // table that another program has open is refused as "FILE is in use by another program".
 std::unique_ptr<TableWithIndexes> openExclusiveTable(const std::string& name,
                                                      const std::vector<std::string>& indexFiles);
-// Runs `work`, which writes files under staged names (staged path, the name the user gave): a
-// failure that names a staged file names the user's file instead.
-void underUserNames(const std::vector<std::pair<std::string, std::string>>& staged,
-                    const std::function<void()>& work);
 // Opens an existing file exclusively (not created), refused in the same words.
 void openAlone(GSO_DiskFile& file);
 // The open tag of that name; raises "Cannot find index tag %s".

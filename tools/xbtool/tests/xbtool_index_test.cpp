@@ -1,16 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "support/cdx_walk.h"
 #include "support/run_tool.h"
 #include "support/xbase_dump.h"
 #include "xb_cdx.h"
+#include "xb_constants.h"
+#include "xb_file_calls.h"
 #include "xb_table_indexes.h"
 
 namespace {
@@ -303,5 +308,45 @@ TEST(XbtoolIndex, ANewCompoundFileKilledWhileBuiltLeavesTheTableAsItWas) {
             EXPECT_EQ(e.path().stem(), "fox1000") << e.path();
         ASSERT_EQ(RunXbtool({"index", dbf, "NEWTAG", "ID", "--index", index}).status, 0);
         EXPECT_EQ(RunXbtool({"check", dbf, "--index", index}).status, 0);
+    }
+}
+
+// A build killed half-way leaves its staged file beside the target, also in a folder other than
+// the table's; the next run naming that file removes it, and only what a dead build left: one a
+// live build holds, a user's file of a like name and a link stay.
+TEST(XbtoolIndex, WhatAKilledBuildLeftIsRemovedByTheNextRun) {
+    for (const char* name : {"code.ndx", "other.cdx"}) {
+        SCOPED_TRACE(name);
+        const std::string dir = ToolTempFolder(std::string("killed-build-") + name);
+        const std::string elsewhere = dir + "/indexes";
+        std::filesystem::create_directories(elsewhere);
+        const std::string dbf = copyTable("fox1000", dir, false);
+        const std::string target = elsewhere + "/" + name;
+        EXPECT_NE(RunXbtoolKilledPast(4096, {"index", dbf, "CODE", "ID", "--index", target}).status,
+                  0);
+        size_t left = 0;
+        for (const auto& e : std::filesystem::directory_iterator(elsewhere))
+            left += e.path().extension() == ".tmp";
+        EXPECT_EQ(left, 1u);
+
+        WriteFileBytes(target + ".notes.tmp", "a user's file");
+        WriteFileBytes(dir + "/victim", "precious");
+        std::filesystem::create_symlink(dir + "/victim", target + ".7.tmp");
+        const std::string held = target + ".1.tmp";
+        WriteFileBytes(held, "");
+        const int fd = ::open(held.c_str(), O_RDWR);
+        ASSERT_TRUE(xbLockHandle(fd, xb::kOpenSentinelOffset + 1, 1, true));
+
+        const ToolRun run = RunXbtool({"index", dbf, "CODE", "ID", "--index", target});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(elsewhere))
+            names.insert(e.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{name, std::string(name) + ".notes.tmp",
+                                                std::string(name) + ".7.tmp",
+                                                std::string(name) + ".1.tmp"}));
+        EXPECT_EQ(ReadFileBytes(dir + "/victim"), "precious");
+        ::close(fd);
+        EXPECT_EQ(RunXbtool({"check", dbf, "--index", target}).status, 0);
     }
 }

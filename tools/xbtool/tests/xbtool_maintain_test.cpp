@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -179,6 +181,43 @@ TEST(XbtoolMaintain, ACopyKilledHalfWayLeavesNoTableAndCanBeTriedAgain) {
         names.insert(e.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"c.dbf", "c.fpt", "fox1000.cdx", "fox1000.dbf",
                                             "fox1000.fpt"}));
+}
+
+// On a full disk pack and copy say so in plain words and name the table the user named, never
+// a staged file; they leave the table as it was and nothing beside it.
+TEST(XbtoolMaintain, AFullDiskIsNamedAsSuchWithTheUsersFile) {
+    const std::string dir = ToolTempFolder("full-disk");
+    if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        std::string dir;
+        ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{dir};
+    CopySharedFixture("clip1000.dbf", dir);
+    CopySharedFixture("clip1000.dbt", dir);
+    const std::string dbf = dir + "/clip1000.dbf";
+    ASSERT_EQ(RunXbtool({"delete", dbf, "1"}).status, 0);
+    const std::string before = ReadFileBytes(dbf);
+    const std::set<std::string> names = {"clip1000.dbf", "clip1000.dbt"};
+    const struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    } cases[] = {
+        {{"pack", dbf}, "clip1000."},
+        {{"copy", dbf, dir + "/new.dbf"}, "new."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const ToolRun run = RunXbtool(c.args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("The disk is full: "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(dir + "/" + c.named), std::string::npos) << run.err;
+        std::set<std::string> now;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            now.insert(e.path().filename().string());
+        EXPECT_EQ(now, names);
+        EXPECT_EQ(ReadFileBytes(dbf), before);
+    }
 }
 
 }  // namespace
