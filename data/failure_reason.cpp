@@ -4,8 +4,6 @@
 
 #include "xb_error.h"
 
-namespace {
-
 const char* plainCause(int error) {
     switch (error) {
         case ENOSPC:
@@ -22,6 +20,8 @@ const char* plainCause(int error) {
             return nullptr;
     }
 }
+
+namespace {
 
 const char* causeOf(const std::exception& e) {
     const auto* engine = dynamic_cast<const EXbError*>(&e);

@@ -3,6 +3,9 @@
 #include <exception>
 #include <string>
 
+// The system error `error` in plain words ("The disk is full"); null for one without such words.
+const char* plainCause(int error);
+
 // What went wrong, for the user: the engine's message, led by the cause in plain words where
 // the system named one ("The disk is full: Error writing to ...JOB.DBF").
 std::string failureReason(const std::exception& e);
