@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "data/failure_reason.h"
 #include "data/folder_file.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/windows_path.h"
@@ -160,10 +161,14 @@ bool moveInto(const std::string& source, const std::string& folder) {
     }
 }
 
-std::string moveFailureText(const std::string& file) {
-    return "Unable to Move File " + paths::windowsForm(file) + ".";
+std::string moveFailureText(const std::string& file, int error) {
+    const std::string cause = failureCause(error);
+    return "Unable to Move File " + paths::windowsForm(file) +
+           (cause.empty() ? std::string() : ": " + cause) + ".";
 }
 
-void reportMoveFailure(const std::string& file) { ui::error(ui::fromAnsi(moveFailureText(file))); }
+void reportMoveFailure(const std::string& file, int error) {
+    ui::error(ui::fromAnsi(moveFailureText(file, error)));
+}
 
 }  // namespace dmvx

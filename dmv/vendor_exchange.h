@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,9 +70,11 @@ std::unique_ptr<XbDataFolder> makeUniqueFolder(const XbDataFolder& parent, const
 // Moves `source` into `folder` under the same name (replacing nothing); false when it failed.
 bool moveInto(const std::string& source, const std::string& folder);
 
-// "Unable to Move File %s." with the file, a local path in its Windows form.
-std::string moveFailureText(const std::string& file);
+// "Unable to Move File %s." with the file, a local path in its Windows form, and the reason in
+// plain words where the error the failed move left has them (a full disk, a stick that can only
+// be read).
+std::string moveFailureText(const std::string& file, int error = errno);
 // Shows that text.
-void reportMoveFailure(const std::string& file);
+void reportMoveFailure(const std::string& file, int error = errno);
 
 }  // namespace dmvx

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <filesystem>
 #include <memory>
@@ -84,6 +85,72 @@ TEST(MergeMoves, AFullDiskIsToldInPlainWords) {
         ASSERT_LT(n, 200);
     }
     EXPECT_GT(told, 0);
+}
+
+// A tmpfs of `size` mounted on `point` for the test, unmounted at its end; mounted() is false
+// where this user may not mount one.
+class SmallDisk {
+  public:
+    SmallDisk(const std::string& point, const char* size) : point_(point) {
+        std::filesystem::create_directories(point);
+        mounted_ = ::mount("tmpfs", point.c_str(), "tmpfs", 0, size) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(point_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    bool readOnly() {
+        return ::mount(nullptr, point_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+  private:
+    std::string point_;
+    bool mounted_ = false;
+};
+
+// An answer file merged whole that cannot be moved (picked on a stick that can only be read, or
+// Merged on a full disk) stays whole where it was, leaves no part of itself in Merged, and the
+// message says why in plain words.
+TEST(MergeMoves, AnAnswerFileThatCannotBeMovedSaysWhy) {
+    struct Case {
+        const char* name;
+        bool stickReadOnly;  // else Merged is on a disk too small for the file
+        const char* why;
+    } const cases[] = {
+        {"stick that can only be read", true, ": The disk can only be read."},
+        {"full disk under Merged", false, ": The disk is full."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolderFixture ws;
+        const std::string merged = ws.dataFolder() + "Merged";
+        const std::string stick = ws.dataFolder() + "../stick";
+        SmallDisk disk(c.stickReadOnly ? stick : merged, "size=64k");
+        if (!disk.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
+        if (!c.stickReadOnly) writeBytes(merged + "/filler", std::string(64 * 1024, 'f'));
+        ui::SilentUserDialogs user;
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders({{1001, "SL", "CA"}});
+        const std::string answers = oneAnswer(1001);
+        const std::string file = (c.stickReadOnly ? stick + "/" : ws.dataFolder()) + "ANS0613.ABC";
+        writeBytes(file, answers);
+        if (c.stickReadOnly) {
+            ASSERT_TRUE(disk.readOnly());
+        }
+        SrsMergeOptions o;
+        o.MergeDate = file;
+        o.Shown = "ANS0613.ABC";
+        o.Clock = [] { return kNow; };
+        SrsMerge(*dm, o).Run();
+        EXPECT_EQ(ksrRows(*dm).size(), 1u);
+        const std::string shown = user.messages().join("\n").toStdString();
+        const size_t told = shown.find("Unable to Move File ");
+        ASSERT_NE(told, std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.why, told), std::string::npos) << shown;
+        EXPECT_EQ(readBytes(file), answers);
+        for (const auto& e : std::filesystem::recursive_directory_iterator(merged))
+            EXPECT_TRUE(e.is_directory() || e.path().filename() == "filler") << e.path();
+    }
 }
 
 }  // namespace

@@ -84,8 +84,15 @@ bool copyAcross(int fromFolder, const std::string& from, int toFolder, const std
         return false;
     struct stat copy;
     if (::fstat(out.Fd(), &copy) != 0) copy.st_ino = 0;
-    if (::unlinkat(fromFolder, from.c_str(), 0) == 0) return true;
-    // The original cannot go (a folder that can only be read): no second copy stays.
+    // Only the file that was copied goes: one put under its name meanwhile stays.
+    struct stat now;
+    if (::fstatat(fromFolder, from.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        (now.st_ino != st.st_ino || now.st_dev != st.st_dev))
+        errno = EBUSY;
+    else if (::unlinkat(fromFolder, from.c_str(), 0) == 0)
+        return true;
+    // The original cannot go (a folder that can only be read, or it was replaced): no second
+    // copy stays.
     const int error = errno;
     struct stat placed;
     if (::fstatat(toFolder, to.c_str(), &placed, AT_SYMLINK_NOFOLLOW) == 0 &&

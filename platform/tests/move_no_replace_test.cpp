@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/other_file_system.h"
@@ -79,6 +81,34 @@ TEST(MoveNoReplace, MovesAFileAndNeverReplacesOne) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(to + "/" + name)));
         }
     }
+}
+
+// Across file systems, a file put under the source's name while it is copied (a newer answer
+// file saved on the stick) is not removed with it: it stays, and the copy does not.
+TEST(MoveNoReplace, AFileReplacedWhileCopiedStays) {
+    ScratchDir scratch;
+    const OtherFileSystemDir other(scratch.path());
+    if (other.path().empty()) GTEST_SKIP() << other.why();
+    const std::string from = other.file("stick"), to = scratch.file("merged");
+    fs::create_directory(from);
+    fs::create_directory(to);
+    const Folder fromFd(from), toFd(to);
+    writeFile(from + "/A0613.ABC", std::string(8 << 20, 'o'));
+    writeFile(from + "/newer", "newer answers");
+    // At the copy's first read, the newer file takes the name.
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (from + "/A0613.ABC").c_str(), IN_ACCESS), 0);
+    std::thread saver([&] {
+        alignas(inotify_event) char buffer[4096];
+        if (::read(watch, buffer, sizeof buffer) > 0)
+            ::rename((from + "/newer").c_str(), (from + "/A0613.ABC").c_str());
+    });
+    EXPECT_FALSE(paths::moveNoReplace(fromFd.fd, "A0613.ABC", toFd.fd, "A0613.ABC"));
+    saver.join();
+    ::close(watch);
+    EXPECT_EQ(readFile(from + "/A0613.ABC"), "newer answers");
+    EXPECT_EQ(entries(to), std::vector<std::string>{});
 }
 
 }  // namespace
