@@ -145,6 +145,8 @@ void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& en
 }
 
 std::string takenNumber(TXbDataSet& ds, const Entry& entry, int ownRecNo) {
+    // A row with invoice number 0 reads as a payment: an invoice needs a number.
+    if (!entry.receipt && entry.invNo < 1) return "An invoice needs an invoice number above 0.";
     const int invNo = entry.receipt ? 0 : entry.invNo;
     if (invNo <= 0 && entry.receiptNo <= 0) return "";
     DatasetView whole(ds, "");

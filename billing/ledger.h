@@ -71,9 +71,9 @@ void appendRow(TXbDataSet& ds, const std::string& code, const Entry& entry);
 void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& entry,
              rec::LoadedRow loaded = {});
 
-// The refusal of a typed invoice number or receipt number (each when above 0) that another
-// live row of the ledger holds; empty when both are free. `ownRecNo` is the row being edited
-// (0 when adding).
+// The refusal of an invoice without a number above 0, or of a typed invoice number or receipt
+// number (each when above 0) that another live row of the ledger holds; empty when both are free.
+// `ownRecNo` is the row being edited (0 when adding).
 std::string takenNumber(TXbDataSet& ds, const Entry& entry, int ownRecNo);
 // appendRow and editRow, but only when takenNumber and notesTooLong find nothing; the test and the
 // write are made under the counter row's lock of `control` (CONTROL.DBF), under which invoice

@@ -8,6 +8,7 @@
 
 #include "app/form_grid.h"
 #include "app/nav_buttons.h"
+#include "app/unsaved_typing.h"
 #include "data/row_changes.h"
 #include "platform/ui/named.h"
 #include "platform/ui/upper_case.h"
@@ -80,4 +81,5 @@ TAgenciesTab::TAgenciesTab(QWidget* owner) : QWidget(owner) {
     layout->addWidget(info);
     layout->addWidget(contact);
     layout->addStretch();
+    watchTyping(this, UnsavedTyping);
 }

@@ -19,6 +19,9 @@ class TAgenciesTab : public QWidget {
     bool AddingAgency = false;
     // The agency as the boxes were filled with it: a save writes the boxes over this row.
     TAgency ShownAgency;
+    // The user changed a box since the agency was shown (or started a new one): a refresh
+    // keeps the boxes.
+    bool UnsavedTyping = false;
 
     QLineEdit *edAgyName, *edAgyCode, *edAgyAdd, *edAgyCity, *edAgyState, *edAgyZip, *edAgyAttn,
         *edAgyPhone, *edAgyFax, *edAgyCC;

@@ -53,25 +53,32 @@ void AgencyScreen::Fill() {
         agency_ = TAgency();
     else
         agency_.LoadByRecNo(ds.RecNo());
+    if (tab_.UnsavedTyping) return;
     tab_.ShownAgency = agency_;
     for (const Box& b : kBoxes) (tab_.*b.box)->setText(ui::fromAnsi(agency_.*b.member));
+}
+
+void AgencyScreen::reload() {
+    tab_.UnsavedTyping = false;
+    Fill();
 }
 
 void AgencyScreen::Move(RecordMove move) {
     tab_.AddingAgency = false;
     moveRecord(data_.tbAgencies, move);
-    Fill();
+    reload();
 }
 
 void AgencyScreen::Add() {
     tab_.AddingAgency = true;
+    tab_.UnsavedTyping = true;
     for (const Box& b : kBoxes)
         if (b.box != &TAgenciesTab::edAgyCC) (tab_.*b.box)->clear();
 }
 
 void AgencyScreen::Save() {
     // The boxes go over the agency as shown, whatever a run loaded into the object since.
-    TAgency edited = tab_.AddingAgency ? agency_ : tab_.ShownAgency;
+    TAgency edited = tab_.ShownAgency;
     for (const Box& b : kBoxes) edited.*b.member = ui::toAnsi((tab_.*b.box)->text());
     if (tab_.AddingAgency)
         edited.InsertNew();
@@ -80,13 +87,13 @@ void AgencyScreen::Save() {
     agency_ = edited;
     tab_.AddingAgency = false;
     data_.tbAgencies.SetRecNo(edited.RecNo);
-    Fill();
+    reload();
 }
 
 void AgencyScreen::Cancel() {
     if (tab_.AddingAgency) data_.tbAgencies.First();
     tab_.AddingAgency = false;
-    Fill();
+    reload();
 }
 
 void AgencyScreen::Find(QWidget* owner) {
@@ -98,10 +105,10 @@ void AgencyScreen::Find(QWidget* owner) {
     const char* column = kSearchColumns[item];
     const std::string text = ui::toAnsi(dlg.edSearchFor->text());
     TXbDataSet& ds = data_.tbAgencies;
-    if (ds.Locate(column, Variant(text), 0)) Fill();
+    if (ds.Locate(column, Variant(text), 0)) reload();
     if (xbTrimBoth(ds.FieldByName(column).AsString()) != text) {
         ui::information(kRecordNotFound);
         ds.First();
-        Fill();
+        reload();
     }
 }

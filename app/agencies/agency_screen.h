@@ -12,7 +12,8 @@ class AgencyScreen {
   public:
     AgencyScreen(TAgenciesTab& tab, TMyDataModule& data, TAgency& agency);
 
-    // Loads the row under the tbAgencies cursor into the agency and shows it.
+    // Loads the row under the tbAgencies cursor into the agency and shows it, unless the boxes
+    // hold typing not saved yet: those stay as typed.
     void Fill();
     // A move of the record bar; it ends the add mode.
     void Move(RecordMove move);
@@ -26,6 +27,9 @@ class AgencyScreen {
     void Find(QWidget* owner);
 
   private:
+    // Drops what was typed and shows the row under the cursor.
+    void reload();
+
     TAgenciesTab& tab_;
     TMyDataModule& data_;
     TAgency& agency_;

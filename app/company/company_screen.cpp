@@ -30,6 +30,7 @@ CompanyScreen::CompanyScreen(TCompanyTab& tab, TCompany& company) : tab_(tab), c
 
 void CompanyScreen::Fill() {
     company_.Load();
+    if (tab_.UnsavedTyping) return;
     tab_.ShownCompany = company_;
     for (const CompanyText& t : companyTexts())
         control<QLineEdit>(tab_, t.name)->setText(ui::fromAnsi(company_.*t.member));
@@ -55,5 +56,6 @@ void CompanyScreen::Save() {
         edited.*m.member = Currency::fromDouble(control<TmsCurrencyEdit>(tab_, m.name)->Value());
     company_ = edited;
     company_.Save();
+    tab_.UnsavedTyping = false;
     Fill();
 }

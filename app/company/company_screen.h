@@ -9,7 +9,8 @@ class CompanyScreen {
   public:
     CompanyScreen(TCompanyTab& tab, TCompany& company);
 
-    // Reloads the company from its three tables and shows every setting.
+    // Reloads the company from its three tables and shows every setting, unless the boxes hold
+    // typing not saved yet: those stay as typed.
     void Fill();
     // Checks every box first (a count that is no whole number stops it with the conversion
     // message, nothing changed in memory or on disk), then writes the three tables and shows

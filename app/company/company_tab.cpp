@@ -14,6 +14,7 @@
 #include "app/form_grid.h"
 #include "app/ms_currency_edit.h"
 #include "app/number_box.h"
+#include "app/unsaved_typing.h"
 #include "data/row_changes.h"
 #include "platform/ui/named.h"
 
@@ -141,4 +142,5 @@ TCompanyTab::TCompanyTab(QWidget* owner) : QWidget(owner) {
     layout->addLayout(columns);
     layout->addLayout(buttons);
     layout->addStretch();
+    watchTyping(this, UnsavedTyping);
 }

@@ -21,4 +21,6 @@ class TCompanyTab : public QWidget {
     QPushButton* btnSave;
     // The settings as the boxes were filled with them: a save writes the boxes over these.
     TCompany ShownCompany;
+    // The user changed a box since the settings were shown: a refresh keeps the boxes.
+    bool UnsavedTyping = false;
 };

@@ -126,8 +126,14 @@ void CustomerScreen::Fill() {
         customer_.LoadByRecNo(ds.RecNo());
     else
         customer_ = TCustomer();
+    if (tab_.UnsavedTyping) return;
     tab_.ShownCustomer = customer_;
     show(anyRow);
+}
+
+void CustomerScreen::reload() {
+    tab_.UnsavedTyping = false;
+    Fill();
 }
 
 void CustomerScreen::show(bool warnCounty) {
@@ -170,11 +176,12 @@ void CustomerScreen::show(bool warnCounty) {
 void CustomerScreen::Move(RecordMove move) {
     tab_.AddingCustomer = false;
     moveRecord(data_.tbCustomers, move);
-    Fill();
+    reload();
 }
 
 void CustomerScreen::Add() {
     tab_.AddingCustomer = true;
+    tab_.UnsavedTyping = true;
     for (auto box : kEmptiedByAdd) (tab_.*box)->clear();
     for (auto box : kZeroedByAdd) (tab_.*box)->setValue(0);
     // A new customer has done no liens yet; the terms and options of the customer shown before
@@ -220,7 +227,7 @@ void CustomerScreen::read(TCustomer& customer) {
 void CustomerScreen::Save() {
     TXbDataSet& ds = data_.tbCustomers;
     // The boxes go over the customer as shown, whatever a run loaded into the object since.
-    TCustomer edited = tab_.AddingCustomer ? customer_ : tab_.ShownCustomer;
+    TCustomer edited = tab_.ShownCustomer;
     read(edited);
     if (tab_.AddingCustomer)
         edited.InsertNew();
@@ -229,13 +236,13 @@ void CustomerScreen::Save() {
     customer_ = edited;
     tab_.AddingCustomer = false;
     ds.SetRecNo(edited.RecNo);
-    Fill();
+    reload();
 }
 
 void CustomerScreen::Cancel() {
     if (tab_.AddingCustomer) data_.tbCustomers.First();
     tab_.AddingCustomer = false;
-    Fill();
+    reload();
 }
 
 void CustomerScreen::Find(QWidget* owner) {
@@ -254,13 +261,13 @@ void CustomerScreen::Find(QWidget* owner) {
     ds.SetIndexName(search.tag);
     try {
         if (partial) {
-            if (ds.Locate(search.column, Variant(text), loPartialKey)) Fill();
+            if (ds.Locate(search.column, Variant(text), loPartialKey)) reload();
         } else {
-            if (ds.Locate(search.column, Variant(text), 0)) Fill();
+            if (ds.Locate(search.column, Variant(text), 0)) reload();
             if (xbTrimBoth(ds.FieldByName(search.column).AsString()) != text) {
                 ui::information(kRecordNotFound);
                 ds.First();
-                Fill();
+                reload();
             }
         }
     } catch (...) {

@@ -16,7 +16,8 @@ class CustomerScreen {
   public:
     CustomerScreen(TCustomersTab& tab, TMyDataModule& data, TCustomer& customer);
 
-    // Loads the row under the tbCustomers cursor into the customer and shows it.
+    // Loads the row under the tbCustomers cursor into the customer and shows it, unless the
+    // boxes hold typing not saved yet: those stay as typed.
     void Fill();
     // A move of the record bar; it ends the add mode, so a later save updates the row shown.
     void Move(RecordMove move);
@@ -32,6 +33,8 @@ class CustomerScreen {
     void Find(QWidget* owner);
 
   private:
+    // Drops what was typed and shows the row under the cursor.
+    void reload();
     // A county text that is no number is pointed out when `warnCounty`.
     void show(bool warnCounty);
     // Every box into `customer`; the numbers are read first, so a bad one changes nothing.

@@ -15,6 +15,7 @@
 #include "app/ms_currency_edit.h"
 #include "app/nav_buttons.h"
 #include "app/number_box.h"
+#include "app/unsaved_typing.h"
 #include "data/row_changes.h"
 #include "platform/ui/named.h"
 #include "platform/ui/upper_case.h"
@@ -204,4 +205,5 @@ TCustomersTab::TCustomersTab(QWidget* owner) : QWidget(owner) {
     layout->addLayout(bar);
     layout->addLayout(columns);
     layout->addStretch();
+    watchTyping(this, UnsavedTyping);
 }

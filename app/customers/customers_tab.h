@@ -23,6 +23,9 @@ class TCustomersTab : public QWidget {
     bool AddingCustomer = false;
     // The customer as the boxes were filled with it: a save writes the boxes over this row.
     TCustomer ShownCustomer;
+    // The user changed a box since the customer was shown (or started a new one): a refresh
+    // keeps the boxes.
+    bool UnsavedTyping = false;
 
     QLineEdit *edCstName, *edCusCode, *edCstAddress, *edCstCity, *edCstZip;
     QComboBox* cbCounty;

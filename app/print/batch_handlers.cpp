@@ -122,7 +122,9 @@ void prepareBatch(MainWindowAccess& frm, bool boats) {
         orders.Close();
         orders.SetIndexName("READY");
         orders.Open();
-        if (!full) p.setMailDate(date);
+        // Mailing copies take the present moment (the set-up shows no date): the program's own
+        // day, which moves on with the calendar as the start's does.
+        if (!full) p.startDay(date);
         p.edMailDate->setFocus();
     }
     orders.First();

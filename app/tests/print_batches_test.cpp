@@ -13,6 +13,7 @@
 #include "app/dialogs/date_box.h"
 #include "app/main/pages.h"
 #include "app/ms_page_control.h"
+#include "app/print/dialog_dates.h"
 #include "app/print/frm_print_job_selection.h"
 #include "app/print/frm_select_batch.h"
 #include "app/print/frm_select_liens.h"
@@ -67,14 +68,16 @@ class PrintBatches : public ::testing::Test {
         return v;
     }
 
-    // Print > Liens > Vehicles, a full batch, the picker's rows `rows` (from 0) added.
-    void prepareVehicles(std::vector<int> rows) {
-        f.dialogs.expectDialog("frmPrintJobSelection", [](QDialog& d) {
-            auto& job = static_cast<TfrmPrintJobSelection&>(d);
-            EXPECT_TRUE(job.edCertNumber->isHidden());
+    // Print > Liens > Vehicles, a full batch (or `job`), the picker's rows `rows` (from 0) added.
+    void prepareVehicles(std::vector<int> rows, int job = TfrmPrintJobSelection::FullBatch) {
+        f.dialogs.expectDialog("frmPrintJobSelection", [job](QDialog& d) {
+            auto& dialog = static_cast<TfrmPrintJobSelection&>(d);
+            dialog.RzRadioGroup1->setItemIndex(job);
+            EXPECT_TRUE(dialog.edCertNumber->isHidden());
             return int(QDialog::Accepted);
         });
-        f.dialogs.expectMessage(ui::MessageKind::Information, kMixedWarning);
+        if (job == TfrmPrintJobSelection::FullBatch)
+            f.dialogs.expectMessage(ui::MessageKind::Information, kMixedWarning);
         f.dialogs.expectDialog("frmSelectLiens", [rows](QDialog& d) {
             auto& picker = static_cast<TfrmSelectLiens&>(d);
             EXPECT_EQ(picker.tbReady->RecordCount(), 2);  // neither the boat nor the printed one
@@ -150,6 +153,22 @@ TEST_F(PrintBatches, ATypedMailDateStaysAndOnlyTheProgramsOwnDayFollowsTheCalend
     tab().setMailDate(dates::EncodeDate(2026, 12, 30));
     tab().followToday(monday + 3);
     EXPECT_EQ(box.date(), QDate(2026, 12, 30));
+}
+
+// A mailing-copies set-up gives the box the program's own day, which a new day moves on,
+// while a day typed after it stays.
+TEST_F(PrintBatches, AMailingCopiesSetUpDayFollowsTheCalendarUntilADayIsTyped) {
+    prepareVehicles({0}, TfrmPrintJobSelection::MailingCopiesOnly);
+    ASSERT_EQ(w().PageControl->currentIndex(), pgPrint);
+    TDateBox& box = *tab().edMailDate;
+    const TDateTime now = dates::Now();
+    ASSERT_EQ(box.date(), dateOfDay(now));
+    tab().followToday(now + 1);
+    EXPECT_EQ(box.date(), dateOfDay(now + 1));
+    box.clear();
+    QTest::keyClicks(&box, "12292026");
+    tab().followToday(now + 2);
+    EXPECT_EQ(box.date(), QDate(2026, 12, 29));
 }
 
 // Nothing picked: SelectedLiens is emptied, also of the batch before, and the tab stays shut.

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 
 #include "app/accounting/frm_rates.h"
 #include "app/agencies/agencies_tab.h"
@@ -301,6 +302,47 @@ TEST(ShownRowSaves, ACustomerDeletedSinceItWasShownIsRefusedAndNothingIsWritten)
     w.Handlers.call("btnCstSaveClick");
     EXPECT_EQ(storedRecords(file), before);
     EXPECT_EQ(w.tsCustomers->edCstName->text(), "RENAMED");
+}
+
+// Typing not saved yet outlives a visit to another tab and an order move there (which loads the
+// order's customer); once saved, a visit shows again what another workstation stored.
+TEST(ShownRowSaves, TypingOnATabOutlivesAVisitElsewhereAndItsSaveStoresIt) {
+    const struct {
+        int page;
+        const char* dataset;
+        const char* file;
+        const char* box;
+        const char* column;
+        const char* save;
+    } tabs[] = {
+        {pgCustomers, "tbCustomers", "CUSTOMER.DBF", "edCstName", "CNAME", "btnCstSaveClick"},
+        {pgAgencies, "tbAgencies", "public.dbf", "edAgyName", "PNAME", "btnAgSaveClick"},
+        {pgCompany, "tbCompany", "COMPANY.DBF", "edCmpName", "CNAME", "btnSaveClick"},
+    };
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.box);
+        OrdersDesk d;
+        TfrmMain& w = d.w;
+        d.add("tbAgencies", {{{"AGENCY", "OPD"}, {"PNAME", "OAKLAND PD"}}});
+        w.dm().tbAgencies.First();
+        w.PageControl->setCurrentIndex(t.page);
+        auto* box = w.findChild<QLineEdit*>(t.box);
+        ASSERT_NE(box, nullptr);
+        box->clear();
+        QTest::keyClicks(box, "TYPED NAME");
+        w.PageControl->setCurrentIndex(pgOrders);
+        w.Handlers.call("btnOrdNextClick");
+        w.PageControl->setCurrentIndex(t.page);
+        ASSERT_EQ(w.PageControl->currentIndex(), t.page);
+        EXPECT_EQ(box->text(), "TYPED NAME");
+
+        w.Handlers.call(t.save);
+        EXPECT_EQ(xbTrimBoth(storedColumn(d.f.ws.dataFolder(), t.file, 1, t.column)), "TYPED NAME");
+        storeElsewhere(d.f.ws.dataFolder(), t.dataset, 1, t.column, "STORED ELSEWHERE");
+        w.PageControl->setCurrentIndex(pgOrders);
+        w.PageControl->setCurrentIndex(t.page);
+        EXPECT_EQ(box->text(), "STORED ELSEWHERE");
+    }
 }
 
 }  // namespace

@@ -288,6 +288,13 @@ TEST(Ledger, TypedNumbersThatTheLedgerHoldsAreRefused) {
     }
     ds.SetRecNo(paymentRec);
     EXPECT_EQ(rec::integer(ds, "INVNO"), 0);
+    // An invoice numbered 0 would read as a payment.
+    ledger::Entry unnumbered;
+    unnumbered.date = "03/02/2024";
+    unnumbered.amount = Currency::fromInt(15);
+    EXPECT_EQ(ledger::appendRowChecked(ds, control, "B1", unnumbered),
+              "An invoice needs an invoice number above 0.");
+    EXPECT_EQ(ds.RecordCount(), rows);
     ledger::Entry fresh;
     fresh.invNo = 5006;
     fresh.date = "03/02/2024";

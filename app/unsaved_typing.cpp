@@ -1,0 +1,15 @@
+#include "app/unsaved_typing.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+void watchTyping(QWidget* tab, bool& typed) {
+    const auto mark = [&typed] { typed = true; };
+    for (QLineEdit* box : tab->findChildren<QLineEdit*>())
+        QObject::connect(box, &QLineEdit::textEdited, tab, mark);
+    for (QComboBox* list : tab->findChildren<QComboBox*>())
+        QObject::connect(list, &QComboBox::activated, tab, mark);
+    for (QCheckBox* tick : tab->findChildren<QCheckBox*>())
+        QObject::connect(tick, &QCheckBox::clicked, tab, mark);
+}
