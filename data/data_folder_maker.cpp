@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 
+#include "data/folder_file.h"
 #include "data/index_tags.h"
 #include "platform/core/exception.h"
 #include "xb_cdx.h"
@@ -46,16 +47,26 @@ void appendStartRow(const StartRow& row, const std::string& folder) {
     dbf.AppendRecord();
 }
 
-// The data folder's own files, as the making names them.
+// The data folder's own files, as the dictionary names them.
+std::vector<std::string> dataFolderFiles() {
+    std::vector<std::string> names;
+    for (const TableDef& table : allTables()) {
+        if (table.folder != TableFolder::Data) continue;
+        names.push_back(table.fileName);
+        if (table.hasMemo()) names.push_back(table.memoFile());
+        if (!table.indexFile.empty()) names.push_back(table.indexFile);
+    }
+    return names;
+}
+
+bool sameFileName(const std::string& a, const std::string& b) {
+    return xbUpperCase(a) == xbUpperCase(b);
+}
+
 bool isDataFolderFile(const std::string& name) {
-    const auto same = [&name](const std::string& file) {
-        return !file.empty() && xbUpperCase(file) == xbUpperCase(name);
-    };
-    for (const TableDef& table : allTables())
-        if (table.folder == TableFolder::Data && (same(table.fileName) || same(table.indexFile) ||
-                                                  (table.hasMemo() && same(table.memoFile()))))
-            return true;
-    return false;
+    const std::vector<std::string> files = dataFolderFiles();
+    return std::any_of(files.begin(), files.end(),
+                       [&name](const std::string& file) { return sameFileName(file, name); });
 }
 
 fs::path makingTarget(const std::string& folder) {
@@ -111,18 +122,71 @@ void settleSharing(int fd, mode_t full, const FolderShare& share, const std::str
         throw Exception("Cannot set the mode of " + name + ": " + std::strerror(errno));
 }
 
-// Makes the folder `name` in `parent`, under a shared parent (without a default ACL, which
-// decides itself) with the group's rights from its first instant: a run killed before the folder
-// is settled leaves nothing that only its starter may enter or remove.
-int makeFolder(int parent, const std::string& name, mode_t full, const FolderShare& share) {
-    if (!share.shared || share.defaultAcl) return ::mkdirat(parent, name.c_str(), full);
-    const mode_t mode = sharedMode(0770, share);
-    const mode_t mask = ::umask(0);
-    const int made = ::mkdirat(parent, name.c_str(), mode);
+// A name for a folder while it is made, hidden and marked as the making's: one left by a kill
+// inside the data folder is taken for an unfinished making's and removed by the next one.
+std::string hiddenFolderName() {
+    static std::mt19937_64 random{std::random_device{}()};
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = std::string(kUnfinishedMark) + "new-";
+    for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    return name;
+}
+
+// Gives the folder `made` of `parent`, made moments ago, the share's group and mode through its
+// handle, and then the name `name` unless an entry has it; -1 with errno set when it did not
+// get the name, and then it is gone again.
+int settleAndName(int parent, const std::string& made, const std::string& name,
+                  const FolderShare& share) {
+    const int fd = ::openat(parent, made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    try {
+        settleSharing(fd, S_IFDIR | 0770, share, name);
+    } catch (...) {
+        removeEmptyFolder(parent, made, fd);
+        ::close(fd);
+        throw;
+    }
+    const int rc = ::renameat2(parent, made.c_str(), parent, name.c_str(), RENAME_NOREPLACE);
     const int error = errno;
-    ::umask(mask);
+    if (rc != 0) removeEmptyFolder(parent, made, fd);
+    ::close(fd);
     errno = error;
-    return made;
+    return rc;
+}
+
+// Makes the folder `name` in `parent` so that it has the group's rights from the instant it
+// has its name: under a shared parent a run killed at any point leaves nothing under that name
+// that only its starter may enter. Where the folder would not take the parent's group by
+// itself (no setgid bit), it is made under a hidden name, given its group and mode through its
+// handle, and only then named; a file system that cannot rename without replacing gets it
+// made in place and settled after.
+int makeFolder(int parent, const std::string& name, mode_t full, const FolderShare& share) {
+    if (!share.shared) return ::mkdirat(parent, name.c_str(), full);
+    const bool regroup = !share.setgid && share.group != ::getegid();
+    const std::string made = regroup ? hiddenFolderName() : name;
+    const mode_t mode = share.defaultAcl ? full : sharedMode(0770, share);
+    const mode_t mask = ::umask(0);
+    int rc = ::mkdirat(parent, made.c_str(), mode);
+    int error = errno;
+    ::umask(mask);
+    if (rc == 0 && regroup) {
+        rc = settleAndName(parent, made, name, share);
+        error = errno;
+        if (rc != 0 && (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)) {
+            rc = ::mkdirat(parent, name.c_str(), full);
+            error = errno;
+            if (rc == 0) {
+                const int fd =
+                    ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (fd >= 0) {
+                    settleSharing(fd, S_IFDIR | 0770, share, name);
+                    ::close(fd);
+                }
+            }
+        }
+    }
+    errno = error;
+    return rc;
 }
 
 // Opens the folder `target`, making it and its missing parents first: the folders above the
@@ -149,30 +213,17 @@ std::shared_ptr<XbDataFolder> openTarget(const fs::path& target, const std::stri
     if (!S_ISDIR(st.st_mode)) cannotMake(folder, (existing / missing.back()).string(), ENOTDIR);
     auto open = std::make_shared<XbDataFolder>(existing.string());
     for (auto name = missing.rbegin(); name != missing.rend(); ++name) {
-        const FolderShare share = shareOf(open->Handle());
-        const bool made = makeFolder(open->Handle(), *name, 0777, share) == 0;
-        if (!made && errno != EEXIST) cannotMake(folder, open->PathOf(*name), errno);
+        // Another run's folder made meanwhile keeps what it was given.
+        if (makeFolder(open->Handle(), *name, 0777, shareOf(open->Handle())) != 0 &&
+            errno != EEXIST)
+            cannotMake(folder, open->PathOf(*name), errno);
         try {
             open = XbDataFolder::Inside(open, *name);
         } catch (const std::exception& e) {
             throw Exception("Cannot make the data folder " + folder + ": " + e.what());
         }
-        // Another run's folder made meanwhile keeps what it was given.
-        if (made && share.shared)
-            settleSharing(open->Handle(), S_IFDIR | 0770, share, open->Path());
     }
     return open;
-}
-
-// Whether a making still works in its private folder `name`: it holds a lock on it while
-// it lives. Where the file system has no such locks, the folder counts as left behind.
-bool makingRunsIn(const XbDataFolder& target, const std::string& name) {
-    const int fd =
-        ::openat(target.Handle(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
 }
 
 // Removes the entry `name` of the open folder `folder`, a folder with all it holds, through
@@ -180,6 +231,8 @@ bool makingRunsIn(const XbDataFolder& target, const std::string& name) {
 bool removeEntry(int folder, const std::string& name) {
     if (::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT) return true;
     if (errno != EISDIR && errno != EPERM) return false;
+    // An empty folder goes whoever may enter it: one a killed run of another user left.
+    if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0) return true;
     const int inside =
         ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (inside < 0) return false;
@@ -199,11 +252,39 @@ bool removeEntry(int folder, const std::string& name) {
     return removed && ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
+// A lock on the target folder that every making holds from before it looks at the folder to its
+// end, released by the system however the run ends: while one holds it, a mark in the folder is
+// one that a run left behind, never one that a live run has only just made.
+class MakingLock {
+  public:
+    MakingLock(const XbDataFolder& target, const std::string& folder) {
+        // An open file of its own: the lock goes with this description, not the shared handle.
+        fd_ = ::openat(target.Handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) cannotMake(folder, "", errno);
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            held_ = true;
+        } else if (errno == EWOULDBLOCK) {
+            ::close(fd_);
+            throw Exception("Another make-data-folder is making " + folder + " now");
+        }
+    }
+    ~MakingLock() { ::close(fd_); }
+    MakingLock(const MakingLock&) = delete;
+    MakingLock& operator=(const MakingLock&) = delete;
+    // False on a file system that keeps no locks on folders.
+    bool held() const { return held_; }
+
+  private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
 // Leaves the open `target` a folder that the making may fill: an empty one, or one that holds
 // only what an unfinished making left, is taken as it is, with its owner, group, mode and ACL;
 // anything else is refused. Tables already in place are kept, never replaced: a mark alone
 // does not prove that they hold no rows. Returns their names, in capitals.
-std::vector<std::string> prepareTarget(const XbDataFolder& target, const std::string& folder) {
+std::vector<std::string> prepareTarget(const XbDataFolder& target, const MakingLock& lock,
+                                       const std::string& folder) {
     const std::vector<std::string> entries = target.Entries();
     bool unfinished = false, others = false;
     for (const std::string& name : entries) {
@@ -214,9 +295,12 @@ std::vector<std::string> prepareTarget(const XbDataFolder& target, const std::st
     if (!unfinished || others)
         throw Exception("The folder " + folder +
                         " is not empty; a new data folder needs an empty one");
-    for (const std::string& name : entries)
-        if (IsUnfinishedMark(name) && makingRunsIn(target, name))
-            throw Exception("Another make-data-folder is making " + folder + " now");
+    if (!lock.held())
+        throw Exception("Cannot make the data folder " + folder +
+                        ": its file system keeps no locks on folders, so what an unfinished "
+                        "making left there cannot be told from a making that runs now; once "
+                        "none runs, remove the entries whose names begin with " +
+                        kUnfinishedMark + " and run this again");
     std::vector<std::string> kept;
     for (const std::string& name : entries) {
         if (!IsUnfinishedMark(name)) {
@@ -230,7 +314,7 @@ std::vector<std::string> prepareTarget(const XbDataFolder& target, const std::st
 
 // Makes the private folder of this run inside the target: its name marks the target
 // unfinished. In a shared folder it is the group's as well, so that any member can finish what
-// a killed run left; it is locked while this run lives.
+// a killed run left.
 std::shared_ptr<XbDataFolder> makeWorkFolder(const std::shared_ptr<XbDataFolder>& target,
                                              const FolderShare& share, const std::string& folder) {
     static std::mt19937_64 random{std::random_device{}()};
@@ -242,18 +326,23 @@ std::shared_ptr<XbDataFolder> makeWorkFolder(const std::shared_ptr<XbDataFolder>
             if (errno == EEXIST) continue;
             cannotMake(folder, "", errno);
         }
-        std::shared_ptr<XbDataFolder> work;
         try {
-            work = XbDataFolder::Inside(target, name);
+            return XbDataFolder::Inside(target, name);
         } catch (const std::exception& e) {
             throw Exception("Cannot make the data folder " + folder + ": " + e.what());
         }
-        // Held until the process ends, however it ends: another run leaves this folder alone.
-        (void)::flock(work->Handle(), LOCK_EX | LOCK_NB);
-        if (share.shared) settleSharing(work->Handle(), S_IFDIR | 0770, share, work->Path());
-        return work;
     }
     cannotMake(folder, "", EEXIST);
+}
+
+// Refuses a work folder that lacks a file of the dictionary: another member of the group may
+// have taken one away while it was made. Nothing is placed then, and a rerun makes it whole.
+void refuseUnlessWhole(const std::vector<std::string>& made, const std::string& folder) {
+    for (const std::string& file : dataFolderFiles())
+        if (std::none_of(made.begin(), made.end(),
+                         [&file](const std::string& name) { return sameFileName(name, file); }))
+            throw Exception("Cannot make the data folder " + folder + ": " + file +
+                            " was taken away while it was made; run this again");
 }
 
 // A file this run put into the data folder, known by its identity: a run that took the folder
@@ -267,12 +356,7 @@ struct Placed {
 // Removes the work folder through the target's handle while the name is still this run's.
 void removeWorkFolder(const XbDataFolder& target, const XbDataFolder& work) {
     for (const std::string& name : work.Entries()) removeEntry(work.Handle(), name);
-    struct stat byName, byHandle;
-    const std::string name = xbNameOfPath(work.Path());
-    if (::fstatat(target.Handle(), name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
-        ::fstat(work.Handle(), &byHandle) == 0 && byName.st_ino == byHandle.st_ino &&
-        byName.st_dev == byHandle.st_dev)
-        ::unlinkat(target.Handle(), name.c_str(), AT_REMOVEDIR);
+    removeEmptyFolder(target.Handle(), xbNameOfPath(work.Path()), work.Handle());
 }
 
 // After a failure: the files this run placed go again, and its private folder.
@@ -344,7 +428,8 @@ void MakeDataFolder(const std::string& folder) {
     // The folder is opened once; everything after reaches it and its work folder through
     // handles, never again through a path that a link may have been put into.
     const std::shared_ptr<XbDataFolder> into = openTarget(target, folder);
-    const std::vector<std::string> kept = prepareTarget(*into, folder);
+    const MakingLock lock(*into, folder);
+    const std::vector<std::string> kept = prepareTarget(*into, lock, folder);
     const FolderShare share = shareOf(into->Handle());
 
     // The tables are made in a private folder inside the target, which also marks the target
@@ -360,11 +445,12 @@ void MakeDataFolder(const std::string& folder) {
             if (!table.indexFile.empty()) CreateIndexFile(table, work->Path());
         }
         for (const StartRow& row : startRows()) appendStartRow(row, work->Path());
-        // In one order for every run: of two runs at once, the first to place the first file
-        // finishes and the other stops there.
         std::vector<std::string> made;
         for (const std::string& name : work->Entries())
             if (isDataFolderFile(name)) made.push_back(name);
+        refuseUnlessWhole(made, folder);
+        // In one order for every run: of two runs at once where the folder takes no lock, the
+        // first to place the first file finishes and the other stops there.
         std::sort(made.begin(), made.end());
         for (const std::string& name : made) {
             if (std::find(kept.begin(), kept.end(), xbUpperCase(name)) != kept.end()) continue;

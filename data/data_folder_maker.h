@@ -32,6 +32,8 @@ void CreateIndexFile(const TableDef& table, const std::string& folder);
 // lets that group write them; others get no access unless a default ACL of the folder gives
 // it. A folder holding files is refused with an Exception, so no data is ever replaced, unless
 // they are only what an unfinished making left: the missing files are added, those in place kept.
+// A making of a folder that another making of it holds is refused. A folder made under a shared
+// parent has its group and mode before it has its name.
 void MakeDataFolder(const std::string& folder);
 
 // While a making is unfinished the folder holds an entry whose name starts with this.

@@ -17,15 +17,30 @@ std::shared_ptr<XbDataFolder> openFolder(const std::string& path) {
 }
 
 std::optional<FolderFileStamp> folderFileStamp(const std::string& path) {
-    struct stat st;
     try {
-        if (!XbDataFolder::Of(path)->Stat(xbNameOfPath(path), st)) return std::nullopt;
+        return folderFileStamp(*XbDataFolder::Of(path), xbNameOfPath(path));
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+std::optional<FolderFileStamp> folderFileStamp(const XbDataFolder& folder,
+                                               const std::string& name) {
+    struct stat st;
+    if (!folder.Stat(name, st)) return std::nullopt;
     return FolderFileStamp{
         static_cast<std::uintmax_t>(st.st_size),
         static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+void removeEmptyFolder(int parent, const std::string& name, int folder) {
+    const int saved = errno;
+    struct stat byName, byHandle;
+    if (::fstatat(parent, name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
+        ::fstat(folder, &byHandle) == 0 && byName.st_ino == byHandle.st_ino &&
+        byName.st_dev == byHandle.st_dev)
+        ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+    errno = saved;
 }
 
 std::optional<std::string> readFolderFile(const std::string& path, std::size_t most) {

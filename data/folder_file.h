@@ -23,6 +23,13 @@ struct FolderFileStamp {
     bool operator==(const FolderFileStamp&) const = default;
 };
 std::optional<FolderFileStamp> folderFileStamp(const std::string& path);
+// The same for the entry `name` of the open folder `folder`.
+std::optional<FolderFileStamp> folderFileStamp(const XbDataFolder& folder, const std::string& name);
+
+// Removes the folder `name` of the open folder `parent` when it is empty and that name still
+// stands for the open folder `folder` (handles): one put in its place, or one that holds
+// anything, stays. Keeps errno.
+void removeEmptyFolder(int parent, const std::string& name, int folder);
 
 // The bytes of the file at `path`, at most `most` of them; nothing when there is no such file
 // or it cannot be read. Throws EXbError when the entry is no file.

@@ -7,12 +7,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "data/data_folder_maker.h"
 #include "data/data_module.h"
 #include "data/data_paths.h"
+#include "data/folder_file.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/settings_location.h"
+#include "xb_data_folder.h"
 
 namespace {
 
@@ -68,17 +71,18 @@ std::string makerCommand(const std::string& folder) {
 
 // What an unfinished making left in the folder, or an empty folder: both want the maker.
 std::string contentsFault(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    bool empty = true;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        empty = false;
-        if (datadict::IsUnfinishedMark(entry.path().filename().string()))
+    std::vector<std::string> entries;
+    try {
+        entries = openFolder(folder)->Entries();
+    } catch (const std::exception&) {
+        return "";
+    }
+    for (const std::string& name : entries)
+        if (datadict::IsUnfinishedMark(name))
             return "The data folder is unfinished: its making was stopped, or runs now. This "
                    "command finishes it:" +
                    makerCommand(folder);
-    }
-    if (empty && !ec)
+    if (entries.empty())
         return "The data folder is empty. This command makes it a new data folder:" +
                makerCommand(folder);
     return "";

@@ -1,7 +1,10 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -59,6 +62,24 @@ std::string readFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// Keeps this process, and what it starts meanwhile, on the one processor it runs on.
+class OneProcessor {
+  public:
+    OneProcessor() {
+        ::sched_getaffinity(0, sizeof all_, &all_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(::sched_getcpu(), &one);
+        EXPECT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    }
+    ~OneProcessor() { ::sched_setaffinity(0, sizeof all_, &all_); }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+
+  private:
+    cpu_set_t all_;
+};
 
 class MakeDataFolderTest : public ::testing::Test {
   protected:
@@ -132,6 +153,13 @@ class MakeDataFolderTest : public ::testing::Test {
     std::string aclOf(const fs::path& file) {
         if (runProgram("getfacl", {"-cp", file.string()}, log_) != 0) return "";
         return readFile(log_);
+    }
+    // Makes `folder` a folder of `group` with `mode`.
+    static fs::path groupFolder(const fs::path& folder, gid_t group, mode_t mode) {
+        fs::create_directory(folder);
+        EXPECT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), group), 0);
+        EXPECT_EQ(::chmod(folder.c_str(), mode), 0);
+        return folder;
     }
     static bool sameTable(const std::string& a, const std::string& b) {
         return findTable(a) == findTable(b);
@@ -341,15 +369,8 @@ TEST_F(MakeDataFolderTest, AMissingFolderTakesWhatItsParentGivesNewFolders) {
 // of the group can finish it; the same command then finishes it.
 TEST_F(MakeDataFolderTest, AFolderKilledAsItIsMadeIsOpenToTheGroup) {
     const gid_t group = otherGroup();
-    const fs::path parent = dir_ / "shared";
-    fs::create_directory(parent);
-    ASSERT_EQ(::chown(parent.c_str(), static_cast<uid_t>(-1), group), 0);
-    ASSERT_EQ(::chmod(parent.c_str(), 02770), 0);
-    cpu_set_t all, one;
-    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
-    CPU_ZERO(&one);
-    CPU_SET(::sched_getcpu(), &one);
-    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    const fs::path parent = groupFolder(dir_ / "shared", group, 02770);
+    const OneProcessor pinned;
     for (const bool prepared : {false, true}) {
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE(std::string(prepared ? "prepared " : "missing ") + std::to_string(round));
@@ -385,7 +406,167 @@ TEST_F(MakeDataFolderTest, AFolderKilledAsItIsMadeIsOpenToTheGroup) {
             ASSERT_EQ(runTool({folder.string()}, log_), 0) << readFile(log_);
         }
     }
-    ::sched_setaffinity(0, sizeof all, &all);
+}
+
+// Under a group-writable parent without the setgid bit, a folder the making makes (a missing
+// data folder, or its work folder in a prepared one) is open to the parent's group whenever it
+// has its name: killed at any of its first steps, the making is finished by another member.
+TEST_F(MakeDataFolderTest, AnotherMemberFinishesAMakingKilledAsAFolderIsMade) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second user is needed";
+    const gid_t group = 4242;
+    const uid_t member = 4243;
+    ASSERT_EQ(::chmod(dir_.c_str(), 0711), 0);
+    const fs::path parent = groupFolder(dir_ / "plain", group, 0770);
+    const OneProcessor pinned;
+    for (const bool prepared : {false, true}) {
+        // A missing folder is made under a hidden name and then named: two steps; a prepared
+        // one sees its work folder made, named, and the first table placed.
+        for (int step = 1; step <= (prepared ? 3 : 2); ++step) {
+            SCOPED_TRACE(std::string(prepared ? "prepared, step " : "missing, step ") +
+                         std::to_string(step));
+            const fs::path folder = parent / ((prepared ? "p" : "m") + std::to_string(step));
+            if (prepared) groupFolder(folder, group, 0770);
+            const int watch = ::inotify_init1(IN_CLOEXEC);
+            ASSERT_GE(watch, 0);
+            ASSERT_GE(::inotify_add_watch(watch, (prepared ? folder : parent).c_str(),
+                                          IN_CREATE | IN_MOVED_TO),
+                      0);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                // On this process's one processor, below it: the watcher wakes before the
+                // making's next step.
+                ::setpriority(PRIO_PROCESS, 0, 19);
+                ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            // Stopped at its step-th entry made or named, then killed there.
+            alignas(inotify_event) char buffer[4096];
+            for (int seen = 0; seen < step;) {
+                // Only against a hang: a making that ends before its step-th entry.
+                pollfd ready{watch, POLLIN, 0};
+                if (::poll(&ready, 1, 20000) != 1) {
+                    ::kill(pid, SIGKILL);
+                    ::waitpid(pid, nullptr, 0);
+                    FAIL() << "the making made only " << seen << " entries";
+                }
+                const ssize_t n = ::read(watch, buffer, sizeof buffer);
+                ASSERT_GT(n, 0);
+                if (seen == 0) ::kill(pid, SIGSTOP);
+                for (ssize_t at = 0; at < n && seen < step;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                    ++seen;
+                }
+                if (seen < step) ::kill(pid, SIGCONT);
+            }
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            ::close(watch);
+
+            const pid_t other = ::fork();
+            if (other == 0) {
+                const int null = ::open("/dev/null", O_WRONLY);
+                ::dup2(null, 1);
+                if (::setgroups(1, &group) != 0 || ::setgid(member) != 0 || ::setuid(member) != 0)
+                    ::_exit(126);
+                ::umask(022);
+                ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            int wstatus = 0;
+            ::waitpid(other, &wstatus, 0);
+            ASSERT_TRUE(WIFEXITED(wstatus));
+            EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+            expectDictionaryTables(folder.string());
+        }
+    }
+}
+
+// A run that checks a folder while another making holds it (here: its lock taken by hand, as a
+// making holds it from before it makes its mark) leaves the mark and the folder alone; once
+// none holds it, the mark is one a killed run left, and the next run finishes the folder.
+TEST_F(MakeDataFolderTest, AMarkCountsAsLeftBehindOnlyWhileNoMakingHoldsTheFolder) {
+    const fs::path folder = dir_ / "held";
+    const fs::path mark = folder / ".make-data-folder-x1";
+    fs::create_directories(mark);
+    std::ofstream(mark / "JOB.DBF") << "being made";
+    const int held = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(runTool({folder.string()}, log_), 1);
+    EXPECT_NE(readFile(log_).find("Another make-data-folder is making"), std::string::npos)
+        << readFile(log_);
+    EXPECT_EQ(readFile((mark / "JOB.DBF").string()), "being made");
+    EXPECT_FALSE(fs::exists(folder / "CONTROL.DBF"));
+    ::close(held);
+    ASSERT_EQ(runTool({folder.string()}, log_), 0) << readFile(log_);
+    expectDictionaryTables(folder.string());
+    EXPECT_FALSE(fs::exists(mark));
+}
+
+// A table taken out of the work folder while the making runs (by another member of the group)
+// fails the making instead of leaving a folder without it; nothing is placed, and a rerun
+// makes the folder whole.
+TEST_F(MakeDataFolderTest, ATableTakenFromTheWorkFolderFailsTheMaking) {
+    // The taken table: one made early that the making never opens again; it is taken once the
+    // next table is begun.
+    const TableDef* taken = nullptr;
+    const TableDef* next = nullptr;
+    for (const TableDef& t : allTables()) {
+        if (t.folder != TableFolder::Data) continue;
+        if (taken) {
+            next = &t;
+            break;
+        }
+        bool startRow = false;
+        for (const StartRow& r : startRows()) startRow |= sameTable(r.table, t.fileName);
+        if (!startRow) taken = &t;
+    }
+    ASSERT_TRUE(taken && next);
+    const fs::path folder = dir_ / "taken";
+    fs::create_directory(folder);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The work folder, then the next table in it.
+    alignas(inotify_event) char buffer[4096];
+    fs::path work;
+    bool begun = false;
+    while (!begun) {
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        ASSERT_GT(n, 0);
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            const std::string name = e->len ? e->name : "";
+            if (work.empty() && IsUnfinishedMark(name)) {
+                work = folder / name;
+                ASSERT_GE(::inotify_add_watch(watch, work.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+                begun = fs::exists(work / next->fileName);
+            }
+            begun = begun || (!work.empty() && name == next->fileName);
+        }
+    }
+    ::kill(pid, SIGSTOP);
+    ASSERT_TRUE(fs::remove(work / taken->fileName));
+    ::kill(pid, SIGCONT);
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    ::close(watch);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 1);
+    EXPECT_NE(readFile(log_).find(taken->fileName + " was taken away"), std::string::npos)
+        << readFile(log_);
+    EXPECT_TRUE(fs::is_empty(folder));
+    ASSERT_EQ(runTool({folder.string()}, log_), 0) << readFile(log_);
+    expectDictionaryTables(folder.string());
 }
 
 // Two runs at once on one empty folder (two workstations' first start): one makes it, the

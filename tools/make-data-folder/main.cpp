@@ -9,8 +9,12 @@
 //       settings file (--ini FILE). Arguments the program would refuse make nothing: the
 //       program, started next, says what is wrong.
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #include "platform/core/program_options.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/settings_location.h"
+#include "xb_data_folder.h"
 
 namespace {
 
@@ -45,14 +50,19 @@ int usage() {
     return 2;
 }
 
-// True when `folder` exists and is not a making cut short.
+// True when `folder` exists and is not a making cut short: the folder is opened once and
+// looked into through that handle. One that exists but cannot be opened is left to the
+// program, which says why.
 bool madeAlready(const std::string& folder) {
-    namespace fs = std::filesystem;
-    if (!fs::exists(folder)) return false;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (datadict::IsUnfinishedMark(entry.path().filename().string())) return false;
-    return true;
+    std::unique_ptr<XbDataFolder> open;
+    try {
+        open = std::make_unique<XbDataFolder>(folder);
+    } catch (const std::exception&) {
+        struct stat st;
+        return ::stat(folder.c_str(), &st) == 0;
+    }
+    const std::vector<std::string> entries = open->Entries();
+    return std::none_of(entries.begin(), entries.end(), datadict::IsUnfinishedMark);
 }
 
 int makeIfMissing(const std::string& program, const std::vector<std::string>& programArgs) {
