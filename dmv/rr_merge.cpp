@@ -112,14 +112,14 @@ std::string RrMerge::moveResponse(const dmvmerge::AnswerFile& file) {
     const std::string stamp = dmvx::timeStamp(now_);
     const auto moved = dmvx::moveUnique(path, options_.ArchiveFolder, stamp, ".qor");
     if (!moved) {
-        errors_.note(dmvx::moveFailureText(path));
+        errors_.note(dmvx::moveFailureText(shown_));
         return "";
     }
     // Written to between the look and the move: it goes back for another merge.
     if (!file.unchanged(*moved)) {
         errors_.note(dmvmerge::changedText(shown_));
         if (!dmvx::moveInto(*moved, std::filesystem::path(path).parent_path().string()) ||
-            !std::filesystem::exists(path))
+            !folderFileStamp(path))
             errors_.note(dmvx::moveFailureText(*moved));
         return "";
     }

@@ -242,14 +242,19 @@ std::string SrsMerge::moveMergedFile(const dmvmerge::AnswerFile& file) {
         const std::unique_ptr<XbDataFolder> into =
             dmvx::makeUniqueFolder(merged, dmvx::timeStamp(now_));
         if (!into || !from->RenameNoReplace(name, *into, name)) {
-            errors_.note(dmvx::moveFailureText(path));
+            // A stamp folder that got nothing goes again: one failed try leaves none.
+            if (into)
+                removeEmptyFolder(merged.Handle(), xbNameOfPath(into->Path()), into->Handle());
+            errors_.note(dmvx::moveFailureText(shown_));
             return "";
         }
         // Written to between the look and the move: it goes back for another merge.
-        if (!file.unchanged(into->PathOf(name))) {
+        if (folderFileStamp(*into, name) != file.stamp) {
             errors_.note(dmvmerge::changedText(shown_));
             if (!into->RenameNoReplace(name, *from, name))
                 errors_.note(dmvx::moveFailureText(into->PathOf(name)));
+            else
+                removeEmptyFolder(merged.Handle(), xbNameOfPath(into->Path()), into->Handle());
             return "";
         }
         return paths::windowsForm(into->PathOf(name));

@@ -3,16 +3,18 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <memory>
 
 #include "data/company.h"
 #include "data/data_module.h"
+#include "data/folder_file.h"
 #include "data/record_fields.h"
 #include "dmv/vendor_program.h"
 #include "platform/core/typed_date.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
-#include "xb_disk.h"
+#include "xb_data_folder.h"
 #include "xb_scope.h"
 
 namespace {
@@ -129,10 +131,16 @@ void Telecommunications1Click(const TransmitContext& ctx) {
     if (vendor == "SRS") {
         const std::string cst = companyCode();
         if (!dmvx::checkCompanyCode(cst)) return;
-        const std::string file = dmvx::peerFile(ctx.dm.LocalDataFolder(), "Todays." + cst);
-        if (xbFileExists(file) &&
+        std::shared_ptr<XbDataFolder> data;
+        try {
+            data = openFolder(ctx.dm.LocalDataFolder());
+        } catch (const std::exception&) {
+            // No data folder: no send file in it.
+        }
+        const std::string file = data ? data->Find("Todays." + cst) : std::string();
+        if (data && data->Exists(file) &&
             ui::askYesNo("Send File Present Do you need to Remove it (Y/N)?") &&
-            !xbRemoveFile(file))
+            !data->Remove(file))
             ui::error("Unable to Delete File.");
         if (ctx.OpenModemTerminal) ctx.OpenModemTerminal();
     } else if (vendor == "RRR") {

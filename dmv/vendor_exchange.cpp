@@ -122,7 +122,14 @@ VendorSettings readVendorSettings(const std::string& settingsFile) {
 std::string timeStamp(TDateTime moment) { return dates::FormatDateTime("yyyymmddhhnnss", moment); }
 
 std::string peerFile(const std::string& folder, const std::string& name) {
-    return paths::resolveCaseInsensitive((fs::path(folder) / name).string());
+    try {
+        // The folder as the settings name it, in any letter case; the file inside it through
+        // the open folder.
+        const auto open = openFolder(paths::resolveCaseInsensitive(folder));
+        return open->PathOf(open->Find(name));
+    } catch (const std::exception&) {
+        return (fs::path(folder) / name).string();  // no such folder: the name as given
+    }
 }
 
 std::optional<std::string> moveUnique(const std::string& source, const std::string& folder,

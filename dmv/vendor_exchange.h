@@ -56,8 +56,8 @@ VendorSettings readVendorSettings(const std::string& settingsFile);
 // "YYYYMMDDhhmmss" of the moment.
 std::string timeStamp(TDateTime moment);
 
-// The file `name` in `folder` (local paths), found without regard to letter case; the name as
-// given when no entry matches.
+// The file `name` in `folder` (local paths), found without regard to letter case through the
+// open folder; the name as given when no entry matches.
 std::string peerFile(const std::string& folder, const std::string& name);
 
 // Moves `source` into `folder` as stem + ext, or stem + "-2" + ext, "-3", ... when the name is
@@ -70,7 +70,8 @@ std::unique_ptr<XbDataFolder> makeUniqueFolder(const XbDataFolder& parent, const
 // Moves `source` into `folder` under the same name (replacing nothing); false when it failed.
 bool moveInto(const std::string& source, const std::string& folder);
 
-// "Unable to Move File %s." with the file, a local path in its Windows form, and the reason in
+// "Unable to Move File %s." with the file (a local path, shown in its Windows form, or the name
+// the user picked it by), and the reason in
 // plain words where the error the failed move left has them (a full disk, a stick that can only
 // be read).
 std::string moveFailureText(const std::string& file, int error = errno);

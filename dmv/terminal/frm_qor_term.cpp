@@ -1,8 +1,5 @@
 #include "dmv/terminal/frm_qor_term.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +7,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "data/folder_file.h"
 #include "dmv/terminal/answer_unpack.h"
 #include "dmv/terminal/frm_setup_modem.h"
 #include "dmv/terminal/modem_settings.h"
@@ -18,17 +16,13 @@
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_data_folder.h"
 #include "xb_text.h"
 
 using ui::named;
 namespace ms = modemscript;
 
 namespace {
-
-bool fileExists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
 
 std::string fieldText(TDataSet& ds, const char* column) {
     return xbTrimRight(ds.FieldByName(column).AsString());
@@ -110,6 +104,17 @@ std::string TfrmQorTerm::windowsName(const std::string& name) const {
 
 std::string TfrmQorTerm::localFile(const std::string& name) const {
     return dmvx::peerFile(paths_.LocalDataFolder(), name);
+}
+
+std::optional<std::string> TfrmQorTerm::dataFile(const std::string& name) const {
+    try {
+        const auto folder = openFolder(paths_.LocalDataFolder());
+        const std::string found = folder->Find(name);
+        if (folder->Exists(found)) return found;
+    } catch (const std::exception&) {
+        // No data folder: no file in it.
+    }
+    return std::nullopt;
 }
 
 void TfrmQorTerm::note(const char* text) {
@@ -260,7 +265,7 @@ void TfrmQorTerm::ApdComPort1TriggerData(int handle) {
     facts.name = name_;
     facts.password = password_;
     facts.archive = archiveName();
-    facts.requestFileExists = fileExists(localFile(requestFileName()));
+    facts.requestFileExists = dataFile(requestFileName()).has_value();
     const ms::Reply reply = ms::onTrigger(state_, *trigger, facts);
     state_ = reply.next;
     if (reply.label) setLabel(*reply.label);
@@ -288,13 +293,19 @@ void TfrmQorTerm::ApdComPort1TriggerData(int handle) {
 }
 
 void TfrmQorTerm::startUpload() {
-    const std::string request = localFile(requestFileName());
-    if (!fileExists(request)) return;
-    setLabel(windowsName(request.substr(request.find_last_of('/') + 1)));
+    const std::optional<std::string> request = dataFile(requestFileName());
+    if (!request) return;
+    setLabel(windowsName(*request));
     setTerminalActive(false);
     state_ = ms::onTransferStart(state_);
     running_ = ms::Transfer::Upload;
-    call_.startUpload(request);
+    // Sent from the open data folder by its bare name, never through a link put there.
+    std::shared_ptr<XbDataFolder> folder;
+    try {
+        folder = openFolder(paths_.LocalDataFolder());
+    } catch (const std::exception&) {
+    }
+    call_.startUpload(folder ? folder->Handle() : -1, *request);
 }
 
 void TfrmQorTerm::ApdProtocol1ProtocolFinish(bool succeeded) {
@@ -325,7 +336,7 @@ bool TfrmQorTerm::keepDownload(std::string& notice) {
     // archive an earlier call could not unpack is set aside under the next free name, so that
     // this call's answers are unpacked and no later call stops on it.
     const std::string old = localFile(archiveName());
-    if (fileExists(old)) {
+    if (dataFile(archiveName())) {
         const auto aside = dmvx::moveUnique(old, paths_.LocalDataFolder(), "DMVOUT", ext);
         if (!aside) {
             notice = dmvx::moveFailureText(old);
@@ -342,8 +353,8 @@ bool TfrmQorTerm::keepDownload(std::string& notice) {
 }
 
 void TfrmQorTerm::moveRequestFile() {
+    if (!dataFile(requestFileName())) return;
     const std::string request = localFile(requestFileName());
-    if (!fileExists(request)) return;
     int y = 0, m = 0, d = 0;
     dates::DecodeDate(clock_(), y, m, d);
     char stem[16];
@@ -354,7 +365,7 @@ void TfrmQorTerm::moveRequestFile() {
 }
 
 void TfrmQorTerm::UnpackFile() {
-    if (!fileExists(localFile(archiveName()))) return;
+    if (!dataFile(archiveName())) return;
     setLabel("Extracting Files");
     if (unpackAnswers(paths_, code_) == UnpackResult::AllExtracted)
         setLabel("Extraction Sucessful");

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "data/data_paths.h"
@@ -80,6 +81,9 @@ class TfrmQorTerm : public QDialog {
     // The data folder as the user sees it and here.
     std::string windowsName(const std::string& name) const;
     std::string localFile(const std::string& name) const;
+    // The entry of the data folder that `name` stands for in any letter case, looked at through
+    // the open folder; nothing when there is none.
+    std::optional<std::string> dataFile(const std::string& name) const;
     std::string requestFileName() const { return "TODAYS." + code_; }
     std::string archiveName() const { return "DMVOUT." + code_; }
     void moveRequestFile();

@@ -87,6 +87,53 @@ TEST(MergeMoves, AFullDiskIsToldInPlainWords) {
     EXPECT_GT(told, 0);
 }
 
+// A move to Merged that fails leaves no empty stamp folder behind, and names the file as the
+// office picked it; the next merge moves it into the stamp folder of its moment.
+TEST(MergeMoves, AFailedMoveLeavesNoStampFolder) {
+    const auto merge = [](DataFolderFixture& ws, TMyDataModule& dm, int64_t failAt) {
+        SrsMergeOptions o;
+        o.MergeDate = ws.dataFolder() + "ANS0613.ABC";
+        o.Shown = "E:\\ANS0613.ABC";
+        o.Clock = [] { return kNow; };
+        xbfault::SetPlan({xbfault::kRename, failAt, xbfault::Action::Fail});
+        SrsMerge(dm, o).Run();
+        const int64_t renames = xbfault::Counted();
+        xbfault::ClearPlan();
+        return renames;
+    };
+    // The move is the last rename of a merge.
+    int64_t moveAt = 0;
+    {
+        DataFolderFixture ws;
+        ui::SilentUserDialogs user;
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders({{1001, "SL", "CA"}});
+        writeBytes(ws.dataFolder() + "ANS0613.ABC", oneAnswer(1001));
+        moveAt = merge(ws, *dm, INT64_MAX);
+        ASSERT_GT(moveAt, 0);
+    }
+    DataFolderFixture ws;
+    std::unique_ptr<TMyDataModule> dm = ws.openModule();
+    insertOrders({{1001, "SL", "CA"}});
+    const std::string file = ws.dataFolder() + "ANS0613.ABC";
+    writeBytes(file, oneAnswer(1001));
+    {
+        ui::SilentUserDialogs user;
+        merge(ws, *dm, moveAt);
+        const std::string shown = user.messages().join("\n").toStdString();
+        EXPECT_NE(shown.find("Unable to Move File E:\\ANS0613.ABC"), std::string::npos) << shown;
+    }
+    EXPECT_EQ(readBytes(file), oneAnswer(1001));
+    EXPECT_EQ(folderEntries(ws.dataFolder() + "Merged"), std::vector<std::string>{});
+    {
+        ui::SilentUserDialogs user;
+        merge(ws, *dm, INT64_MAX);
+    }
+    EXPECT_EQ(folderEntries(ws.dataFolder() + "Merged"),
+              std::vector<std::string>{"20261215103000/"});
+    EXPECT_EQ(readBytes(ws.dataFolder() + "Merged/20261215103000/ANS0613.ABC"), oneAnswer(1001));
+}
+
 // A tmpfs of `size` mounted on `point` for the test, unmounted at its end; mounted() is false
 // where this user may not mount one.
 class SmallDisk {
@@ -139,17 +186,17 @@ TEST(MergeMoves, AnAnswerFileThatCannotBeMovedSaysWhy) {
         }
         SrsMergeOptions o;
         o.MergeDate = file;
-        o.Shown = "ANS0613.ABC";
+        o.Shown = "E:\\ANS0613.ABC";
         o.Clock = [] { return kNow; };
         SrsMerge(*dm, o).Run();
         EXPECT_EQ(ksrRows(*dm).size(), 1u);
         const std::string shown = user.messages().join("\n").toStdString();
-        const size_t told = shown.find("Unable to Move File ");
+        const size_t told = shown.find("Unable to Move File E:\\ANS0613.ABC");
         ASSERT_NE(told, std::string::npos) << shown;
         EXPECT_NE(shown.find(c.why, told), std::string::npos) << shown;
         EXPECT_EQ(readBytes(file), answers);
         for (const auto& e : std::filesystem::recursive_directory_iterator(merged))
-            EXPECT_TRUE(e.is_directory() || e.path().filename() == "filler") << e.path();
+            EXPECT_EQ(e.path().filename(), "filler") << e.path();
     }
 }
 

@@ -442,6 +442,29 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
 
 namespace {
 
+// A response that cannot be moved to the archive (a file has the archive's place) stays, and
+// the message names it as the office picked it.
+TEST(RrMergeRuns, AResponseThatCannotBeMovedIsNamedAsPicked) {
+    DataFolderFixture ws;
+    ui::SilentUserDialogs user;
+    std::unique_ptr<TMyDataModule> dm = ws.openModule();
+    insertOrders({{2001, "SL", "CA"}});
+    const std::string vendor = ws.tempFolder() + "rr", taken = ws.tempFolder() + "taken";
+    std::filesystem::create_directories(vendor);
+    writeBytes(taken, "a file");
+    const std::string response = lines(answers({rrAnswer(1)})) + "\r\n";
+    writeBytes(vendor + "/RESPONSE.MVR", response);
+    RrMergeOptions o;
+    o.ResponseFile = vendor + "/RESPONSE.MVR";
+    o.Shown = "F:\\RR\\RESPONSE.MVR";
+    o.ArchiveFolder = taken + "/Archive";
+    o.Clock = [] { return kNow; };
+    EXPECT_EQ(RrMerge(*dm, o).Run(), 1);
+    const std::string shown = user.messages().join("\n").toStdString();
+    EXPECT_NE(shown.find("Unable to Move File F:\\RR\\RESPONSE.MVR."), std::string::npos) << shown;
+    EXPECT_EQ(readBytes(vendor + "/RESPONSE.MVR"), response);
+}
+
 // Stopped by Cancel after its first answer, then run again: every order has the rows of one
 // merge, and the file moves once it was merged whole.
 TEST(RrMergeRuns, AMergeStoppedAndRunAgainStoresEachAnswerOnce) {

@@ -128,10 +128,12 @@ void ModemCall::dialTimedOut() {
     emit callFailed("No answer from the modem");
 }
 
-void ModemCall::startUpload(const std::string& file) { startTransfer(true, file); }
+void ModemCall::startUpload(int folder, const std::string& name) {
+    startTransfer(true, name, folder);
+}
 void ModemCall::startDownload() { startTransfer(false, {}); }
 
-void ModemCall::startTransfer(bool upload, const std::string& file) {
+void ModemCall::startTransfer(bool upload, const std::string& file, int folder) {
     if (!line_.isOpen() || transfer_) return;
     notifier_->setEnabled(false);
     lastTransfer_.reset();
@@ -139,7 +141,7 @@ void ModemCall::startTransfer(bool upload, const std::string& file) {
     try {
         line_.setBlocking(true);
         if (upload)
-            transfer->startSend(line_.fd(), file);
+            transfer->startSend(line_.fd(), folder, file);
         else
             transfer->startReceive(line_.fd());
     } catch (const Exception&) {

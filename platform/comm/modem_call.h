@@ -48,7 +48,8 @@ class ModemCall : public QObject {
     TriggerMatcher& triggers() { return triggers_; }
 
     // Zmodem transfers: the line is left to lrzsz until transferFinished.
-    void startUpload(const std::string& file);
+    // An upload sends the file `name` of the open folder `folder` (see ZmodemTransfer).
+    void startUpload(int folder, const std::string& name);
     void startDownload();
     bool transferRunning() const { return transfer_ != nullptr; }
     // The received file of the last download (in its private folder) until the next transfer.
@@ -70,7 +71,7 @@ class ModemCall : public QObject {
     void closeLine(bool hangUpFirst);
     void dialTimedOut();
     void pollTransfer();
-    void startTransfer(bool upload, const std::string& file);
+    void startTransfer(bool upload, const std::string& file, int folder = -1);
     void endTransfer(bool succeeded);
 
     SerialLine line_;

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,11 +30,14 @@ ZmodemTransfer::~ZmodemTransfer() {
     }
 }
 
-void ZmodemTransfer::startSend(int lineFd, const std::string& file) {
+void ZmodemTransfer::startSend(int lineFd, int folder, const std::string& name) {
     receiving_ = false;
-    // Scratch files of the program stay in the private temporary folder.
     folder_.clear();
-    spawn("sz", file, lineFd);
+    struct stat st;
+    if (folder < 0 || name.empty() || name.find('/') != std::string::npos ||
+        ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        throw Exception("Cannot send " + name + ": it is no file");
+    spawn("sz", name, lineFd, folder);
 }
 
 void ZmodemTransfer::startReceive(int lineFd, uint64_t maxBytes) {
@@ -46,11 +50,11 @@ void ZmodemTransfer::startReceive(int lineFd, uint64_t maxBytes) {
     spawn("rz", "", lineFd);
 }
 
-void ZmodemTransfer::spawn(const char* program, const std::string& argument, int lineFd) {
+void ZmodemTransfer::spawn(const char* program, const std::string& argument, int lineFd,
+                           int folder) {
     succeeded_ = tooLarge_ = false;
     pollsSinceStop_ = 0;
     received_.clear();
-    const std::string workFolder = receiving_ ? folder_ : paths::tempFolder();
     std::vector<std::string> args = {program, "--zmodem", "--binary", "--quiet"};
     // rz: no paths and no remote commands from the sender; its own name is replaced anyway.
     if (receiving_) args.push_back("--restricted");
@@ -67,7 +71,12 @@ void ZmodemTransfer::spawn(const char* program, const std::string& argument, int
     posix_spawn_file_actions_adddup2(&actions, lineFd, 0);
     posix_spawn_file_actions_adddup2(&actions, lineFd, 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str());
+    // A send works in the folder of its file, entered through the handle in the child; a
+    // receive in its private folder.
+    if (folder >= 0)
+        posix_spawn_file_actions_addfchdir_np(&actions, folder);
+    else
+        posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
     pid_t pid = -1;
     const int rc = ::posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -8,7 +8,7 @@
 namespace comm {
 
 // One Zmodem transfer with 32-bit CRC through lrzsz's sz or rz, started without a shell with
-// standard input and output on the line; its working folder is private to the user. The
+// standard input and output on the line; a receive works in a folder private to the user. The
 // caller polls until it has ended and does not read the line meanwhile.
 class ZmodemTransfer {
   public:
@@ -19,8 +19,10 @@ class ZmodemTransfer {
     ZmodemTransfer(const ZmodemTransfer&) = delete;
     ZmodemTransfer& operator=(const ZmodemTransfer&) = delete;
 
-    // Sends `file` (its own name goes to the receiver).
-    void startSend(int lineFd, const std::string& file);
+    // Sends the file `name` of the open folder `folder` (its name goes to the receiver): the
+    // sender works in that folder and opens the bare name, once it was seen there as a regular
+    // file, not a link. Throws Exception when it is none.
+    void startSend(int lineFd, int folder, const std::string& name);
     // Receives one file into a new, empty private folder, whatever name the sender gives it;
     // a file that grows beyond `maxBytes` ends the transfer as failed.
     void startReceive(int lineFd, uint64_t maxBytes = kMaxReceive);
@@ -38,7 +40,7 @@ class ZmodemTransfer {
     const std::string& receivedFile() const { return received_; }
 
   private:
-    void spawn(const char* program, const std::string& argument, int lineFd);
+    void spawn(const char* program, const std::string& argument, int lineFd, int folder = -1);
     void finish(int status);
     uint64_t folderBytes() const;
 

@@ -86,6 +86,14 @@ TEST(SerialLine, HangsUpWithTheEscapeWhenTheLineHasNoModemControl) {
     EXPECT_EQ(pty.readMaster(8), "+++ATH0\r");
 }
 
+// A folder opened for the sender, which sends files by their bare names in it.
+struct OpenFolder {
+    int fd;
+    explicit OpenFolder(const std::string& path)
+        : fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~OpenFolder() { ::close(fd); }
+};
+
 // The two ends of a transfer on a socket pair: a pseudo-terminal would lose the sender's
 // closing bytes when it flushes its end on the way out, which a serial line does not.
 struct TransferEnds {
@@ -121,7 +129,7 @@ TEST(ZmodemTransfer, ReceivesTheSentFileByteForByteInAPrivateFolder) {
     {
         TransferEnds ends;
         ends.receiver.startReceive(ends.ends[0]);
-        ends.sender.startSend(ends.ends[1], file);
+        ends.sender.startSend(ends.ends[1], OpenFolder(scratch.path()).fd, "Todays.ABC");
         ends.run();
         ASSERT_TRUE(ends.sender.succeeded());
         ASSERT_TRUE(ends.receiver.succeeded());
@@ -143,16 +151,20 @@ TEST(ZmodemTransfer, AFileBeyondTheLimitOrNoFileIsAFailedReceive) {
     {
         TransferEnds ends;
         ends.receiver.startReceive(ends.ends[0], 100000);
-        ends.sender.startSend(ends.ends[1], file);
+        ends.sender.startSend(ends.ends[1], OpenFolder(scratch.path()).fd, "big.zip");
         ends.run();
         EXPECT_FALSE(ends.receiver.succeeded());
         EXPECT_EQ(ends.receiver.receivedFile(), "");
     }
-    {
-        // The sender has nothing to send.
+    // The sender has nothing to send: no file, or a link in its place, which is never read
+    // through.
+    fs::create_symlink(file, scratch.file("link.ABC"));
+    for (const char* name : {"missing.ABC", "link.ABC"}) {
+        SCOPED_TRACE(name);
         TransferEnds ends;
         ends.receiver.startReceive(ends.ends[0]);
-        ends.sender.startSend(ends.ends[1], scratch.file("missing.ABC"));
+        EXPECT_THROW(ends.sender.startSend(ends.ends[1], OpenFolder(scratch.path()).fd, name),
+                     Exception);
         ends.run();
         EXPECT_FALSE(ends.sender.succeeded());
         EXPECT_FALSE(ends.receiver.succeeded());
