@@ -412,9 +412,18 @@ TEST_F(MakeDataFolderTest, AFolderKilledAsItIsMadeIsOpenToTheGroup) {
 // data folder, or its work folder in a prepared one) is open to the parent's group whenever it
 // has its name: killed at any of its first steps, the making is finished by another member.
 TEST_F(MakeDataFolderTest, AnotherMemberFinishesAMakingKilledAsAFolderIsMade) {
-    if (::geteuid() != 0) GTEST_SKIP() << "a second user is needed";
     const gid_t group = 4242;
     const uid_t member = 4243;
+    // Becomes the other member of the group; false where this process cannot.
+    const auto becomeMember = [&] {
+        return ::setgroups(1, &group) == 0 && ::setgid(member) == 0 && ::setuid(member) == 0;
+    };
+    const pid_t probe = ::fork();
+    if (probe == 0) ::_exit(becomeMember() ? 0 : 1);
+    int probed = 0;
+    ::waitpid(probe, &probed, 0);
+    if (!WIFEXITED(probed) || WEXITSTATUS(probed) != 0)
+        GTEST_SKIP() << "this user cannot run a program as another user";
     ASSERT_EQ(::chmod(dir_.c_str(), 0711), 0);
     const fs::path parent = groupFolder(dir_ / "plain", group, 0770);
     const OneProcessor pinned;
@@ -467,8 +476,7 @@ TEST_F(MakeDataFolderTest, AnotherMemberFinishesAMakingKilledAsAFolderIsMade) {
             if (other == 0) {
                 const int null = ::open("/dev/null", O_WRONLY);
                 ::dup2(null, 1);
-                if (::setgroups(1, &group) != 0 || ::setgid(member) != 0 || ::setuid(member) != 0)
-                    ::_exit(126);
+                if (!becomeMember()) ::_exit(126);
                 ::umask(022);
                 ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
                 ::_exit(127);
