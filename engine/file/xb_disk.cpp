@@ -148,9 +148,8 @@ void GSO_DiskFile::closeHandle() {
 
 void GSO_DiskFile::OpenExisting() {
     if (!closed_) CloseFile();
-    // Looked for in the folder the file keeps, once it has one.
-    if (!exists_)
-        exists_ = folder_ ? folder_->Exists(xbNameOfPath(fileName_)) : fileExists(fileName_);
+    // Looked for in the folder it is opened in next.
+    if (!exists_) exists_ = folder().Exists(xbNameOfPath(fileName_));
     if (!exists_) throw EXbError(XbMsg::FileNotFound, {fileName_});
     openHandle();
     position_ = 0;

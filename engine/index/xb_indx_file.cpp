@@ -10,6 +10,7 @@
 #include "xb_indx.h"
 #include "xb_pending_writes.h"
 #include "xb_prefetch.h"
+#include "xb_staged_build.h"
 #include "xb_text.h"
 
 namespace {
@@ -387,6 +388,12 @@ void GSobjIndexFile::OpenIndexDisk(const std::string& name, bool replace, bool c
             : nullptr;
     auto disk = std::make_unique<GSO_DiskFile>(path, shared, readWrite);
     if (folder) disk->UseFolder(folder);
+    // What killed builds of the file left beside it goes with its next open, whoever opens it.
+    try {
+        xbRemoveDeadBuilds(*disk->Folder(), xbNameOfPath(disk->FileName()));
+    } catch (const EXbError&) {
+        // No folder to look in: the open says so.
+    }
     if (create && !(disk->Exists() && !replace)) {
         disk = std::make_unique<GSO_DiskFile>(path, false, true);
         if (folder) disk->UseFolder(folder);

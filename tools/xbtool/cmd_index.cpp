@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "staged_build.h"
 #include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
@@ -15,6 +14,7 @@
 #include "xb_mdx.h"
 #include "xb_ndx.h"
 #include "xb_ntx.h"
+#include "xb_staged_build.h"
 #include "xb_swap.h"
 #include "xb_table_indexes.h"
 #include "xb_table_versions.h"
@@ -105,7 +105,7 @@ std::unique_ptr<GSobjIndexFile> createIndexFile(TableWithIndexes& table, const s
 void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std::string& format,
                      const TagRequest& r) {
     std::optional<XbFileSwap> swap;
-    std::optional<StagedBuild> build;
+    std::optional<XbStagedBuild> build;
     std::string staged;
     if (XbDataFolder::Of(path)->SameAs(*XbDataFolder::Of(table.FileName()))) {
         swap.emplace(table.FileName());
@@ -143,7 +143,7 @@ void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std
 // there already is replaced only when nobody has it open.
 void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const std::string& path,
                           const std::string& format) {
-    const StagedBuild build(path);
+    const XbStagedBuild build(path);
     const std::string& built = build.Path();
     {
         xbUnderUserNames({{xbExpandFileName(built), path}}, [&] {

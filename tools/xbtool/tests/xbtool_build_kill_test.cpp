@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/killed_child.h"
+#include "support/run_tool.h"
+#include "xb_table_indexes.h"
+#include "xbtool.h"
+
+// `xbtool index` building a production index (a new .cdx or .mdx, or a tag added to one),
+// killed before and after each file operation it makes, and killed again at the same step:
+// the next ordinary open of the table appends a row that every tag it has finds, `xbtool
+// check` finds nothing wrong, and the build run again completes the index.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kEveryOperation =
+    xbfault::kWrite | xbfault::kSync | xbfault::kRename | xbfault::kTruncate | xbfault::kRemove;
+
+struct Tag {
+    const char* name;
+    const char* expr;
+    const char* newKey;  // the appended row's key
+};
+const Tag kName = {"NAME", "UPPER(NAME)", "NEWROW      "};
+const Tag kId = {"ID", "STR(ID,6)", "    77"};
+
+struct Case {
+    const char* type;
+    const char* indexExt;
+    std::vector<Tag> before;  // built whole first
+    Tag killed;
+};
+
+// The table with rows of its own and the tags `before`, in `dir`.
+std::string makeTable(const std::string& dir, const Case& c) {
+    const std::string dbf = dir + "/t.dbf";
+    EXPECT_EQ(RunXbtool({"create", dbf, "--type", c.type, "ID;N;6;0", "NAME;C;12;0",
+                         "NOTES;M;10;0"})
+                  .status,
+              0);
+    for (const char* name : {"Mallow", "Alder", "Quince", "Birch"})
+        EXPECT_EQ(RunXbtool({"append", dbf, std::string("NAME=") + name, "ID=5", "NOTES=n"}).status,
+                  0);
+    for (const Tag& t : c.before) EXPECT_EQ(RunXbtool({"index", dbf, t.name, t.expr}).status, 0);
+    return dbf;
+}
+
+// Appends the new row through an ordinary open of the table; every tag of its production
+// index finds it by its key. The names of the tags found.
+std::set<std::string> appendFoundByEveryTag(const std::string& dbf) {
+    TableWithIndexes t(dbf, true, true);
+    t.OpenProductionIndex();
+    t.BlankRecord();
+    t.PutNumber("ID", 77);
+    t.PutText("NAME", "Newrow");
+    t.PutText("NOTES", "appended");
+    t.AppendRecord();
+    const int32_t row = t.RecordCount();
+    std::set<std::string> tags;
+    for (GSobjIndexFile* file : t.Indexes())
+        for (int i = 0; i < file->TagCount(); ++i) tags.insert(file->TagByIndex(i)->Name());
+    for (const Tag& tag : {kName, kId})
+        if (tags.count(tag.name) != 0) {
+            EXPECT_EQ(t.SeekInTag(tag.name, tag.newKey), row) << tag.name;
+        }
+    return tags;
+}
+
+TEST(XbtoolBuildKill, AKilledIndexBuildLeavesTheTableWritableAndItsTagsWhole) {
+    const Case cases[] = {
+        {"foxpro", ".cdx", {}, kName},
+        {"foxpro", ".cdx", {kName}, kId},
+        {"dbase4", ".mdx", {}, kName},
+        {"dbase4", ".mdx", {kName}, kId},
+    };
+    for (const Case& c : cases) {
+        const std::string base = ToolTempFolder("build-kill");
+        const std::string dbf = makeTable(base, c);
+        std::set<std::string> names = FolderNames(base);
+        names.insert(std::string("t") + c.indexExt);
+        std::set<std::string> before;
+        for (const Tag& t : c.before) before.insert(t.name);
+        std::set<std::string> after = before;
+        after.insert(c.killed.name);
+        for (xbfault::Action action : {xbfault::Action::KillBefore, xbfault::Action::KillAfter}) {
+            bool sawBefore = false;
+            for (int64_t n = 1;; ++n) {
+                SCOPED_TRACE(testing::Message()
+                             << c.type << " " << c.killed.name << " step " << n
+                             << (action == xbfault::Action::KillBefore ? " before" : " after"));
+                const std::string run = ToolTempFolder("build-kill-run");
+                fs::copy(base, run, fs::copy_options::overwrite_existing);
+                const std::string runDbf = run + "/t.dbf";
+                const auto buildHere = [&] {
+                    xbtool::cmdIndex({runDbf, c.killed.name, c.killed.expr});
+                };
+                const int status = RunKilledAt(kEveryOperation, action, n, buildHere);
+                ASSERT_TRUE(status == -SIGKILL || status == kChildFinished) << status;
+                if (status == -SIGKILL) {
+                    // Killed again at the same step, before anyone else opened the table.
+                    const int again = RunKilledAt(kEveryOperation, action, n, buildHere);
+                    ASSERT_TRUE(again == -SIGKILL || again == kChildFinished) << again;
+                }
+                const std::set<std::string> found = appendFoundByEveryTag(runDbf);
+                ASSERT_TRUE(found == before || found == after);
+                sawBefore = sawBefore || found == before;
+                const ToolRun check = RunXbtool({"check", runDbf});
+                EXPECT_EQ(check.status, 0) << check.out << check.err;
+                // Run again, the build completes the index (or finds its tag there).
+                const ToolRun rerun = RunXbtool({"index", runDbf, c.killed.name, c.killed.expr});
+                EXPECT_TRUE(rerun.status == 0 || rerun.err.find("already exists") !=
+                                                      std::string::npos)
+                    << rerun.err;
+                EXPECT_EQ(appendFoundByEveryTag(runDbf), after);
+                const ToolRun recheck = RunXbtool({"check", runDbf});
+                EXPECT_EQ(recheck.status, 0) << recheck.out << recheck.err;
+                EXPECT_EQ(FolderNames(run), names);
+                fs::remove_all(run);
+                if (status == kChildFinished) break;
+                ASSERT_LT(n, 400);
+            }
+            EXPECT_TRUE(sawBefore);
+        }
+    }
+}
+
+}  // namespace
