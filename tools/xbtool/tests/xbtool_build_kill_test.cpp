@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cctype>
 #include <filesystem>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "support/killed_child.h"
 #include "support/run_tool.h"
+#include "xb_error.h"
 #include "xb_table_indexes.h"
 #include "xbtool.h"
 
 // `xbtool index` building a production index (a new .cdx or .mdx, or a tag added to one),
-// killed before and after each file operation it makes, and killed again at the same step:
-// the next ordinary open of the table appends a row that every tag it has finds, `xbtool
-// check` finds nothing wrong, and the build run again completes the index.
+// killed before and after each file operation it makes: the next ordinary open of the table
+// appends a row that every tag it has finds and `xbtool check` finds nothing wrong; the build
+// killed again at the same step and then run once more completes the index, and the table takes
+// rows as before.
 
 namespace {
 
@@ -26,10 +30,24 @@ constexpr unsigned kEveryOperation =
 struct Tag {
     const char* name;
     const char* expr;
-    const char* newKey;  // the appended row's key
 };
-const Tag kName = {"NAME", "UPPER(NAME)", "NEWROW      "};
-const Tag kId = {"ID", "STR(ID,6)", "    77"};
+const Tag kName = {"NAME", "UPPER(NAME)"};
+const Tag kId = {"ID", "STR(ID,6)"};
+
+// A row appended after the build, and its key in each tag.
+struct Row {
+    int id;
+    const char* name;
+    std::string keyIn(const std::string& tag) const {
+        if (tag == kName.name) {
+            std::string key = name;
+            for (char& ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            return key + std::string(12 - key.size(), ' ');
+        }
+        const std::string digits = std::to_string(id);
+        return std::string(6 - digits.size(), ' ') + digits;
+    }
+};
 
 struct Case {
     const char* type;
@@ -52,25 +70,37 @@ std::string makeTable(const std::string& dir, const Case& c) {
     return dbf;
 }
 
-// Appends the new row through an ordinary open of the table; every tag of its production
-// index finds it by its key. The names of the tags found.
-std::set<std::string> appendFoundByEveryTag(const std::string& dbf) {
+// Appends `row` through an ordinary open of the table; every tag of its production index finds
+// it by its key. The names of the tags found.
+std::set<std::string> appendFoundByEveryTag(const std::string& dbf, const Row& row) {
     TableWithIndexes t(dbf, true, true);
     t.OpenProductionIndex();
     t.BlankRecord();
-    t.PutNumber("ID", 77);
-    t.PutText("NAME", "Newrow");
+    t.PutNumber("ID", row.id);
+    t.PutText("NAME", row.name);
     t.PutText("NOTES", "appended");
     t.AppendRecord();
-    const int32_t row = t.RecordCount();
+    const int32_t appended = t.RecordCount();
     std::set<std::string> tags;
     for (GSobjIndexFile* file : t.Indexes())
-        for (int i = 0; i < file->TagCount(); ++i) tags.insert(file->TagByIndex(i)->Name());
-    for (const Tag& tag : {kName, kId})
-        if (tags.count(tag.name) != 0) {
-            EXPECT_EQ(t.SeekInTag(tag.name, tag.newKey), row) << tag.name;
+        for (int i = 0; i < file->TagCount(); ++i) {
+            const std::string tag = file->TagByIndex(i)->Name();
+            tags.insert(tag);
+            EXPECT_EQ(t.SeekInTag(tag, row.keyIn(tag)), appended) << tag;
         }
     return tags;
+}
+
+// `xbtool index`; a tag that is there already (a build before this one got that far) ends it
+// as a whole build would.
+void buildTag(const std::string& dbf, const Tag& tag) {
+    try {
+        xbtool::cmdIndex({dbf, tag.name, tag.expr});
+    } catch (const EXbError&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        if (std::string(e.what()).find("already exists") == std::string::npos) throw;
+    }
 }
 
 TEST(XbtoolBuildKill, AKilledIndexBuildLeavesTheTableWritableAndItsTagsWhole) {
@@ -96,29 +126,25 @@ TEST(XbtoolBuildKill, AKilledIndexBuildLeavesTheTableWritableAndItsTagsWhole) {
                              << c.type << " " << c.killed.name << " step " << n
                              << (action == xbfault::Action::KillBefore ? " before" : " after"));
                 const std::string run = ToolTempFolder("build-kill-run");
-                fs::copy(base, run, fs::copy_options::overwrite_existing);
+                fs::copy(base, run, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
                 const std::string runDbf = run + "/t.dbf";
-                const auto buildHere = [&] {
-                    xbtool::cmdIndex({runDbf, c.killed.name, c.killed.expr});
-                };
+                const auto buildHere = [&] { buildTag(runDbf, c.killed); };
                 const int status = RunKilledAt(kEveryOperation, action, n, buildHere);
                 ASSERT_TRUE(status == -SIGKILL || status == kChildFinished) << status;
-                if (status == -SIGKILL) {
-                    // Killed again at the same step, before anyone else opened the table.
-                    const int again = RunKilledAt(kEveryOperation, action, n, buildHere);
-                    ASSERT_TRUE(again == -SIGKILL || again == kChildFinished) << again;
-                }
-                const std::set<std::string> found = appendFoundByEveryTag(runDbf);
+                const std::set<std::string> found = appendFoundByEveryTag(runDbf, {77, "Newrow"});
                 ASSERT_TRUE(found == before || found == after);
                 sawBefore = sawBefore || found == before;
                 const ToolRun check = RunXbtool({"check", runDbf});
                 EXPECT_EQ(check.status, 0) << check.out << check.err;
-                // Run again, the build completes the index (or finds its tag there).
+                // Killed again at the same step, then run again: the build completes the index
+                // (or finds its tag there).
+                const int again = RunKilledAt(kEveryOperation, action, n, buildHere);
+                ASSERT_TRUE(again == -SIGKILL || again == kChildFinished) << again;
                 const ToolRun rerun = RunXbtool({"index", runDbf, c.killed.name, c.killed.expr});
                 EXPECT_TRUE(rerun.status == 0 || rerun.err.find("already exists") !=
                                                       std::string::npos)
                     << rerun.err;
-                EXPECT_EQ(appendFoundByEveryTag(runDbf), after);
+                EXPECT_EQ(appendFoundByEveryTag(runDbf, {78, "Other"}), after);
                 const ToolRun recheck = RunXbtool({"check", runDbf});
                 EXPECT_EQ(recheck.status, 0) << recheck.out << recheck.err;
                 EXPECT_EQ(FolderNames(run), names);
