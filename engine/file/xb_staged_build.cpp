@@ -1,7 +1,6 @@
 #include "xb_staged_build.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -29,13 +28,6 @@ bool stagedBuildOf(const std::string& name, const std::string& target) {
     return true;
 }
 
-// Whether `name` in `folder` is the file open as `fd`.
-bool namesOpenFile(const XbDataFolder& folder, const std::string& name, int fd) {
-    struct stat byName, byHandle;
-    return folder.Stat(name, byName) && ::fstat(fd, &byHandle) == 0 &&
-           byName.st_ino == byHandle.st_ino && byName.st_dev == byHandle.st_dev;
-}
-
 }  // namespace
 
 XbStagedBuild::XbStagedBuild(const std::string& target)
@@ -53,9 +45,7 @@ XbStagedBuild::XbStagedBuild(const std::string& target)
     }
 }
 
-bool XbStagedBuild::stillNamed() const {
-    return namesOpenFile(*folder_, xbNameOfPath(path_), fd_);
-}
+bool XbStagedBuild::stillNamed() const { return folder_->NamesHandle(xbNameOfPath(path_), fd_); }
 
 XbStagedBuild::~XbStagedBuild() {
     // A rename took the name away already.
@@ -75,7 +65,7 @@ void xbRemoveDeadBuilds(const XbDataFolder& folder, const std::string& target) {
         if (fd == -1) continue;
         // Held while it is removed: a live build holds its lock from the file's making on, and
         // the name must still be the file that was found unheld.
-        if (xbLockHandle(fd, kBuildLockOffset, 1, true) && namesOpenFile(folder, name, fd))
+        if (xbLockHandle(fd, kBuildLockOffset, 1, true) && folder.NamesHandle(name, fd))
             folder.Remove(name);
         ::close(fd);
     }

@@ -350,6 +350,7 @@ void GSobjIndexFile::SetLockProtocol(TxbLokProtocol protocol) {
 void GSobjIndexFile::Reencipher(const std::string& target) {
     if (!disk_) return;
     GSO_DiskFile out(target, false, true);
+    out.UseFolder(disk_->Folder());  // a staged name beside the file
     out.CreateNew();
     const uint32_t size = disk_->SizeOfFile();
     constexpr uint32_t kChunk = 128 * kCipherBlock;

@@ -83,7 +83,15 @@ std::string formatOf(const std::string& path) {
     return ext;
 }
 
-bool exists(const std::string& path) { return GSO_DiskFile(path, true, false).Exists(); }
+// Looked for in its folder, opened once (a link counts: the open refuses it by name).
+bool exists(const std::string& path) {
+    const std::string full = xbExpandFileName(path);
+    try {
+        return XbDataFolder::Of(full)->ExistsInAnyCase(xbNameOfPath(full));
+    } catch (const EXbError&) {
+        return false;  // no folder: no file in it
+    }
+}
 
 // A new index file of the format, made exclusively (an existing one is emptied only when
 // `replace` says so).
@@ -167,9 +175,12 @@ void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const st
     }
 }
 
-// Copies `from` into the new file `to`, both reached as every file of the engine is.
-void copyFile(const std::string& from, const std::string& to) {
+// Copies `from` into the new file `to`, both in the table's open `folder`.
+void copyFile(const std::string& from, const std::string& to,
+              const std::shared_ptr<XbDataFolder>& folder) {
     GSO_DiskFile in(from, false, false), out(to, false, true);
+    in.UseFolder(folder);
+    out.UseFolder(folder);
     in.OpenExisting();
     out.CreateNew();
     std::vector<char> bytes(1 << 16);
@@ -191,13 +202,14 @@ void addTagByCopy(TableWithIndexes& table, GSobjIndexFile& file, const TagReques
     const std::string staged = swap.Stage(target, FileExtension(target));
     swap.Begin();
     xbUnderUserNames({{staged, target}}, [&] {
-        copyFile(target, staged);
+        copyFile(target, staged, table.Folder());
         GSobjIndexFile* copy = table.OpenIndex(staged);
         if (!copy->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))
             throw EXbError(XbMsg::IndexCorrupted, {target});
         table.CloseIndexes();
     });
     GSO_DiskFile done(staged, false, true);
+    done.UseFolder(table.Folder());
     done.OpenExisting();
     done.FlushFile();
     done.CloseFile();

@@ -23,5 +23,4 @@ std::set<std::string> FolderNames(const std::string& dir);
 int RunKilledAt(const std::string& dbf, const std::string& cdx, bool shared, unsigned ops,
                 xbfault::Action action, int64_t n, const std::function<void(GSO_dBHandler&)>& work);
 // The same for `work` that opens what it needs itself; what it throws is written to stderr.
-int RunKilledAt(unsigned ops, xbfault::Action action, int64_t n,
-                const std::function<void()>& work);
+int RunKilledAt(unsigned ops, xbfault::Action action, int64_t n, const std::function<void()>& work);

@@ -2,12 +2,15 @@
 #include <signal.h>
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
-#include <stdexcept>
+#include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/killed_child.h"
 #include "support/run_tool.h"
 #include "xb_error.h"
@@ -41,7 +44,8 @@ struct Row {
     std::string keyIn(const std::string& tag) const {
         if (tag == kName.name) {
             std::string key = name;
-            for (char& ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            for (char& ch : key)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             return key + std::string(12 - key.size(), ' ');
         }
         const std::string digits = std::to_string(id);
@@ -50,19 +54,22 @@ struct Row {
 };
 
 struct Case {
+    const char* title;
     const char* type;
     const char* indexExt;
     std::vector<Tag> before;  // built whole first
     Tag killed;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.title; }
+
 // The table with rows of its own and the tags `before`, in `dir`.
 std::string makeTable(const std::string& dir, const Case& c) {
     const std::string dbf = dir + "/t.dbf";
-    EXPECT_EQ(RunXbtool({"create", dbf, "--type", c.type, "ID;N;6;0", "NAME;C;12;0",
-                         "NOTES;M;10;0"})
-                  .status,
-              0);
+    EXPECT_EQ(
+        RunXbtool({"create", dbf, "--type", c.type, "ID;N;6;0", "NAME;C;12;0", "NOTES;M;10;0"})
+            .status,
+        0);
     for (const char* name : {"Mallow", "Alder", "Quince", "Birch"})
         EXPECT_EQ(RunXbtool({"append", dbf, std::string("NAME=") + name, "ID=5", "NOTES=n"}).status,
                   0);
@@ -103,58 +110,69 @@ void buildTag(const std::string& dbf, const Tag& tag) {
     }
 }
 
-TEST(XbtoolBuildKill, AKilledIndexBuildLeavesTheTableWritableAndItsTagsWhole) {
-    const Case cases[] = {
-        {"foxpro", ".cdx", {}, kName},
-        {"foxpro", ".cdx", {kName}, kId},
-        {"dbase4", ".mdx", {}, kName},
-        {"dbase4", ".mdx", {kName}, kId},
-    };
-    for (const Case& c : cases) {
-        const std::string base = ToolTempFolder("build-kill");
-        const std::string dbf = makeTable(base, c);
-        std::set<std::string> names = FolderNames(base);
-        names.insert(std::string("t") + c.indexExt);
-        std::set<std::string> before;
-        for (const Tag& t : c.before) before.insert(t.name);
-        std::set<std::string> after = before;
-        after.insert(c.killed.name);
-        for (xbfault::Action action : {xbfault::Action::KillBefore, xbfault::Action::KillAfter}) {
-            bool sawBefore = false;
-            for (int64_t n = 1;; ++n) {
-                SCOPED_TRACE(testing::Message()
-                             << c.type << " " << c.killed.name << " step " << n
-                             << (action == xbfault::Action::KillBefore ? " before" : " after"));
-                const std::string run = ToolTempFolder("build-kill-run");
-                fs::copy(base, run, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-                const std::string runDbf = run + "/t.dbf";
-                const auto buildHere = [&] { buildTag(runDbf, c.killed); };
-                const int status = RunKilledAt(kEveryOperation, action, n, buildHere);
-                ASSERT_TRUE(status == -SIGKILL || status == kChildFinished) << status;
-                const std::set<std::string> found = appendFoundByEveryTag(runDbf, {77, "Newrow"});
-                ASSERT_TRUE(found == before || found == after);
-                sawBefore = sawBefore || found == before;
-                const ToolRun check = RunXbtool({"check", runDbf});
-                EXPECT_EQ(check.status, 0) << check.out << check.err;
-                // Killed again at the same step, then run again: the build completes the index
-                // (or finds its tag there).
-                const int again = RunKilledAt(kEveryOperation, action, n, buildHere);
-                ASSERT_TRUE(again == -SIGKILL || again == kChildFinished) << again;
-                const ToolRun rerun = RunXbtool({"index", runDbf, c.killed.name, c.killed.expr});
-                EXPECT_TRUE(rerun.status == 0 || rerun.err.find("already exists") !=
-                                                      std::string::npos)
-                    << rerun.err;
-                EXPECT_EQ(appendFoundByEveryTag(runDbf, {78, "Other"}), after);
-                const ToolRun recheck = RunXbtool({"check", runDbf});
-                EXPECT_EQ(recheck.status, 0) << recheck.out << recheck.err;
-                EXPECT_EQ(FolderNames(run), names);
-                fs::remove_all(run);
-                if (status == kChildFinished) break;
-                ASSERT_LT(n, 400);
-            }
-            EXPECT_TRUE(sawBefore);
+// `xbtool check` as the tool runs it, in a child of this process (quicker than starting the
+// tool, once per step); its output, when it finds anything wrong, from the tool itself.
+std::string checkProblems(const std::string& dbf) {
+    const int status = RunInChild([&] {
+        if (!std::freopen("/dev/null", "w", stdout)) return 97;
+        return xbtool::cmdCheck({dbf});
+    });
+    if (status == 0) return {};
+    const ToolRun check = RunXbtool({"check", dbf});
+    return "status " + std::to_string(status) + "\n" + check.out + check.err;
+}
+
+class XbtoolBuildKill : public testing::TestWithParam<Case> {};
+
+TEST_P(XbtoolBuildKill, AKilledIndexBuildLeavesTheTableWritableAndItsTagsWhole) {
+    const Case& c = GetParam();
+    const std::string base = ToolTempFolder("build-kill");
+    makeTable(base, c);
+    std::set<std::string> names = FolderNames(base);
+    names.insert(std::string("t") + c.indexExt);
+    std::set<std::string> before;
+    for (const Tag& t : c.before) before.insert(t.name);
+    std::set<std::string> after = before;
+    after.insert(c.killed.name);
+    for (xbfault::Action action : {xbfault::Action::KillBefore, xbfault::Action::KillAfter}) {
+        bool sawBefore = false;
+        for (int64_t n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message()
+                         << "step " << n
+                         << (action == xbfault::Action::KillBefore ? " before" : " after"));
+            const std::string run = ToolTempFolder("build-kill-run");
+            fs::copy(base, run, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            const std::string runDbf = run + "/t.dbf";
+            const auto buildHere = [&] { buildTag(runDbf, c.killed); };
+            const int status = RunKilledAt(kEveryOperation, action, n, buildHere);
+            ASSERT_TRUE(status == -SIGKILL || status == kChildFinished) << status;
+            const std::set<std::string> found = appendFoundByEveryTag(runDbf, {77, "Newrow"});
+            ASSERT_TRUE(found == before || found == after);
+            sawBefore = sawBefore || found == before;
+            EXPECT_EQ(checkProblems(runDbf), "");
+            // Killed again at the same step, then run again: the build completes the index
+            // (or finds its tag there).
+            const int again = RunKilledAt(kEveryOperation, action, n, buildHere);
+            ASSERT_TRUE(again == -SIGKILL || again == kChildFinished) << again;
+            EXPECT_EQ(RunKilledAt(kEveryOperation, action, 0, buildHere), kChildFinished);
+            EXPECT_EQ(appendFoundByEveryTag(runDbf, {78, "Other"}), after);
+            EXPECT_EQ(checkProblems(runDbf), "");
+            EXPECT_EQ(FolderNames(run), names);
+            fs::remove_all(run);
+            if (status == kChildFinished) break;
+            ASSERT_LT(n, 400);
         }
+        EXPECT_TRUE(sawBefore);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, XbtoolBuildKill,
+                         testing::Values(Case{"NewCdx", "foxpro", ".cdx", {}, kName},
+                                         Case{"TagIntoCdx", "foxpro", ".cdx", {kName}, kId},
+                                         Case{"NewMdx", "dbase4", ".mdx", {}, kName},
+                                         Case{"TagIntoMdx", "dbase4", ".mdx", {kName}, kId}),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.title);
+                         });
 
 }  // namespace
