@@ -17,6 +17,8 @@ class XbStagedBuild {
     XbStagedBuild& operator=(const XbStagedBuild&) = delete;
 
     const std::string& Path() const { return path_; }
+    // The target's folder, opened once: the build's files are reached there.
+    const std::shared_ptr<XbDataFolder>& Folder() const { return folder_; }
 
   private:
     bool stillNamed() const;

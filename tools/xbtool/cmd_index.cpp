@@ -115,12 +115,14 @@ void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std
     std::optional<XbFileSwap> swap;
     std::optional<XbStagedBuild> build;
     std::string staged;
-    if (XbDataFolder::Of(path)->SameAs(*XbDataFolder::Of(table.FileName()))) {
-        swap.emplace(table.FileName());
+    std::shared_ptr<XbDataFolder> folder = table.Folder();
+    if (XbDataFolder::Of(path)->SameAs(*folder)) {
+        swap.emplace(table.FileName(), folder);
         staged = swap->Stage(path, FileExtension(path));
         swap->Begin();
     } else {
         staged = build.emplace(path).Path();
+        folder = build->Folder();
     }
     {
         xbUnderUserNames({{staged, path}}, [&] {
@@ -131,6 +133,7 @@ void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std
             file->Close();
         });
         GSO_DiskFile done(staged, false, true);
+        done.UseFolder(folder);
         done.OpenExisting();
         done.FlushFile();  // on the disk before its name says it is there
         if (swap) {
@@ -160,7 +163,9 @@ void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const st
                 throw EXbError(XbMsg::CannotEvaluate, {});
             file->Close();
         });
+        const XbDataFolder& folder = *build.Folder();
         GSO_DiskFile done(built, false, true);
+        done.UseFolder(build.Folder());
         done.OpenExisting();
         done.FlushFile();  // on the disk before its name says it is there
         if (!exists(path)) {
@@ -168,9 +173,10 @@ void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const st
             return;
         }
         GSO_DiskFile old(path, false, true);
+        old.UseFolder(build.Folder());
         openAlone(old);
         done.CloseFile();
-        if (!xbReplaceFile(done.FileName(), old.FileName()))
+        if (!folder.Rename(xbNameOfPath(done.FileName()), xbNameOfPath(old.FileName())))
             throw EXbError(XbMsg::RenameError, {done.FileName()});
     }
 }
