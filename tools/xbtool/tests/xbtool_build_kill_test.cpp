@@ -27,9 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned kEveryOperation =
-    xbfault::kWrite | xbfault::kSync | xbfault::kRename | xbfault::kTruncate | xbfault::kRemove;
-
 struct Tag {
     const char* name;
     const char* expr;
@@ -144,7 +141,7 @@ TEST_P(XbtoolBuildKill, AKilledIndexBuildLeavesTheTableWritableAndItsTagsWhole) 
             fs::copy(base, run, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
             const std::string runDbf = run + "/t.dbf";
             const auto buildHere = [&] { buildTag(runDbf, c.killed); };
-            const int status = RunKilledAt(kEveryOperation, action, n, buildHere);
+            const int status = RunKilledAt(kEveryFileOperation, action, n, buildHere);
             ASSERT_TRUE(status == -SIGKILL || status == kChildFinished) << status;
             const std::set<std::string> found = appendFoundByEveryTag(runDbf, {77, "Newrow"});
             ASSERT_TRUE(found == before || found == after);
@@ -152,9 +149,9 @@ TEST_P(XbtoolBuildKill, AKilledIndexBuildLeavesTheTableWritableAndItsTagsWhole) 
             EXPECT_EQ(checkProblems(runDbf), "");
             // Killed again at the same step, then run again: the build completes the index
             // (or finds its tag there).
-            const int again = RunKilledAt(kEveryOperation, action, n, buildHere);
+            const int again = RunKilledAt(kEveryFileOperation, action, n, buildHere);
             ASSERT_TRUE(again == -SIGKILL || again == kChildFinished) << again;
-            EXPECT_EQ(RunKilledAt(kEveryOperation, action, 0, buildHere), kChildFinished);
+            EXPECT_EQ(RunKilledAt(kEveryFileOperation, action, 0, buildHere), kChildFinished);
             EXPECT_EQ(appendFoundByEveryTag(runDbf, {78, "Other"}), after);
             EXPECT_EQ(checkProblems(runDbf), "");
             EXPECT_EQ(FolderNames(run), names);
