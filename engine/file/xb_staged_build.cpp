@@ -10,6 +10,7 @@
 #include "xb_data_folder.h"
 #include "xb_error.h"
 #include "xb_file_calls.h"
+#include "xb_text.h"
 
 namespace {
 
@@ -17,10 +18,12 @@ namespace {
 // the file never meet it.
 constexpr uint64_t kBuildLockOffset = xb::kOpenSentinelOffset + 1;
 
-// Whether `name` is "<target>.<digits>.tmp".
+// Whether `name` is "<target>.<digits>.tmp", the target's name in any letter case (as the
+// builder was given it).
 bool stagedBuildOf(const std::string& name, const std::string& target) {
     const std::string head = target + ".", tail = ".tmp";
-    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+    if (name.size() <= head.size() + tail.size() ||
+        xbLowerCase(name.substr(0, head.size())) != xbLowerCase(head) ||
         name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
         return false;
     for (size_t i = head.size(); i < name.size() - tail.size(); ++i)

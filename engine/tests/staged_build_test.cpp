@@ -12,15 +12,16 @@
 #include "xb_dbsy.h"
 #include "xb_fault.h"
 #include "xb_staged_build.h"
+#include "xb_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A build killed half-way leaves "<index>.<pid>.tmp" beside the index. The next open of the
-// index removes it, whoever opens it and however (here a table opened to read), and nothing
-// else: what a live build holds, a user's file of a like name and a link stay, and so does what
-// the link names.
+// A build killed half-way leaves "<index>.<pid>.tmp" beside the index (the index named in any
+// letter case). The next open of the index removes it, whoever opens it and however (here a
+// table opened to read), and nothing else: what a live build holds, a user's file of a like name
+// and a link stay, and so does what the link names.
 TEST(StagedBuild, TheNextOpenOfAnIndexRemovesWhatAKilledBuildLeft) {
     const struct Case {
         const char* table;
@@ -33,15 +34,17 @@ TEST(StagedBuild, TheNextOpenOfAnIndexRemovesWhatAKilledBuildLeft) {
         for (const char* f : {c.table, c.memo, c.index}) CopyFixture(f, dir);
         const std::string target = dir + "/" + c.index;
         const XbStagedBuild live(target);
+        // Given the name in other letters, as a user may type it.
+        const std::string typed = xbUpperCase(c.index);
         const pid_t pid = ::fork();
         if (pid == 0) {
-            const XbStagedBuild killed(target);
+            const XbStagedBuild killed(dir + "/" + typed);
             xbfault::Kill();
         }
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
-        const std::string dead = std::string(c.index) + "." + std::to_string(pid) + ".tmp";
+        const std::string dead = typed + "." + std::to_string(pid) + ".tmp";
         WriteBytes(target + ".notes.tmp", "a user's file");
         WriteBytes(dir + "/victim", "precious");
         fs::create_symlink(dir + "/victim", target + ".7.tmp");
