@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -15,6 +14,7 @@
 #include "support/run_tool.h"
 #include "xb_error.h"
 #include "xb_table_indexes.h"
+#include "xb_text.h"
 #include "xbtool.h"
 
 // `xbtool index` building a production index (a new .cdx or .mdx, or a tag added to one),
@@ -40,9 +40,7 @@ struct Row {
     const char* name;
     std::string keyIn(const std::string& tag) const {
         if (tag == kName.name) {
-            std::string key = name;
-            for (char& ch : key)
-                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            const std::string key = xbUpperCase(name);
             return key + std::string(12 - key.size(), ' ');
         }
         const std::string digits = std::to_string(id);
