@@ -83,16 +83,6 @@ std::string formatOf(const std::string& path) {
     return ext;
 }
 
-// Looked for in its folder, opened once (a link counts: the open refuses it by name).
-bool exists(const std::string& path) {
-    const std::string full = xbExpandFileName(path);
-    try {
-        return XbDataFolder::Of(full)->ExistsInAnyCase(xbNameOfPath(full));
-    } catch (const EXbError&) {
-        return false;  // no folder: no file in it
-    }
-}
-
 // A new index file of the format, made exclusively (an existing one is emptied only when
 // `replace` says so).
 std::unique_ptr<GSobjIndexFile> createIndexFile(TableWithIndexes& table, const std::string& path,
@@ -168,7 +158,7 @@ void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const st
         done.UseFolder(build.Folder());
         done.OpenExisting();
         done.FlushFile();  // on the disk before its name says it is there
-        if (!exists(path)) {
+        if (!xbFileExists(path)) {
             done.RenameTo(path);  // refuses a file that appeared meanwhile
             return;
         }
@@ -241,7 +231,7 @@ int cmdIndex(const Args& args) {
                 " file holds one tag, named after the file: " + xbUpperCase(BareFileName(path))};
         if (format == ".NDX" && (!r.forExpr.empty() || r.descending))
             throw UsageError{"an .ndx file has no FOR expression and no descending order"};
-        if (!r.replace && exists(path))
+        if (!r.replace && xbFileExists(path))
             throw std::runtime_error("tag " + r.tag + " already exists in " + path +
                                      " (--replace replaces it)");
         buildSingleOrderFile(*table, r, path, format);
@@ -250,7 +240,7 @@ int cmdIndex(const Args& args) {
     // Every open handle keeps its list of the file's tags: nobody else may have the table open.
     table.reset();
     table = openExclusiveTable(r.table, {});
-    if (!exists(path)) {
+    if (!xbFileExists(path)) {
         addTagToNewFile(*table, path, format, r);
         return 0;
     }
