@@ -12,6 +12,9 @@ class EXbError : public Exception {
     explicit EXbError(const std::string& message) : Exception(message) {}
     EXbError(XbMsg msg, std::initializer_list<std::string> args)
         : Exception(xbFormat(msg, args)), code_(msg) {}
+    // The same failure told in other words: its message code and system error stay.
+    EXbError(const EXbError& failure, const std::string& message)
+        : Exception(message), code_(failure.code_), systemError_(failure.systemError_) {}
     XbMsg Code() const { return code_; }
     // The system's error number behind a failed file operation (ENOSPC for a full disk); 0
     // when the failure was none of the system's.

@@ -59,6 +59,6 @@ void xbUnderUserNames(const std::vector<std::pair<std::string, std::string>>& st
                 named = true;
             }
         if (!named) throw;
-        throw EXbError(text).WithSystemError(e.SystemError());
+        throw EXbError(e, text);
     }
 }

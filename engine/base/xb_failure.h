@@ -18,6 +18,7 @@ std::string xbFailureCause(const std::exception& e);
 std::string xbSystemErrorCause(int error);
 
 // Runs `work`, which writes files under staged names (staged path, the name the user gave): a
-// failure that names a staged file names the user's file instead.
+// failure that names a staged file names the user's file instead (same message code and system
+// error).
 void xbUnderUserNames(const std::vector<std::pair<std::string, std::string>>& staged,
                       const std::function<void()>& work);

@@ -198,6 +198,12 @@ bool XbDataFolder::Stat(const std::string& name, struct stat& st) const {
     return IsBareName(name) && ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+bool XbDataFolder::NamesHandle(const std::string& name, int handle) const {
+    struct stat byName, byHandle;
+    return Stat(name, byName) && ::fstat(handle, &byHandle) == 0 &&
+           byName.st_ino == byHandle.st_ino && byName.st_dev == byHandle.st_dev;
+}
+
 bool XbDataFolder::Exists(const std::string& name) const {
     struct stat st;
     return Stat(name, st);

@@ -55,6 +55,10 @@ class XbDataFolder {
     // The entry's own status (a link is not followed); false when there is none.
     bool Stat(const std::string& name, struct stat& st) const;
     bool Exists(const std::string& name) const;
+    // Whether an entry stands for `name`, in its own letter case or another one (see Find).
+    bool ExistsInAnyCase(const std::string& name) const { return Exists(Find(name)); }
+    // Whether `name` is the file open as `handle` (not removed or replaced since it was opened).
+    bool NamesHandle(const std::string& name, int handle) const;
     // Renames `from` over `to` (an existing one replaced), or only while no `to` exists; the
     // latter moves a regular file only, also where the file system refuses such a rename and
     // across file systems (see paths::moveNoReplace).

@@ -30,12 +30,6 @@ namespace {
 // file object with static storage.
 std::unique_ptr<GSobjFileColl> gRegistry;
 
-// The entry itself: a link counts, so that it is refused by name when it is opened.
-bool fileExists(const std::string& name) {
-    struct stat st;
-    return ::lstat(name.c_str(), &st) == 0;
-}
-
 // A range must stay below the sentinel byte of the opens: a lock over it would change the
 // sentinel's lock of this open and its release would drop it.
 bool systemLockable(uint64_t offset, uint64_t length) {
@@ -66,11 +60,25 @@ std::string xbExpandFileName(const std::string& name) {
     return paths::resolveCaseInsensitive(mapped);
 }
 
-bool xbFileExists(const std::string& name) { return fileExists(xbExpandFileName(name)); }
+bool xbFileExists(const std::string& name) {
+    // The entry itself, in its folder: a link counts, so that it is refused by name when opened.
+    const std::string path = xbExpandFileName(name);
+    try {
+        return XbDataFolder::Of(path)->Exists(xbNameOfPath(path));
+    } catch (const EXbError&) {
+        return false;  // no folder: no file in it
+    }
+}
 
 GSO_DiskFile::GSO_DiskFile(const std::string& fileName, bool shared, bool readWrite)
     : fileName_(xbExpandFileName(fileName)), shared_(shared), readWrite_(readWrite) {
-    exists_ = fileExists(fileName_);
+    // The file is looked for, and later opened, in its folder as it is now.
+    try {
+        folder_ = XbDataFolder::Of(fileName_);
+        exists_ = folder_->Exists(xbNameOfPath(fileName_));
+    } catch (const EXbError&) {
+        // No folder yet: no file either; the open looks again.
+    }
 }
 
 GSO_DiskFile::~GSO_DiskFile() {
@@ -148,9 +156,8 @@ void GSO_DiskFile::closeHandle() {
 
 void GSO_DiskFile::OpenExisting() {
     if (!closed_) CloseFile();
-    // Looked for in the folder the file keeps, once it has one.
-    if (!exists_)
-        exists_ = folder_ ? folder_->Exists(xbNameOfPath(fileName_)) : fileExists(fileName_);
+    // Looked for in the folder it is opened in next.
+    if (!exists_) exists_ = folder().Exists(xbNameOfPath(fileName_));
     if (!exists_) throw EXbError(XbMsg::FileNotFound, {fileName_});
     openHandle();
     position_ = 0;

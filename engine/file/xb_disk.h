@@ -61,9 +61,9 @@ class GSO_DiskFile {
     bool Written() const { return written_; }
     bool IsClosed() const { return closed_; }
     int Handle() const { return handle_; }
-    // The folder the file was first opened in (opened now when it was not yet): the file's
-    // journal, swaps and renames act there for the object's whole life, whatever its path
-    // names later.
+    // The folder the file's path named when the object was made (or, when it named none then,
+    // when it was first opened): the file's journal, swaps and renames act there for the
+    // object's whole life, whatever its path names later.
     std::shared_ptr<XbDataFolder> Folder();
     // Opens the file in `folder` (a table's) rather than the folder its path names now.
     void UseFolder(std::shared_ptr<XbDataFolder> folder);
@@ -101,7 +101,7 @@ class GSO_DiskFile {
     uint32_t readCached(uint32_t offset, char* buffer, uint32_t count);
     void forgetCachedPages(uint32_t offset, uint32_t count);
 
-    std::shared_ptr<XbDataFolder> folder_;  // opened at the first open
+    std::shared_ptr<XbDataFolder> folder_;  // opened with the object, else at the first open
     int handle_ = -1;
     uint64_t identity_ = 0;        // the open file's number in its folder
     bool handleWritable_ = false;  // the handle was opened for writing (locks can be exclusive)

@@ -494,25 +494,15 @@ XbSettled xbSettleJournal(GSO_DiskFile& file, const std::string& tablePath) {
 
 // The journal file.
 
-namespace {
-
-// Whether `name` in `folder` is the file open as `fd`.
-bool namesHandle(const XbDataFolder& folder, const std::string& name, int fd) {
-    struct stat byName, byHandle;
-    return folder.Stat(name, byName) && ::fstat(fd, &byHandle) == 0 &&
-           byName.st_ino == byHandle.st_ino && byName.st_dev == byHandle.st_dev;
-}
-
-}  // namespace
-
 XbLeftBehind xbJournalLeftBehind(const std::string& tablePath) {
     const std::string name = xbJournalName(tablePath);
     GSO_DiskFile file(name, true, true);
     try {
+        file.UseFolder(XbDataFolder::Of(name));  // looked for and opened there, never by path
         file.OpenExisting();
     } catch (const EXbError& e) {
         if (e.Code() == XbMsg::NotARegularFile) throw;
-        return kNothingLeft;  // a swap at work, or gone meanwhile
+        return kNothingLeft;  // no folder, a swap at work, or gone meanwhile
     }
     // A shared writer holds the whole journal while its record is there.
     if (!file.LockWholeFile()) return kNothingLeft;
@@ -546,7 +536,7 @@ XbJournal::XbJournal(const std::string& tablePath, bool shared,
             continue;
         }
         // Removed after it was opened: the file under the name is another one.
-        if (namesHandle(*open_, bare, file->Handle())) {
+        if (open_->NamesHandle(bare, file->Handle())) {
             file_ = std::move(file);
             return;
         }
@@ -563,7 +553,7 @@ XbJournal::~XbJournal() {
         const std::string bare = xbNameOfPath(file_->FileName());
         if (file_->LockCount() == 0 && !Left() &&
             xbLockHandle(file_->Handle(), xb::kOpenSentinelOffset, 1, true) &&
-            namesHandle(*open_, bare, file_->Handle()))
+            open_->NamesHandle(bare, file_->Handle()))
             open_->Remove(bare);
         file_->CloseFile();
     } catch (...) {

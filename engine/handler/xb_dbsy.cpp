@@ -8,6 +8,7 @@
 
 #include "xb_cipher.h"
 #include "xb_codepage.h"
+#include "xb_data_folder.h"
 #include "xb_error.h"
 #include "xb_expr_handler.h"
 #include "xb_expr_index.h"
@@ -188,7 +189,9 @@ void GSO_dBHandler::CheckWritable() {
         }
     const std::string cdx = ReplaceExtension(FileName(), ".cdx");
     const std::string mdx = ReplaceExtension(FileName(), ".mdx");
-    if (xbFileExists(cdx) || xbFileExists(mdx)) return;
+    const auto folder = Folder();
+    if (folder->ExistsInAnyCase(xbNameOfPath(cdx)) || folder->ExistsInAnyCase(xbNameOfPath(mdx)))
+        return;
     throw EXbError(XbMsg::FileNotFound, {Version() == xbver::kDb4Memo ? mdx : cdx});
 }
 

@@ -53,9 +53,10 @@ std::vector<uint8_t> emptiedMemo(GSobjMemo& memo, uint8_t version) {
     return bytes;
 }
 
-// A byte-for-byte copy of `from` as the new file `to`, synced.
-void copyFileTo(GSO_DiskFile& from, const std::string& to) {
+// A byte-for-byte copy of `from` as the new file `to` in `folder`, synced.
+void copyFileTo(GSO_DiskFile& from, const std::string& to, std::shared_ptr<XbDataFolder> folder) {
     GSO_DiskFile out(to, false, true);
+    out.UseFolder(std::move(folder));
     out.CreateNew();
     const uint32_t size = from.SizeOfFile();
     std::vector<uint8_t> bytes(std::min<uint32_t>(size, 1u << 20));
@@ -164,7 +165,7 @@ void GSO_dBHandler::replaceFiles(bool withTable, const std::string& key,
                 files[i]->Reencipher(staged);
                 continue;
             }
-            copyFileTo(*files[i]->Disk(), staged);
+            copyFileTo(*files[i]->Disk(), staged, Folder());
             const std::string format = FileExtension(staged);
             if (out)
                 out->OpenIndexFile(staged);

@@ -1,14 +1,20 @@
 #include "xb_table_indexes.h"
 
+#include "xb_data_folder.h"
 #include "xb_error.h"
 #include "xb_filename.h"
+
+bool TableWithIndexes::besideTable(const std::string& path) const {
+    // The folder is the table's from its open on: looking it up changes nothing.
+    return const_cast<TableWithIndexes*>(this)->Folder()->ExistsInAnyCase(xbNameOfPath(path));
+}
 
 std::string TableWithIndexes::ProductionIndexName() const {
     const std::string cdx = ReplaceExtension(FileName(), ".cdx");
     // A dBase IV table says in its header that it has one; it is the .mdx of the table's name.
-    if ((FlagBits() & 1) != 0 && !xbFileExists(cdx)) {
+    if ((FlagBits() & 1) != 0 && !besideTable(cdx)) {
         const std::string mdx = ReplaceExtension(FileName(), ".mdx");
-        if (xbFileExists(mdx)) return mdx;
+        if (besideTable(mdx)) return mdx;
     }
     return cdx;
 }
@@ -21,14 +27,14 @@ GSobjIndexFile* TableWithIndexes::OpenIndex(const std::string& name) {
 
 bool TableWithIndexes::OpenProductionIndex() {
     const std::string name = ProductionIndexName();
-    if (!xbFileExists(name)) return false;
+    if (!besideTable(name)) return false;
     OpenIndex(name);
     return true;
 }
 
 GSobjCDXFile* TableWithIndexes::ProductionIndex() {
     const std::string name = ReplaceExtension(FileName(), ".cdx");
-    if (!xbFileExists(name)) {
+    if (!besideTable(name)) {
         GSobjCDXFile made(IndexLink(), name, false, true, false, true);
         if (!made.IsOpened()) throw EXbError(XbMsg::CouldNotCreate, {name});
         // Created exclusively; used from here on with the table's own sharing.

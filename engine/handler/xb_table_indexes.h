@@ -31,4 +31,8 @@ class TableWithIndexes : public GSO_dBHandler {
     std::vector<GSobjIndexFile*> Indexes() const;
     // Writes every index file's pending changes and closes them.
     void CloseIndexes() { CloseAllIndexFiles(); }
+
+  private:
+    // Whether a file of the name of `path` lies in the folder the table is open in.
+    bool besideTable(const std::string& path) const;
 };

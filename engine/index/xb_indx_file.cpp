@@ -10,6 +10,7 @@
 #include "xb_indx.h"
 #include "xb_pending_writes.h"
 #include "xb_prefetch.h"
+#include "xb_staged_build.h"
 #include "xb_text.h"
 
 namespace {
@@ -349,6 +350,7 @@ void GSobjIndexFile::SetLockProtocol(TxbLokProtocol protocol) {
 void GSobjIndexFile::Reencipher(const std::string& target) {
     if (!disk_) return;
     GSO_DiskFile out(target, false, true);
+    out.UseFolder(disk_->Folder());  // a staged name beside the file
     out.CreateNew();
     const uint32_t size = disk_->SizeOfFile();
     constexpr uint32_t kChunk = 128 * kCipherBlock;
@@ -387,6 +389,12 @@ void GSobjIndexFile::OpenIndexDisk(const std::string& name, bool replace, bool c
             : nullptr;
     auto disk = std::make_unique<GSO_DiskFile>(path, shared, readWrite);
     if (folder) disk->UseFolder(folder);
+    // What killed builds of the file left beside it goes with its next open, whoever opens it.
+    try {
+        xbRemoveDeadBuilds(*disk->Folder(), xbNameOfPath(disk->FileName()));
+    } catch (const EXbError&) {
+        // No folder to look in: the open says so.
+    }
     if (create && !(disk->Exists() && !replace)) {
         disk = std::make_unique<GSO_DiskFile>(path, false, true);
         if (folder) disk->UseFolder(folder);

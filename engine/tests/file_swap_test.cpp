@@ -24,8 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned kEveryStep =
-    xbfault::kWrite | xbfault::kSync | xbfault::kRename | xbfault::kTruncate | xbfault::kRemove;
 struct Operation {
     const char* name;
     std::function<void(GSO_dBHandler&)> work;
@@ -80,7 +78,7 @@ TEST(FileSwap, AKillAtAnyStepLeavesTheOldSetOrTheNewSet) {
                          fs::copy_options::recursive | fs::copy_options::overwrite_existing);
                 const std::string runDbf = dir + "/fox5.dbf", runCdx = dir + "/fox5.cdx";
                 const int status =
-                    RunKilledAt(runDbf, runCdx, false, kEveryStep, action, n, op.work);
+                    RunKilledAt(runDbf, runCdx, false, kEveryFileOperation, action, n, op.work);
                 ASSERT_TRUE(status == -SIGKILL || status == kChildFinished) << status;
                 const std::string found = DumpTableState(runDbf, runCdx);
                 ASSERT_TRUE(found == oldSet || found == newSet) << found;

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "staged_build.h"
 #include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
@@ -15,6 +14,7 @@
 #include "xb_mdx.h"
 #include "xb_ndx.h"
 #include "xb_ntx.h"
+#include "xb_staged_build.h"
 #include "xb_swap.h"
 #include "xb_table_indexes.h"
 #include "xb_table_versions.h"
@@ -83,8 +83,6 @@ std::string formatOf(const std::string& path) {
     return ext;
 }
 
-bool exists(const std::string& path) { return GSO_DiskFile(path, true, false).Exists(); }
-
 // A new index file of the format, made exclusively (an existing one is emptied only when
 // `replace` says so).
 std::unique_ptr<GSobjIndexFile> createIndexFile(TableWithIndexes& table, const std::string& path,
@@ -105,14 +103,16 @@ std::unique_ptr<GSobjIndexFile> createIndexFile(TableWithIndexes& table, const s
 void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std::string& format,
                      const TagRequest& r) {
     std::optional<XbFileSwap> swap;
-    std::optional<StagedBuild> build;
+    std::optional<XbStagedBuild> build;
     std::string staged;
-    if (XbDataFolder::Of(path)->SameAs(*XbDataFolder::Of(table.FileName()))) {
-        swap.emplace(table.FileName());
+    std::shared_ptr<XbDataFolder> folder = table.Folder();
+    if (XbDataFolder::Of(path)->SameAs(*folder)) {
+        swap.emplace(table.FileName(), folder);
         staged = swap->Stage(path, FileExtension(path));
         swap->Begin();
     } else {
         staged = build.emplace(path).Path();
+        folder = build->Folder();
     }
     {
         xbUnderUserNames({{staged, path}}, [&] {
@@ -123,6 +123,7 @@ void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std
             file->Close();
         });
         GSO_DiskFile done(staged, false, true);
+        done.UseFolder(folder);
         done.OpenExisting();
         done.FlushFile();  // on the disk before its name says it is there
         if (swap) {
@@ -143,7 +144,7 @@ void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std
 // there already is replaced only when nobody has it open.
 void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const std::string& path,
                           const std::string& format) {
-    const StagedBuild build(path);
+    const XbStagedBuild build(path);
     const std::string& built = build.Path();
     {
         xbUnderUserNames({{xbExpandFileName(built), path}}, [&] {
@@ -152,24 +153,30 @@ void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const st
                 throw EXbError(XbMsg::CannotEvaluate, {});
             file->Close();
         });
+        const XbDataFolder& folder = *build.Folder();
         GSO_DiskFile done(built, false, true);
+        done.UseFolder(build.Folder());
         done.OpenExisting();
         done.FlushFile();  // on the disk before its name says it is there
-        if (!exists(path)) {
+        if (!xbFileExists(path)) {
             done.RenameTo(path);  // refuses a file that appeared meanwhile
             return;
         }
         GSO_DiskFile old(path, false, true);
+        old.UseFolder(build.Folder());
         openAlone(old);
         done.CloseFile();
-        if (!xbReplaceFile(done.FileName(), old.FileName()))
+        if (!folder.Rename(xbNameOfPath(done.FileName()), xbNameOfPath(old.FileName())))
             throw EXbError(XbMsg::RenameError, {done.FileName()});
     }
 }
 
-// Copies `from` into the new file `to`, both reached as every file of the engine is.
-void copyFile(const std::string& from, const std::string& to) {
+// Copies `from` into the new file `to`, both in the table's open `folder`.
+void copyFile(const std::string& from, const std::string& to,
+              const std::shared_ptr<XbDataFolder>& folder) {
     GSO_DiskFile in(from, false, false), out(to, false, true);
+    in.UseFolder(folder);
+    out.UseFolder(folder);
     in.OpenExisting();
     out.CreateNew();
     std::vector<char> bytes(1 << 16);
@@ -191,13 +198,14 @@ void addTagByCopy(TableWithIndexes& table, GSobjIndexFile& file, const TagReques
     const std::string staged = swap.Stage(target, FileExtension(target));
     swap.Begin();
     xbUnderUserNames({{staged, target}}, [&] {
-        copyFile(target, staged);
+        copyFile(target, staged, table.Folder());
         GSobjIndexFile* copy = table.OpenIndex(staged);
         if (!copy->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))
             throw EXbError(XbMsg::IndexCorrupted, {target});
         table.CloseIndexes();
     });
     GSO_DiskFile done(staged, false, true);
+    done.UseFolder(table.Folder());
     done.OpenExisting();
     done.FlushFile();
     done.CloseFile();
@@ -223,7 +231,7 @@ int cmdIndex(const Args& args) {
                 " file holds one tag, named after the file: " + xbUpperCase(BareFileName(path))};
         if (format == ".NDX" && (!r.forExpr.empty() || r.descending))
             throw UsageError{"an .ndx file has no FOR expression and no descending order"};
-        if (!r.replace && exists(path))
+        if (!r.replace && xbFileExists(path))
             throw std::runtime_error("tag " + r.tag + " already exists in " + path +
                                      " (--replace replaces it)");
         buildSingleOrderFile(*table, r, path, format);
@@ -232,7 +240,7 @@ int cmdIndex(const Args& args) {
     // Every open handle keeps its list of the file's tags: nobody else may have the table open.
     table.reset();
     table = openExclusiveTable(r.table, {});
-    if (!exists(path)) {
+    if (!xbFileExists(path)) {
         addTagToNewFile(*table, path, format, r);
         return 0;
     }

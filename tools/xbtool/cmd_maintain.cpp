@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
 #include "xb_failure.h"
@@ -45,10 +46,13 @@ int cmdCopy(const Args& args) {
     std::vector<std::string> made = {target};
     if (GSobjMemo* memo = table->MemoFile())
         made.push_back(ReplaceExtension(target, FileExtension(memo->FileName())));
-    // The first of the new names a file has, as the user would find it ("" when none has).
-    const auto taken = [&made]() -> std::string {
+    // The first of the new names a file has, as the user would find it ("" when none has),
+    // looked for in the folder the copy is made in.
+    const auto folder = XbDataFolder::Of(xbExpandFileName(target));
+    const auto taken = [&made, &folder]() -> std::string {
         for (const std::string& f : made)
-            if (GSO_DiskFile file(f, true, false); file.Exists()) return file.FileName();
+            if (const std::string name = folder->Find(xbNameOfPath(f)); folder->Exists(name))
+                return folder->PathOf(name);
         return {};
     };
     const auto existsAlready = [](const std::string& name) {
@@ -57,7 +61,7 @@ int cmdCopy(const Args& args) {
     // Written under names of its own and renamed in once whole and on the disk. The record is
     // taken before the names are looked at (a copy killed on its way is finished or removed
     // first, one at work waited for), so two copies to one name never both find it free.
-    XbFileSwap swap(target);
+    XbFileSwap swap(target, folder);
     const std::string staged = swap.Stage(target, ".dbf");
     for (size_t i = 1; i < made.size(); ++i)
         swap.StageAs(xbMemoFileName(staged, FileExtension(made[i])), made[i]);

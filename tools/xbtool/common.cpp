@@ -36,10 +36,10 @@ std::unique_ptr<TableWithIndexes> openTableForWrite(const std::string& name,
 
 namespace {
 
-// Another program has the file open: every open holds a lock on the sentinel byte, an
-// exclusive one a write lock.
-bool heldElsewhere(const std::string& path, bool exclusively) {
-    const int fd = XbDataFolder::Of(path)->Open(xbNameOfPath(path), O_RDONLY);
+// Another program has the file `name` of `folder` open: every open holds a lock on the sentinel
+// byte, an exclusive one a write lock.
+bool heldElsewhere(const XbDataFolder& folder, const std::string& name, bool exclusively) {
+    const int fd = folder.Open(name, O_RDONLY);
     if (fd == -1) return false;
     const bool held = xbLockConflicts(fd, xb::kOpenSentinelOffset, 1, !exclusively);
     ::close(fd);
@@ -69,7 +69,9 @@ std::unique_ptr<TableWithIndexes> refusedWhenInUse(
         // An exclusive open meets any other open; a shared one only an exclusive holder.
         for (const std::string& f : tableFiles(name, indexFiles)) {
             const std::string path = GSO_DiskFile(f, true, false).FileName();
-            if (heldElsewhere(path, !exclusive)) throw EXbError(XbMsg::InUseByOther, {path});
+            // Nothing is open: the folder the user's name gives.
+            if (heldElsewhere(*XbDataFolder::Of(path), xbNameOfPath(path), !exclusive))
+                throw EXbError(XbMsg::InUseByOther, {path});
         }
         throw;
     }
@@ -84,7 +86,8 @@ void openAlone(GSO_DiskFile& file) {
     try {
         file.OpenExisting();
     } catch (const EXbError& e) {
-        if (e.Code() == XbMsg::AccessDenied && heldElsewhere(file.FileName(), false))
+        if (e.Code() == XbMsg::AccessDenied &&
+            heldElsewhere(*file.Folder(), xbNameOfPath(file.FileName()), false))
             throw EXbError(XbMsg::InUseByOther, {file.FileName()});
         throw;
     }

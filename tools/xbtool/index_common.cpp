@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "staged_build.h"
 #include "xb_date.h"
 #include "xb_error.h"
 #include "xb_table_indexes.h"
@@ -55,7 +54,6 @@ std::vector<std::string> takeIndexFiles(const Args& args, std::vector<std::strin
             // A file named on the command line is found as the shell finds it, from the
             // current folder, not from the table's.
             files.push_back(std::filesystem::absolute(args[i]).string());
-            removeDeadBuilds(files.back());
         } else {
             positional.push_back(args[i]);
         }

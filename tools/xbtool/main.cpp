@@ -1,7 +1,7 @@
 // xbtool: a command-line tool over the table engine for the people who keep the table files.
 // Every subcommand opens its table shared and follows the lock protocol, so several xbtool
-// processes can work on one table at once. To add a subcommand: a file with its function and
-// one line in each list below.
+// processes can work on one table at once. To add a subcommand: a file with its function, its
+// declaration in xbtool.h and one line in the list below.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -13,25 +13,6 @@
 #include "xb_disk.h"
 #include "xb_failure.h"
 #include "xbtool.h"
-
-namespace xbtool {
-int cmdDump(const Args& args);
-int cmdHeader(const Args& args);
-int cmdCreate(const Args& args);
-int cmdAppend(const Args& args);
-int cmdSet(const Args& args);
-int cmdDelete(const Args& args);
-int cmdRecall(const Args& args);
-int cmdEval(const Args& args);
-int cmdWalk(const Args& args);
-int cmdSeek(const Args& args);
-int cmdIndex(const Args& args);
-int cmdReindex(const Args& args);
-int cmdCheck(const Args& args);
-int cmdPack(const Args& args);
-int cmdZap(const Args& args);
-int cmdCopy(const Args& args);
-}  // namespace xbtool
 
 namespace {
 

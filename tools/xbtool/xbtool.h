@@ -78,4 +78,22 @@ int changeDeletionMark(const Args& args, bool deleted);
 std::string escapeText(const std::string& bytes);
 std::string md5Hex(const std::string& bytes);
 
+// The subcommands, one per file.
+int cmdDump(const Args& args);
+int cmdHeader(const Args& args);
+int cmdCreate(const Args& args);
+int cmdAppend(const Args& args);
+int cmdSet(const Args& args);
+int cmdDelete(const Args& args);
+int cmdRecall(const Args& args);
+int cmdEval(const Args& args);
+int cmdWalk(const Args& args);
+int cmdSeek(const Args& args);
+int cmdIndex(const Args& args);
+int cmdReindex(const Args& args);
+int cmdCheck(const Args& args);
+int cmdPack(const Args& args);
+int cmdZap(const Args& args);
+int cmdCopy(const Args& args);
+
 }  // namespace xbtool

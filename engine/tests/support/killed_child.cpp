@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 
@@ -51,19 +53,17 @@ std::set<std::string> FolderNames(const std::string& dir) {
     return names;
 }
 
-int RunKilledAt(const std::string& dbf, const std::string& cdx, bool shared, unsigned ops,
-                xbfault::Action action, int64_t n,
-                const std::function<void(GSO_dBHandler&)>& work) {
+namespace {
+
+// Runs `body` in a child; its result is the child's exit status (1 when it threw).
+int inChild(const std::function<int()>& body) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         int status = 1;
         try {
-            GSO_dBHandler t(dbf, shared, true);
-            if (!cdx.empty()) t.OpenIndexFile(cdx);
-            xbfault::SetPlan({ops, n, action});
-            work(t);
-            status = xbfault::Fired() ? 0 : kChildFinished;
-            xbfault::ClearPlan();
+            status = body();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "killed child: %s\n", e.what());
         } catch (...) {
         }
         ::_exit(status);
@@ -71,4 +71,30 @@ int RunKilledAt(const std::string& dbf, const std::string& cdx, bool shared, uns
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Runs `work` under the plan: 0 when the plan fired without a kill, else kChildFinished.
+int underPlan(unsigned ops, xbfault::Action action, int64_t n, const std::function<void()>& work) {
+    xbfault::SetPlan({ops, n, action});
+    work();
+    const int status = xbfault::Fired() ? 0 : kChildFinished;
+    xbfault::ClearPlan();
+    return status;
+}
+
+}  // namespace
+
+int RunKilledAt(const std::string& dbf, const std::string& cdx, bool shared, unsigned ops,
+                xbfault::Action action, int64_t n,
+                const std::function<void(GSO_dBHandler&)>& work) {
+    return inChild([&] {
+        GSO_dBHandler t(dbf, shared, true);
+        if (!cdx.empty()) t.OpenIndexFile(cdx);
+        return underPlan(ops, action, n, [&] { work(t); });
+    });
+}
+
+int RunKilledAt(unsigned ops, xbfault::Action action, int64_t n,
+                const std::function<void()>& work) {
+    return inChild([&] { return underPlan(ops, action, n, work); });
 }

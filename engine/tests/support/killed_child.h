@@ -11,6 +11,9 @@ class GSO_dBHandler;
 
 // The child's status when its work ran to its end without being killed.
 inline constexpr int kChildFinished = 10;
+// Every kind of file operation a plan counts.
+inline constexpr unsigned kEveryFileOperation =
+    xbfault::kWrite | xbfault::kSync | xbfault::kRename | xbfault::kTruncate | xbfault::kRemove;
 
 // Every record (deletion mark, fields and memos), the memo file's header and length, and every
 // tag's walk of the table's index (none when `cdx` is empty).
@@ -22,3 +25,5 @@ std::set<std::string> FolderNames(const std::string& dir);
 // or the negated signal that ended it.
 int RunKilledAt(const std::string& dbf, const std::string& cdx, bool shared, unsigned ops,
                 xbfault::Action action, int64_t n, const std::function<void(GSO_dBHandler&)>& work);
+// The same for `work` that opens what it needs itself; what it throws is written to stderr.
+int RunKilledAt(unsigned ops, xbfault::Action action, int64_t n, const std::function<void()>& work);

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "support/killed_child.h"
+#include "support/xb_tables.h"
+#include "support/xbase_dump.h"
+#include "xb_dbsy.h"
+#include "xb_fault.h"
+#include "xb_staged_build.h"
+#include "xb_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A build killed half-way leaves "<index>.<pid>.tmp" beside the index (the index named in any
+// letter case). The next open of the index removes it, whoever opens it and however (here a
+// table opened to read), and nothing else: what a live build holds, a user's file of a like name
+// and a link stay, and so does what the link names.
+TEST(StagedBuild, TheNextOpenOfAnIndexRemovesWhatAKilledBuildLeft) {
+    const struct Case {
+        const char* table;
+        const char* memo;
+        const char* index;
+    } cases[] = {{"fox5.dbf", "fox5.fpt", "fox5.cdx"}, {"clip1000.dbf", "clip1000.dbt", "cid.ntx"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        const std::string dir = MakeTempFolder("dead-builds");
+        for (const char* f : {c.table, c.memo, c.index}) CopyFixture(f, dir);
+        const std::string target = dir + "/" + c.index;
+        const XbStagedBuild live(target);
+        // Given the name in other letters, as a user may type it.
+        const std::string typed = xbUpperCase(c.index);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const XbStagedBuild killed(dir + "/" + typed);
+            xbfault::Kill();
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const std::string dead = typed + "." + std::to_string(pid) + ".tmp";
+        WriteBytes(target + ".notes.tmp", "a user's file");
+        WriteBytes(dir + "/victim", "precious");
+        fs::create_symlink(dir + "/victim", target + ".7.tmp");
+        std::set<std::string> names = FolderNames(dir);
+        ASSERT_EQ(names.count(dead), 1u);
+        {
+            GSO_dBHandler t(dir + "/" + c.table, true, false);
+            t.OpenIndexFile(target);
+        }
+        names.erase(dead);
+        EXPECT_EQ(FolderNames(dir), names);
+        EXPECT_EQ(ReadBytes(dir + "/victim"), "precious");
+    }
+}
+
+}  // namespace
