@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "platform/ui/user_dialogs.h"
+
 void watchTyping(QWidget* tab, bool& typed) {
     const auto mark = [&typed] { typed = true; };
     for (QLineEdit* box : tab->findChildren<QLineEdit*>())
@@ -12,4 +14,8 @@ void watchTyping(QWidget* tab, bool& typed) {
         QObject::connect(list, &QComboBox::activated, tab, mark);
     for (QCheckBox* tick : tab->findChildren<QCheckBox*>())
         QObject::connect(tick, &QCheckBox::clicked, tab, mark);
+}
+
+bool askToSaveTyping(const std::function<bool()>& save) {
+    return !ui::askYesNo("Save Changes?") || save();
 }

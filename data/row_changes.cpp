@@ -135,6 +135,10 @@ bool LoadedRow::isRowOf(TDataSet& ds) const {
     return dataset_ == &ds && ds.Active() && !ds.IsEmpty() && recNo_ >= 1 && ds.RecNo() == recNo_;
 }
 
+bool LoadedRow::sameAs(const LoadedRow& other) const {
+    return dataset_ == other.dataset_ && recNo_ == other.recNo_ && values_ == other.values_;
+}
+
 bool LoadedRow::keyHolds(TDataSet& ds) const {
     if (!isRowOf(ds)) return false;
     if (auto* xb = dynamic_cast<TXbDataSet*>(&ds); xb && xb->IsRecordDeleted()) return false;

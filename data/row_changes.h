@@ -33,6 +33,9 @@ class LoadedRow {
     int recNo() const { return recNo_; }
     // Whether the row under the dataset's cursor is the one taken.
     bool isRowOf(TDataSet& ds) const;
+    // Whether `other` was taken from the same row with the same values: nothing was written
+    // to the row between the two takes.
+    bool sameAs(const LoadedRow& other) const;
     // Whether the row under the dataset's cursor is live and holds the key taken.
     bool keyHolds(TDataSet& ds) const;
     // The value of a column as taken; nullptr for a column the row did not have.

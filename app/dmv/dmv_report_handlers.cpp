@@ -92,6 +92,10 @@ void DMVReports1Click(MainWindowAccess& frm) {
     dm.tbCondition.First();
     if (ui::runDialog(dialog) != QDialog::Accepted) return;
     if (!frm.showPage(pgReview)) return;
+    // The run shows order after order in the tab's boxes: typing not saved there is settled
+    // first, and a failed save stops the run with the typing kept.
+    frm.Handlers.call("SettleReviewEdits");
+    if (frm.tsReview->UnsavedTyping) return;
     const QDate chosen = dialog.edReqDate->date();
     const TDateTime date = dates::EncodeDate(chosen.year(), chosen.month(), chosen.day());
     const std::string shown = InVal(date);

@@ -10,6 +10,7 @@
 #include "app/orders/order_form.h"
 #include "app/orders/orders_tab.h"
 #include "app/review/review_tab.h"
+#include "app/unsaved_typing.h"
 #include "data/data_module.h"
 #include "data/order.h"
 #include "data/order_numbers.h"
@@ -61,11 +62,12 @@ void TfrmMain::HasChanged() { OrderChanged = true; }
 
 bool TfrmMain::SaveChanges() {
     if (!OrderChanged) return true;
-    if (ui::askYesNo("Save Changes?")) {
-        Handlers.call("SaveRecord");
-        // A failed save leaves the edits marked unsaved, on screen.
-        if (OrderChanged) return false;
-    }
+    // A failed save leaves the edits marked unsaved, on screen.
+    if (!askToSaveTyping([this] {
+            Handlers.call("SaveRecord");
+            return !OrderChanged;
+        }))
+        return false;
     // A new order answered No was never stored: the order shown before it comes back.
     double number = ShownOrderNo;
     if (!AddingOrder) numbers::TryStrToFloat(ui::toAnsi(tsOrders->edOrderNo->text()), number);
@@ -152,8 +154,7 @@ bool TfrmMain::SaveRecord() {
             try {
                 if (!AddingOrder) {
                     if (!CurrentOrder->Save(ShownOrderNo, shown))
-                        failure = "Order " + std::to_string(ShownOrderNo) +
-                                  " was not found. The changes were not saved.";
+                        failure = orderNotFoundText(ShownOrderNo);
                 } else if (CurrentOrder->InsertNew()) {
                     AddingOrder = false;
                 } else {

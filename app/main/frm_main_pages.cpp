@@ -1,12 +1,10 @@
 // The main window's tab refresh and shortcut keys.
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QTableView>
 
 #include "app/accounting/accounting_tab.h"
-#include "app/company/company_tab.h"
 #include "app/esheet/esheet_tab.h"
 #include "app/invoicing/invoicing_tab.h"
 #include "app/main/frm_main.h"
@@ -16,6 +14,7 @@
 #include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
 #include "app/review/review_tab.h"
+#include "data/company.h"
 #include "data/data_module.h"
 #include "data/ksr.h"
 #include "data/order.h"
@@ -85,7 +84,8 @@ void TfrmMain::refreshPage(int page) {
             Handlers.call("FillAccountingInvoices");
             break;
         case pgESheet:
-            Print->ckCoverSheet->setChecked(Company->cbCoverSheet->isChecked());
+            // The stored setting, not a tick on the Company tab that is not saved yet.
+            Print->followCoverSheet(CurrentCompany->Cover);
             tsESheet->showSheet(&data.tbESheets);
             if (data.tbESheets.Active() && !data.tbESheets.IsEmpty() &&
                 data.tbCustomers.Locate(

@@ -126,8 +126,8 @@ class MainWindowAccess {
 
     std::string UserName;
     int ShownOrderNo = 0;
-    // The order's row as the Orders and Review tabs show it, taken whenever UpdateMoney fills
-    // the boxes: what their saves merge against, whatever loads CurrentOrder meanwhile.
+    // The order's row as the Orders tab shows it, taken whenever UpdateMoney fills the boxes:
+    // what its save merges against, whatever loads CurrentOrder meanwhile.
     rec::LoadedRow ShownOrderRow;
     bool OrderChanged = false;
     bool AddingOrder = false;

@@ -218,6 +218,10 @@ OrderForm orderFormOf(const TOrder& o) {
     return f;
 }
 
+std::string orderNotFoundText(int orderNo) {
+    return "Order " + std::to_string(orderNo) + " was not found. The changes were not saved.";
+}
+
 std::string orderFormProblemText(OrderFormProblem problem, const OrderForm& form,
                                  const std::string& caption) {
     // "There is a Date Problem in box "P.Dt".\r\n..."

@@ -67,6 +67,9 @@ extern const char* const kNumberProblem;
 std::string orderFormProblemText(OrderFormProblem problem, const OrderForm& form,
                                  const std::string& caption = "");
 
+// The refusal of a save whose order number no row holds any more.
+std::string orderNotFoundText(int orderNo);
+
 // Writes the boxes into `order` as a save does: a new order (`adding`) starts cleared; an empty
 // date box is day 0, an empty order date today; an empty stored date takes the possession date;
 // numbers take their whole part; CASENO becomes `userName`. A box that holds no date or no

@@ -64,6 +64,7 @@ TPrintTab::TPrintTab(QWidget* owner) : QWidget(owner) {
     rgPrintType->setItemIndex(0);
     ckCoverSheet = ui::named(new QCheckBox("Lien Cover Sheet", Panel1), "ckCoverSheet");
     ckCoverSheet->hide();
+    connect(ckCoverSheet, &QCheckBox::clicked, this, [this] { coverChosen_ = true; });
     cbMultiPrint = ui::named(new QCheckBox("Multi Print", Panel1), "cbMultiPrint");
     cbMultiPrint->hide();
     Label19 = ui::named(new QLabel("Number of Forms:", Panel1), "Label19");
@@ -142,6 +143,10 @@ void TPrintTab::followToday(TDateTime now) {
     const QDate today = dateOfDay(now);
     if (!ownDay_.isValid() || today == ownDay_ || edMailDate->date() != ownDay_) return;
     startDay(now);
+}
+
+void TPrintTab::followCoverSheet(bool companyCover) {
+    if (!coverChosen_) ckCoverSheet->setChecked(companyCover);
 }
 
 void TPrintTab::showEvent(QShowEvent* event) {

@@ -32,6 +32,9 @@ class TPrintTab : public QWidget {
     // outlives activations, message boxes and midnight.
     void startDay(TDateTime now);
     void followToday(TDateTime now);
+    // The company's cover-sheet setting into ckCoverSheet, only until the user ticks or clears
+    // the box: from then on the user's choice stays.
+    void followCoverSheet(bool companyCover);
 
     QWidget* Panel1;
     TDateBox* edMailDate;
@@ -68,4 +71,6 @@ class TPrintTab : public QWidget {
     TDateTime mailDateSet_ = 0;
     // The day the program itself put into the box; invalid once a command set another.
     QDate ownDay_;
+    // The user ticked or cleared ckCoverSheet.
+    bool coverChosen_ = false;
 };

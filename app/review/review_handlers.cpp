@@ -12,9 +12,11 @@
 #include "app/main/main_window_access.h"
 #include "app/main/pages.h"
 #include "app/orders/find_order_dlg.h"
+#include "app/orders/order_form.h"
 #include "app/orders/orders_tab.h"
 #include "app/review/review_save.h"
 #include "app/review/review_tab.h"
+#include "app/unsaved_typing.h"
 #include "app/vin.h"
 #include "data/data_module.h"
 #include "data/ksr.h"
@@ -49,6 +51,10 @@ class ReviewScreen : public QObject {
     void btnRVFindClick();
     void btnRelVINCheckClick();
     void btnKSRClic();
+    void btnRVCancelClick();
+    // Before a run shows other orders on the tab: typing not saved there is asked about, as
+    // the Orders tab asks before it shows another order. False when the save failed.
+    bool settleTyping();
 
   private:
     TMyDataModule& dm() { return *frm_.DataModule; }
@@ -56,6 +62,9 @@ class ReviewScreen : public QObject {
     void attach() { tab_.attach(dm(), *frm_.CurrentKsr); }
     void orderRefresh();
     void showOrderBoxes(const TOrder& order);
+    // The boxes into the order they show, against the row as they showed it; false, said to
+    // the user, when nothing was stored.
+    bool storeBoxes();
     void showKsr();
     int shownOrder() const { return tab_.dbOrder->text().toInt(); }
 
@@ -72,6 +81,8 @@ void setUpper(QLineEdit* box, const std::string& value) {
 }
 
 void ReviewScreen::showOrderBoxes(const TOrder& o) {
+    tab_.ShownRow = o.loadedRow();
+    tab_.UnsavedTyping = false;
     tab_.dbOrder->setText(QString::number(o.Order));
     setUpper(tab_.dbCusCode, o.Customer);
     setUpper(tab_.dbLienType, o.Hold);
@@ -94,8 +105,15 @@ void ReviewScreen::ReFreshScreen() {
     static_cast<QPlainTextEdit*>(tab_.memo(2))->clear();
     static_cast<QPlainTextEdit*>(tab_.memo(3))->clear();
     TOrder& order = *frm_.CurrentOrder;
+    // Typing not saved stays while the order to show is its row, unchanged since the boxes were
+    // filled; before another row (or that row as written since) takes the boxes, it is settled.
+    if (tab_.UnsavedTyping && !tab_.ShownRow.sameAs(order.loadedRow())) {
+        const int next = order.Order;
+        // Typing that could not be stored keeps its own order on screen.
+        order.LoadByOrderNo(settleTyping() ? next : shownOrder());
+    }
     frm_.ShownOrderNo = order.Order;
-    showOrderBoxes(order);
+    if (!tab_.UnsavedTyping) showOrderBoxes(order);
     frm_.Handlers.call("FillCustomer");
     frm_.UpdateMoney();
     for (ReviewLamp lamp : {lampVIN, lampVLT, lampDOJ}) tab_.setLamp(lamp, LampColour::Green);
@@ -194,14 +212,41 @@ void ReviewScreen::DBNavigator1Click(NavigatorButton button) {
     if (ksr.Order == shownOrder()) showKsr();
 }
 
-void ReviewScreen::btnRVSaveClick() {
-    if (!TDateBox::checkShown(&tab_, true)) return;
+bool ReviewScreen::storeBoxes() {
+    if (!TDateBox::checkShown(&tab_, true)) return false;
     const ReviewValues v{text(tab_.dbCusCode), text(tab_.dbLicNo),     text(tab_.dbYear),
                          text(tab_.dbMake),    text(tab_.dbModel),     text(tab_.dbLienType),
                          text(tab_.dbVIN),     text(tab_.dbControlNo), text(tab_.dbEngNo),
                          text(tab_.dbAuth),    text(tab_.dbComments),  text(tab_.dbBody),
                          text(tab_.dbState),   text(tab_.dbExpDate)};
-    SaveReview(*frm_.CurrentOrder, frm_.ShownOrderRow, shownOrder(), v);
+    if (!SaveReview(*frm_.CurrentOrder, tab_.ShownRow, shownOrder(), v)) {
+        ui::error(ui::fromAnsi(orderNotFoundText(shownOrder())));
+        return false;
+    }
+    tab_.UnsavedTyping = false;
+    return true;
+}
+
+bool ReviewScreen::settleTyping() {
+    if (!tab_.UnsavedTyping) return true;
+    const bool settled = askToSaveTyping([this] {
+        try {
+            return storeBoxes();
+        } catch (const std::exception& e) {
+            ui::error(ui::fromAnsi(e.what()));
+            return false;
+        }
+    });
+    if (settled) tab_.UnsavedTyping = false;
+    return settled;
+}
+
+void ReviewScreen::btnRVSaveClick() { (void)storeBoxes(); }
+
+void ReviewScreen::btnRVCancelClick() {
+    tab_.UnsavedTyping = false;
+    ReFreshScreen();
+    GetDMVReport();
 }
 
 void ReviewScreen::btnRVRerunClick() {
@@ -247,6 +292,8 @@ void ReviewScreen::btnRelVINCheckClick() {
     setText(tab_.dbYear, vin.ModYear);
     setText(tab_.dbModel, vin.Model);
     setText(tab_.dbBody, vin.Body);
+    // Imported at the user's word: not saved yet, as if typed.
+    tab_.UnsavedTyping = true;
 }
 
 void ReviewScreen::btnKSRClic() {
@@ -308,10 +355,10 @@ void bindReviewHandlers(MainWindowAccess& frm) {
         screen->ReFreshScreen();
         screen->GetDMVReport();
     });
-    h.bind("btnRVCancelClick", [&h] {
-        h.call("ReFreshScreen");
-        h.call("GetDMVReport");
-    });
+    bind("btnRVCancelClick", &ReviewScreen::btnRVCancelClick);
+    // A run that shows other orders on the tab settles its typing first; the typing is still
+    // marked unsaved after it when the save failed.
+    h.bind("SettleReviewEdits", [screen] { (void)screen->settleTyping(); });
     for (int i = 0; i < 4; ++i)
         QObject::connect(
             tab.navigatorButtons[size_t(i)], &QToolButton::clicked, screen,

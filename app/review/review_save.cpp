@@ -16,12 +16,9 @@ bool SaveReview(TOrder& order, rec::LoadedRow& shown, int orderNo, const ReviewV
     // An empty box is the zero date, as the program stores unset dates.
     const TDateTime expiry = IsBlank(v.expDate) ? 0 : dates::TypedDate(v.expDate);
 
-    // The boxes go over the order as shown; one another run left in the object is loaded.
+    // The boxes go over the order as shown, whatever another run left in the object.
+    if (order.Order != orderNo) order.LoadByOrderNo(orderNo);
     rec::LoadedRow base = shown;
-    if (order.Order != orderNo) {
-        order.LoadByOrderNo(orderNo);
-        base = order.loadedRow();
-    }
     order.Customer = v.cusCode;
     order.Lic = v.lic;
     order.Year = static_cast<int>(year);

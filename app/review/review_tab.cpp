@@ -19,6 +19,7 @@
 #include "app/dialogs/date_box.h"
 #include "app/number_box.h"
 #include "app/party_grid.h"
+#include "app/unsaved_typing.h"
 #include "dmv/ksr_parties_view.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/column_limit.h"
@@ -205,6 +206,7 @@ TReviewTab::TReviewTab(QWidget* owner)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(buttonBar_);
     layout->addLayout(columns, 1);
+    watchTyping(this, UnsavedTyping);
 }
 
 TReviewTab::~TReviewTab() = default;

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "data/row_changes.h"
 #include "dmv/review_lamps.h"
 
 class DataSetModel;
@@ -63,6 +64,12 @@ class TReviewTab : public QWidget {
 
     // The lamp pictures.
     QPixmap iGreen, iRed, iYellow;
+
+    // The order's row as the boxes were filled with it: a save writes the boxes over this row,
+    // and typing not saved stays on a refresh only while the row is still this one as stored.
+    rec::LoadedRow ShownRow;
+    // The user changed a box since the order was shown (or imported a VIN's data).
+    bool UnsavedTyping = false;
 
     QLineEdit *dbOrder, *dbCusCode, *dbLienType, *dbControlNo, *dbVIN, *dbAuth, *dbYear, *dbMake,
         *dbModel, *dbLicNo, *dbState, *dbEngNo, *dbBody, *dbComments;

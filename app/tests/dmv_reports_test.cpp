@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
@@ -257,6 +258,47 @@ TEST_F(DmvReports, PrintsOneJobPerOrderWithARecordAndLeavesTheOrdersUnfiltered) 
     w().Handlers.call("btnOrdPriorClick");
     EXPECT_EQ(w().ShownOrderNo, 1005);
     EXPECT_TRUE(w().findChildren<TfrmPrinting*>().isEmpty());
+}
+
+// The run shows order after order in the Review tab's boxes: typing not saved there is asked
+// about first. No drops it, Yes stores it into its own order, and a save that fails stops the
+// run before it prints, the typing kept.
+TEST_F(DmvReports, TypingOnTheReviewTabIsSettledBeforeTheRunShowsOtherOrders) {
+    start();
+    TReviewTab& tab = *w().tsReview;
+    const auto comments = [&](int recNo) {
+        std::string v = storedColumn(f.ws.dataFolder(), "JOB.DBF", recNo, "COMMENTS");
+        return v.erase(v.find_last_not_of(' ') + 1);
+    };
+    const QString done = "Done: 2 DMV reports printed for 3 orders of 03/14/2026.";
+    const struct {
+        const char* what;
+        int order, recNo;
+        bool yes;
+        const char* year;  // put into the year box with the typing; empty: left
+    } cases[] = {{"No", 1006, 5, false, ""},
+                 {"Yes", 1005, 4, true, ""},
+                 {"Yes, a year that is no number", 1006, 5, true, "20X9"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        review(c.order);
+        tab.dbComments->clear();
+        QTest::keyClicks(tab.dbComments, "CALLED OWNER");
+        if (*c.year) tab.dbYear->setText(c.year);
+        const bool fails = *c.year != 0;
+        dmvReports(QDate(2026, 3, 14), [&] {
+            f.dialogs.expectQuestion("Save Changes?", c.yes);
+            if (fails)
+                f.dialogs.expectMessage(MessageKind::Error, "'20X9' is not a valid integer value");
+            else
+                f.dialogs.expectMessage(MessageKind::Information, done);
+        });
+        EXPECT_EQ(f.dialogs.pending(), 0);
+        EXPECT_EQ(comments(c.recNo), c.yes && !fails ? "CALLED OWNER" : "");
+        EXPECT_EQ(jobsOf(*recorder).size(), fails ? 0u : 2u);
+        EXPECT_EQ(tab.dbOrder->text(), QString::number(c.order));
+        EXPECT_EQ(tab.dbComments->text().toStdString(), fails ? "CALLED OWNER" : comments(c.recNo));
+    }
 }
 
 // The text of each page of a PDF file, read back with pdftotext.

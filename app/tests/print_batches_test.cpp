@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QItemSelectionModel>
@@ -169,6 +170,29 @@ TEST_F(PrintBatches, AMailingCopiesSetUpDayFollowsTheCalendarUntilADayIsTyped) {
     QTest::keyClicks(&box, "12292026");
     tab().followToday(now + 2);
     EXPECT_EQ(box.date(), QDate(2026, 12, 29));
+}
+
+// Showing the eSheet tab gives the cover-sheet tick the company's setting, until the user ticks
+// or clears it on the Print tab: that choice outlives later visits.
+TEST_F(PrintBatches, ACoverSheetTickTheUserChoseOutlivesAVisitToTheESheet) {
+    QCheckBox& cover = *tab().ckCoverSheet;
+    const auto visitESheet = [&](bool companyCover) {
+        w().CurrentCompany->Cover = companyCover;
+        w().CurrentCompany->Save();
+        w().PageControl->setCurrentIndex(pgESheet);
+        w().PageControl->setCurrentIndex(pgPrint);
+    };
+    visitESheet(true);
+    EXPECT_TRUE(cover.isChecked());
+    visitESheet(false);
+    EXPECT_FALSE(cover.isChecked());
+    cover.click();
+    visitESheet(false);
+    EXPECT_TRUE(cover.isChecked());
+    visitESheet(true);
+    cover.click();
+    visitESheet(true);
+    EXPECT_FALSE(cover.isChecked());
 }
 
 // Nothing picked: SelectedLiens is emptied, also of the batch before, and the tab stays shut.

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <fstream>
 #include <sstream>
@@ -213,6 +214,26 @@ TEST_F(ReviewTab, RerunClearsTheRequestAndTheControlNumber) {
     EXPECT_EQ(stored(1, "MAKE"), "HONDA");
     EXPECT_EQ(box(tab().dbControlNo), "");
     EXPECT_EQ(box(tab().dbMake), "HONDA");
+}
+
+// Rerun writes the row under typing not saved yet: "Save Changes?" comes before the boxes show
+// the row again, and a Yes keeps the control number the rerun cleared.
+TEST_F(ReviewTab, RerunUnderTypingAsksBeforeShowingTheRowAgain) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        const int recNo = yes ? 2 : 1;
+        if (yes) key(Qt::Key_PageDown);
+        ASSERT_EQ(box(tab().dbOrder), QString::number(1000 + recNo));
+        tab().dbMake->clear();
+        QTest::keyClicks(tab().dbMake, "ACURA");
+        f.dialogs.expectQuestion("Save Changes?", yes);
+        key(Qt::Key_R, true);
+        EXPECT_EQ(f.dialogs.pending(), 0);
+        EXPECT_EQ(stored(recNo, "REQNO"), "");
+        EXPECT_EQ(stored(recNo, "MAKE"), yes ? "ACURA" : "HONDA");
+        EXPECT_EQ(box(tab().dbControlNo), "");
+        EXPECT_EQ(box(tab().dbMake), yes ? "ACURA" : "HONDA");
+    }
 }
 
 TEST_F(ReviewTab, FindShowsTheOrderFoundAndStaysOnAMiss) {

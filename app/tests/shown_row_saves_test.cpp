@@ -345,4 +345,56 @@ TEST(ShownRowSaves, TypingOnATabOutlivesAVisitElsewhereAndItsSaveStoresIt) {
     }
 }
 
+// Typing on the Review tab outlives a visit to another tab while its order is still the one to
+// show, as stored when the typing began. Once the Orders tab has moved on, or the row was written
+// meanwhile, "Save Changes?" comes before the boxes are filled again: No shows the row to show,
+// Yes stores the typing into its own order against the values it showed.
+TEST(ShownRowSaves, ReviewTypingOutlivesAVisitAndIsAskedAboutBeforeAnotherRowTakesItsBoxes) {
+    enum Answer { NotAsked, No, Yes };
+    const struct {
+        const char* what;
+        bool moveOn;            // the Orders tab shows the next order meanwhile
+        bool writtenElsewhere;  // another workstation stores order 1001's comments meanwhile
+        Answer answer;
+    } cases[] = {
+        {"kept", false, false, NotAsked},   {"moved on, No", true, false, No},
+        {"moved on, Yes", true, true, Yes}, {"written, No", false, true, No},
+        {"written, Yes", false, true, Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrdersDesk d;
+        TfrmMain& w = d.w;
+        TReviewTab& review = *w.tsReview;
+        w.PageControl->setCurrentIndex(pgReview);
+        ASSERT_EQ(review.dbOrder->text(), "1001");
+        review.dbMake->clear();
+        QTest::keyClicks(review.dbMake, "LEXUS");
+        w.PageControl->setCurrentIndex(pgOrders);
+        if (c.moveOn) w.Handlers.call("btnOrdNextClick");
+        if (c.writtenElsewhere)
+            storeElsewhere(d.f.ws.dataFolder(), "tbOrders", 1, "COMMENTS", "CALLED OWNER");
+        if (c.answer != NotAsked) d.f.dialogs.expectQuestion("Save Changes?", c.answer == Yes);
+        w.PageControl->setCurrentIndex(pgReview);
+        EXPECT_EQ(d.f.dialogs.pending(), 0);
+
+        EXPECT_EQ(d.stored(1, "MAKE"), c.answer == Yes ? "LEXUS" : "TOYOTA");
+        EXPECT_EQ(d.stored(2, "MAKE"), "");
+        EXPECT_EQ(d.stored(1, "COMMENTS"), c.writtenElsewhere ? "CALLED OWNER" : "");
+        const int shown = c.moveOn ? 2 : 1;
+        EXPECT_EQ(review.dbOrder->text(), c.moveOn ? "1002" : "1001");
+        if (c.answer == NotAsked) {
+            EXPECT_EQ(review.dbMake->text(), "LEXUS");
+            w.Handlers.call("btnRVSaveClick");
+            EXPECT_EQ(d.stored(1, "MAKE"), "LEXUS");
+        }
+        EXPECT_EQ(review.dbMake->text().toStdString(), d.stored(shown, "MAKE"));
+        EXPECT_EQ(review.dbComments->text().toStdString(), d.stored(shown, "COMMENTS"));
+        // Settled: a visit asks nothing more.
+        w.PageControl->setCurrentIndex(pgOrders);
+        w.PageControl->setCurrentIndex(pgReview);
+        EXPECT_EQ(review.dbOrder->text(), c.moveOn ? "1002" : "1001");
+    }
+}
+
 }  // namespace

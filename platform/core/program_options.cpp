@@ -59,9 +59,10 @@ bool usableValue(const std::vector<std::string>& args, size_t at) {
 
 ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
     ProgramOptions parsed;
-    const auto refuse = [&parsed](const std::string& problem) {
-        parsed.problem = problem;
-        return parsed;
+    // Every argument is read, also past a problem, so each reader of an option (the settings
+    // file, the printer) finds the same value in any argument list; the first problem is told.
+    const auto problem = [&parsed](const std::string& text) {
+        if (parsed.problem.empty()) parsed.problem = text;
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -69,20 +70,34 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
         const size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
         if (name == "--ini" || name == "--print-to-pdf") {
-            std::optional<std::string>& value = name == "--ini" ? parsed.ini : parsed.printToPdf;
+            std::optional<std::string> value;
             if (eq != std::string::npos) {
-                if (eq + 1 == arg.size()) return refuse(name + " needs a FILE");
-                value = arg.substr(eq + 1);
-            } else {
-                if (!usableValue(args, i + 1)) return refuse(arg + " needs a FILE");
+                if (eq + 1 == arg.size())
+                    problem(name + " needs a FILE");
+                else
+                    value = arg.substr(eq + 1);
+            } else if (usableValue(args, i + 1)) {
                 value = args[++i];
+            } else {
+                problem(arg + " needs a FILE");
             }
+            // Two files for one option: which one was meant is the user's to say, not ours to
+            // guess (the settings file names the shared data folder the run writes to).
+            std::optional<std::string>& kept = name == "--ini" ? parsed.ini : parsed.printToPdf;
+            if (value && kept)
+                problem(name + " is given more than once; give it once");
+            else if (value)
+                kept = value;
         } else if (arg.size() < 2 || arg[0] != '-') {
-            return refuse("unexpected argument " + arg);
+            problem("unexpected argument " + arg);
         } else if (const QtOption* qt = qtOption(arg)) {
-            if (qt->takesValue && !usableValue(args, ++i)) return refuse(arg + " needs a value");
+            if (!qt->takesValue) continue;
+            if (usableValue(args, i + 1))
+                ++i;
+            else
+                problem(arg + " needs a value");
         } else if (!joinedQtOption(arg)) {
-            return refuse("unknown option " + arg);
+            problem("unknown option " + arg);
         }
     }
     return parsed;

@@ -16,7 +16,9 @@ struct ProgramOptions {
     std::string problem;
 };
 
-// The arguments after the program's name. --help and --version are answered before this.
+// The arguments after the program's name. --help and --version are answered before this. The
+// one reader of the program's own options: each is taken once, the first value given (a second
+// one is a problem), from any argument list, a problem or the program's name among them.
 ProgramOptions parseProgramOptions(const std::vector<std::string>& args);
 
 }  // namespace cli

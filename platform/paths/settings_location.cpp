@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
+#include "platform/core/program_options.h"
 #include "platform/ini/ini_file.h"
 #include "platform/paths/windows_path.h"
 
@@ -36,19 +38,11 @@ void makeFolders(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> iniOption(const std::vector<std::string>& args) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--ini" && i + 1 < args.size()) return args[i + 1];
-        if (args[i].rfind("--ini=", 0) == 0) return args[i].substr(6);
-    }
-    return std::nullopt;
-}
-
 std::string locateSettingsFile(const std::vector<std::string>& args,
                                const std::string& programPath) {
     // A name given relative to where the command was typed stays that file, whatever folder
     // the program works in later.
-    if (auto file = iniOption(args); file && !file->empty())
+    if (const auto file = cli::parseProgramOptions(args).ini)
         return std::filesystem::absolute(*file).lexically_normal().string();
     size_t slash = programPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".")
@@ -64,8 +58,7 @@ std::string locateSettingsFile(const std::vector<std::string>& args,
 }
 
 std::string namedSettingsMissing(const std::vector<std::string>& args) {
-    const auto named = iniOption(args);
-    if (!named || named->empty()) return "";
+    if (!cli::parseProgramOptions(args).ini) return "";
     const std::string file = locateSettingsFile(args, "claimdesk");
     std::error_code ec;
     // A folder would be read as an empty settings file: the usual data folder, silently.

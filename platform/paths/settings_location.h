@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,13 +7,11 @@ class TIniFile;
 
 namespace paths {
 
-// The FILE of a "--ini FILE" (or "--ini=FILE") option among the program's arguments.
-std::optional<std::string> iniOption(const std::vector<std::string>& args);
-
 // Where the settings file of a program at `programPath` lives: the --ini option's file when
-// given (made absolute from the current folder); else <program folder>/<program name>.INI when that
-// folder is writable; else <windowsFolder()>/<program name>.INI (that folder is made when missing).
-// The program name is the file name without its extension.
+// given (as cli::parseProgramOptions reads it) (made absolute from the current folder); else
+// <program folder>/<program name>.INI when that folder is writable; else <windowsFolder()>/<program
+// name>.INI (that folder is made when missing). The program name is the file name without its
+// extension.
 std::string locateSettingsFile(const std::vector<std::string>& args,
                                const std::string& programPath);
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <string_view>
 
+#include "platform/core/program_options.h"
 #include "platform/print/pdf_backend.h"
 #include "platform/print/printer_backend.h"
 #include "platform/ui/ansi_text.h"
@@ -39,15 +39,9 @@ TReportPrinter::~TReportPrinter() {
 }
 
 std::unique_ptr<PrintBackend> TReportPrinter::backendFor(const std::vector<std::string>& args) {
-    // Found in any argument list (with the program's name first or not), in both forms.
-    constexpr std::string_view kOption = "--print-to-pdf";
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == kOption && i + 1 < args.size())
-            return std::make_unique<PdfBackend>(args[i + 1]);
-        if (args[i].size() > kOption.size() + 1 && args[i].rfind(kOption, 0) == 0 &&
-            args[i][kOption.size()] == '=')
-            return std::make_unique<PdfBackend>(args[i].substr(kOption.size() + 1));
-    }
+    // Read as the start-up checked it, from any argument list (the program's name first or not).
+    if (const auto file = cli::parseProgramOptions(args).printToPdf)
+        return std::make_unique<PdfBackend>(*file);
     return defaultBackend();
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/paths/settings_location.h"
 
 // The program's command line as users type it: its own options, Qt's, and what is refused
 // before anything starts.
@@ -39,6 +42,13 @@ TEST(ProgramOptions, OwnAndQtOptionsAreTakenAndTheRestRefusedByName) {
         {{"-platform=xcb"}, {}, {}, "unknown option -platform=xcb"},
         {{"office.INI"}, {}, {}, "unexpected argument office.INI"},
         {{"-"}, {}, {}, "unexpected argument -"},
+        // An option given twice, in either form, whatever the files: which one is meant is
+        // unclear.
+        {{"--ini", "a.INI", "--ini=b.INI"}, {}, {}, "--ini is given more than once; give it once"},
+        {{"--print-to-pdf=a.pdf", "--ini", "o.INI", "--print-to-pdf", "a.pdf"},
+         {},
+         {},
+         "--print-to-pdf is given more than once; give it once"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -49,6 +59,26 @@ TEST(ProgramOptions, OwnAndQtOptionsAreTakenAndTheRestRefusedByName) {
         if (!c.problem.empty()) continue;
         EXPECT_EQ(got.ini, c.ini);
         EXPECT_EQ(got.printToPdf, c.pdf);
+    }
+}
+
+// The settings file and the printer read the options as the check does, so what the check let
+// through is what the run uses; also from a list with the program's name first.
+TEST(ProgramOptions, EveryReaderTakesTheValueTheCheckTook) {
+    const std::vector<std::string> lists[] = {
+        {"--ini", "a.INI", "--ini=b.INI"},
+        {"--ini=a.INI", "--ini", "b.INI"},
+        {"-platform", "offscreen", "--ini", "c.INI"},
+        {"claimdesk", "--ini=d.INI", "--print-to-pdf", "e.pdf"},
+    };
+    for (const auto& args : lists) {
+        std::string line;
+        for (const std::string& a : args) line += a + " ";
+        SCOPED_TRACE(line);
+        const std::optional<std::string> ini = cli::parseProgramOptions(args).ini;
+        ASSERT_TRUE(ini);
+        EXPECT_EQ(paths::locateSettingsFile(args, "/nowhere/claimdesk"),
+                  std::filesystem::absolute(*ini).lexically_normal().string());
     }
 }
 

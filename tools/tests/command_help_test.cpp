@@ -103,8 +103,8 @@ TEST(CommandHelp, TheProgramWithoutADisplaySaysSoOnOneLineAndEnds) {
 }
 
 // Refused before a display is needed or anything is made: a word the program does not take,
-// an option without its value, a settings file named that does not exist (found from the
-// folder the command was given in), a Qt platform that is not there.
+// an option without its value or given twice, a settings file named that does not exist (found from
+// the folder the command was given in), a Qt platform that is not there.
 TEST(CommandHelp, TheProgramRefusesWhatItCannotStartWithInPlainWords) {
     const std::string folder = ToolTempFolder("cmdline");
     const std::string usage = "usage: claimdesk [--ini FILE] [--print-to-pdf FILE] [Qt options]\n";
@@ -117,6 +117,14 @@ TEST(CommandHelp, TheProgramRefusesWhatItCannotStartWithInPlainWords) {
         {nullptr, {"--bogus"}, 2, "claimdesk: unknown option --bogus\n" + usage},
         {nullptr, {"--ini"}, 2, "claimdesk: --ini needs a FILE\n" + usage},
         {nullptr, {"--print-to-pdf"}, 2, "claimdesk: --print-to-pdf needs a FILE\n" + usage},
+        {nullptr,
+         {"--ini", "a.INI", "--ini=b.INI"},
+         2,
+         "claimdesk: --ini is given more than once; give it once\n" + usage},
+        {nullptr,
+         {"--print-to-pdf", "a.pdf", "--print-to-pdf=b.pdf"},
+         2,
+         "claimdesk: --print-to-pdf is given more than once; give it once\n" + usage},
         {"offscreen",
          {"--ini", "rel.INI"},
          1,
