@@ -299,6 +299,14 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The Review tab's typing likewise; a failed save keeps the window and the typing.
+    if (LoginOk && tsReview->UnsavedTyping) {
+        Handlers.call("SettleReviewEdits");
+        if (tsReview->UnsavedTyping) {
+            event->ignore();
+            return;
+        }
+    }
     QMainWindow::closeEvent(event);
     if (!event->isAccepted()) return;
     flushEnvironment();

@@ -397,4 +397,37 @@ TEST(ShownRowSaves, ReviewTypingOutlivesAVisitAndIsAskedAboutBeforeAnotherRowTak
     }
 }
 
+// Closing the window with typing on the Review tab asks first, as the Orders tab does.
+TEST(ShownRowSaves, ClosingTheWindowAsksAboutReviewTyping) {
+    enum Answer { No, Yes, YesWithABadYear };
+    for (const Answer answer : {No, Yes, YesWithABadYear}) {
+        SCOPED_TRACE(int(answer));
+        OrdersDesk d;
+        TfrmMain& w = d.w;
+        w.show();
+        TReviewTab& review = *w.tsReview;
+        w.PageControl->setCurrentIndex(pgReview);
+        review.dbMake->clear();
+        QTest::keyClicks(review.dbMake, "LEXUS");
+        if (answer == YesWithABadYear) review.dbYear->setText("20X9");
+        d.f.dialogs.expectQuestion("Save Changes?", answer != No);
+        if (answer == YesWithABadYear)
+            d.f.dialogs.expectMessage(MessageKind::Error, "'20X9' is not a valid integer value");
+        w.close();
+        EXPECT_EQ(d.f.dialogs.pending(), 0);
+        EXPECT_EQ(d.stored(1, "MAKE"), answer == Yes ? "LEXUS" : "TOYOTA");
+        EXPECT_EQ(w.isVisible(), answer == YesWithABadYear);
+        if (answer == YesWithABadYear) {
+            EXPECT_EQ(review.dbMake->text(), "LEXUS");
+            EXPECT_TRUE(review.UnsavedTyping);
+            // A sound year then saves on the next close.
+            review.dbYear->setText("2009");
+            d.f.dialogs.expectQuestion("Save Changes?", true);
+            w.close();
+            EXPECT_EQ(d.stored(1, "MAKE"), "LEXUS");
+            EXPECT_FALSE(w.isVisible());
+        }
+    }
+}
+
 }  // namespace
