@@ -279,12 +279,18 @@ class MakingLock {
     bool held_ = false;
 };
 
-// Leaves the open `target` a folder that the making may fill: an empty one, or one that holds
-// only what an unfinished making left, is taken as it is, with its owner, group, mode and ACL;
-// anything else is refused. Tables already in place are kept, never replaced: a mark alone
-// does not prove that they hold no rows. Returns their names, in capitals.
-std::vector<std::string> prepareTarget(const XbDataFolder& target, const MakingLock& lock,
-                                       const std::string& folder) {
+// What a making finds in its folder: the tables already in place (in capitals) and the marks
+// that earlier runs left.
+struct Found {
+    std::vector<std::string> kept;
+    std::vector<std::string> marks;
+};
+
+// Checks that the open `target` is a folder that the making may fill: an empty one, or one that
+// holds only what an unfinished making left, is taken as it is, with its owner, group, mode and
+// ACL; anything else is refused. Tables already in place are kept, never replaced: a mark alone
+// does not prove that they hold no rows.
+Found prepareTarget(const XbDataFolder& target, const MakingLock& lock, const std::string& folder) {
     const std::vector<std::string> entries = target.Entries();
     bool unfinished = false, others = false;
     for (const std::string& name : entries) {
@@ -301,15 +307,22 @@ std::vector<std::string> prepareTarget(const XbDataFolder& target, const MakingL
                         "making left there cannot be told from a making that runs now; once "
                         "none runs, remove the entries whose names begin with " +
                         kUnfinishedMark + " and run this again");
-    std::vector<std::string> kept;
+    Found found;
     for (const std::string& name : entries) {
-        if (!IsUnfinishedMark(name)) {
-            kept.push_back(xbUpperCase(name));
-        } else if (!removeEntry(target.Handle(), name)) {
-            cannotMake(folder, name, errno);
-        }
+        if (IsUnfinishedMark(name))
+            found.marks.push_back(name);
+        else
+            found.kept.push_back(xbUpperCase(name));
     }
-    return kept;
+    return found;
+}
+
+// Removes the marks that earlier runs left, once this run's own marks the folder: a kill in
+// between never leaves tables without a mark, which no run would finish.
+void removeMarks(const XbDataFolder& target, const std::vector<std::string>& marks,
+                 const std::string& folder) {
+    for (const std::string& name : marks)
+        if (!removeEntry(target.Handle(), name)) cannotMake(folder, name, errno);
 }
 
 // Makes the private folder of this run inside the target: its name marks the target
@@ -359,15 +372,22 @@ void removeWorkFolder(const XbDataFolder& target, const XbDataFolder& work) {
     removeEmptyFolder(target.Handle(), xbNameOfPath(work.Path()), work.Handle());
 }
 
-// After a failure: the files this run placed go again, and its private folder.
+// After a failure: the files this run placed go again, and its private folder, which stays,
+// emptied, as the mark while tables are in place (an earlier run's, or one that could not go),
+// so that a rerun finishes them.
 void undoPlacing(const std::vector<Placed>& placed, const XbDataFolder& target,
-                 const XbDataFolder& work) {
+                 const XbDataFolder& work, bool keptTables) {
+    bool tablesLeft = keptTables;
     for (const Placed& p : placed) {
         struct stat st;
         if (target.Stat(p.name, st) && st.st_ino == p.inode && st.st_dev == p.device)
-            target.Remove(p.name);
+            tablesLeft = !target.Remove(p.name) || tablesLeft;
     }
-    removeWorkFolder(target, work);
+    if (tablesLeft) {
+        for (const std::string& name : work.Entries()) removeEntry(work.Handle(), name);
+    } else {
+        removeWorkFolder(target, work);
+    }
 }
 
 // Readies a file of the work folder for the data folder: it must be one this run wrote (a
@@ -429,7 +449,8 @@ void MakeDataFolder(const std::string& folder) {
     // handles, never again through a path that a link may have been put into.
     const std::shared_ptr<XbDataFolder> into = openTarget(target, folder);
     const MakingLock lock(*into, folder);
-    const std::vector<std::string> kept = prepareTarget(*into, lock, folder);
+    const Found found = prepareTarget(*into, lock, folder);
+    const std::vector<std::string>& kept = found.kept;
     const FolderShare share = shareOf(into->Handle());
 
     // The tables are made in a private folder inside the target, which also marks the target
@@ -439,6 +460,7 @@ void MakeDataFolder(const std::string& folder) {
     const std::shared_ptr<XbDataFolder> work = makeWorkFolder(into, share, folder);
     std::vector<Placed> placed;
     try {
+        removeMarks(*into, found.marks, folder);
         for (const TableDef& table : allTables()) {
             if (table.folder != TableFolder::Data) continue;
             CreateTableFile(table, work->Path());
@@ -463,7 +485,7 @@ void MakeDataFolder(const std::string& folder) {
         removeWorkFolder(*into, *work);
         into->Sync();
     } catch (const std::exception& e) {
-        undoPlacing(placed, *into, *work);
+        undoPlacing(placed, *into, *work, !kept.empty());
         if (dynamic_cast<const Exception*>(&e)) throw;
         throw Exception("Cannot make the data folder " + folder + ": " + e.what());
     }

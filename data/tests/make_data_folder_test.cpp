@@ -164,6 +164,25 @@ class MakeDataFolderTest : public ::testing::Test {
     static bool sameTable(const std::string& a, const std::string& b) {
         return findTable(a) == findTable(b);
     }
+    // Leaves `folder` as a run killed after placing its first table left it: that table's files
+    // and the run's mark. Returns the names of the files.
+    std::vector<std::string> leftByAKilledRun(const fs::path& folder) {
+        const fs::path whole = dir_ / "whole";
+        if (!fs::exists(whole)) {
+            EXPECT_EQ(runTool({whole.string()}, log_), 0) << readFile(log_);
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(whole))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        const std::string first = names.front().substr(0, names.front().find('.') + 1);
+        names.erase(std::remove_if(names.begin(), names.end(),
+                                   [&](const std::string& n) { return n.rfind(first, 0) != 0; }),
+                    names.end());
+        fs::create_directories(folder / ".make-data-folder-x1");
+        for (const std::string& name : names) fs::copy_file(whole / name, folder / name);
+        return names;
+    }
 
     fs::path dir_;
     std::string log_;
@@ -514,7 +533,8 @@ TEST_F(MakeDataFolderTest, AMarkCountsAsLeftBehindOnlyWhileNoMakingHoldsTheFolde
 
 // A table taken out of the work folder while the making runs (by another member of the group)
 // fails the making instead of leaving a folder without it; nothing is placed, and a rerun
-// makes the folder whole.
+// makes the folder whole. Where tables of a killed run are in place the failed run leaves its
+// mark on them, or no run would finish them.
 TEST_F(MakeDataFolderTest, ATableTakenFromTheWorkFolderFailsTheMaking) {
     // The taken table: one made early that the making never opens again; it is taken once the
     // next table is begun.
@@ -531,48 +551,93 @@ TEST_F(MakeDataFolderTest, ATableTakenFromTheWorkFolderFailsTheMaking) {
         if (!startRow) taken = &t;
     }
     ASSERT_TRUE(taken && next);
-    const fs::path folder = dir_ / "taken";
+    for (const bool earlierTables : {false, true}) {
+        SCOPED_TRACE(earlierTables ? "tables of a killed run in place" : "empty folder");
+        const fs::path folder = dir_ / (earlierTables ? "taken-over" : "taken");
+        fs::create_directory(folder);
+        const std::vector<std::string> earlier =
+            earlierTables ? leftByAKilledRun(folder) : std::vector<std::string>{};
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int fd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, 2);
+            ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The work folder, then the next table in it.
+        alignas(inotify_event) char buffer[4096];
+        fs::path work;
+        bool begun = false;
+        while (!begun) {
+            const ssize_t n = ::read(watch, buffer, sizeof buffer);
+            ASSERT_GT(n, 0);
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                const std::string name = e->len ? e->name : "";
+                if (work.empty() && IsUnfinishedMark(name)) {
+                    work = folder / name;
+                    ASSERT_GE(::inotify_add_watch(watch, work.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+                    begun = fs::exists(work / next->fileName);
+                }
+                begun = begun || (!work.empty() && name == next->fileName);
+            }
+        }
+        ::kill(pid, SIGSTOP);
+        ASSERT_TRUE(fs::remove(work / taken->fileName));
+        ::kill(pid, SIGCONT);
+        int wstatus = 0;
+        ::waitpid(pid, &wstatus, 0);
+        ::close(watch);
+        ASSERT_TRUE(WIFEXITED(wstatus));
+        EXPECT_EQ(WEXITSTATUS(wstatus), 1);
+        EXPECT_NE(readFile(log_).find(taken->fileName + " was taken away"), std::string::npos)
+            << readFile(log_);
+        std::vector<std::string> left, marks;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename();
+            (IsUnfinishedMark(name) ? marks : left).push_back(name);
+        }
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, earlier);
+        EXPECT_EQ(marks.size(), earlierTables ? 1u : 0u);
+        ASSERT_EQ(runTool({folder.string()}, log_), 0) << readFile(log_);
+        expectDictionaryTables(folder.string());
+    }
+}
+
+// A run killed as it takes away the mark of an earlier killed run that placed tables has
+// marked the folder itself already: the next run finishes it.
+TEST_F(MakeDataFolderTest, AMakingKilledAsItTakesAnEarlierMarkAwayLeavesItsOwn) {
+    const fs::path folder = dir_ / "killed-twice";
     fs::create_directory(folder);
+    leftByAKilledRun(folder);
+    const OneProcessor pinned;
     const int watch = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_DELETE), 0);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const int fd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 2);
+        // On this process's one processor, below it: the watcher wakes before the making's
+        // next step.
+        ::setpriority(PRIO_PROCESS, 0, 19);
         ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    // The work folder, then the next table in it.
     alignas(inotify_event) char buffer[4096];
-    fs::path work;
-    bool begun = false;
-    while (!begun) {
-        const ssize_t n = ::read(watch, buffer, sizeof buffer);
-        ASSERT_GT(n, 0);
-        for (ssize_t at = 0; at < n;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-            const std::string name = e->len ? e->name : "";
-            if (work.empty() && IsUnfinishedMark(name)) {
-                work = folder / name;
-                ASSERT_GE(::inotify_add_watch(watch, work.c_str(), IN_CREATE | IN_MOVED_TO), 0);
-                begun = fs::exists(work / next->fileName);
-            }
-            begun = begun || (!work.empty() && name == next->fileName);
-        }
-    }
-    ::kill(pid, SIGSTOP);
-    ASSERT_TRUE(fs::remove(work / taken->fileName));
-    ::kill(pid, SIGCONT);
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
+    pollfd ready{watch, POLLIN, 0};
+    const bool removed = ::poll(&ready, 1, 20000) == 1 && ::read(watch, buffer, sizeof buffer) > 0;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
     ::close(watch);
-    ASSERT_TRUE(WIFEXITED(wstatus));
-    EXPECT_EQ(WEXITSTATUS(wstatus), 1);
-    EXPECT_NE(readFile(log_).find(taken->fileName + " was taken away"), std::string::npos)
-        << readFile(log_);
-    EXPECT_TRUE(fs::is_empty(folder));
+    ASSERT_TRUE(removed) << "the making took no mark away";
+    bool marked = false;
+    for (const auto& entry : fs::directory_iterator(folder))
+        marked = marked || IsUnfinishedMark(entry.path().filename().string());
+    EXPECT_TRUE(marked);
     ASSERT_EQ(runTool({folder.string()}, log_), 0) << readFile(log_);
     expectDictionaryTables(folder.string());
 }

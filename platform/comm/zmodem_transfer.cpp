@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/exception.h"
+#include "platform/paths/move_no_replace.h"
 #include "platform/paths/temp_folder.h"
 
 extern char** environ;
@@ -30,28 +30,41 @@ ZmodemTransfer::~ZmodemTransfer() {
     }
 }
 
+void ZmodemTransfer::makeFolder() {
+    folder_.clear();
+    std::string pattern = paths::tempFolder() + "zmodem-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        throw Exception("Cannot make a transfer folder: " + std::string(std::strerror(errno)));
+    folder_ = pattern;
+}
+
 void ZmodemTransfer::startSend(int lineFd, int folder, const std::string& name) {
     receiving_ = false;
-    folder_.clear();
-    struct stat st;
-    if (folder < 0 || name.empty() || name.find('/') != std::string::npos ||
-        ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-        throw Exception("Cannot send " + name + ": it is no file");
-    spawn("sz", name, lineFd, folder);
+    makeFolder();
+    // The sender reads a copy in the private folder, taken through the handle that found a
+    // regular file: a link put in its place meanwhile is never read through.
+    const bool bare = !name.empty() && name.find('/') == std::string::npos;
+    const int copyInto = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool copied =
+        bare && folder >= 0 && copyInto >= 0 && paths::copyNoReplace(folder, name, copyInto, name);
+    const int error = bare && folder >= 0 ? errno : ENOENT;
+    if (copyInto >= 0) ::close(copyInto);
+    if (!copied)
+        throw Exception("Cannot send " + name + ": " +
+                        (error == ELOOP || error == EISDIR || error == EINVAL || error == ENOENT
+                             ? std::string("it is no file")
+                             : std::strerror(error)));
+    spawn("sz", name, lineFd);
 }
 
 void ZmodemTransfer::startReceive(int lineFd, uint64_t maxBytes) {
     receiving_ = true;
     maxBytes_ = maxBytes;
-    std::string pattern = paths::tempFolder() + "zmodem-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        throw Exception("Cannot make a receive folder: " + std::string(std::strerror(errno)));
-    folder_ = pattern;
+    makeFolder();
     spawn("rz", "", lineFd);
 }
 
-void ZmodemTransfer::spawn(const char* program, const std::string& argument, int lineFd,
-                           int folder) {
+void ZmodemTransfer::spawn(const char* program, const std::string& argument, int lineFd) {
     succeeded_ = tooLarge_ = false;
     pollsSinceStop_ = 0;
     received_.clear();
@@ -71,12 +84,7 @@ void ZmodemTransfer::spawn(const char* program, const std::string& argument, int
     posix_spawn_file_actions_adddup2(&actions, lineFd, 0);
     posix_spawn_file_actions_adddup2(&actions, lineFd, 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    // A send works in the folder of its file, entered through the handle in the child; a
-    // receive in its private folder.
-    if (folder >= 0)
-        posix_spawn_file_actions_addfchdir_np(&actions, folder);
-    else
-        posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
     pid_t pid = -1;
     const int rc = ::posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

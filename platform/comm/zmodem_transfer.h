@@ -8,20 +8,20 @@
 namespace comm {
 
 // One Zmodem transfer with 32-bit CRC through lrzsz's sz or rz, started without a shell with
-// standard input and output on the line; a receive works in a folder private to the user. The
+// standard input and output on the line; it works in a folder private to the user. The
 // caller polls until it has ended and does not read the line meanwhile.
 class ZmodemTransfer {
   public:
     static constexpr uint64_t kMaxReceive = 64ull << 20;
 
     ZmodemTransfer() = default;
-    ~ZmodemTransfer();  // stops a transfer that still runs and removes the receive folder
+    ~ZmodemTransfer();  // stops a transfer that still runs and removes its private folder
     ZmodemTransfer(const ZmodemTransfer&) = delete;
     ZmodemTransfer& operator=(const ZmodemTransfer&) = delete;
 
-    // Sends the file `name` of the open folder `folder` (its name goes to the receiver): the
-    // sender works in that folder and opens the bare name, once it was seen there as a regular
-    // file, not a link. Throws Exception when it is none.
+    // Sends the file `name` of the open folder `folder` (its name goes to the receiver): a copy
+    // of it, read through the handle that found a regular file there, never through a link.
+    // Throws Exception when it is none.
     void startSend(int lineFd, int folder, const std::string& name);
     // Receives one file into a new, empty private folder, whatever name the sender gives it;
     // a file that grows beyond `maxBytes` ends the transfer as failed.
@@ -40,7 +40,9 @@ class ZmodemTransfer {
     const std::string& receivedFile() const { return received_; }
 
   private:
-    void spawn(const char* program, const std::string& argument, int lineFd, int folder = -1);
+    // Makes the private folder of this transfer.
+    void makeFolder();
+    void spawn(const char* program, const std::string& argument, int lineFd);
     void finish(int status);
     uint64_t folderBytes() const;
 

@@ -69,12 +69,13 @@ std::string hiddenName() {
     return name;
 }
 
-bool copyAcross(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
+// Copies as copyNoReplace does; the status of the file copied in `st` and of its copy in `copy`.
+bool copyWhole(int fromFolder, const std::string& from, int toFolder, const std::string& to,
+               struct stat& st, struct stat& copy) {
     Handle in;
     in.fd = ::openat(fromFolder, from.c_str(),
                      O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (in.fd == -1) return false;
-    struct stat st;
     if (::fstat(in.fd, &st) != 0 || !refuseUnlessFile(st)) return false;
     NewFile out(toFolder, st.st_mode & 0777);
     if (out.Fd() == -1) return false;
@@ -82,8 +83,13 @@ bool copyAcross(int fromFolder, const std::string& from, int toFolder, const std
     if (!copyBytes(in.fd, out.Fd()) || ::fchmod(out.Fd(), st.st_mode & 0777) != 0 ||
         ::futimens(out.Fd(), times) != 0 || !out.Place(to))
         return false;
-    struct stat copy;
     if (::fstat(out.Fd(), &copy) != 0) copy.st_ino = 0;
+    return true;
+}
+
+bool copyAcross(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
+    struct stat st, copy;
+    if (!copyWhole(fromFolder, from, toFolder, to, st, copy)) return false;
     // Only the file that was copied goes: one put under its name meanwhile stays.
     struct stat now;
     if (::fstatat(fromFolder, from.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -134,6 +140,11 @@ bool NewFile::Place(const std::string& name) {
     }
     ::fsync(folder_);
     return true;
+}
+
+bool copyNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
+    struct stat st, copy;
+    return copyWhole(fromFolder, from, toFolder, to, st, copy);
 }
 
 bool moveNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to) {

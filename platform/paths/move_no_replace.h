@@ -14,6 +14,12 @@ namespace paths {
 // False with errno set when nothing moved (EEXIST: `to` exists).
 bool moveNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to);
 
+// Copies the file `from` of the open folder `fromFolder` whole to `to` in the open folder
+// `toFolder` as a NewFile, with its mode and times, never over an entry. Only a regular file is
+// copied, read through the handle it was checked by: a link, folder or device is refused (ELOOP,
+// EISDIR, EINVAL). False with errno set when nothing was copied.
+bool copyNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to);
+
 // A file written into an open folder under no name (a hidden one where the file system cannot
 // do that, removed again unless placed), that takes its name only once it is whole and on the
 // disk, and never over an entry: a kill at any instant leaves no part-written file under the

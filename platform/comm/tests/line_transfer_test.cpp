@@ -171,4 +171,24 @@ TEST(ZmodemTransfer, AFileBeyondTheLimitOrNoFileIsAFailedReceive) {
     }
 }
 
+// A link put in place of the sent file once the sending has begun (another member of the group
+// at work in the data folder) is never read through: what was found there goes.
+TEST(ZmodemTransfer, AFileSwappedForALinkOnceSendingBeganGoesAsItWas) {
+    Watchdog watchdog(60s);
+    ScratchDir scratch;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", scratch.path().c_str());
+    writeFile(scratch.file("secret"), "the user's own secret");
+    const std::string file = scratch.file("Todays.ABC");
+    writeFile(file, "the requests");
+    TransferEnds ends;
+    ends.receiver.startReceive(ends.ends[0]);
+    ends.sender.startSend(ends.ends[1], OpenFolder(scratch.path()).fd, "Todays.ABC");
+    fs::remove(file);
+    fs::create_symlink(scratch.file("secret"), file);
+    ends.run();
+    ASSERT_TRUE(ends.receiver.succeeded());
+    EXPECT_EQ(readFile(ends.receiver.receivedFile()), "the requests");
+    EXPECT_EQ(fs::path(ends.receiver.receivedFile()).filename(), "Todays.ABC");
+}
+
 }  // namespace
