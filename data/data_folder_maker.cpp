@@ -25,6 +25,7 @@
 #include "xb_dbsy.h"
 #include "xb_field.h"
 #include "xb_filename.h"
+#include "xb_messages.h"
 #include "xb_text.h"
 
 namespace fs = std::filesystem;
@@ -309,10 +310,17 @@ Found prepareTarget(const XbDataFolder& target, const MakingLock& lock, const st
                         kUnfinishedMark + " and run this again");
     Found found;
     for (const std::string& name : entries) {
-        if (IsUnfinishedMark(name))
+        if (IsUnfinishedMark(name)) {
             found.marks.push_back(name);
-        else
-            found.kept.push_back(xbUpperCase(name));
+            continue;
+        }
+        // A kept table must be one: a link, folder or FIFO under a table's name is never taken
+        // for the table a killed run made.
+        struct stat st;
+        if (target.Stat(name, st) && !S_ISREG(st.st_mode))
+            throw Exception("Cannot make the data folder " + folder + ": " +
+                            xbFormat(XbMsg::NotARegularFile, {name}));
+        found.kept.push_back(xbUpperCase(name));
     }
     return found;
 }

@@ -286,6 +286,26 @@ TEST_F(MakeDataFolderTest, AnUnfinishedMarkNeverCostsTablesInPlace) {
         EXPECT_FALSE(fs::exists(folder / "CONTROL.DBF"));
         EXPECT_EQ(readFile((outside / "keep.txt").string()), "outside");
     }
+    // A mark beside a link, a folder or a FIFO under a table's name: refused, nothing made.
+    for (const char* kind : {"link", "folder", "fifo"}) {
+        SCOPED_TRACE(kind);
+        const fs::path folder = dir_ / (std::string("odd-") + kind);
+        fs::create_directories(folder / ".make-data-folder-x1");
+        const fs::path table = folder / "CONTROL.DBF";
+        if (std::string(kind) == "link")
+            fs::create_symlink(outside / "keep.txt", table);
+        else if (std::string(kind) == "folder")
+            fs::create_directory(table);
+        else
+            ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0);
+        EXPECT_EQ(runTool({folder.string()}, log_), 1);
+        EXPECT_NE(readFile(log_).find("CONTROL.DBF is a link, a folder or a device where a file "
+                                      "belongs"),
+                  std::string::npos)
+            << readFile(log_);
+        EXPECT_FALSE(fs::exists(folder / "JOB.DBF"));
+        EXPECT_EQ(readFile((outside / "keep.txt").string()), "outside");
+    }
 }
 
 // A folder an administrator prepared for the workstations keeps what was set on it, and its
