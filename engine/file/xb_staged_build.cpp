@@ -121,7 +121,8 @@ XbStagedBuild::XbStagedBuild(const std::string& target)
         }
         xbPause(xb::kLockWaitStepMs);
     }
-    throw EXbError(XbMsg::CouldNotCreate, {path_}).WithSystemError(error);
+    // Told under the user's name: the staged one is the build's own.
+    throw EXbError(XbMsg::CouldNotCreate, {target}).WithSystemError(error);
 }
 
 bool XbStagedBuild::stillNamed() const { return folder_->NamesHandle(xbNameOfPath(path_), fd_); }

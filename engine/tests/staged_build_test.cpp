@@ -112,4 +112,18 @@ TEST(StagedBuild, ADeadBuildIsFoundInAFolderThatHadSettled) {
     EXPECT_EQ(FolderNames(dir), before);
 }
 
+// A build file that cannot be made (here its name is too long for the folder) is told under the
+// name of the file the user asked for.
+TEST(StagedBuild, AFailureToMakeTheBuildFileNamesTheUsersFile) {
+    const std::string target = MakeTempFolder("build-name") + "/" + std::string(248, 'A') + ".ntx";
+    try {
+        const XbStagedBuild build(target);
+        FAIL() << "made " << build.Path();
+    } catch (const EXbError& e) {
+        EXPECT_EQ(e.Code(), XbMsg::CouldNotCreate);
+        EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find(".tmp"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
