@@ -29,5 +29,6 @@ class XbStagedBuild {
 };
 
 // Removes, in `folder`, the staged files of builds of `target` (a bare name) that no live
-// build holds: only regular files named "<target>.<digits>.tmp", never through a link.
+// build holds: only regular files named "<target>.<digits>.tmp", never through a link. A folder
+// unchanged since its last listing is not listed again.
 void xbRemoveDeadBuilds(const XbDataFolder& folder, const std::string& target);
