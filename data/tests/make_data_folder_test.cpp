@@ -81,6 +81,18 @@ class OneProcessor {
     cpu_set_t all_;
 };
 
+// Starts the tool on `folder` at the lowest priority: on this process's one processor (see
+// OneProcessor) the watcher below it wakes before the making's next step.
+pid_t startBelowTheWatcher(const fs::path& folder) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpriority(PRIO_PROCESS, 0, 19);
+        ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
 class MakeDataFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -420,14 +432,7 @@ TEST_F(MakeDataFolderTest, AFolderKilledAsItIsMadeIsOpenToTheGroup) {
             ASSERT_GE(watch, 0);
             ASSERT_GE(::inotify_add_watch(watch, watched.c_str(), IN_CREATE), 0);
             const mode_t saved = ::umask(022);
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                // On this process's one processor, below it: the watcher wakes before the
-                // making's next step.
-                ::setpriority(PRIO_PROCESS, 0, 19);
-                ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
+            const pid_t pid = startBelowTheWatcher(folder);
             ::umask(saved);
             alignas(inotify_event) char buffer[4096];
             std::string made;
@@ -479,14 +484,7 @@ TEST_F(MakeDataFolderTest, AnotherMemberFinishesAMakingKilledAsAFolderIsMade) {
             ASSERT_GE(::inotify_add_watch(watch, (prepared ? folder : parent).c_str(),
                                           IN_CREATE | IN_MOVED_TO),
                       0);
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                // On this process's one processor, below it: the watcher wakes before the
-                // making's next step.
-                ::setpriority(PRIO_PROCESS, 0, 19);
-                ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
+            const pid_t pid = startBelowTheWatcher(folder);
             // Stopped at its step-th entry made or named, then killed there.
             alignas(inotify_event) char buffer[4096];
             for (int seen = 0; seen < step;) {
@@ -639,14 +637,7 @@ TEST_F(MakeDataFolderTest, AMakingKilledAsItTakesAnEarlierMarkAwayLeavesItsOwn) 
     const int watch = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_DELETE), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // On this process's one processor, below it: the watcher wakes before the making's
-        // next step.
-        ::setpriority(PRIO_PROCESS, 0, 19);
-        ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    const pid_t pid = startBelowTheWatcher(folder);
     alignas(inotify_event) char buffer[4096];
     pollfd ready{watch, POLLIN, 0};
     const bool removed = ::poll(&ready, 1, 20000) == 1 && ::read(watch, buffer, sizeof buffer) > 0;
