@@ -177,7 +177,10 @@ void GSO_DiskFile::CreateNew() {
     } catch (const EXbError& e) {
         if (e.Code() == XbMsg::NotARegularFile) throw;
     }
-    if (fd == -1) throw EXbError(XbMsg::CouldNotCreate, {fileName_});
+    if (fd == -1) {
+        const int error = errno;
+        throw EXbError(XbMsg::CouldNotCreate, {fileName_}).WithSystemError(error);
+    }
     bool ok = xbLockHandle(fd, xb::kOpenSentinelOffset, 1, true) && xbTruncateHandle(fd, 0) == 0;
     releaseAndClose(fd);
     if (!ok) throw EXbError(XbMsg::CouldNotCreate, {fileName_});

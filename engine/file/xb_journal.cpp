@@ -523,7 +523,10 @@ XbJournal::XbJournal(const std::string& tablePath, bool shared,
     for (int attempt = 0; attempt < xb::kLockAttempts; ++attempt) {
         // Made without emptying: a record a dead writer left must stay for its roll-back.
         const int fd = open_->Open(bare, O_RDWR | O_CREAT);
-        if (fd == -1) throw EXbError(XbMsg::CouldNotCreate, {name});
+        if (fd == -1) {
+            const int error = errno;
+            throw EXbError(XbMsg::CouldNotCreate, {name}).WithSystemError(error);
+        }
         ::close(fd);
         auto file = std::make_unique<GSO_DiskFile>(name, shared, true);
         file->UseFolder(open_);

@@ -29,7 +29,10 @@ XbSpillFile::XbSpillFile() {
     // A file system without unnamed files: a named one, unlinked at once.
     std::string name = folder + "spill-XXXXXX";
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ == -1) throw EXbError(XbMsg::CouldNotCreate, {name});
+    if (fd_ == -1) {
+        const int error = errno;
+        throw EXbError(XbMsg::CouldNotCreate, {name}).WithSystemError(error);
+    }
     ::unlink(name.c_str());
 }
 

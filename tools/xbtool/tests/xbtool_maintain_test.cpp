@@ -220,4 +220,25 @@ TEST(XbtoolMaintain, AFullDiskIsNamedAsSuchWithTheUsersFile) {
     }
 }
 
+// A disk with no file left to make: the journal a write needs cannot be made, and the reason says
+// so.
+TEST(XbtoolMaintain, ADiskWithoutRoomForAnotherFileIsNamedAsFull) {
+    const std::string dir = ToolTempFolder("no-inodes");
+    // The folder itself and the two files: no fourth.
+    if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=1m,nr_inodes=3") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        std::string dir;
+        ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{dir};
+    CopySharedFixture("clip1000.dbf", dir);
+    CopySharedFixture("clip1000.dbt", dir);
+    const std::string dbf = dir + "/clip1000.dbf";
+    const std::string before = ReadFileBytes(dbf);
+    const ToolRun run = RunXbtool({"delete", dbf, "1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("The disk is full: "), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFileBytes(dbf), before);
+}
+
 }  // namespace
