@@ -20,6 +20,29 @@
 
 namespace {
 
+// A small file system of its own (tmpfs mounted with `options`) holding a table with its memo,
+// unmounted when it goes; `mounted` false where none can be mounted here.
+struct SmallDisk {
+    SmallDisk(const char* name, const char* options) : dir(ToolTempFolder(name)) {
+        if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options) != 0) {
+            error = errno;
+            return;
+        }
+        mounted = true;
+        CopySharedFixture("clip1000.dbf", dir);
+        CopySharedFixture("clip1000.dbt", dir);
+    }
+    ~SmallDisk() {
+        if (mounted) ::umount2(dir.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    std::string dir;
+    bool mounted = false;
+    int error = 0;
+};
+
 std::string copyFox(const std::string& set, const std::string& dir) {
     for (const char* ext : {".dbf", ".fpt", ".cdx"}) CopySharedFixture(set + ext, dir);
     return dir + "/" + set + ".dbf";
@@ -186,15 +209,10 @@ TEST(XbtoolMaintain, ACopyKilledHalfWayLeavesNoTableAndCanBeTriedAgain) {
 // On a full disk pack and copy say so in plain words and name the table the user named, never
 // a staged file; they leave the table as it was and nothing beside it.
 TEST(XbtoolMaintain, AFullDiskIsNamedAsSuchWithTheUsersFile) {
-    const std::string dir = ToolTempFolder("full-disk");
-    if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=1m") != 0)
-        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
-    struct Unmount {
-        std::string dir;
-        ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
-    } unmount{dir};
-    CopySharedFixture("clip1000.dbf", dir);
-    CopySharedFixture("clip1000.dbt", dir);
+    const SmallDisk disk("full-disk", "size=1m");
+    if (!disk.mounted)
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(disk.error);
+    const std::string& dir = disk.dir;
     const std::string dbf = dir + "/clip1000.dbf";
     ASSERT_EQ(RunXbtool({"delete", dbf, "1"}).status, 0);
     const std::string before = ReadFileBytes(dbf);
@@ -223,16 +241,11 @@ TEST(XbtoolMaintain, AFullDiskIsNamedAsSuchWithTheUsersFile) {
 // A disk with no file left to make: the journal a write needs cannot be made, and the reason says
 // so.
 TEST(XbtoolMaintain, ADiskWithoutRoomForAnotherFileIsNamedAsFull) {
-    const std::string dir = ToolTempFolder("no-inodes");
     // The folder itself and the two files: no fourth.
-    if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=1m,nr_inodes=3") != 0)
-        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
-    struct Unmount {
-        std::string dir;
-        ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
-    } unmount{dir};
-    CopySharedFixture("clip1000.dbf", dir);
-    CopySharedFixture("clip1000.dbt", dir);
+    const SmallDisk disk("no-inodes", "size=1m,nr_inodes=3");
+    if (!disk.mounted)
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(disk.error);
+    const std::string& dir = disk.dir;
     const std::string dbf = dir + "/clip1000.dbf";
     const std::string before = ReadFileBytes(dbf);
     const ToolRun run = RunXbtool({"delete", dbf, "1"});
