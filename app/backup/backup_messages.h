@@ -43,6 +43,8 @@ inline constexpr const char* kRefusedLeftOut =
 inline constexpr const char* kRestored = "The tables of %s were restored from %s.";
 inline constexpr const char* kCannotWrite = "The backup %s could not be written.";
 inline constexpr const char* kNothingToBackUp = "%s holds no tables to back up.";
+inline constexpr const char* kNoneRestorable =
+    "No backup was written: a restore would take none of the files of %s.\r\n\r\nLeft out: %s.";
 inline constexpr const char* kOverTable =
     "A backup cannot be written over a table, index or memo file (%s).";
 

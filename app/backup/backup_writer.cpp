@@ -61,7 +61,8 @@ zip_int64_t readMember(void* state, void* data, zip_uint64_t length, zip_source_
             const uint32_t want =
                 static_cast<uint32_t>(std::min<zip_uint64_t>(length, s.size - s.offset));
             try {
-                if (want > 0 && s.file->ReadAt(s.offset, data, want) != want) {
+                // The file's own bytes: a table's read-ahead would hand back fewer.
+                if (want > 0 && s.file->GSO_DiskFile::ReadAt(s.offset, data, want) != want) {
                     zip_error_set(&s.error, ZIP_ER_READ, EIO);  // the file shrank
                     return -1;
                 }

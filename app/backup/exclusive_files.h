@@ -5,8 +5,11 @@
 #include <vector>
 
 class GSO_DiskFile;
+class TableWithIndexes;
 
 namespace backup {
+
+struct RefusedFile;
 
 // Exclusive use of some files of one folder for as long as the object lives. Each file is
 // opened through the engine's file object without sharing, so neither another workstation nor
@@ -16,6 +19,12 @@ class ExclusiveFiles {
     // `folder` ends with a separator. Throws BackupError naming the first file that another
     // open holds (or that cannot be opened), after letting go of those it took.
     ExclusiveFiles(const std::string& folder, const std::vector<std::string>& names);
+    // The same, each table of the program among `names` opened as the program opens it, with
+    // its index and memo files, and judged by the check a restore makes (judgeTable): one the
+    // program could not use is let go with the files of its name, which are not held but
+    // added to `refused` with the reason. A dead writer's half change is taken back first.
+    ExclusiveFiles(const std::string& folder, const std::vector<std::string>& names,
+                   std::vector<RefusedFile>& refused);
     ~ExclusiveFiles();
     ExclusiveFiles(const ExclusiveFiles&) = delete;
     ExclusiveFiles& operator=(const ExclusiveFiles&) = delete;
@@ -25,8 +34,12 @@ class ExclusiveFiles {
     GSO_DiskFile& file(size_t i) { return *files_[i]; }
 
   private:
+    void holdFile(const std::string& folder, const std::string& name);
+
     std::vector<std::string> names_;
-    std::vector<std::unique_ptr<GSO_DiskFile>> files_;
+    std::vector<GSO_DiskFile*> files_;  // per name: held by one of those below
+    std::vector<std::unique_ptr<TableWithIndexes>> tables_;
+    std::vector<std::unique_ptr<GSO_DiskFile>> plain_;
 };
 
 }  // namespace backup

@@ -202,7 +202,11 @@ std::string TfrmQorBackup::runBackup(const std::string& folder,
     const std::vector<std::string> names = backup::listTableFiles(folder, &notFiles, &refused);
     if (names.empty())
         throw BackupError(FillPlaceholders(backup::msg::kNothingToBackUp, {drive_ + ":" + path_}));
-    backup::ExclusiveFiles files(folder, names);
+    // Every table is judged as a restore would judge it, and held as it was judged.
+    backup::ExclusiveFiles files(folder, names, refused);
+    if (files.size() == 0)
+        throw BackupError(FillPlaceholders(backup::msg::kNoneRestorable,
+                                           {drive_ + ":" + path_, backup::refusedList(refused)}));
     backup::clearLeftovers(folder, archive.toStdString());
     backup::writeBackupArchive(files, archive.toStdString(), progress);
     std::string done = FillPlaceholders(backup::msg::kBackupWritten, {archive.toStdString()});

@@ -7,29 +7,21 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <system_error>
 
 #include "app/backup/backup_error.h"
 #include "app/backup/backup_messages.h"
+#include "app/backup/table_check.h"
 #include "app/backup/table_files.h"
-#include "data/data_folder_maker.h"
 #include "data/failure_reason.h"
 #include "data/folder_file.h"
-#include "data/index_tags.h"
-#include "data/table_dictionary.h"
 #include "platform/core/text_fill.h"
 #include "xb_data_folder.h"
 #include "xb_disk.h"
-#include "xb_error.h"
 #include "xb_filename.h"
-#include "xb_indx_tag.h"
-#include "xb_navigation.h"
 #include "xb_restore_record.h"
 #include "xb_swap.h"
-#include "xb_table_check.h"
-#include "xb_table_indexes.h"
 #include "xb_text.h"
 
 namespace fs = std::filesystem;
@@ -38,19 +30,6 @@ namespace backup {
 namespace {
 
 constexpr size_t kChunk = 1 << 20;
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-std::string extensionOf(const std::string& name) {
-    const size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? std::string() : upper(name.substr(dot));
-}
-
-std::string stemOf(const std::string& name) { return name.substr(0, name.find_last_of('.')); }
 
 // `name` could not be written, led by the cause when the system named one ("The disk is full").
 // A message led by the cause the system named, as the print runs say it.
@@ -79,164 +58,12 @@ bool notAPlainFile(zip_t* zip, zip_uint64_t i) {
     return type != 0 && type != S_IFREG;
 }
 
-// Type letters the program reads alike (a number may be stored as N or F).
-char typeClass(char type) { return type == 'F' ? 'N' : type; }
-
-// Empty when the table has the fields the program keeps in a table of that name (the same
-// names and types, in any order, none narrower and none with fewer decimals: a value the
-// program writes must fit as it is), else the first difference. A table the program does not
-// know is not compared.
-std::string fieldDifference(TableWithIndexes& table, const datadict::TableDef& def) {
-    struct Held {
-        char type;
-        int width, decimals;
-    };
-    std::map<std::string, Held> held;
-    for (int n = 1; n <= table.FieldCount(); ++n)
-        held.emplace(
-            upper(table.FieldNameAt(n)),
-            Held{typeClass(table.FieldTypeAt(n)), table.FieldWidthAt(n), table.FieldDecimalsAt(n)});
-    for (const datadict::ColumnDef& column : def.columns) {
-        const auto at = held.find(column.name);
-        if (at == held.end()) return "it has no field " + column.name + ".";
-        const Held& h = at->second;
-        if (h.type != column.typeLetter())
-            return std::string("field ") + column.name + " is of type " + h.type + ", not " +
-                   column.typeLetter() + ".";
-        if (h.width < column.width)
-            return "field " + column.name + " is " + std::to_string(h.width) +
-                   " characters wide, not " + std::to_string(column.width) + ".";
-        if (h.decimals < column.decimals)
-            return "field " + column.name + " has " + std::to_string(h.decimals) +
-                   " decimals, not " + std::to_string(column.decimals) + ".";
-        held.erase(at);
-    }
-    if (!held.empty()) return "it has a field " + held.begin()->first + " that this table has not.";
-    return "";
-}
-
-// An expression as the index stores it, compared without regard to case and blanks.
-std::string expressionKey(const std::string& text) {
-    std::string key;
-    for (char c : upper(text))
-        if (c != ' ') key += c;
-    return key;
-}
-
-// Empty when the table's open index files hold every tag the program opens on it, with the
-// program's key and FOR condition; else the first difference.
-std::string tagDifference(TableWithIndexes& table, const datadict::TableDef& def) {
-    for (const datadict::IndexTagDef& want : datadict::tagsOf(def.tagSet)) {
-        GSobjIndexTag* tag = table.FindTag(want.name);
-        if (!tag) return def.indexFile + " has no index tag " + want.name + ".";
-        if (expressionKey(tag->KeyExprText()) != expressionKey(want.key))
-            return "index tag " + want.name + " has the key " + tag->KeyExprText() + ", not " +
-                   want.key + ".";
-        // The program makes every tag ascending with a row for each record: it reads one
-        // that runs the other way, or leaves out rows of equal keys, as it reads its own.
-        if (!tag->IsAscending()) return "index tag " + want.name + " is descending.";
-        if (tag->IsUnique()) return "index tag " + want.name + " is UNIQUE.";
-        if (expressionKey(tag->ForExprText()) != expressionKey(want.forExpr))
-            return want.forExpr.empty() ? "index tag " + want.name + " has the FOR condition " +
-                                              tag->ForExprText() + "."
-                                        : "index tag " + want.name + " has not the FOR condition " +
-                                              want.forExpr + ".";
-    }
-    return "";
-}
-
-// What the program reads from the one row of a table that a data folder starts with; empty for
-// any other table.
-std::string oneRowOf(const std::string& member) {
-    static const std::map<std::string, std::string> kept = {
-        {"COMPANY.DBF", "the company's name, address and settings"},
-        {"DEFAULTS.DBF", "the default lien settings"},
-        {"RATES.DBF", "the fees every line is priced with"},
-        {"CONTROL.DBF", "the last order, invoice and receipt numbers"},
-    };
-    for (const datadict::StartRow& row : datadict::startRows())
-        if (xbUpperCase(row.table) == upper(member)) {
-            const auto at = kept.find(upper(member));
-            return at == kept.end() ? "its settings" : at->second;
-        }
-    return "";
-}
-
-// Reads every memo that the table's rows point to: a memo file of another generation than
-// its table holds other blocks, or fewer, than the pointers ask for (the engine's error).
-void readEveryMemo(TableWithIndexes& table) {
-    std::vector<int> memoFields;
-    for (int n = 1; n <= table.FieldCount(); ++n)
-        if (table.IsMemoField(n)) memoFields.push_back(n);
-    if (memoFields.empty()) return;
-    for (int32_t record = 1; record <= table.RecordCount(); ++record) {
-        table.GotoRecord(record);
-        for (int n : memoFields) table.MemoTextAt(n);
-    }
-}
-
-// A reason as a sentence: it ends with a full stop.
-std::string sentence(std::string text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    if (text.empty() || (text.back() != '.' && text.back() != '!' && text.back() != '?'))
-        text += '.';
-    return text;
-}
-
-std::string replaceAll(std::string text, const std::string& what, const std::string& with) {
-    if (what.empty()) return text;
-    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
-        text.replace(at, what.size(), with);
-    return text;
-}
-
-// Opens a staged table of the program (`path`, the member `member` of the archive under a new
-// stem) the way the program will and checks it as xbtool check does: it must have the fields
-// the program keeps there, its production index the tags it opens and its memo file; its header
-// must count the rows its length holds, a table the program reads as one row must hold it,
-// every memo its rows point to must be readable, and every tag must hold exactly its records'
-// keys. Throws BackupError naming the member and the reason.
-void checkStagedTable(const std::string& folder, const std::string& path,
-                      const std::string& member) {
-    const auto unsound = [&](const std::string& reason) {
-        return BackupError(FillPlaceholders(msg::kUnsoundTable, {member, sentence(reason)}));
-    };
-    const datadict::TableDef* def = datadict::findTable(member);
-    // A table the program never opens (a copy the office keeps) comes back as it was backed up.
-    if (!def || def->folder != datadict::TableFolder::Data) return;
-    try {
-        TableWithIndexes table(path, /*shared=*/false, /*readWrite=*/false);
-        if (const std::string fields = fieldDifference(table, *def); !fields.empty())
-            throw unsound(fields);
-        const std::string production = table.ProductionIndexName();
-        if ((table.FlagBits() & 1) != 0 && !xbFileExists(production))
-            throw EXbError(XbMsg::FileNotFound, {fs::path(production).filename().string()});
-        table.OpenProductionIndex();
-        if (const std::string tags = tagDifference(table, *def); !tags.empty()) throw unsound(tags);
-        if (table.HasMemo() && !table.MemoFile())
-            throw EXbError(XbMsg::FileNotFound, {stemOf(member) + ".FPT"});
-        if (const std::string problem = xbCheckRecordCount(table); !problem.empty())
-            throw unsound(problem);
-        // The program reads such a table's first row as it is: without one it would go on with
-        // blank fees or counters and say nothing.
-        if (const std::string row = oneRowOf(member); !row.empty() && table.RecordCount() == 0)
-            throw unsound("it holds no row, and the program reads " + row + " from its row.");
-        readEveryMemo(table);
-        for (GSobjIndexFile* file : table.Indexes())
-            for (int t = 0; t < file->TagCount(); ++t) {
-                GSobjIndexTag& tag = *file->TagByIndex(t);
-                size_t missing = 0;
-                const std::vector<std::string> problems = xbCheckTag(table, tag, missing);
-                if (!problems.empty()) throw unsound("tag " + tag.Name() + ": " + problems.front());
-            }
-    } catch (const BackupError&) {
-        throw;
-    } catch (const std::exception& e) {
-        // The engine names the staged file; the user knows it by the member's name.
-        const std::string staged = stemOf(fs::path(path).filename().string());
-        throw unsound(replaceAll(replaceAll(e.what(), folder, ""), staged, stemOf(member)));
-    }
+// Checks a staged table (`path`, the member `member` of the archive under a new stem) by the
+// check Backup judges the folder's tables with. Throws BackupError naming the member and why.
+void checkStagedTable(const std::string& path, const std::string& member) {
+    const std::string problem = judgeTable(path, member).problem;
+    if (!problem.empty())
+        throw BackupError(FillPlaceholders(msg::kUnsoundTable, {member, problem}));
 }
 
 }  // namespace
@@ -406,12 +233,12 @@ void RestoreArchive::stage(const ArchiveProgress& progress) {
     std::map<std::string, std::string> stems;  // upper-case member stem -> new stem
     std::set<std::string> taken;
     for (const std::string& member : members_) {
-        std::string& stem = stems[upper(stemOf(member))];
+        std::string& stem = stems[xbUpperCase(stemOf(member))];
         if (stem.empty()) taken.insert(stem = freshStem(*dataFolder_, taken));
         staged_.push_back(folder_ + stem + member.substr(stemOf(member).size()));
         targets_.push_back(folder_ + dataFolder_->Find(member));
         // A dead writer's half change goes before the files do, its journal with it.
-        if (extensionOf(member) == ".DBF") xbSettleSwap(targets_.back());
+        if (isTableName(member)) xbSettleSwap(targets_.back());
         swap_->StageAs(staged_.back(), targets_.back());
     }
     try {
@@ -426,7 +253,7 @@ void RestoreArchive::stage(const ArchiveProgress& progress) {
     if (progress.archivePercent) progress.archivePercent(0);
     for (size_t i = 0; i < members_.size(); ++i) extract(i, staged_[i], done, total, progress);
     for (size_t i = 0; i < members_.size(); ++i)
-        if (extensionOf(members_[i]) == ".DBF") checkStagedTable(folder_, staged_[i], members_[i]);
+        if (isTableName(members_[i])) checkStagedTable(staged_[i], members_[i]);
     if (progress.archivePercent) progress.archivePercent(100);
 }
 

@@ -11,10 +11,6 @@ namespace backup {
 
 namespace {
 
-bool isTable(const std::string& name) {
-    return name.size() > 4 && xbUpperCase(name.substr(name.size() - 4)) == ".DBF";
-}
-
 std::string listed(const std::vector<std::string>& names) {
     return names.empty() ? "(none)" : joinedNames(names);
 }
@@ -27,12 +23,12 @@ std::string RestoreQuestion(const std::string& folder, const std::string& archiv
     std::vector<std::string> replaced, kept;
     std::set<std::string> restored;
     for (const std::string& name : members)
-        if (isTable(name)) {
+        if (isTableName(name)) {
             replaced.push_back(name);
             restored.insert(xbUpperCase(name));
         }
     for (const std::string& name : folderFiles)
-        if (isTable(name) && !restored.count(xbUpperCase(name))) kept.push_back(name);
+        if (isTableName(name) && !restored.count(xbUpperCase(name))) kept.push_back(name);
     return FillPlaceholders(msg::kRestoreQuestion,
                             {folder, archive, listed(replaced), listed(kept)});
 }

@@ -11,6 +11,8 @@
 #include "data/folder_file.h"
 #include "data/table_dictionary.h"
 #include "xb_data_folder.h"
+#include "xb_filename.h"
+#include "xb_memo.h"
 #include "xb_text.h"
 
 namespace backup {
@@ -33,6 +35,52 @@ int extensionRank(const std::string& name) {
     return -1;
 }
 
+// The name the program asks the folder for to open `name` (a file of the table `table`, as
+// taken), or empty for a file it never opens.
+std::string askedName(const std::string& name, const std::string& table) {
+    const int rank = extensionRank(name);
+    const datadict::TableDef* def = datadict::findTable(rank == 0 ? name : table);
+    if (def && def->folder != datadict::TableFolder::Data) def = nullptr;
+    switch (rank) {
+        case 0:
+            return def ? def->fileName : "";
+        case 1:
+            if (table.empty()) return "";
+            return def && !def->indexFile.empty() ? def->indexFile
+                                                  : ReplaceExtension(table, ".cdx");
+        default:
+            return table.empty() ? "" : xbMemoFileName(table, ".fpt");
+    }
+}
+
+// Of the names (in the folder's order) that differ only in letter case, the one the program
+// opens stays: the folder's own lookup of the name the program asks for (that name exactly,
+// else the one match in any case). Where the program opens none of them, the first stays.
+// The others are taken out of `names` and given back.
+std::vector<RefusedFile> otherSpellings(const XbDataFolder& folder,
+                                        const std::vector<std::string>& names) {
+    std::map<std::string, std::vector<std::string>> spellings;  // upper case -> names
+    for (const std::string& name : names) spellings[xbUpperCase(name)].push_back(name);
+    std::map<std::string, std::string> tableOf;  // upper-case stem -> the table taken
+    std::vector<RefusedFile> refused;
+    for (const std::string& name : names) {
+        const std::vector<std::string>& same = spellings[xbUpperCase(name)];
+        if (same.front() != name) continue;  // the group is decided at its first name
+        std::string taken = same.front();
+        if (same.size() > 1) {
+            const auto table = tableOf.find(xbUpperCase(stemOf(name)));
+            const std::string asked =
+                askedName(name, table == tableOf.end() ? std::string() : table->second);
+            const std::string found = asked.empty() ? "" : folder.Find(asked);
+            if (std::find(same.begin(), same.end(), found) != same.end()) taken = found;
+            for (const std::string& other : same)
+                if (other != taken) refused.push_back({other, "", taken});
+        }
+        if (extensionRank(name) == 0) tableOf.emplace(xbUpperCase(stemOf(name)), taken);
+    }
+    return refused;
+}
+
 }  // namespace
 
 std::string joinedNames(const std::vector<std::string>& names) {
@@ -40,6 +88,10 @@ std::string joinedNames(const std::vector<std::string>& names) {
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
     return text;
 }
+
+std::string stemOf(const std::string& name) { return name.substr(0, name.find_last_of('.')); }
+
+bool isTableName(const std::string& name) { return extensionRank(name) == 0; }
 
 bool isTableFileName(const std::string& name) {
     for (unsigned char c : name)
@@ -49,7 +101,6 @@ bool isTableFileName(const std::string& name) {
 
 std::vector<RefusedFile> refusedFiles(const std::vector<std::string>& names,
                                       const std::function<bool(const std::string&)>& beside) {
-    const auto stemOf = [](const std::string& name) { return name.substr(0, name.size() - 4); };
     std::vector<std::string> missing(names.size());
     std::vector<bool> refused(names.size(), false);
     std::set<std::string> held;             // upper-case names, each spelling's first
@@ -88,10 +139,21 @@ std::vector<RefusedFile> refusedFiles(const std::vector<std::string>& names,
     return list;
 }
 
-std::string refusedList(const std::vector<RefusedFile>& refused) {
+std::string refusedList(std::vector<RefusedFile> refused) {
+    std::stable_sort(refused.begin(), refused.end(), [](const auto& a, const auto& b) {
+        return std::pair(extensionRank(a.name), a.name) < std::pair(extensionRank(b.name), b.name);
+    });
     std::vector<std::string> named;
-    for (const RefusedFile& f : refused)
-        named.push_back(f.name + (f.missing.empty() ? " (twice)" : " (without " + f.missing + ")"));
+    for (const RefusedFile& f : refused) {
+        std::string why = "twice";
+        if (!f.missing.empty())
+            why = "without " + f.missing;
+        else if (!f.taken.empty())
+            why = "another spelling of " + f.taken;
+        else if (!f.problem.empty())
+            why = f.problem.back() == '.' ? f.problem.substr(0, f.problem.size() - 1) : f.problem;
+        named.push_back(f.name + " (" + why + ")");
+    }
     return joinedNames(named);
 }
 
@@ -99,8 +161,9 @@ std::vector<std::string> listTableFiles(const std::string& folder,
                                         std::vector<std::string>* notFiles,
                                         std::vector<RefusedFile>* refused) {
     std::vector<std::pair<int, std::string>> found, others;
+    std::shared_ptr<XbDataFolder> open;
     try {
-        const auto open = openFolder(folder);
+        open = openFolder(folder);
         for (const std::string& name : open->Entries()) {
             struct stat st;
             if (!isTableFileName(name) || !open->Stat(name, st)) continue;
@@ -108,6 +171,7 @@ std::vector<std::string> listTableFiles(const std::string& folder,
         }
     } catch (const std::exception&) {
         // A folder that cannot be opened holds no files the program could use.
+        return {};
     }
     const auto sorted = [](std::vector<std::pair<int, std::string>>& list) {
         std::sort(list.begin(), list.end());
@@ -121,13 +185,17 @@ std::vector<std::string> listTableFiles(const std::string& folder,
     if (notFiles) *notFiles = sorted(others);
     std::vector<std::string> names = sorted(found);
     if (refused) {
-        // Every file of the folder goes into the set; a link or folder left out stays beside
-        // it, as a restore into this folder would find it.
-        *refused = refusedFiles(names, [&besides](const std::string& name) {
-            return besides.count(xbUpperCase(name)) > 0;
-        });
+        *refused = otherSpellings(*open, names);
         for (const RefusedFile& f : *refused)
             names.erase(std::find(names.begin(), names.end(), f.name));
+        // Every file of the folder goes into the set; a link or folder left out stays beside
+        // it, as a restore into this folder would find it.
+        for (RefusedFile& f : refusedFiles(names, [&besides](const std::string& name) {
+                 return besides.count(xbUpperCase(name)) > 0;
+             })) {
+            names.erase(std::find(names.begin(), names.end(), f.name));
+            refused->push_back(std::move(f));
+        }
     }
     return names;
 }

@@ -427,7 +427,7 @@ TEST(BackupRestore, EveryBackupOfAFolderWithStrayFilesRestoresWhole) {
                    "\r\n\r\nLeft out, as links, folders or devices rather than files: "
                    "kept.fpt.\r\n\r\nLeft out, as a restore would not take them: KEPT.DBF "
                    "(without KEPT.FPT), NOTES.CDX (without NOTES.DBF), OLDJOB.FPT (without "
-                   "OLDJOB.DBF), copyjob.fpt (twice).");
+                   "OLDJOB.DBF), copyjob.fpt (another spelling of COPYJOB.FPT).");
         std::set<std::string> names;
         for (const Member& m : readZip(archive)) names.insert(m.name);
         for (const char* name : {"COPYJOB.DBF", "COPYJOB.CDX", "COPYJOB.FPT", "scratch.dbf"})
@@ -485,18 +485,21 @@ TEST(BackupRestore, TheQuestionListsTheTablesReplacedAndThoseLeft) {
               std::string::npos);
 }
 
-TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
+// Archives a restore refuses, or one it is cancelled on, with what it says.
+struct RefusalCase {
+    const char* label;
+    Craft craft;
+    Damage damage;
+    std::optional<bool> answer;  // to the question, when it is asked
+    std::string message;         // the error shown, if any
+};
+
+std::vector<RefusalCase> refusalCases() {
     const std::string changed(4000, 'n');
     const auto members = [](std::vector<Entry> entries) {
         return Craft([entries](const Snapshot&) { return entries; });
     };
-    const struct Case {
-        const char* label;
-        Craft craft;
-        Damage damage;
-        std::optional<bool> answer;  // to the question, when it is asked
-        std::string message;         // the error shown, if any
-    } cases[] = {
+    return {
         {"parent folder",
          members({{"CONTROL.DBF", changed}, {"../x.dbf", "x"}}),
          Damage::None,
@@ -765,7 +768,10 @@ TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
          [](const Snapshot& today) { return tableSet(today, "JOB"); }, Damage::None, false, ""},
         {"cancelled at the file box", nullptr, Damage::None, {}, ""},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
+    for (const RefusalCase& c : refusalCases()) {
         SCOPED_TRACE(c.label);
         DataFolderFixture fx;
         ScratchDir out;
@@ -800,6 +806,100 @@ Snapshot tableFiles(const std::string& folder) {
     for (const std::string& name : backup::listTableFiles(folder))
         files[name] = readFile(folder + name);
     return files;
+}
+
+// Every table a restore refuses as one the program could not use, found in the folder at
+// backup: the backup leaves it out and says why in the restore's words, and what it wrote
+// restores into a new folder.
+TEST(BackupRestore, ABackupNamesAndLeavesOutEveryTableTheRestoreWouldRefuse) {
+    const std::string unsound = "\" in the archive is not a sound table: ";
+    int judged = 0;
+    for (const RefusalCase& c : refusalCases()) {
+        const size_t cut = c.message.find(unsound);
+        if (c.message.rfind('"', 0) != 0 || cut == std::string::npos) continue;
+        SCOPED_TRACE(c.label);
+        ++judged;
+        const std::string table = c.message.substr(1, cut - 1);
+        std::string why = c.message.substr(cut + unsound.size());
+        why = why.substr(0, why.rfind(". Nothing was restored."));
+
+        DataFolderFixture fx;
+        const std::string folder = fx.dataFolder();
+        for (const Entry& e : c.craft(snapshot(folder))) writeFile(folder + e.name, e.data);
+        ScratchDir out;
+        const std::string archive = out.file("judged.zip");
+        std::vector<backup::RefusedFile> refused;
+        {
+            const std::vector<std::string> names =
+                backup::listTableFiles(folder, nullptr, &refused);
+            backup::ExclusiveFiles files(folder, names, refused);
+            backup::writeBackupArchive(files, archive, {});
+        }
+        const std::string said = backup::refusedList(refused);
+        EXPECT_NE(said.find(table + " (" + why + ")"), std::string::npos) << said;
+        for (const Member& m : readZip(archive)) EXPECT_NE(m.name, table);
+
+        DataFolderFixture fresh;
+        const std::string into = fresh.dataFolder();
+        try {
+            backup::RestoreArchive members(archive, into);
+            backup::ExclusiveFiles files(into, backup::listTableFiles(into));
+            members.stage({});
+            members.commit();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the backup does not restore: " << e.what();
+        }
+    }
+    EXPECT_GE(judged, 10);
+}
+
+// A folder another program has been at: a column added to the customers' table, and an empty
+// table under the billing lines' name in capitals beside the live one. The backup takes the
+// file the program opens and names the other; restored into a new folder, every live row
+// comes back, the added column with its values too, and the program opens every table.
+TEST(BackupRestore, AnAddedColumnAndAStraySpellingComeBackWholeFromABackup) {
+    ScratchDir out;
+    const std::string archive = out.file("touched.zip");
+    Snapshot live;
+    {
+        DataFolderFixture fx;
+        const std::string folder = fx.dataFolder();
+        for (const Entry& e : madeTable("CUSTOMER.DBF", [](datadict::TableDef& def) {
+                 def.columns.push_back({"H7NOTE", datadict::ColumnKind::Text, 20, 0});
+             }))
+            writeFile(folder + e.name, e.data);
+        const auto append = [&folder](const std::string& table, std::vector<std::string> args) {
+            args.insert(args.begin(), {"append", folder + table});
+            const ToolRun run = RunXbtool(args);
+            EXPECT_EQ(run.status, 0) << run.err;
+        };
+        append("CUSTOMER.DBF", {"CUSCODE=ACME", "CNAME=Acme Towing", "H7NOTE=gate code 4411"});
+        append("CUSTOMER.DBF", {"CUSCODE=BAYTOW", "H7NOTE=call first"});
+        for (const char* invoice : {"INVNO=7061", "INVNO=7062", "INVNO=7063"})
+            append("detail.DBF", {"CUSCODE=ACME", invoice});
+        live = tableFiles(folder);
+        writeFile(folder + "DETAIL.DBF",
+                  madeTable("detail.DBF", [](datadict::TableDef&) {})[0].data);
+        auto module = fx.openModule();
+        backUp(*module, archive,
+               written(archive) +
+                   "\r\n\r\nLeft out, as a restore would not take them: DETAIL.DBF (another "
+                   "spelling of detail.DBF).");
+    }
+    DataFolderFixture fresh;
+    const std::string folder = fresh.dataFolder();
+    auto module = fresh.openModule();
+    restoreWhole(fresh, *module, archive);
+    expectTablesOpen(*module);
+    for (const auto& [name, bytes] : live) EXPECT_EQ(readFile(folder + name), bytes) << name;
+    TableWithIndexes detail(folder + "detail.DBF", true, false);
+    EXPECT_EQ(detail.RecordCount(), 3);
+    TableWithIndexes customers(folder + "CUSTOMER.DBF", true, false);
+    ASSERT_EQ(customers.RecordCount(), 2);
+    customers.GotoRecord(1);
+    std::string note = customers.GetText("H7NOTE");
+    note.erase(note.find_last_not_of(' ') + 1);
+    EXPECT_EQ(note, "gate code 4411");
 }
 
 // Killed at any instant (at each of its renames among them), a restore is finished or rolled
