@@ -187,7 +187,8 @@ JudgedTable judgeTable(const std::string& path, const std::string& name,
     judged.table.reset();
     // The engine names the file by its path; the user knows it by the name in the folder.
     const std::string stem = stemOf(xbNameOfPath(path));
-    judged.problem = sentence(replaceAll(replaceAll(judged.problem, folder, ""), stem, stemOf(name)));
+    judged.problem =
+        sentence(replaceAll(replaceAll(judged.problem, folder, ""), stem, stemOf(name)));
     return judged;
 }
 

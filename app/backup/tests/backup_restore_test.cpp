@@ -855,8 +855,9 @@ TEST(BackupRestore, ABackupNamesAndLeavesOutEveryTableTheRestoreWouldRefuse) {
 
 // A folder another program has been at: a column added to the customers' table, and an empty
 // table under the billing lines' name in capitals beside the live one. The backup takes the
-// file the program opens and names the other; restored into a new folder, every live row
-// comes back, the added column with its values too, and the program opens every table.
+// file the program opens and names the other; restored into the folder it came from and into
+// a new one, every live row comes back, the added column with its values too, and the program
+// opens every table.
 TEST(BackupRestore, AnAddedColumnAndAStraySpellingComeBackWholeFromABackup) {
     ScratchDir out;
     const std::string archive = out.file("touched.zip");
@@ -885,6 +886,10 @@ TEST(BackupRestore, AnAddedColumnAndAStraySpellingComeBackWholeFromABackup) {
                written(archive) +
                    "\r\n\r\nLeft out, as a restore would not take them: DETAIL.DBF (another "
                    "spelling of detail.DBF).");
+        // Into the folder it came from, the stray still beside the live table.
+        append("detail.DBF", {"CUSCODE=LATER", "INVNO=7064"});
+        restoreWhole(fx, *module, archive);
+        for (const auto& [name, bytes] : live) EXPECT_EQ(readFile(folder + name), bytes) << name;
     }
     DataFolderFixture fresh;
     const std::string folder = fresh.dataFolder();
