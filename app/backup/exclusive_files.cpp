@@ -32,12 +32,13 @@ ExclusiveFiles::ExclusiveFiles(const std::string& folder, const std::vector<std:
 }
 
 ExclusiveFiles::ExclusiveFiles(const std::string& folder, const std::vector<std::string>& names,
-                               std::vector<RefusedFile>& refused) {
+                               std::vector<RefusedFile>& refused, const ArchiveProgress& progress) {
     const std::shared_ptr<XbDataFolder> open = openFolder(folder);
     std::map<std::string, GSO_DiskFile*> opened;      // bare name -> held by a judged table
     std::map<std::string, std::string> refusedTable;  // upper-case stem -> the table refused
     for (const std::string& name : names) {
         if (!isTableName(name)) continue;
+        if (progress.itemStarted) progress.itemStarted(name);
         // What the check reads is what is written: a half change goes before either.
         xbSettleSwap(folder + name);
         const datadict::TableDef* def = datadict::findTable(name);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/backup/archive_progress.h"
+
 class GSO_DiskFile;
 class TableWithIndexes;
 
@@ -23,8 +25,9 @@ class ExclusiveFiles {
     // its index and memo files, and judged by the check a restore makes (judgeTable): one the
     // program could not use is let go with the files of its name, which are not held but
     // added to `refused` with the reason. A dead writer's half change is taken back first.
+    // Each table judged is reported as an item started.
     ExclusiveFiles(const std::string& folder, const std::vector<std::string>& names,
-                   std::vector<RefusedFile>& refused);
+                   std::vector<RefusedFile>& refused, const ArchiveProgress& progress);
     ~ExclusiveFiles();
     ExclusiveFiles(const ExclusiveFiles&) = delete;
     ExclusiveFiles& operator=(const ExclusiveFiles&) = delete;

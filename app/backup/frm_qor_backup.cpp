@@ -203,7 +203,7 @@ std::string TfrmQorBackup::runBackup(const std::string& folder,
     if (names.empty())
         throw BackupError(FillPlaceholders(backup::msg::kNothingToBackUp, {drive_ + ":" + path_}));
     // Every table is judged as a restore would judge it, and held as it was judged.
-    backup::ExclusiveFiles files(folder, names, refused);
+    backup::ExclusiveFiles files(folder, names, refused, progress);
     if (files.size() == 0)
         throw BackupError(FillPlaceholders(backup::msg::kNoneRestorable,
                                            {drive_ + ":" + path_, backup::refusedList(refused)}));

@@ -832,7 +832,7 @@ TEST(BackupRestore, ABackupNamesAndLeavesOutEveryTableTheRestoreWouldRefuse) {
         {
             const std::vector<std::string> names =
                 backup::listTableFiles(folder, nullptr, &refused);
-            backup::ExclusiveFiles files(folder, names, refused);
+            backup::ExclusiveFiles files(folder, names, refused, {});
             backup::writeBackupArchive(files, archive, {});
         }
         const std::string said = backup::refusedList(refused);
