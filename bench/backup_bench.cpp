@@ -104,11 +104,15 @@ int main(int argc, char** argv) {
 
     double backupMs = 1e300, zipMs = 1e300, restoreMs = 1e300, unzipMs = 1e300;
     for (int round = 0; round < 3; ++round) {
-        backupMs =
-            std::min(backupMs, millis([&] {
-                         backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
-                         backup::writeBackupArchive(files, ours, {});
-                     }));
+        // As the dialog backs up: every table judged as a restore would judge it.
+        backupMs = std::min(backupMs, millis([&] {
+                                std::vector<backup::RefusedFile> refused;
+                                const std::vector<std::string> names =
+                                    backup::listTableFiles(folder, nullptr, &refused);
+                                backup::ExclusiveFiles files(folder, names, refused, {});
+                                if (!refused.empty()) std::exit(3);
+                                backup::writeBackupArchive(files, ours, {});
+                            }));
         fs::remove(theirs);
         zipMs = std::min(zipMs, millis([&] {
                              if (!runIn(folder, {"zip", "-q", "-r", theirs, "."})) std::exit(2);
