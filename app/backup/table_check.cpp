@@ -25,9 +25,13 @@ namespace {
 // Type letters the program reads alike (a number may be stored as N or F).
 char typeClass(char type) { return type == 'F' ? 'N' : type; }
 
+// The digits a number column holds before its point (the point takes a place of its own).
+int wholeDigits(int width, int decimals) { return decimals > 0 ? width - decimals - 1 : width; }
+
 // Empty when the table has the fields the program keeps in a table of that name (the same
-// names and types, in any order, none narrower and none with fewer decimals: a value the
-// program writes must fit as it is), else the first difference. Fields another program added
+// names and types, in any order, none narrower, none with fewer decimals and no number with
+// fewer digits before its point: a value the program writes must fit as it is), else the first
+// difference. Fields another program added
 // are no difference: the program reads and writes its own by name and leaves those as they are.
 std::string fieldDifference(TableWithIndexes& table, const datadict::TableDef& def) {
     struct Held {
@@ -52,6 +56,11 @@ std::string fieldDifference(TableWithIndexes& table, const datadict::TableDef& d
         if (h.decimals < column.decimals)
             return "field " + column.name + " has " + std::to_string(h.decimals) +
                    " decimals, not " + std::to_string(column.decimals) + ".";
+        const int whole = wholeDigits(column.width, column.decimals);
+        if (h.type == 'N' && wholeDigits(h.width, h.decimals) < whole)
+            return "field " + column.name + " holds " +
+                   std::to_string(wholeDigits(h.width, h.decimals)) +
+                   " digits before the point, not " + std::to_string(whole) + ".";
     }
     return "";
 }

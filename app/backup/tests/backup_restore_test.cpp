@@ -683,6 +683,17 @@ std::vector<RefusalCase> refusalCases() {
          {},
          "\"CUSTOMER.DBF\" in the archive is not a sound table: field SHORT has 0 decimals, not "
          "2. Nothing was restored."},
+        {"more decimals in the same width",
+         [](const Snapshot&) {
+             // An amount the program stores (123,456.78) would no longer fit.
+             return madeTable("STATMENT.DBF", [](datadict::TableDef& def) {
+                 setColumn(def, "AMOUNT", [](auto& c) { c.decimals += 4; });
+             });
+         },
+         Damage::None,
+         {},
+         "\"STATMENT.DBF\" in the archive is not a sound table: field AMOUNT holds 5 digits "
+         "before the point, not 9. Nothing was restored."},
         {"a narrower column",
          [](const Snapshot&) {
              return madeTable("CUSTOMER.DBF", [](datadict::TableDef& def) {
