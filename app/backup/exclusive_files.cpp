@@ -1,5 +1,7 @@
 #include "app/backup/exclusive_files.h"
 
+#include <sys/stat.h>
+
 #include <map>
 #include <set>
 
@@ -28,7 +30,7 @@ std::string upperStem(const std::string& name) { return xbUpperCase(stemOf(name)
 
 ExclusiveFiles::ExclusiveFiles(const std::string& folder, const std::vector<std::string>& names)
     : names_(names) {
-    for (const std::string& name : names) holdFile(folder, name);
+    for (const std::string& name : names) holdFile(folder, name, files_);
 }
 
 ExclusiveFiles::ExclusiveFiles(const std::string& folder, const std::vector<std::string>& names,
@@ -59,6 +61,8 @@ ExclusiveFiles::ExclusiveFiles(const std::string& folder, const std::vector<std:
                 opened[xbNameOfPath(memo->FileName())] = memo;
         tables_.push_back(std::move(judged.table));
     }
+    std::vector<GSO_DiskFile*> holding;  // every file open so far
+    for (const auto& [name, file] : opened) holding.push_back(file);
     for (const std::string& name : names) {
         const auto table = refusedTable.find(upperStem(name));
         if (table != refusedTable.end()) {
@@ -69,11 +73,28 @@ ExclusiveFiles::ExclusiveFiles(const std::string& folder, const std::vector<std:
         if (const auto held = opened.find(name); held != opened.end())
             files_.push_back(held->second);
         else
-            holdFile(folder, name);
+            holdFile(folder, name, holding);
+        holding.push_back(files_.back());
     }
 }
 
-void ExclusiveFiles::holdFile(const std::string& folder, const std::string& name) {
+void ExclusiveFiles::holdFile(const std::string& folder, const std::string& name,
+                              const std::vector<GSO_DiskFile*>& held) {
+    // A second name of a file already held (a hard link) is read through that open: an open
+    // of its own would be refused as if another workstation had it.
+    GSO_DiskFile* same = nullptr;
+    struct stat st;
+    if (openFolder(folder)->Stat(name, st))
+        for (GSO_DiskFile* file : held) {
+            struct stat open;
+            if (file->Handle() != -1 && ::fstat(file->Handle(), &open) == 0 &&
+                open.st_dev == st.st_dev && open.st_ino == st.st_ino)
+                same = file;
+        }
+    if (same) {
+        files_.push_back(same);
+        return;
+    }
     auto file = std::make_unique<GSO_DiskFile>(folder + name, /*shared=*/false,
                                                /*readWrite=*/false);
     try {

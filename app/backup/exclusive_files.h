@@ -37,7 +37,9 @@ class ExclusiveFiles {
     GSO_DiskFile& file(size_t i) { return *files_[i]; }
 
   private:
-    void holdFile(const std::string& folder, const std::string& name);
+    // Holds `name`, or the one of `held` that is the same file under another name.
+    void holdFile(const std::string& folder, const std::string& name,
+                  const std::vector<GSO_DiskFile*>& held);
 
     std::vector<std::string> names_;
     std::vector<GSO_DiskFile*> files_;  // per name: held by one of those below

@@ -918,6 +918,25 @@ TEST(BackupRestore, AnAddedColumnAndAStraySpellingComeBackWholeFromABackup) {
     EXPECT_EQ(note, "gate code 4411");
 }
 
+// A copy the office keeps as a hard link of the live orders table is one file under two
+// names: backup and restore each hold it once, not refusing it as open on another workstation.
+TEST(BackupRestore, AHardLinkedCopyOfATableIsBackedUpAndRestoredOver) {
+    DataFolderFixture fx;
+    const std::string folder = fx.dataFolder();
+    ASSERT_EQ(::link((folder + "JOB.DBF").c_str(), (folder + "COPYJOB.DBF").c_str()), 0);
+    const Snapshot before = tableFiles(folder);
+    auto module = fx.openModule();
+    ScratchDir out;
+    const std::string archive = out.file("linked.zip");
+    backUp(*module, archive, written(archive));
+    Snapshot stored;
+    for (const Member& m : readZip(archive)) stored[m.name] = m.data;
+    EXPECT_EQ(stored, before);
+    restoreWhole(fx, *module, archive);
+    EXPECT_EQ(tableFiles(folder), before);
+    expectTablesOpen(*module);
+}
+
 // Killed at any instant (at each of its renames among them), a restore is finished or rolled
 // back by the first open of a table of the folder, here an xbtool append: the append goes into
 // the old set or the new one, never a mix, and is kept; nothing of the restore is left behind:
