@@ -150,7 +150,9 @@ std::string problemOf(TableWithIndexes& table, const datadict::TableDef& def,
         const std::string production = table.ProductionIndexName();
         if ((table.FlagBits() & 1) != 0 && !xbFileExists(production))
             throw EXbError(XbMsg::FileNotFound, {xbNameOfPath(production)});
-        table.OpenProductionIndex();
+        // On a table the program keeps no index for it opens none: one another program made
+        // there is neither read nor kept up to date by it.
+        if (!def.indexFile.empty()) table.OpenProductionIndex();
     } else {
         table.OpenIndex(folder + indexFile);
     }

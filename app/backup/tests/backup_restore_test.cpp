@@ -937,6 +937,34 @@ TEST(BackupRestore, AHardLinkedCopyOfATableIsBackedUpAndRestoredOver) {
     expectTablesOpen(*module);
 }
 
+// Another program indexed the counters' table, which the program opens without an index and
+// so never keeps that index up to date: the counters are backed up and restored all the same.
+TEST(BackupRestore, AnIndexAnotherProgramMadeOnATableTheProgramOpensWithoutOneIsNotJudged) {
+    ScratchDir out;
+    const std::string archive = out.file("counters.zip");
+    Snapshot live;
+    {
+        DataFolderFixture fx;
+        const std::string folder = fx.dataFolder();
+        const ToolRun run = RunXbtool({"index", folder + "CONTROL.DBF", "BYORDER", "ORDER"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        auto module = fx.openModule();
+        TXbDataSet& control = *module->Dataset("tbControl");
+        control.First();
+        control.Edit();
+        control.FieldByName("ORDER").SetAsInteger(4243);
+        control.Post();
+        live = tableFiles(folder);
+        backUp(*module, archive, written(archive));
+    }
+    DataFolderFixture fresh;
+    auto module = fresh.openModule();
+    restoreWhole(fresh, *module, archive);
+    expectTablesOpen(*module);
+    EXPECT_EQ(tableFiles(fresh.dataFolder()).at("CONTROL.DBF"), live.at("CONTROL.DBF"));
+    EXPECT_EQ(storedColumn(fresh.dataFolder(), "CONTROL.DBF", 1, "ORDER"), "      4243");
+}
+
 // Killed at any instant (at each of its renames among them), a restore is finished or rolled
 // back by the first open of a table of the folder, here an xbtool append: the append goes into
 // the old set or the new one, never a mix, and is kept; nothing of the restore is left behind:
