@@ -942,11 +942,11 @@ TEST(BackupRestore, AHardLinkedCopyOfATableIsBackedUpAndRestoredOver) {
 TEST(BackupRestore, AnIndexAnotherProgramMadeOnATableTheProgramOpensWithoutOneIsNotJudged) {
     ScratchDir out;
     const std::string archive = out.file("counters.zip");
-    Snapshot live;
+    std::string counters;
     {
         DataFolderFixture fx;
-        const std::string folder = fx.dataFolder();
-        const ToolRun run = RunXbtool({"index", folder + "CONTROL.DBF", "BYORDER", "ORDER"});
+        const ToolRun run =
+            RunXbtool({"index", fx.dataFolder() + "CONTROL.DBF", "BYORDER", "ORDER"});
         ASSERT_EQ(run.status, 0) << run.err;
         auto module = fx.openModule();
         TXbDataSet& control = *module->Dataset("tbControl");
@@ -954,14 +954,14 @@ TEST(BackupRestore, AnIndexAnotherProgramMadeOnATableTheProgramOpensWithoutOneIs
         control.Edit();
         control.FieldByName("ORDER").SetAsInteger(4243);
         control.Post();
-        live = tableFiles(folder);
+        counters = readFile(fx.dataFolder() + "CONTROL.DBF");
         backUp(*module, archive, written(archive));
     }
     DataFolderFixture fresh;
     auto module = fresh.openModule();
     restoreWhole(fresh, *module, archive);
     expectTablesOpen(*module);
-    EXPECT_EQ(tableFiles(fresh.dataFolder()).at("CONTROL.DBF"), live.at("CONTROL.DBF"));
+    EXPECT_EQ(readFile(fresh.dataFolder() + "CONTROL.DBF"), counters);
     EXPECT_EQ(storedColumn(fresh.dataFolder(), "CONTROL.DBF", 1, "ORDER"), "      4243");
 }
 
