@@ -552,13 +552,22 @@ TEST_F(MakeDataFolderTest, AnotherMemberFinishesAKilledMakingInAFolderWithADefau
     const int watch = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
-    // Killed once its mark (the work folder) is made, under a umask that would shut the group
-    // out.
+    // Killed once its mark (the work folder) holds a file, under a umask that would shut the
+    // group out.
     const mode_t saved = ::umask(077);
     const pid_t pid = startBelowTheWatcher(folder);
     ::umask(saved);
     alignas(inotify_event) char buffer[4096];
-    ASSERT_GT(::read(watch, buffer, sizeof buffer), 0);
+    bool inside = false;
+    while (!inside) {
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        ASSERT_GT(n, 0);
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer);
+        if (e->len && IsUnfinishedMark(e->name))
+            ASSERT_GE(::inotify_add_watch(watch, (folder / e->name).c_str(), IN_CREATE), 0);
+        else
+            inside = true;
+    }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     ::close(watch);
