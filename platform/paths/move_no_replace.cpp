@@ -91,6 +91,16 @@ bool copyWhole(int fromFolder, const std::string& from, int toFolder, const std:
     return true;
 }
 
+// Removes `name` of the open folder while it is the file `st` describes (EBUSY when it is
+// another one).
+bool removeIfCopied(int folder, const std::string& name, const struct stat& st) {
+    struct stat now;
+    if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        (now.st_ino != st.st_ino || now.st_dev != st.st_dev))
+        return fail(EBUSY);
+    return ::unlinkat(folder, name.c_str(), 0) == 0;
+}
+
 bool copyAcross(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
     struct stat st, copy;
     if (!copyWhole(fromFolder, from, toFolder, to, st, copy)) return false;
@@ -99,17 +109,16 @@ bool copyAcross(int fromFolder, const std::string& from, int toFolder, const std
     // given its name back and stays.
     int error = 0;
     const std::string aside = hiddenName();
-    if (renameNoReplace(fromFolder, from.c_str(), fromFolder, aside.c_str())) {
-        struct stat now;
-        if (::fstatat(fromFolder, aside.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-            now.st_ino != st.st_ino || now.st_dev != st.st_dev)
-            error = EBUSY;
-        else if (::unlinkat(fromFolder, aside.c_str(), 0) == 0)
-            return true;
-        else
-            error = errno;
-        // Taken by a later save meanwhile: this one stays under the hidden name, never removed.
-        renameNoReplace(fromFolder, aside.c_str(), fromFolder, from.c_str());
+    if (::renameat2(fromFolder, from.c_str(), fromFolder, aside.c_str(), RENAME_NOREPLACE) == 0) {
+        if (removeIfCopied(fromFolder, aside, st)) return true;
+        error = errno;
+        // Not the file copied: it gets its name back (taken again meanwhile, it stays under the
+        // hidden name), never removed.
+        ::renameat2(fromFolder, aside.c_str(), fromFolder, from.c_str(), RENAME_NOREPLACE);
+    } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+        // A file system that cannot rename without replacing: judged by its name, then removed.
+        if (removeIfCopied(fromFolder, from, st)) return true;
+        error = errno;
     } else {
         error = errno;
     }

@@ -108,7 +108,9 @@ int cmdCopy(const Args& args) {
     refuseWhenMoved(*folder, folder->PathOf(xbNameOfPath(target)), "made");
     // The copy ends well only with its table there.
     if (taken().empty())
-        throw EXbError(XbMsg::CouldNotCreate, {folder->PathOf(xbNameOfPath(target))});
+        throw std::runtime_error(folder->PathOf(xbNameOfPath(target)) +
+                                 " is not there after the copy: it was removed or renamed as it "
+                                 "was made");
     return 0;
 }
 
