@@ -48,14 +48,21 @@ void appendStartRow(const StartRow& row, const std::string& folder) {
     dbf.AppendRecord();
 }
 
-// The data folder's own files, as the dictionary names them.
+// A table's files, as the dictionary names them.
+std::vector<std::string> filesOf(const TableDef& table) {
+    std::vector<std::string> names = {table.fileName};
+    if (table.hasMemo()) names.push_back(table.memoFile());
+    if (!table.indexFile.empty()) names.push_back(table.indexFile);
+    return names;
+}
+
+// The data folder's own files.
 std::vector<std::string> dataFolderFiles() {
     std::vector<std::string> names;
     for (const TableDef& table : allTables()) {
         if (table.folder != TableFolder::Data) continue;
-        names.push_back(table.fileName);
-        if (table.hasMemo()) names.push_back(table.memoFile());
-        if (!table.indexFile.empty()) names.push_back(table.indexFile);
+        const std::vector<std::string> files = filesOf(table);
+        names.insert(names.end(), files.begin(), files.end());
     }
     return names;
 }
@@ -427,10 +434,7 @@ struct stat settleFile(const XbDataFolder& work, const std::string& name, const 
 // them: another member (the folder is the group's) may have put a link to a file outside there,
 // which the making would write through.
 void refusePlanted(const XbDataFolder& work, const TableDef& table, const std::string& folder) {
-    std::vector<std::string> names = {table.fileName};
-    if (table.hasMemo()) names.push_back(table.memoFile());
-    if (!table.indexFile.empty()) names.push_back(table.indexFile);
-    for (const std::string& name : names)
+    for (const std::string& name : filesOf(table))
         if (work.ExistsInAnyCase(name))
             throw Exception("Cannot make the data folder " + folder + ": " + work.Find(name) +
                             " was put into its work folder by another program; nothing was "
