@@ -179,10 +179,11 @@ class BatchLiensRun {
 
 void StartInvoices(BillingContext& b) {
     TMyDataModule& dm = b.docs.data;
-    if (b.showProgress) b.showProgress(true);
-    // Rows that other workstations wrote are read fresh.
+    // Rows that other workstations wrote are read fresh, in the data folder the program opened:
+    // one moved away and replaced meanwhile stops the run (and the program) here.
     dm.CloseDatabases();
-    dm.OpenDatabases();
+    if (!dm.OpenDatabases()) return;
+    if (b.showProgress) b.showProgress(true);
     struct Finally {
         BillingContext& b;
         ~Finally() {
@@ -207,4 +208,7 @@ void StartInvoices(BillingContext& b) {
         RunInvoices(b, request.copies, request.messageLines);
         if (b.billed) b.billed(lines);
     });
+    // Moved while the run worked: it worked in the folder it opened, and the user learns that
+    // the folder under the name has none of it.
+    dm.RefuseMovedFolder();
 }

@@ -3,6 +3,7 @@
 #include "data/data_module.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_constants.h"
+#include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_program_lock.h"
 
@@ -29,6 +30,8 @@ bool BillingLock::Acquire(TMyDataModule& dm) {
     if (held_) return true;
     TXbDataSet& detail = dm.tbDetail;
     file_ = std::make_unique<GSO_DiskFile>(detail.ResolveFolder() + detail.TableName(), true, true);
+    // In the data folder the program opened, never in one put under its name since.
+    if (dm.Folder()) file_->UseFolder(dm.Folder());
     file_->OpenExisting();
     held_ = xbLockProgramByte(*file_, kBillingLockByte);
     if (!held_) {

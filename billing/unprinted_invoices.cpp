@@ -16,6 +16,7 @@
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/held_messages.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
 
@@ -28,19 +29,12 @@ constexpr const char* kStagedName = "UNPRINTED.NEW";
 // A list longer than any run could leave is not read.
 constexpr uint32_t kMostBytes = 1 << 20;
 
-// Opened for exclusive use: only a run holding the billing lock comes here.
-std::unique_ptr<GSO_DiskFile> openList(const std::string& name) {
-    auto file = std::make_unique<GSO_DiskFile>(name, false, true);
-    if (file->Exists())
-        file->OpenExisting();
-    else
-        file->CreateNew();
-    // A second name of another file (perhaps outside the folder) is a link too: writing the
-    // list there would change that file.
+// A second name of another file (perhaps outside the folder) is a link too: writing the list
+// there would change that file.
+void refuseSecondName(GSO_DiskFile& file) {
     struct stat st;
-    if (::fstat(file->Handle(), &st) != 0 || st.st_nlink != 1)
-        throw EXbError(XbMsg::NotARegularFile, {name});
-    return file;
+    if (::fstat(file.Handle(), &st) != 0 || st.st_nlink != 1)
+        throw EXbError(XbMsg::NotARegularFile, {file.FileName()});
 }
 
 std::string lineOf(const IssuedInvoice& invoice) {
@@ -50,10 +44,26 @@ std::string lineOf(const IssuedInvoice& invoice) {
 }  // namespace
 
 UnprintedInvoices::UnprintedInvoices(TMyDataModule& dm)
-    : folder_(paths::mapWindowsPath(dm.tbInvoices.ResolveFolder())), file_(folder_ + kFileName) {}
+    : folder_(dm.Folder()
+                  ? dm.Folder()
+                  : XbDataFolder::ForFolder(paths::mapWindowsPath(dm.tbInvoices.ResolveFolder()))) {
+}
 
+std::unique_ptr<GSO_DiskFile> UnprintedInvoices::open(const std::string& name,
+                                                      bool forWriting) const {
+    auto file = std::make_unique<GSO_DiskFile>(folder_->PathOf(name), !forWriting, forWriting);
+    file->UseFolder(folder_);
+    return file;
+}
+
+// Opened for exclusive use: only a run holding the billing lock comes here.
 void UnprintedInvoices::Note(const IssuedInvoice& invoice) {
-    auto file = openList(file_);
+    auto file = open(kFileName, true);
+    if (file->Exists())
+        file->OpenExisting();
+    else
+        file->CreateNew();
+    refuseSecondName(*file);
     const std::string line = lineOf(invoice);
     file->WriteAt(file->SizeOfFile(), line.data(), static_cast<uint32_t>(line.size()));
     file->FlushFile();
@@ -69,33 +79,38 @@ void UnprintedInvoices::Drop(const std::vector<IssuedInvoice>& gone) {
             left.push_back(invoice);
     // The list is replaced whole by rename: a kill leaves the old list or the new one, never
     // a torn one, and at most a staged file that the next change writes over.
-    const std::string staged = folder_ + kStagedName;
+    const std::string list = folder_->PathOf(kFileName);
     if (left.empty()) {
         // Nothing left to name: the data folder holds no list.
-        for (const std::string& name : {file_, staged})
-            if (!xbRemoveFile(name)) throw EXbError(XbMsg::WriteError, {name});
+        for (const char* name : {kFileName, kStagedName})
+            if (!folder_->Remove(name)) throw EXbError(XbMsg::WriteError, {folder_->PathOf(name)});
         return;
     }
     std::string text;
     for (const IssuedInvoice& invoice : left) text += lineOf(invoice);
-    auto file = openList(staged);
-    file->TruncateAt(0);
+    // A staged file a killed change left is removed, never written through: it may be a second
+    // name of another file by now.
+    if (!folder_->Remove(kStagedName))
+        throw EXbError(XbMsg::WriteError, {folder_->PathOf(kStagedName)});
+    auto file = open(kStagedName, true);
+    file->CreateNew();
+    refuseSecondName(*file);
     file->WriteAt(0, text.data(), static_cast<uint32_t>(text.size()));
     file->FlushFile();
     file->CloseFile();
-    if (!xbReplaceFile(staged, file_) || !xbSyncFolder(folder_))
-        throw EXbError(XbMsg::WriteError, {file_});
+    if (!folder_->Rename(kStagedName, kFileName) || !folder_->Sync())
+        throw EXbError(XbMsg::WriteError, {list});
 }
 
 std::vector<IssuedInvoice> UnprintedInvoices::Read() {
     std::vector<IssuedInvoice> noted;
-    GSO_DiskFile file(file_, true, false);
-    if (!file.Exists()) return noted;
-    file.OpenExisting();
-    const uint32_t size = std::min(file.SizeOfFile(), kMostBytes);
+    auto file = open(kFileName, false);
+    if (!file->Exists()) return noted;
+    file->OpenExisting();
+    const uint32_t size = std::min(file->SizeOfFile(), kMostBytes);
     std::string text(size, '\0');
-    text.resize(file.ReadAt(0, text.data(), size));
-    file.CloseFile();
+    text.resize(file->ReadAt(0, text.data(), size));
+    file->CloseFile();
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         // The number, one blank, the customer code (which may hold blanks).

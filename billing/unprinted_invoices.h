@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class GSO_DiskFile;
 class TMyDataModule;
+class XbDataFolder;
 
 // The invoices an invoice run has issued and not yet printed, kept in a small file of the data
 // folder (used only under the billing lock): a run that dies between an invoice's ledger row
@@ -28,8 +31,10 @@ class UnprintedInvoices {
     std::vector<IssuedInvoice> Read();
 
   private:
-    std::string folder_;
-    std::string file_;
+    std::unique_ptr<GSO_DiskFile> open(const std::string& name, bool forWriting) const;
+
+    // The data folder the program opened: the list is never reached through its path.
+    std::shared_ptr<XbDataFolder> folder_;
 };
 
 // At the start of a run: names the invoices stopped runs issued without printing (those with

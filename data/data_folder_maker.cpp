@@ -48,14 +48,21 @@ void appendStartRow(const StartRow& row, const std::string& folder) {
     dbf.AppendRecord();
 }
 
-// The data folder's own files, as the dictionary names them.
+// A table's files, as the dictionary names them.
+std::vector<std::string> filesOf(const TableDef& table) {
+    std::vector<std::string> names = {table.fileName};
+    if (table.hasMemo()) names.push_back(table.memoFile());
+    if (!table.indexFile.empty()) names.push_back(table.indexFile);
+    return names;
+}
+
+// The data folder's own files.
 std::vector<std::string> dataFolderFiles() {
     std::vector<std::string> names;
     for (const TableDef& table : allTables()) {
         if (table.folder != TableFolder::Data) continue;
-        names.push_back(table.fileName);
-        if (table.hasMemo()) names.push_back(table.memoFile());
-        if (!table.indexFile.empty()) names.push_back(table.indexFile);
+        const std::vector<std::string> files = filesOf(table);
+        names.insert(names.end(), files.begin(), files.end());
     }
     return names;
 }
@@ -165,7 +172,9 @@ int makeFolder(int parent, const std::string& name, mode_t full, const FolderSha
     if (!share.shared) return ::mkdirat(parent, name.c_str(), full);
     const bool regroup = !share.setgid && share.group != ::getegid();
     const std::string made = regroup ? hiddenFolderName() : name;
-    const mode_t mode = share.defaultAcl ? full : sharedMode(0770, share);
+    // Under a default ACL the mode's group bits become the ACL's mask: without them every
+    // member but the starter is kept out of a folder a killed run left.
+    const mode_t mode = share.defaultAcl ? full | 0070 : sharedMode(0770, share);
     const mode_t mask = ::umask(0);
     int rc = ::mkdirat(parent, made.c_str(), mode);
     int error = errno;
@@ -421,6 +430,53 @@ struct stat settleFile(const XbDataFolder& work, const std::string& name, const 
     return st;
 }
 
+// Refuses an entry of the work folder under a name of `table`'s files before the run makes
+// them: another member (the folder is the group's) may have put a link to a file outside there,
+// which the making would write through.
+void refusePlanted(const XbDataFolder& work, const TableDef& table, const std::string& folder) {
+    for (const std::string& name : filesOf(table))
+        if (work.ExistsInAnyCase(name))
+            throw Exception("Cannot make the data folder " + folder + ": " + work.Find(name) +
+                            " was put into its work folder by another program; nothing was "
+                            "written through it. Run this again");
+}
+
+// The header of a table up to its field list's end, read through the folder's handle; empty
+// when it cannot be read.
+std::string tableHeader(const XbDataFolder& in, const std::string& name, size_t length) {
+    const int fd = in.Open(name, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return {};
+    std::string bytes(length, '\0');
+    const ssize_t n = ::pread(fd, bytes.data(), length, 0);
+    ::close(fd);
+    bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
+    return bytes;
+}
+
+// A table kept in place must be the one this run made beside it, but for its rows: the same
+// kind, record layout and fields. A file of another kind under a table's name (a planted
+// JOB.DBF) is never taken for the office's table.
+void refuseUnlessSameTable(const XbDataFolder& target, const XbDataFolder& work,
+                           const std::string& kept, const std::string& folder) {
+    if (xbUpperCase(FileExtension(kept)) != ".DBF") return;
+    const std::string made = tableHeader(work, work.Find(kept), 65536);
+    const size_t length =
+        made.size() >= 10
+            ? (static_cast<unsigned char>(made[8]) | static_cast<unsigned char>(made[9]) << 8)
+            : 0;
+    const std::string name = target.Find(kept);
+    const std::string found = tableHeader(target, name, length);
+    const auto part = [](const std::string& header, size_t from, size_t to) {
+        return header.size() >= to ? header.substr(from, to - from) : std::string();
+    };
+    if (length < 33 || found.size() != length || found[0] != made[0] ||
+        part(found, 8, 12) != part(made, 8, 12) ||
+        part(found, 32, length) != part(made, 32, length))
+        throw Exception("Cannot make the data folder " + folder + ": " + name +
+                        " is there already but is not the program's " + kept +
+                        " table; move it away and run this again");
+}
+
 }  // namespace
 
 const std::vector<StartRow>& startRows() {
@@ -471,6 +527,7 @@ void MakeDataFolder(const std::string& folder) {
         removeMarks(*into, found.marks, folder);
         for (const TableDef& table : allTables()) {
             if (table.folder != TableFolder::Data) continue;
+            refusePlanted(*work, table, folder);
             CreateTableFile(table, work->Path());
             if (!table.indexFile.empty()) CreateIndexFile(table, work->Path());
         }
@@ -479,6 +536,7 @@ void MakeDataFolder(const std::string& folder) {
         for (const std::string& name : work->Entries())
             if (isDataFolderFile(name)) made.push_back(name);
         refuseUnlessWhole(made, folder);
+        for (const std::string& name : kept) refuseUnlessSameTable(*into, *work, name, folder);
         // In one order for every run: of two runs at once where the folder takes no lock, the
         // first to place the first file finishes and the other stops there.
         std::sort(made.begin(), made.end());

@@ -1,6 +1,10 @@
 #include "data/data_module.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 
@@ -10,7 +14,10 @@
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_data_folder.h"
 #include "xb_dbfobject.h"
+#include "xb_disk.h"
+#include "xb_failure.h"
 #include "xb_restore_record.h"
 
 TMyDataModule* MyDataModule = nullptr;
@@ -151,11 +158,51 @@ void TMyDataModule::openStep(TXbDataSet& dataset) {
     }
 }
 
-void TMyDataModule::OpenDatabases() {
+bool TMyDataModule::OpenDatabases() {
+    // A move found before the opens stops them; one made while they open is found after: the
+    // tables opened in the kept folder all the same, never in the other one.
+    if (RefuseMovedFolder()) return false;
     for (const OpenProblem& p : OpenTables()) DisplayMessage(withWord(kOpenFailed, p.word));
+    return !RefuseMovedFolder();
+}
+
+void TMyDataModule::keepFolder() {
+    // The folder as the engine names it for every table of the folder, so that each later open
+    // through that name reaches this folder.
+    const std::string table = xbExpandFileName(tbControl.ResolveFolder() + tbControl.TableName());
+    try {
+        folder_ = XbDataFolder::ForFolder(xbFolderOfPath(table));
+    } catch (const std::exception&) {
+        return;  // no folder: each table says so, and the next open tries again
+    }
+    XbDataFolder::Keep(folder_);
+}
+
+bool TMyDataModule::FolderMoved() const { return folder_ && !folder_->StillNamed(); }
+
+bool TMyDataModule::RefuseMovedFolder() {
+    if (!FolderMoved()) return false;
+    struct stat st;
+    std::string why = "another folder has that name now";
+    if (::stat(folder_->Path().c_str(), &st) != 0) {
+        const int error = errno;
+        const std::string cause = xbSystemErrorCause(error);
+        why = error == ENOENT
+                  ? "no folder has that name now"
+                  : "it cannot be reached (" +
+                        (cause.empty() ? std::string(std::strerror(error)) : cause) + ")";
+    }
+    ui::error(ui::fromAnsi("The data folder " + DataFolder() +
+                           " is no longer the folder this program opened: " + why +
+                           ", so the one opened was moved or removed. Nothing was done in the "
+                           "folder now named " +
+                           DataFolder() + ". The program stops; start it again."));
+    if (onFolderMoved) onFolderMoved();
+    return true;
 }
 
 std::vector<TMyDataModule::OpenProblem> TMyDataModule::OpenTables() {
+    if (!folder_) keepFolder();
     std::vector<OpenProblem> problems;
     // A restore that died is finished or rolled back before any of its tables is read (each
     // open would, too): a refusal is said once here.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,6 +8,8 @@
 
 #include "data/data_paths.h"
 #include "xb_dataset.h"
+
+class XbDataFolder;
 
 // The one holder of the program's datasets (one instance for the run, MyDataModule). Its
 // creation reads the data folder from the settings file, points every dataset at its table
@@ -38,10 +41,22 @@ class TMyDataModule {
 
     // Opens the tables in the fixed order; a table that fails shows "Problem opening %s
     // table." and stays closed, and the next one is tried. The quick-entry sheet is made
-    // first when its file is missing.
-    void OpenDatabases();
+    // first when its file is missing. Every open after the first is made in the data folder
+    // the first one opened, never in another folder put under its name: when the settings'
+    // path leads elsewhere now, the user is told, the program is asked to stop
+    // (onFolderMoved) and false is returned.
+    bool OpenDatabases();
     // The same, showing nothing: the tables that failed.
     std::vector<OpenProblem> OpenTables();
+    // The data folder the tables were first opened in, kept to the end of the run (nullptr
+    // before). Files of the folder beside the tables are reached through it.
+    const std::shared_ptr<XbDataFolder>& Folder() const { return folder_; }
+    // Whether the settings' path leads to another folder (or to none) than Folder().
+    bool FolderMoved() const;
+    // When FolderMoved: tells the user, asks the program to stop, and returns true.
+    bool RefuseMovedFolder();
+    // Asked when the data folder was found moved; the program stops there.
+    std::function<void()> onFolderMoved;
     // Closes the same tables in the same order; a failure shows "Problem closing %s table.".
     void CloseDatabases();
 
@@ -76,7 +91,10 @@ class TMyDataModule {
     void openStep(TXbDataSet& dataset);
     std::string esheetsFile() const;
 
+    void keepFolder();
+
     std::string settingsFile_;
+    std::shared_ptr<XbDataFolder> folder_;
     std::map<std::string, TXbDataSet*> byName_;
 };
 

@@ -1,5 +1,8 @@
 #include "app/backup/backup_writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
@@ -13,6 +16,8 @@
 #include "app/backup/table_files.h"
 #include "data/folder_file.h"
 #include "platform/core/text_fill.h"
+#include "platform/paths/move_no_replace.h"
+#include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_filename.h"
 #include "xb_swap.h"
@@ -172,6 +177,19 @@ void writeBackupArchive(ExclusiveFiles& files, const std::string& archive,
     const bool written = zip_close(zip) == 0;
     if (!written) zip_discard(zip);  // removes the unfinished temporary file
     if (!written) throw cannotWrite();
+    // libzip gives the archive the umask's rights: in a shared folder the group reads and
+    // writes it as every other file there.
+    const std::string within = xbFolderOfPath(archive);
+    const int folder =
+        ::open(within.empty() ? "." : within.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = folder == -1 ? -1
+                                : ::openat(folder, xbNameOfPath(archive).c_str(),
+                                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd != -1 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        paths::addNewFileGroupRights(folder, fd);
+    if (fd != -1) ::close(fd);
+    if (folder != -1) ::close(folder);
 }
 
 }  // namespace backup

@@ -148,6 +148,12 @@ void TfrmQorBackup::btOkClick() {
     const std::string folder = paths::mapWindowsPath(drive_ + ":" + path_ + "\\");
     // What the run did, said once the tables are open again.
     const std::optional<std::string> done = runTask(folder);
+    // A data folder moved away meanwhile was said instead, and the program stops: what the run
+    // did was not done in the folder the settings now name.
+    if (dataModule_.FolderMoved()) {
+        QDialog::reject();
+        return;
+    }
     if (!done) {
         // A refused task may be tried again (another file, once the other workstation closed).
         btOk->show();
@@ -157,6 +163,7 @@ void TfrmQorBackup::btOkClick() {
 }
 
 std::optional<std::string> TfrmQorBackup::runTask(const std::string& folder) {
+    if (dataModule_.RefuseMovedFolder()) return std::nullopt;
     dataModule_.CloseDatabases();
     OnExit reopen{[this] {
         showWork(false);

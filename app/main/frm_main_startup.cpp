@@ -91,6 +91,8 @@ void TfrmMain::FormCreate() {
         std::make_unique<TMyDataModule>(settingsFile_, TMyDataModule::OpenReport::Collect);
     DataModule = ownDataModule_.get();
     TMyDataModule& data = dm();
+    // The program works in the data folder it opened, or in none.
+    data.onFolderMoved = [this] { requestTermination(); };
     if (const std::string problem = StartupProblem(data); !problem.empty()) {
         ui::error(ui::fromAnsi(problem));
         data.CloseDatabases();

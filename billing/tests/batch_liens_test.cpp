@@ -1,7 +1,10 @@
 #include "billing/batch_liens.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "billing/detail_lines.h"
@@ -356,4 +359,44 @@ TEST(BatchLiensTest, ACountNotRaisedIsSaidAsSuchAndTheLineStands) {
     ASSERT_EQ(kit.linesOf(4501).size(), 1u);
     EXPECT_EQ(kit.invoiceRuns, 1);
     EXPECT_EQ(kit.customerColumn("VAR1", "COUNT"), "5");
+}
+
+// The data folder moved away and another folder put under its name while the program runs:
+// before Batch Liens reopens the tables, or while the run asks for its date. Nothing is done
+// in the folder that has the name now; the run's lines are in the folder the program opened;
+// the user is told and the program asked to stop.
+TEST(BatchLiensTest, ADataFolderMovedAndReplacedGetsNothingAndIsSaid) {
+    for (const bool whileAsked : {false, true}) {
+        SCOPED_TRACE(whileAsked ? "while the run asks for its date" : "before the run");
+        BillingKit kit;
+        kit.addOrder(4501, "SL", "VAR1", "05/11/2026");
+        addParties(kit, 4501, Mix::RRLcertI);
+        kit.mailDate = "05/11/2026";
+        int stops = 0;
+        kit.data->onFolderMoved = [&stops] { ++stops; };
+        const std::string folder = std::filesystem::path(kit.ws.dataFolder()).parent_path();
+        const auto move = [&folder] {
+            ASSERT_EQ(std::rename(folder.c_str(), (folder + ".moved").c_str()), 0);
+            ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+        };
+        if (whileAsked) {
+            const auto ask = kit.billing.askRequest;
+            kit.billing.askRequest = [&move, ask] {
+                move();
+                return ask();
+            };
+        } else {
+            move();
+        }
+        kit.dialogs.expectMessage(
+            MessageKind::Error,
+            "The data folder Q:\\Voskard is no longer the folder this program opened: another "
+            "folder has that name now, so the one opened was moved or removed. Nothing was done "
+            "in the folder now named Q:\\Voskard. The program stops; start it again.");
+        StartInvoices(kit.billing);
+        EXPECT_EQ(stops, 1);
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+        EXPECT_EQ(kit.invoiceRuns, whileAsked ? 1 : 0);
+        EXPECT_EQ(storedRecords(folder + ".moved/detail.DBF").size(), whileAsked ? 1u : 0u);
+    }
 }

@@ -82,15 +82,26 @@ class OneProcessor {
 };
 
 // Starts the tool on `folder` at the lowest priority: on this process's one processor (see
-// OneProcessor) the watcher below it wakes before the making's next step.
-pid_t startBelowTheWatcher(const fs::path& folder) {
+// OneProcessor) the watcher below it wakes before the making's next step. Its errors go to
+// `log` when one is named.
+pid_t startBelowTheWatcher(const fs::path& folder, const std::string& log = "") {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setpriority(PRIO_PROCESS, 0, 19);
+        if (!log.empty()) ::dup2(::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
         ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     return pid;
+}
+
+// A group and another member of it, which the tests that switch users run the tool as.
+constexpr gid_t kGroup = 4242;
+constexpr uid_t kMember = 4243;
+
+// Becomes that member; false where this process cannot.
+bool becomeMember() {
+    return ::setgroups(1, &kGroup) == 0 && ::setgid(kMember) == 0 && ::setuid(kMember) == 0;
 }
 
 class MakeDataFolderTest : public ::testing::Test {
@@ -172,6 +183,32 @@ class MakeDataFolderTest : public ::testing::Test {
         EXPECT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), group), 0);
         EXPECT_EQ(::chmod(folder.c_str(), mode), 0);
         return folder;
+    }
+    // Whether a child of this process can become that member.
+    static bool memberAvailable() {
+        const pid_t probe = ::fork();
+        if (probe == 0) ::_exit(becomeMember() ? 0 : 1);
+        int probed = 0;
+        ::waitpid(probe, &probed, 0);
+        return WIFEXITED(probed) && WEXITSTATUS(probed) == 0;
+    }
+    // The tool's exit status when run on `folder` as that member under umask 022 (its errors
+    // in the log); -1 when it did not exit.
+    int runAsMember(const fs::path& folder) const {
+        const pid_t other = ::fork();
+        if (other == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            const int log = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            ::dup2(log, 2);
+            if (!becomeMember()) ::_exit(126);
+            ::umask(022);
+            ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int wstatus = 0;
+        ::waitpid(other, &wstatus, 0);
+        return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     }
     static bool sameTable(const std::string& a, const std::string& b) {
         return findTable(a) == findTable(b);
@@ -456,18 +493,8 @@ TEST_F(MakeDataFolderTest, AFolderKilledAsItIsMadeIsOpenToTheGroup) {
 // data folder, or its work folder in a prepared one) is open to the parent's group whenever it
 // has its name: killed at any of its first steps, the making is finished by another member.
 TEST_F(MakeDataFolderTest, AnotherMemberFinishesAMakingKilledAsAFolderIsMade) {
-    const gid_t group = 4242;
-    const uid_t member = 4243;
-    // Becomes the other member of the group; false where this process cannot.
-    const auto becomeMember = [&] {
-        return ::setgroups(1, &group) == 0 && ::setgid(member) == 0 && ::setuid(member) == 0;
-    };
-    const pid_t probe = ::fork();
-    if (probe == 0) ::_exit(becomeMember() ? 0 : 1);
-    int probed = 0;
-    ::waitpid(probe, &probed, 0);
-    if (!WIFEXITED(probed) || WEXITSTATUS(probed) != 0)
-        GTEST_SKIP() << "this user cannot run a program as another user";
+    const gid_t group = kGroup;
+    if (!memberAvailable()) GTEST_SKIP() << "this user cannot run a program as another user";
     ASSERT_EQ(::chmod(dir_.c_str(), 0711), 0);
     const fs::path parent = groupFolder(dir_ / "plain", group, 0770);
     const OneProcessor pinned;
@@ -509,22 +536,119 @@ TEST_F(MakeDataFolderTest, AnotherMemberFinishesAMakingKilledAsAFolderIsMade) {
             ::waitpid(pid, nullptr, 0);
             ::close(watch);
 
-            const pid_t other = ::fork();
-            if (other == 0) {
-                const int null = ::open("/dev/null", O_WRONLY);
-                ::dup2(null, 1);
-                if (!becomeMember()) ::_exit(126);
-                ::umask(022);
-                ::execl(kTool.c_str(), kTool.c_str(), folder.c_str(), static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
-            int wstatus = 0;
-            ::waitpid(other, &wstatus, 0);
-            ASSERT_TRUE(WIFEXITED(wstatus));
-            EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+            EXPECT_EQ(runAsMember(folder), 0) << readFile(log_);
             expectDictionaryTables(folder.string());
         }
     }
+}
+
+// A killed making in a folder prepared as the README says (setgid group folder with a default
+// ACL granting the group everything) leaves a mark the group may enter: another member finishes
+// it.
+TEST_F(MakeDataFolderTest, AnotherMemberFinishesAKilledMakingInAFolderWithADefaultAcl) {
+    if (!memberAvailable()) GTEST_SKIP() << "this user cannot run a program as another user";
+    if (::system("command -v setfacl >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "setfacl is not installed";
+    ASSERT_EQ(::chmod(dir_.c_str(), 0711), 0);
+    const fs::path folder = groupFolder(dir_ / "acl", kGroup, 02770);
+    if (runProgram("setfacl", {"-d", "-m", "g::rwx,o::---", folder.string()}, log_) != 0)
+        GTEST_SKIP() << "this file system keeps no ACLs: " << readFile(log_);
+    const OneProcessor pinned;
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+    // Killed once its mark (the work folder) holds a file, under a umask that would shut the
+    // group out.
+    const mode_t saved = ::umask(077);
+    const pid_t pid = startBelowTheWatcher(folder);
+    ::umask(saved);
+    alignas(inotify_event) char buffer[4096];
+    bool inside = false;
+    while (!inside) {
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        ASSERT_GT(n, 0);
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer);
+        if (e->len && IsUnfinishedMark(e->name))
+            ASSERT_GE(::inotify_add_watch(watch, (folder / e->name).c_str(), IN_CREATE), 0);
+        else
+            inside = true;
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(watch);
+
+    EXPECT_EQ(runAsMember(folder), 0) << readFile(log_);
+    expectDictionaryTables(folder.string());
+}
+
+// Hard links to files outside the folder, put into the work folder under the tables' names
+// before the making writes them (by another member: the folder may be the group's, and the
+// maker may run as the superuser): the making writes through none of them and says so, and a
+// rerun makes the folder.
+TEST_F(MakeDataFolderTest, HardLinksPlantedUnderTheTablesNamesChangeNothingOutside) {
+    const fs::path folder = dir_ / "planted";
+    const fs::path outside = dir_ / "outside";
+    fs::create_directory(folder);
+    fs::create_directory(outside);
+    std::vector<std::string> names;
+    for (const TableDef& t : allTables()) {
+        if (t.folder != TableFolder::Data) continue;
+        names.push_back(t.fileName);
+        if (t.hasMemo()) names.push_back(t.memoFile());
+        if (!t.indexFile.empty()) names.push_back(t.indexFile);
+    }
+    for (const std::string& name : names) std::ofstream(outside / name) << "outside " << name;
+    const OneProcessor pinned;
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+    const pid_t pid = startBelowTheWatcher(folder, log_);
+    alignas(inotify_event) char buffer[4096];
+    std::string work;
+    while (work.empty()) {
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        ASSERT_GT(n, 0);
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer);
+        if (e->len && IsUnfinishedMark(e->name)) work = e->name;
+    }
+    ::kill(pid, SIGSTOP);
+    ::close(watch);
+    int planted = 0;
+    for (const std::string& name : names)
+        planted += ::link((outside / name).c_str(), (folder / work / name).c_str()) == 0;
+    ::kill(pid, SIGCONT);
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    ASSERT_GT(planted, 0);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 1);
+    EXPECT_NE(readFile(log_).find("was put into its work folder by another program"),
+              std::string::npos)
+        << readFile(log_);
+    for (const std::string& name : names)
+        EXPECT_EQ(readFile((outside / name).string()), "outside " + name);
+    ASSERT_EQ(runTool({folder.string()}, log_), 0) << readFile(log_);
+    expectDictionaryTables(folder.string());
+    for (const std::string& name : names)
+        EXPECT_EQ(readFile((outside / name).string()), "outside " + name);
+}
+
+// A file under a table's name that is not that table (beside the mark of a killed run) is
+// never kept as the office's table: the making says so and does not call the folder made.
+TEST_F(MakeDataFolderTest, AFileUnderATablesNameThatIsNoTableIsNotKept) {
+    const fs::path folder = dir_ / "job";
+    fs::create_directories(folder / ".make-data-folder-x1");
+    std::ofstream(folder / "JOB.DBF") << std::string(600, 'x');
+    EXPECT_EQ(runTool({folder.string()}, log_), 1);
+    EXPECT_NE(readFile(log_).find("JOB.DBF is there already but is not the program's JOB.DBF "
+                                  "table; move it away and run this again"),
+              std::string::npos)
+        << readFile(log_);
+    EXPECT_EQ(readFile((folder / "JOB.DBF").string()), std::string(600, 'x'));
+    EXPECT_FALSE(fs::exists(folder / "CONTROL.DBF"));
+    fs::remove(folder / "JOB.DBF");
+    ASSERT_EQ(runTool({folder.string()}, log_), 0) << readFile(log_);
+    expectDictionaryTables(folder.string());
 }
 
 // A run that checks a folder while another making holds it (here: its lock taken by hand, as a

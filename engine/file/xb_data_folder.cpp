@@ -120,7 +120,7 @@ std::shared_ptr<XbDataFolder> XbDataFolder::ForFolder(const std::string& folder)
     const std::lock_guard<std::mutex> hold(open.lock);
     auto& slot = open.byPath[folder.empty() ? "." : folder];
     std::shared_ptr<XbDataFolder> shared = slot.lock();
-    if (shared && !shared->stillNamed()) {
+    if (shared && !shared->kept_ && !shared->stillNamed()) {
         // One opened inside its parent is opened there again, never through what now has its
         // name: a link put in its place is refused.
         if (shared->parent_) {
@@ -135,6 +135,13 @@ std::shared_ptr<XbDataFolder> XbDataFolder::ForFolder(const std::string& folder)
     if (!shared) shared = std::make_shared<XbDataFolder>(folder);
     slot = shared;
     return shared;
+}
+
+void XbDataFolder::Keep(const std::shared_ptr<XbDataFolder>& folder) {
+    OpenFolders& open = openFolders();
+    const std::lock_guard<std::mutex> hold(open.lock);
+    folder->kept_ = true;
+    open.byPath[folder->path_] = folder;
 }
 
 std::shared_ptr<XbDataFolder> XbDataFolder::Inside(const std::shared_ptr<XbDataFolder>& parent,

@@ -33,6 +33,14 @@ class XbDataFolder {
     static std::shared_ptr<XbDataFolder> Inside(const std::shared_ptr<XbDataFolder>& parent,
                                                 const std::string& name);
 
+    // Keeps `folder` as the one its path reaches for as long as anything holds it, also once
+    // that path leads elsewhere (the folder moved and another put under its name): what is
+    // then opened, made or renamed by a path through that name lands in this folder, never in
+    // the other one. A caller that must not go on there asks StillNamed.
+    static void Keep(const std::shared_ptr<XbDataFolder>& folder);
+    // Whether the path the folder was opened by still leads to it.
+    bool StillNamed() const { return stillNamed(); }
+
     // A name of a file right in the folder: not empty, not "." or "..", no "/", "\" or NUL.
     static bool IsBareName(const std::string& name);
 
@@ -94,6 +102,7 @@ class XbDataFolder {
     int fd_ = -1;
     std::shared_ptr<XbDataFolder> parent_;  // set when opened by Inside
     std::string name_;
+    bool kept_ = false;  // guarded by the lock of the open folders
 };
 
 // The folder part and the bare name of a full path ("" folder for a name without one).

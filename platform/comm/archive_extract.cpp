@@ -68,12 +68,6 @@ zip_t* openArchive(int folder, const std::string& name) {
     return zip;
 }
 
-mode_t fileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 // Writes one member to `temp` (an open descriptor); the outcome.
 ExtractedMember::Outcome copyMember(zip_t* zip, zip_uint64_t index, uint64_t declared, int out,
                                     uint64_t room) {
@@ -182,7 +176,9 @@ ExtractResult extractByExtension(int archiveFolder, const std::string& archive, 
         } else if (declared > room) {
             member.outcome = ExtractedMember::Outcome::TooLarge;
         } else {
-            paths::NewFile out(into, fileMode());
+            // The system takes the umask off, or in a folder with a default ACL gives what
+            // that grants (the office group's read and write).
+            paths::NewFile out(into, 0666);
             member.outcome = out.Fd() == -1 ? ExtractedMember::Outcome::NotWritten
                                             : copyMember(zip, index, declared, out.Fd(), room);
             if (member.outcome == ExtractedMember::Outcome::Extracted) {

@@ -77,29 +77,53 @@ bool copyWhole(int fromFolder, const std::string& from, int toFolder, const std:
                      O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (in.fd == -1) return false;
     if (::fstat(in.fd, &st) != 0 || !refuseUnlessFile(st)) return false;
-    NewFile out(toFolder, st.st_mode & 0777);
-    if (out.Fd() == -1) return false;
+    // Made as any new file of the folder, to learn the group's rights there (a default ACL
+    // grants them whatever the umask): the copy keeps its own rights and gets those too.
+    NewFile out(toFolder, 0666);
+    struct stat made;
+    if (out.Fd() == -1 || ::fstat(out.Fd(), &made) != 0) return false;
+    const mode_t mode = (st.st_mode & 0777) | (made.st_mode & 0060);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (!copyBytes(in.fd, out.Fd()) || ::fchmod(out.Fd(), st.st_mode & 0777) != 0 ||
+    if (!copyBytes(in.fd, out.Fd()) || ::fchmod(out.Fd(), mode) != 0 ||
         ::futimens(out.Fd(), times) != 0 || !out.Place(to))
         return false;
     if (::fstat(out.Fd(), &copy) != 0) copy.st_ino = 0;
     return true;
 }
 
+// Removes `name` of the open folder while it is the file `st` describes (EBUSY when it is
+// another one).
+bool removeIfCopied(int folder, const std::string& name, const struct stat& st) {
+    struct stat now;
+    if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        (now.st_ino != st.st_ino || now.st_dev != st.st_dev))
+        return fail(EBUSY);
+    return ::unlinkat(folder, name.c_str(), 0) == 0;
+}
+
 bool copyAcross(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
     struct stat st, copy;
     if (!copyWhole(fromFolder, from, toFolder, to, st, copy)) return false;
-    // Only the file that was copied goes: one put under its name meanwhile stays.
-    struct stat now;
-    if (::fstatat(fromFolder, from.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-        (now.st_ino != st.st_ino || now.st_dev != st.st_dev))
-        errno = EBUSY;
-    else if (::unlinkat(fromFolder, from.c_str(), 0) == 0)
-        return true;
+    // Only the file that was copied goes. The name is first set aside in one step, so what is
+    // judged is what goes: a file put under the name meanwhile (a newer answer file saved) is
+    // given its name back and stays.
+    int error = 0;
+    const std::string aside = hiddenName();
+    if (::renameat2(fromFolder, from.c_str(), fromFolder, aside.c_str(), RENAME_NOREPLACE) == 0) {
+        if (removeIfCopied(fromFolder, aside, st)) return true;
+        error = errno;
+        // Not the file copied: it gets its name back (taken again meanwhile, it stays under the
+        // hidden name), never removed.
+        ::renameat2(fromFolder, aside.c_str(), fromFolder, from.c_str(), RENAME_NOREPLACE);
+    } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+        // A file system that cannot rename without replacing: judged by its name, then removed.
+        if (removeIfCopied(fromFolder, from, st)) return true;
+        error = errno;
+    } else {
+        error = errno;
+    }
     // The original cannot go (a folder that can only be read, or it was replaced): no second
     // copy stays.
-    const int error = errno;
     struct stat placed;
     if (::fstatat(toFolder, to.c_str(), &placed, AT_SYMLINK_NOFOLLOW) == 0 &&
         placed.st_ino == copy.st_ino && placed.st_dev == copy.st_dev)
@@ -140,6 +164,16 @@ bool NewFile::Place(const std::string& name) {
     }
     ::fsync(folder_);
     return true;
+}
+
+bool addNewFileGroupRights(int folder, int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return false;
+    const NewFile probe(folder, 0666);
+    struct stat made;
+    if (probe.Fd() == -1 || ::fstat(probe.Fd(), &made) != 0) return false;
+    const mode_t mode = (st.st_mode & 07777) | (made.st_mode & 0060);
+    return mode == (st.st_mode & 07777) || ::fchmod(fd, mode) == 0;
 }
 
 bool copyNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to) {

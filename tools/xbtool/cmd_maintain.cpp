@@ -24,18 +24,38 @@ std::unique_ptr<TableWithIndexes> openExclusive(const Args& args) {
     return openExclusiveTable(args[0], {});
 }
 
+// The folder the command opened, kept to its end: its staged files, and every open through the
+// folder's path, are made in it, never in a folder put under its name meanwhile.
+std::shared_ptr<XbDataFolder> keep(std::shared_ptr<XbDataFolder> folder) {
+    XbDataFolder::Keep(folder);
+    return folder;
+}
+
+// The user's path names another folder now: what was done is not there, and that is said.
+void refuseWhenMoved(const XbDataFolder& folder, const std::string& file, const char* done) {
+    if (folder.StillNamed()) return;
+    throw std::runtime_error(folder.Path() + " was moved or replaced while " + file + " was " +
+                             done +
+                             ": that was done in the folder it was opened in, and nothing in the "
+                             "folder that has its name now was changed");
+}
+
 }  // namespace
 
 int cmdPack(const Args& args) {
     auto table = openExclusive(args);
+    const auto folder = keep(table->Folder());
     table->Pack();
     std::printf("%d\n", table->RecordCount());
+    refuseWhenMoved(*folder, table->FileName(), "packed");
     return 0;
 }
 
 int cmdZap(const Args& args) {
     auto table = openExclusive(args);
+    const auto folder = keep(table->Folder());
     table->Zap();
+    refuseWhenMoved(*folder, table->FileName(), "emptied");
     return 0;
 }
 
@@ -48,7 +68,8 @@ int cmdCopy(const Args& args) {
         made.push_back(ReplaceExtension(target, FileExtension(memo->FileName())));
     // The first of the new names a file has, as the user would find it ("" when none has),
     // looked for in the folder the copy is made in.
-    const auto folder = XbDataFolder::Of(xbExpandFileName(target));
+    const auto from = keep(table->Folder());
+    const auto folder = keep(XbDataFolder::Of(xbExpandFileName(target)));
     const auto taken = [&made, &folder]() -> std::string {
         for (const std::string& f : made)
             if (const std::string name = folder->Find(xbNameOfPath(f)); folder->Exists(name))
@@ -83,6 +104,13 @@ int cmdCopy(const Args& args) {
         throw;
     }
     swap.Finish();
+    refuseWhenMoved(*from, table->FileName(), "copied");
+    refuseWhenMoved(*folder, folder->PathOf(xbNameOfPath(target)), "made");
+    // The copy ends well only with its table there.
+    if (taken().empty())
+        throw std::runtime_error(folder->PathOf(xbNameOfPath(target)) +
+                                 " is not there after the copy: it was removed or renamed as it "
+                                 "was made");
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -149,8 +151,20 @@ namespace {
 // tool says that at once, rather than that a restore is at work. The superuser writes every
 // folder, so it asks as an ordinary user.
 TEST(XbtoolCheck, ARestoreRecordInAFolderThatCannotBeWrittenIsSaidSo) {
-    char base[] = "/tmp/xbtool-readonly-XXXXXX";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string made = std::string(tmp && *tmp ? tmp : "/tmp") + "/xbtool-readonly-XXXXXX";
+    char* base = made.data();
     ASSERT_NE(::mkdtemp(base), nullptr);
+    // The other user must reach the folder through every folder above it.
+    if (::geteuid() == 0)
+        for (std::filesystem::path up = std::filesystem::path(base).parent_path();
+             up != up.root_path(); up = up.parent_path()) {
+            struct stat st;
+            if (::stat(up.c_str(), &st) == 0 && (st.st_mode & S_IXOTH) == 0) {
+                std::filesystem::remove_all(base);
+                GTEST_SKIP() << up << " cannot be entered by another user";
+            }
+        }
     const std::string folder = std::string(base) + "/data";
     std::filesystem::create_directory(folder);
     const std::string dbf = copyTable(folder);

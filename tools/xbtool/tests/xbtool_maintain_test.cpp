@@ -2,16 +2,22 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "support/killed_child.h"
 #include "support/run_tool.h"
+#include "xb_dbf_build.h"
 #include "xb_dbsy.h"
 #include "xb_memo.h"
 #include "xb_swap.h"
@@ -105,6 +111,74 @@ TEST(XbtoolMaintain, PackAndZapKeepTheProductionIndexSound) {
     EXPECT_TRUE(dumpedRecords(RunXbtool({"dump", dbf}).out).empty());
     EXPECT_EQ(RunXbtool({"check", dbf}).status, 0);
     EXPECT_EQ(std::filesystem::file_size(dir + "/fox1000.fpt"), 512u);
+}
+
+// A table of `rows` records of one 10-letter column, every third one deleted, written whole:
+// large enough that a pack takes a while.
+void writeLongTable(const std::string& dbf, int rows) {
+    GSO_DBFoxBuild build(dbf);
+    build.AddFieldDesc("NAME", 'C', 10, 0);
+    build.WriteNewTable();
+    std::fstream file(dbf, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char header[32];
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    const unsigned length = header[8] | header[9] << 8;
+    std::string records;
+    for (int i = 0; i < rows; ++i) {
+        char row[12];
+        std::snprintf(row, sizeof row, "%c%010d", i % 3 == 0 ? '*' : ' ', i);
+        records.append(row, 11);
+    }
+    for (int i = 0; i < 4; ++i) header[4 + i] = static_cast<unsigned char>(rows >> (8 * i));
+    file.seekp(0);
+    file.write(reinterpret_cast<const char*>(header), sizeof header);
+    file.seekp(length);
+    file.write(records.data(), static_cast<std::streamsize>(records.size()));
+    file.put('\x1a');
+}
+
+// The table's folder moved away and another put under its name while `xbtool pack` works:
+// the pack ends in the folder it opened, the new folder gets nothing, and the tool says so and
+// fails.
+TEST(XbtoolMaintain, APackWhoseFolderIsMovedAndReplacedLeavesTheNewFolderAlone) {
+    const std::string dir = ToolTempFolder("pack-moved") + "/data";
+    std::filesystem::create_directory(dir);
+    writeLongTable(dir + "/long.dbf", 600000);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
+        ::execl(XbtoolPath().c_str(), "xbtool", "pack", (dir + "/long.dbf").c_str(), nullptr);
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    // The first file the pack makes (its journal, record or staged table) moves the folder.
+    alignas(inotify_event) char events[4096];
+    ASSERT_GT(::read(watch, events, sizeof events), 0);
+    ASSERT_EQ(std::rename(dir.c_str(), (dir + ".moved").c_str()), 0);
+    ASSERT_EQ(::mkdir(dir.c_str(), 0777), 0);
+    ::close(watch);
+    std::string err;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) err.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(err.find(dir + " was moved or replaced while " + dir + "/long.dbf was packed"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(FolderNames(dir), std::set<std::string>{});
+    EXPECT_EQ(FolderNames(dir + ".moved"), std::set<std::string>{"long.dbf"});
+    EXPECT_EQ(RunXbtool({"check", dir + ".moved/long.dbf"}).status, 0);
+    const ToolRun packed = RunXbtool({"header", dir + ".moved/long.dbf"});
+    EXPECT_NE(packed.out.find("400000"), std::string::npos) << packed.out;
 }
 
 TEST(XbtoolMaintain, PackZapAndReindexAreRefusedWhileTheTableIsOpenElsewhere) {
