@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "dmv/merge_errors.h"
+
 class TMyDataModule;
 class TXbDataSet;
 
@@ -66,9 +68,32 @@ class MergeTables {
     bool ksrHolds(const std::string& control, const std::string& data);
     // The largest number KSR.DBF's D_LINES holds in this data folder.
     int largestKsrOrdinal();
+    // The orders requested on or before `upTo` (REQUEST) that hold no answer (REQNO blank), in
+    // order number order.
+    std::vector<int> requestedWithoutAnswer(double upTo);
 
   private:
     DatasetHold orders_, ksrs_, parties_, offices_;
+};
+
+// The orders of one merge whose answer did not come whole, for the office to request again:
+// those whose answer was refused for what it held (by the order its header gives), and those
+// requested up to the latest answer date of the file that hold no answer after it. An order
+// stored by the merge, or whose answer waits for a lock or space, is not among them.
+class OrdersToRequest {
+  public:
+    // An order as the answer's header gives it; a reference that is no number is passed over.
+    void refused(const std::string& order);
+    void held(const std::string& order);
+    void stored(int order);
+    void answered(double answerDate);
+    // The list; a table that cannot be read is noted in `errors`.
+    std::vector<std::string> list(MergeTables& tables, double today, MergeErrors& errors) const;
+
+  private:
+    std::vector<std::string> refused_;
+    std::vector<std::string> held_, stored_;
+    double latest_ = 0;
 };
 
 // The order columns an answer writes, as the file held them before it (an empty date stays
