@@ -46,7 +46,8 @@ std::string withWindowsPaths(const std::string& text) {
         out += text.substr(at, slash - at);
         size_t end = text.find_first_of(" \t\r\n", slash);
         if (end == std::string::npos) end = text.size();
-        while (end > slash + 1 && std::string_view(".,:;)").find(text[end - 1]) != std::string::npos)
+        while (end > slash + 1 &&
+               std::string_view(".,:;)").find(text[end - 1]) != std::string::npos)
             --end;
         out += paths::windowsForm(text.substr(slash, end - slash));
         at = end;
@@ -92,7 +93,6 @@ std::string requestAgainText(const std::vector<std::string>& orders) {
 std::string closingText(const MergeOutcome& o) {
     return endOfFileText(o) + requestAgainText(o.requestAgain);
 }
-
 
 void showEnd(const MergeErrors& errors, const MergeOutcome& outcome) {
     errors.show();

@@ -155,14 +155,16 @@ void RrMerge::refuseAtDone(const std::string& why) {
 
 void RrMerge::checkFirstPage() {
     using rrpage::Tag;
-    // A first page holds the vehicle, or else the message of an answer without a record; a
-    // page that follows another answer's MORE holds the vehicle, or it is a later page.
-    if (pageNo_ != 1 || layout_.has(Tag::Exp)) return;
+    // A first page holds the vehicle or the registered owner, or else the message of an
+    // answer without a record; a page that follows another answer's MORE and holds neither
+    // the vehicle nor the owner is a later page of its answer.
+    if (pageNo_ != 1 || layout_.has(Tag::Exp) || layout_.has(Tag::Ro)) return;
     if (afterMore_)
-        refuseAtDone("its first page is missing: its page follows another answer's MORE and "
-                     "holds no EXP: line");
+        refuseAtDone(
+            "its first page is missing: its page follows another answer's MORE and "
+            "holds no EXP: or R/O: line");
     else if (!layout_.has(Tag::Message))
-        refuseAtDone("its first page is missing: its page holds no EXP: line");
+        refuseAtDone("its first page is missing: its page holds no EXP: or R/O: line");
 }
 
 void RrMerge::readAgainstLayout(const rrpage::Entry& e) {

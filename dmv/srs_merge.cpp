@@ -168,11 +168,17 @@ void settleOneKey(std::vector<SrsMerge::Answer>& answers, size_t from,
     for (size_t i = 0; i < distinct.size(); ++i) {
         const size_t other = i == 0 ? 1 : 0;
         const std::string line = " (line " + std::to_string(headerLines[other]) + ")";
-        distinct[i].fault =
-            distinct[other].order != distinct[i].order
-                ? "its control number also heads the answer of order " + distinct[other].order +
-                      line
-                : "its control number heads a second, different answer of its order" + line;
+        const std::string &mine = distinct[i].order, &theirs = distinct[other].order;
+        // A piece refused for itself keeps its own reason.
+        if (!distinct[i].fault.empty()) continue;
+        if (mine.empty() || theirs.empty())
+            distinct[i].fault = "its control number heads a second, different answer" + line;
+        else if (mine != theirs)
+            distinct[i].fault =
+                "its control number also heads the answer of order " + theirs + line;
+        else
+            distinct[i].fault =
+                "its control number heads a second, different answer of its order" + line;
     }
     for (SrsMerge::Answer& a : distinct) answers.push_back(std::move(a));
 }
@@ -183,7 +189,7 @@ std::vector<SrsMerge::Answer> SrsMerge::answersOf(const std::string& mergeDate,
                                                   const std::string& bytes) {
     std::vector<Answer> answers;
     const std::vector<std::string> lines = splitLines(bytes);
-    size_t keyFrom = 0;              // the first answer of the current key
+    size_t keyFrom = 0;               // the first answer of the current key
     std::vector<size_t> headerLines;  // the line of each answer of the current key
     auto nextControl = [&](size_t n) {
         for (size_t m = n + 1; m < lines.size(); ++m)
@@ -320,7 +326,7 @@ std::string SrsMerge::moveMergedFile(const dmvmerge::AnswerFile& file) {
         }
         return paths::windowsForm(into->PathOf(name));
     } catch (const std::exception& e) {
-        errors_.note(e.what());
+        errors_.note(dmvmerge::withWindowsPaths(e.what()));
         return "";
     }
 }

@@ -204,6 +204,24 @@ TEST(ModemTerminal, ADownloadTheHostAbortsIsNeitherDeletedThereNorUnpacked) {
     EXPECT_FALSE(ws.labels.contains("Empting Mailbox..."));
 }
 
+// A request file that is a link is never sent through; the upload fails and says why.
+TEST(ModemTerminal, ARequestFileThatIsALinkFailsItsUploadAndSaysWhy) {
+    Watchdog watchdog(90s);
+    Workstation ws;
+    ScratchDir elsewhere;
+    writeFile(elsewhere.file("secret"), kRequest);
+    fs::create_symlink(elsewhere.file("secret"), ws.data("Todays.ABC"));
+    FakeModemHost host({"connect", "JDOE", kPassword, ""});
+    ws.open(host.port());
+    ws.dialogs.expectMessage(MessageKind::Error,
+                             "The upload of Q:\\Voskard\\Todays.ABC failed (Cannot send "
+                             "Todays.ABC: it is a link, not a file); it stays for the next call.");
+    ASSERT_TRUE(ws.call()) << ws.screen().toStdString();
+    EXPECT_EQ(ws.dialogs.pending(), 0);
+    EXPECT_TRUE(host.uploads().empty());
+    EXPECT_TRUE(fs::is_symlink(ws.data("Todays.ABC")));
+}
+
 TEST(ModemTerminal, ALineThatDropsDuringADownloadEndsTheCallAndDialWorksAgain) {
     Watchdog watchdog(90s);
     Workstation ws;

@@ -308,9 +308,12 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
     // Order 2002's answer without its "R/O:" line; a second page of it, its remarks only.
     std::vector<std::string> withoutOwner = rrAnswer(2);
     withoutOwner[3] = "R/O1:4417 ELM HOLLOW RD";
-    const std::vector<std::string> secondPage = {kDate, seq("R000002", "2002"),
-                                                 "E1:STATUS OF 2002", "J1:BUYER:BUYER OF 2002",
-                                                 "J5:     STOCKTON CA", "DONE"};
+    const std::vector<std::string> secondPage = {kDate,
+                                                 seq("R000002", "2002"),
+                                                 "E1:STATUS OF 2002",
+                                                 "J1:BUYER:BUYER OF 2002",
+                                                 "J5:     STOCKTON CA",
+                                                 "DONE"};
     std::vector<std::string> withoutSeq = rrAnswer(2), withoutHeader = rrAnswer(2);
     withoutSeq.erase(withoutSeq.begin() + 1);
     withoutHeader.erase(withoutHeader.begin(), withoutHeader.begin() + 2);
@@ -365,15 +368,14 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
          "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: the file cuts it "
          "before its DONE.\nError Adding KSR Record with: R000002, order 2002, in RESPONSE.MVR: "
          "its first page is missing: its page follows another answer's MORE and holds no EXP: "
-         "line."},
+         "or R/O: line."},
         {"a later page alone",
          lines(answers({rrAnswer(1), secondPage, rrAnswer(3)})) + "\r\n",
          {2001, 2003},
          "Error Adding KSR Record with: R000002, order 2002, in RESPONSE.MVR: its first page is "
-         "missing: its page holds no EXP: line."},
+         "missing: its page holds no EXP: or R/O: line."},
         {"a page that starts without its header lines",
-         lines(answers({lostPage, {"E1:STRAY STATUS", "DONE"}, rrAnswer(2), rrAnswer(3)})) +
-             "\r\n",
+         lines(answers({lostPage, {"E1:STRAY STATUS", "DONE"}, rrAnswer(2), rrAnswer(3)})) + "\r\n",
          {2002, 2003},
          "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: line 9 (E1:) begins "
          "a page without its DATE OF RESPONSE: and SEQ: lines.\nError Adding KSR Record with: "
@@ -790,6 +792,43 @@ TEST(RrMergeRuns, AFailedWriteLeavesTheOrderStampedOnlyWithItsRecord) {
         o.Clock = [] { return kNow; };
         RrMerge(dm, o).Run();
     });
+}
+
+}  // namespace
+
+namespace {
+
+// An expiry is stored as the answer holds it, or as the one day reader reads it: "00/00/yy"
+// is 1 January of its year; anything else after "00/00/" stays as it stands and gives the order
+// no expiry.
+TEST(RrMergeRuns, AnExpiryIsStoredAsTheAnswerHoldsIt) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"00/00/27", "EXP: 01/01/27 ", "|20270101|"},
+        {"00/00/AB", "EXP: 00/00/AB ", "||"},
+        {"00/00/2 ", "EXP: 00/00/2  ", "||"},
+    };
+    for (const auto& [expiry, report, orderExp] : cases) {
+        SCOPED_TRACE(expiry);
+        DataFolderFixture ws;
+        ui::SilentUserDialogs user;
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders({{2001, "SL", "CA"}});
+        const std::string vendor = ws.tempFolder() + "rr";
+        std::filesystem::create_directories(vendor);
+        writeBytes(vendor + "/RESPONSE.MVR", lines(rrAnswer(1, true, expiry)) + "\r\n");
+        RrMergeOptions o;
+        o.ResponseFile = vendor + "/RESPONSE.MVR";
+        o.ArchiveFolder = ws.tempFolder() + "archive";
+        o.Clock = [] { return kNow; };
+        EXPECT_EQ(RrMerge(*dm, o).Run(), 1);
+        std::vector<std::string> data;
+        ksrRows(*dm, &data);
+        ASSERT_EQ(data.size(), 1u);
+        EXPECT_NE(data[0].find(report), std::string::npos) << data[0];
+        const std::string order = orderRow(*dm, 2001);
+        // HOLD, REQNO, RERUN, EXPDATE, then EXP.
+        EXPECT_NE(order.find("|20261210" + std::string(orderExp)), std::string::npos) << order;
+    }
 }
 
 }  // namespace

@@ -581,12 +581,12 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
                 again += (again.empty() ? "" : ", ") + std::to_string(n);
         if (!again.empty())
             again = "\r\rNo whole answer came for these orders; request them again: " + again + ".";
-        user.expectMessage(MessageKind::Information,
-                           QString::fromStdString(
-                               "Merge Complete: \r\r" + std::to_string(c.merged.size()) +
-                               " Records Merged.\r\rFile Q:\\Voskard\\ANS0613.ABC moved to "
-                               "Q:\\Voskard\\Merged\\20261215103000\\ANS0613.ABC." +
-                               again));
+        user.expectMessage(
+            MessageKind::Information,
+            QString::fromStdString("Merge Complete: \r\r" + std::to_string(c.merged.size()) +
+                                   " Records Merged.\r\rFile Q:\\Voskard\\ANS0613.ABC moved to "
+                                   "Q:\\Voskard\\Merged\\20261215103000\\ANS0613.ABC." +
+                                   again));
         SrsMergeOptions o;
         o.MergeDate = file;
         o.Shown = "Q:\\Voskard\\ANS0613.ABC";
@@ -643,9 +643,9 @@ TEST(SrsMergeRuns, StopArchivesAndManyErrors) {
     // Every refusal is in the message, however many (the box scrolls).
     std::string manyErrors;
     for (int i = 10; i < 35; ++i)
-        manyErrors += std::string(i > 10 ? "\n" : "") + "Order Number: " +
-                      std::to_string(5000 + i) + " not found.  Unable to Merge Record (130000" +
-                      std::to_string(i) + " in ANS0613.ABC)";
+        manyErrors +=
+            std::string(i > 10 ? "\n" : "") + "Order Number: " + std::to_string(5000 + i) +
+            " not found.  Unable to Merge Record (130000" + std::to_string(i) + " in ANS0613.ABC)";
     const StopCase cases[] = {
         {"the answer archive",
          std::string("PK\x03\x04", 4) + "DMVOUT",
@@ -874,7 +874,9 @@ TEST(SrsMergeRuns, LinksInTheDataFolderCarryNoAnswerInOrOut) {
     o.Clock = [] { return kNow; };
     {
         ui::ScriptedUserDialogs user;
-        user.expectMessage(MessageKind::Error, EXbError(XbMsg::NotARegularFile, {link}).what());
+        // Named as the program names paths.
+        user.expectMessage(MessageKind::Error,
+                           EXbError(XbMsg::NotARegularFile, {"Q:\\Voskard\\L0613.ABC"}).what());
         o.MergeDate = link;
         EXPECT_EQ(SrsMerge(*dm, o).Run(), 0);
     }
@@ -889,7 +891,7 @@ TEST(SrsMergeRuns, LinksInTheDataFolderCarryNoAnswerInOrOut) {
     {
         ui::ScriptedUserDialogs user;
         user.expectMessage(MessageKind::Error,
-                           EXbError(XbMsg::NotARegularFile, {ws.dataFolder() + "Merged"}).what())
+                           EXbError(XbMsg::NotARegularFile, {"Q:\\Voskard\\Merged"}).what())
             .expectMessage(MessageKind::Information,
                            "Merge Not Complete: \r\r1 Records Merged.\r\rFile ANS0613.ABC stays "
                            "where it is; merging it again stores the rest.");
