@@ -216,8 +216,12 @@ TEST(ModemTerminal, ARequestFileThatIsALinkFailsItsUploadAndSaysWhy) {
     ws.dialogs.expectMessage(MessageKind::Error,
                              "The upload of Q:\\Voskard\\Todays.ABC failed (Cannot send "
                              "Todays.ABC: it is a link, not a file); it stays for the next call.");
-    ASSERT_TRUE(ws.call()) << ws.screen().toStdString();
-    EXPECT_EQ(ws.dialogs.pending(), 0);
+    ws.term->btnDial->click();
+    // The host waits for the file that never comes: the user ends the call once told why.
+    ASSERT_TRUE(waitUntil([&] { return ws.dialogs.pending() == 0; }, 30s))
+        << ws.screen().toStdString();
+    ws.term->btnCancel->click();
+    ASSERT_TRUE(waitUntil([&] { return ws.term->btnDial->isEnabled(); }, 30s));
     EXPECT_TRUE(host.uploads().empty());
     EXPECT_TRUE(fs::is_symlink(ws.data("Todays.ABC")));
 }
