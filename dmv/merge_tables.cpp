@@ -202,6 +202,11 @@ void PartyWrites::markDmvParties(int orderNo, const std::string& control) {
 }
 
 void PartyWrites::insertParty(int orderNo, const std::string& control, const MergedParty& party) {
+    // A party the answer repeats (a page or a release sent twice) gets one row: one notice.
+    const std::string key = std::to_string(orderNo) + '\n' + party.Type + '\n' + party.Name + '\n' +
+                            party.Name2 + '\n' + party.Address + '\n' + party.City + '\n' +
+                            party.State + '\n' + party.Zip;
+    if (!inserted_.insert(key).second) return;
     TRli r;
     r.Order = orderNo;
     r.Control = fitted(control, 14);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,7 +140,8 @@ class PartyWrites {
     // Marks the order's parties of the DMV ("D"): every one that came with an answer, or with
     // `control` only those of that control number. Parties entered by hand keep their type.
     void markDmvParties(int orderNo, const std::string& control = {});
-    // Appends a party of the order; each text is cut to its column (trailing blanks first).
+    // Appends a party of the order; each text is cut to its column (trailing blanks first). A
+    // party the same as one added before is not added again.
     void insertParty(int orderNo, const std::string& control, const MergedParty& party);
     // Takes the rows added out (typed "D" and deleted) and gives the marked rows their type
     // back, as far as it can.
@@ -149,6 +151,7 @@ class PartyWrites {
     TMyDataModule& dm_;
     std::vector<std::pair<int, std::string>> marked_;  // record number, earlier type
     std::vector<int> added_;
+    std::set<std::string> inserted_;  // the parties added, to add none twice
 };
 
 // The text without trailing blanks, cut to `width`.

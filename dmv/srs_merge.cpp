@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <memory>
+#include <unordered_set>
 
 #include "data/data_module.h"
 #include "data/folder_file.h"
@@ -154,12 +155,10 @@ void settleOneKey(std::vector<SrsMerge::Answer>& answers, size_t from,
                   const std::vector<size_t>& headerLines) {
     if (answers.size() - from < 2) return;
     std::vector<SrsMerge::Answer> distinct;
-    for (size_t i = from; i < answers.size(); ++i) {
-        const bool copy = std::any_of(distinct.begin(), distinct.end(), [&](const auto& d) {
-            return d.text == answers[i].text && d.fault == answers[i].fault;
-        });
-        if (!copy) distinct.push_back(answers[i]);
-    }
+    std::unordered_set<std::string> seen;
+    for (size_t i = from; i < answers.size(); ++i)
+        if (seen.insert(answers[i].fault + '\n' + answers[i].text).second)
+            distinct.push_back(answers[i]);
     answers.resize(from);
     if (distinct.size() == 1) {
         answers.push_back(std::move(distinct.front()));

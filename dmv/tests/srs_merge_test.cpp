@@ -512,6 +512,19 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
          },
          {1001, 1002, 1003},
          ""},
+        {"a release repeated in its answer: one party, one notice",
+         [] {
+             auto l = threeAnswers();
+             const std::string release =
+                 recordLine("000002", "J1", {{17, "251201"}, {29, "ACME LIEN CO"}, {89, "FRESNO"}});
+             l.insert(l.begin() + 6, {release, release});
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1002, 1003},
+         "",
+         "OWNER 1002",
+         "VIN0000000000002X",
+         {"1002|13000002|I|ACME LIEN CO|||FRESNO||"}},
         {"a release and a status that hold what looks like a record",
          [] {
              auto l = threeAnswers();
