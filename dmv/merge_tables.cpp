@@ -87,9 +87,11 @@ std::vector<std::string> OrdersToRequest::list(MergeTables& tables, double today
         return std::find(v.begin(), v.end(), o) != v.end();
     };
     std::vector<std::string> out;
-    for (const std::string& o : refused_)
-        if (!among(stored_, o) && !among(held_, o)) out.push_back(o);
     try {
+        // An order JOB.DBF lacks was never requested.
+        for (const std::string& o : refused_)
+            if (!among(stored_, o) && !among(held_, o) && tables.orderExists(std::stoi(o)))
+                out.push_back(o);
         for (int n : tables.requestedWithoutAnswer(latest_ >= 1.0 ? latest_ : today)) {
             const std::string o = std::to_string(n);
             if (!among(out, o) && !among(held_, o)) out.push_back(o);
