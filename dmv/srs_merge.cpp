@@ -155,10 +155,13 @@ void settleOneKey(std::vector<SrsMerge::Answer>& answers, size_t from,
                   const std::vector<size_t>& headerLines) {
     if (answers.size() - from < 2) return;
     std::vector<SrsMerge::Answer> distinct;
+    std::vector<size_t> lineOf;  // the header line of each distinct answer, not of its copies
     std::unordered_set<std::string> seen;
     for (size_t i = from; i < answers.size(); ++i)
-        if (seen.insert(answers[i].fault + '\n' + answers[i].text).second)
+        if (seen.insert(answers[i].fault + '\n' + answers[i].text).second) {
             distinct.push_back(answers[i]);
+            lineOf.push_back(headerLines[i - from]);
+        }
     answers.resize(from);
     if (distinct.size() == 1) {
         answers.push_back(std::move(distinct.front()));
@@ -166,7 +169,7 @@ void settleOneKey(std::vector<SrsMerge::Answer>& answers, size_t from,
     }
     for (size_t i = 0; i < distinct.size(); ++i) {
         const size_t other = i == 0 ? 1 : 0;
-        const std::string line = " (line " + std::to_string(headerLines[other]) + ")";
+        const std::string line = " (line " + std::to_string(lineOf[other]) + ")";
         const std::string &mine = distinct[i].order, &theirs = distinct[other].order;
         // A piece refused for itself keeps its own reason.
         if (!distinct[i].fault.empty()) continue;

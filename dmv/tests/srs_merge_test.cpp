@@ -551,6 +551,21 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
          "OWNER 1002",
          "VIN0000000000002X",
          {"1002|13000002|I|A1 TOWING & STORAGE|5 YARD RD||VISALIA||"}},
+        {"a copy, then another order's answer under the same number: each names the other's "
+         "line",
+         [] {
+             auto l = threeAnswers();
+             std::vector<std::string> other(l.begin() + 6, l.begin() + 9);
+             for (std::string& o : other) o.replace(0, 6, "000002");
+             l.insert(l.begin() + 6, l.begin() + 3, l.begin() + 6);  // 1002's copy at line 7
+             l.insert(l.begin() + 9, other.begin(), other.end());    // 1003's at line 10
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1003},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: its control number "
+         "also heads the answer of order 1003 (line 10).\nError Adding KSR Record with: 13000002, "
+         "order 1003, in ANS0613.ABC: its control number also heads the answer of order 1002 "
+         "(line 4)."},
         {"lines ended by CR alone",
          [] { return joinedLines(threeAnswers(), "\r"); },
          {1001, 1002, 1003},
