@@ -34,7 +34,7 @@ std::optional<AnswerFile> readAnswerFile(const std::string& path, const std::str
             bytes = readFolderFile(path);
         } catch (const std::exception& e) {
             // A link or other non-file in the answer file's place: nothing is read through it.
-            ui::error(ui::fromAnsi(e.what()));
+            ui::error(ui::fromAnsi(withWindowsPaths(e.what())));
             return std::nullopt;
         }
         if (!before || !bytes) break;

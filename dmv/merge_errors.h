@@ -9,16 +9,14 @@
 // not be moved) comes first and is never cut; the refusals of single answers follow.
 class MergeErrors {
   public:
-    // The most refusals one message lists; the rest are counted.
-    static constexpr size_t kShown = 20;
-
     void add(std::string text) { texts_.push_back(std::move(text)); }
     // A line about the whole file.
     void note(std::string text) { notes_.push_back(std::move(text)); }
     bool empty() const { return texts_.empty() && notes_.empty(); }
     const std::vector<std::string>& texts() const { return texts_; }
 
-    // The message: the notes, the first kShown refusals, then "and %d more." for the rest.
+    // The message: the notes, then every refusal (a long message is shown in a box that
+    // scrolls).
     std::string message() const;
     // Shows the message as an error box; nothing when there were no errors.
     void show() const;
@@ -37,6 +35,9 @@ struct MergeOutcome {
     bool stopped = false;  // by Cancel
     std::string movedTo;   // where the file went (Windows form); empty when it stays
     bool gone = false;     // moved away by another program (another workstation's merge)
+    // The orders whose answer did not come whole (refused, or requested and not answered), to
+    // be requested again.
+    std::vector<std::string> requestAgain;
 };
 
 // What a refusal says of the answer it concerns, so that the office can find it again.
@@ -52,8 +53,11 @@ std::string refusalText(const std::string& control, const std::string& order,
 
 // An error's text without the full stop it may end with, to follow a colon: the cause alone in
 // plain words where the system named one ("The disk is full"), since the refusal names the
-// answer file and the engine's own file names mean nothing to the office.
+// answer file and the engine's own file names mean nothing to the office. A file the text names
+// is named as the program names paths ("C:\Voskard\KSR.DBF").
 std::string reasonOf(const std::exception& e);
+// The text with every local path in it in its Windows form (paths::windowsForm).
+std::string withWindowsPaths(const std::string& text);
 
 // " (control in file)" after a message of its own that names the order only.
 std::string answerContext(const std::string& control, const std::string& file);

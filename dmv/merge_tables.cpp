@@ -1,9 +1,12 @@
 #include "dmv/merge_tables.h"
 
+#include <algorithm>
+
 #include "data/data_module.h"
 #include "data/record_fields.h"
 #include "data/rli.h"
 #include "data/text_helpers.h"
+#include "dmv/vendor_exchange.h"
 #include "xb_constants.h"
 #include "xb_dbfobject.h"
 #include "xb_error.h"
@@ -47,6 +50,56 @@ int MergeTables::findKsr(const std::string& control, int orderNo) {
     for (; !ds.Eof() && rec::trimmed(ds, "CONTROL") == key; ds.Next())
         if (rec::integer(ds, "ORDER") == orderNo) return ds.RecNo();
     return 0;
+}
+
+std::vector<int> MergeTables::requestedWithoutAnswer(double upTo) {
+    std::vector<int> orders;
+    TXbDataSet& ds = dm.tbSingleOrder;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        const double requested = rec::date(ds, "REQUEST");
+        if (requested >= 1.0 && requested < upTo + 1.0 && rec::trimmed(ds, "REQNO").empty())
+            orders.push_back(rec::integer(ds, "ORDER"));
+    }
+    std::sort(orders.begin(), orders.end());
+    return orders;
+}
+
+void OrdersToRequest::refused(const std::string& order) {
+    // A reference that is no order number names no order that was requested.
+    const auto number = dmvx::wholeNumber(xbTrimBoth(order));
+    const std::string o = number ? std::to_string(*number) : "";
+    if (!o.empty() && std::find(refused_.begin(), refused_.end(), o) == refused_.end())
+        refused_.push_back(o);
+}
+
+void OrdersToRequest::held(const std::string& order) {
+    if (const auto number = dmvx::wholeNumber(xbTrimBoth(order)))
+        held_.push_back(std::to_string(*number));
+}
+
+void OrdersToRequest::stored(int order) { stored_.push_back(std::to_string(order)); }
+
+void OrdersToRequest::answered(double answerDate) { latest_ = std::max(latest_, answerDate); }
+
+std::vector<std::string> OrdersToRequest::list(MergeTables& tables, double today,
+                                               MergeErrors& errors) const {
+    auto among = [](const std::vector<std::string>& v, const std::string& o) {
+        return std::find(v.begin(), v.end(), o) != v.end();
+    };
+    std::vector<std::string> out;
+    try {
+        // An order JOB.DBF lacks was never requested.
+        for (const std::string& o : refused_)
+            if (!among(stored_, o) && !among(held_, o) && tables.orderExists(std::stoi(o)))
+                out.push_back(o);
+        for (int n : tables.requestedWithoutAnswer(latest_ >= 1.0 ? latest_ : today)) {
+            const std::string o = std::to_string(n);
+            if (!among(out, o) && !among(held_, o)) out.push_back(o);
+        }
+    } catch (const std::exception& e) {
+        errors.note(reasonOf(e) + ".");
+    }
+    return out;
 }
 
 bool MergeTables::ksrHolds(const std::string& control, const std::string& data) {
@@ -151,6 +204,11 @@ void PartyWrites::markDmvParties(int orderNo, const std::string& control) {
 }
 
 void PartyWrites::insertParty(int orderNo, const std::string& control, const MergedParty& party) {
+    // A party the answer repeats (a page or a release sent twice) gets one row: one notice.
+    const std::string key = std::to_string(orderNo) + '\n' + party.Type + '\n' + party.Name + '\n' +
+                            party.Name2 + '\n' + party.Address + '\n' + party.City + '\n' +
+                            party.State + '\n' + party.Zip;
+    if (!inserted_.insert(key).second) return;
     TRli r;
     r.Order = orderNo;
     r.Control = fitted(control, 14);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "dmv/merge_errors.h"
 
 class TMyDataModule;
 class TXbDataSet;
@@ -66,9 +69,32 @@ class MergeTables {
     bool ksrHolds(const std::string& control, const std::string& data);
     // The largest number KSR.DBF's D_LINES holds in this data folder.
     int largestKsrOrdinal();
+    // The orders requested on or before `upTo` (REQUEST) that hold no answer (REQNO blank), in
+    // order number order.
+    std::vector<int> requestedWithoutAnswer(double upTo);
 
   private:
     DatasetHold orders_, ksrs_, parties_, offices_;
+};
+
+// The orders of one merge whose answer did not come whole, for the office to request again:
+// those whose answer was refused for what it held (by the order its header gives), and those
+// requested up to the latest answer date of the file that hold no answer after it. An order
+// stored by the merge, or whose answer waits for a lock or space, is not among them.
+class OrdersToRequest {
+  public:
+    // An order as the answer's header gives it; a reference that is no number is passed over.
+    void refused(const std::string& order);
+    void held(const std::string& order);
+    void stored(int order);
+    void answered(double answerDate);
+    // The list; a table that cannot be read is noted in `errors`.
+    std::vector<std::string> list(MergeTables& tables, double today, MergeErrors& errors) const;
+
+  private:
+    std::vector<std::string> refused_;
+    std::vector<std::string> held_, stored_;
+    double latest_ = 0;
 };
 
 // The order columns an answer writes, as the file held them before it (an empty date stays
@@ -114,7 +140,8 @@ class PartyWrites {
     // Marks the order's parties of the DMV ("D"): every one that came with an answer, or with
     // `control` only those of that control number. Parties entered by hand keep their type.
     void markDmvParties(int orderNo, const std::string& control = {});
-    // Appends a party of the order; each text is cut to its column (trailing blanks first).
+    // Appends a party of the order; each text is cut to its column (trailing blanks first). A
+    // party the same as one added before is not added again.
     void insertParty(int orderNo, const std::string& control, const MergedParty& party);
     // Takes the rows added out (typed "D" and deleted) and gives the marked rows their type
     // back, as far as it can.
@@ -124,6 +151,7 @@ class PartyWrites {
     TMyDataModule& dm_;
     std::vector<std::pair<int, std::string>> marked_;  // record number, earlier type
     std::vector<int> added_;
+    std::set<std::string> inserted_;  // the parties added, to add none twice
 };
 
 // The text without trailing blanks, cut to `width`.

@@ -64,6 +64,7 @@ int RrMerge::Run() {
     now_ = options_.Clock();
     stored_ = already_ = 0;
     heldBack_ = false;
+    toRequest_ = {};
     lineNo_ = 0;
     ClearVars(true);
     shown_ = options_.Shown.empty() ? paths::windowsForm(options_.ResponseFile) : options_.Shown;
@@ -96,6 +97,7 @@ int RrMerge::Run() {
     ClearVars(true);
     progress_.ended();
     if (!outcome.stopped) {
+        outcome.requestAgain = toRequest_.list(tables_, now_, errors_);
         // Taken by another workstation's merge of it: it neither stays nor needs a move.
         outcome.gone = !folderFileStamp(options_.ResponseFile);
         if (!outcome.gone) outcome.movedTo = moveResponse(*file);
@@ -143,8 +145,26 @@ void RrMerge::reportStray() {
 }
 
 void RrMerge::cut(const std::string& why) {
-    reportFailure(why);
+    reportFailure(refusal_.empty() ? why : refusal_);
     ClearVars(true);
+}
+
+void RrMerge::refuseAtDone(const std::string& why) {
+    if (refusal_.empty()) refusal_ = why;
+}
+
+void RrMerge::checkFirstPage() {
+    using rrpage::Tag;
+    // A first page holds the vehicle or the registered owner, or else the message of an
+    // answer without a record; a page that follows another answer's MORE and holds neither
+    // the vehicle nor the owner is a later page of its answer.
+    if (pageNo_ != 1 || layout_.has(Tag::Exp) || layout_.has(Tag::Ro)) return;
+    if (afterMore_)
+        refuseAtDone(
+            "its first page is missing: its page follows another answer's MORE and "
+            "holds no EXP: or R/O: line");
+    else if (!layout_.has(Tag::Message))
+        refuseAtDone("its first page is missing: its page holds no EXP: or R/O: line");
 }
 
 void RrMerge::readAgainstLayout(const rrpage::Entry& e) {
@@ -154,6 +174,11 @@ void RrMerge::readAgainstLayout(const rrpage::Entry& e) {
     if (verdict == Verdict::NextHeader) {
         // The next answer's header: this one lost its end.
         cut("the file cuts it before its DONE");
+        return;
+    }
+    if (verdict == Verdict::Leaderless) {
+        // A block that lost its first line: the rest of the answer is still its own.
+        refuseAtDone(rrpage::refusalReason(verdict, e, lineNo_, layout_.latest()));
         return;
     }
     cut(rrpage::refusalReason(verdict, e, lineNo_, layout_.latest()));
@@ -284,6 +309,7 @@ void RrMerge::handleLine(const std::string& l) {
             break;
         case Tag::More:
             feeOpen_ = false;
+            checkFirstPage();
             UpdateKsr();
             addReportLines({"", "MORE"});
             if (pageNo_++ == 1) firstPage_ = pageLines_;
@@ -291,6 +317,7 @@ void RrMerge::handleLine(const std::string& l) {
             break;
         case Tag::Done:
             feeOpen_ = false;
+            checkFirstPage();
             writePending();
             UpdateKsr();
             addReportLines({"", "END"});
@@ -323,6 +350,8 @@ void RrMerge::seq(const std::string& l) {
         std::vector<std::string> lines = pageLines_;
         const rrpage::PageReader layout = layout_;
         cut("the file cuts it before its DONE");
+        // The page began after the other answer's MORE: it may be a later page of this one.
+        afterMore_ = true;
         page_.AsOf = asOf;
         page_.Inquiry = inquiry;
         pageDate_ = dated;
@@ -349,8 +378,10 @@ void RrMerge::exp(const std::string& l) {
     p.Expiry = cols(l, 5, 12);
     // "00/00/yy" reads as 1 January of its year whatever the order holds, so that one answer
     // always gives one report; the text as the answer gives it is kept for the comparison with
-    // records stored before.
-    if (startsWith(p.Expiry, "00/00") && p.Expiry != "00/00/00") {
+    // records stored before. Anything but two digits after "00/00/" stays as the answer holds
+    // it, and the order gets no expiry from it.
+    if (startsWith(p.Expiry, "00/00") && p.Expiry != "00/00/00" &&
+        dmvx::twoDigits(cols(p.Expiry, 7, 8))) {
         readExpiry_ = p.Expiry;
         p.Expiry = "01/01/" + cols(p.Expiry, 7, 8);
     }
@@ -525,12 +556,18 @@ void RrMerge::ClearVars(bool all) {
     expiryRead_ = false;
     pageNo_ = 1;
     firstPage_.clear();
+    refusal_.clear();
+    afterMore_ = false;
 }
 
 void RrMerge::fail(const std::string& text) { errors_.add(text); }
 
-void RrMerge::reportFailure(const std::string& why) {
+void RrMerge::reportFailure(const std::string& why, bool passing) {
     fail(dmvmerge::refusalText(trim(answerControl_), orderNoText_, shown_, why));
+    if (passing)
+        toRequest_.held(orderNoText_);
+    else
+        toRequest_.refused(orderNoText_);
     skipping_ = true;
 }
 
@@ -555,10 +592,16 @@ void RrMerge::PostKsr() {
         reportFailure("its as-of date cannot be read");
         return;
     }
+    if (!refusal_.empty()) {
+        reportFailure(refusal_);
+        return;
+    }
     const std::string control = trim(page_.Control);
     // Stored by an earlier merge of this response: a merge run again doubles nothing.
+    toRequest_.answered(*asOf);
     if (storedAlready(control, text, asRead)) {
         ++already_;
+        toRequest_.stored(orderNo_);
         return;
     }
     const int found = tables_.findKsr(control, orderNo_);
@@ -572,6 +615,7 @@ void RrMerge::PostKsr() {
         // stored it between the first look and the lock.
         if (storedAlready(control, text, asRead)) {
             ++already_;
+            toRequest_.stored(orderNo_);
             return;
         }
         if (orderNo_ > 0 && orderFound_) {
@@ -621,8 +665,9 @@ void RrMerge::PostKsr() {
             fail("Unable to Update Record: " + std::to_string(orderNo_) +
                  dmvmerge::answerContext(control, shown_) + ": its stamp could not be taken back.");
         heldBack_ = true;
-        reportFailure("it could not be stored: " + dmvmerge::reasonOf(e));
+        reportFailure("it could not be stored: " + dmvmerge::reasonOf(e), true);
         return;
     }
     ++stored_;
+    toRequest_.stored(orderNo_);
 }

@@ -81,9 +81,15 @@ class RrMerge {
                        const std::string& asRead);
     void writePending();
     void finishAnswer();
-    void reportFailure(const std::string& why);
+    // Refuses the open answer; `passing`: for a lock or space, so the file stays for it.
+    void reportFailure(const std::string& why, bool passing = false);
     // Refuses the open answer and drops what was gathered of it.
     void cut(const std::string& why);
+    // Refuses the open answer when it ends (the first reason given counts); it is read to its
+    // end as its own.
+    void refuseAtDone(const std::string& why);
+    // At the end of an answer's first page: a page that cannot be a first page refuses it.
+    void checkFirstPage();
     // Reads the line against the layout of the open answer's page; may cut the answer.
     void readAgainstLayout(const rrpage::Entry& entry);
     // Whether the page just ended repeats the first: the answer is then a cut copy, and the
@@ -110,6 +116,8 @@ class RrMerge {
     bool pageDate_ = false;
     int pageNo_ = 1;
     std::vector<std::string> pageLines_, firstPage_;
+    std::string refusal_;     // why the open answer is refused at its end; empty when not
+    bool afterMore_ = false;  // the open answer's first page came after another's MORE
     bool orderReadable_ = true;
     bool orderFound_ = false;
     int orderNo_ = 0;
@@ -133,4 +141,5 @@ class RrMerge {
     int already_ = 0;        // answers an earlier merge stored
     bool heldBack_ = false;  // an answer refused for a passing reason: the file stays
     MergeErrors errors_;
+    dmvmerge::OrdersToRequest toRequest_;
 };

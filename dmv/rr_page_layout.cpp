@@ -7,28 +7,29 @@ namespace rrpage {
 namespace {
 
 // The tags in the order a page holds them: the header, vehicle, registered owner and legal
-// owner blocks, each in its own order, then the remarks (statuses, remark lines, releases, fee)
-// in any order among themselves. The message line's place is left open.
+// owner blocks, each in its own order and led by its first line, then the remarks (statuses,
+// remark lines, releases, fee) in any order among themselves, a buyer's city after its buyer.
+// The message line's place is left open.
 constexpr Entry kLayout[] = {
     {"DATE OF RESPONSE:", Tag::Date, 1, false},
     {"SEQ:", Tag::Seq, 2, false},
     {"FC:", Tag::Fc, 3, false},
     {"EXP:", Tag::Exp, 4, false},
-    {"VIN:", Tag::Vin, 5, false},
-    {"ENG#:", Tag::Engine, 6, false},
-    {"SOLD:", Tag::Sold, 7, false},
-    {"TYPE:", Tag::Type, 8, false},
-    {"OWNER ISS:", Tag::OwnerIssued, 9, false},
+    {"VIN:", Tag::Vin, 5, false, Tag::Exp},
+    {"ENG#:", Tag::Engine, 6, false, Tag::Exp},
+    {"SOLD:", Tag::Sold, 7, false, Tag::Exp},
+    {"TYPE:", Tag::Type, 8, false, Tag::Exp},
+    {"OWNER ISS:", Tag::OwnerIssued, 9, false, Tag::Exp},
     {"R/O:", Tag::Ro, 10, false},
-    {"R/O1:", Tag::Ro1, 11, false},
-    {"R/O2:", Tag::Ro2, 12, false},
-    {"R/O3:", Tag::Ro3, 13, false},
-    {"R/OCITY:", Tag::RoCity, 14, false},
+    {"R/O1:", Tag::Ro1, 11, false, Tag::Ro},
+    {"R/O2:", Tag::Ro2, 12, false, Tag::Ro},
+    {"R/O3:", Tag::Ro3, 13, false, Tag::Ro},
+    {"R/OCITY:", Tag::RoCity, 14, false, Tag::Ro},
     {"L/O:", Tag::Lo, 15, false},
-    {"L/O1:", Tag::Lo1, 16, false},
-    {"L/O2:", Tag::Lo2, 17, false},
-    {"L/O3:", Tag::Lo3, 18, false},
-    {"L/OCITY:", Tag::LoCity, 19, false},
+    {"L/O1:", Tag::Lo1, 16, false, Tag::Lo},
+    {"L/O2:", Tag::Lo2, 17, false, Tag::Lo},
+    {"L/O3:", Tag::Lo3, 18, false, Tag::Lo},
+    {"L/OCITY:", Tag::LoCity, 19, false, Tag::Lo},
     {"B1:", Tag::Message, 0, false},
     {"E1:", Tag::Status, 20, true},
     {"G1:", Tag::G1, 20, false},
@@ -37,7 +38,7 @@ constexpr Entry kLayout[] = {
     {"J0:", Tag::J0, 20, false},
     {"J1:RECEIPT DATE:", Tag::Receipt, 20, true},
     {"J1:BUYER:", Tag::Buyer, 20, true},
-    {"J5:", Tag::BuyerCity, 20, true},
+    {"J5:", Tag::BuyerCity, 20, true, Tag::Buyer},
     {"W1:", Tag::W1, 20, false},
     {"FEE CALC:", Tag::Fee, 20, false},
     {"MORE", Tag::More, 0, true},
@@ -58,10 +59,12 @@ const Entry& entryOf(std::string_view line) {
 
 PageReader::Verdict PageReader::take(const Entry& e) {
     if (e.id == Tag::Other || e.id == Tag::More || e.id == Tag::Done) return Verdict::Fits;
-    const unsigned long long bit = 1ull << static_cast<int>(e.id);
+    const unsigned long long bit = bitOf(e.id);
     if (header(e) && place_ >= e.place) return Verdict::NextHeader;
+    if (!header(e) && !has(Tag::Seq)) return Verdict::Headless;
     if ((seen_ & bit) && !e.repeats) return Verdict::Repeated;
     if (e.place != 0 && e.place < place_) return Verdict::OutOfOrder;
+    if (e.leader != Tag::Other && !has(e.leader)) return Verdict::Leaderless;
     seen_ |= bit;
     if (e.place != 0) {
         place_ = e.place;
@@ -73,8 +76,18 @@ PageReader::Verdict PageReader::take(const Entry& e) {
 std::string refusalReason(PageReader::Verdict verdict, const Entry& entry, int line,
                           std::string_view latest) {
     const std::string where = "line " + std::to_string(line);
+    const std::string tag(entry.tag);
     if (verdict == PageReader::Verdict::Repeated)
-        return "its page holds a second " + std::string(entry.tag) + " line (" + where + ")";
+        return "its page holds a second " + tag + " line (" + where + ")";
+    if (verdict == PageReader::Verdict::Headless)
+        return where + " (" + tag + ") begins a page without its DATE OF RESPONSE: and SEQ: lines";
+    if (verdict == PageReader::Verdict::Leaderless) {
+        const Entry* leader = nullptr;
+        for (const Entry& e : kLayout)
+            if (e.id == entry.leader) leader = &e;
+        return where + " (" + tag + ") comes without the first line of its block, " +
+               std::string(leader ? leader->tag : "") + ", before it in its page";
+    }
     return where + " (" + std::string(entry.tag) + ") stands after " + std::string(latest) +
            " in its page";
 }

@@ -52,6 +52,8 @@ struct Entry {
     // line the page may hold anywhere after its header.
     int place;
     bool repeats;  // a page may hold it more than once
+    // The first line of the line's block, which the page holds before it (Other: none).
+    Tag leader = Tag::Other;
 };
 
 // The entry of the first tag the line begins with, in the layout's order; Other for a line
@@ -66,15 +68,21 @@ class PageReader {
         NextHeader,  // a header line the page is past: the next answer begins
         Repeated,    // a second line of a tag that comes once
         OutOfOrder,  // a line of an earlier place than one before it
+        Headless,    // a line of a page that has not had its header lines
+        Leaderless,  // a further line of a block whose first line the page lacks
     };
 
     // Whether the line of `entry` may stand next in the page; a line that fits is taken in.
     Verdict take(const Entry& entry);
     void clear() { *this = PageReader{}; }
+    // Whether the page holds a line of the tag.
+    bool has(Tag tag) const { return seen_ & bitOf(tag); }
     // The tag of the line of the latest place taken, for the reason of a refusal.
     std::string_view latest() const { return latest_; }
 
   private:
+    static unsigned long long bitOf(Tag tag) { return 1ull << static_cast<int>(tag); }
+
     int place_ = 0;
     std::string_view latest_;
     unsigned long long seen_ = 0;  // one bit per tag

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <memory>
+#include <unordered_set>
 
 #include "data/data_module.h"
 #include "data/folder_file.h"
@@ -112,29 +113,77 @@ bool answerDate(std::string_view six) {
     return six.size() == 6 && m && d && y && dates::TryEncodeDate(2000 + *y, *m, *d, date);
 }
 
-// Where a line holds a second record, joined to it by a lost line end: its own control number
-// and a record code again, or the header of the next answer standing whole (a control number
-// of the line's form, the header code, a valid answer date and an order number in its reference
-// columns); npos when none. Letters and digits of a name, a release or an address that only
-// look like the start of a header ("250915IRA ACCT1234567" after a date sold) are no header.
-size_t joinedRecordAt(const std::string& line) {
+// Lines that carry names, releases and statuses: letters and digits of a name there may look
+// like a control number and a record code, so only a whole header counts as a joined record.
+bool freeTextLine(std::string_view code) {
+    return code == kRegOwner || code == kLegalOwner || code == kStatus || code == kRelease;
+}
+
+// Where a line holds a second record, joined to it by a lost line end; npos when none. A
+// joined record is the header of the next answer standing whole at its place: a control number
+// of the line's form, the header code, a valid answer date and an order number in its
+// reference columns, and the lines after it carry that control number (`next`, the control
+// number of the next line of the file; empty at its end). It may be the line's own control
+// number: another order's answer under the same number must not run into this one. On a line
+// that holds no names, releases or statuses, the line's own control number and a record code
+// also count. Letters and digits that only look like a record ("250915IRA ACCT1234567" after a date
+// sold, a date sold equal to the control number before "A1 TOWING") are no record.
+size_t joinedRecordAt(const std::string& line, std::string_view next) {
     static const std::string_view kCodes[] = {kHeader,  kVehicle,    kRegOwner,     kWeight,
                                               kEngine,  kLegalOwner, kLegalAddress, kStatus,
                                               kRelease, kMessage};
     const std::string_view all(line), own = all.substr(0, 6);
     if (own.size() < 6) return std::string::npos;
+    const bool freeText = freeTextLine(all.substr(6, 2));
     for (size_t at = 8; at + 8 <= all.size(); ++at) {
         const std::string_view control = all.substr(at, 6), code = all.substr(at + 6, 2);
         if (std::find(std::begin(kCodes), std::end(kCodes), code) == std::end(kCodes)) continue;
-        if (control == own) return at;
+        if (control == own && !freeText) return at;
         const size_t asOf = at + static_cast<size_t>(ir::AsOf.first - 1),
                      reference = at + static_cast<size_t>(ir::Reference.first - 1);
-        if (code == kHeader && sameForm(control, own) && reference < all.size() &&
-            answerDate(all.substr(asOf, 6)) &&
+        if (code == kHeader && control == next && sameForm(control, own) &&
+            reference < all.size() && answerDate(all.substr(asOf, 6)) &&
             dmvx::wholeNumber(xbTrimBoth(std::string(all.substr(reference, 7)))))
             return at;
     }
     return std::string::npos;
+}
+
+// The answers of one control number split at each header. Copies of one answer are one answer;
+// answers that differ (two orders, or one order answered twice differently) are all refused,
+// since nothing tells which of them is the order's.
+void settleOneKey(std::vector<SrsMerge::Answer>& answers, size_t from,
+                  const std::vector<size_t>& headerLines) {
+    if (answers.size() - from < 2) return;
+    std::vector<SrsMerge::Answer> distinct;
+    std::vector<size_t> lineOf;  // the header line of each distinct answer, not of its copies
+    std::unordered_set<std::string> seen;
+    for (size_t i = from; i < answers.size(); ++i)
+        if (seen.insert(answers[i].fault + '\n' + answers[i].text).second) {
+            distinct.push_back(answers[i]);
+            lineOf.push_back(headerLines[i - from]);
+        }
+    answers.resize(from);
+    if (distinct.size() == 1) {
+        answers.push_back(std::move(distinct.front()));
+        return;
+    }
+    for (size_t i = 0; i < distinct.size(); ++i) {
+        const size_t other = i == 0 ? 1 : 0;
+        const std::string line = " (line " + std::to_string(lineOf[other]) + ")";
+        const std::string &mine = distinct[i].order, &theirs = distinct[other].order;
+        // A piece refused for itself keeps its own reason.
+        if (!distinct[i].fault.empty()) continue;
+        if (mine.empty() || theirs.empty())
+            distinct[i].fault = "its control number heads a second, different answer" + line;
+        else if (mine != theirs)
+            distinct[i].fault =
+                "its control number also heads the answer of order " + theirs + line;
+        else
+            distinct[i].fault =
+                "its control number heads a second, different answer of its order" + line;
+    }
+    for (SrsMerge::Answer& a : distinct) answers.push_back(std::move(a));
 }
 
 }  // namespace
@@ -143,17 +192,31 @@ std::vector<SrsMerge::Answer> SrsMerge::answersOf(const std::string& mergeDate,
                                                   const std::string& bytes) {
     std::vector<Answer> answers;
     const std::vector<std::string> lines = splitLines(bytes);
+    size_t keyFrom = 0;               // the first answer of the current key
+    std::vector<size_t> headerLines;  // the line of each answer of the current key
+    auto nextControl = [&](size_t n) {
+        for (size_t m = n + 1; m < lines.size(); ++m)
+            if (!IsBlank(lines[m])) return take(lines[m], kControl);
+        return std::string();
+    };
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         if (IsBlank(line)) continue;  // a blank line belongs to no answer and ends none
         const bool header = take(line, kCode) == kHeader;
         const std::string key = answerKey(mergeDate, line);
-        // The lines of one key are one answer, whatever their codes.
-        if (answers.empty() || key != answers.back().key) {
+        const bool newKey = answers.empty() || key != answers.back().key;
+        // The lines of one key are its answers, each from its header on.
+        if (newKey || header) {
             // An answer whose first line is no header lost its start; a line of another key
             // without one means the file lost the end of this answer and the start of the next.
-            if (!answers.empty() && !header && answers.back().fault.empty())
+            if (newKey && !answers.empty() && !header && answers.back().fault.empty())
                 answers.back().fault = "the file cuts it before its end";
+            if (newKey) {
+                settleOneKey(answers, keyFrom, headerLines);
+                keyFrom = answers.size();
+                headerLines.clear();
+            }
+            headerLines.push_back(n + 1);
             answers.push_back({key, "", header ? xbTrimBoth(take(line, ir::Reference)) : "",
                                header ? "" : "its header is missing"});
         }
@@ -163,12 +226,13 @@ std::vector<SrsMerge::Answer> SrsMerge::answersOf(const std::string& mergeDate,
             a.fault = where + " is longer than a record";
         if (a.fault.empty() && !recordCode(line))
             a.fault = where + " does not begin with a record code";
-        if (a.fault.empty() && joinedRecordAt(line) != std::string::npos)
+        if (a.fault.empty() && joinedRecordAt(line, nextControl(n)) != std::string::npos)
             a.fault = where + " holds a second record (a line end is missing)";
         std::string padded = line;
         padded.resize(kLineWidth, ' ');
         a.text += padded + "\r\n";
     }
+    settleOneKey(answers, keyFrom, headerLines);
     return answers;
 }
 
@@ -176,6 +240,7 @@ int SrsMerge::Run() {
     now_ = options_.Clock();
     stored_ = already_ = 0;
     heldBack_ = false;
+    toRequest_ = {};
     shown_ = options_.Shown.empty() ? paths::windowsForm(options_.MergeDate) : options_.Shown;
     const std::optional<dmvmerge::AnswerFile> file =
         dmvmerge::readAnswerFile(options_.MergeDate, shown_);
@@ -197,16 +262,21 @@ int SrsMerge::Run() {
         // A file written to since it was read may go on with its last answer: that answer
         // waits for the next merge, which stores it whole.
         const bool mayGoOn = &a == &answers.back() && !file->unchanged(options_.MergeDate);
-        if (!mayGoOn && a.fault.empty())
+        if (!mayGoOn && a.fault.empty()) {
             mergeAnswer(a.text, a.key, ordinal);
-        else if (!mayGoOn)
+        } else if (!mayGoOn) {
             fail(dmvmerge::refusalText(a.key, a.order, shown_, a.fault));
+            toRequest_.refused(a.order);
+        } else {
+            toRequest_.held(a.order);
+        }
         ++outcome.reached;
         progress_.stepped();
     }
     progress_.ended();
     // A file stopped part-way stays for the rest.
     if (!outcome.stopped) {
+        outcome.requestAgain = toRequest_.list(tables_, now_, errors_);
         // Taken by another workstation's merge of it: it neither stays nor needs a move.
         outcome.gone = !folderFileStamp(options_.MergeDate);
         if (!outcome.gone) outcome.movedTo = moveMergedFile(*file);
@@ -259,7 +329,7 @@ std::string SrsMerge::moveMergedFile(const dmvmerge::AnswerFile& file) {
         }
         return paths::windowsForm(into->PathOf(name));
     } catch (const std::exception& e) {
-        errors_.note(e.what());
+        errors_.note(dmvmerge::withWindowsPaths(e.what()));
         return "";
     }
 }
@@ -278,18 +348,22 @@ bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordin
     const auto orderNo = dmvx::wholeNumber(reference);
     if (!orderNo) {
         fail(dmvmerge::refusalText(key, reference, shown_, "its order number is not a number"));
+        toRequest_.refused(reference);
         return false;
     }
     const auto answerDate = dmvx::readAnswerDate(mmddyy(take(header, ir::AsOf), false), now_);
     if (!answerDate) {
         fail("General Error with Record: " + std::to_string(*orderNo) + context(key) +
              ": its answer date cannot be read.");
+        toRequest_.refused(reference);
         return false;
     }
+    toRequest_.answered(*answerDate);
     AddNames(text, key);
     if (options_.MergeDmvData && vehicle_.fromA1 && !vehicle_.blank() &&
         !dmvx::twoDigits(vehicle_.Year)) {
         fail(dmvmerge::refusalText(key, reference, shown_, "its model year is not a number"));
+        toRequest_.refused(reference);
         return false;
     }
     if (!tables_.orderExists(*orderNo)) {
@@ -301,6 +375,7 @@ bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordin
     // Stored by an earlier merge of this file: a merge run again doubles nothing.
     if (tables_.ksrHolds(key, data)) {
         ++already_;
+        toRequest_.stored(*orderNo);
         return false;
     }
     // The ordinal only tells the layout (0 or more); a data folder made with a narrow column
@@ -318,10 +393,12 @@ bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordin
         // between the first look and the lock.
         if (tables_.ksrHolds(key, data)) {
             ++already_;
+            toRequest_.stored(*orderNo);
             return false;
         }
         if (!UpdateOrder(*orderNo, key, *answerDate, replaced == 0)) {
             heldBack_ = true;
+            toRequest_.held(reference);
             return false;
         }
         orderSaved = true;
@@ -346,11 +423,13 @@ bool SrsMerge::AddKsr(const std::string& text, const std::string& key, int ordin
             fail("Unable to Update Record: " + std::to_string(*orderNo) + context(key) +
                  ": its stamp could not be taken back.");
         heldBack_ = true;
+        toRequest_.held(reference);
         fail(dmvmerge::refusalText(key, reference, shown_,
                                    "it could not be stored: " + dmvmerge::reasonOf(e)));
         return false;
     }
     ++stored_;
+    toRequest_.stored(*orderNo);
     return true;
 }
 

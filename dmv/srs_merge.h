@@ -109,4 +109,5 @@ class SrsMerge {
     int already_ = 0;        // answers an earlier merge stored
     bool heldBack_ = false;  // an answer refused for a passing reason: the file stays
     MergeErrors errors_;
+    dmvmerge::OrdersToRequest toRequest_;
 };

@@ -295,6 +295,7 @@ void TfrmQorTerm::ApdComPort1TriggerData(int handle) {
 void TfrmQorTerm::startUpload() {
     const std::optional<std::string> request = dataFile(requestFileName());
     if (!request) return;
+    uploading_ = *request;
     setLabel(windowsName(*request));
     setTerminalActive(false);
     state_ = ms::onTransferStart(state_);
@@ -315,11 +316,13 @@ void TfrmQorTerm::ApdProtocol1ProtocolFinish(bool succeeded) {
     if (succeeded && kind == ms::Transfer::Download) succeeded = keepDownload(notice);
     if (!succeeded && notice.empty() && kind != ms::Transfer::None) {
         // Nothing was lost: the host keeps the answers, and an unsent request file stays.
-        notice =
-            kind == ms::Transfer::Download
-                ? "The download of " + archiveName() +
-                      " failed; the answers stay on the host for the next call."
-                : "The upload of " + requestFileName() + " failed; it stays for the next call.";
+        const std::string why = call_.transferFailure();
+        const std::string failed = " failed" + (why.empty() ? std::string() : " (" + why + ")");
+        notice = kind == ms::Transfer::Download
+                     ? "The download of " + archiveName() + failed +
+                           "; the answers stay on the host for the next call."
+                     : "The upload of " + windowsName(uploading_) + failed +
+                           "; it stays for the next call.";
         setLabel(kReadyLabel);
     }
     state_ = ms::onTransferEnd(state_, kind, succeeded);

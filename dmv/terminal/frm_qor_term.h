@@ -97,5 +97,6 @@ class TfrmQorTerm : public QDialog {
     comm::ModemCall call_;
     modemscript::State state_;
     modemscript::Transfer running_ = modemscript::Transfer::None;
+    std::string uploading_;  // the request file as the data folder names it
     std::string name_, password_, phone_, code_;
 };

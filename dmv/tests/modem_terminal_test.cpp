@@ -204,6 +204,28 @@ TEST(ModemTerminal, ADownloadTheHostAbortsIsNeitherDeletedThereNorUnpacked) {
     EXPECT_FALSE(ws.labels.contains("Empting Mailbox..."));
 }
 
+// A request file that is a link is never sent through; the upload fails and says why.
+TEST(ModemTerminal, ARequestFileThatIsALinkFailsItsUploadAndSaysWhy) {
+    Watchdog watchdog(90s);
+    Workstation ws;
+    ScratchDir elsewhere;
+    writeFile(elsewhere.file("secret"), kRequest);
+    fs::create_symlink(elsewhere.file("secret"), ws.data("Todays.ABC"));
+    FakeModemHost host({"connect", "JDOE", kPassword, ""});
+    ws.open(host.port());
+    ws.dialogs.expectMessage(MessageKind::Error,
+                             "The upload of Q:\\Voskard\\Todays.ABC failed (Cannot send "
+                             "Todays.ABC: it is a link, not a file); it stays for the next call.");
+    ws.term->btnDial->click();
+    // The host waits for the file that never comes: the user ends the call once told why.
+    ASSERT_TRUE(waitUntil([&] { return ws.dialogs.pending() == 0; }, 30s))
+        << ws.screen().toStdString();
+    ws.term->btnCancel->click();
+    ASSERT_TRUE(waitUntil([&] { return ws.term->btnDial->isEnabled(); }, 30s));
+    EXPECT_TRUE(host.uploads().empty());
+    EXPECT_TRUE(fs::is_symlink(ws.data("Todays.ABC")));
+}
+
 TEST(ModemTerminal, ALineThatDropsDuringADownloadEndsTheCallAndDialWorksAgain) {
     Watchdog watchdog(90s);
     Workstation ws;

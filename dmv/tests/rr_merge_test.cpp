@@ -140,9 +140,11 @@ class RrMergeTest : public ::testing::Test {
                            std::to_string(stored) + " Records Merged.";
         if (already)
             text += "\r" + std::to_string(already) + " Records already stored, passed over.";
+        // Order 2003's answer is cut off: it is named to be requested again.
         return text + "\r\rFile " + vendor_ + "/RESPONSE.MVR " +
                (moved.empty() ? "stays where it is; merging it again stores the rest."
-                              : "moved to " + archive_ + "/" + moved + ".");
+                              : "moved to " + archive_ + "/" + moved + ".") +
+               "\r\rNo whole answer came for these orders; request them again: 2003.";
     }
 
     int merge(bool mergeData, const std::string& closingText, const char* lockedControl = nullptr) {
@@ -303,6 +305,15 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
     nul[3][5] = '\0';  // "R/O:O\0NER 2002"
     std::vector<std::string> lostPage = rrAnswer(1, false);
     lostPage.push_back("MORE");
+    // Order 2002's answer without its "R/O:" line; a second page of it, its remarks only.
+    std::vector<std::string> withoutOwner = rrAnswer(2);
+    withoutOwner[3] = "R/O1:4417 ELM HOLLOW RD";
+    const std::vector<std::string> secondPage = {kDate,
+                                                 seq("R000002", "2002"),
+                                                 "E1:STATUS OF 2002",
+                                                 "J1:BUYER:BUYER OF 2002",
+                                                 "J5:     STOCKTON CA",
+                                                 "DONE"};
     std::vector<std::string> withoutSeq = rrAnswer(2), withoutHeader = rrAnswer(2);
     withoutSeq.erase(withoutSeq.begin() + 1);
     withoutHeader.erase(withoutHeader.begin(), withoutHeader.begin() + 2);
@@ -346,6 +357,29 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
          "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: its page holds a "
          "second EXP: line (line 8).\nError Adding KSR Record with: line 8 in RESPONSE.MVR: its "
          "header is missing."},
+        {"an answer whose R/O: line is lost: its owner's further lines stand alone",
+         lines(answers({rrAnswer(1), withoutOwner, rrAnswer(3)})) + "\r\n",
+         {2001, 2003},
+         "Error Adding KSR Record with: R000002, order 2002, in RESPONSE.MVR: line 12 (R/O1:) "
+         "comes without the first line of its block, R/O:, before it in its page."},
+        {"a later page of another answer after a first page that ended with MORE",
+         lines(answers({lostPage, secondPage, rrAnswer(3)})) + "\r\n",
+         {2003},
+         "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: the file cuts it "
+         "before its DONE.\nError Adding KSR Record with: R000002, order 2002, in RESPONSE.MVR: "
+         "its first page is missing: its page follows another answer's MORE and holds no EXP: "
+         "or R/O: line."},
+        {"a later page alone",
+         lines(answers({rrAnswer(1), secondPage, rrAnswer(3)})) + "\r\n",
+         {2001, 2003},
+         "Error Adding KSR Record with: R000002, order 2002, in RESPONSE.MVR: its first page is "
+         "missing: its page holds no EXP: or R/O: line."},
+        {"a page that starts without its header lines",
+         lines(answers({lostPage, {"E1:STRAY STATUS", "DONE"}, rrAnswer(2), rrAnswer(3)})) + "\r\n",
+         {2002, 2003},
+         "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: line 9 (E1:) begins "
+         "a page without its DATE OF RESPONSE: and SEQ: lines.\nError Adding KSR Record with: "
+         "line 9 in RESPONSE.MVR: its header is missing."},
         {"a control byte in place of a tag's first byte",
          damaged,
          {2001, 2003},
@@ -386,9 +420,19 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
         DataFolderFixture ws;
         ui::ScriptedUserDialogs user;
         std::unique_ptr<TMyDataModule> dm = ws.openModule();
-        insertOrders({{2001, "SL", "CA"}, {2002, "SL", "CA"}, {2003, "SL", "CA"}});
+        // The three orders were requested: those left without a whole answer are named.
+        const TDateTime requested = dates::EncodeDate(2026, 12, 9);
+        insertOrders({{2001, "SL", "CA", 0, "", "", requested},
+                      {2002, "SL", "CA", 0, "", "", requested},
+                      {2003, "SL", "CA", 0, "", "", requested}});
         std::map<int, std::string> before;
         for (int n : {2001, 2002, 2003}) before[n] = orderRow(*dm, n);
+        std::string again;
+        for (int n : {2001, 2002, 2003})
+            if (std::find(c.merged.begin(), c.merged.end(), n) == c.merged.end())
+                again += (again.empty() ? "" : ", ") + std::to_string(n);
+        if (!again.empty())
+            again = "\r\rNo whole answer came for these orders; request them again: " + again + ".";
         const std::string vendor = ws.tempFolder() + "rr", archive = ws.tempFolder() + "archive";
         std::filesystem::create_directories(vendor);
         std::string file = c.file;
@@ -402,7 +446,7 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
             QString::fromStdString("Merge Complete: \r\r" + std::to_string(c.merged.size()) +
                                    " Records Merged.\r\rFile F:\\RR\\RESPONSE.MVR "
                                    "moved to " +
-                                   archive + "/20261215103000.qor."));
+                                   archive + "/20261215103000.qor." + again));
         RrMergeOptions o;
         o.ResponseFile = vendor + "/RESPONSE.MVR";
         o.Shown = "F:\\RR\\RESPONSE.MVR";
@@ -605,8 +649,8 @@ TEST(RrMergeAwkwardFiles, AnAnswerCutAtEachLineTakesNothingOfTheNext) {
 }
 
 // Another workstation holds KSR.DBF's append lock: the answer is refused before anything of it
-// is written (RPI.DBF keeps every byte, the order its stamp), the response stays, and a merge
-// after the lock is gone stores it.
+// is written (RPI.DBF keeps every byte, the order its stamp), the refusal names the table as
+// the program names it, the response stays, and a merge after the lock is gone stores it.
 TEST(RrMergeRuns, AnAnswerRefusedUnderAHeldKsrLockWritesNothing) {
     DataFolderFixture ws;
     ui::ScriptedUserDialogs user;
@@ -631,8 +675,7 @@ TEST(RrMergeRuns, AnAnswerRefusedUnderAHeldKsrLockWritesNothing) {
                            "File F:\\RR\\RESPONSE.MVR holds answers refused for a passing reason "
                            "(a lock, a full disk); it stays where it is.\nError Adding KSR Record "
                            "with: R000001, order 2001, in RESPONSE.MVR: it could not be stored: "
-                           "Can not Lock file " +
-                           other.Handler()->FileName() + "."))
+                           "Can not Lock file Q:\\Voskard\\KSR.DBF."))
         .expectMessage(MessageKind::Information,
                        "Merge Not Complete: \r\r0 Records Merged.\r\rFile F:\\RR\\RESPONSE.MVR "
                        "stays where it is; merging it again stores the rest.");
@@ -749,6 +792,43 @@ TEST(RrMergeRuns, AFailedWriteLeavesTheOrderStampedOnlyWithItsRecord) {
         o.Clock = [] { return kNow; };
         RrMerge(dm, o).Run();
     });
+}
+
+}  // namespace
+
+namespace {
+
+// An expiry is stored as the answer holds it, or as the one day reader reads it: "00/00/yy"
+// is 1 January of its year; anything else after "00/00/" stays as it stands and gives the order
+// no expiry.
+TEST(RrMergeRuns, AnExpiryIsStoredAsTheAnswerHoldsIt) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"00/00/27", "EXP: 01/01/27 ", "|20270101|"},
+        {"00/00/AB", "EXP: 00/00/AB ", "||"},
+        {"00/00/2 ", "EXP: 00/00/2  ", "||"},
+    };
+    for (const auto& [expiry, report, orderExp] : cases) {
+        SCOPED_TRACE(expiry);
+        DataFolderFixture ws;
+        ui::SilentUserDialogs user;
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders({{2001, "SL", "CA"}});
+        const std::string vendor = ws.tempFolder() + "rr";
+        std::filesystem::create_directories(vendor);
+        writeBytes(vendor + "/RESPONSE.MVR", lines(rrAnswer(1, true, expiry)) + "\r\n");
+        RrMergeOptions o;
+        o.ResponseFile = vendor + "/RESPONSE.MVR";
+        o.ArchiveFolder = ws.tempFolder() + "archive";
+        o.Clock = [] { return kNow; };
+        EXPECT_EQ(RrMerge(*dm, o).Run(), 1);
+        std::vector<std::string> data;
+        ksrRows(*dm, &data);
+        ASSERT_EQ(data.size(), 1u);
+        EXPECT_NE(data[0].find(report), std::string::npos) << data[0];
+        const std::string order = orderRow(*dm, 2001);
+        // HOLD, REQNO, RERUN, EXPDATE, then EXP.
+        EXPECT_NE(order.find("|20261210" + std::string(orderExp)), std::string::npos) << order;
+    }
 }
 
 }  // namespace

@@ -437,13 +437,14 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
         {"a short record joined to the next of its answer by a lost line end",
          [] {
              auto l = threeAnswers();
-             l.insert(l.begin() + 6, recordLine("000002", "B1", {{33, "12 ELM ST"}}));
-             l[5] = xbTrimRight(l[5]) + xbTrimRight(l[6]);  // "...FRESNO000002B1   ..."
-             l.erase(l.begin() + 6);
+             l.insert(l.begin() + 6, {recordLine("000002", "B1", {{33, "12 ELM ST"}}),
+                                      recordLine("000002", "C1", {{23, "ENG2"}})});
+             l[6] = xbTrimRight(l[6]) + xbTrimRight(l[7]);  // "...12 ELM ST000002C1   ..."
+             l.erase(l.begin() + 7);
              return joinedLines(l, "\r\n");
          },
          {1001, 1003},
-         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 6 holds a "
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 7 holds a "
          "second record (a line end is missing)."},
         {"a short record joined to the next answer's header by a lost line end",
          [] {
@@ -457,14 +458,17 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
          "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 7 holds a "
          "second record (a line end is missing).\nError Adding KSR Record with: 13000003 in "
          "ANS0613.ABC: its header is missing."},
-        {"a header line twice: the lines of one key are one answer",
+        {"a header line twice: neither piece is taken for the order's answer",
          [] {
              auto l = threeAnswers();
              l.insert(l.begin() + 4, l[3]);
              return joinedLines(l, "\r\n");
          },
-         {1001, 1002, 1003},
-         ""},
+         {1001, 1003},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: its control number "
+         "heads a second, different answer of its order (line 5).\nError Adding KSR Record with: "
+         "13000002, order 1002, in ANS0613.ABC: its control number heads a second, different "
+         "answer of its order (line 4)."},
         {"releases to names that begin with a header's code",
          [] {
              auto l = threeAnswers();
@@ -489,6 +493,92 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
          "VIN0000000000002X",
          {"1002|13000002|I|IRENE ADAMS|1 OAK ST||FRESNO||",
           "1002|13000002|I|IRA ACCT0101261234567 T NGUYEN|||FRESNO||"}},
+        {"two answers for two orders under one control number: neither is stored",
+         [] {
+             auto l = threeAnswers();
+             for (size_t i = 6; i < 9; ++i) l[i].replace(0, 6, "000002");
+             return joinedLines(l, "\r\n");
+         },
+         {1001},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: its control number "
+         "also heads the answer of order 1003 (line 7).\nError Adding KSR Record with: 13000002, "
+         "order 1003, in ANS0613.ABC: its control number also heads the answer of order 1002 "
+         "(line 4)."},
+        {"one answer sent twice in a row: stored once, each party once",
+         [] {
+             auto l = threeAnswers();
+             l.insert(l.begin() + 6, l.begin() + 3, l.begin() + 6);
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1002, 1003},
+         ""},
+        {"a release repeated in its answer: one party, one notice",
+         [] {
+             auto l = threeAnswers();
+             const std::string release =
+                 recordLine("000002", "J1", {{17, "251201"}, {29, "ACME LIEN CO"}, {89, "FRESNO"}});
+             l.insert(l.begin() + 6, {release, release});
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1002, 1003},
+         "",
+         "OWNER 1002",
+         "VIN0000000000002X",
+         {"1002|13000002|I|ACME LIEN CO|||FRESNO||"}},
+        {"a release and a status that hold what looks like a record",
+         [] {
+             auto l = threeAnswers();
+             // The date sold equals the control number before "A1 TOWING"; the status text holds
+             // a control number of the line's form, "IR", a valid date at the header's date
+             // columns and digits in the header's order columns.
+             l.insert(l.begin() + 6, {recordLine("000002", "E1",
+                                                 {{17, "41"},
+                                                  {19, "251215"},
+                                                  {27, "CIT ISSUED BY 400123IRVINE  121525 PD"},
+                                                  {107, "01"},
+                                                  {109, "02"},
+                                                  {111, "121525"}}),
+                                      recordLine("000002", "J1",
+                                                 {{17, "251201"},
+                                                  {23, "000002"},
+                                                  {29, "A1 TOWING & STORAGE"},
+                                                  {59, "5 YARD RD"},
+                                                  {89, "VISALIA"}})});
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1002, 1003},
+         "",
+         "OWNER 1002",
+         "VIN0000000000002X",
+         {"1002|13000002|I|A1 TOWING & STORAGE|5 YARD RD||VISALIA||"}},
+        {"a copy, then another order's answer under the same number: each names the other's "
+         "line",
+         [] {
+             auto l = threeAnswers();
+             std::vector<std::string> other(l.begin() + 6, l.begin() + 9);
+             for (std::string& o : other) o.replace(0, 6, "000002");
+             l.insert(l.begin() + 6, l.begin() + 3, l.begin() + 6);  // 1002's copy at line 7
+             l.insert(l.begin() + 9, other.begin(), other.end());    // 1003's at line 10
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1003},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: its control number "
+         "also heads the answer of order 1003 (line 10).\nError Adding KSR Record with: 13000002, "
+         "order 1003, in ANS0613.ABC: its control number also heads the answer of order 1002 "
+         "(line 4)."},
+        {"another order's answer under the same number, its header joined to a release",
+         [] {
+             auto l = threeAnswers();
+             for (size_t i = 6; i < 9; ++i) l[i].replace(0, 6, "000002");
+             // "...ACME LIEN CO000002IR  121526 ... 1003": a release of 1002 that lost its end
+             l[6] =
+                 xbTrimRight(recordLine("000002", "J1", {{17, "251201"}, {29, "ACME LIEN CO"}})) +
+                 xbTrimRight(l[6]);
+             return joinedLines(l, "\r\n");
+         },
+         {1001},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 7 holds a "
+         "second record (a line end is missing)."},
         {"lines ended by CR alone",
          [] { return joinedLines(threeAnswers(), "\r"); },
          {1001, 1002, 1003},
@@ -511,8 +601,13 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
         DataFolderFixture ws;
         ui::ScriptedUserDialogs user;
         std::unique_ptr<TMyDataModule> dm = ws.openModule();
-        insertOrders(
-            {{1001, "SL", "CA"}, {1002, "SL", "CA"}, {1003, "SL", "CA"}, {1006, "SL", "CA"}});
+        // Orders 1001-1003 were requested; an answer whose header the file lost names no order,
+        // so the closing message names each requested order left without an answer.
+        const TDateTime requested = dates::EncodeDate(2026, 12, 14);
+        insertOrders({{1001, "SL", "CA", 0, "", "", requested},
+                      {1002, "SL", "CA", 0, "", "", requested},
+                      {1003, "SL", "CA", 0, "", "", requested},
+                      {1006, "SL", "CA"}});
         std::map<int, std::string> before;
         for (int n : {1001, 1002, 1003, 1006}) before[n] = orderRow(*dm, n);
         const std::string file = ws.dataFolder() + "ANS0613.ABC";
@@ -520,10 +615,19 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
 
         if (!c.errors.empty())
             user.expectMessage(MessageKind::Error, QString::fromStdString(c.errors));
-        user.expectMessage(MessageKind::Information,
-                           "Merge Complete: \r\r" + QString::number(c.merged.size()) +
-                               " Records Merged.\r\rFile Q:\\Voskard\\ANS0613.ABC moved to "
-                               "Q:\\Voskard\\Merged\\20261215103000\\ANS0613.ABC.");
+        // The requested orders whose answer was refused are named to be requested again.
+        std::string again;
+        for (int n : {1001, 1002, 1003})
+            if (std::find(c.merged.begin(), c.merged.end(), n) == c.merged.end())
+                again += (again.empty() ? "" : ", ") + std::to_string(n);
+        if (!again.empty())
+            again = "\r\rNo whole answer came for these orders; request them again: " + again + ".";
+        user.expectMessage(
+            MessageKind::Information,
+            QString::fromStdString("Merge Complete: \r\r" + std::to_string(c.merged.size()) +
+                                   " Records Merged.\r\rFile Q:\\Voskard\\ANS0613.ABC moved to "
+                                   "Q:\\Voskard\\Merged\\20261215103000\\ANS0613.ABC." +
+                                   again));
         SrsMergeOptions o;
         o.MergeDate = file;
         o.Shown = "Q:\\Voskard\\ANS0613.ABC";
@@ -577,12 +681,12 @@ TEST(SrsMergeRuns, StopArchivesAndManyErrors) {
     for (int i = 10; i < 35; ++i)
         missing.push_back(recordLine("0000" + std::to_string(i), "IR",
                                      {{15, "121526"}, {67, std::to_string(5000 + i)}}));
+    // Every refusal is in the message, however many (the box scrolls).
     std::string manyErrors;
-    for (int i = 10; i < 30; ++i)
-        manyErrors += "Order Number: " + std::to_string(5000 + i) +
-                      " not found.  Unable to Merge Record (130000" + std::to_string(i) +
-                      " in ANS0613.ABC)\n";
-    manyErrors += "and 5 more.";
+    for (int i = 10; i < 35; ++i)
+        manyErrors +=
+            std::string(i > 10 ? "\n" : "") + "Order Number: " + std::to_string(5000 + i) +
+            " not found.  Unable to Merge Record (130000" + std::to_string(i) + " in ANS0613.ABC)";
     const StopCase cases[] = {
         {"the answer archive",
          std::string("PK\x03\x04", 4) + "DMVOUT",
@@ -811,7 +915,9 @@ TEST(SrsMergeRuns, LinksInTheDataFolderCarryNoAnswerInOrOut) {
     o.Clock = [] { return kNow; };
     {
         ui::ScriptedUserDialogs user;
-        user.expectMessage(MessageKind::Error, EXbError(XbMsg::NotARegularFile, {link}).what());
+        // Named as the program names paths.
+        user.expectMessage(MessageKind::Error,
+                           EXbError(XbMsg::NotARegularFile, {"Q:\\Voskard\\L0613.ABC"}).what());
         o.MergeDate = link;
         EXPECT_EQ(SrsMerge(*dm, o).Run(), 0);
     }
@@ -826,7 +932,7 @@ TEST(SrsMergeRuns, LinksInTheDataFolderCarryNoAnswerInOrOut) {
     {
         ui::ScriptedUserDialogs user;
         user.expectMessage(MessageKind::Error,
-                           EXbError(XbMsg::NotARegularFile, {ws.dataFolder() + "Merged"}).what())
+                           EXbError(XbMsg::NotARegularFile, {"Q:\\Voskard\\Merged"}).what())
             .expectMessage(MessageKind::Information,
                            "Merge Not Complete: \r\r1 Records Merged.\r\rFile ANS0613.ABC stays "
                            "where it is; merging it again stores the rest.");

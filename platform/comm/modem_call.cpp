@@ -137,6 +137,7 @@ void ModemCall::startTransfer(bool upload, const std::string& file, int folder) 
     if (!line_.isOpen() || transfer_) return;
     notifier_->setEnabled(false);
     lastTransfer_.reset();
+    failure_.clear();
     auto transfer = std::make_unique<ZmodemTransfer>();
     try {
         line_.setBlocking(true);
@@ -144,7 +145,8 @@ void ModemCall::startTransfer(bool upload, const std::string& file, int folder) 
             transfer->startSend(line_.fd(), folder, file);
         else
             transfer->startReceive(line_.fd());
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        failure_ = e.what();
         line_.setBlocking(false);
         notifier_->setEnabled(true);
         emit transferFinished(false);

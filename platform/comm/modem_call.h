@@ -54,6 +54,8 @@ class ModemCall : public QObject {
     bool transferRunning() const { return transfer_ != nullptr; }
     // The received file of the last download (in its private folder) until the next transfer.
     std::string receivedFile() const;
+    // Why the last transfer could not start; empty when it started.
+    const std::string& transferFailure() const { return failure_; }
 
   signals:
     void portOpened();
@@ -82,6 +84,7 @@ class ModemCall : public QObject {
     QTimer dialTimer_, transferTimer_;
     std::chrono::milliseconds hangUpGuard_{1000};
     bool connected_ = false;
+    std::string failure_;
 };
 
 }  // namespace comm

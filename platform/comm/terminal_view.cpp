@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace comm {
 
@@ -32,9 +34,16 @@ int screenMoveCursor(VTermPos, VTermPos, int, void* user) {
     return 1;
 }
 
-const VTermScreenCallbacks kCallbacks = {
-    screenDamage, screenMoveRect, screenMoveCursor, nullptr, nullptr, nullptr, nullptr, nullptr,
-};
+QString cellsText(int columns, const VTermScreenCell* cells) {
+    QString text;
+    for (int col = 0; col < columns; ++col) {
+        const uint32_t c = cells[col].chars[0];
+        if (cells[col].width == 0) continue;
+        text += c ? QChar(static_cast<char16_t>(c <= 0xFFFF ? c : '?')) : QChar(' ');
+    }
+    while (text.endsWith(' ')) text.chop(1);
+    return text;
+}
 
 }  // namespace
 
@@ -44,7 +53,20 @@ TerminalView::TerminalView(QWidget* parent) : QWidget(parent) {
     vterm_set_utf8(vt_, 0);
     vterm_output_set_callback(vt_, &TerminalView::output, this);
     screen_ = vterm_obtain_screen(vt_);
-    vterm_screen_set_callbacks(screen_, &kCallbacks, this);
+    static const VTermScreenCallbacks callbacks = {
+        screenDamage,
+        screenMoveRect,
+        screenMoveCursor,
+        nullptr,
+        nullptr,
+        nullptr,
+        [](int columns, const VTermScreenCell* cells, void* user) {
+            static_cast<TerminalView*>(user)->keepLine(cellsText(columns, cells));
+            return 1;
+        },
+        nullptr,
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks, this);
     VTermColor fg, bg;
     vterm_color_rgb(&fg, 192, 192, 192);
     vterm_color_rgb(&bg, 0, 0, 0);
@@ -57,6 +79,42 @@ TerminalView::TerminalView(QWidget* parent) : QWidget(parent) {
     font_.setPointSize(10);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    bar_ = new QScrollBar(Qt::Vertical, this);
+    bar_->setObjectName("TerminalScroll");
+    bar_->setRange(0, 0);
+    bar_->setPageStep(kRows);
+    bar_->setFocusPolicy(Qt::NoFocus);
+    connect(bar_, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void TerminalView::keepLine(const QString& text) {
+    const bool atEnd = bar_->value() == bar_->maximum();
+    kept_ << text;
+    if (kept_.size() > kKeptLines) kept_.removeFirst();
+    bar_->setRange(0, static_cast<int>(kept_.size()));
+    // Following the host unless the user scrolled back to read.
+    if (atEnd) bar_->setValue(bar_->maximum());
+}
+
+QString TerminalView::shownRow(int row) const {
+    const int line = bar_->value() + row;
+    return line < kept_.size() ? kept_[line] : rowText(line - static_cast<int>(kept_.size()));
+}
+
+QString TerminalView::shownText() const {
+    QStringList rows;
+    for (int row = 0; row < kRows; ++row) rows << shownRow(row);
+    return rows.join('\n');
+}
+
+void TerminalView::wheelEvent(QWheelEvent* event) {
+    bar_->setValue(bar_->value() - event->angleDelta().y() / 40);
+    event->accept();
+}
+
+void TerminalView::resizeEvent(QResizeEvent*) {
+    const int w = bar_->sizeHint().width();
+    bar_->setGeometry(width() - w, 0, w, height());
 }
 
 TerminalView::~TerminalView() { vterm_free(vt_); }
@@ -71,16 +129,11 @@ void TerminalView::write(std::string_view bytes) {
 void TerminalView::setActive(bool active) { active_ = active; }
 
 QString TerminalView::rowText(int row) const {
-    QString text;
-    for (int col = 0; col < kColumns; ++col) {
-        VTermScreenCell cell;
-        if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell)) break;
-        const uint32_t c = cell.chars[0];
-        if (cell.width == 0) continue;
-        text += c ? QChar(static_cast<char16_t>(c <= 0xFFFF ? c : '?')) : QChar(' ');
-    }
-    while (text.endsWith(' ')) text.chop(1);
-    return text;
+    VTermScreenCell cells[kColumns];
+    int columns = 0;
+    for (; columns < kColumns; ++columns)
+        if (!vterm_screen_get_cell(screen_, VTermPos{row, columns}, &cells[columns])) break;
+    return cellsText(columns, cells);
 }
 
 QString TerminalView::screenText() const {
@@ -91,7 +144,8 @@ QString TerminalView::screenText() const {
 
 QSize TerminalView::sizeHint() const {
     const QFontMetrics m(font_);
-    return QSize(m.horizontalAdvance('M') * kColumns + 4, m.height() * kRows + 4);
+    return QSize(m.horizontalAdvance('M') * kColumns + 4 + bar_->sizeHint().width(),
+                 m.height() * kRows + 4);
 }
 
 void TerminalView::paintEvent(QPaintEvent*) {
@@ -102,14 +156,21 @@ void TerminalView::paintEvent(QPaintEvent*) {
     const int cw = m.horizontalAdvance('M'), ch = m.height();
     VTermPos cursor;
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &cursor);
-    for (int row = 0; row < kRows; ++row) {
+    // Scrolled back: the kept lines above the screen's rows, in silver.
+    const int back = static_cast<int>(kept_.size()) - bar_->value();
+    for (int line = 0; line < back && line < kRows; ++line) {
+        p.setPen(kSilver);
+        p.drawText(2, 2 + line * ch + m.ascent(), kept_[bar_->value() + line]);
+    }
+    for (int shown = back; shown < kRows; ++shown) {
+        const int row = shown - back;
         for (int col = 0; col < kColumns; ++col) {
             VTermScreenCell cell;
             if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell) || cell.width == 0)
                 continue;
             QColor fg = toColor(screen_, cell.fg), bg = toColor(screen_, cell.bg);
             if (cell.attrs.reverse) std::swap(fg, bg);
-            const QRect box(2 + col * cw, 2 + row * ch, cw * cell.width, ch);
+            const QRect box(2 + col * cw, 2 + shown * ch, cw * cell.width, ch);
             if (bg != Qt::black) p.fillRect(box, bg);
             if (row == cursor.row && col == cursor.col && active_) p.fillRect(box, kSilver);
             if (cell.chars[0] > ' ') {

@@ -49,11 +49,14 @@ void ZmodemTransfer::startSend(int lineFd, int folder, const std::string& name) 
         bare && folder >= 0 && copyInto >= 0 && paths::copyNoReplace(folder, name, copyInto, name);
     const int error = bare && folder >= 0 ? errno : ENOENT;
     if (copyInto >= 0) ::close(copyInto);
-    if (!copied)
-        throw Exception("Cannot send " + name + ": " +
-                        (error == ELOOP || error == EISDIR || error == EINVAL || error == ENOENT
-                             ? std::string("it is no file")
-                             : std::strerror(error)));
+    if (!copied) {
+        std::string why = std::strerror(error);
+        if (error == ELOOP) why = "it is a link, not a file";
+        if (error == EISDIR) why = "it is a folder, not a file";
+        if (error == EINVAL) why = "it is no file";
+        if (error == ENOENT) why = "it is not there";
+        throw Exception("Cannot send " + name + ": " + why);
+    }
     spawn("sz", name, lineFd);
 }
 

@@ -2,9 +2,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include "platform/ui/fit_on_screen.h"
 #include "platform/ui/plain_text_box.h"
@@ -31,6 +37,37 @@ QMessageBox::Icon iconOf(MessageKind kind) {
     return QMessageBox::Information;
 }
 
+// A message box shows every line at once and grows off the screen; a message of more lines (or
+// of as much text) goes into a box that scrolls.
+constexpr int kBoxLines = 24;
+
+void showLongMessage(MessageKind kind, const QString& text, const QString& caption) {
+    QDialog box(QApplication::activeWindow());
+    box.setObjectName("LongMessage");
+    box.setWindowTitle(captionOrTitle(caption));
+    auto* icon = new QLabel(&box);
+    const QStyle::StandardPixmap pixmap = kind == MessageKind::Error ? QStyle::SP_MessageBoxCritical
+                                          : kind == MessageKind::Warning
+                                              ? QStyle::SP_MessageBoxWarning
+                                              : QStyle::SP_MessageBoxInformation;
+    const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    icon->setPixmap(box.style()->standardIcon(pixmap, nullptr, &box).pixmap(size, size));
+    auto* view = new QPlainTextEdit(text, &box);
+    view->setObjectName("MessageText");
+    view->setReadOnly(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(view, 1);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addLayout(row, 1);
+    layout->addWidget(buttons);
+    box.resize(760, 440);
+    fitOnScreen(box);
+    box.exec();
+}
+
 }  // namespace
 
 QString displayText(const QString& text) {
@@ -52,6 +89,10 @@ QString displayText(const QString& text) {
 }
 
 void QtUserDialogs::showMessage(MessageKind kind, const QString& text, const QString& caption) {
+    if (displayText(text).count(u'\n') >= kBoxLines || text.size() > kBoxLines * 80) {
+        showLongMessage(kind, displayText(text), caption);
+        return;
+    }
     QMessageBox box(iconOf(kind), captionOrTitle(caption), displayText(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     fitTitle(box);

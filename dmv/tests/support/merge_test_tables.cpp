@@ -49,6 +49,7 @@ void insertOrders(const std::vector<OrderSeed>& orders) {
         o.Exp = s.exp;
         o.Body = s.body;
         o.Lic = s.lic;
+        o.Request = s.request;
         if (!o.InsertNew()) throw std::runtime_error("order exists");
     }
 }

@@ -12,12 +12,14 @@ class TMyDataModule;
 
 // What the merge tests put into a data folder and read back from it.
 
-// A new order row: number, lien class, state, expiry (0: none), body, plate.
+// A new order row: number, lien class, state, expiry (0: none), body, plate, the day it was
+// requested (0: not requested).
 struct OrderSeed {
     int order;
     std::string hold, state;
     TDateTime exp = 0;
     std::string body = {}, lic = {};
+    TDateTime request = 0;
 };
 void insertOrders(const std::vector<OrderSeed>& orders);
 

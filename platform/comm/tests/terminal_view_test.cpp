@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -21,10 +22,30 @@ TEST(TerminalView, ShowsWhatIsWrittenAsAVt100Would) {
     EXPECT_EQ(view.rowText(4), "         XY");
     EXPECT_EQ(view.rowText(0), "abc");
     EXPECT_EQ(view.rowText(2), "");
-    // No scroll-back: thirty lines leave the last 24.
+    // Thirty lines leave the last 24 on the screen; the lines above them are kept.
     for (int i = 0; i < 30; ++i) view.write("line " + std::to_string(i) + "\r\n");
     EXPECT_EQ(view.rowText(0), "line 7");
     EXPECT_EQ(view.rowText(22), "line 29");
+}
+
+// The host's first lines scroll off the top of the screen and stay readable through the scroll
+// bar; the area follows the host until the user scrolls back.
+TEST(TerminalView, TheHostsFirstLinesCanBeScrolledBackTo) {
+    ui::testApplication();
+    comm::TerminalView view;
+    view.write("Welcome to the records service\r\nUser name: ");
+    for (int i = 0; i < 40; ++i) view.write("\r\nline " + std::to_string(i));
+    EXPECT_EQ(view.keptLines().size(), 18);
+    EXPECT_EQ(view.keptLines().front(), "Welcome to the records service");
+    EXPECT_EQ(view.shownText().split('\n').back(), "line 39");
+    view.scrollBar()->setValue(0);
+    EXPECT_EQ(view.shownText().split('\n').front(), "Welcome to the records service");
+    EXPECT_EQ(view.shownText().split('\n')[1], "User name:");
+    // Scrolled back, more from the host leaves the view where the user put it.
+    view.write("\r\nmore");
+    EXPECT_EQ(view.shownText().split('\n').front(), "Welcome to the records service");
+    view.scrollBar()->setValue(view.scrollBar()->maximum());
+    EXPECT_EQ(view.shownText().split('\n').back(), "more");
 }
 
 TEST(TerminalView, SendsTypedKeysOnlyWhileActive) {

@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <functional>
 
@@ -79,6 +80,29 @@ TEST(QtUserDialogs, MessageBoxesShowKindTextAndTitle) {
             qt.showMessage(ui::MessageKind::Information, "Saved", {});
         EXPECT_GE(width, needed) << question;
     }
+}
+
+// A message of more lines than a screen holds is shown whole in a box that scrolls.
+TEST(QtUserDialogs, ALongMessageScrollsAndHoldsEveryLine) {
+    ui::testApplication();
+    ui::QtUserDialogs qt;
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i) lines << QString("Error Adding KSR Record with: %1.").arg(i);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->objectName(), "LongMessage");
+        auto* view = box->findChild<QPlainTextEdit*>("MessageText");
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->toPlainText(), lines.join('\n'));
+        EXPECT_TRUE(view->isReadOnly());
+        EXPECT_LT(box->height(), 60 * view->fontMetrics().height());
+        seen = true;
+        static_cast<QDialog*>(box)->accept();
+    });
+    qt.showMessage(ui::MessageKind::Error, lines.join("\r\n"), {});
+    EXPECT_TRUE(seen);
 }
 
 TEST(QtUserDialogs, QuestionAnswersYesOrNo) {
