@@ -83,22 +83,12 @@ DocumentContext TfrmMain::Documents() {
     // A run loads other orders and customers: into copies, so the screens keep what they show.
     auto order = std::make_shared<TOrder>(*CurrentOrder);
     auto customer = std::make_shared<TCustomer>(*CurrentCustomer);
-    return DocumentContext{printFrame(),
-                           PrintState,
-                           dm(),
-                           *order,
-                           *CurrentCompany,
-                           *customer,
-                           *CurrentRli,
-                           *CurrentKsr,
-                           *CurrentMailLog,
-                           *CurrentNewspaper,
+    return DocumentContext{printFrame(), PrintState, dm(), *order, *CurrentCompany, *customer,
+                           *CurrentRli, *CurrentKsr, *CurrentMailLog, *CurrentNewspaper,
                            CurrentCompany->Pause,
-                           Print->mailDate(),
-                           ui::toAnsi(Print->edCertNumber->text()),
-                           Print->ckCoverSheet->isChecked(),
-                           order,
-                           customer};
+                           // The program's own day: a run of the Print tab gives its own.
+                           dates::Now(), ui::toAnsi(Print->edCertNumber->text()),
+                           Print->ckCoverSheet->isChecked(), order, customer};
 }
 
 bool TfrmMain::PrintTextAt(int rotation, const std::string& text, double x, double y,
