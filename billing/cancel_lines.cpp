@@ -1,5 +1,6 @@
 #include "billing/cancel_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -108,14 +109,16 @@ void runFeeCommand(BillingContext& b, const FeeRule& rule) {
     if (b.showProgress) b.showProgress(true);
     RunDateCommand(b, [&b, &rule](const InvoiceRequest& request, TDateTime date) {
         billFeeLines(b, date, rule);
-        // Lines an earlier command left pending are billed by this run too.
-        const size_t lines = PendingLines(b.docs.data.tbDetail).size();
+        // Lines an earlier command left pending are billed by this run too; the word counts
+        // the lines that got their invoice.
+        TXbDataSet& detail = b.docs.data.tbDetail;
+        const size_t pending = PendingLines(detail).size();
         RunInvoices(b, request.copies, request.messageLines);
-        if (lines == 0)
+        if (pending == 0)
             ui::information(ui::fromAnsi("There were no " + std::string(rule.orders) + " of " +
                                          InVal(date) + " to bill."));
         else if (b.billed)
-            b.billed(lines);
+            b.billed(pending - std::min(pending, PendingLines(detail).size()));
     });
 }
 
