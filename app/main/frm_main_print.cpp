@@ -83,12 +83,23 @@ DocumentContext TfrmMain::Documents() {
     // A run loads other orders and customers: into copies, so the screens keep what they show.
     auto order = std::make_shared<TOrder>(*CurrentOrder);
     auto customer = std::make_shared<TCustomer>(*CurrentCustomer);
-    return DocumentContext{printFrame(), PrintState, dm(), *order, *CurrentCompany, *customer,
-                           *CurrentRli, *CurrentKsr, *CurrentMailLog, *CurrentNewspaper,
+    // The day is the program's own: a run of the Print tab gives its documents its own day.
+    return DocumentContext{printFrame(),
+                           PrintState,
+                           dm(),
+                           *order,
+                           *CurrentCompany,
+                           *customer,
+                           *CurrentRli,
+                           *CurrentKsr,
+                           *CurrentMailLog,
+                           *CurrentNewspaper,
                            CurrentCompany->Pause,
-                           // The program's own day: a run of the Print tab gives its own.
-                           dates::Now(), ui::toAnsi(Print->edCertNumber->text()),
-                           Print->ckCoverSheet->isChecked(), order, customer};
+                           dates::Now(),
+                           ui::toAnsi(Print->edCertNumber->text()),
+                           Print->ckCoverSheet->isChecked(),
+                           order,
+                           customer};
 }
 
 bool TfrmMain::PrintTextAt(int rotation, const std::string& text, double x, double y,

@@ -105,6 +105,12 @@ void prepareBatch(MainWindowAccess& frm, bool boats) {
                          " AND DMV2 = " + xbTextLiteral(number));
         orders.SetFiltered(true);
         orders.Open();
+        // The set-up's own orders (tag JB: in order-number order): the boat run, which reads no
+        // print type, works on these and never on the orders an earlier set-up picked.
+        std::vector<std::string>& batch = frm.PrintState.SelectedLiens;
+        batch.clear();
+        for (orders.First(); !orders.Eof(); orders.Next())
+            batch.push_back(std::to_string(orders.FieldByName("ORDER").AsInteger()));
         orders.First();
         p.edSelectedLiens->setText("0");
         p.edMailDate->setFocus();

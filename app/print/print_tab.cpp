@@ -138,6 +138,7 @@ void TPrintTab::setMailDate(TDateTime value) {
 void TPrintTab::startDay(TDateTime now) {
     setMailDate(now);
     ownDay_ = dateOfDay(now);
+    held_ = false;
     edMailDate->setEnabled(true);
     edCertNumber->setReadOnly(false);
 }
@@ -145,9 +146,12 @@ void TPrintTab::startDay(TDateTime now) {
 void TPrintTab::holdSetUp(TDateTime day, const std::string& number) {
     setMailDate(day);
     edCertNumber->setText(ui::fromAnsi(number));
+    held_ = true;
     edMailDate->setEnabled(false);
     edCertNumber->setReadOnly(true);
 }
+
+bool TPrintTab::holdsSetUp() const { return held_; }
 
 void TPrintTab::followToday(TDateTime now) {
     const QDate today = dateOfDay(now);

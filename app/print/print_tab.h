@@ -42,6 +42,7 @@ class TPrintTab : public QWidget {
     // so that no day or number typed afterwards goes on forms of orders picked by the set-up's.
     // startDay frees the boxes again.
     void holdSetUp(TDateTime day, const std::string& number);
+    bool holdsSetUp() const;
     // The company's cover-sheet setting into ckCoverSheet, only until the user ticks or clears
     // the box: from then on the user's choice stays.
     void followCoverSheet(bool companyCover);
@@ -83,4 +84,6 @@ class TPrintTab : public QWidget {
     QDate ownDay_;
     // The user ticked or cleared ckCoverSheet.
     bool coverChosen_ = false;
+    // A set-up holds the day and number (holdSetUp).
+    bool held_ = false;
 };

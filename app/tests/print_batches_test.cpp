@@ -376,6 +376,13 @@ TEST_F(PrintBatches, EachSetUpGivesItsRunItsOwnDayAndCancelLeavesNoDayBehind) {
     EXPECT_EQ(box.date(), QDate(2026, 3, 10));
     EXPECT_FALSE(box.isEnabled());
     EXPECT_TRUE(tab().edCertNumber->isReadOnly());
+    // A single form printed meanwhile prints its own order's number and leaves the held one.
+    f.dialogs.expectDialog("frmSingle", [](QDialog& d) {
+        d.findChild<TRadioGroup*>("rgForms")->setItemIndex(2);
+        return int(QDialog::Accepted);
+    });
+    w().Handlers.call("SingleForms1Click");
+    EXPECT_EQ(tab().edCertNumber->text(), kBatch);
 
     tab().btnCancelPrint->click();
     EXPECT_EQ(tab().Label17->text(), "Certified Mail Number:");
@@ -393,6 +400,25 @@ TEST_F(PrintBatches, EachSetUpGivesItsRunItsOwnDayAndCancelLeavesNoDayBehind) {
         EXPECT_EQ(stored(recNo, "LIEN"), dates::FormatDateTime("yyyymmdd", dates::Now()));
         EXPECT_EQ(stored(recNo, "BILLED"), stored(recNo, "LIEN"));
     }
+}
+
+// Boat customer copies print the set-up's batch: a boat an earlier set-up picked is neither
+// printed nor stamped with the customer copies' day and number.
+TEST_F(PrintBatches, BoatCustomerCopiesNeverStampTheOrdersAnEarlierSetUpPicked) {
+    w().PrintState.SelectedLiens = {"1003"};
+    f.dialogs.expectDialog("frmPrintJobSelection", [](QDialog& d) {
+        auto& job = static_cast<TfrmPrintJobSelection&>(d);
+        job.RzRadioGroup1->setItemIndex(TfrmPrintJobSelection::CustomerCopiesOnly);
+        job.edCertNumber->setText(kBatch);
+        job.edMailDate->setDate(QDate(2026, 3, 10));
+        return int(QDialog::Accepted);
+    });
+    w().Handlers.call("Boats1Click");
+    f.dialogs.expectMessage(ui::MessageKind::Information, "There were no orders to print.");
+    tab().btnOk->click();
+    EXPECT_TRUE(recorder->ops().empty());
+    EXPECT_EQ(stored(3, "LIEN"), "");
+    EXPECT_EQ(stored(3, "DMV2"), "");
 }
 
 // Unmark Batch checks the number before any filter and asks before it changes anything.
