@@ -1,5 +1,6 @@
 #include "billing/cancel_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -28,6 +29,16 @@ void showError(const std::exception& e) { ui::error(ui::fromAnsi(e.what())); }
 std::string notLongLienQuestion(int orderNo) {
     return "Order " + std::to_string(orderNo) +
            " is not a long lien.  Bill a cancellation fee for it anyway?";
+}
+
+std::string alreadyBilledWord(int orderNo) {
+    return "Order " + std::to_string(orderNo) +
+           " already has its cancellation fee line: nothing was added.";
+}
+
+std::string cancellationWrittenWord(int orderNo) {
+    return "The cancellation fee line of order " + std::to_string(orderNo) +
+           " was written; the next invoice run bills it.";
 }
 
 std::string orderError(int orderNo) {
@@ -64,6 +75,7 @@ struct FeeRule {
     const char* indexFile;
     const char* hold;
     Currency RunPrices::*fee;  // nullptr: the cancellation fee
+    const char* orders;        // what the run bills, as its word names them
 };
 
 // The orders of the date in the billing orders dataset that have no line of their mailing and
@@ -90,13 +102,23 @@ void billFeeLines(BillingContext& b, TDateTime date, const FeeRule& rule) {
     }
 }
 
-// The frame both date commands share: the dialog, the lock, the lines, the invoice run.
+// The frame both date commands share: the dialog, the lock, the lines, the invoice run, and
+// the run's word, also when there was nothing to bill.
 void runFeeCommand(BillingContext& b, const FeeRule& rule) {
     if (b.allOrders) b.allOrders();
     if (b.showProgress) b.showProgress(true);
     RunDateCommand(b, [&b, &rule](const InvoiceRequest& request, TDateTime date) {
         billFeeLines(b, date, rule);
+        // Lines an earlier command left pending are billed by this run too; the word counts
+        // the lines that got their invoice.
+        TXbDataSet& detail = b.docs.data.tbDetail;
+        const size_t pending = PendingLines(detail).size();
         RunInvoices(b, request.copies, request.messageLines);
+        if (pending == 0)
+            ui::information(ui::fromAnsi("There were no " + std::string(rule.orders) + " of " +
+                                         InVal(date) + " to bill."));
+        else if (b.billed)
+            b.billed(pending - std::min(pending, PendingLines(detail).size()));
     });
 }
 
@@ -127,16 +149,20 @@ void CancelLongLien(BillingContext& b) {
             ui::error(ui::fromAnsi(orderError(o.Order)));
             return;
         }
-        if (HasCancellationLine(dm, key)) return;
+        if (HasCancellationLine(dm, key)) {
+            ui::information(ui::fromAnsi(alreadyBilledWord(o.Order)));
+            return;
+        }
         const RunPrices prices = RunPrices::Read(dm);
         AppendFeeLine(dm, o, b.today(), key, {Currency(), prices.rates.Cancel, ""});
+        ui::information(ui::fromAnsi(cancellationWrittenWord(o.Order)));
     } catch (const std::exception& e) {
         showError(e);
     }
 }
 
 void BillCanceledLiens(BillingContext& b) {
-    runFeeCommand(b, {kOrdersTable, kOrdersIndex, "CB", nullptr});
+    runFeeCommand(b, {kOrdersTable, kOrdersIndex, "CB", nullptr, "canceled liens"});
 }
 
 void Acqusitions(BillingContext& b) {
@@ -151,5 +177,6 @@ void Acqusitions(BillingContext& b) {
             }
         }
     } pointBack{dm};
-    runFeeCommand(b, {kAcquisitionsTable, kAcquisitionsIndex, "AK", &RunPrices::Short});
+    runFeeCommand(
+        b, {kAcquisitionsTable, kAcquisitionsIndex, "AK", &RunPrices::Short, "acquisitions"});
 }

@@ -34,7 +34,8 @@ struct DocumentContext {
     TNewspaper& newspaper;
     // The company option "Is Tower:" as the company row held it when the command began.
     bool isTower = false;
-    // The Print tab's mail date and batch certified-mail number as they stand.
+    // The day a document prints where its order has none: the day of the Print tab's run for
+    // that run, else the program's own day. The Print tab's batch certified-mail number.
     TDateTime printMailDate = 0;
     std::string printCertNumber;
     // The Print tab's "Lien Cover Sheet" box: the customer packets of short and long final

@@ -344,19 +344,19 @@ std::string beginRun(DocumentContext& c, const std::string& batchNumber, bool le
 
 }  // namespace
 
-void StartMailLog(DocumentContext& c, const std::string& batchNumber, bool legalCertified,
-                  bool renumber, TDateTime mailDate) {
+int StartMailLog(DocumentContext& c, const std::string& batchNumber, bool legalCertified,
+                 bool renumber, TDateTime mailDate) {
     const TDateTime day = std::floor(mailDate);
     const std::string dateText = beginRun(c, batchNumber, legalCertified, day);
 
     c.frame.StartPrintJob("Lien Mail Log - " + batchNumber, "Landscape", "Simplex");
     TXbDataSet& orders = c.data.tbOrders;
+    std::vector<std::string> chosen;
     {
         PrintJobScope job(c.frame);
         mHeading(c);
 
         orders.SetIndexName("LIENDT");
-        std::vector<std::string> chosen;
         for (orders.First(); !orders.Eof(); orders.Next()) {
             const std::string hold = orders.FieldByName("HOLD").AsString();
             if (std::floor(orders.FieldByName("LIEN").AsDateTime()) == day &&
@@ -389,6 +389,7 @@ void StartMailLog(DocumentContext& c, const std::string& batchNumber, bool legal
     c.frame.Printer().SetOrientation(TOrientation::Portrait);
     orders.SetIndexName("JB");
     orders.First();
+    return static_cast<int>(chosen.size());
 }
 
 void StartMailLogBoats(DocumentContext& c, const std::string& batchNumber, bool legalCertified,
@@ -418,10 +419,12 @@ void StartMailLogBoats(DocumentContext& c, const std::string& batchNumber, bool 
     job.end();
 }
 
-bool RunMailLog(DocumentContext& c, const MailLogSettings& settings) {
+bool RunMailLog(DocumentContext& c, const MailLogSettings& settings, int* listed) {
     std::string number = settings.certNumber;
     if (!AcceptCertNumber(number)) return false;
     if (settings.renumberCerts && !ui::askYesNo(kRenumberCertsQuestion)) return false;
-    StartMailLog(c, number, settings.legalNotice, settings.renumberCerts, settings.mailDate);
+    const int orders =
+        StartMailLog(c, number, settings.legalNotice, settings.renumberCerts, settings.mailDate);
+    if (listed) *listed = orders;
     return true;
 }

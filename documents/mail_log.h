@@ -10,9 +10,10 @@ struct DocumentContext;
 // of every order mailed on `mailDate` under `batchNumber` (its DMV2). Certified pieces get
 // numbers that follow the batch number; each party row keeps the number it ends with in
 // CERTNO, and each order with parties stores its piece count in RLI and its legal-owner count
-// in MILEAGE. The caller checks the number (AcceptCertNumber) first.
-void StartMailLog(DocumentContext& c, const std::string& batchNumber, bool legalCertified,
-                  bool renumber, TDateTime mailDate);
+// in MILEAGE. The caller checks the number (AcceptCertNumber) first. Returns how many orders
+// the log lists.
+int StartMailLog(DocumentContext& c, const std::string& batchNumber, bool legalCertified,
+                 bool renumber, TDateTime mailDate);
 
 // The short-boat variant: a portrait log of the batch's class "S" orders mailed that day under
 // one heading and one footer. Nothing in the program reaches it.
@@ -37,8 +38,9 @@ inline constexpr const char* kRenumberCertsQuestion =
     "Every certified piece of this batch gets a new number. Renumber Certs?";
 
 // The dialog's OK for the mail log: the number is checked and renumbering confirmed before
-// anything is read or printed, then the log prints. False when it did not print.
-bool RunMailLog(DocumentContext& c, const MailLogSettings& settings);
+// anything is read or printed, then the log prints. False when it did not print; `listed`,
+// when given, gets how many orders the log lists.
+bool RunMailLog(DocumentContext& c, const MailLogSettings& settings, int* listed = nullptr);
 
 // The pieces of one page: a page holds rows 0 to kMailLogLastRow.
 inline constexpr int kMailLogLastRow = 44;

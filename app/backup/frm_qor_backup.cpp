@@ -199,7 +199,8 @@ std::optional<std::string> TfrmQorBackup::runTask(const std::string& folder) {
 
 std::string TfrmQorBackup::runBackup(const std::string& folder,
                                      const backup::ArchiveProgress& progress) {
-    const QString proposed = QString::fromStdString(backup::proposedBackupName(today_()));
+    // In the data folder, where Restore looks first; never the program's working folder.
+    const QString proposed = QString::fromStdString(folder + backup::proposedBackupName(today_()));
     const QString archive = ui::userDialogs().saveFileName(kSaveTitle, proposed,
                                                            backup::kArchiveFilter, kDefaultSuffix);
     if (archive.isEmpty()) return "";

@@ -103,6 +103,9 @@ void DMVReports1Click(MainWindowAccess& frm) {
     // The run shows each order it prints; afterwards the order shown before is shown again, and
     // the moves start from it.
     const int shownBefore = frm.ShownOrderNo;
+    // Showing the tab from here fills nothing: the run fills it, and with nothing to print the
+    // order shown before fills it at the end.
+    bool runFilledTab = false;
     // A customer without a county code is named once at the end, not once per order.
     HeldCountyWarnings county;
     try {
@@ -112,6 +115,7 @@ void DMVReports1Click(MainWindowAccess& frm) {
         if (numbers.empty()) {
             ui::information(ui::fromAnsi("There are no records for " + shown));
         } else {
+            runFilledTab = true;
             try {
                 frm.Handlers.call("RefreshReviewRaising");
             } catch (const std::exception&) {
@@ -151,7 +155,7 @@ void DMVReports1Click(MainWindowAccess& frm) {
         ui::error(ui::fromAnsi(e.what()));
     }
     clearOrderFilter(orders);
-    if (frm.ShownOrderNo != shownBefore && shownBefore > 0) {
+    if ((frm.ShownOrderNo != shownBefore || !runFilledTab) && shownBefore > 0) {
         try {
             frm.CurrentOrder->LoadByOrderNo(shownBefore);
             frm.Handlers.call("RefreshReviewRaising");

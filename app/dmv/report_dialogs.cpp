@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/date_box.h"
+#include "app/print/dialog_dates.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/dialog_buttons.h"
 #include "platform/ui/named.h"
@@ -17,7 +18,7 @@ TfrmKSRRpt::TfrmKSRRpt(QWidget* owner) : TDatedDialog(owner) {
     setObjectName("frmKSRRpt");
     setWindowTitle("Motor Vehicle Report (KSR)");
     edReqDate = ui::named(new TDateBox(this), "edReqDate");
-    edReqDate->setDate(QDate::currentDate());
+    edReqDate->setDate(programDay());
     QDialogButtonBox* buttons = ui::okCancelButtons(this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
     auto* form = new QFormLayout;

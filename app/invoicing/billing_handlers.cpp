@@ -23,7 +23,8 @@ namespace {
 // Runs a billing command with the main window as its user: the invoice dialog, the Print tab's
 // progress label (painted, but no click reaches the window while the run goes on), the busy
 // cursor and the Orders tab.
-void runBilling(MainWindowAccess& frm, void (*command)(BillingContext&), bool dateOnly = false) {
+void runBilling(MainWindowAccess& frm, void (*command)(BillingContext&), bool dateOnly = false,
+                const char* runName = nullptr) {
     // The run shows the stored order again when it ends: edits on screen are settled first.
     if (!frm.settleOrderEdits()) return;
     DocumentContext docs = frm.Documents();
@@ -52,6 +53,12 @@ void runBilling(MainWindowAccess& frm, void (*command)(BillingContext&), bool da
         else
             QApplication::restoreOverrideCursor();
     };
+    // A run that bills ends with a word, as it does when there was nothing to bill.
+    if (runName)
+        b.billed = [runName](size_t lines) {
+            ui::information(ui::fromAnsi(std::string(runName) + " is done: " +
+                                         std::to_string(lines) + " invoice lines were billed."));
+        };
     b.allOrders = [&frm] { frm.Handlers.call("RtnAll"); };
     b.reloadShownOrder = [&frm] {
         bool ok = false;
@@ -72,18 +79,13 @@ void runBilling(MainWindowAccess& frm, void (*command)(BillingContext&), bool da
 void bindBillingHandlers(MainWindowAccess& frm) {
     frm.Handlers.bind("Batch1Click", [&frm] {
         frm.Handlers.call("RtnAll");
-        runBilling(frm, [](BillingContext& b) {
-            // The run ends with a word, as it does when there was nothing to bill.
-            b.billed = [](size_t lines) {
-                ui::information(ui::fromAnsi("Batch Liens is done: " + std::to_string(lines) +
-                                             " invoice lines were billed."));
-            };
-            StartInvoices(b);
-        });
+        runBilling(frm, StartInvoices, false, "Batch Liens");
     });
     frm.Handlers.bind("CancelLongLien1Click", [&frm] { runBilling(frm, CancelLongLien); });
-    frm.Handlers.bind("BillCanceledLiens1Click", [&frm] { runBilling(frm, BillCanceledLiens); });
-    frm.Handlers.bind("Acqusitions1Click", [&frm] { runBilling(frm, Acqusitions); });
+    frm.Handlers.bind("BillCanceledLiens1Click",
+                      [&frm] { runBilling(frm, BillCanceledLiens, false, "Bill Canceled Liens"); });
+    frm.Handlers.bind("Acqusitions1Click",
+                      [&frm] { runBilling(frm, Acqusitions, false, "Acqusitions"); });
     frm.Handlers.bind("FixInvoices1Click",
                       [&frm] { runBilling(frm, billing::FixInvoicesCommand, true); });
 }

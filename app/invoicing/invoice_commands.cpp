@@ -73,8 +73,8 @@ void reprintInvoices(MainWindowAccess& frm) {
                                                 ui::LongRun::keepResponsive();
                                             });
         longRun.endWith(ui::MessageKind::Information,
-                        ui::fromAnsi(billing::DayRunEndWord(printed, dialog.invoiceDate(),
-                                                            "reprinted", "reprint")));
+                        ui::fromAnsi(ReprintEndWord(data.tbInvoices, first, last,
+                                                    dialog.invoiceDate(), printed)));
     } catch (...) {
         label->hide();
         throw;
@@ -86,7 +86,16 @@ void resetInvoices(MainWindowAccess& frm) {
     if (!ui::askYesNo("Delete every invoice line not yet invoiced?")) return;
     ui::BusyCursor busy;
     int deleted = 0;
-    if (!billing::ResetInvoices(frm.dm(), deleted)) ui::warning(kExclusiveUseWarning);
+    if (!billing::ResetInvoices(frm.dm(), deleted)) {
+        ui::warning(kExclusiveUseWarning);
+        return;
+    }
+    ui::information(ui::fromAnsi(
+        deleted == 0
+            ? std::string("There were no invoice lines waiting for an invoice: nothing "
+                          "was deleted.")
+            : "Done: " + std::to_string(deleted) +
+                  (deleted == 1 ? " invoice line was" : " invoice lines were") + " deleted."));
 }
 
 void reverseInvoices(MainWindowAccess& frm) {

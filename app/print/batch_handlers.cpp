@@ -83,9 +83,13 @@ void prepareBatch(MainWindowAccess& frm, bool boats) {
         p.Label29->show();
     }
 
+    // Each run's day comes from its own set-up: the customer copies' Mailing Date, else the
+    // program's own day (the user may type another on the tab before Ok). Never a day an
+    // earlier set-up or run left in the box.
+    const TDateTime now = dates::Now();
     TDateTime date = dialog.mailDate();
-    if (job != TfrmPrintJobSelection::CustomerCopiesOnly && date < dates::Now())
-        date = dates::Now();
+    if (job != TfrmPrintJobSelection::CustomerCopiesOnly && date < now) date = now;
+    p.startDay(now);
     TXbDataSet& orders = ordersOf(frm);
 
     if (job == TfrmPrintJobSelection::CustomerCopiesOnly) {
@@ -96,12 +100,17 @@ void prepareBatch(MainWindowAccess& frm, bool boats) {
         if (!frm.showPage(pgPrint)) return;
         orders.Close();
         orders.SetIndexName("JB");
-        p.setMailDate(date);
-        p.edCertNumber->setText(ui::fromAnsi(number));
+        p.holdSetUp(date, number);
         orders.SetFilter("LIEN = " + xbDateLiteral(InVal(date)) +
                          " AND DMV2 = " + xbTextLiteral(number));
         orders.SetFiltered(true);
         orders.Open();
+        // The set-up's own orders (tag JB: in order-number order): the boat run, which reads no
+        // print type, works on these and never on the orders an earlier set-up picked.
+        std::vector<std::string>& batch = frm.PrintState.SelectedLiens;
+        batch.clear();
+        for (orders.First(); !orders.Eof(); orders.Next())
+            batch.push_back(std::to_string(orders.FieldByName("ORDER").AsInteger()));
         orders.First();
         p.edSelectedLiens->setText("0");
         p.edMailDate->setFocus();
@@ -122,9 +131,9 @@ void prepareBatch(MainWindowAccess& frm, bool boats) {
         orders.Close();
         orders.SetIndexName("READY");
         orders.Open();
-        // Mailing copies take the present moment (the set-up shows no date): the program's own
-        // day, which moves on with the calendar as the start's does.
-        if (!full) p.startDay(date);
+        // Full batches and mailing copies take the present moment (the set-up shows no date):
+        // the program's own day, which moves on with the calendar as the start's does.
+        p.startDay(date);
         p.edMailDate->setFocus();
     }
     orders.First();
@@ -134,6 +143,8 @@ void BilofSales1Click(MainWindowAccess& frm) {
     if (!frm.showPage(pgPrint)) return;
     TPrintTab& p = *frm.Print;
     showPanel(frm, false, true);
+    // The bills' day is typed on the tab over the program's own day.
+    p.startDay(dates::Now());
     frm.Handlers.call("RtnAll");
     ordersOf(frm).First();
     p.edSelectedLiens->hide();
@@ -172,6 +183,7 @@ void DueDiligenceLetter1Click(MainWindowAccess& frm) {
     TPrintTab& p = *frm.Print;
     p.DueDeligence->setChecked(true);
     showPanel(frm, false, false);
+    p.startDay(dates::Now());
     p.Label17->setText("Select Missing Document");
     p.edCertNumber->hide();
     p.cbMissingDoc->show();
@@ -198,7 +210,8 @@ void btnCancelPrintClick(MainWindowAccess& frm, BatchSession& session) {
     ordersOf(frm).SetFiltered(false);
     p.Panel1->hide();
     p.Label26->hide();
-    p.Label17->setText("Certified Mail Number");
+    p.Label17->setText(kCertNumberCaption);
+    p.startDay(dates::Now());
     p.Acquisitions->setChecked(false);
     p.cbCustomer->hide();
     p.edCertNumber->show();
@@ -233,6 +246,8 @@ void runBatch(MainWindowAccess& frm, BatchSession& session) {
     };
     try {
         DocumentContext c = frm.Documents();
+        // The forms print the run's day, the one its set-up showed on the tab.
+        c.printMailDate = run.mailDate;
         if (p.BillOfSales->isChecked()) {
             const int printed = AllBillOfSales(c, run);
             longRun.endWith(ui::MessageKind::Information,
@@ -274,6 +289,7 @@ void btnOkClick(MainWindowAccess& frm, BatchSession& session) {
     frm.msStatusBar1->setProgressBar_PartsComplete(0);
     frm.msStatusBar1->setProgressBar_Percent(0);
     p.rgPrintType->show();
+    p.startDay(dates::Now());
     TXbDataSet& orders = ordersOf(frm);
     orders.SetIndexName("JB");
     orders.SetFiltered(false);
@@ -289,7 +305,12 @@ void UnmarkBatch1Click(MainWindowAccess& frm) {
                                  "? Its orders can then be printed again.";
     if (!ui::askYesNo(ui::fromAnsi(question))) return;
     try {
-        UnmarkBatch(ordersOf(frm), number, dialog.date());
+        const int taken = UnmarkBatch(ordersOf(frm), number, dialog.date());
+        const std::string batch = "batch " + number + " mailed " + InVal(dialog.date());
+        ui::information(ui::fromAnsi(
+            taken == 0 ? "No order of " + batch + " was marked: nothing was unmarked."
+                       : "Done: " + std::to_string(taken) + (taken == 1 ? " order" : " orders") +
+                             " of " + batch + " can be printed again."));
     } catch (const std::exception& e) {
         ui::error(ui::fromAnsi(e.what()));
     }

@@ -13,3 +13,6 @@ inline TDateTime dayOfDate(const QDate& date) {
 inline QDate dateOfDay(TDateTime day) {
     return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(day)));
 }
+
+// The program's own day, from its date service, for the day a set-up dialog proposes.
+inline QDate programDay() { return dateOfDay(dates::Now()); }

@@ -20,7 +20,7 @@ TfrmMailLogSettings::TfrmMailLogSettings(QWidget* owner) : TDatedDialog(owner) {
 
     msLabel1 = ui::named(new QLabel("Mail Date:", this), "msLabel1");
     MailingDate = ui::named(new TDateBox(this), "MailingDate");
-    MailingDate->setDate(QDate::currentDate());
+    MailingDate->setDate(programDay());
     msLabel2 = ui::named(new QLabel("Cert Number:", this), "msLabel2");
     edCertNumber = ui::named(new QLineEdit(this), "edCertNumber");
     makeCertBox(edCertNumber);

@@ -26,7 +26,7 @@ TfrmPrintJobSelection::TfrmPrintJobSelection(QWidget* owner) : TDatedDialog(owne
     edCertNumber = ui::named(new QLineEdit(this), "edCertNumber");
     makeCertBox(edCertNumber);
     edMailDate = ui::named(new TDateBox(this), "edMailDate");
-    edMailDate->setDate(QDate::currentDate());
+    edMailDate->setDate(programDay());
     lbCertNumber = new QLabel("Cert Number:", this);
     lbMailDate = new QLabel("Mailing Date:", this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

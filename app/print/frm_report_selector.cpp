@@ -15,7 +15,7 @@ TfrmReportSelector::TfrmReportSelector(QWidget* owner) : TDatedDialog(owner) {
     setObjectName("frmReportSelector");
     setWindowTitle("Report Selector");
     edMailDate = ui::named(new TDateBox(this), "edMailDate");
-    edMailDate->setDate(QDate::currentDate());
+    edMailDate->setDate(programDay());
     edCertNumber = ui::named(new QLineEdit(this), "edCertNumber");
     makeCertBox(edCertNumber);
     lbPrinting = ui::named(new QLabel("Printing Requested Report:", this), "lbPrinting");

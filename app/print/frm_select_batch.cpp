@@ -15,7 +15,7 @@ TfrmSelectBatch::TfrmSelectBatch(QWidget* owner) : TDatedDialog(owner) {
     setObjectName("frmSelectBatch");
     setWindowTitle("Select Batch");
     dSelectDate = ui::named(new TDateBox(this), "dSelectDate");
-    dSelectDate->setDate(QDate::currentDate());
+    dSelectDate->setDate(programDay());
     edCertNo = ui::named(new QLineEdit(this), "edCertNo");
     makeCertBox(edCertNo);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -16,6 +16,7 @@
 #include "app/dialogs/date_box.h"
 #include "app/print/dialog_dates.h"
 #include "documents/cert_numbers.h"
+#include "platform/ui/ansi_text.h"
 #include "platform/ui/named.h"
 #include "platform/ui/radio_group.h"
 
@@ -48,7 +49,7 @@ TPrintTab::TPrintTab(QWidget* owner) : QWidget(owner) {
     edMailDate = ui::named(new TDateBox(Panel1), "edMailDate");
     edCertNumber = ui::named(new QLineEdit(Panel1), "edCertNumber");
     makeCertBox(edCertNumber);
-    Label17 = ui::named(new QLabel("Certified Mail Number:", Panel1), "Label17");
+    Label17 = ui::named(new QLabel(kCertNumberCaption, Panel1), "Label17");
     cbMissingDoc = ui::named(new QComboBox(Panel1), "cbMissingDoc");
     cbMissingDoc->hide();
     edSelectedLiens = ui::named(new QLineEdit(Panel1), "edSelectedLiens");
@@ -137,7 +138,20 @@ void TPrintTab::setMailDate(TDateTime value) {
 void TPrintTab::startDay(TDateTime now) {
     setMailDate(now);
     ownDay_ = dateOfDay(now);
+    held_ = false;
+    edMailDate->setEnabled(true);
+    edCertNumber->setReadOnly(false);
 }
+
+void TPrintTab::holdSetUp(TDateTime day, const std::string& number) {
+    setMailDate(day);
+    edCertNumber->setText(ui::fromAnsi(number));
+    held_ = true;
+    edMailDate->setEnabled(false);
+    edCertNumber->setReadOnly(true);
+}
+
+bool TPrintTab::holdsSetUp() const { return held_; }
 
 void TPrintTab::followToday(TDateTime now) {
     const QDate today = dateOfDay(now);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QWidget>
+#include <string>
 
 #include "platform/core/date_format.h"
 
@@ -13,6 +14,9 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class TRadioGroup;
+
+// The caption of the batch number's box, as the tab is made and as Cancel leaves it.
+inline constexpr const char* kCertNumberCaption = "Certified Mail Number:";
 
 // The Print tab: the mail date and the choices of a print batch on Panel1 (hidden until a
 // command prepares a run), and the hidden boxes that carry a command's mode to the run.
@@ -27,11 +31,18 @@ class TPrintTab : public QWidget {
     TDateTime mailDate() const;
     // A day a command chose (or the user typed) stays until the user changes it.
     void setMailDate(TDateTime value);
-    // The program's own day: today at start-up. followToday moves the box to a new day only
-    // while it still shows the program's own day, so a day the user typed or a command chose
-    // outlives activations, message boxes and midnight.
+    // The program's own day: today at start-up, and again whenever a set-up starts a run that
+    // prints on it, a run ends or the tab is left with Cancel, so no day one run used is taken
+    // by a later one unseen. followToday moves the box to a new day only while it still shows
+    // the program's own day, so a day the user typed or a command chose outlives activations,
+    // message boxes and midnight.
     void startDay(TDateTime now);
     void followToday(TDateTime now);
+    // The day and batch number a set-up chose its orders by (customer copies): shown, and held
+    // so that no day or number typed afterwards goes on forms of orders picked by the set-up's.
+    // startDay frees the boxes again.
+    void holdSetUp(TDateTime day, const std::string& number);
+    bool holdsSetUp() const;
     // The company's cover-sheet setting into ckCoverSheet, only until the user ticks or clears
     // the box: from then on the user's choice stays.
     void followCoverSheet(bool companyCover);
@@ -73,4 +84,6 @@ class TPrintTab : public QWidget {
     QDate ownDay_;
     // The user ticked or cleared ckCoverSheet.
     bool coverChosen_ = false;
+    // A set-up holds the day and number (holdSetUp).
+    bool held_ = false;
 };

@@ -12,11 +12,13 @@
 #include "app/print/get_customer_dlg.h"
 #include "app/reported.h"
 #include "data/data_module.h"
+#include "data/text_helpers.h"
 #include "documents/cert_numbers.h"
 #include "documents/document_context.h"
 #include "documents/labels.h"
 #include "documents/long_transmittal.h"
 #include "documents/mail_log.h"
+#include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "reports/lien_reports.h"
 #include "reports/report_job.h"
@@ -55,17 +57,31 @@ std::optional<MailLogSettings> collect(MainWindowAccess& frm, const char* captio
     return d.settings();
 }
 
+// The mail log's last word: how many orders of the batch it lists, also none.
+std::string mailLogEndWord(const std::string& number, TDateTime day, int listed) {
+    const std::string batch = "batch " + number + " mailed " + InVal(day);
+    if (listed == 0) return "No order of " + batch + " was found: the mail log lists nothing.";
+    return "Done: the mail log of " + batch + " lists " + std::to_string(listed) +
+           (listed == 1 ? " order." : " orders.");
+}
+
 void MailLogClick(MainWindowAccess& frm) {
     frm.Handlers.call("RtnAll");
     TfrmMailLogSettings d(frm.asWidget());
     setUp(d, "Mail Log Setup", true, true);
     d.StartMailLog = [&frm](const MailLogSettings& s) {
         bool printed = true;
+        int listed = 0;
         // A run that failed part-way has been reported; the dialog closes all the same. Its
         // message says nothing after the failed order was printed: the listing waits too.
-        const bool ended = printing(frm, [&](DocumentContext& c) { printed = RunMailLog(c, s); });
+        const bool ended =
+            printing(frm, [&](DocumentContext& c) { printed = RunMailLog(c, s, &listed); });
         if (ended && printed && s.lienHolderReport)
             printing(frm, [&](DocumentContext& c) { PrintLienHolderReport(c, s.mailDate); });
+        // The run took the number without the blanks it was typed with.
+        if (ended && printed)
+            ui::information(
+                ui::fromAnsi(mailLogEndWord(frm.PrintState.BatchCertNumber, s.mailDate, listed)));
         return printed;
     };
     ui::runDialog(d);

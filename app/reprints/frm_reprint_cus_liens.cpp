@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/print/dialog_dates.h"
 #include "documents/list_item.h"
 #include "documents/reprints.h"
 #include "platform/ui/ansi_text.h"
@@ -18,7 +19,7 @@ namespace {
 
 TDateBox* dateBox(QWidget* owner, const char* name) {
     auto* box = ui::named(new TDateBox(owner), name);
-    box->setDate(QDate::currentDate());
+    box->setDate(programDay());
     return box;
 }
 

@@ -41,12 +41,14 @@ void btnPrintFormClick(MainWindowAccess& frm) {
     d.edOrder->setText(frm.tsOrders->edOrderNo->text());
     d.edCertNumber->setText(frm.tsOrders->edDMVVIN->text());
     if (ui::runDialog(d) == QDialog::Accepted) {
-        // The order on screen prints, whatever number the dialog was given.
+        // The order on screen prints, whatever number the dialog was given. A batch number a
+        // Print tab set-up holds stays for its run.
         const QString cert = frm.tsOrders->edDMVVIN->text();
-        frm.Print->edCertNumber->setText(cert);
+        if (!frm.Print->holdsSetUp()) frm.Print->edCertNumber->setText(cert);
         const FormTarget screen{boxText(frm, "edLienType"), boxText(frm, "edTowType")};
         reported([&] {
             DocumentContext c = frm.Documents();
+            c.printCertNumber = ui::toAnsi(cert);
             PrintSingleForm(c, d.rgForms->itemIndex(), screen, ui::toAnsi(cert));
         });
     }

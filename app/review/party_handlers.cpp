@@ -61,8 +61,10 @@ void bindPartyHandlers(MainWindowAccess& frm) {
 
     h.bind("FixRPIRecords1Click", [&frm] {
         TmsStatusBar& bar = *frm.msStatusBar1;
+        int fixed = 0;
         try {
             FixRpiRecords(frm.DataModule->tbRLI, [&](int total, int done) {
+                fixed = done;
                 bar.setProgressBar_TotalParts(total);
                 bar.setProgressBar_PartsComplete(done);
                 // The window stays painted; no input starts other work meanwhile.
@@ -71,6 +73,11 @@ void bindPartyHandlers(MainWindowAccess& frm) {
             });
         } catch (const std::exception& e) {
             ui::error(ui::fromAnsi(e.what()));
+            return;
         }
+        ui::information(ui::fromAnsi(
+            fixed == 0 ? std::string("There are no party rows to fix.")
+                       : "Done: the record numbers of " + std::to_string(fixed) +
+                             (fixed == 1 ? " party row was" : " party rows were") + " written."));
     });
 }

@@ -86,7 +86,8 @@ TEST(BillingBoxes, NoBoxOfABillingRunOpensWhileItHoldsTheBillingLock) {
         bool strayLine;  // a line numbered by a run that stopped before its ledger row
         std::vector<Message> messages;  // in the order they come
     };
-    const std::string unrecorded = std::string("1") + kUnrecordedLinesMessage;
+    const std::string unrecorded = std::string("1") + kUnrecordedLinesMessage +
+                                   "\r\nBill Canceled Liens is done: 1 invoice lines were billed.";
     const Case cases[] = {
         {"a run that bills",
          "Batch1Click",
@@ -106,6 +107,17 @@ TEST(BillingBoxes, NoBoxOfABillingRunOpensWhileItHoldsTheBillingLock) {
          QDate(2026, 3, 16),
          true,
          {{MessageKind::Information, unrecorded.c_str()}}},
+        // Fee runs with nothing to bill end with their word too.
+        {"canceled liens with nothing to bill",
+         "BillCanceledLiens1Click",
+         QDate(2026, 3, 14),
+         false,
+         {{MessageKind::Information, "There were no canceled liens of 03/14/2026 to bill."}}},
+        {"acquisitions with nothing to bill",
+         "Acqusitions1Click",
+         QDate(2026, 3, 14),
+         false,
+         {{MessageKind::Information, "There were no acquisitions of 03/14/2026 to bill."}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -362,13 +362,21 @@ TEST_F(DmvReports, CancelStopsTheRunBeforeTheNextOrder) {
     EXPECT_EQ(w().msStatusBar1->ProgressBar_PartsComplete(), 0);
 }
 
+// With nothing to do the run still leaves the Review tab showing the order shown before it.
 TEST_F(DmvReports, ADateWithoutAnswersShowsAMessageAndPrintsNothing) {
     start();
+    w().Handlers.call("btnOrdLastClick");
+    ASSERT_EQ(w().ShownOrderNo, 1006);
     dmvReports(QDate(2026, 3, 20), [&] {
         f.dialogs.expectMessage(MessageKind::Information, "There are no records for 03/20/2026");
     });
     EXPECT_TRUE(recorder->ops().empty());
     EXPECT_FALSE(w().dm().tbOrders.Filtered());
+    EXPECT_EQ(w().PageControl->currentIndex(), pgReview);
+    TReviewTab& tab = *w().tsReview;
+    EXPECT_EQ(tab.dbOrder->text(), "1006");
+    EXPECT_EQ(tab.dbCusCode->text(), "B1");
+    EXPECT_TRUE(tab.reportText().startsWith("LINE 1"));
 }
 
 // Orders of the day, none with a DMV record: the run says that it found nothing to print.

@@ -319,6 +319,14 @@ TEST_F(InvoicingTab, ResetAndReverseWarnWhileTheLinesAreOpenElsewhere) {
     EXPECT_EQ(storedColumn(f.ws.dataFolder(), "detail.DBF", 1, "LIEN_FEE"), before);
     EXPECT_TRUE(f.frm->DataModule->tbDetail.Active());
     EXPECT_FALSE(f.frm->DataModule->tbDetail.Exclusive());
+    // Closed there, a reset with every line invoiced ends with its word.
+    other.Close();
+    f.dialogs.expectQuestion("Delete every invoice line not yet invoiced?", true);
+    f.dialogs.expectMessage(MessageKind::Information,
+                            "There were no invoice lines waiting for an "
+                            "invoice: nothing was deleted.");
+    call("ResetInvoices1Click");
+    EXPECT_EQ(f.dialogs.pending(), 0);
 }
 
 // A line saved from the grid writes what was changed on screen: a column another workstation

@@ -159,10 +159,16 @@ TEST_F(LienReportsWindow, TheLienholderDialogPrintsTheListingForItsDate) {
         auto& d = dynamic_cast<TfrmMailLogSettings&>(dialog);
         EXPECT_FALSE(d.LienHolderReport->isChecked());
         d.LienHolderReport->setChecked(true);
+        d.MailingDate->setDate(QDate(2024, 3, 15));
         QTest::keyClicks(d.edCertNumber, "9400 1000 0000 0000 0000 17");
         d.btnOkClick();
         return d.result();
     });
+    // No order carries the batch: the log ends with its word all the same.
+    f.dialogs.expectMessage(MessageKind::Information,
+                            QString::fromStdString("No order of batch " + batch +
+                                                   " mailed 03/15/2024 was found: the mail log "
+                                                   "lists nothing."));
     run("MailLogClick");
     EXPECT_EQ(jobs(), (std::vector<std::string>{"Lien Mail Log - " + batch, "Lienholder Report"}));
     EXPECT_EQ(f.dialogs.pending(), 0);

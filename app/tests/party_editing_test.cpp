@@ -209,6 +209,8 @@ TEST_F(PartyEditing, AfterAPackEveryWayInEditsTheGridRowAndFixRpiRecordsRenumber
                {}, false));
     w().FormKeyDown(Qt::Key_F2, Qt::NoModifier);
 
+    f.dialogs.expectMessage(MessageKind::Information,
+                            "Done: the record numbers of 3 party rows were written.");
     w().Handlers.call("FixRPIRecords1Click");
     for (int recNo : {1, 2, 3}) EXPECT_EQ(stored(recNo, "RECNO"), std::to_string(recNo));
     EXPECT_EQ(w().msStatusBar1->ProgressBar_TotalParts(), 3);
@@ -253,6 +255,8 @@ TEST_F(PartyEditing, ARowAnotherWorkstationHoldsShowsTheEnginesMessageAndWritesN
     w().Handlers.call("FixRPIRecords1Click");
     EXPECT_EQ(stored(3, "RECNO"), "30");
     other.release();
+    f.dialogs.expectMessage(MessageKind::Information,
+                            "Done: the record numbers of 4 party rows were written.");
     w().Handlers.call("FixRPIRecords1Click");
     EXPECT_EQ(stored(3, "RECNO"), "3");
 }

@@ -4,6 +4,7 @@
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -350,6 +351,76 @@ TEST_F(PrintBatches, CustomerCopiesPrintTheBatchOfTheDialogsNumberAndDate) {
     EXPECT_EQ(stored(4, "FORM1"), "T");
 }
 
+// Customer copies hold the set-up's day and number: nothing typed on the tab afterwards goes on
+// their forms. Cancel leaves the tab as it was made, and a full batch set up next takes the
+// program's own day, never the day the customer copies left.
+TEST_F(PrintBatches, EachSetUpGivesItsRunItsOwnDayAndCancelLeavesNoDayBehind) {
+    TXbDataSet& orders = w().dm().tbOrders;
+    ASSERT_TRUE(orders.Locate("ORDER", Variant(1004), 0));
+    orders.Edit();
+    orders.FieldByName("DMV2").SetAsString(kBatch);
+    orders.FieldByName("LIEN").SetAsString("03/10/2026");
+    orders.Post();
+    f.dialogs.expectDialog("frmPrintJobSelection", [](QDialog& d) {
+        auto& job = static_cast<TfrmPrintJobSelection&>(d);
+        // The set-up proposes the program's own day.
+        EXPECT_EQ(job.edMailDate->date(), dateOfDay(dates::Now()));
+        job.RzRadioGroup1->setItemIndex(TfrmPrintJobSelection::CustomerCopiesOnly);
+        job.edCertNumber->setText(kBatch);
+        job.edMailDate->setDate(QDate(2026, 3, 10));
+        return int(QDialog::Accepted);
+    });
+    w().Handlers.call("Vehicles1Click");
+    ASSERT_EQ(w().PageControl->currentIndex(), pgPrint);
+    TDateBox& box = *tab().edMailDate;
+    EXPECT_EQ(box.date(), QDate(2026, 3, 10));
+    EXPECT_FALSE(box.isEnabled());
+    EXPECT_TRUE(tab().edCertNumber->isReadOnly());
+    // A single form printed meanwhile prints its own order's number and leaves the held one.
+    f.dialogs.expectDialog("frmSingle", [](QDialog& d) {
+        d.findChild<TRadioGroup*>("rgForms")->setItemIndex(2);
+        return int(QDialog::Accepted);
+    });
+    w().Handlers.call("SingleForms1Click");
+    EXPECT_EQ(tab().edCertNumber->text(), kBatch);
+
+    tab().btnCancelPrint->click();
+    EXPECT_EQ(tab().Label17->text(), "Certified Mail Number:");
+    EXPECT_EQ(box.date(), dateOfDay(dates::Now()));
+    EXPECT_TRUE(box.isEnabled());
+    EXPECT_FALSE(tab().edCertNumber->isReadOnly());
+
+    prepareVehicles({0, 1});
+    EXPECT_EQ(box.date(), dateOfDay(dates::Now()));
+    tab().edCertNumber->setText(kBatch);
+    f.expectMissingForms("168a, 668");
+    f.dialogs.expectMessage(ui::MessageKind::Information, "Done: 2 orders printed.");
+    tab().btnOk->click();
+    for (int recNo : {1, 2}) {
+        EXPECT_EQ(stored(recNo, "LIEN"), dates::FormatDateTime("yyyymmdd", dates::Now()));
+        EXPECT_EQ(stored(recNo, "BILLED"), stored(recNo, "LIEN"));
+    }
+}
+
+// Boat customer copies print the set-up's batch: a boat an earlier set-up picked is neither
+// printed nor stamped with the customer copies' day and number.
+TEST_F(PrintBatches, BoatCustomerCopiesNeverStampTheOrdersAnEarlierSetUpPicked) {
+    w().PrintState.SelectedLiens = {"1003"};
+    f.dialogs.expectDialog("frmPrintJobSelection", [](QDialog& d) {
+        auto& job = static_cast<TfrmPrintJobSelection&>(d);
+        job.RzRadioGroup1->setItemIndex(TfrmPrintJobSelection::CustomerCopiesOnly);
+        job.edCertNumber->setText(kBatch);
+        job.edMailDate->setDate(QDate(2026, 3, 10));
+        return int(QDialog::Accepted);
+    });
+    w().Handlers.call("Boats1Click");
+    f.dialogs.expectMessage(ui::MessageKind::Information, "There were no orders to print.");
+    tab().btnOk->click();
+    EXPECT_TRUE(recorder->ops().empty());
+    EXPECT_EQ(stored(3, "LIEN"), "");
+    EXPECT_EQ(stored(3, "DMV2"), "");
+}
+
 // Unmark Batch checks the number before any filter and asks before it changes anything.
 TEST_F(PrintBatches, UnmarkBatchChecksTheNumberAndAsksFirst) {
     TXbDataSet& orders = w().dm().tbOrders;
@@ -382,9 +453,20 @@ TEST_F(PrintBatches, UnmarkBatchChecksTheNumberAndAsksFirst) {
 
     f.dialogs.expectDialog("frmSelectBatch", batchDialog(kBatch));
     f.dialogs.expectQuestion(QString::fromStdString(question), true);
+    f.dialogs.expectMessage(ui::MessageKind::Information,
+                            QString::fromStdString(std::string("Done: 1 order of batch ") + kBatch +
+                                                   " mailed 03/10/2026 can be printed again."));
     w().Handlers.call("UnmarkBatch1Click");
     EXPECT_EQ(stored(4, "DMV2"), "");
     EXPECT_EQ(stored(4, "FORM1"), "F");
+    // Done once, the batch has nothing left to unmark, and the run says so.
+    f.dialogs.expectDialog("frmSelectBatch", batchDialog(kBatch));
+    f.dialogs.expectQuestion(QString::fromStdString(question), true);
+    f.dialogs.expectMessage(ui::MessageKind::Information,
+                            QString::fromStdString(std::string("No order of batch ") + kBatch +
+                                                   " mailed 03/10/2026 was marked: nothing was "
+                                                   "unmarked."));
+    w().Handlers.call("UnmarkBatch1Click");
 
     f.dialogs.expectDialog("frmSelectBatch", cancelDialog);
     w().Handlers.call("UnmarkBatch1Click");

@@ -11,6 +11,8 @@
 
 namespace {
 
+using ui::MessageKind;
+
 std::string money(Currency c) { return c.toString(2); }
 
 int jobsPrinted(BillingKit& kit) {
@@ -60,8 +62,16 @@ TEST(CancelLinesTest, CancelLongLienPrintsEachTimeButBillsTheCancellationOnce) {
     kit.addParty(5001, "R", "OWNER A");
     kit.addOrder(5002, "SL", "VAR1", "06/01/2026");
     kit.loadOrder(5001);
+    // Each run ends with its word, also the one that finds the line already written.
+    auto& user = kit.dialogs;
+    user.expectMessage(MessageKind::Information,
+                       "The cancellation fee line of order 5001 was written; the next invoice "
+                       "run bills it.");
     CancelLongLien(kit.billing);
+    user.expectMessage(MessageKind::Information,
+                       "Order 5001 already has its cancellation fee line: nothing was added.");
     CancelLongLien(kit.billing);
+    EXPECT_EQ(user.pending(), 0);
     EXPECT_EQ(jobsPrinted(kit), 2);
     EXPECT_TRUE(printed(kit, "Lien Satisfied"));
     EXPECT_TRUE(printed(kit, "OWNER A"));  // the order's own parties, collected for it
@@ -80,13 +90,15 @@ TEST(CancelLinesTest, CancelLongLienPrintsEachTimeButBillsTheCancellationOnce) {
     // Not a long lien: the user is asked; No bills nothing, Yes writes the line and prints
     // nothing.
     kit.loadOrder(5002);
-    auto& user = kit.dialogs;
     const QString question =
         "Order 5002 is not a long lien.  Bill a cancellation fee for it anyway?";
     user.expectQuestion(question, false);
     CancelLongLien(kit.billing);
     EXPECT_TRUE(kit.linesOf(5002).empty());
     user.expectQuestion(question, true);
+    user.expectMessage(MessageKind::Information,
+                       "The cancellation fee line of order 5002 was written; the next invoice "
+                       "run bills it.");
     CancelLongLien(kit.billing);
     EXPECT_EQ(user.pending(), 0);
     EXPECT_EQ(jobsPrinted(kit), 2);
@@ -99,6 +111,12 @@ TEST(CancelLinesTest, CancelLongLienAfterBatchLiensStillBillsTheCancellation) {
     kit.mailDate = "06/03/2026";
     StartInvoices(kit.billing);
     kit.loadOrder(5011);
+    kit.dialogs.expectMessage(MessageKind::Information,
+                              "The cancellation fee line of order 5011 was written; the next "
+                              "invoice run bills it.");
+    kit.dialogs.expectMessage(
+        MessageKind::Information,
+        "Order 5011 already has its cancellation fee line: nothing was added.");
     CancelLongLien(kit.billing);
     CancelLongLien(kit.billing);
     const std::vector<TDetailLine> lines = kit.linesOf(5011);

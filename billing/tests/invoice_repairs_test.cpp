@@ -234,3 +234,33 @@ TEST(InvoiceReprintTest, PrintsTheRangeOfOneDayFromTheStartingInvoice) {
     EXPECT_FALSE(kit.data->tbInvoices.Filtered());
     EXPECT_EQ(rows(kit.data->tbInvoices), 3);
 }
+
+// A starting number below the day's invoices reprints them all; the word counts what the day
+// holds in the range, or says where the day's numbers lie when none is in it.
+TEST(InvoiceReprintTest, TheStartingNumberNeedNotBeAnInvoiceOfTheDay) {
+    BillingKit kit;
+    fillLedger(kit);
+    const struct {
+        int first, last;
+        TDateTime day;
+        int printed;
+        const char* word;
+    } cases[] = {
+        {1000, 9999, kDay, 2, "Done: 2 invoices of 04/01/2026 reprinted."},
+        {2002, 2002, kDay, 1, "Done: 1 invoice of 04/01/2026 reprinted."},
+        {3000, 9999, kDay, 0,
+         "The invoices of 04/01/2026 are numbered 2001 to 2002: the starting invoice 3000 is "
+         "past them."},
+        {1000, 2000, kDay, 0,
+         "The invoices of 04/01/2026 are numbered 2001 to 2002: the ending invoice 2000 is "
+         "before them."},
+        {1000, 9999, kDay + 5, 0, "There were no invoices of 04/06/2026 to reprint."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        const int printed = RePrintInvoices(kit.docs, c.first, c.last, c.day, kDay);
+        EXPECT_EQ(printed, c.printed);
+        EXPECT_EQ(ReprintEndWord(kit.data->tbInvoices, c.first, c.last, c.day, printed), c.word);
+        EXPECT_FALSE(kit.data->tbInvoices.Filtered());
+    }
+}

@@ -33,6 +33,7 @@
 #include "data/dataset_settings.h"
 #include "data/index_tags.h"
 #include "data/table_dictionary.h"
+#include "platform/paths/windows_path.h"
 #include "platform/tests/support/scratch_dir.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
@@ -55,6 +56,10 @@ using ui::ScriptedUserDialogs;
 
 const QDate kToday(2026, 3, 5);
 constexpr const char* kProposed = "20260305.zip";
+// The backup box proposes its name in the data folder.
+QString proposedFile() {
+    return QString::fromStdString(paths::mapWindowsPath("Q:\\Voskard\\") + kProposed);
+}
 constexpr int kBackup = 0;
 constexpr int kRestore = 1;
 
@@ -152,7 +157,7 @@ QString restoreQuestion(const DataFolderFixture& fx, const std::string& archive)
 void backUp(TMyDataModule& module, const std::string& archive, const QString& said) {
     ScriptedUserDialogs user;
     user.expectDialog("TfrmQorBackup", runTask(kBackup))
-        .expectSaveFile(kProposed, QString::fromStdString(archive))
+        .expectSaveFile(proposedFile(), QString::fromStdString(archive))
         .expectMessage(MessageKind::Information, said);
     runDialog(module);
 }
@@ -208,7 +213,7 @@ TEST(BackupRestore, ABackupHoldsEveryTableIndexAndMemoFileOfTheFolderByItsName) 
                           lastShown = dialog.findChild<QLabel*>("rzlFileName")->text();
                           return result;
                       })
-        .expectSaveFile(kProposed, QString::fromStdString(archive))
+        .expectSaveFile(proposedFile(), QString::fromStdString(archive))
         .expectMessage(MessageKind::Information,
                        written(archive) +
                            "\r\n\r\nLeft out, as a restore would not take them: notes.fPt "
@@ -275,7 +280,7 @@ TEST(BackupRestore, ARestoreBringsBackTheRowsAndIndexesOfTheBackup) {
     {
         ScriptedUserDialogs user;
         user.expectDialog("TfrmQorBackup", runTask(kBackup))
-            .expectSaveFile(kProposed, QString::fromStdString(archive))
+            .expectSaveFile(proposedFile(), QString::fromStdString(archive))
             .expectMessage(MessageKind::Information, written(archive));
         runDialog(*module);
     }
@@ -1071,7 +1076,7 @@ TEST(BackupRestore, TheNextBackupRemovesWhatKilledBackupsLeft) {
     {
         ScriptedUserDialogs user;
         user.expectDialog("TfrmQorBackup", runTask(kBackup))
-            .expectSaveFile(kProposed, QString::fromStdString(archive))
+            .expectSaveFile(proposedFile(), QString::fromStdString(archive))
             .expectMessage(MessageKind::Information, written(archive));
         runDialog(*module);
     }
@@ -1137,7 +1142,7 @@ TEST(BackupRestore, ATableOpenOnAnotherWorkstationStopsBackupAndRestore) {
     {
         ScriptedUserDialogs user;
         user.expectDialog("TfrmQorBackup", runTask(kBackup, true))
-            .expectSaveFile(kProposed, QString::fromStdString(out.file(kProposed)))
+            .expectSaveFile(proposedFile(), QString::fromStdString(out.file(kProposed)))
             .expectMessage(MessageKind::Error, inUse)
             .expectDialog("TfrmQorBackup", runTask(kRestore, true))
             .expectOpenFile(QString::fromStdString(archive))
@@ -1168,10 +1173,10 @@ TEST(BackupRestore, ARefusedBackupCanBeTriedAgainInTheSameDialog) {
                           EXPECT_TRUE(btOk->isHidden());
                           return int(QDialog::Accepted);
                       })
-        .expectSaveFile(kProposed, archive)
+        .expectSaveFile(proposedFile(), archive)
         .expectMessage(MessageKind::Error,
                        "JOB.DBF is in use on another workstation.\r\nClose it there and try again.")
-        .expectSaveFile(kProposed, archive)
+        .expectSaveFile(proposedFile(), archive)
         .expectMessage(MessageKind::Information, written(archive.toStdString()));
     runDialog(*module);
     EXPECT_TRUE(fs::exists(archive.toStdString()));

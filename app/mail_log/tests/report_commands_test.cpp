@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <array>
 
+#include "app/dialogs/date_box.h"
 #include "app/print/frm_mail_log_settings.h"
 #include "app/print/frm_report_selector.h"
 #include "app/print/get_customer_dlg.h"
@@ -46,10 +47,16 @@ TEST(ReportCommands, MailLogChecksTheNumberBeforeItCloses) {
         EXPECT_NE(d.result(), QDialog::Accepted);
         EXPECT_TRUE(jobTitles(*f.recorder).empty());
         d.edCertNumber->setText(kBatch);
+        d.MailingDate->setDate(QDate(2026, 3, 10));
+        // No order of the batch: the log prints its heading and says so.
+        f.dialogs.expectMessage(ui::MessageKind::Information,
+                                "No order of batch 94071118990000000018 mailed 03/10/2026 was "
+                                "found: the mail log lists nothing.");
         d.btnOk->click();
         return d.result();
     });
     f.frm->Handlers.call("MailLogClick");
+    EXPECT_EQ(f.dialogs.pending(), 0);
     EXPECT_EQ(jobTitles(*f.recorder),
               std::vector<std::string>{"Lien Mail Log - 94071118990000000018"});
 }

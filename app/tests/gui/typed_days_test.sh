@@ -8,6 +8,9 @@
 #   activation  the Print tab's Mail Date typed, then another program's window activated and the
 #            main window again, and a wrong batch number's box shown and closed: the batch
 #            stamps the day typed; pictures of the tab after each step are left in PICTURES
+#   setup    a customer-copies set-up for a day fifteen days back, Cancel on the Print tab,
+#            then a full batch: it stamps its orders with the program's own day, not the day
+#            the customer copies left; pictures of the tab after each step are left in PICTURES
 #   typed_days_test.sh PROGRAM MAKE-DATA-FOLDER XBTOOL MODE [GRAB-WINDOW PICTURES]
 set -euo pipefail
 program=$1 maker=$2 xbtool=$3 mode=$4 grab=${5:-} pictures=${6:-}
@@ -51,7 +54,7 @@ mailing_copies() {
   sleep 1.5
 }
 
-# Waits until the three orders carry $1 in column $2 of JOB.DBF.
+# Waits until the three orders carry $1 in column $2 of JOB.DBF; $3 names the day.
 stamped() {
   rows=""
   for _ in $(seq 150); do
@@ -59,7 +62,7 @@ stamped() {
     [ "$(grep -c "$2=$1" <<<"$rows")" -eq 3 ] && return 0
     sleep 0.2
   done
-  fail "the batch did not stamp $2 with the day typed: $(grep -o "$2=[0-9/]*" <<<"$rows" | tr '\n' ' ')"
+  fail "the batch did not stamp $2 with ${3:-the day typed}: $(grep -o "$2=[0-9/]*" <<<"$rows" | tr '\n' ' ')"
 }
 
 case "$mode" in
@@ -118,6 +121,52 @@ activation)
   stamped 12/29/2026 LIEN
   stamped 12/29/2026 BILLED
   echo "the batch stamped its three orders with 12/29/2026 typed before the switches and the box"
+  ;;
+setup)
+  picture() { session_grab "$grab" "$main" "$pictures/setup-$1.png"; }
+  mkdir -p "$pictures"
+  # Customer Copies Only: the batch number, then the past day over the proposed one.
+  print_menu Right Return
+  setup=$(shown '^Lien Sale Print Job Setup$')
+  xdotool windowfocus --sync "$setup"
+  xdotool key Down Down Tab
+  sleep 0.3
+  xdotool type --delay 30 94071118990000000018
+  xdotool key Tab
+  sleep 0.3
+  xdotool type --delay 60 "$(date -d '-15 days' +%m%d%Y)"
+  xdotool key Return
+  sleep 1.5
+  picture 1-customer-copies
+  xdotool windowfocus --sync "$main"
+  xdotool mousemove --window "$main" 955 264 click 1 # Cancel
+  sleep 1
+  picture 2-cancelled
+  # A full batch of the three orders, Ok with the batch number: no day typed.
+  print_menu Right Return
+  setup=$(shown '^Lien Sale Print Job Setup$')
+  xdotool windowfocus --sync "$setup"
+  xdotool key Return
+  warning=$(shown '^Telvora Claimdesk$')
+  xdotool windowfocus --sync "$warning"
+  xdotool key Return
+  pick=$(shown '^Select Liens$')
+  xdotool windowfocus --sync "$pick"
+  xdotool mousemove --window "$pick" 810 50 click 1 # Select All
+  sleep 0.5
+  xdotool mousemove --window "$pick" 395 478 click 1 # Close
+  sleep 1.5
+  xdotool windowfocus --sync "$main"
+  picture 3-full-batch
+  xdotool mousemove --window "$main" 575 101 click 1
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 30 94071118990000000018
+  xdotool mousemove --window "$main" 863 264 click 1 # Ok
+  today=$(date +%m/%d/%Y)
+  stamped "$today" LIEN "the program's own day $today"
+  stamped "$today" BILLED "the program's own day $today"
+  echo "the full batch stamped its three orders with the program's own day $today"
   ;;
 reprint)
   # Print, Liens, Reprint Customer Liens: the customer, then both days over today's.
