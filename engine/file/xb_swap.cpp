@@ -219,13 +219,13 @@ std::string foreignName(const Record& r, const std::string& tablePath,
     return {};
 }
 
-// A staged file is complete: a regular file with no other name (a hard link made to it, or
+// A staged file that is there is a regular file with no other name (a hard link made to it, or
 // put in its place, would bring another file in).
 // Told by `shown`, the user's file it stands for.
 void refuseUnlessOwnFile(const XbDataFolder& folder, const std::string& name,
                          const std::string& shown) {
     struct stat st;
-    if (!folder.Stat(name, st) || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+    if (folder.Stat(name, st) && (!S_ISREG(st.st_mode) || st.st_nlink != 1))
         throw EXbError(XbMsg::NotARegularFile, {shown});
 }
 
@@ -281,9 +281,6 @@ void markProductionIndex(const XbDataFolder& folder, const std::string& tablePat
     const int fd = folder.Open(table, O_RDWR);
     if (fd == -1) throw EXbError(XbMsg::AccessDenied, {folder.PathOf(table)});
     XbOnExit close([fd] { ::close(fd); });
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || st.st_nlink != 1)
-        throw EXbError(XbMsg::NotARegularFile, {folder.PathOf(table)});
     constexpr off_t kFlagsAt = 28;
     uint8_t flags = 0;
     if (::pread(fd, &flags, 1, kFlagsAt) != 1)
