@@ -18,6 +18,16 @@ const char* plainCause(int error) {
             return "The data folder may not be written to";
         case EIO:
             return "The disk reported a fault";
+        case EEXIST:
+        case ENOTEMPTY:
+            return "A file of that name is there already";
+        case ENAMETOOLONG:
+            return "The name is too long";
+        case EXDEV:
+            return "The file is on another disk";
+        case EBUSY:
+        case ETXTBSY:
+            return "The file is in use";
         default:
             return nullptr;
     }

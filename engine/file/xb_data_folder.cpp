@@ -55,10 +55,13 @@ std::string xbNameOfPath(const std::string& path) {
 XbDataFolder::XbDataFolder(const std::string& path) : path_(path.empty() ? "." : path) {
     fd_ =
         whileInterrupted([&] { return ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (fd_ == -1)
+    if (fd_ == -1) {
+        const int error = errno;
         throw EXbError(
-            errno == ENOENT || errno == ENOTDIR ? XbMsg::FileNotFound : XbMsg::AccessDenied,
-            {path_});
+            error == ENOENT || error == ENOTDIR ? XbMsg::FileNotFound : XbMsg::AccessDenied,
+            {path_})
+            .WithSystemError(error);
+    }
 }
 
 XbDataFolder::XbDataFolder(const XbDataFolder& parent, const std::string& name)

@@ -22,6 +22,7 @@
 #include "xb_file_calls.h"
 #include "xb_journal.h"
 #include "xb_prefetch.h"
+#include "xb_swap.h"
 #include "xb_text.h"
 
 namespace {
@@ -81,6 +82,14 @@ GSO_DiskFile::GSO_DiskFile(const std::string& fileName, bool shared, bool readWr
     }
 }
 
+GSO_DiskFile::GSO_DiskFile(std::shared_ptr<XbDataFolder> folder, const std::string& name,
+                           bool shared, bool readWrite)
+    : folder_(std::move(folder)),
+      exists_(folder_->Exists(name)),
+      fileName_(folder_->PathOf(name)),
+      shared_(shared),
+      readWrite_(readWrite) {}
+
 GSO_DiskFile::~GSO_DiskFile() {
     try {
         CloseFile();
@@ -120,7 +129,15 @@ void GSO_DiskFile::openHandle() {
         exists_ = false;
         throw EXbError(XbMsg::FileNotFound, {fileName_});
     }
-    if (fd == -1) throw EXbError(XbMsg::AccessDenied, {fileName_});
+    if (fd == -1) throw EXbError(XbMsg::AccessDenied, {fileName_}).WithSystemError(errno);
+    if (xbfault::gBetweenOpenAndLock) xbfault::gBetweenOpenAndLock(fileName_);
+    if (!takeHandle(fd)) {
+        releaseAndClose(fd);
+        throw EXbError(XbMsg::AccessDenied, {fileName_});
+    }
+}
+
+bool GSO_DiskFile::takeHandle(int fd) {
     // The sentinel byte makes exclusive opens exclusive: a shared open holds a read lock on it,
     // an exclusive open a write lock; neither waits. A file that can only be opened for reading
     // cannot carry a write lock, so an exclusive open of it at least refuses while others have it.
@@ -133,14 +150,21 @@ void GSO_DiskFile::openHandle() {
     else
         ok = !xbLockConflicts(fd, xb::kOpenSentinelOffset, 1) &&
              xbLockHandle(fd, xb::kOpenSentinelOffset, 1, false);
-    if (!ok) {
-        releaseAndClose(fd);
-        throw EXbError(XbMsg::AccessDenied, {fileName_});
-    }
+    if (!ok) return false;
     handle_ = fd;
     identity_ = xbFileIdentity(fd);
     handleWritable_ = writable;
     handleOwner_ = ::getpid();
+    oneName_ = !xbEngineMadeName(xbNameOfPath(fileName_));  // a user's file is not asked
+    return true;
+}
+
+void GSO_DiskFile::refuseUnlessOneName() {
+    if (oneName_) return;
+    struct stat st;
+    if (::fstat(handle_, &st) != 0 || st.st_nlink != 1)
+        throw EXbError(XbMsg::NotARegularFile, {fileName_});
+    oneName_ = true;
 }
 
 void GSO_DiskFile::closeHandle() {
@@ -169,11 +193,11 @@ void GSO_DiskFile::OpenExisting() {
 
 void GSO_DiskFile::CreateNew() {
     if (!closed_) CloseFile();
-    // Never empty a file that another object or workstation has open: take the sentinel
-    // exclusively before truncating.
+    // Made new and kept open from its making: no other file (or link) under the name is ever
+    // emptied or written, and nobody can put one there between the making and the open.
     int fd = -1;
     try {
-        fd = folder().Open(xbNameOfPath(fileName_), O_RDWR | O_CREAT);
+        fd = folder().Open(xbNameOfPath(fileName_), O_RDWR | O_CREAT | O_EXCL);
     } catch (const EXbError& e) {
         if (e.Code() == XbMsg::NotARegularFile) throw;
     }
@@ -181,11 +205,21 @@ void GSO_DiskFile::CreateNew() {
         const int error = errno;
         throw EXbError(XbMsg::CouldNotCreate, {fileName_}).WithSystemError(error);
     }
-    bool ok = xbLockHandle(fd, xb::kOpenSentinelOffset, 1, true) && xbTruncateHandle(fd, 0) == 0;
-    releaseAndClose(fd);
-    if (!ok) throw EXbError(XbMsg::CouldNotCreate, {fileName_});
+    // Locked, and still under its name: another open may have taken the new file first (one
+    // that settles what it finds, and removes it); the caller may make it again.
+    const bool taken = takeHandle(fd);
+    oneName_ = false;  // made here: written only while it has this one name
+    if (!taken || !folder().NamesHandle(xbNameOfPath(fileName_), fd)) {
+        handle_ = -1;
+        releaseAndClose(fd);
+        throw EXbError(XbMsg::CouldNotCreate, {fileName_}).WithSystemError(EBUSY);
+    }
     exists_ = true;
-    OpenExisting();
+    position_ = 0;
+    diskSize_ = -1;
+    readCache_.Release();
+    closed_ = false;
+    GSobjFileColl::Instance().Add(this);
 }
 
 bool GSO_DiskFile::CloseFile() {
@@ -469,6 +503,7 @@ void GSO_DiskFile::WriteAt(uint32_t offset, const void* buffer, uint32_t count) 
 }
 
 void GSO_DiskFile::writeToDisk(uint32_t offset, const void* buffer, uint32_t count) {
+    refuseUnlessOneName();
     forgetCachedPages(offset, count);
     const auto* p = static_cast<const char*>(buffer);
     uint32_t done = 0;
@@ -512,11 +547,13 @@ void GSO_DiskFile::RenameTo(const std::string& newName) {
     try {
         into = xbFolderOfPath(target) == xbFolderOfPath(fileName_) ? Folder()
                                                                    : XbDataFolder::Of(target);
-    } catch (const EXbError&) {
-        throw EXbError(XbMsg::RenameError, {fileName_});
+    } catch (const EXbError& e) {
+        throw EXbError(XbMsg::RenameError, {fileName_}).WithSystemError(e.SystemError());
     }
-    if (!folder().RenameNoReplace(xbNameOfPath(fileName_), *into, xbNameOfPath(target)))
-        throw EXbError(XbMsg::RenameError, {fileName_});
+    if (!folder().RenameNoReplace(xbNameOfPath(fileName_), *into, xbNameOfPath(target))) {
+        const int error = errno;
+        throw EXbError(XbMsg::RenameError, {fileName_}).WithSystemError(error);
+    }
     fileName_ = target;
     folder_ = std::move(into);
     exists_ = true;
@@ -530,6 +567,7 @@ void GSO_DiskFile::TruncateAt(uint32_t size) {
     // A change's writes are whole or none: it never cuts a file.
     if (undo_) throw EXbError(XbMsg::TruncateError, {fileName_});
     WriteOutPending();
+    refuseUnlessOneName();
     const auto fault = xbfault::gArmed ? xbfault::Before(xbfault::kTruncate) : xbfault::Hit::None;
     diskSize_ = -1;
     readCache_.clear();

@@ -24,6 +24,10 @@ class GSO_DiskFile {
     // Expands the name (Windows path mapping, full path, case-insensitive resolution) and
     // records whether the file exists. Does not open it.
     GSO_DiskFile(const std::string& fileName, bool shared, bool readWrite);
+    // The file `name` (bare, in exactly that letter case) of the open `folder`: the engine's own
+    // files (journals, records) are never another file whose name differs only in case.
+    GSO_DiskFile(std::shared_ptr<XbDataFolder> folder, const std::string& name, bool shared,
+                 bool readWrite);
     virtual ~GSO_DiskFile();
 
     GSO_DiskFile(const GSO_DiskFile&) = delete;
@@ -37,6 +41,8 @@ class GSO_DiskFile {
     virtual uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t count);
     virtual void RenameTo(const std::string& newName);
     virtual void OpenExisting();
+    // Makes the file new: a file of that name (or a link) fails "Could not create file %s" with
+    // the system's reason; nothing is ever opened over one.
     virtual void CreateNew();
     virtual void TruncateAt(uint32_t size);
     virtual bool ReleaseLock();
@@ -94,7 +100,11 @@ class GSO_DiskFile {
     friend class XbUndoLog;
     XbDataFolder& folder();
     void openHandle();
+    bool takeHandle(int fd);  // false when its lock is held elsewhere
     void closeHandle();
+    // A file the engine made is written only while it has one name: another name (a hard link
+    // put in its place, perhaps to a file outside the folder) would take the writes elsewhere.
+    void refuseUnlessOneName();
     void writeToDisk(uint32_t offset, const void* buffer, uint32_t count);
     uint64_t diskSize();
     uint32_t readFromDisk(uint32_t offset, char* buffer, uint32_t count);
@@ -105,7 +115,10 @@ class GSO_DiskFile {
     int handle_ = -1;
     uint64_t identity_ = 0;        // the open file's number in its folder
     bool handleWritable_ = false;  // the handle was opened for writing (locks can be exclusive)
-    pid_t handleOwner_ = 0;        // the process that opened the handle
+    // Whether the file needs no look at its link count before a write: one found with one
+    // name, or a user's file (the engine's own files, made or staged, are looked at).
+    bool oneName_ = false;
+    pid_t handleOwner_ = 0;  // the process that opened the handle
     bool exists_ = false;
     std::string fileName_;
     uint32_t position_ = 0;

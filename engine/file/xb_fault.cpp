@@ -6,6 +6,7 @@
 namespace xbfault {
 
 bool gArmed = false;
+void (*gBetweenOpenAndLock)(const std::string& path) = nullptr;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Fault injection in the file layer, for tests of what a failed or killed write leaves behind.
 // A plan picks the n-th operation of the chosen kinds in this process; that one operation fails
@@ -43,5 +44,9 @@ struct KillAfter {
 
 // The fast test the file layer makes first.
 extern bool gArmed;
+
+// While set, called by every open of a file object between the system's open and the open's
+// lock, with the file's path: a test holds an open there to meet what others do meanwhile.
+extern void (*gBetweenOpenAndLock)(const std::string& path);
 
 }  // namespace xbfault

@@ -18,6 +18,7 @@
 #include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
+#include "xb_failure.h"
 #include "xb_file_calls.h"
 #include "xb_scope.h"
 #include "xb_swap.h"
@@ -117,6 +118,9 @@ bool writeAll(int fd, const char* p, size_t count, uint64_t offset) {
 // An emptied journal keeps its bytes with the head of its record zeroed (cheaper than cutting
 // the file, which would give its blocks back every time).
 const char kEmptied[kHeaderBytes] = {};
+
+// Records set aside beside one journal before the notice says none more could be.
+constexpr int kMostSetAside = 100;
 
 }  // namespace
 
@@ -346,13 +350,18 @@ bool stillMatches(const std::string& text, const FileView& file, int fd) {
 }
 
 // The most a record of the table could hold: every old byte of the table's own files, with
-// room for its names, pieces and page sums.
+// room for its names, pieces and page sums. Only bytes a file holds count: a file named after
+// the table that it does not use, made large with nothing written (a sparse one), would let a
+// planted record be read whole.
 uint64_t largestRecord(const XbDataFolder& folder, const std::string& tableName) {
     uint64_t most = 1 << 20;
     for (const std::string& name : folder.Entries()) {
         struct stat st;
-        if (xbNamedAfterTable(name, tableName) && folder.Stat(name, st) && S_ISREG(st.st_mode))
-            most += 2 * static_cast<uint64_t>(st.st_size);
+        if (!xbNamedAfterTable(name, tableName) || !folder.Stat(name, st) || !S_ISREG(st.st_mode))
+            continue;
+        const auto held =
+            std::min(static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(st.st_blocks) * 512);
+        most += 2 * (name == tableName ? static_cast<uint64_t>(st.st_size) : held);
     }
     return most;
 }
@@ -386,19 +395,30 @@ std::string visibleName(const std::string& name) {
 
 void xbSetAsideRecord(const std::string& text, const XbDataFolder& folder,
                       const std::string& tablePath, XbMsg msg, const std::string& named) {
-    // Added after the records set aside before, never through a link.
-    const std::string aside = xbNameOfPath(xbJournalName(tablePath)) + ".bad";
+    // A new file of its own ("<journal>.bad", else "<journal>.2.bad", ...), never one that is
+    // there already nor through a link: what lies there may be another's file.
+    const std::string journal = xbNameOfPath(xbJournalName(tablePath));
+    std::string aside = journal + ".bad";
     std::string refused;
     try {
-        const int fd = folder.Open(aside, O_WRONLY | O_CREAT | O_APPEND);
-        if (fd != -1) {
-            struct stat st;
-            if (::fstat(fd, &st) == 0) writeAll(fd, text.data(), text.size(), st.st_size);
-            xbFlushHandle(fd);
-            ::close(fd);
+        int fd = -1;
+        int error = 0;
+        for (int n = 2; n <= kMostSetAside + 1; ++n) {
+            fd = folder.Open(aside, O_WRONLY | O_CREAT | O_EXCL, 0666);
+            error = errno;
+            if (fd != -1 || error != EEXIST) break;
+            aside = journal + "." + std::to_string(n) + ".bad";
         }
+        if (fd == -1)
+            throw EXbError(XbMsg::CouldNotCreate, {folder.PathOf(aside)}).WithSystemError(error);
+        XbOnExit close([fd] { ::close(fd); });
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || st.st_nlink != 1)
+            throw EXbError(XbMsg::NotARegularFile, {folder.PathOf(aside)});
+        if (!writeAll(fd, text.data(), text.size(), 0) || !xbFlushHandle(fd))
+            throw EXbError(XbMsg::WriteError, {folder.PathOf(aside)}).WithSystemError(errno);
     } catch (const EXbError& e) {
-        refused = std::string(" (") + e.what() + ")";
+        refused = std::string(" (") + xbFailureText(e) + ")";
     }
     const std::string table = xbNameOfPath(tablePath);
     xbJournalNotice((msg == XbMsg::JournalRefused
@@ -494,11 +514,10 @@ XbSettled xbSettleJournal(GSO_DiskFile& file, const std::string& tablePath) {
 
 // The journal file.
 
-XbLeftBehind xbJournalLeftBehind(const std::string& tablePath) {
-    const std::string name = xbJournalName(tablePath);
-    GSO_DiskFile file(name, true, true);
+namespace {
+
+XbLeftBehind leftIn(GSO_DiskFile& file, const std::string& tablePath) {
     try {
-        file.UseFolder(XbDataFolder::Of(name));  // looked for and opened there, never by path
         file.OpenExisting();
     } catch (const EXbError& e) {
         if (e.Code() == XbMsg::NotARegularFile) throw;
@@ -514,6 +533,20 @@ XbLeftBehind xbJournalLeftBehind(const std::string& tablePath) {
     return xbIsRollbackRecord(text) ? kTornRecordLeft : kNotAJournal;
 }
 
+}  // namespace
+
+XbLeftBehind xbJournalLeftBehind(const std::string& tablePath) {
+    const std::string name = xbJournalName(tablePath);
+    try {
+        // Looked for and opened there, never by path, and by its exact name.
+        GSO_DiskFile file(XbDataFolder::Of(name), xbNameOfPath(name), true, true);
+        return leftIn(file, tablePath);
+    } catch (const EXbError& e) {
+        if (e.Code() == XbMsg::NotARegularFile) throw;
+        return kNothingLeft;  // no folder
+    }
+}
+
 XbJournal::XbJournal(const std::string& tablePath, bool shared,
                      std::shared_ptr<XbDataFolder> folder)
     : tablePath_(tablePath), open_(folder ? std::move(folder) : XbDataFolder::Of(tablePath)) {
@@ -521,15 +554,15 @@ XbJournal::XbJournal(const std::string& tablePath, bool shared,
     const std::string bare = xbNameOfPath(name);
     folder_ = xbFolderOfPath(name);
     for (int attempt = 0; attempt < xb::kLockAttempts; ++attempt) {
-        // Made without emptying: a record a dead writer left must stay for its roll-back.
-        const int fd = open_->Open(bare, O_RDWR | O_CREAT);
-        if (fd == -1) {
+        // Made new when missing; one that is there is opened as it is (a record a dead writer
+        // left must stay for its roll-back).
+        const int fd = open_->Open(bare, O_RDWR | O_CREAT | O_EXCL);
+        if (fd == -1 && errno != EEXIST) {
             const int error = errno;
             throw EXbError(XbMsg::CouldNotCreate, {name}).WithSystemError(error);
         }
-        ::close(fd);
-        auto file = std::make_unique<GSO_DiskFile>(name, shared, true);
-        file->UseFolder(open_);
+        if (fd != -1) ::close(fd);
+        auto file = std::make_unique<GSO_DiskFile>(open_, bare, shared, true);
         try {
             file->OpenExisting();
         } catch (const EXbError& e) {

@@ -47,8 +47,9 @@ bool restoredHere(const std::string& folder) {
 constexpr int kHeldAttempts = 10;
 
 bool heldElsewhere(const std::string& recordTable) {
-    GSO_DiskFile file(xbJournalName(recordTable), false, true);
+    const std::string record = xbJournalName(recordTable);
     try {
+        GSO_DiskFile file(XbDataFolder::Of(record), xbNameOfPath(record), false, true);
         file.OpenExisting();
     } catch (const EXbError& e) {
         return e.Code() == XbMsg::AccessDenied;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -39,8 +40,31 @@ bool stagedBuildOf(const std::string& name, const std::string& target) {
     return true;
 }
 
-// Removes the build file `name` unless a live build holds it: only a regular file, never
-// through a link.
+// The mark a build puts on the file it makes: the file's own number and the name it was made
+// under, so that neither a copy of a build file nor a file renamed to a build's name bears it.
+constexpr char kMarkAttribute[] = "user.xbbuild";
+
+std::string markOf(int fd, const std::string& name) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return {};
+    return "build " + std::to_string(st.st_ino) + " " + name;
+}
+
+// Where the folder keeps no marks (a file system without user attributes) a build's file is
+// not marked, and what a killed one leaves stays.
+void putMark(int fd, const std::string& name) {
+    const std::string mark = markOf(fd, name);
+    if (!mark.empty()) ::fsetxattr(fd, kMarkAttribute, mark.data(), mark.size(), 0);
+}
+
+bool bearsMark(int fd, const std::string& name) {
+    char held[512];
+    const ssize_t n = ::fgetxattr(fd, kMarkAttribute, held, sizeof held);
+    return n > 0 && std::string(held, static_cast<size_t>(n)) == markOf(fd, name);
+}
+
+// Removes the build file `name` unless a live build holds it: only a regular file with one
+// name that a build made (its mark), never through a link. A user's file of a like name stays.
 void removeIfDead(const XbDataFolder& folder, const std::string& name) {
     int fd = -1;
     try {
@@ -49,9 +73,11 @@ void removeIfDead(const XbDataFolder& folder, const std::string& name) {
         return;  // a link or a folder under such a name is nobody's build
     }
     if (fd == -1) return;
+    struct stat st;
     // Held while it is removed: a live build holds its lock from the file's making on, and the
     // name must still be the file that was found unheld.
-    if (xbLockHandle(fd, kBuildLockOffset, 1, true) && folder.NamesHandle(name, fd))
+    if (::fstat(fd, &st) == 0 && st.st_nlink == 1 && bearsMark(fd, name) &&
+        xbLockHandle(fd, kBuildLockOffset, 1, true) && folder.NamesHandle(name, fd))
         folder.Remove(name);
     ::close(fd);
 }
@@ -114,7 +140,10 @@ XbStagedBuild::XbStagedBuild(const std::string& target)
         // Locked, and still under its name: an open of the index elsewhere may take the file
         // for a dead build's between its making and its lock; it is made again.
         if (fd_ != -1) {
-            if (xbLockHandle(fd_, kBuildLockOffset, 1, true) && stillNamed()) return;
+            if (xbLockHandle(fd_, kBuildLockOffset, 1, true) && stillNamed()) {
+                putMark(fd_, name);
+                return;
+            }
             ::close(fd_);
             fd_ = -1;
             error = 0;
@@ -126,6 +155,12 @@ XbStagedBuild::XbStagedBuild(const std::string& target)
 }
 
 bool XbStagedBuild::stillNamed() const { return folder_->NamesHandle(xbNameOfPath(path_), fd_); }
+
+bool XbStagedBuild::Holds(int handle) const {
+    struct stat mine, other;
+    return ::fstat(fd_, &mine) == 0 && ::fstat(handle, &other) == 0 &&
+           mine.st_ino == other.st_ino && mine.st_dev == other.st_dev && other.st_nlink == 1;
+}
 
 XbStagedBuild::~XbStagedBuild() {
     // A rename took the name away already.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <random>
 
 #include "xb_codepage.h"
 #include "xb_constants.h"
@@ -195,6 +196,11 @@ std::string foreignName(const Record& r, const std::string& tablePath,
             if (e.Code() != XbMsg::FileNotFound) throw;
         }
         const bool hasOriginal = folder->Stat(original, now);
+        // Only regular files of one name are put back or replaced: never a folder ("Merged"),
+        // a link or a device, nor a staged file with a second name.
+        if (hasOriginal && !S_ISREG(now.st_mode)) return original;
+        if (hasStaged && st.st_nlink != 1 && !(hasOriginal && now.st_ino == st.st_ino))
+            return staged;
         if (!r.identified || !r.committed) {
             if (hasStaged && !born) return staged;
             if (r.identified && hasOriginal && now.st_ino != r.originalIds[i]) return original;
@@ -213,6 +219,16 @@ std::string foreignName(const Record& r, const std::string& tablePath,
     return {};
 }
 
+// A staged file that is there is a regular file with no other name (a hard link made to it, or
+// put in its place, would bring another file in).
+// Told by `shown`, the user's file it stands for.
+void refuseUnlessOwnFile(const XbDataFolder& folder, const std::string& name,
+                         const std::string& shown) {
+    struct stat st;
+    if (folder.Stat(name, st) && (!S_ISREG(st.st_mode) || st.st_nlink != 1))
+        throw EXbError(XbMsg::NotARegularFile, {shown});
+}
+
 void renameAll(const std::shared_ptr<XbDataFolder>& folder,
                const std::vector<std::pair<std::string, std::string>>& pairs, bool replace = true) {
     for (const auto& [staged, original] : pairs) {
@@ -227,19 +243,21 @@ void renameAll(const std::shared_ptr<XbDataFolder>& folder,
         if (!from.folder->Stat(from.name, st)) continue;  // renamed already
         // Only a file is moved in: a link or a folder planted under a staged name stays.
         if (!S_ISREG(st.st_mode))
-            throw EXbError(XbMsg::NotARegularFile, {from.folder->PathOf(from.name)});
+            throw EXbError(XbMsg::NotARegularFile, {folder->PathOf(original)});
         // A rename between two names of one file changes nothing: the staged name just goes.
         if (folder->Stat(original, there) && there.st_ino == st.st_ino &&
             there.st_dev == st.st_dev) {
             from.folder->Remove(from.name);
             continue;
         }
+        // A staged file with a second name (a hard link, perhaps to a file outside the folder)
+        // is no file the swap made: it never becomes one of the table's.
+        if (st.st_nlink != 1) throw EXbError(XbMsg::NotARegularFile, {folder->PathOf(original)});
         if (replace ? !from.folder->Rename(from.name, *folder, original)
                     : !from.folder->RenameNoReplace(from.name, *folder, original)) {
+            // Told by the user's file: the staged name is none the user ever gave.
             const int error = errno;
-            throw EXbError(XbMsg::RenameError, {error == EEXIST ? folder->PathOf(original)
-                                                                : from.folder->PathOf(from.name)})
-                .WithSystemError(error);
+            throw EXbError(XbMsg::RenameError, {folder->PathOf(original)}).WithSystemError(error);
         }
     }
 }
@@ -284,13 +302,39 @@ void removeAll(const std::shared_ptr<XbDataFolder>& folder,
     }
 }
 
+// Removes the record open as `file` while its name still is that file: held exclusively, nobody
+// who follows the engine's rules removes or replaces it meanwhile, and a name that another
+// file took since it was opened (a new writer's journal) stays.
+bool removeHeld(GSO_DiskFile& file, const XbDataFolder& folder, const std::string& name) {
+    return !folder.NamesHandle(name, file.Handle()) || folder.Remove(name);
+}
+
 }  // namespace
+
+bool xbEngineMadeName(const std::string& name) {
+    const auto endsWith = [&name](const std::string& tail) {
+        return name.size() > tail.size() &&
+               xbLowerCase(name.substr(name.size() - tail.size())) == tail;
+    };
+    if (freshName(name) || endsWith(".jnl") || endsWith(".bad")) return true;
+    if (!endsWith(".tmp")) return false;
+    size_t i = name.size() - 4;
+    const size_t end = i;
+    while (i > 0 && std::isdigit(static_cast<unsigned char>(name[i - 1]))) --i;
+    return i < end && i > 0 && name[i - 1] == '.';
+}
 
 std::string xbFreshFileName(const std::string& folder, const std::string& extension) {
     const auto open = XbDataFolder::ForFolder(folder);
+    // Drawn at random, not from the clock: two processes (two workstations) staging in one
+    // folder at the same instant must not pick one name.
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
     std::string name;
     do {
-        name = xbLowerCase(UniqueName()) + extension;
+        name.clear();
+        for (int i = 0; i < 8; ++i) name += kLetters[random() % 36];
+        name += extension;
     } while (open->Exists(name));
     return open->PathOf(name);
 }
@@ -347,7 +391,6 @@ void XbFileSwap::StageAs(const std::string& staged, const std::string& original)
 }
 
 void XbFileSwap::Begin() {
-    const std::string path = folder_->PathOf(record_);
     std::string text = kMagic;
     text += "P\n";
     stagedIdAt_.clear();
@@ -361,8 +404,7 @@ void XbFileSwap::Begin() {
     // first goes on, the other waits for it to end.
     for (int attempt = 1;; ++attempt) {
         if (xbSwapPending(tablePath_, folder_)) xbSettleSwap(tablePath_, folder_);
-        file_ = std::make_unique<GSO_DiskFile>(path, false, true);
-        file_->UseFolder(folder_);
+        file_ = std::make_unique<GSO_DiskFile>(folder_, record_, false, true);
         try {
             file_->CreateNew();
             break;
@@ -390,6 +432,7 @@ void XbFileSwap::Commit() {
     // The staged files' numbers reach the disk before the state that lets them be renamed in.
     for (size_t i = 0; i < pairs_.size(); ++i) {
         const Place p = placeOf(folder_, pairs_[i].first);
+        refuseUnlessOwnFile(*p.folder, p.name, folder_->PathOf(pairs_[i].second));
         const std::string id = idText(numberOf(*p.folder, p.name));
         file_->WriteAt(stagedIdAt_[i], id.data(), static_cast<uint32_t>(id.size()));
     }
@@ -420,7 +463,8 @@ void XbFileSwap::Apply(bool replace) {
 }
 
 void XbFileSwap::Finish() {
-    if (!folder_->Remove(record_)) throw EXbError(XbMsg::AccessDenied, {file_->FileName()});
+    if (!removeHeld(*file_, *folder_, record_))
+        throw EXbError(XbMsg::AccessDenied, {file_->FileName()});
     file_->CloseFile();
     folder_->Sync();
 }
@@ -428,7 +472,7 @@ void XbFileSwap::Finish() {
 void XbFileSwap::rollBack() noexcept {
     removeAll(folder_, pairs_);
     try {
-        if (file_ && !file_->IsClosed()) folder_->Remove(record_);
+        if (file_ && !file_->IsClosed()) removeHeld(*file_, *folder_, record_);
     } catch (...) {
     }
     folder_->Sync();
@@ -458,10 +502,9 @@ std::string readHead(GSO_DiskFile& file, uint32_t most) {
 
 // Settles the record while others have it open (a journal of theirs): true when nothing is left
 // to do, false while its owner is at work.
-bool settleShared(const std::string& record, const std::string& tablePath,
+bool settleShared(const std::string& name, const std::string& tablePath,
                   const std::shared_ptr<XbDataFolder>& folder) {
-    GSO_DiskFile file(record, true, true);
-    file.UseFolder(folder);
+    GSO_DiskFile file(folder, name, true, true);
     try {
         file.OpenExisting();
     } catch (const EXbError& e) {
@@ -485,16 +528,24 @@ void xbSettleSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> fo
     const std::string name = xbNameOfPath(record);
     for (int attempt = 0; attempt < xb::kLockAttempts; ++attempt) {
         if (!folder->Exists(name)) return;
-        GSO_DiskFile file(record, false, true);
-        file.UseFolder(folder);
+        // The record's own name, in its exact case: another file whose name differs only in
+        // case is none of the table's.
+        GSO_DiskFile file(folder, name, false, true);
         try {
             file.OpenExisting();
         } catch (const EXbError& e) {
             if (e.Code() == XbMsg::FileNotFound) return;
             if (e.Code() != XbMsg::AccessDenied) throw;
             // Held open by the writers of a shared table, or by the owner of a swap.
-            if (settleShared(record, tablePath, folder)) return;
+            if (settleShared(name, tablePath, folder)) return;
             xbPause(xb::kLockWaitStepMs);
+            continue;
+        }
+        // Opened, then locked: what was opened may have been removed in between and its name
+        // given to a new file (a new writer's journal). Only a file still under its name once
+        // it is held is settled.
+        if (!folder->NamesHandle(name, file.Handle())) {
+            file.CloseFile();
             continue;
         }
         const std::string text = readHead(file, kMostRecordBytes + 1);
@@ -505,7 +556,7 @@ void xbSettleSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> fo
                 xbSettleJournal(file, tablePath);
             else
                 xbSetAsideRecord(text.substr(0, 64), *folder, tablePath, XbMsg::NotAJournal, {});
-            if (!folder->Remove(name)) throw EXbError(XbMsg::AccessDenied, {record});
+            if (!removeHeld(file, *folder, name)) throw EXbError(XbMsg::AccessDenied, {record});
             file.CloseFile();
             return;
         }
@@ -522,7 +573,8 @@ void xbSettleSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> fo
             markProductionIndex(*folder, tablePath, r.pairs);
         } else
             removeAll(folder, r.pairs);
-        if (!folder->Sync() || !folder->Remove(name)) throw EXbError(XbMsg::AccessDenied, {record});
+        if (!folder->Sync() || !removeHeld(file, *folder, name))
+            throw EXbError(XbMsg::AccessDenied, {record});
         file.CloseFile();
         folder->Sync();
         return;

@@ -69,5 +69,9 @@ bool xbSwapPending(const std::string& tablePath, std::shared_ptr<XbDataFolder> f
 // changes nothing: it is added to "<journal>.bad", reported once and removed; so is a file that
 // is no record at all. `folder` is the table's open folder (none: the folder its path names).
 void xbSettleSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> folder = nullptr);
+// Whether `name` (bare) is of the kinds the engine makes its own files under: a staged name
+// (xbFreshFileName), a journal or swap record, a record set aside, a build's file. Such a file
+// is written only while it has no other name.
+bool xbEngineMadeName(const std::string& name);
 // A name in `folder` that no file has yet, with `extension`.
 std::string xbFreshFileName(const std::string& folder, const std::string& extension);

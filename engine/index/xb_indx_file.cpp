@@ -395,10 +395,16 @@ void GSobjIndexFile::OpenIndexDisk(const std::string& name, bool replace, bool c
     } catch (const EXbError&) {
         // No folder to look in: the open says so.
     }
-    if (create && !(disk->Exists() && !replace)) {
+    if (create && !disk->Exists()) {
         disk = std::make_unique<GSO_DiskFile>(path, false, true);
         if (folder) disk->UseFolder(folder);
         disk->CreateNew();
+    } else if (create && replace) {
+        // Emptied only through an exclusive open of a file with no other name.
+        disk = std::make_unique<GSO_DiskFile>(path, false, true);
+        if (folder) disk->UseFolder(folder);
+        disk->OpenExisting();
+        disk->TruncateAt(0);
     } else if (disk->Exists()) {
         disk->OpenExisting();
     } else {

@@ -74,6 +74,7 @@ std::string xbWriteNewTable(const std::string& fileName, TxbDBFTypes type,
             break;
     }
     for (const TxbFieldLine& f : fields) writer->AddFieldDesc(f.name, f.type, f.width, f.decimals);
+    writer->ReplaceExisting();
     writer->WriteNewTable();
     return writer->FileName();
 }

@@ -1,14 +1,22 @@
 #include "xb_dbf_build.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "xb_bytes.h"
 #include "xb_constants.h"
+#include "xb_data_folder.h"
 #include "xb_dbf.h"
+#include "xb_disk.h"
 #include "xb_error.h"
+#include "xb_failure.h"
 #include "xb_filename.h"
+#include "xb_journal.h"
 #include "xb_memo.h"
+#include "xb_swap.h"
 #include "xb_text.h"
 
 GSO_DBFBuild::GSO_DBFBuild(const std::string& fileName) : GSO_DBFBuild(fileName, 0x83) {}
@@ -61,15 +69,40 @@ void GSO_DBFBuild::AddFieldDesc(const std::string& name, char type, int width, i
 }
 
 void GSO_DBFBuild::writeNewFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    GSO_DiskFile file(name, false, true);
-    file.CreateNew();
-    file.WriteAt(0, bytes.data(), static_cast<uint32_t>(bytes.size()));
-    file.CloseFile();
+    const std::string path = xbExpandFileName(name);
+    const auto folder = XbDataFolder::Of(path);
+    const std::string target = xbNameOfPath(path);
+    const std::string made =
+        replace_ ? xbNameOfPath(xbFreshFileName(folder->Path(), FileExtension(target))) : target;
+    GSO_DiskFile file(folder, made, false, true);
+    xbUnderUserNames({{folder->PathOf(made), path}}, [&] {
+        file.CreateNew();
+        if (!replace_ && tableMade_ == 0) tableMade_ = xbFileIdentity(file.Handle());
+        file.WriteAt(0, bytes.data(), static_cast<uint32_t>(bytes.size()));
+        file.CloseFile();
+    });
+    if (replace_ && !folder->Rename(made, target)) {
+        const int error = errno;
+        folder->Remove(made);
+        throw EXbError(XbMsg::RenameError, {path}).WithSystemError(error);
+    }
 }
 
 void GSO_DBFBuild::WriteNewTable() {
+    tableMade_ = 0;
     WriteTableFile();
-    if (hasMemo_) WriteMemoFile();
+    try {
+        if (hasMemo_) WriteMemoFile();
+    } catch (...) {
+        // A memo file that could not be made new (one is there already) leaves no table that
+        // would take it for its own.
+        const std::string path = xbExpandFileName(fileName_);
+        const auto folder = XbDataFolder::Of(path);
+        struct stat st;
+        if (tableMade_ != 0 && folder->Stat(xbNameOfPath(path), st) && st.st_ino == tableMade_)
+            folder->Remove(xbNameOfPath(path));
+        throw;
+    }
     written_ = true;
 }
 

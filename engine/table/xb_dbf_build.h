@@ -19,7 +19,11 @@ class GSO_DBFBuild {
     GSO_DBFBuild(const GSO_DBFBuild&) = delete;
     GSO_DBFBuild& operator=(const GSO_DBFBuild&) = delete;
 
+    // Writes the table (and its memo file) as new files: an existing file of either name fails
+    // "Could not create file %s" and nothing of the table is left, unless ReplaceExisting
+    // was called, when each file is written under a name of its own and renamed over.
     virtual void WriteNewTable();
+    void ReplaceExisting() { replace_ = true; }
     // Name in capitals cut to 10 characters; widths fixed by type (B, G, M 10; D 8; L 1);
     // a C field keeps widths above 255 in its decimals byte. An empty name adds nothing.
     virtual void AddFieldDesc(const std::string& name, char type, int width, int decimals);
@@ -34,8 +38,8 @@ class GSO_DBFBuild {
 
   protected:
     GSO_DBFBuild(const std::string& fileName, uint8_t memoVersion);
-    // Creates `name` empty and writes `bytes` into it.
-    static void writeNewFile(const std::string& name, const std::vector<uint8_t>& bytes);
+    // Makes `name` new (or, replacing, renames a new file over it) with `bytes` in it.
+    void writeNewFile(const std::string& name, const std::vector<uint8_t>& bytes);
     std::vector<uint8_t> dbtHeader(size_t size) const;
 
     std::vector<std::array<uint8_t, 32>> fields_;
@@ -46,6 +50,8 @@ class GSO_DBFBuild {
     uint32_t recordLength_ = 1;  // the deletion mark
     std::string tableName_;
     bool written_ = false;
+    bool replace_ = false;
+    uint64_t tableMade_ = 0;  // the file number of the table file made, until it is whole
 };
 
 // dBase IV tables (0x8B) with a dBase IV memo file.

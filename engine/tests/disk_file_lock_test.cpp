@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -354,18 +355,29 @@ TEST_F(DiskFileLockTest, AnOpensLocksLastAsLongAsTheObjectThatTookThem) {
     }
 }
 
-TEST_F(DiskFileLockTest, CreateNewRefusesToEmptyAFileThatIsOpen) {
+// A file is made new, never opened over one that is there: open elsewhere or not, an existing
+// file keeps its bytes and the make fails with the system's reason.
+TEST_F(DiskFileLockTest, CreateNewNeverEmptiesAFileThatIsThere) {
     const std::string path = makeFile("a.dbf", 50);
     GSO_DiskFile open(path, true, true);
     open.OpenExisting();
-    GSO_DiskFile creator(path, false, true);
-    EXPECT_EQ(messageOf([&] { creator.CreateNew(); }), "Could not create file " + path);
-    EXPECT_EQ(fs::file_size(path), 50u);
-    open.CloseFile();
+    for (int closed = 0; closed < 2; ++closed) {
+        GSO_DiskFile creator(path, false, true);
+        try {
+            creator.CreateNew();
+            ADD_FAILURE() << "made over the file";
+        } catch (const EXbError& e) {
+            EXPECT_EQ(std::string(e.what()), "Could not create file " + path);
+            EXPECT_EQ(e.SystemError(), EEXIST);
+        }
+        EXPECT_EQ(fs::file_size(path), 50u);
+        open.CloseFile();
+    }
+    GSO_DiskFile creator(dir_ + "/b.dbf", false, true);
     creator.CreateNew();
     EXPECT_EQ(creator.SizeOfFile(), 0u);
     EXPECT_FALSE(creator.IsShared());  // opened with the object's own sharing
-    GSO_DiskFile other(path, true, true);
+    GSO_DiskFile other(dir_ + "/b.dbf", true, true);
     EXPECT_THROW(other.OpenExisting(), EXbError);
 }
 

@@ -14,6 +14,7 @@
 #include "xb_dbsy.h"
 #include "xb_error.h"
 #include "xb_fault.h"
+#include "xb_journal.h"
 #include "xb_swap.h"
 
 // Pack, Zap and Reindex killed before and after every write, sync, truncate, rename and
@@ -157,6 +158,21 @@ TEST(FileSwap, NewFilesNeverReplaceAFileMadeMeanwhile) {
     for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
     EXPECT_EQ(names, std::set<std::string>{"c.dbf"});
     EXPECT_EQ(ReadBytes(target), "made meanwhile");
+}
+
+// The record of a swap is made under its own name, in its exact letter case: a user's file whose
+// name differs only in case is never written, and no journal fault is left for later checks.
+TEST(FileSwap, TheRecordIsNeverAFileWhoseNameDiffersInCase) {
+    const std::string dir = MakeTempFolder("swap-case");
+    const std::string dbf = CopyFoxFixture("fox5", dir);
+    WriteBytes(dir + "/FOX5.JNL", "a user's notes");
+    {
+        GSO_dBHandler t(dbf, false, true);
+        t.Pack();
+    }
+    EXPECT_EQ(ReadBytes(dir + "/FOX5.JNL"), "a user's notes");
+    EXPECT_FALSE(fs::exists(dir + "/fox5.jnl"));
+    EXPECT_EQ(xbJournalLeftBehind(dbf), kNothingLeft);
 }
 
 // A committed record is finished also where its rename was done as a link then an unlink and

@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/killed_child.h"
 #include "support/xbase_dump.h"
+#include "xb_data_folder.h"
 #include "xb_dbsy.h"
+#include "xb_fault.h"
 #include "xb_journal.h"
+#include "xb_swap.h"
 
 // A journal found beside a table is put back only onto the files it was written for: one that
 // names any other file, a file that is not there, or files of another generation (a copy
@@ -172,20 +179,93 @@ TEST(JournalSettle, ARecordLeftBesideOtherFilesOfTheTableChangesNoFile) {
 // head, unread: an index file of another name planted beside the table, however large it says it
 // is, does not let it be read further.
 TEST(JournalSettle, APlantedLargeIndexDoesNotRaiseTheReadLimit) {
-    const std::string dir = MakeTempFolder("journal-limit");
+    // An index of another name, and one named after the table that the table does not use.
+    for (const char* planted : {"big.cdx", "fox5.ntx"}) {
+        SCOPED_TRACE(planted);
+        const std::string dir = MakeTempFolder("journal-limit");
+        const std::string dbf = CopyFoxFixture("fox5", dir);
+        constexpr uint64_t kClaimed = 48u << 20;
+        writeFile(dir + "/" + planted, "");
+        // Sparse: costs the planter nothing.
+        fs::resize_file(dir + "/" + planted, 2 * kClaimed);
+        // A whole-looking head claiming that length, in a journal as long.
+        std::string head = craftedRecord(dir, {"fox5.dbf"}).substr(0, 24);
+        for (int i = 0; i < 4; ++i) head[8 + i] = static_cast<char>((kClaimed >> (8 * i)) & 0xFF);
+        writeFile(dir + "/fox5.jnl", head);
+        fs::resize_file(dir + "/fox5.jnl", kClaimed);
+        const std::vector<std::string> notices = openAndRead(dbf);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find("larger than the table's files could need"), std::string::npos)
+            << notices[0];
+    }
+}
+
+// The settler's open of the journal, held between the system's open and its lock until the
+// test lets it go.
+struct HeldOpen {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::thread::id thread;
+    bool held = false, go = false;
+};
+HeldOpen gHeld;
+
+void holdFirstOpenOfSettler(const std::string& path) {
+    std::unique_lock<std::mutex> hold(gHeld.lock);
+    if (std::this_thread::get_id() != gHeld.thread || gHeld.held ||
+        path.find(".jnl") == std::string::npos)
+        return;
+    gHeld.held = true;
+    gHeld.changed.notify_all();
+    gHeld.changed.wait(hold, [] { return gHeld.go; });
+}
+
+ino_t numberOf(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// An open that settles the journal opens it; its last writer lets it go and removes it; a new
+// writer makes a new one; only then does the settler lock what it opened. The new writer's
+// journal stays, and the settler leaves it alone.
+TEST(JournalSettle, ASettlerHeldBetweenItsOpenAndItsLockLeavesANewWritersJournal) {
+    const std::string dir = MakeTempFolder("settle-held");
     const std::string dbf = CopyFoxFixture("fox5", dir);
-    constexpr uint64_t kClaimed = 48u << 20;
-    writeFile(dir + "/big.cdx", "");
-    fs::resize_file(dir + "/big.cdx", 2 * kClaimed);  // sparse: costs the planter nothing
-    // A whole-looking head claiming that length, in a journal as long.
-    std::string head = craftedRecord(dir, {"fox5.dbf"}).substr(0, 24);
-    for (int i = 0; i < 4; ++i) head[8 + i] = static_cast<char>((kClaimed >> (8 * i)) & 0xFF);
-    writeFile(dir + "/fox5.jnl", head);
-    fs::resize_file(dir + "/fox5.jnl", kClaimed);
-    const std::vector<std::string> notices = openAndRead(dbf);
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("larger than the table's files could need"), std::string::npos)
-        << notices[0];
+    const std::string journal = dir + "/fox5.jnl";
+    auto last = std::make_unique<XbJournal>(dbf, true);
+    ASSERT_NE(numberOf(journal), 0u);
+    gHeld.held = gHeld.go = false;
+    xbfault::gBetweenOpenAndLock = holdFirstOpenOfSettler;
+    std::string failure;
+    std::thread settler([&] {
+        {
+            const std::lock_guard<std::mutex> hold(gHeld.lock);
+            gHeld.thread = std::this_thread::get_id();
+        }
+        try {
+            xbSettleSwap(dbf);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    });
+    {
+        std::unique_lock<std::mutex> hold(gHeld.lock);
+        gHeld.changed.wait(hold, [] { return gHeld.held; });
+    }
+    last.reset();  // the last writer lets the journal go: it is removed
+    EXPECT_EQ(numberOf(journal), 0u);
+    XbJournal next(dbf, true);
+    const ino_t made = numberOf(journal);
+    ASSERT_NE(made, 0u);
+    {
+        const std::lock_guard<std::mutex> hold(gHeld.lock);
+        gHeld.go = true;
+        gHeld.changed.notify_all();
+    }
+    settler.join();
+    xbfault::gBetweenOpenAndLock = nullptr;
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(numberOf(journal), made);
 }
 
 }  // namespace

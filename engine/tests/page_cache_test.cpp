@@ -93,7 +93,7 @@ TEST(DiskFileReadCache, ReadsGiveTheFileBytesThroughWritesGrowthAndTruncation) {
     const std::string dir = MakeTempFolder("page-cache");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cacheBytes) + (c.deferAppends ? " deferred" : ""));
-        const std::string path = dir + "/cached.bin";
+        const std::string path = dir + "/cached" + std::to_string(&c - cases) + ".bin";
         GSO_DiskFile f(path, false, true);
         f.CreateNew();
         if (c.deferAppends) f.DeferWrites(true);

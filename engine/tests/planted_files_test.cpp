@@ -14,8 +14,10 @@
 
 #include "support/xbase_dump.h"
 #include "xb_dbsy.h"
+#include "xb_disk.h"
 #include "xb_error.h"
 #include "xb_journal.h"
+#include "xb_swap.h"
 
 // Files planted in the data folder by anyone who can write there: swap records and journal
 // records that name files outside the table's own (absolute, "../", a link, another table's
@@ -41,7 +43,7 @@ std::map<std::string, std::string> entries(const std::string& dir) {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        if (name == "fox5.jnl" || name == "fox5.jnl.bad") continue;
+        if (name.rfind("fox5.jnl", 0) == 0) continue;  // the journal and what was set aside
         out[name] = e.is_symlink() ? "link " + fs::read_symlink(e.path()).string()
                                    : readFile(e.path().string());
     }
@@ -152,7 +154,11 @@ TEST(PlantedFiles, CraftedRecordsChangeNoFileAndEachIsKept) {
         {"swap: an uncommitted record naming an older file",
          swapRecord('P', "bbbbbbbb.dbf", "fox5.dbf", table, 0)},
     };
-    size_t kept = 0;
+    // Each record set aside is kept whole in a new file of its own.
+    int kept = 0;
+    const auto keptAs = [](int n) {
+        return n == 1 ? std::string("fox5.jnl.bad") : "fox5.jnl." + std::to_string(n) + ".bad";
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         writeFile(dir + "/fox5.jnl", c.record);
@@ -169,11 +175,9 @@ TEST(PlantedFiles, CraftedRecordsChangeNoFileAndEachIsKept) {
         }
         EXPECT_EQ(after, before);
         EXPECT_FALSE(fs::exists(dir + "/fox5.jnl"));
-        // Every record set aside is kept, after the ones before it.
-        const std::string bad = readFile(dir + "/fox5.jnl.bad");
-        EXPECT_GE(bad.size(), kept + c.record.size());
-        EXPECT_NE(bad.find(c.record.substr(0, 40), kept), std::string::npos);
-        kept = bad.size();
+        const std::string aside = keptAs(++kept);
+        EXPECT_NE(notices[0].find(aside), std::string::npos) << notices[0];
+        EXPECT_EQ(readFile(dir + "/" + aside).rfind(c.record.substr(0, 40), 0), 0u);
         EXPECT_TRUE(openAndAppend(dbf).empty());  // reported once
     }
 
@@ -188,7 +192,7 @@ TEST(PlantedFiles, CraftedRecordsChangeNoFileAndEachIsKept) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find("larger than"), std::string::npos) << notices[0];
-    EXPECT_LT(fs::file_size(dir + "/fox5.jnl.bad"), kept + 4096);
+    EXPECT_LT(fs::file_size(dir + "/" + keptAs(kept + 1)), 4096u);
     fs::remove_all(base);
 }
 
@@ -218,14 +222,25 @@ TEST(PlantedFiles, ARecordLongerThanItsJournalTakesNoMemoryForWhatIsNotThere) {
     fs::remove_all(dir);
 }
 
+// A data folder with the table, beside a folder outside it that holds a file of the user's.
+struct PlantedFolder {
+    explicit PlantedFolder(const std::string& name)
+        : base(MakeTempFolder(name)),
+          dir(base + "/data"),
+          outside(base + "/outside"),
+          victim(outside + "/notes.txt") {
+        fs::create_directories(dir);
+        fs::create_directories(outside);
+        dbf = CopyFoxFixture("fox5", dir);
+        writeFile(victim, "precious text");
+    }
+    ~PlantedFolder() { fs::remove_all(base); }
+    std::string base, dir, outside, victim, dbf;
+};
+
 TEST(PlantedFiles, NothingIsWrittenThroughALinkInPlaceOfTheJournal) {
-    const std::string base = MakeTempFolder("planted-links");
-    const std::string dir = base + "/data", outside = base + "/outside";
-    fs::create_directories(dir);
-    fs::create_directories(outside);
-    const std::string victim = outside + "/notes.txt";
-    const std::string dbf = CopyFoxFixture("fox5", dir);
-    writeFile(victim, "precious text");
+    const PlantedFolder f("planted-links");
+    const std::string &dir = f.dir, &outside = f.outside, &victim = f.victim, &dbf = f.dbf;
 
     // The journal a link to a file outside, or to none: the table is refused, naming it.
     for (const std::string& target : {victim, outside + "/made"}) {
@@ -242,8 +257,8 @@ TEST(PlantedFiles, NothingIsWrittenThroughALinkInPlaceOfTheJournal) {
         fs::remove(dir + "/fox5.jnl");
     }
 
-    // What is set aside never goes through a link: the notice says it could not be kept.
-    fs::create_symlink(victim, dir + "/fox5.jnl.bad");
+    // What is set aside never goes through a link, symbolic or hard, to a file outside: it is
+    // kept in a new file of its own.
     std::string record;
     {
         XbJournalWriter writer(record, dir);
@@ -252,14 +267,54 @@ TEST(PlantedFiles, NothingIsWrittenThroughALinkInPlaceOfTheJournal) {
         writer.EndFile(-1, 5);
         writer.Finish();
     }
-    writeFile(dir + "/fox5.jnl", record);
-    const std::vector<std::string> notices = openAndAppend(dbf);
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find(xbFormat(XbMsg::NotARegularFile, {dir + "/fox5.jnl.bad"})),
-              std::string::npos)
-        << notices[0];
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        if (hard)
+            fs::create_hard_link(victim, dir + "/fox5.jnl.bad");
+        else
+            fs::create_symlink(victim, dir + "/fox5.jnl.bad");
+        writeFile(dir + "/fox5.jnl", record);
+        const std::vector<std::string> notices = openAndAppend(dbf);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find("fox5.jnl.2.bad"), std::string::npos) << notices[0];
+        EXPECT_EQ(readFile(dir + "/fox5.jnl.2.bad"), record);
+        EXPECT_EQ(readFile(victim), "precious text");
+        fs::remove(dir + "/fox5.jnl.bad");
+        fs::remove(dir + "/fox5.jnl.2.bad");
+    }
+}
+
+// A staged index swapped for a hard link to a file outside the data folder before its commit
+// never becomes the table's index, and the outside file never changes.
+TEST(PlantedFiles, AStagedFileSwappedForAHardLinkIsNeverSwappedIn) {
+    const PlantedFolder f("planted-hard-links");
+    const std::string &dir = f.dir, &victim = f.victim, &dbf = f.dbf;
+    const auto before = entries(dir);
+    {
+        XbFileSwap swap(dbf);
+        const std::string staged = swap.Stage(dir + "/fox5.cdx", ".cdx");
+        swap.Begin();
+        {
+            GSO_DiskFile made(staged, false, true);
+            made.CreateNew();
+            const std::string index = readFile(dir + "/fox5.cdx");
+            made.WriteAt(0, index.data(), static_cast<uint32_t>(index.size()));
+            made.FlushFile();
+        }
+        fs::remove(staged);
+        fs::create_hard_link(victim, staged);
+        try {
+            swap.Commit();
+            swap.Apply();
+            swap.Finish();
+            ADD_FAILURE() << "the link was swapped in";
+        } catch (const EXbError& e) {
+            EXPECT_EQ(e.Code(), XbMsg::NotARegularFile) << e.what();
+        }
+    }
+    EXPECT_EQ(entries(dir), before);
     EXPECT_EQ(readFile(victim), "precious text");
-    fs::remove_all(base);
+    EXPECT_EQ(fs::hard_link_count(victim), 1u);
 }
 
 }  // namespace

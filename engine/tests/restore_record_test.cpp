@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "support/xb_tables.h"
 #include "support/xbase_dump.h"
 #include "xb_dbsy.h"
 #include "xb_error.h"
+#include "xb_journal.h"
 #include "xb_restore_record.h"
 #include "xb_swap.h"
 
@@ -105,6 +110,29 @@ TEST(RestoreRecord, APlantedRecordNamingTheTablesChangesNoTable) {
         for (const char* ext : kExtensions) EXPECT_TRUE(fs::exists(folder + "/fox5" + ext)) << ext;
         EXPECT_FALSE(xbRestorePending(dbf));
     }
+
+    // A committed record whose original is a folder of the data folder, both files known by
+    // their numbers as a real record knows them: set aside with a word, never renamed over,
+    // and the tables open.
+    fs::create_directory(folder + "/Merged");
+    WriteBytes(folder + "/abcdefgh.dbf", "planted");
+    struct stat merged, staged;
+    ASSERT_EQ(::stat((folder + "/Merged").c_str(), &merged), 0);
+    ASSERT_EQ(::stat((folder + "/abcdefgh.dbf").c_str(), &staged), 0);
+    char ids[40];
+    std::snprintf(ids, sizeof ids, "\t%016llx\t%016llx",
+                  static_cast<unsigned long long>(merged.st_ino),
+                  static_cast<unsigned long long>(staged.st_ino));
+    WriteBytes(folder + "/.restore.jnl",
+               std::string("XBSWAP 2\nC\nabcdefgh.dbf\tMerged") + ids + "\nEND\n");
+    std::vector<std::string> notices;
+    xbSetJournalNotice([&](const std::string& text) { notices.push_back(text); });
+    for (int open = 0; open < 2; ++open) EXPECT_EQ(recordsOf(dbf), before);
+    xbSetJournalNotice(nullptr);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("names Merged"), std::string::npos) << notices[0];
+    EXPECT_TRUE(fs::is_directory(folder + "/Merged"));
+    EXPECT_FALSE(xbRestorePending(dbf));
 }
 
 }  // namespace

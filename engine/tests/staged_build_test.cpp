@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 // A build killed half-way leaves "<index>.<pid>.tmp" beside the index (the index named in any
 // letter case). The next open of the index removes it, whoever opens it and however (here a
 // table opened to read), and nothing else: what a live build holds, a user's file of a like name
-// and a link stay, and so does what the link names.
+// (also one named as a build's) and a link stay, and so does what the link names.
 TEST(StagedBuild, TheNextOpenOfAnIndexRemovesWhatAKilledBuildLeft) {
     const struct Case {
         const char* table;
@@ -51,6 +51,8 @@ TEST(StagedBuild, TheNextOpenOfAnIndexRemovesWhatAKilledBuildLeft) {
         ASSERT_TRUE(WIFSIGNALED(status));
         const std::string dead = typed + "." + std::to_string(pid) + ".tmp";
         WriteBytes(target + ".notes.tmp", "a user's file");
+        // Shaped as a build's, but no build made it.
+        WriteBytes(dir + "/" + typed + ".2025.tmp", "a user's copy");
         WriteBytes(dir + "/victim", "precious");
         fs::create_symlink(dir + "/victim", target + ".7.tmp");
         std::set<std::string> names = FolderNames(dir);

@@ -119,12 +119,21 @@ int cmdCreate(const Args& args) {
     if (table.empty() || type.empty() || fields.empty())
         throw UsageError{"a table, --type and at least one field are needed"};
     auto writer = writerFor(type, table);
-    // A tool run must never empty a table that holds data.
+    // A tool run must never empty a table that holds data, nor a memo or index file that a
+    // table of that name had (in any letter case): the new table would take it for its own.
     const std::string path = xbExpandFileName(writer->FileName());
-    if (XbDataFolder::Of(path)->Exists(xbNameOfPath(path)))
+    const auto folder = XbDataFolder::Of(path);
+    if (folder->Exists(xbNameOfPath(path)))
         throw std::runtime_error("table " + writer->FileName() + " already exists");
     for (const FieldDefinition& f : fields)
         writer->AddFieldDesc(f.name, f.type, f.width, f.decimals);
+    for (const char* ext : {".fpt", ".dbt", ".cdx", ".mdx"}) {
+        if (!writer->HasMemo() && (ext[1] == 'f' || ext[1] == 'd')) continue;
+        const std::string name = folder->Find(xbNameOfPath(ReplaceExtension(path, ext)));
+        if (folder->Exists(name))
+            throw std::runtime_error("file " + folder->PathOf(name) +
+                                     " already exists: the new table would take it for its own");
+    }
     writer->WriteNewTable();
     return 0;
 }

@@ -97,6 +97,12 @@ std::unique_ptr<GSobjIndexFile> createIndexFile(TableWithIndexes& table, const s
     return std::make_unique<GSobjNTXFile>(link, path, replace, true, false, true);
 }
 
+// Renames the finished build `done` to the user's `path`, never over a file: one there already
+// fails the build, told by the user's name and the system's reason.
+void renameInto(GSO_DiskFile& done, const std::string& path) {
+    xbUnderUserNames({{done.FileName(), path}}, [&] { done.RenameTo(path); });
+}
+
 // A compound file (.cdx, .mdx) that is not there yet is built whole, with its first tag, under
 // a name of its own and renamed in: a kill leaves the table as it was. Beside the table the
 // staged name is recorded first, so that the next open of the table removes it.
@@ -114,14 +120,15 @@ void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std
         staged = build.emplace(path).Path();
         folder = build->Folder();
     }
-    {
-        xbUnderUserNames({{staged, path}}, [&] {
+    // Every failure names the user's file, never the staged one.
+    xbUnderUserNames({{staged, path}}, [&] {
+        {
             auto file = createIndexFile(table, staged, format, false);
             if (!file->IsOpened()) throw EXbError(XbMsg::CouldNotCreate, {path});
             if (!file->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))
                 throw EXbError(XbMsg::CannotEvaluate, {});
             file->Close();
-        });
+        }
         GSO_DiskFile done(staged, false, true);
         done.UseFolder(folder);
         done.OpenExisting();
@@ -129,12 +136,14 @@ void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std
         if (swap) {
             done.CloseFile();
             swap->Commit();
-            swap->Apply();
+            swap->Apply(false);  // a file that appeared meanwhile (another build's) stays
             swap->Finish();
         } else {
+            if (!build->Holds(done.Handle()))
+                throw EXbError(XbMsg::NotARegularFile, {done.FileName()});
             done.RenameTo(path);  // refuses a file that appeared meanwhile
         }
-    }
+    });
     table.OpenIndex(path);  // a new production index is marked in the table's header
     table.CloseIndexes();
 }
@@ -143,7 +152,7 @@ void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std
 // and then renamed into place, so that nobody ever opens a half-built file. A file that is
 // there already is replaced only when nobody has it open.
 void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const std::string& path,
-                          const std::string& format) {
+                          const std::string& format, bool replace) {
     const XbStagedBuild build(path);
     const std::string& built = build.Path();
     {
@@ -157,17 +166,23 @@ void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const st
         GSO_DiskFile done(built, false, true);
         done.UseFolder(build.Folder());
         done.OpenExisting();
+        if (!build.Holds(done.Handle())) throw EXbError(XbMsg::NotARegularFile, {path});
         done.FlushFile();  // on the disk before its name says it is there
-        if (!xbFileExists(path)) {
-            done.RenameTo(path);  // refuses a file that appeared meanwhile
+        // Without --replace a file that appeared meanwhile (another build's) stays.
+        if (!replace || !xbFileExists(path)) {
+            renameInto(done, path);
             return;
         }
         GSO_DiskFile old(path, false, true);
         old.UseFolder(build.Folder());
         openAlone(old);
         done.CloseFile();
-        if (!folder.Rename(xbNameOfPath(done.FileName()), xbNameOfPath(old.FileName())))
-            throw EXbError(XbMsg::RenameError, {done.FileName()});
+        // The file replaced is the one nobody has open.
+        if (!folder.NamesHandle(xbNameOfPath(old.FileName()), old.Handle()) ||
+            !folder.Rename(xbNameOfPath(done.FileName()), xbNameOfPath(old.FileName()))) {
+            const int error = errno;
+            throw EXbError(XbMsg::RenameError, {path}).WithSystemError(error);
+        }
     }
 }
 
@@ -203,13 +218,13 @@ void addTagByCopy(TableWithIndexes& table, GSobjIndexFile& file, const TagReques
         if (!copy->AddTag(r.tag, r.key, r.forExpr, !r.descending, r.unique))
             throw EXbError(XbMsg::IndexCorrupted, {target});
         table.CloseIndexes();
+        GSO_DiskFile done(staged, false, true);
+        done.UseFolder(table.Folder());
+        done.OpenExisting();
+        done.FlushFile();
+        done.CloseFile();
+        swap.Commit();
     });
-    GSO_DiskFile done(staged, false, true);
-    done.UseFolder(table.Folder());
-    done.OpenExisting();
-    done.FlushFile();
-    done.CloseFile();
-    swap.Commit();
     swap.Apply();
     swap.Finish();
     table.OpenIndex(target);  // a new production index is marked in the table's header
@@ -234,7 +249,7 @@ int cmdIndex(const Args& args) {
         if (!r.replace && xbFileExists(path))
             throw std::runtime_error("tag " + r.tag + " already exists in " + path +
                                      " (--replace replaces it)");
-        buildSingleOrderFile(*table, r, path, format);
+        buildSingleOrderFile(*table, r, path, format, r.replace);
         return 0;
     }
     // Every open handle keeps its list of the file's tags: nobody else may have the table open.

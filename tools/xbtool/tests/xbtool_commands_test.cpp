@@ -46,6 +46,10 @@ TEST_F(XbtoolCommands, AppendSetDeleteAndRecallShowInTheDump) {
 TEST_F(XbtoolCommands, BadInputEndsWithAMessageAndChangesNothing) {
     ASSERT_EQ(RunXbtool({"append", table_, "NAME=Smith"}).status, 0);
     const std::string before = dump();
+    // A memo file and an index file of another table once named so: a new table never takes
+    // them over.
+    WriteFileBytes(dir_ + "/n.fpt", "memos of another table");
+    WriteFileBytes(dir_ + "/n.cdx", "index of another table");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -76,6 +80,10 @@ TEST_F(XbtoolCommands, BadInputEndsWithAMessageAndChangesNothing) {
         {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;N;5;4"}, 2, "bad width"},
         {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;D;10;0"}, 2, "bad width"},
         {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;M;10;2"}, 2, "bad width"},
+        {{"create", dir_ + "/N.DBF", "--type", "foxpro", "A;C;5;0", "B;M;10;0"},
+         1,
+         "n.fpt already exists"},
+        {{"create", dir_ + "/N.DBF", "--type", "dbase3", "A;C;5;0"}, 1, "n.cdx already exists"},
         {{"dump", dir_ + "/none.dbf"}, 1, "could not be found"},
         {{"frobnicate"}, 2, "unknown subcommand"},
     };
@@ -87,6 +95,8 @@ TEST_F(XbtoolCommands, BadInputEndsWithAMessageAndChangesNothing) {
     }
     EXPECT_EQ(dump(), before);
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/N.DBF"));
+    EXPECT_EQ(ReadFileBytes(dir_ + "/n.fpt"), "memos of another table");
+    EXPECT_EQ(ReadFileBytes(dir_ + "/n.cdx"), "index of another table");
 }
 
 TEST_F(XbtoolCommands, ARecordLockedElsewhereEndsTheCommand) {
