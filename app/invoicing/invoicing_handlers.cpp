@@ -141,6 +141,22 @@ void cancelLine(MainWindowAccess& frm) {
     tab.tmpItemDetails->cancelRow(currentRow(tab));
 }
 
+// After a run: the invoice shown read again, unless lines typed wait to be saved; one the run
+// took out of the ledger is said to be gone, and the first invoice is shown.
+void showInvoiceAgain(MainWindowAccess& frm) {
+    TInvoicingTab& tab = *frm.tsInvoice;
+    const TInvoice& shown = *frm.ShownInvoice;
+    if (tab.cxGrid1->isHidden() || tab.UnsavedTyping || shown.RecNo <= 0) return;
+    TXbDataSet& invoices = frm.dm().tbInvoices;
+    invoices.SetFiltered(false);
+    const int number = shown.InvNo;
+    if (billing::LocateInvoice(invoices, number)) return fillInvoiceDetail(frm, "");
+    moveInvoices(invoices, RecordMove::First);
+    fillInvoiceDetail(frm, "");
+    ui::information(ui::fromAnsi("Invoice " + std::to_string(number) +
+                                 " is no longer in the ledger. The first invoice is shown."));
+}
+
 // The entry controls, over the invoice under the cursor.
 void showInvoiceFound(MainWindowAccess& frm) {
     frm.tsInvoice->showEntryControls();
@@ -262,6 +278,7 @@ void bindInvoicingHandlers(MainWindowAccess& frm) {
         frm, "BitBtn50Click", [&frm] { findInvoice(frm); }, tab.BitBtn50);
     bindReported(frm, "ShowFirstInvoice", [&frm] { showFirstInvoice(frm); });
     bindReported(frm, "SettleInvoiceLineEdits", [&frm] { (void)settleLines(frm); });
+    bindReported(frm, "ShowInvoiceAgain", [&frm] { showInvoiceAgain(frm); });
     bindReported(
         frm, "btnInvEditCustomerClick", [&frm] { editCustomer(frm); }, tab.btnInvEditCustomer);
     bindReported(frm, "bcInvCustomersChange", [&frm] {

@@ -149,8 +149,9 @@ void TfrmMain::buildMenu() {
             connect(action, &QAction::triggered, this, [this, h = e.handler] {
                 Handlers.call(h);
                 keepCurrentOrder();
-                // A run may have changed the ledger rows the Accounting grid lists.
+                // A run may have changed the ledger rows or invoice lines a grid lists.
                 if (shownPage_ == pgAccounting) Handlers.call("FillAccountingInvoices");
+                if (shownPage_ == pgInvoicing) Handlers.call("ShowInvoiceAgain");
             });
         menuItems_[e.objectName] = action;
     }
