@@ -4,6 +4,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QValidator>
+#include <functional>
 
 #include "app/amount_text.h"
 #include "platform/core/format_float.h"
@@ -14,6 +16,26 @@ namespace {
 constexpr QChar kDecimalSeparator('.');
 
 bool hasSelection(const QLineEdit& edit) { return edit.hasSelectedText(); }
+
+// What may stand in the box at all: the characters of an amount as typed or shown. Text pasted
+// or dropped with any other character is refused whole, never cut down to the digits in it.
+class AmountCharacters : public QValidator {
+  public:
+    AmountCharacters(QObject* owner, std::function<void()> refused)
+        : QValidator(owner), refused_(std::move(refused)) {}
+
+    State validate(QString& text, int&) const override {
+        for (QChar c : text)
+            if (!c.isDigit() && !QStringLiteral(".-$,() ").contains(c)) {
+                refused_();
+                return Invalid;
+            }
+        return Acceptable;
+    }
+
+  private:
+    std::function<void()> refused_;
+};
 
 }  // namespace
 
@@ -45,6 +67,18 @@ TmsCurrencyEdit::TmsCurrencyEdit(QWidget* owner) : QLineEdit(owner) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     posColor_ = palette().color(QPalette::Text);
     ShowValue();
+    setValidator(new AmountCharacters(this, [this] { refuse(); }));
+    // An edit that is no key of its own (Backspace, Delete, a paste, a cut) is taken at once
+    // too when the text reads as an amount; one that does not waits for the leaving.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        double amount = 0;
+        if (readAmount(text, amount)) TextToValue(text);
+    });
+}
+
+void TmsCurrencyEdit::refuse() {
+    QApplication::beep();
+    emit refused();
 }
 
 void TmsCurrencyEdit::setValue(double value) {
@@ -131,7 +165,10 @@ void TmsCurrencyEdit::focusOutEvent(QFocusEvent* event) {
 void TmsCurrencyEdit::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (typed.isEmpty() && !shortcut) {
+    const int key = event->key();
+    const bool modifierAlone = key == Qt::Key_Control || key == Qt::Key_Shift ||
+                               key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr;
+    if ((typed.isEmpty() && !shortcut) || modifierAlone) {
         QLineEdit::keyPressEvent(event);  // caret movement and Delete are no characters
         return;
     }
@@ -143,12 +180,15 @@ void TmsCurrencyEdit::keyPressEvent(QKeyEvent* event) {
         event->ignore();  // the window's Cancel
         return;
     }
-    // Every other key is a character; one that is refused (or Enter) goes nowhere.
+    // Every other key is a character; one that is refused goes nowhere, with a beep; Enter is
+    // consumed.
     event->accept();
-    if (shortcut || typed.size() != 1 || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter)
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+    if (shortcut || typed.size() != 1 || !acceptKey(typed.front())) {
+        refuse();
         return;
-    if (acceptKey(typed.front())) QLineEdit::keyPressEvent(event);
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 bool TmsCurrencyEdit::acceptKey(QChar key) {

@@ -36,6 +36,10 @@ class TmsCurrencyEdit : public QLineEdit {
     // amount beeps and leaves Value as it was.
     void TextToValue(const QString& text);
 
+  signals:
+    // A key, a paste or a drop the box did not take; the box has beeped.
+    void refused();
+
   protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -46,6 +50,8 @@ class TmsCurrencyEdit : public QLineEdit {
   private:
     // Whether a typed character may go into the box; may update Value.
     bool acceptKey(QChar key);
+    // Beeps and says so (refused).
+    void refuse();
 
     QString displayFormat_ = kDefaultDisplayFormat;
     double value_ = 0;

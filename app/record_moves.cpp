@@ -1,5 +1,7 @@
 #include "app/record_moves.h"
 
+#include <exception>
+
 #include "platform/dataset/dataset.h"
 
 void moveRecord(TDataSet& ds, RecordMove move) {
@@ -16,5 +18,14 @@ void moveRecord(TDataSet& ds, RecordMove move) {
         case RecordMove::Last:
             ds.Last();
             break;
+    }
+}
+
+void goToShownRow(TDataSet& ds, int recNo) {
+    if (recNo <= 0 || !ds.Active() || ds.RecNo() == recNo) return;
+    try {
+        ds.SetRecNo(recNo);
+    } catch (const std::exception&) {
+        // The row is gone: the cursor stays where it was.
     }
 }

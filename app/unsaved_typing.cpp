@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "app/reported.h"
 #include "platform/ui/user_dialogs.h"
 
 void watchTyping(QWidget* tab, bool& typed) {
@@ -17,5 +18,14 @@ void watchTyping(QWidget* tab, bool& typed) {
 }
 
 bool askToSaveTyping(const std::function<bool()>& save) {
-    return !ui::askYesNo("Save Changes?") || save();
+    const std::optional<bool> yes = ui::askYesNoCancel("Save Changes?");
+    if (!yes) return false;
+    return !*yes || save();
+}
+
+bool settleTyping(bool& typed, const std::function<void()>& save) {
+    if (!typed) return true;
+    if (!askToSaveTyping([&save] { return reported(save); })) return false;
+    typed = false;
+    return true;
 }

@@ -10,6 +10,12 @@ class QWidget;
 void watchTyping(QWidget* tab, bool& typed);
 
 // Typing not saved yet, before another row (or the same row as stored now) takes its boxes:
-// "Save Changes?". Yes runs `save`, which tells whether the typing was stored. False only when
-// it was not: the typing stays on screen, still unsaved. Otherwise the caller shows the row.
+// "Save Changes?". Yes runs `save`, which tells whether the typing was stored; No drops it.
+// False when the user cancelled or the save failed: the typing stays on screen, still unsaved.
+// Otherwise the caller shows the row.
 bool askToSaveTyping(const std::function<bool()>& save);
+
+// The same question for a tab whose `typed` is set: Yes runs `save` (an error it raises is
+// shown, and the typing stays), No drops the typing. Nothing is asked when `typed` is clear.
+// True, with `typed` cleared, when the caller may go on.
+bool settleTyping(bool& typed, const std::function<void()>& save);

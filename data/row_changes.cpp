@@ -107,7 +107,15 @@ std::string comparedValue(const TField& field) {
     }
 }
 
+namespace {
+
+// Orders the takes of rows and this program's own writes.
+unsigned long long rowClock = 0;
+
+}  // namespace
+
 void LoadedRow::take(TDataSet& ds, const std::string& keyColumn) {
+    takenAt_ = ++rowClock;
     values_.clear();
     dataset_ = &ds;
     recNo_ = ds.RecNo();
@@ -119,6 +127,7 @@ void LoadedRow::take(TDataSet& ds, const std::string& keyColumn) {
 }
 
 void LoadedRow::take(TDataSet& ds, std::vector<std::pair<std::string, std::string>> values) {
+    takenAt_ = ++rowClock;
     dataset_ = &ds;
     recNo_ = ds.RecNo();
     values_ = std::move(values);
@@ -181,9 +190,55 @@ const std::string* LoadedRow::valueOf(const std::string& column) const {
     return nullptr;
 }
 
+namespace {
+
+// The rows this program wrote last, newest first: dataset, record, when, compared values.
+struct OwnWrite {
+    const TDataSet* ds;
+    int recNo;
+    unsigned long long at;
+    std::vector<std::pair<std::string, std::string>> values;
+};
+constexpr size_t kOwnWritesKept = 64;
+std::vector<OwnWrite> ownWrites;
+
+// The value this program wrote into the column since `loaded` was taken; nullptr when it
+// wrote none.
+const std::string* ownValue(const TDataSet* ds, const LoadedRow& loaded,
+                            const std::string& column) {
+    for (const OwnWrite& w : ownWrites) {
+        if (w.ds != ds || w.recNo != loaded.recNo()) continue;
+        if (w.at <= loaded.takenAt()) return nullptr;
+        for (const auto& [name, value] : w.values)
+            if (name == column) return &value;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void noteOwnWrite(TDataSet& ds) {
+    OwnWrite write{&ds, ds.RecNo(), ++rowClock, {}};
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        const TField& f = ds.Fields(i);
+        write.values.emplace_back(xbUpperAscii(f.FieldName()), comparedValue(f));
+    }
+    std::erase_if(ownWrites,
+                  [&](const OwnWrite& w) { return w.ds == write.ds && w.recNo == write.recNo; });
+    ownWrites.insert(ownWrites.begin(), std::move(write));
+    if (ownWrites.size() > kOwnWritesKept) ownWrites.pop_back();
+}
+
 bool keepMineAfterClash(const std::string& what, const std::vector<ColumnClash>& clashes) {
-    std::string text = "Another workstation changed " + what +
-                       " while you had it open. These fields were changed there and by you:\r\n";
+    const bool here = std::all_of(clashes.begin(), clashes.end(),
+                                  [](const ColumnClash& c) { return c.storedHere; });
+    std::string text = (here ? "Another screen of this program changed " + what +
+                                   " while you had it open. These fields were changed there "
+                                   "and by you:\r\n"
+                             : "Another workstation changed " + what +
+                                   " while you had it open. These fields were changed there "
+                                   "and by you:\r\n");
     for (const ColumnClash& c : clashes)
         text += "\r\n" + c.column + ":  yours " + c.mine + ",  now stored " + c.stored;
     text += "\r\n\r\nKeep your values? Yes keeps yours; No takes the stored ones.";
@@ -263,8 +318,9 @@ void RowMerge::settle(const std::string& what) {
         if (!base || stored == *base || stored == mine) continue;
         // Changed here and elsewhere, to different values.
         const ShownColumn* showing = shownColumn(ds_, f.FieldName());
-        clashes.push_back(
-            {showing ? showing->caption : f.FieldName(), shownValue(f, showing), storedShown_[i]});
+        const std::string* own = ownValue(&ds_, loaded_, xbUpperAscii(f.FieldName()));
+        clashes.push_back({showing ? showing->caption : f.FieldName(), shownValue(f, showing),
+                           storedShown_[i], own && *own == stored});
         clashing.push_back(i);
     }
     if (clashes.empty() || AskingLater::keepMine(what, clashes)) return;

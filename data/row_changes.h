@@ -31,6 +31,8 @@ class LoadedRow {
     // Whether a row was taken.
     bool taken() const { return dataset_ != nullptr && recNo_ >= 1; }
     int recNo() const { return recNo_; }
+    // When it was taken, on the program's own count of takes and writes.
+    unsigned long long takenAt() const { return takenAt_; }
     // Whether the row under the dataset's cursor is the one taken.
     bool isRowOf(TDataSet& ds) const;
     // Whether `other` was taken from the same row with the same values: nothing was written
@@ -44,6 +46,7 @@ class LoadedRow {
   private:
     const TDataSet* dataset_ = nullptr;
     int recNo_ = 0;
+    unsigned long long takenAt_ = 0;
     std::string keyColumn_;
     std::vector<std::pair<std::string, std::string>> values_;  // column, compared value
 };
@@ -51,10 +54,17 @@ class LoadedRow {
 // The refusal of a save whose row was deleted or holds another record since it was loaded.
 std::string rowGoneText(const std::string& what);
 
-// A column that both workstations changed, with both values as shown to the user.
+// A column that both workstations changed, with both values as shown to the user;
+// `storedHere` when the stored value is the one this program itself wrote last (another of its
+// screens saved the row meanwhile).
 struct ColumnClash {
     std::string column, mine, stored;
+    bool storedHere = false;
 };
+
+// Remembers the row under the dataset's cursor as this program has just written it, so a
+// clash with it is not put down to another workstation.
+void noteOwnWrite(TDataSet& ds);
 
 // How the question shows a column of a table: by the caption of the box that shows it, and a
 // money column as that box shows amounts. A column not listed is named as stored.
@@ -176,5 +186,6 @@ void rec::saveChanges(TDataSet& ds, LoadedRow& loaded, const std::string& what, 
         ds.Cancel();
         throw;
     }
+    noteOwnWrite(ds);
     loaded.take(ds, std::move(written));
 }

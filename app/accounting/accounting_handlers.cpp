@@ -32,32 +32,47 @@
 #include "reports/aging_report.h"
 #include "reports/statements.h"
 #include "xb_dataset.h"
+#include "xb_text.h"
 
 namespace {
 
 enum class Move { First, Prior, Next, Last };
 
+constexpr const char* kLedgerRowGone =
+    "The row chosen was changed or deleted since the list was read. The list now shows the "
+    "rows as they stand.";
+
 // The tab's one current customer: the position chosen in the combo, which navigation moves too,
 // and to which rows are booked.
 std::string accountCode(const MainWindowAccess& frm) {
     const int i = frm.AccountCustomerIndex;
-    return i >= 0 && i < static_cast<int>(frm.CustomerCodes.size())
-               ? frm.CustomerCodes[static_cast<size_t>(i)]
-               : std::string();
+    const std::vector<std::string>& codes = frm.tbAccount->CustomerCodes;
+    return i >= 0 && i < static_cast<int>(codes.size()) ? codes[static_cast<size_t>(i)]
+                                                        : std::string();
 }
 
 void FillAccountingInvoices(MainWindowAccess& frm) {
     TAccountingTab& tab = *frm.tbAccount;
     const int chosen = tab.cbStateCustomers->currentIndex();
     if (chosen < 0) return;
+    const bool sameCustomer = frm.AccountCustomerIndex == chosen;
     frm.AccountCustomerIndex = chosen;
+    // Read again for the same customer, the row chosen stays chosen while it is listed.
+    const int wasChosen = sameCustomer && tab.cxGrid3->currentIndex().isValid()
+                              ? tab.ledgerRows->recNoAt(tab.cxGrid3->currentIndex().row())
+                              : 0;
     TXbDataSet& rows = frm.dm().tbCustomerInvoices;
     tab.ledgerRows->setDataSet(nullptr);
     const Currency due =
         ledger::showCustomerRows(rows, accountCode(frm), tab.chBoxHistory->isChecked());
     tab.ledgerRows->setDataSet(&rows);
     tab.edAccTotalDue->setValue(due.toDouble());
-    if (tab.ledgerRows->rowCount() > 0) tab.cxGrid3->selectRow(0);
+    int row = 0;
+    while (wasChosen > 0 && row < tab.ledgerRows->rowCount() &&
+           tab.ledgerRows->recNoAt(row) != wasChosen)
+        ++row;
+    if (row >= tab.ledgerRows->rowCount()) row = 0;
+    if (tab.ledgerRows->rowCount() > 0) tab.cxGrid3->selectRow(row);
 }
 
 void moveCustomer(MainWindowAccess& frm, Move move) {
@@ -126,10 +141,40 @@ void addRow(MainWindowAccess& frm, bool payment) {
     FillAccountingInvoices(frm);
 }
 
+// Whether the grid's current row is still in the ledger as listed: the same record, not
+// deleted, of the customer shown, with the numbers the grid shows. When it is not, the user is
+// told and the grid is read again.
+bool chosenRowStands(MainWindowAccess& frm, int recNo) {
+    TAccountingTab& tab = *frm.tbAccount;
+    TXbDataSet& rows = frm.dm().tbCustomerInvoices;
+    const int row = tab.cxGrid3->currentIndex().isValid() ? tab.cxGrid3->currentIndex().row() : 0;
+    const auto shown = [&](const char* field) {
+        return tab.ledgerRows
+            ->data(tab.ledgerRows->index(row, tab.ledgerRows->columnOf(field)), Qt::DisplayRole)
+            .toString()
+            .trimmed();
+    };
+    const auto stored = [&](const char* field) {
+        return ui::fromAnsi(xbTrimBoth(rows.FieldByName(field).AsString()));
+    };
+    bool stands = false;
+    if (rows.Active()) {
+        rows.SetRecNo(recNo);
+        stands =
+            rows.RecNo() == recNo && !rows.IsRecordDeleted() &&
+            xbTrimBoth(rows.FieldByName("CUSCODE").AsString()) == xbTrimBoth(accountCode(frm)) &&
+            stored("INVNO") == shown("INVNO") && stored("RECEIPT") == shown("RECEIPT");
+    }
+    if (stands) return true;
+    ui::information(kLedgerRowGone);
+    FillAccountingInvoices(frm);
+    return false;
+}
+
 void editRow(MainWindowAccess& frm) {
     TAccountingTab& tab = *frm.tbAccount;
     const int recNo = tab.currentRecNo();
-    if (recNo == 0) return;
+    if (recNo == 0 || !chosenRowStands(frm, recNo)) return;
     TMyDataModule& data = frm.dm();
     TXbDataSet& rows = data.tbCustomerInvoices;
     TXbDataSet& invoices = data.tbInvoices;
@@ -158,7 +203,7 @@ void showCustomerText(QComboBox& combo, const MainWindowAccess& frm, const QStri
 
 void openInvoice(MainWindowAccess& frm) {
     const int recNo = frm.tbAccount->currentRecNo();
-    if (recNo == 0) return;
+    if (recNo == 0 || !chosenRowStands(frm, recNo)) return;
     frm.tsInvoice->showEntryControls();
     showCustomerText(*frm.tsInvoice->bcInvCustomers, frm,
                      frm.tbAccount->cbStateCustomers->currentText());

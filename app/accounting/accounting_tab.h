@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
+#include <vector>
 
 class DataSetModel;
 class QCheckBox;
@@ -21,6 +23,9 @@ class TAccountingTab : public QWidget {
     int currentRecNo() const;
 
     QComboBox* cbStateCustomers;
+    // The code of each customer the list offers, same index: the customers as the table held
+    // them when the tab was last shown, those added since the start included.
+    std::vector<std::string> CustomerCodes;
     QPushButton* btnInvEditCust;
     QTableView* cxGrid3;
     DataSetModel* ledgerRows;

@@ -16,5 +16,11 @@ void bindAgenciesHandlers(MainWindowAccess& frm) {
                   {[=] { screen().Fill(); }, [=] { screen().Add(); }, [=] { screen().Save(); },
                    [=] { screen().Cancel(); }, [=, &frm] { screen().Find(frm.asWidget()); },
                    [=](RecordMove move) { screen().Move(move); }});
+    // Esc leaves typing as the other ways off it do: asked about first.
+    bindReported(frm, "AgenciesEscape", [=] {
+        if (screen().Settle()) screen().Cancel();
+    });
+    bindReported(frm, "SettleAgencyEdits", [=] { (void)screen().Settle(); });
+    // Closes the window, which settles every tab's typing first.
     clickRuns(frm, tab.btnAgClose, "Exit1Click");
 }

@@ -6,6 +6,7 @@
 #include "app/customers/customer_screen.h"
 #include "app/customers/find_customer_dlg.h"
 #include "app/record_moves.h"
+#include "app/unsaved_typing.h"
 #include "data/agency.h"
 #include "data/data_module.h"
 #include "platform/ui/ansi_text.h"
@@ -63,13 +64,27 @@ void AgencyScreen::reload() {
     Fill();
 }
 
-void AgencyScreen::Move(RecordMove move) {
+void AgencyScreen::backToShownRow() { goToShownRow(data_.tbAgencies, tab_.ShownAgency.RecNo); }
+
+bool AgencyScreen::Settle() {
+    if (!tab_.UnsavedTyping) return true;
+    if (!settleTyping(tab_.UnsavedTyping, [this] { Save(); })) return false;
+    // Saved or dropped, the boxes show the row as stored now, whatever comes next.
     tab_.AddingAgency = false;
+    backToShownRow();
+    reload();
+    return true;
+}
+
+void AgencyScreen::Move(RecordMove move) {
+    if (!Settle()) return;
+    backToShownRow();
     moveRecord(data_.tbAgencies, move);
     reload();
 }
 
 void AgencyScreen::Add() {
+    if (!Settle()) return;
     tab_.AddingAgency = true;
     tab_.UnsavedTyping = true;
     for (const Box& b : kBoxes)
@@ -91,7 +106,10 @@ void AgencyScreen::Save() {
 }
 
 void AgencyScreen::Cancel() {
-    if (tab_.AddingAgency) data_.tbAgencies.First();
+    if (tab_.AddingAgency)
+        data_.tbAgencies.First();
+    else
+        backToShownRow();
     tab_.AddingAgency = false;
     reload();
 }
@@ -104,6 +122,7 @@ void AgencyScreen::Find(QWidget* owner) {
     if (item < 0) return;
     const char* column = kSearchColumns[item];
     const std::string text = ui::toAnsi(dlg.edSearchFor->text());
+    if (!Settle()) return;
     TXbDataSet& ds = data_.tbAgencies;
     if (ds.Locate(column, Variant(text), 0)) reload();
     if (xbTrimBoth(ds.FieldByName(column).AsString()) != text) {

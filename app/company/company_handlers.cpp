@@ -12,4 +12,5 @@ void bindCompanyHandlers(MainWindowAccess& frm) {
     bindReported(frm, "FillCompany", [=] { screen().Fill(); });
     bindReported(
         frm, "btnSaveClick", [=] { screen().Save(); }, frm.Company->btnSave);
+    bindReported(frm, "SettleCompanyEdits", [=] { (void)screen().Settle(); });
 }

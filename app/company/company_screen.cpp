@@ -7,6 +7,7 @@
 #include "app/company/company_tab.h"
 #include "app/ms_currency_edit.h"
 #include "app/number_box.h"
+#include "app/unsaved_typing.h"
 #include "data/company.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/column_limit.h"
@@ -58,4 +59,11 @@ void CompanyScreen::Save() {
     company_.Save();
     tab_.UnsavedTyping = false;
     Fill();
+}
+
+bool CompanyScreen::Settle() {
+    if (!settleTyping(tab_.UnsavedTyping, [this] { Save(); })) return false;
+    // Saved or dropped, the boxes show the settings as stored now.
+    Fill();
+    return true;
 }

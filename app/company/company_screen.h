@@ -16,6 +16,9 @@ class CompanyScreen {
     // message, nothing changed in memory or on disk), then writes the three tables and shows
     // what they now hold.
     void Save();
+    // Typing not saved yet, before the window closes: "Save Changes?" (Yes saves, No drops
+    // it). False when the user stays with it.
+    bool Settle();
 
   private:
     TCompanyTab& tab_;

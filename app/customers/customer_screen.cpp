@@ -13,9 +13,11 @@
 #include "app/ms_currency_edit.h"
 #include "app/number_box.h"
 #include "app/record_moves.h"
+#include "app/unsaved_typing.h"
 #include "app/whole_number.h"
 #include "data/customer.h"
 #include "data/data_module.h"
+#include "data/row_counts.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/column_limit.h"
 #include "platform/ui/radio_group.h"
@@ -173,13 +175,47 @@ void CustomerScreen::show(bool warnCounty) {
     }
 }
 
-void CustomerScreen::Move(RecordMove move) {
+void CustomerScreen::backToShownRow() { goToShownRow(data_.tbCustomers, tab_.ShownCustomer.RecNo); }
+
+bool CustomerScreen::Settle() {
+    if (!tab_.UnsavedTyping) return true;
+    if (!settleTyping(tab_.UnsavedTyping, [this] { Save(); })) return false;
+    // Saved or dropped, the boxes show the row as stored now, whatever comes next.
     tab_.AddingCustomer = false;
+    backToShownRow();
+    reload();
+    return true;
+}
+
+bool CustomerScreen::SettleBeforeShowingCursor() {
+    TXbDataSet& ds = data_.tbCustomers;
+    const bool same = !tab_.AddingCustomer && ds.Active() && !ds.IsEmpty() &&
+                      ds.RecNo() == tab_.ShownCustomer.RecNo;
+    if (same || !tab_.UnsavedTyping) return true;
+    const int wanted = ds.RecNo();
+    if (!Settle()) return false;
+    // A save shows its own row: the row asked for comes back under the cursor.
+    goToShownRow(ds, wanted);
+    return true;
+}
+
+void CustomerScreen::Move(RecordMove move) {
+    if (!Settle()) return;
+    backToShownRow();
     moveRecord(data_.tbCustomers, move);
     reload();
 }
 
+void CustomerScreen::UpdateCounts() {
+    const std::string code = ui::toAnsi(tab_.edCusCode->text());
+    const QString count = withThousands(CountCustomerOrders(data_.tbOrders, code));
+    if (tab_.edCounts->text() == count) return;
+    tab_.edCounts->setText(count);
+    tab_.UnsavedTyping = true;
+}
+
 void CustomerScreen::Add() {
+    if (!Settle()) return;
     tab_.AddingCustomer = true;
     tab_.UnsavedTyping = true;
     for (auto box : kEmptiedByAdd) (tab_.*box)->clear();
@@ -240,7 +276,10 @@ void CustomerScreen::Save() {
 }
 
 void CustomerScreen::Cancel() {
-    if (tab_.AddingCustomer) data_.tbCustomers.First();
+    if (tab_.AddingCustomer)
+        data_.tbCustomers.First();
+    else
+        backToShownRow();
     tab_.AddingCustomer = false;
     reload();
 }
@@ -255,13 +294,16 @@ void CustomerScreen::Find(QWidget* owner) {
     const SearchColumn& search = kSearchColumns[item];
     const std::string text = ui::toAnsi(dlg.edSearchFor->text());
     const bool partial = dlg.chkbFuzzy->isChecked();
+    if (!Settle()) return;
 
     TXbDataSet& ds = data_.tbCustomers;
     const std::string tag = ds.IndexName();
     ds.SetIndexName(search.tag);
     try {
         if (partial) {
-            if (ds.Locate(search.column, Variant(text), loPartialKey)) reload();
+            // Nothing found leaves the row shown, as stored now when its typing was dropped.
+            if (!ds.Locate(search.column, Variant(text), loPartialKey)) backToShownRow();
+            reload();
         } else {
             if (ds.Locate(search.column, Variant(text), 0)) reload();
             if (xbTrimBoth(ds.FieldByName(search.column).AsString()) != text) {

@@ -19,7 +19,8 @@ class CustomerScreen {
     // Loads the row under the tbCustomers cursor into the customer and shows it, unless the
     // boxes hold typing not saved yet: those stay as typed.
     void Fill();
-    // A move of the record bar; it ends the add mode, so a later save updates the row shown.
+    // A move of the record bar from the row shown, after typing not saved yet was settled; it
+    // ends the add mode, so a later save updates the row shown.
     void Move(RecordMove move);
     // Starts a new customer: the boxes of a new one emptied, the others kept.
     void Add();
@@ -27,14 +28,26 @@ class CustomerScreen {
     // Fill showed it), never where the cursor stands now. A box that does not read stops it
     // before anything changes; a failed write keeps the boxes.
     void Save();
-    // Drops the edits (in add mode back to the first customer).
+    // Drops the edits and shows the row shown as stored now (in add mode the first customer).
     void Cancel();
-    // The find dialog, owned by `owner`.
+    // The find dialog, owned by `owner`; typing not saved yet is settled before the row found
+    // takes the boxes.
     void Find(QWidget* owner);
+    // Typing not saved yet, before another row takes the boxes or the window closes: "Save
+    // Changes?" (Yes saves, No drops it and the add mode). False when the user stays with it.
+    bool Settle();
+    // Settles the typing before the customer under the tbCustomers cursor is to be shown on
+    // the tab: nothing is asked when it is the customer shown. False when the user stays.
+    bool SettleBeforeShowingCursor();
+    // Update Counts: the orders of the code in the CusCode box into "Liens Done:", kept as
+    // typing until saved.
+    void UpdateCounts();
 
   private:
     // Drops what was typed and shows the row under the cursor.
     void reload();
+    // Puts the tbCustomers cursor back on the row shown, which other tabs may have moved.
+    void backToShownRow();
     // A county text that is no number is pointed out when `warnCounty`.
     void show(bool warnCounty);
     // Every box into `customer`; the numbers are read first, so a bad one changes nothing.

@@ -6,6 +6,7 @@
 #include "app/customers/customers_tab.h"
 #include "app/handler_binding.h"
 #include "app/main/main_window_access.h"
+#include "app/main/pages.h"
 
 void bindCustomersHandlers(MainWindowAccess& frm) {
     TCustomersTab& tab = *frm.tsCustomers;
@@ -18,7 +19,18 @@ void bindCustomersHandlers(MainWindowAccess& frm) {
                   {[=] { screen().Fill(); }, [=] { screen().Add(); }, [=] { screen().Save(); },
                    [=] { screen().Cancel(); }, [=, &frm] { screen().Find(frm.asWidget()); },
                    [=](RecordMove move) { screen().Move(move); }});
-    // The statement print and the order count belong to other screens.
+    bindReported(
+        frm, "btnCusUptCountsClick", [=] { screen().UpdateCounts(); }, tab.btnCusUptCounts);
+    // Esc leaves typing as the other ways off it do: asked about first.
+    bindReported(frm, "CustomersEscape", [=] {
+        if (screen().Settle()) screen().Cancel();
+    });
+    bindReported(frm, "SettleCustomerEdits", [=] { (void)screen().Settle(); });
+    // Another tab's Edit Customer: the customer under the cursor on this tab.
+    bindReported(frm, "ShowCustomerUnderCursor", [=, &frm] {
+        if (!screen().SettleBeforeShowingCursor() || !frm.showPage(pgCustomers)) return;
+        screen().Fill();
+    });
+    // The statement print belongs to the billing screens.
     clickRuns(frm, tab.btnCstPrint, "btnCstPrintClick");
-    clickRuns(frm, tab.btnCusUptCounts, "btnCusUptCountsClick");
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/amount_text.h"
+#include "app/ms_currency_edit.h"
 #include "billing/money_text.h"
 #include "data/coded_values.h"
 #include "data/row_changes.h"
@@ -64,6 +65,10 @@ void TInvoiceLinesModel::setLines(const std::vector<TDetailLine>& lines,
     records_ = records;
     records_.resize(rows_.size(), 0);
     endResetModel();
+}
+
+bool TInvoiceLinesModel::isMoney(int column) {
+    return column >= 0 && column < kColumnCount && kColumns[column].kind == Kind::Money;
 }
 
 void TInvoiceLinesModel::cancelRow(int row) {
@@ -138,4 +143,33 @@ bool TInvoiceLinesModel::setData(const QModelIndex& index, const QVariant& value
     }
     emit dataChanged(index, index);
     return true;
+}
+
+QWidget* TInvoiceLinesDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                             const QModelIndex& index) const {
+    if (TInvoiceLinesModel::isMoney(index.column())) return new TmsCurrencyEdit(parent);
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void TInvoiceLinesDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* money = qobject_cast<TmsCurrencyEdit*>(editor)) {
+        double amount = 0;
+        (void)readAmount(index.data(Qt::EditRole).toString(), amount);
+        money->setValue(amount);
+        money->ShowValue();
+        money->selectAll();
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void TInvoiceLinesDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                         const QModelIndex& index) const {
+    if (auto* money = qobject_cast<TmsCurrencyEdit*>(editor)) {
+        // A text that holds no amount beeps and keeps the amount the box had.
+        money->TextToValue(money->text());
+        model->setData(index, QString::number(money->Value(), 'f', 4), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
 }

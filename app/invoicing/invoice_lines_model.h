@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 #include <vector>
 
 #include "data/invoices.h"
@@ -20,8 +21,12 @@ class TInvoiceLinesModel : public QAbstractTableModel {
     int record(int row) const { return records_.at(row); }
     // Whether the row holds edits not yet saved.
     bool edited(int row) const { return rows_.at(row) != loaded_.at(row); }
+    // Whether any row holds edits not yet saved.
+    bool anyEdited() const { return rows_ != loaded_; }
     // Puts the row back as it was loaded.
     void cancelRow(int row);
+    // Whether the column shows an amount (edited in a money box).
+    static bool isMoney(int column);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,4 +38,19 @@ class TInvoiceLinesModel : public QAbstractTableModel {
   private:
     std::vector<TDetailLine> rows_, loaded_;
     std::vector<int> records_;
+};
+
+// The grid's editors: a money box for the amounts, so a key that is no amount is refused as
+// it is typed; the platform's box for the other columns.
+class TInvoiceLinesDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
 };

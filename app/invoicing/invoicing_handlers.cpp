@@ -19,6 +19,7 @@
 #include "app/main/main_window_access.h"
 #include "app/main/pages.h"
 #include "app/record_moves.h"
+#include "app/unsaved_typing.h"
 #include "billing/money_text.h"
 #include "billing/shown_invoice.h"
 #include "data/company.h"
@@ -94,24 +95,42 @@ int currentRow(TInvoicingTab& tab) {
     return index.isValid() ? index.row() : -1;
 }
 
-void saveLine(MainWindowAccess& frm) {
+// Writes the current row (when `withCurrent`) and every row holding edits, each over its line
+// as the grid was filled with it, then shows the invoice again.
+void saveLine(MainWindowAccess& frm, bool withCurrent = true) {
     TInvoicingTab& tab = *frm.tsInvoice;
-    const int row = currentRow(tab);
-    if (row < 0) return;
-    // The line's baseline is the row as the grid was filled with it.
+    const TInvoiceLinesModel& lines = *tab.tmpItemDetails;
+    const int current = withCurrent ? currentRow(tab) : -1;
+    if (current < 0 && !lines.anyEdited()) return;
     const TInvoice& shown = *frm.ShownInvoice;
-    const auto at = std::find(shown.LineRecords.begin(), shown.LineRecords.end(),
-                              tab.tmpItemDetails->record(row));
-    if (at == shown.LineRecords.end()) return;
-    billing::SaveInvoiceLine(frm.dm(), shown.LineRows.at(at - shown.LineRecords.begin()),
-                             tab.tmpItemDetails->line(row));
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        if (row != current && !lines.edited(row)) continue;
+        const auto at =
+            std::find(shown.LineRecords.begin(), shown.LineRecords.end(), lines.record(row));
+        if (at == shown.LineRecords.end()) continue;
+        billing::SaveInvoiceLine(frm.dm(), shown.LineRows.at(at - shown.LineRecords.begin()),
+                                 lines.line(row));
+    }
     showAgain(frm);
+}
+
+// Lines typed in the grid and not saved yet, before another invoice fills it or the tab is
+// left: "Save Changes?" (Yes saves them, No puts them back as loaded). False when the user
+// stays with them.
+bool settleLines(MainWindowAccess& frm) {
+    TInvoicingTab& tab = *frm.tsInvoice;
+    tab.commitTyping();
+    if (!tab.UnsavedTyping) return true;
+    if (!settleTyping(tab.UnsavedTyping, [&frm] { saveLine(frm, false); })) return false;
+    TInvoiceLinesModel& lines = *tab.tmpItemDetails;
+    for (int row = 0; row < lines.rowCount(); ++row) lines.cancelRow(row);
+    return true;
 }
 
 void deleteLine(MainWindowAccess& frm) {
     TInvoicingTab& tab = *frm.tsInvoice;
     const int row = currentRow(tab);
-    if (row < 0) return;
+    if (row < 0 || !settleLines(frm)) return;
     if (!ui::askYesNo("Delete this invoice line?")) return;
     billing::DeleteInvoiceLine(frm.dm(), tab.tmpItemDetails->record(row));
     showAgain(frm);
@@ -120,6 +139,22 @@ void deleteLine(MainWindowAccess& frm) {
 void cancelLine(MainWindowAccess& frm) {
     TInvoicingTab& tab = *frm.tsInvoice;
     tab.tmpItemDetails->cancelRow(currentRow(tab));
+}
+
+// After a run: the invoice shown read again, unless lines typed wait to be saved; one the run
+// took out of the ledger is said to be gone, and the first invoice is shown.
+void showInvoiceAgain(MainWindowAccess& frm) {
+    TInvoicingTab& tab = *frm.tsInvoice;
+    const TInvoice& shown = *frm.ShownInvoice;
+    if (tab.cxGrid1->isHidden() || tab.UnsavedTyping || shown.RecNo <= 0) return;
+    TXbDataSet& invoices = frm.dm().tbInvoices;
+    invoices.SetFiltered(false);
+    const int number = shown.InvNo;
+    if (billing::LocateInvoice(invoices, number)) return fillInvoiceDetail(frm, "");
+    moveInvoices(invoices, RecordMove::First);
+    fillInvoiceDetail(frm, "");
+    ui::information(ui::fromAnsi("Invoice " + std::to_string(number) +
+                                 " is no longer in the ledger. The first invoice is shown."));
 }
 
 // The entry controls, over the invoice under the cursor.
@@ -131,7 +166,7 @@ void showInvoiceFound(MainWindowAccess& frm) {
 void findInvoice(MainWindowAccess& frm) {
     TFindInvoiceDlg dialog(frm.asWidget());
     dialog.numberOnly();
-    if (ui::runDialog(dialog) != QDialog::Accepted) return;
+    if (ui::runDialog(dialog) != QDialog::Accepted || !settleLines(frm)) return;
     TXbDataSet& invoices = frm.dm().tbInvoices;
     invoices.SetFiltered(false);
     bool isNumber = false;
@@ -182,12 +217,11 @@ void editCustomer(MainWindowAccess& frm) {
         ui::error(ui::fromAnsi(customerNotFound(*frm.ShownInvoice)));
         return;
     }
-    if (!frm.showPage(pgCustomers)) return;
-    frm.Handlers.call("FillCustomer");
+    frm.Handlers.call("ShowCustomerUnderCursor");
 }
 
 void addCustomLine(MainWindowAccess& frm) {
-    if (!invoiceShown(frm)) return;
+    if (!invoiceShown(frm) || !settleLines(frm)) return;
     TMyDataModule& data = frm.dm();
     TfrmAddCustomInvoice dialog(frm.asWidget(), [&data](int orderNo) -> std::optional<TDateTime> {
         TXbDataSet& orders = data.tbOrders;
@@ -227,6 +261,7 @@ void bindInvoicingHandlers(MainWindowAccess& frm) {
         bindReported(
             frm, moves[i].first,
             [&frm, move = moves[i].second] {
+                if (!settleLines(frm)) return;
                 moveInvoices(frm.dm().tbInvoices, move);
                 fillInvoiceDetail(frm, "");
             },
@@ -242,6 +277,8 @@ void bindInvoicingHandlers(MainWindowAccess& frm) {
     bindReported(
         frm, "BitBtn50Click", [&frm] { findInvoice(frm); }, tab.BitBtn50);
     bindReported(frm, "ShowFirstInvoice", [&frm] { showFirstInvoice(frm); });
+    bindReported(frm, "SettleInvoiceLineEdits", [&frm] { (void)settleLines(frm); });
+    bindReported(frm, "ShowInvoiceAgain", [&frm] { showInvoiceAgain(frm); });
     bindReported(
         frm, "btnInvEditCustomerClick", [&frm] { editCustomer(frm); }, tab.btnInvEditCustomer);
     bindReported(frm, "bcInvCustomersChange", [&frm] {

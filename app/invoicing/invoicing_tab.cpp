@@ -38,6 +38,10 @@ TInvoicingTab::TInvoicingTab(QWidget* owner) : QWidget(owner) {
     lblNoInvoices->hide();
     tmpItemDetails = new TInvoiceLinesModel(this);
     cxGrid1->setModel(tmpItemDetails);
+    cxGrid1->setItemDelegate(new TInvoiceLinesDelegate(cxGrid1));
+    const auto follow = [this] { UnsavedTyping = tmpItemDetails->anyEdited(); };
+    connect(tmpItemDetails, &QAbstractItemModel::modelReset, this, follow);
+    connect(tmpItemDetails, &QAbstractItemModel::dataChanged, this, follow);
     cxGrid1->verticalHeader()->hide();
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -85,4 +89,15 @@ std::vector<QWidget*> TInvoicingTab::entryControls() const {
 void TInvoicingTab::showEntryControls() {
     lblNoInvoices->hide();
     for (QWidget* control : entryControls()) control->show();
+}
+
+void TInvoicingTab::commitTyping() {
+    // The grid's open editors are the children of its viewport not hidden (closed ones are).
+    QAbstractItemDelegate* delegate = cxGrid1->itemDelegate();
+    for (QWidget* editor :
+         cxGrid1->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (editor->isHidden()) continue;
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }

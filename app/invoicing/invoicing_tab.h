@@ -23,6 +23,11 @@ class TInvoicingTab : public QWidget {
     std::vector<QWidget*> entryControls() const;
     // Shows the entry controls for an invoice, and no longer the note that there is none.
     void showEntryControls();
+    // A cell still open in its editor is written into the grid's row (as leaving it would).
+    void commitTyping();
+
+    // A line of the grid holds edits not saved yet.
+    bool UnsavedTyping = false;
 
     QTableView* cxGrid1;
     // The grid's rows: the lines of the shown invoice.

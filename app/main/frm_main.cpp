@@ -149,6 +149,9 @@ void TfrmMain::buildMenu() {
             connect(action, &QAction::triggered, this, [this, h = e.handler] {
                 Handlers.call(h);
                 keepCurrentOrder();
+                // A run may have changed the ledger rows or invoice lines a grid lists.
+                if (shownPage_ == pgAccounting) Handlers.call("FillAccountingInvoices");
+                if (shownPage_ == pgInvoicing) Handlers.call("ShowInvoiceAgain");
             });
         menuItems_[e.objectName] = action;
     }
@@ -261,9 +264,19 @@ bool TfrmMain::pageShown(int page) const { return PageControl->isTabVisible(page
 
 int TfrmMain::activePage() const { return PageControl->currentIndex(); }
 
+bool TfrmMain::settleLeavingEdits() {
+    if (shownPage_ == pgInvoicing) {
+        tsInvoice->commitTyping();
+        if (!tsInvoice->UnsavedTyping) return true;
+        Handlers.call("SettleInvoiceLineEdits");
+        return !tsInvoice->UnsavedTyping;
+    }
+    return settleOrderEdits();
+}
+
 bool TfrmMain::showPage(int page) {
     if (page == shownPage_) return true;
-    if (!settleOrderEdits()) return false;
+    if (!settleLeavingEdits()) return false;
     setActivePage(page);
     // Runs of other tabs move the orders table and the current order: the order shown before
     // comes back with its tab.
@@ -299,18 +312,39 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // The Review tab's typing likewise; a failed save keeps the window and the typing.
-    if (LoginOk && tsReview->UnsavedTyping) {
-        Handlers.call("SettleReviewEdits");
-        if (tsReview->UnsavedTyping) {
-            event->ignore();
-            return;
-        }
+    // The other tabs' typing likewise, each asked about on its own tab; Cancel or a failed
+    // save keeps the window, that tab and the typing.
+    if (LoginOk && !settleTabsTyping()) {
+        event->ignore();
+        return;
     }
     QMainWindow::closeEvent(event);
     if (!event->isAccepted()) return;
     flushEnvironment();
     qApp->quit();
+}
+
+bool TfrmMain::settleTabsTyping() {
+    const struct {
+        int page;
+        const bool& typed;
+        const char* settle;
+    } tabs[] = {
+        {pgReview, tsReview->UnsavedTyping, "SettleReviewEdits"},
+        {pgCustomers, tsCustomers->UnsavedTyping, "SettleCustomerEdits"},
+        {pgAgencies, tsAgencies->UnsavedTyping, "SettleAgencyEdits"},
+        {pgInvoicing, tsInvoice->UnsavedTyping, "SettleInvoiceLineEdits"},
+        {pgCompany, Company->UnsavedTyping, "SettleCompanyEdits"},
+    };
+    tsInvoice->commitTyping();
+    for (const auto& t : tabs) {
+        if (!t.typed) continue;
+        // The question is asked over the tab whose typing it is about.
+        if (!showPage(t.page)) return false;
+        Handlers.call(t.settle);
+        if (t.typed) return false;
+    }
+    return true;
 }
 
 void TfrmMain::fitStatusPane(QWidget* pane, const QString& text) {

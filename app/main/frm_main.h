@@ -150,11 +150,20 @@ class TfrmMain : public QMainWindow, public MainWindowAccess {
     void buildPages();
     void bindHandlers();
     void requestTermination();
+    // Leaving the shown tab: the Orders tab's edits or the Invoicing grid's lines not saved yet
+    // are asked about. False when the user stays.
+    bool settleLeavingEdits();
+    // Typing not saved yet on the Review, Customers, Agencies, Invoicing and Company tabs:
+    // "Save Changes?" for each in turn. False when the user stays with some of it.
+    bool settleTabsTyping();
     bool pageKeysActive(int page) const;
     // A customer list of the window gets CustomerNames, the first one chosen.
     void fillCustomerList(QComboBox* list);
     // Fills `list` and chooses the Accounting tab's customer again; the customer's code.
     std::string selectAccountCustomer(QComboBox* list);
+    // Fills the Accounting tab's list with the customers as the table holds them now and
+    // chooses the customer chosen before (by code) again; the customer's code.
+    std::string showAccountCustomers();
     void filterCustomerInvoices(const std::string& code);
     void refreshPage(int page);
     // Makes `page` the active one, unasked; only the guarded ways use it.

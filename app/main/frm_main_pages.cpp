@@ -3,16 +3,19 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTableView>
+#include <algorithm>
 
 #include "app/accounting/accounting_tab.h"
 #include "app/esheet/esheet_tab.h"
 #include "app/invoicing/invoicing_tab.h"
 #include "app/main/frm_main.h"
 #include "app/main/key_map.h"
+#include "app/main/name_lists.h"
 #include "app/main/pages.h"
 #include "app/ms_page_control.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
+#include "app/record_moves.h"
 #include "app/review/review_tab.h"
 #include "data/company.h"
 #include "data/data_module.h"
@@ -24,9 +27,10 @@
 #include "xb_expr_literal.h"
 
 void TfrmMain::PageControlChange() {
-    // Edits of the order are settled before the user leaves its tab; a failed save stays there.
+    // Edits of the order or of the invoice lines are settled before the user leaves their tab;
+    // a failed save or Cancel stays there.
     const int picked = PageControl->currentIndex();
-    if (!settleOrderEdits()) {
+    if (!settleLeavingEdits()) {
         setActivePage(shownPage_);
         return;
     }
@@ -79,7 +83,7 @@ void TfrmMain::refreshPage(int page) {
         case pgAccounting:
             for (QWidget* control : tsInvoice->entryControls()) control->hide();
             data.tbCustomerInvoices.Close();
-            code = selectAccountCustomer(tbAccount->cbStateCustomers);
+            code = showAccountCustomers();
             filterCustomerInvoices(code);
             Handlers.call("FillAccountingInvoices");
             break;
@@ -119,6 +123,34 @@ std::string TfrmMain::selectAccountCustomer(QComboBox* list) {
     if (AccountCustomerIndex == 0) customers.First();
     AccountCustomerIndex = list->currentIndex();
     return customers.Eof() && customers.Bof() ? "" : customers.FieldByName("CUSCODE").AsString();
+}
+
+std::string TfrmMain::showAccountCustomers() {
+    QComboBox* list = tbAccount->cbStateCustomers;
+    std::vector<std::string>& codes = tbAccount->CustomerCodes;
+    const auto at = [&codes](int i) {
+        return i >= 0 && i < static_cast<int>(codes.size()) ? codes[static_cast<size_t>(i)]
+                                                            : std::string();
+    };
+    const std::string chosen = at(AccountCustomerIndex);
+    // Read through objects of their own; the cursor the Customers tab follows stays.
+    TXbDataSet& customers = dm().tbCustomers;
+    const int here = customers.Active() && !customers.IsEmpty() ? customers.RecNo() : 0;
+    const CustomerLists now = currentCustomerLists(customers);
+    goToShownRow(customers, here);
+    codes = now.codes;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const std::string& name : now.names) list->addItem(ui::fromAnsi(name));
+    const auto found = std::find(codes.begin(), codes.end(), chosen);
+    const int last = static_cast<int>(codes.size()) - 1;
+    if (found != codes.end() && !chosen.empty())
+        AccountCustomerIndex = static_cast<int>(found - codes.begin());
+    else
+        AccountCustomerIndex = last < 0 ? -1 : std::clamp(AccountCustomerIndex, 0, last);
+    list->setCurrentIndex(AccountCustomerIndex);
+    AccountCustomerIndex = list->currentIndex();
+    return at(AccountCustomerIndex);
 }
 
 void TfrmMain::filterCustomerInvoices(const std::string& code) {

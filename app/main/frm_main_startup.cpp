@@ -155,6 +155,7 @@ void TfrmMain::FormCreate() {
 
     fillCustomerList(tsESheet->cbCustName);
     fillCustomerList(tbAccount->cbStateCustomers);
+    tbAccount->CustomerCodes = CustomerCodes;
     menuItem("Vendors1")->setVisible(false);
     CurrentCompany->Load();
     for (QWidget* control : tsInvoice->entryControls()) control->hide();

@@ -30,7 +30,7 @@ const std::vector<KeyBinding>& keyMap() {
         {pgReview, K::Key_R, true, "btnRVRerunClick"},
         {pgReview, K::Key_S, true, "btnRVSaveClick"},
 
-        {pgCustomers, K::Key_Escape, false, "btnCstCancelClick"},
+        {pgCustomers, K::Key_Escape, false, "CustomersEscape"},
         {pgCustomers, K::Key_PageUp, false, "btnCstPriorClick"},
         {pgCustomers, K::Key_PageDown, false, "btnCstNextClick"},
         {pgCustomers, K::Key_PageUp, true, "btnCstFirstClick"},
@@ -38,7 +38,7 @@ const std::vector<KeyBinding>& keyMap() {
         {pgCustomers, K::Key_F, true, "btnCstFindClick"},
         {pgCustomers, K::Key_S, true, "btnCstSaveClick"},
 
-        {pgAgencies, K::Key_Escape, false, "btnAgCancelClick"},
+        {pgAgencies, K::Key_Escape, false, "AgenciesEscape"},
         {pgAgencies, K::Key_PageUp, false, "btnAgPriorClick"},
         {pgAgencies, K::Key_PageDown, false, "btnAgNextClick"},
         {pgAgencies, K::Key_PageUp, true, "btnAgFirstClick"},

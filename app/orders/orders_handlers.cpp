@@ -4,10 +4,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 
-#include "app/customers/customers_tab.h"
 #include "app/handler_binding.h"
 #include "app/main/main_window_access.h"
 #include "app/main/pages.h"
@@ -116,13 +114,12 @@ void editCustomerClick(MainWindowAccess& w) {
         if (!orders.IsEmpty() && !(orders.Bof() && orders.Eof()))
             customers.Locate("CUSCODE",
                              Variant(xbTrimBoth(orders.FieldByName("CUSTOMER").AsString())), 0);
-        w.Handlers.call("FillCustomer");
     } catch (...) {
         customers.SetIndexName(previous);
         throw;
     }
     customers.SetIndexName(previous);
-    w.showPage(pgCustomers);
+    w.Handlers.call("ShowCustomerUnderCursor");
 }
 
 void addPartyClick(MainWindowAccess& w) {
@@ -136,12 +133,6 @@ void addPartyClick(MainWindowAccess& w) {
 void printClick(MainWindowAccess& w) {
     TPrintFrame frame = w.Documents().frame;
     printOrderSheet(frame, w.tsOrders->form(), w.tsOrders->dsRLI.DataSet(), dates::Today());
-}
-
-// The Customers tab's "Update Counts": the customer's orders into its "Liens Done:" box.
-void updateCountsClick(MainWindowAccess& w) {
-    const int count = w.GetCustomerCounts(w.CurrentCustomer->CusCode);
-    w.tsCustomers->edCounts->setText(QLocale(QLocale::English).toString(count));
 }
 
 }  // namespace
@@ -184,7 +175,6 @@ void bindOrdersHandlers(MainWindowAccess& frm) {
     bind("edYearEnter", [](MainWindowAccess& m) { m.tsOrders->edYear->selectAll(); });
     bind("edYearClick", [](MainWindowAccess& m) { m.tsOrders->edYear->selectAll(); });
     bind("btnOrdPrintClick", printClick);
-    bind("btnCusUptCountsClick", updateCountsClick);
 
     frm.tsOrders->run = [w](const std::string& name) { w->Handlers.call(name); };
 }

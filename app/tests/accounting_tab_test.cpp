@@ -18,6 +18,7 @@
 #include "app/accounting/frm_add_inv_receipt.h"
 #include "app/accounting/frm_rates.h"
 #include "app/customers/customers_tab.h"
+#include "app/dialogs/date_box.h"
 #include "app/invoicing/invoicing_tab.h"
 #include "app/main/pages.h"
 #include "app/ms_currency_edit.h"
@@ -309,6 +310,65 @@ TEST_F(AccountingTab, StatementsAndTheAgingReportFromTheTabsAndMenus) {
     frm->menuItem("Aging1")->trigger();
     EXPECT_EQ(jobs(), std::vector<std::string>{"Aging Report"});
     EXPECT_EQ(frm->DataModule->tbInvoices.IndexName(), "INVNO");
+}
+
+// A run from the menu that changed the ledger leaves the grid listing the rows as they stand:
+// Reverse Invoices refills it at once. A row listed before another workstation deleted it is not
+// edited or opened as another row: the user is told and the grid is read again.
+TEST_F(AccountingTab, TheGridShowsTheLedgerAfterARunAndAGoneRowIsNotEditedAsAnother) {
+    ASSERT_EQ(column(0), (std::vector<std::string>{"101", "102", "0"}));
+    tab->cxGrid3->selectRow(1);
+    f.dialogs.expectDialog("frmEnterDate", [](QDialog& d) {
+        d.findChild<TDateBox*>("RzDateTimeEdit1")->setDate(QDate(2024, 2, 1));
+        return int(QDialog::Accepted);
+    });
+    f.dialogs.expectMessage(ui::MessageKind::Information,
+                            "Done: 5 invoices of 02/01/2024 reversed.");
+    frm->menuItem("ReverseInvoices1")->trigger();
+    EXPECT_EQ(f.dialogs.pending(), 0);
+    EXPECT_EQ(column(0), std::vector<std::string>{"0"});
+    EXPECT_EQ(balance(), "($30.00)");
+
+    // Another workstation deletes the payment the grid lists.
+    {
+        TXbDataSet other;
+        other.SetDatabaseName(f.ws.dataFolder());
+        other.SetTableName("STATMENT.DBF");
+        other.Open();
+        other.SetRecNo(tab->currentRecNo());
+        other.Delete();
+    }
+    f.dialogs.expectMessage(ui::MessageKind::Information,
+                            "The row chosen was changed or deleted since the list was read. "
+                            "The list now shows the rows as they stand.");
+    tab->btnRecEdit->click();
+    EXPECT_EQ(f.dialogs.pending(), 0);
+    EXPECT_EQ(tab->ledgerRows->rowCount(), 0);
+    EXPECT_EQ(balance(), "$0.00");
+}
+
+// The customer list offers the customers as the table holds them when the tab is shown, those
+// another workstation added since the start included; the customer chosen stays chosen.
+TEST_F(AccountingTab, TheCustomerListOffersCustomersAddedSinceTheStart) {
+    tab->cbStateCustomers->setCurrentIndex(1);
+    ASSERT_EQ(tab->cbStateCustomers->currentText(), "BAY TOW");
+    {
+        auto module = f.ws.openModule();
+        TXbDataSet& customers = *module->Dataset("tbCustomers");
+        customers.Append();
+        customers.FieldByName("CUSCODE").SetAsString("AB");
+        customers.FieldByName("CNAME").SetAsString("ABLE TOW");
+        customers.Post();
+    }
+    frm->PageControl->setCurrentIndex(pgOrders);
+    frm->PageControl->setCurrentIndex(pgAccounting);
+    ASSERT_EQ(tab->cbStateCustomers->count(), 4);
+    EXPECT_EQ(tab->cbStateCustomers->itemText(0), "ABLE TOW");
+    EXPECT_EQ(tab->cbStateCustomers->currentText(), "BAY TOW");
+    EXPECT_EQ(column(0), std::vector<std::string>{"104"});
+    tab->cbStateCustomers->setCurrentIndex(0);
+    EXPECT_TRUE(column(0).empty());
+    EXPECT_EQ(balance(), "$0.00");
 }
 
 }  // namespace

@@ -286,8 +286,10 @@ TEST_F(CustomersTab, AddThenCancelOrSaveAndAddEndingOnNavigation) {
     EXPECT_EQ(stored(3, "COUNTS"), "0");
     EXPECT_EQ(stored(3, "STATE"), "0");
 
-    // Add, then a move: the add mode ends, and a save updates the row shown.
+    // Add, then a move: asked first; No drops the new customer, the add mode ends, and a save
+    // updates the row shown.
     call("btnCstAddClick");
+    f.dialogs.expectQuestion("Save Changes?", false);
     call("btnCstFirstClick");
     EXPECT_FALSE(tab->AddingCustomer);
     EXPECT_EQ(tab->edCstName->text(), "ALPHA");

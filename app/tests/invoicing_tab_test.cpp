@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <algorithm>
 
 #include "app/accounting/accounting_tab.h"
@@ -359,6 +360,59 @@ TEST_F(InvoicingTab, ALineClashIsAskedByTheGridsHeading) {
         true);
     call("btnIvSaveClick");
     EXPECT_EQ(xbTrimBoth(storedColumn(f.ws.dataFolder(), "detail.DBF", 2, "LIEN_FEE")), "90.00");
+}
+
+// A lien fee typed into the grid, its box still open, is asked about before the tab is left
+// or another invoice is shown: Yes stores it, No drops it, Cancel stays with it on the tab.
+TEST_F(InvoicingTab, ALineFeeTypedInTheGridIsAskedAboutBeforeItIsLeft) {
+    enum Answer { Yes, No, Cancel };
+    for (const char* leave : {"tab", "btnIvNextClick"}) {
+        for (const Answer answer : {Yes, No, Cancel}) {
+            SCOPED_TRACE(std::string(leave) + " " + std::to_string(int(answer)));
+            if (!tab) start();
+            TfrmMain& w = *f.frm;
+            w.show();
+            ASSERT_TRUE(w.showPage(pgInvoicing));
+            tab->showEntryControls();
+            f.frm->FillInvoiceDetail("3001", "ACME");
+            const QModelIndex fee = tab->tmpItemDetails->index(1, 2);
+            tab->cxGrid1->setCurrentIndex(fee);
+            tab->cxGrid1->edit(fee);
+            TmsCurrencyEdit* editor = nullptr;  // the one open; closed ones go later
+            for (auto* open : tab->cxGrid1->viewport()->findChildren<TmsCurrencyEdit*>())
+                if (!open->isHidden()) editor = open;
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            QTest::keyClicks(editor, "90");
+            if (answer == Cancel)
+                f.dialogs.expectQuestionCancelled("Save Changes?");
+            else
+                f.dialogs.expectQuestion("Save Changes?", answer == Yes);
+            if (std::string(leave) == "tab")
+                w.PageControl->setCurrentIndex(pgOrders);
+            else
+                call(leave);
+            EXPECT_EQ(f.dialogs.pending(), 0);
+            const std::string stored =
+                xbTrimBoth(storedColumn(f.ws.dataFolder(), "detail.DBF", 2, "LIEN_FEE"));
+            EXPECT_EQ(stored, answer == Yes ? "90.00" : "80.00");
+            EXPECT_EQ(storedAmount(1), answer == Yes ? "122.50" : "100.00");
+            if (answer == Cancel) {
+                EXPECT_EQ(w.PageControl->currentIndex(), pgInvoicing);
+                EXPECT_EQ(tab->edInvNo->text(), "3001");
+                EXPECT_EQ(tab->tmpItemDetails->index(1, 2).data().toString(), "$90.00");
+                tab->tmpItemDetails->cancelRow(1);
+            } else if (std::string(leave) == "tab") {
+                EXPECT_EQ(w.PageControl->currentIndex(), pgOrders);
+            } else {
+                EXPECT_EQ(tab->edInvNo->text(), "3002");
+            }
+            if (answer == Yes) {  // back as it was for the next case
+                storeElsewhere(f.ws.dataFolder(), "tbDetail", 2, "LIEN_FEE", "80.00");
+                storeElsewhere(f.ws.dataFolder(), "tbInvoices", 1, "AMOUNT", "100.00");
+            }
+        }
+    }
 }
 
 // Every run over a day's invoices ends with its word, also when the day has none.

@@ -97,14 +97,16 @@ TEST_F(MoneyEdit, KeyFilter) {
         {"paste shortcut", "12", 2, 0, Qt::Key_V, ctrl, isNormal, nullptr, 99},
         {"cut shortcut", "12", 0, 2, Qt::Key_X, ctrl, isNormal, nullptr, 99},
         {"Enter", "12", 2, 0, Qt::Key_Return, none, isNormal, nullptr, 99},
-        {"Backspace", "12.3", 4, 0, Qt::Key_Backspace, none, isNormal, "12.", 99},
-        {"Delete", "12.3", 0, 0, Qt::Key_Delete, none, isNormal, "2.3", 99},
+        {"Backspace", "12.3", 4, 0, Qt::Key_Backspace, none, isNormal, "12.", 12},
+        {"Delete", "12.3", 0, 0, Qt::Key_Delete, none, isNormal, "2.3", 2.3},
+        {"Backspace to no amount", "1.", 1, 0, Qt::Key_Backspace, none, isNormal, ".", 99},
         {"cents under isNoDecimal", "12", 2, 0, Qt::Key_3, none, isNoDecimal, "123", 1.23},
         {"cents under isCombo", "12", 2, 0, Qt::Key_3, none, isCombo, "123", 1.23},
         {"point under isCombo", "12.", 3, 0, Qt::Key_5, none, isCombo, "12.5", 12.5},
     };
     QApplication::clipboard()->setText("77");
     enter(edit);
+    QSignalSpy refused(edit, &TmsCurrencyEdit::refused);
     for (const Case& c : cases) {
         edit->setInputStyle(c.style);
         edit->setValue(99);
@@ -113,8 +115,11 @@ TEST_F(MoneyEdit, KeyFilter) {
             edit->setSelection(c.selStart, c.selLength);
         else
             edit->setCursorPosition(c.selStart);
+        refused.clear();
         QTest::keyClick(edit, static_cast<Qt::Key>(c.key), c.modifiers);
         EXPECT_EQ(edit->text().toStdString(), c.after ? c.after : c.text) << c.what;
+        // A key refused is said at once (a beep); Enter is consumed without one.
+        EXPECT_EQ(refused.count(), !c.after && c.key != Qt::Key_Return ? 1 : 0) << c.what;
         EXPECT_DOUBLE_EQ(edit->Value(), c.value) << c.what;
         EXPECT_TRUE(edit->hasFocus()) << c.what;
     }
@@ -214,14 +219,24 @@ TEST_F(MoneyEdit, CentsTypedWithoutAPointKeepTheirAmountWhenPassedThrough) {
 
 }  // namespace
 
-// A paste that is no amount goes nowhere; an amount pasted is taken.
+// A paste that is no amount goes nowhere, whole, at once and with a beep: not cut down to the
+// digits in it; an amount pasted is taken as pasted.
 TEST_F(MoneyEdit, APasteThatIsNoAmountIsRefused) {
-    for (const auto& [pasted, value] :
-         {std::pair{"1e9", 8.0}, {"12 USD", 8.0}, {"\t12", 8.0}, {"$1,234.50", 1234.5}}) {
+    QSignalSpy refused(edit, &TmsCurrencyEdit::refused);
+    for (const auto& [pasted, value] : {std::pair{"1e9", 8.0},
+                                        {"12abc", 8.0},
+                                        {"12 USD", 8.0},
+                                        {"\t12", 8.0},
+                                        {"$1,234.50", 1234.5}}) {
         edit->setValue(8);
         enter(edit);
+        refused.clear();
         QApplication::clipboard()->setText(pasted);
         edit->paste();
+        const bool amount = value != 8.0;
+        EXPECT_EQ(edit->text(), amount ? QString(pasted) : QString("$8.00")) << pasted;
+        EXPECT_EQ(refused.count(), amount ? 0 : 1) << pasted;
+        EXPECT_DOUBLE_EQ(edit->Value(), value) << pasted;
         leave();
         EXPECT_DOUBLE_EQ(edit->Value(), value) << pasted;
     }

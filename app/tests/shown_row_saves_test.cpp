@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/accounting/frm_rates.h"
@@ -345,6 +346,90 @@ TEST(ShownRowSaves, TypingOnATabOutlivesAVisitElsewhereAndItsSaveStoresIt) {
     }
 }
 
+// The Customers tab acts on the customer it shows while the Orders tab has moved the customer
+// object and the table's cursor to another one (order 1005 of O'B"1): Update Counts counts the
+// shown customer and Save stores it there, Cancel shows it again as stored, the record bar moves
+// on from it, Esc and Edit Customer ask before another customer takes typed boxes (Yes saves, No
+// drops, Cancel stays).
+TEST(ShownRowSaves, TheCustomersTabActsOnTheCustomerItShowsNotTheOneAnotherTabMovedTo) {
+    enum Answer { NotAsked, Yes, No, Cancel };
+    const struct {
+        const char* what;
+        const char* handler;
+        Answer answer;
+        const char* shownAfter;  // CNAME shown afterwards
+        bool typingStored;       // into BAYTOW (record 1)
+        bool typingShown;
+    } cases[] = {
+        {"update counts, save", "btnCusUptCountsClick", NotAsked, "Bay Area Towing", true, true},
+        {"cancel", "btnCstCancelClick", NotAsked, "Bay Area Towing", false, false},
+        {"next, No", "btnCstNextClick", No, "O'Brien \"Tow\"", false, false},
+        {"next, Yes", "btnCstNextClick", Yes, "O'Brien \"Tow\"", true, false},
+        {"prior, Cancel", "btnCstPriorClick", Cancel, "Bay Area Towing", false, true},
+        {"Esc, Cancel", "CustomersEscape", Cancel, "Bay Area Towing", false, true},
+        {"Esc, No", "CustomersEscape", No, "Bay Area Towing", false, false},
+        {"add, Yes", "btnCstAddClick", Yes, "", true, false},
+        {"edit customer of order 1005, No", "btnEditCustomerClick", No, "O'Brien \"Tow\"", false,
+         false},
+        {"edit customer of order 1005, Cancel", "btnEditCustomerClick", Cancel, "Bay Area Towing",
+         false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrdersDesk d;
+        TfrmMain& w = d.w;
+        d.add("tbCustomers", {{{"CUSCODE", "ZEN"}, {"CNAME", "Zen Towing"}}});
+        TCustomersTab& tab = *w.tsCustomers;
+        w.PageControl->setCurrentIndex(pgCustomers);
+        ASSERT_EQ(tab.edCstName->text(), "Bay Area Towing");
+        QTest::keyClicks(tab.edCstContact, "ask dana");
+        w.PageControl->setCurrentIndex(pgOrders);
+        w.Handlers.call("btnOrdLastClick");
+        ASSERT_EQ(d.shown("edOrderNo"), "1005");
+        if (std::string(c.handler) != "btnEditCustomerClick") {
+            w.PageControl->setCurrentIndex(pgCustomers);
+            ASSERT_EQ(tab.edCstContact->text(), "ASK DANA");
+        }
+
+        if (c.answer == Cancel)
+            d.f.dialogs.expectQuestionCancelled("Save Changes?");
+        else if (c.answer != NotAsked)
+            d.f.dialogs.expectQuestion("Save Changes?", c.answer == Yes);
+        w.Handlers.call(c.handler);
+        if (std::string(c.handler) == "btnCusUptCountsClick") {
+            EXPECT_EQ(tab.edCounts->text(), "3");
+            w.Handlers.call("btnCstSaveClick");
+        }
+        EXPECT_EQ(d.f.dialogs.pending(), 0);
+
+        const auto customer = [&](int recNo, const char* column) {
+            const std::string value =
+                xbTrimBoth(storedColumn(d.f.ws.dataFolder(), "CUSTOMER.DBF", recNo, column));
+            return value.empty() && std::string(column) == "COUNT" ? "0" : value;
+        };
+        const bool counted = std::string(c.handler) == "btnCusUptCountsClick";
+        EXPECT_EQ(customer(1, "ATTN"), c.typingStored ? "ASK DANA" : "");
+        EXPECT_EQ(customer(2, "ATTN"), "");
+        EXPECT_EQ(customer(1, "COUNT"), counted ? "3" : "0");
+        EXPECT_EQ(customer(2, "COUNT"), "0");
+        EXPECT_EQ(tab.edCstName->text().toStdString(), c.shownAfter);
+        EXPECT_EQ(tab.edCstContact->text(), c.typingShown ? "ASK DANA" : "");
+        EXPECT_EQ(tab.UnsavedTyping,
+                  c.answer == Cancel || std::string(c.handler) == "btnCstAddClick");
+    }
+}
+
+// The Review tab on order 1001 with "LEXUS" typed over its make, not saved; false when it does
+// not show order 1001.
+bool typeMakeOnReview(OrdersDesk& d) {
+    TReviewTab& review = *d.w.tsReview;
+    d.w.PageControl->setCurrentIndex(pgReview);
+    if (review.dbOrder->text() != "1001") return false;
+    review.dbMake->clear();
+    QTest::keyClicks(review.dbMake, "LEXUS");
+    return true;
+}
+
 // Typing on the Review tab outlives a visit to another tab while its order is still the one to
 // show, as stored when the typing began. Once the Orders tab has moved on, or the row was written
 // meanwhile, "Save Changes?" comes before the boxes are filled again: No shows the row to show,
@@ -366,10 +451,7 @@ TEST(ShownRowSaves, ReviewTypingOutlivesAVisitAndIsAskedAboutBeforeAnotherRowTak
         OrdersDesk d;
         TfrmMain& w = d.w;
         TReviewTab& review = *w.tsReview;
-        w.PageControl->setCurrentIndex(pgReview);
-        ASSERT_EQ(review.dbOrder->text(), "1001");
-        review.dbMake->clear();
-        QTest::keyClicks(review.dbMake, "LEXUS");
+        ASSERT_TRUE(typeMakeOnReview(d));
         w.PageControl->setCurrentIndex(pgOrders);
         if (c.moveOn) w.Handlers.call("btnOrdNextClick");
         if (c.writtenElsewhere)
@@ -395,6 +477,28 @@ TEST(ShownRowSaves, ReviewTypingOutlivesAVisitAndIsAskedAboutBeforeAnotherRowTak
         w.PageControl->setCurrentIndex(pgReview);
         EXPECT_EQ(review.dbOrder->text(), c.moveOn ? "1002" : "1001");
     }
+}
+
+// Typing kept on the Review tab while the Orders tab of the same program stores another make
+// into the order: the clash is put as this program's own, not another workstation's.
+TEST(ShownRowSaves, AClashBetweenTwoTabsOfThisProgramIsNotPutDownToAnotherWorkstation) {
+    OrdersDesk d;
+    TfrmMain& w = d.w;
+    ASSERT_TRUE(typeMakeOnReview(d));
+    w.PageControl->setCurrentIndex(pgOrders);
+    d.type("edMake", "HONDA");
+    w.Handlers.call("btnOrdSaveClick");
+    ASSERT_EQ(d.stored(1, "MAKE"), "HONDA");
+    d.f.dialogs.expectQuestion("Save Changes?", true);
+    d.f.dialogs.expectQuestion(
+        "Another screen of this program changed order 1001 while you had it open. These fields "
+        "were changed there and by you:\r\n\r\nMake:  yours \"LEXUS\",  now stored "
+        "\"HONDA\"\r\n\r\n"
+        "Keep your values? Yes keeps yours; No takes the stored ones.",
+        true);
+    w.PageControl->setCurrentIndex(pgReview);
+    EXPECT_EQ(d.f.dialogs.pending(), 0);
+    EXPECT_EQ(d.stored(1, "MAKE"), "LEXUS");
 }
 
 // Closing the window with typing on the Review tab asks first, as the Orders tab does.
@@ -426,6 +530,61 @@ TEST(ShownRowSaves, ClosingTheWindowAsksAboutReviewTyping) {
             w.close();
             EXPECT_EQ(d.stored(1, "MAKE"), "LEXUS");
             EXPECT_FALSE(w.isVisible());
+        }
+    }
+}
+
+// Closing the window with typing on the Customers, Agencies or Company tab asks first, over that
+// tab, whether from another tab by the close box or by the Agencies tab's own Close button: Yes
+// saves, No drops it, Cancel keeps the window, the tab and the typing.
+TEST(ShownRowSaves, ClosingTheWindowAsksAboutTypingOnEachTab) {
+    enum Answer { Yes, No, Cancel };
+    const struct {
+        int page;
+        const char* box;
+        const char* file;
+        const char* column;
+        const char* closeButton;  // nullptr: the close box, from the Orders tab
+    } tabs[] = {
+        {pgCustomers, "edCstContact", "CUSTOMER.DBF", "ATTN", nullptr},
+        {pgAgencies, "edAgyAttn", "public.dbf", "PATTN", "btnAgClose"},
+        {pgAgencies, "edAgyAttn", "public.dbf", "PATTN", nullptr},
+        {pgCompany, "edCmpContact", "COMPANY.DBF", "CONTACT", nullptr},
+    };
+    for (const auto& t : tabs) {
+        for (const Answer answer : {Yes, No, Cancel}) {
+            SCOPED_TRACE(std::string(t.box) + (t.closeButton ? " Close " : " close box ") +
+                         std::to_string(int(answer)));
+            OrdersDesk d;
+            TfrmMain& w = d.w;
+            d.add("tbAgencies", {{{"AGENCY", "OPD"}, {"PNAME", "OAKLAND PD"}}});
+            w.dm().tbAgencies.First();
+            w.show();
+            const auto stored = [&] {
+                return xbTrimBoth(storedColumn(d.f.ws.dataFolder(), t.file, 1, t.column));
+            };
+            const std::string before = stored();
+            w.PageControl->setCurrentIndex(t.page);
+            auto* box = w.findChild<QLineEdit*>(t.box);
+            ASSERT_NE(box, nullptr);
+            box->selectAll();
+            QTest::keyClicks(box, "ASK DANA");
+            if (!t.closeButton) w.PageControl->setCurrentIndex(pgOrders);
+            if (answer == Cancel)
+                d.f.dialogs.expectQuestionCancelled("Save Changes?");
+            else
+                d.f.dialogs.expectQuestion("Save Changes?", answer == Yes);
+            if (t.closeButton)
+                w.findChild<QPushButton*>(t.closeButton)->click();
+            else
+                w.close();
+            EXPECT_EQ(d.f.dialogs.pending(), 0);
+            EXPECT_EQ(stored(), answer == Yes ? "ASK DANA" : before);
+            EXPECT_EQ(w.isVisible(), answer == Cancel);
+            if (answer == Cancel) {
+                EXPECT_EQ(w.PageControl->currentIndex(), t.page);
+                EXPECT_EQ(box->text(), "ASK DANA");
+            }
         }
     }
 }

@@ -107,6 +107,18 @@ bool QtUserDialogs::askYesNo(const QString& text, const QString& caption) {
     return box.exec() == QMessageBox::Yes;
 }
 
+std::optional<bool> QtUserDialogs::askYesNoCancel(const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::Question, captionOrTitle(caption), displayText(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    fitTitle(box);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Cancel) return std::nullopt;
+    return answer == QMessageBox::Yes;
+}
+
 int QtUserDialogs::runDialog(QDialog& dialog) {
     fitOnScreen(dialog);
     dropControlCharactersIn(&dialog);

@@ -14,6 +14,7 @@ class QtUserDialogs final : public UserDialogs {
   public:
     void showMessage(MessageKind kind, const QString& text, const QString& caption) override;
     bool askYesNo(const QString& text, const QString& caption) override;
+    std::optional<bool> askYesNoCancel(const QString& text, const QString& caption) override;
     int runDialog(QDialog& dialog) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& proposed) override;

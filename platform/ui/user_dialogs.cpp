@@ -42,6 +42,11 @@ bool askYesNo(const QString& text, const QString& caption) {
     return userDialogs().askYesNo(text, caption);
 }
 
+std::optional<bool> askYesNoCancel(const QString& text, const QString& caption) {
+    showHeldMessages();
+    return userDialogs().askYesNoCancel(text, caption);
+}
+
 int runDialog(QDialog& dialog) {
     showHeldMessages();
     return userDialogs().runDialog(dialog);

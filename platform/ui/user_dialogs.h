@@ -23,6 +23,11 @@ class UserDialogs {
 
     // A question with the buttons Yes and No; true for Yes.
     virtual bool askYesNo(const QString& text, const QString& caption) = 0;
+    // A question with the buttons Yes, No and Cancel: true for Yes, false for No, nothing for
+    // Cancel or a box closed otherwise. A user who cannot cancel answers it as askYesNo.
+    virtual std::optional<bool> askYesNoCancel(const QString& text, const QString& caption) {
+        return askYesNo(text, caption);
+    }
 
     // Shows `dialog` modally and returns its result (QDialog::Accepted, QDialog::Rejected or
     // the code the dialog ended with).
@@ -53,6 +58,7 @@ void information(const QString& text, const QString& caption = {});
 void warning(const QString& text, const QString& caption = {});
 void error(const QString& text, const QString& caption = {});
 bool askYesNo(const QString& text, const QString& caption = {});
+std::optional<bool> askYesNoCancel(const QString& text, const QString& caption = {});
 int runDialog(QDialog& dialog);
 
 }  // namespace ui

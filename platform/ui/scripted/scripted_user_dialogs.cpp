@@ -32,35 +32,40 @@ ScriptedUserDialogs& ScriptedUserDialogs::expectMessage(MessageKind kind, const 
     Kind k = kind == MessageKind::Warning ? Kind::Warning
              : kind == MessageKind::Error ? Kind::Error
                                           : Kind::Information;
-    script_.push_back({k, text, false, {}, {}});
+    script_.push_back({k, text, false, false, {}, {}});
     return *this;
 }
 
 ScriptedUserDialogs& ScriptedUserDialogs::expectQuestion(const QString& text, bool yes) {
-    script_.push_back({Kind::Question, text, yes, {}, {}});
+    script_.push_back({Kind::Question, text, yes, false, {}, {}});
+    return *this;
+}
+
+ScriptedUserDialogs& ScriptedUserDialogs::expectQuestionCancelled(const QString& text) {
+    script_.push_back({Kind::Question, text, false, true, {}, {}});
     return *this;
 }
 
 ScriptedUserDialogs& ScriptedUserDialogs::expectDialog(const QString& objectName,
                                                        DialogAnswer answer) {
-    script_.push_back({Kind::Dialog, objectName, false, std::move(answer), {}});
+    script_.push_back({Kind::Dialog, objectName, false, false, std::move(answer), {}});
     return *this;
 }
 
 ScriptedUserDialogs& ScriptedUserDialogs::expectInput(const QString& prompt,
                                                       std::optional<QString> answer) {
-    script_.push_back({Kind::Input, prompt, false, {}, std::move(answer)});
+    script_.push_back({Kind::Input, prompt, false, false, {}, std::move(answer)});
     return *this;
 }
 
 ScriptedUserDialogs& ScriptedUserDialogs::expectOpenFile(const QString& answer) {
-    script_.push_back({Kind::OpenFile, {}, false, {}, answer});
+    script_.push_back({Kind::OpenFile, {}, false, false, {}, answer});
     return *this;
 }
 
 ScriptedUserDialogs& ScriptedUserDialogs::expectSaveFile(const QString& proposed,
                                                          const QString& answer) {
-    script_.push_back({Kind::SaveFile, proposed, false, {}, answer});
+    script_.push_back({Kind::SaveFile, proposed, false, false, {}, answer});
     return *this;
 }
 
@@ -91,6 +96,14 @@ void ScriptedUserDialogs::showMessage(MessageKind kind, const QString& text, con
 
 bool ScriptedUserDialogs::askYesNo(const QString& text, const QString&) {
     std::optional<Step> step = take(Kind::Question, text);
+    if (step && step->cancel)
+        ADD_FAILURE() << "a Yes/No question has no Cancel: " << text.toStdString();
+    return step && step->yes;
+}
+
+std::optional<bool> ScriptedUserDialogs::askYesNoCancel(const QString& text, const QString&) {
+    std::optional<Step> step = take(Kind::Question, text);
+    if (step && step->cancel) return std::nullopt;
     return step && step->yes;
 }
 

@@ -28,6 +28,8 @@ class ScriptedUserDialogs final : public UserDialogs {
     ScriptedUserDialogs& expectMessage(MessageKind kind, const QString& text);
     // The next is a Yes/No question with exactly this text; answered Yes or No.
     ScriptedUserDialogs& expectQuestion(const QString& text, bool yes);
+    // The next is a Yes/No/Cancel question with exactly this text, answered Cancel.
+    ScriptedUserDialogs& expectQuestionCancelled(const QString& text);
     // The next is the dialog with this object name (any dialog when empty).
     ScriptedUserDialogs& expectDialog(const QString& objectName, DialogAnswer answer);
     // The next is an input box with this prompt; nothing stands for Cancel.
@@ -46,6 +48,7 @@ class ScriptedUserDialogs final : public UserDialogs {
 
     void showMessage(MessageKind kind, const QString& text, const QString& caption) override;
     bool askYesNo(const QString& text, const QString& caption) override;
+    std::optional<bool> askYesNoCancel(const QString& text, const QString& caption) override;
     int runDialog(QDialog& dialog) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& proposed) override;
@@ -60,6 +63,7 @@ class ScriptedUserDialogs final : public UserDialogs {
         Kind kind;
         QString text;  // message, question, object name, prompt or proposed file
         bool yes = false;
+        bool cancel = false;  // a question answered Cancel
         DialogAnswer dialog;
         std::optional<QString> answer;
     };
