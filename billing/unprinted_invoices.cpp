@@ -9,8 +9,9 @@
 #include <sstream>
 
 #include "billing/billing_lock.h"
-#include "billing/dataset_view.h"
 #include "data/data_module.h"
+#include "data/dataset_view.h"
+#include "data/invoices.h"
 #include "data/record_fields.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
@@ -122,7 +123,7 @@ void ReportUnprintedInvoices(TMyDataModule& dm) {
         TXbDataSet& invoices = dm.tbInvoices;
         DatasetView view(invoices, "");
         for (invoices.First(); !invoices.Eof(); invoices.Next())
-            if (!invoices.IsRecordDeleted())
+            if (!invoices.IsRecordDeleted() && IsInvoiceRow(invoices))
                 recorded.insert(
                     {rec::integer(invoices, "INVNO"), rec::trimmed(invoices, "CUSCODE")});
     }

@@ -321,16 +321,14 @@ TEST(BatchLiensTest, AFullDiskIsSaidOnceWithItsReason) {
     BillingKit kit;
     kit.mailDate = "05/04/2026";
     for (int order : {4001, 4002, 4003}) kit.addOrder(order, "SL", "VAR1", kit.mailDate);
-    // Every line the run appends fails at its first write, the table's journal beside it.
+    // Every line the run appends fails at its first write, the table's journal beside it: the
+    // box names the table, without the folder.
     kit.data->tbDetail.BeforePost = [](TDataSet&) {
         xbfault::SetPlan({xbfault::kWrite, 1, xbfault::Action::Fail});
     };
-    const std::string journal =
-        paths::mapWindowsPath(kit.data->tbDetail.ResolveFolder()) + "detail.jnl";
     kit.dialogs.expectMessage(MessageKind::Information,
-                              QString::fromStdString("Unable to Post Detail for Order: 4001, "
-                                                     "4002, 4003\r\n\r\nError writing to " +
-                                                     journal));
+                              "Unable to Post Detail for Order: 4001, 4002, 4003\r\n\r\nThe disk "
+                              "is full: Error writing to detail.DBF");
     StartInvoices(kit.billing);
     kit.data->tbDetail.BeforePost = nullptr;
     xbfault::ClearPlan();
