@@ -1,18 +1,29 @@
 #include "billing/batch_liens.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <map>
+#include <set>
 
 #include "billing/detail_lines.h"
+#include "billing/invoice_numbers.h"
 #include "billing/invoice_run.h"
 #include "billing/ledger.h"
 #include "data/data_module.h"
 #include "data/rates.h"
 #include "data/record_fields.h"
 #include "platform/paths/windows_path.h"
+#include "platform/ui/silent_user_dialogs.h"
 #include "support/billing_kit.h"
 #include "support/record_lock_holder.h"
+#include "support/scratch_dir.h"
 #include "xb_dataset.h"
 #include "xb_fault.h"
 
@@ -333,6 +344,97 @@ TEST(BatchLiensTest, AFullDiskIsSaidOnceWithItsReason) {
     kit.data->tbDetail.BeforePost = nullptr;
     xbfault::ClearPlan();
     for (int order : {4001, 4002, 4003}) EXPECT_TRUE(kit.linesOf(order).empty()) << order;
+}
+
+namespace {
+
+// The kit's data folder on a small disk of its own: a tmpfs holding a copy of its files, mounted
+// over it while the databases are closed; unmounted at the end. why() is not empty where no
+// tmpfs can be mounted here.
+class SmallDataDisk {
+  public:
+    explicit SmallDataDisk(BillingKit& kit) : kit_(kit), folder_(kit.ws.dataFolder()) {
+        while (!folder_.empty() && folder_.back() == '/') folder_.pop_back();
+        kit_.data->CloseDatabases();
+        if (::mount("tmpfs", disk_.path().c_str(), "tmpfs", 0, "size=2m") != 0) {
+            why_ = std::string("a tmpfs cannot be mounted: ") + std::strerror(errno);
+        } else {
+            for (const auto& entry : std::filesystem::directory_iterator(folder_))
+                std::filesystem::copy(entry.path(), disk_.file(entry.path().filename()));
+            if (::mount(disk_.path().c_str(), folder_.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                why_ = std::string("the disk cannot be put in place: ") + std::strerror(errno);
+            else
+                over_ = true;
+        }
+        kit_.data->OpenDatabases();
+    }
+    ~SmallDataDisk() {
+        kit_.data->CloseDatabases();
+        if (over_) ::umount2(folder_.c_str(), MNT_DETACH);
+        if (why_.empty() || over_) ::umount2(disk_.path().c_str(), MNT_DETACH);
+    }
+    SmallDataDisk(const SmallDataDisk&) = delete;
+    SmallDataDisk& operator=(const SmallDataDisk&) = delete;
+
+    const std::string& why() const { return why_; }
+    // Fills the disk but for `room` bytes.
+    void fill(off_t room) {
+        const std::string filler = folder_ + "/FILLER.BIN";
+        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, '\0');
+        off_t written = 0;
+        for (ssize_t n; (n = ::write(fd, block.data(), block.size())) > 0;) written += n;
+        ASSERT_EQ(::ftruncate(fd, std::max<off_t>(0, written - room)), 0);
+        ::close(fd);
+    }
+
+  private:
+    BillingKit& kit_;
+    std::string folder_;
+    ScratchDir disk_;
+    std::string why_;
+    bool over_ = false;
+};
+
+}  // namespace
+
+// Batch Liens on a disk that fills at one write or another (the lines' table, its index, its
+// journal, the customers' counts): every box names the user's files and the disk, never a
+// journal or a folder of this machine.
+TEST(BatchLiensTest, ARealFullDiskIsToldByTheUsersFilesWhereverItFills) {
+    for (off_t room = 0; room <= 32768; room += 4096) {
+        SCOPED_TRACE(room);
+        BillingKit kit;
+        kit.mailDate = "05/04/2026";
+        kit.company.NoInvoiceAddress = true;
+        for (int order = 4001; order <= 4012; ++order)
+            kit.addOrder(order, "SL", order % 2 ? "VAR1" : "FLAT2", kit.mailDate);
+        kit.billing.invoiceRun = nullptr;  // the invoice run itself, after the lines
+        SmallDataDisk disk(kit);
+        if (!disk.why().empty()) GTEST_SKIP() << disk.why();
+        disk.fill(room);
+        ui::SilentUserDialogs user;
+        StartInvoices(kit.billing);
+        bool full = false;
+        for (const QString& text : user.messages()) {
+            EXPECT_FALSE(text.contains('/') || text.contains(".jnl", Qt::CaseInsensitive))
+                << text.toStdString();
+            full = full || text.contains("The disk is full: ");
+        }
+        EXPECT_TRUE(full || room > 0);
+
+        // With room again, the day's run bills each order once.
+        disk.fill(1 << 30);
+        ui::SilentUserDialogs again;
+        StartInvoices(kit.billing);
+        const std::set<int> recorded = billing::LedgerInvoiceNumbers(kit.data->tbInvoices);
+        for (int order = 4001; order <= 4012; ++order) {
+            const std::vector<TDetailLine> lines = kit.linesOf(order);
+            ASSERT_EQ(lines.size(), 1u) << order;
+            EXPECT_EQ(recorded.count(lines[0].InvNo), 1u) << order;
+        }
+    }
 }
 
 // A customer row that another workstation holds keeps its count, not the line: the line is
