@@ -377,6 +377,14 @@ class SmallDataDisk {
     SmallDataDisk& operator=(const SmallDataDisk&) = delete;
 
     const std::string& why() const { return why_; }
+    // Makes the disk one that can only be read, the databases closed meanwhile.
+    void readOnly() {
+        kit_.data->CloseDatabases();
+        EXPECT_EQ(
+            ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr),
+            0)
+            << std::strerror(errno);
+    }
     // Fills the disk but for `room` bytes.
     void fill(off_t room) {
         const std::string filler = folder_ + "/FILLER.BIN";
@@ -435,6 +443,25 @@ TEST(BatchLiensTest, ARealFullDiskIsToldByTheUsersFilesWhereverItFills) {
             EXPECT_EQ(recorded.count(lines[0].InvNo), 1u) << order;
         }
     }
+}
+
+// On a disk that can only be read the run stops before anything, naming the lines' table, not
+// a folder of this machine.
+TEST(BatchLiensTest, ADiskThatCanOnlyBeReadStopsTheRunNamingTheTable) {
+    BillingKit kit;
+    kit.mailDate = "05/04/2026";
+    kit.addOrder(4001, "SL", "VAR1", kit.mailDate);
+    SmallDataDisk disk(kit);
+    if (!disk.why().empty()) GTEST_SKIP() << disk.why();
+    disk.readOnly();
+    ui::SilentUserDialogs user;
+    StartInvoices(kit.billing);
+    ASSERT_FALSE(user.messages().isEmpty());
+    for (const QString& text : user.messages())
+        EXPECT_FALSE(text.contains('/')) << text.toStdString();
+    EXPECT_TRUE(user.messages().back().endsWith("Access denied to file detail.DBF"))
+        << user.messages().back().toStdString();
+    EXPECT_EQ(kit.invoiceRuns, 0);
 }
 
 // A customer row that another workstation holds keeps its count, not the line: the line is
