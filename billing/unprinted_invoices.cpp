@@ -19,6 +19,7 @@
 #include "platform/ui/user_dialogs.h"
 #include "xb_disk.h"
 #include "xb_error.h"
+#include "xb_failure.h"
 
 namespace billing {
 
@@ -79,11 +80,14 @@ void UnprintedInvoices::Drop(const std::vector<IssuedInvoice>& gone) {
     }
     std::string text;
     for (const IssuedInvoice& invoice : left) text += lineOf(invoice);
-    auto file = openList(staged);
-    file->TruncateAt(0);
-    file->WriteAt(0, text.data(), static_cast<uint32_t>(text.size()));
-    file->FlushFile();
-    file->CloseFile();
+    // A failure is told under the list's own name.
+    xbUnderUserNames({{staged, file_}}, [&] {
+        auto file = openList(staged);
+        file->TruncateAt(0);
+        file->WriteAt(0, text.data(), static_cast<uint32_t>(text.size()));
+        file->FlushFile();
+        file->CloseFile();
+    });
     if (!xbReplaceFile(staged, file_) || !xbSyncFolder(folder_))
         throw EXbError(XbMsg::WriteError, {file_});
 }
