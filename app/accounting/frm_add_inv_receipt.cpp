@@ -65,6 +65,7 @@ void TfrmAddInvReceipt::fill(const ledger::Entry& e) {
         const QSignalBlocker quiet(gpInvoiceType);
         gpInvoiceType->setItemIndex(e.receipt ? 1 : 0);
     }
+    typeShown_ = gpInvoiceType->itemIndex();
     // A row edited shows its numbers as stored; the adding commands' type proposes at once.
     if (propose_)
         gpInvoiceTypeClick();
@@ -99,6 +100,10 @@ void TfrmAddInvReceipt::gpInvoiceTypeClick() {
     if (gpInvoiceType->itemIndex() < 0) return;
     const bool receipt = gpInvoiceType->itemIndex() == 1;
     (receipt ? edInvNo : edRecpNo)->setText("0");
+    // A row edited keeps its stored amount under the other type: a payment's shows reversed.
+    if (!propose_ && typeShown_ >= 0 && typeShown_ != gpInvoiceType->itemIndex())
+        edInvAmount->setValue(-edInvAmount->Value());
+    typeShown_ = gpInvoiceType->itemIndex();
     if (!propose_) return;
     const auto [invNo, receiptNo] = propose_(gpInvoiceType->itemIndex() == 1);
     edInvNo->setText(QString::number(invNo));

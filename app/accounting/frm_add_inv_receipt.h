@@ -46,4 +46,6 @@ class TfrmAddInvReceipt : public TDatedDialog {
     void showTypeBoxes();
 
     Proposer propose_;
+    // The type whose amount the box shows.
+    int typeShown_ = -1;
 };

@@ -270,12 +270,15 @@ TEST_F(AccountingTab, AnInvoiceTakesNoReceiptNumberAndAnEditKeepsWhatARowIs) {
         const char* invNo;
         int type;
     };
-    for (const Case& c : {Case{"7061", 0}, Case{"9999", 1}}) {
-        SCOPED_TRACE(c.invNo);
+    const auto choose = [&](const char* invNo) {
         const std::vector<std::string> numbers = column(0);
-        const auto at = std::find(numbers.begin(), numbers.end(), c.invNo);
+        const auto at = std::find(numbers.begin(), numbers.end(), invNo);
         ASSERT_NE(at, numbers.end());
         tab->cxGrid3->selectRow(static_cast<int>(at - numbers.begin()));
+    };
+    for (const Case& c : {Case{"7061", 0}, Case{"9999", 1}}) {
+        SCOPED_TRACE(c.invNo);
+        choose(c.invNo);
         f.dialogs.expectDialog("frmAddInvReceipt", [&c](QDialog& d) {
             auto& dlg = static_cast<TfrmAddInvReceipt&>(d);
             EXPECT_EQ(dlg.gpInvoiceType->itemIndex(), c.type);
@@ -286,6 +289,20 @@ TEST_F(AccountingTab, AnInvoiceTakesNoReceiptNumberAndAnEditKeepsWhatARowIs) {
         tab->btnAccEdit->click();
         EXPECT_EQ(stored("INVNO", std::atoi(c.invNo)), Pair("A1", "-30.00"));
     }
+    // The bookkeeper who knows it for an invoice chooses the type: its number and its money stay.
+    choose("9999");
+    f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {
+        auto& dlg = static_cast<TfrmAddInvReceipt&>(d);
+        dlg.gpInvoiceType->setItemIndex(0);
+        EXPECT_EQ(dlg.edRecpNo->text(), "0");
+        EXPECT_EQ(dlg.edInvAmount->Value(), -30);
+        return int(QDialog::Accepted);
+    });
+    tab->btnAccEdit->click();
+    EXPECT_EQ(stored("INVNO", 9999), Pair("A1", "-30.00"));
+    TXbDataSet& rows = frm->DataModule->tbInvoices;
+    EXPECT_EQ(rec::integer(rows, "RECEIPT"), 0);
+    EXPECT_TRUE(IsInvoiceRow(rows));
     EXPECT_EQ(f.dialogs.pending(), 0);
 }
 
