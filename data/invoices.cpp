@@ -114,14 +114,20 @@ RowKind kindByColumns(TDataSet& ledger) {
     return RowKind::Unsure;
 }
 
-// Whether another live row of `ledger` holding `invNo` is plainly an invoice.
-bool plainInvoiceHolds(TXbDataSet& ledger, int invNo, int ownRecNo) {
+// Whether another live row of `ledger` holding `invNo` is the invoice of that number: plainly
+// one, or a row of customer `code` stored before `ownRecNo` with both numbers too (an invoice
+// comes before the payment that copied its number).
+bool invoiceBefore(TXbDataSet& ledger, int invNo, int ownRecNo, const std::string& code) {
     DatasetView look(ledger, "INVNO", true);
     for (bool found = ledger.Locate("INVNO", Variant(invNo), 0);
-         found && !ledger.Eof() && rec::integer(ledger, "INVNO") == invNo; ledger.Next())
-        if (ledger.RecNo() != ownRecNo && !ledger.IsRecordDeleted() &&
-            kindByColumns(ledger) == RowKind::Invoice)
+         found && !ledger.Eof() && rec::integer(ledger, "INVNO") == invNo; ledger.Next()) {
+        if (ledger.RecNo() == ownRecNo || ledger.IsRecordDeleted()) continue;
+        const RowKind kind = kindByColumns(ledger);
+        if (kind == RowKind::Invoice) return true;
+        if (kind == RowKind::Unsure && ledger.RecNo() < ownRecNo &&
+            rec::trimmed(ledger, "CUSCODE") == code)
             return true;
+    }
     return false;
 }
 
@@ -147,8 +153,9 @@ bool IsInvoiceRow(TXbDataSet& ledger) {
             break;
     }
     const int invNo = rec::integer(ledger, "INVNO");
-    if (plainInvoiceHolds(ledger, invNo, ledger.RecNo())) return false;
-    return linesBilledUnder(dataModule().tbDetail, invNo, rec::trimmed(ledger, "CUSCODE"));
+    const std::string code = rec::trimmed(ledger, "CUSCODE");
+    if (invoiceBefore(ledger, invNo, ledger.RecNo(), code)) return false;
+    return linesBilledUnder(dataModule().tbDetail, invNo, code);
 }
 
 void TInvoice::Clear() {

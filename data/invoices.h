@@ -57,10 +57,10 @@ class TXbDataSet;
 // ledger, its counter, reprints, repairs and the Accounting dialog. A row numbered above 0
 // without a receipt number, or with an amount not below 0, is an invoice; one numbered 0 a
 // payment. A row an earlier version stored with both numbers and an amount below 0 is told by
-// what it is: the payment when another such plain invoice holds its number (the number of the
-// invoice it paid), the invoice when detail lines of its customer are billed under its number,
-// else a payment, as those versions read it. Tag, filter and record of `ledger` and of the data
-// module's tbDetail are kept.
+// what it is: the payment when another such plain invoice, or an earlier such row of its
+// customer, holds its number (the number of the invoice it paid), the invoice when detail lines
+// of its customer are billed under its number, else a payment, as those versions read it. Tag,
+// filter and record of `ledger` and of the data module's tbDetail are kept.
 bool IsInvoiceRow(TXbDataSet& ledger);
 
 // One invoice, a row of STATMENT.DBF (dataset tbInvoices), with its customer's address and its

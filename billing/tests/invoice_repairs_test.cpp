@@ -321,3 +321,38 @@ TEST(InvoiceRepairsTest, InvoicesAreToldByWhatTheyAreThroughEveryRepair) {
     EXPECT_EQ(rows(ledgerRows), 2);
     EXPECT_EQ(kit.invoiceAmount(9999), "-40.00");
 }
+
+// An earlier version's invoice stored with a receipt number and -30.00, its line billed, and its
+// payment of the next day carrying the same number: both rows hold both numbers, the customer's
+// line is billed under that number. The earlier row is the invoice, the later its payment, so a
+// fix or a reversal of the payment's day leaves the payment's money and row alone.
+TEST(InvoiceRepairsTest, AnEarlierVersionsPaymentCarryingItsInvoicesNumberStaysAPayment) {
+    BillingKit kit;
+    TXbDataSet& ledgerRows = kit.data->tbInvoices;
+    const auto earlier = [&](int receipt, const char* day) {
+        return kit.addRow("tbInvoices", {{"INVNO", "7061"},
+                                         {"RECEIPT", std::to_string(receipt)},
+                                         {"CUSCODE", "VAR1"},
+                                         {"IDATE", day},
+                                         {"AMOUNT", "-30.00"},
+                                         {"COM", "1"}});
+    };
+    const int invoice = earlier(778, "04/01/2026"), payment = earlier(779, "04/02/2026");
+    kit.addLine(5001, "VAR1", 7061, {{"LIEN_FEE", "45.00"}});
+    const auto expectRows = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ledgerRows.SetRecNo(invoice);
+        EXPECT_TRUE(IsInvoiceRow(ledgerRows));
+        ledgerRows.SetRecNo(payment);
+        EXPECT_FALSE(IsInvoiceRow(ledgerRows));
+        EXPECT_EQ(rec::money(ledgerRows, "AMOUNT").toString(), "-30.00");
+        EXPECT_EQ(rec::integer(ledgerRows, "RECEIPT"), 779);
+    };
+    expectRows("booking");
+    EXPECT_EQ(billing::FixInvoices(*kit.data, kDay + 1, false), 0);
+    expectRows("the fix of the payment's day");
+    int reversed = 0;
+    ASSERT_TRUE(billing::ReverseInvoices(*kit.data, kDay + 1, reversed));
+    EXPECT_EQ(reversed, 0);
+    expectRows("the reversal of the payment's day");
+}
