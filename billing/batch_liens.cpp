@@ -15,6 +15,7 @@
 #include "data/company.h"
 #include "data/customer.h"
 #include "data/data_module.h"
+#include "data/failure_reason.h"
 #include "data/invoices.h"
 #include "data/order.h"
 #include "data/row_counts.h"
@@ -153,14 +154,14 @@ class BatchLiensRun {
             PriceLine(terms, prices_, line);
             line.InsertNew();
         } catch (const std::exception& e) {
-            failed_.add(e.what(), row.LienNo);
+            failed_.add(failureReasonNamed(e), row.LienNo);
             return;
         }
         // The line stands and will be billed whatever becomes of the count.
         try {
             customer.CountOneLien();
         } catch (const std::exception& e) {
-            uncounted_.add(e.what(), row.LienNo);
+            uncounted_.add(failureReasonNamed(e), row.LienNo);
         }
     }
 
@@ -190,7 +191,7 @@ void StartInvoices(BillingContext& b) {
             try {
                 if (b.reloadShownOrder) b.reloadShownOrder();
             } catch (const std::exception& e) {
-                ui::error(ui::fromAnsi(e.what()));
+                ui::error(ui::fromAnsi(failureReasonNamed(e)));
             }
         }
     } finally{b};

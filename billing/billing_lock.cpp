@@ -1,6 +1,8 @@
 #include "billing/billing_lock.h"
 
 #include "data/data_module.h"
+#include "data/failure_reason.h"
+#include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_constants.h"
 #include "xb_data_folder.h"
@@ -42,7 +44,13 @@ bool BillingLock::Acquire(TMyDataModule& dm) {
 }
 
 bool AcquireBillingLock(BillingLock& lock, TMyDataModule& dm) {
-    if (lock.Acquire(dm)) return true;
+    try {
+        if (lock.Acquire(dm)) return true;
+    } catch (const std::exception& e) {
+        // The lines' table cannot be opened (a disk that can only be read): nothing is run.
+        ui::error(ui::fromAnsi(failureReasonNamed(e)));
+        return false;
+    }
     ui::error(kBillingBusyMessage);
     return false;
 }

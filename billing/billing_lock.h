@@ -28,5 +28,6 @@ class BillingLock {
 inline constexpr const char* kBillingBusyMessage =
     "Another workstation is running billing. Try again when it has finished.";
 
-// Acquires `lock` or tells the user that another workstation bills; true when held.
+// Acquires `lock` or tells the user that another workstation bills, or why the lines' table
+// cannot be opened for it; true when held.
 bool AcquireBillingLock(BillingLock& lock, TMyDataModule& dm);

@@ -12,6 +12,7 @@
 #include "billing/run_prices.h"
 #include "data/customer.h"
 #include "data/data_module.h"
+#include "data/failure_reason.h"
 #include "data/order.h"
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-void showError(const std::exception& e) { ui::error(ui::fromAnsi(e.what())); }
+void showError(const std::exception& e) { ui::error(ui::fromAnsi(failureReasonNamed(e))); }
 
 std::string notLongLienQuestion(int orderNo) {
     return "Order " + std::to_string(orderNo) +

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "billing/dataset_view.h"
+#include "data/dataset_view.h"
+#include "data/invoices.h"
 #include "data/order_numbers.h"
 #include "data/record_fields.h"
 #include "xb_dataset.h"
@@ -12,7 +13,14 @@ namespace billing {
 int HighestInvoiceNumber(TXbDataSet& invoices) {
     DatasetView view(invoices, "INVNO");
     invoices.Last();
-    return invoices.Eof() && invoices.Bof() ? 0 : rec::integer(invoices, "INVNO");
+    if (invoices.Eof() && invoices.Bof()) return 0;
+    // A payment's number, however high, is no invoice's.
+    for (;;) {
+        if (IsInvoiceRow(invoices)) return rec::integer(invoices, "INVNO");
+        const int at = invoices.RecNo();
+        invoices.Prior();
+        if (invoices.RecNo() == at) return 0;
+    }
 }
 
 bool InvoiceNumberTaken(TXbDataSet& invoices, int number) {
@@ -54,7 +62,7 @@ std::set<int> LedgerInvoiceNumbers(TXbDataSet& invoices) {
     std::set<int> numbers;
     DatasetView view(invoices, "");
     for (invoices.First(); !invoices.Eof(); invoices.Next())
-        numbers.insert(rec::integer(invoices, "INVNO"));
+        if (IsInvoiceRow(invoices)) numbers.insert(rec::integer(invoices, "INVNO"));
     return numbers;
 }
 

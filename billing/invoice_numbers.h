@@ -8,9 +8,11 @@ class TXbDataSet;
 // invoices (and numbers typed on the Accounting tab).
 namespace billing {
 
-// The highest INVNO of `invoices` (STATMENT.DBF, whatever its filter); 0 when it has no row.
+// The highest INVNO of an invoice of `invoices` (STATMENT.DBF, whatever its filter; by
+// IsInvoiceRow); 0 when it has none.
 int HighestInvoiceNumber(TXbDataSet& invoices);
-// Whether a row of `invoices` has that INVNO, whatever its filter.
+// Whether a row of `invoices` has that INVNO, whatever its filter: a payment holding it too, so
+// that no invoice shares a number with any row.
 bool InvoiceNumberTaken(TXbDataSet& invoices, int number);
 
 // Draws the next invoice number under the record lock of the counter row of `control`: the
@@ -27,8 +29,8 @@ void ReturnInvoiceNumber(TXbDataSet& control, int number);
 // filter.
 bool InvoiceHasLines(TXbDataSet& detail, int number);
 
-// The invoice numbers that rows of `invoices` hold (rows marked deleted too), whatever its
-// filter.
+// The numbers of the invoices of `invoices` (rows marked deleted too, by IsInvoiceRow),
+// whatever its filter.
 std::set<int> LedgerInvoiceNumbers(TXbDataSet& invoices);
 
 }  // namespace billing

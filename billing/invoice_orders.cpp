@@ -8,6 +8,7 @@
 #include "billing/ledger.h"
 #include "data/customer.h"
 #include "data/data_module.h"
+#include "data/failure_reason.h"
 #include "data/order.h"
 #include "documents/document_context.h"
 #include "platform/core/typed_date.h"
@@ -60,7 +61,7 @@ void RunDateCommand(BillingContext& b,
         ReportUnrecordedLines(b.docs.data);
         body(*request, date);
     } catch (const std::exception& e) {
-        ui::error(ui::fromAnsi(e.what()));
+        ui::error(ui::fromAnsi(failureReasonNamed(e)));
     }
     // The run's orders are let go, so no handle on the table outlives it (a backup needs none).
     b.docs.data.tbInvOrders.Close();

@@ -302,7 +302,7 @@ InvoicePrint IssuedInvoicePrint(const TInvoice& invoice, bool portraitNow) {
     print.lines = invoice.Lines;
     print.message = MessageLines(invoice.Notes);
     print.total = invoice.Amount;
-    print.netOfPayments = billing::IssuedNetOfPayments(invoice.Lines, invoice.Amount, portraitNow);
+    print.netOfPayments = billing::IssuedNetOfPayments(invoice, portraitNow);
     return print;
 }
 

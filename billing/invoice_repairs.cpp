@@ -3,19 +3,22 @@
 #include <cmath>
 
 #include "billing/billing_context.h"
-#include "billing/dataset_view.h"
 #include "billing/exclusive_tables.h"
 #include "billing/invoice_orders.h"
 #include "billing/invoice_total.h"
 #include "data/company.h"
 #include "data/data_module.h"
+#include "data/dataset_view.h"
+#include "data/failure_reason.h"
 #include "data/invoices.h"
 #include "data/record_fields.h"
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "documents/filter_scope.h"
+#include "platform/core/exception.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
+#include "xb_error.h"
 #include "xb_expr_literal.h"
 
 namespace billing {
@@ -57,9 +60,7 @@ void renumberLines(TXbDataSet& detail) {
     }
 }
 
-}  // namespace
-
-bool ResetInvoices(TMyDataModule& dm, int& deleted) {
+bool resetInvoices(TMyDataModule& dm, int& deleted) {
     deleted = 0;
     ExclusiveTables tables = detailAlone(dm);
     if (!tables.Held()) return false;
@@ -72,6 +73,61 @@ bool ResetInvoices(TMyDataModule& dm, int& deleted) {
     detail.RebuildIndexes();
     renumberLines(detail);
     return true;
+}
+
+bool reverseInvoices(TMyDataModule& dm, TDateTime day, int& reversed,
+                     const std::function<void(int, int)>& progress) {
+    reversed = 0;
+    ExclusiveTables tables = bothTables(dm);
+    if (!tables.Held()) return false;
+    TXbDataSet& invoices = dm.tbInvoices;
+    TXbDataSet& detail = dm.tbDetail;
+    int linesDeleted = 0;
+    {
+        DatasetView ledger(invoices, "");
+        DatasetView lines(detail, "INUM");
+        const int rows = invoices.RecordCount();
+        int row = 0;
+        for (invoices.First(); !invoices.Eof(); invoices.Next()) {
+            if (progress) progress(++row, rows);
+            if (dayOf(rec::date(invoices, "IDATE")) != dayOf(day)) continue;
+            const int invNo = rec::integer(invoices, "INVNO");
+            // A payment is no invoice: it stays, and the lines numbered 0 are still pending.
+            if (!IsInvoiceRow(invoices)) continue;
+            if (invoices.IsRecordDeleted()) invoices.RecallRecord();
+            linesDeleted += deleteLinesOf(detail, invNo);
+            invoices.Delete();
+            ++reversed;
+        }
+    }
+    if (reversed > 0) invoices.Pack();
+    if (linesDeleted > 0) {
+        detail.Pack();
+        renumberLines(detail);
+    }
+    if (progress) progress(0, 0);
+    return true;
+}
+
+// Runs `work`; an engine failure goes on in the user's words, naming the user's tables.
+template <class Work>
+bool toldByTable(Work&& work) {
+    try {
+        return work();
+    } catch (const EXbError& e) {
+        throw Exception(failureReasonNamed(e));
+    }
+}
+
+}  // namespace
+
+bool ResetInvoices(TMyDataModule& dm, int& deleted) {
+    return toldByTable([&] { return resetInvoices(dm, deleted); });
+}
+
+bool ReverseInvoices(TMyDataModule& dm, TDateTime day, int& reversed,
+                     const std::function<void(int, int)>& progress) {
+    return toldByTable([&] { return reverseInvoices(dm, day, reversed, progress); });
 }
 
 int FixInvoices(TMyDataModule& dm, TDateTime day, bool portrait) {
@@ -90,9 +146,8 @@ int FixInvoices(TMyDataModule& dm, TDateTime day, bool portrait) {
         // typed and stand.
         if (invoice.IsPayment() || invoice.Lines.empty()) continue;
         invoices.SetRecNo(record);
-        // The rule the invoice was issued under, unless its amount fits neither rule.
-        const bool net = IssuedNetOfPayments(invoice.Lines, invoice.Amount, portrait);
-        StoreInvoiceAmount(invoices, InvoiceTotal(invoice.Lines, net));
+        const bool net = IssuedNetOfPayments(invoice, portrait);
+        StoreInvoiceAmount(invoices, InvoiceTotal(invoice.Lines, net), net);
         ++rewritten;
     }
     dm.tbDetail.SetFiltered(false);
@@ -116,39 +171,5 @@ void FixInvoicesCommand(BillingContext& b) {
 }
 
 bool BillingTablesFree(TMyDataModule& dm) { return bothTables(dm).Held(); }
-
-bool ReverseInvoices(TMyDataModule& dm, TDateTime day, int& reversed,
-                     const std::function<void(int, int)>& progress) {
-    reversed = 0;
-    ExclusiveTables tables = bothTables(dm);
-    if (!tables.Held()) return false;
-    TXbDataSet& invoices = dm.tbInvoices;
-    TXbDataSet& detail = dm.tbDetail;
-    int linesDeleted = 0;
-    {
-        DatasetView ledger(invoices, "");
-        DatasetView lines(detail, "INUM");
-        const int rows = invoices.RecordCount();
-        int row = 0;
-        for (invoices.First(); !invoices.Eof(); invoices.Next()) {
-            if (progress) progress(++row, rows);
-            if (dayOf(rec::date(invoices, "IDATE")) != dayOf(day)) continue;
-            const int invNo = rec::integer(invoices, "INVNO");
-            // A payment is no invoice: it stays, and the lines numbered 0 are still pending.
-            if (IsPaymentRow(invoices)) continue;
-            if (invoices.IsRecordDeleted()) invoices.RecallRecord();
-            linesDeleted += deleteLinesOf(detail, invNo);
-            invoices.Delete();
-            ++reversed;
-        }
-    }
-    if (reversed > 0) invoices.Pack();
-    if (linesDeleted > 0) {
-        detail.Pack();
-        renumberLines(detail);
-    }
-    if (progress) progress(0, 0);
-    return true;
-}
 
 }  // namespace billing

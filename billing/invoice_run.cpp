@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "billing/billing_context.h"
-#include "billing/dataset_view.h"
 #include "billing/invoice_numbers.h"
 #include "billing/invoice_pages.h"
 #include "billing/invoice_total.h"
@@ -12,6 +11,8 @@
 #include "billing/unprinted_invoices.h"
 #include "data/company.h"
 #include "data/data_module.h"
+#include "data/dataset_view.h"
+#include "data/failure_reason.h"
 #include "data/invoices.h"
 #include "data/record_fields.h"
 #include "documents/document_context.h"
@@ -71,6 +72,7 @@ std::vector<TDetailLine> recordInvoice(TMyDataModule& dm, const Group& group, in
         invoice.IDate = std::floor(today);
         invoice.CusCode = group.code;
         invoice.Amount = billing::InvoiceTotal(lines, portrait);
+        invoice.Com = billing::TotalRuleMark(portrait);
         invoice.Notes = notes;
         // Named before the ledger row exists, so a run that dies before the page is out leaves
         // it for the next run to name.
@@ -93,7 +95,7 @@ std::vector<TDetailLine> recordInvoice(TMyDataModule& dm, const Group& group, in
 class RunErrors {
   public:
     void add(const std::exception& e) {
-        const std::string text = e.what();
+        const std::string text = failureReasonNamed(e);
         if (std::find(texts_.begin(), texts_.end(), text) == texts_.end()) texts_.push_back(text);
     }
     void show() const {
@@ -165,7 +167,7 @@ void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>
         // issues nothing.
         if (b.showProgress) b.showProgress(false);
         if (b.busy) b.busy(false);
-        ui::error(ui::fromAnsi(e.what()));
+        ui::error(ui::fromAnsi(failureReasonNamed(e)));
         return;
     }
     billing::UnprintedInvoices unprinted(dm);

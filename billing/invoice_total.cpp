@@ -22,15 +22,20 @@ Currency InvoiceTotal(const std::vector<TDetailLine>& lines, bool portrait) {
     return total;
 }
 
-bool IssuedNetOfPayments(const std::vector<TDetailLine>& lines, Currency amount, bool portraitNow) {
-    const bool net = InvoiceTotal(lines, true) == amount;
-    const bool gross = InvoiceTotal(lines, false) == amount;
+bool IssuedNetOfPayments(const TInvoice& invoice, bool portraitNow) {
+    if (invoice.Com == kTotalNet || invoice.Com == kTotalGross) return invoice.Com == kTotalNet;
+    const bool net = InvoiceTotal(invoice.Lines, true) == invoice.Amount;
+    const bool gross = InvoiceTotal(invoice.Lines, false) == invoice.Amount;
     return net == gross ? portraitNow : net;
 }
 
-void StoreInvoiceAmount(TXbDataSet& invoices, Currency total) {
-    if (rec::money(invoices, "AMOUNT") == total) return;
-    rec::editAndPost(invoices, false, [&] { rec::putMoney(invoices, "AMOUNT", total); });
+void StoreInvoiceAmount(TXbDataSet& invoices, Currency total, bool net) {
+    const int mark = TotalRuleMark(net);
+    if (rec::money(invoices, "AMOUNT") == total && rec::integer(invoices, "COM") == mark) return;
+    rec::editAndPost(invoices, false, [&] {
+        rec::putMoney(invoices, "AMOUNT", total);
+        rec::putInteger(invoices, "COM", mark);
+    });
 }
 
 }  // namespace billing

@@ -4,6 +4,7 @@
 
 #include "platform/core/currency.h"
 
+class TInvoice;
 class TXbDataSet;
 struct TDetailLine;
 
@@ -18,14 +19,20 @@ Currency LineCharge(const TDetailLine& line);
 Currency LineAmount(const TDetailLine& line, bool portrait);
 Currency InvoiceTotal(const std::vector<TDetailLine>& lines, bool portrait);
 
-// Whether an issued invoice's amount is net of its lines' PAYMENT: the rule of the layout in
-// force when it was issued, read from the ledger amount it was given, so that a later change
-// of layout changes no issued total. The current layout decides when both rules give that
-// amount (no payments) or neither does (its lines changed since).
-bool IssuedNetOfPayments(const std::vector<TDetailLine>& lines, Currency amount, bool portraitNow);
+// COM of an invoice row: the rule its total follows, written when it is issued and whenever its
+// total is written again, so that neither a later change of layout nor a change of its lines
+// changes the rule. Rows of earlier versions hold 1 (0 when typed on the Accounting tab).
+inline constexpr int kTotalGross = 2, kTotalNet = 3;
+inline int TotalRuleMark(bool net) { return net ? kTotalNet : kTotalGross; }
 
-// Writes `total` to AMOUNT of the STATMENT.DBF row under the cursor of `invoices` when the
-// stored amount differs.
-void StoreInvoiceAmount(TXbDataSet& invoices, Currency total);
+// Whether an issued invoice's amount is net of its lines' PAYMENT: the rule of the layout in
+// force when it was issued. Known from its COM mark; for a row without one, from the amount it
+// was given when exactly one rule gives that amount from its lines, else (no payments, or lines
+// changed since) the current layout.
+bool IssuedNetOfPayments(const TInvoice& invoice, bool portraitNow);
+
+// Writes `total` to AMOUNT of the STATMENT.DBF row under the cursor of `invoices`, and the mark
+// of its rule (`net`) to COM, when either differs from what is stored.
+void StoreInvoiceAmount(TXbDataSet& invoices, Currency total, bool net);
 
 }  // namespace billing

@@ -1,7 +1,7 @@
 #include "billing/ledger.h"
 
-#include "billing/dataset_view.h"
 #include "billing/invoice_numbers.h"
+#include "data/dataset_view.h"
 #include "data/invoices.h"
 #include "data/order_numbers.h"
 #include "data/record_fields.h"
@@ -31,11 +31,14 @@ void putDateOrBlank(TDataSet& ds, const char* column, TDateTime value) {
         rec::putDate(ds, column, value);
 }
 
+// A new payment carries invoice number 0; an edited one keeps the number the entry gives (the
+// one it was stored with, unless the user chose its type anew).
 template <class Write>
-void writeEntry(TXbDataSet& ds, const std::string& code, const Entry& e, Write&& position) {
+void writeEntry(TXbDataSet& ds, const std::string& code, const Entry& e, bool adding,
+                Write&& position) {
     const TDateTime iDate = dateOf(e.date), pDate = dateOf(e.paidDate);
     position([&] {
-        rec::putInteger(ds, "INVNO", e.receipt ? 0 : e.invNo);
+        rec::putInteger(ds, "INVNO", e.receipt && adding ? 0 : e.invNo);
         rec::putInteger(ds, "RECEIPT", e.receiptNo);
         putDateOrBlank(ds, "IDATE", iDate);
         rec::putText(ds, "CUSCODE", code);
@@ -116,11 +119,10 @@ int drawReceiptNumber(TXbDataSet& control) {
         control, "RECEIPT", [](int counter) { return counter + 1; }, [](int) { return false; });
 }
 
-Entry entryOf(const Row& row) {
+Entry entryOf(const Row& row, bool invoice) {
     Entry e;
-    e.receipt = IsPaymentRow(row.invNo, row.receipt, row.amount);
-    // A payment carries no invoice number, also one stored with a number by an earlier version.
-    e.invNo = e.receipt ? 0 : row.invNo;
+    e.receipt = !invoice;
+    e.invNo = row.invNo;
     e.receiptNo = row.receipt;
     e.date = InVal(row.iDate);
     e.paidDate = InVal(row.pDate);
@@ -131,12 +133,12 @@ Entry entryOf(const Row& row) {
 }
 
 void appendRow(TXbDataSet& ds, const std::string& code, const Entry& entry) {
-    writeEntry(ds, code, entry, [&](auto write) { rec::editAndPost(ds, true, write); });
+    writeEntry(ds, code, entry, true, [&](auto write) { rec::editAndPost(ds, true, write); });
 }
 
 void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& entry,
              rec::LoadedRow loaded) {
-    writeEntry(ds, code, entry, [&](auto write) {
+    writeEntry(ds, code, entry, false, [&](auto write) {
         ds.SetRecNo(recNo);
         const std::string what = entry.receipt ? "payment " + std::to_string(entry.receiptNo)
                                                : "invoice " + std::to_string(entry.invNo);
@@ -152,7 +154,7 @@ std::string takenNumber(TXbDataSet& ds, const Entry& entry, int ownRecNo) {
     DatasetView whole(ds, "");
     for (ds.First(); !ds.Eof(); ds.Next()) {
         if (ds.IsRecordDeleted() || ds.RecNo() == ownRecNo) continue;
-        if (invNo > 0 && rec::integer(ds, "INVNO") == invNo && !IsPaymentRow(ds))
+        if (invNo > 0 && rec::integer(ds, "INVNO") == invNo && IsInvoiceRow(ds))
             return "Invoice number " + std::to_string(invNo) + " is already in the ledger.";
         if (entry.receiptNo > 0 && rec::integer(ds, "RECEIPT") == entry.receiptNo)
             return "Receipt number " + std::to_string(entry.receiptNo) +
@@ -162,6 +164,13 @@ std::string takenNumber(TXbDataSet& ds, const Entry& entry, int ownRecNo) {
 }
 
 namespace {
+
+// An invoice is given no receipt number: with one and an amount below 0 it would read as a
+// payment. `stored` is the one the row already holds (an earlier version's), which may stay.
+std::string receiptOnInvoice(const Entry& entry, int stored) {
+    if (entry.receipt || entry.receiptNo <= 0 || entry.receiptNo == stored) return "";
+    return "An invoice takes no receipt number. Choose Receipt for a payment.";
+}
 
 // Runs `write` unless the entry's numbers are taken or `refuse` says why not, holding the
 // counter row's lock.
@@ -189,15 +198,18 @@ std::string underCounterLock(TXbDataSet& ds, TXbDataSet& control, const Entry& e
 std::string appendRowChecked(TXbDataSet& ds, TXbDataSet& control, const std::string& code,
                              const Entry& entry) {
     return underCounterLock(
-        ds, control, entry, 0, [] { return std::string(); }, [&] { appendRow(ds, code, entry); });
+        ds, control, entry, 0, [&] { return receiptOnInvoice(entry, 0); },
+        [&] { appendRow(ds, code, entry); });
 }
 
 std::string editRowChecked(TXbDataSet& ds, TXbDataSet& control, TXbDataSet& detail, int recNo,
                            const std::string& code, const Entry& entry, rec::LoadedRow loaded) {
     const auto keepsItsNumber = [&] {
         ds.SetRecNo(recNo);
+        const std::string receipt = receiptOnInvoice(entry, rec::integer(ds, "RECEIPT"));
+        if (!receipt.empty()) return receipt;
         const int stored = rec::integer(ds, "INVNO");
-        if (IsPaymentRow(ds) || (entry.receipt ? 0 : entry.invNo) == stored ||
+        if (!IsInvoiceRow(ds) || (entry.receipt ? 0 : entry.invNo) == stored ||
             !billing::InvoiceHasLines(detail, stored))
             return std::string();
         return "Invoice " + std::to_string(stored) +

@@ -59,13 +59,15 @@ struct Entry {
     std::string cusRefer, notes;
     Currency amount;
 };
-// What the edit dialog shows of a row: a row whose INVNO is below 1 is a payment, its amount
-// with the sign reversed.
-Entry entryOf(const Row& row);
-// Appends the entry as a row of `code`; a payment's amount is stored with its sign reversed.
+// What the edit dialog shows of a row, `invoice` or a payment (IsInvoiceRow): a payment's amount
+// with the sign reversed. Both numbers stay as stored.
+Entry entryOf(const Row& row, bool invoice);
+// Appends the entry as a row of `code`; a payment's amount is stored with its sign reversed, and
+// its invoice number is 0.
 // A date that is no date raises the platform's conversion error before anything is written.
 void appendRow(TXbDataSet& ds, const std::string& code, const Entry& entry);
-// Writes the entry over record `recNo` under its record lock, the same way. With `loaded`
+// Writes the entry over record `recNo` under its record lock, the same way, but every number as
+// the entry gives it: a row keeps its numbers unless they were changed. With `loaded`
 // (from readRow of that record) a column changed only by another workstation since keeps its
 // value, and one changed on both sides is put to the user.
 void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& entry,
@@ -75,7 +77,8 @@ void editRow(TXbDataSet& ds, int recNo, const std::string& code, const Entry& en
 // number (each when above 0) that another live row of the ledger holds; empty when both are free.
 // `ownRecNo` is the row being edited (0 when adding).
 std::string takenNumber(TXbDataSet& ds, const Entry& entry, int ownRecNo);
-// appendRow and editRow, but only when takenNumber and notesTooLong find nothing; the test and the
+// appendRow and editRow, but only when takenNumber and notesTooLong find nothing and an invoice
+// is given no receipt number (an edit may keep the one a row holds); the test and the
 // write are made under the counter row's lock of `control` (CONTROL.DBF), under which invoice
 // numbers are drawn, so no run takes the number in between. The refusal, with nothing written,
 // else. An edit also keeps the number of an invoice whose lines in `detail` (detail.DBF) carry

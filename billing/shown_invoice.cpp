@@ -21,7 +21,7 @@ bool hasRow(TXbDataSet& invoices) {
 
 bool StepOverPayments(TXbDataSet& invoices, bool forward) {
     while (hasRow(invoices)) {
-        if (!IsPaymentRow(invoices)) return true;
+        if (IsInvoiceRow(invoices)) return true;
         if (forward ? invoices.Eof() : invoices.Bof()) return false;
         if (forward)
             invoices.Next();
@@ -33,18 +33,18 @@ bool StepOverPayments(TXbDataSet& invoices, bool forward) {
 
 bool LocateInvoice(TXbDataSet& invoices, int number) {
     if (IsPaymentNumber(number) || !invoices.Locate("INVNO", Variant(number), 0)) return false;
-    if (!IsPaymentRow(invoices)) return true;
+    if (IsInvoiceRow(invoices)) return true;
     // A payment stored with the number typed in its dialog: the invoice is another row.
     for (invoices.First(); !invoices.Eof(); invoices.Next())
         if (!invoices.IsRecordDeleted() && rec::integer(invoices, "INVNO") == number &&
-            !IsPaymentRow(invoices))
+            IsInvoiceRow(invoices))
             return true;
     return false;
 }
 
 Currency LoadShownInvoice(TMyDataModule& dm, TInvoice& shown) {
     TXbDataSet& invoices = dm.tbInvoices;
-    if (!hasRow(invoices) || IsPaymentRow(invoices)) {
+    if (!hasRow(invoices) || !IsInvoiceRow(invoices)) {
         shown.Clear();
         return Currency();
     }
@@ -54,10 +54,11 @@ Currency LoadShownInvoice(TMyDataModule& dm, TInvoice& shown) {
 
 Currency RewriteInvoiceAmount(TMyDataModule& dm, TInvoice& shown, bool portraitNow) {
     if (shown.RecNo <= 0 || shown.IsPayment()) return Currency();
-    const bool net = IssuedNetOfPayments(shown.Lines, shown.Amount, portraitNow);
+    const bool net = IssuedNetOfPayments(shown, portraitNow);
     shown.LoadByRecNo(shown.RecNo);
     shown.Amount = InvoiceTotal(shown.Lines, net);
-    StoreInvoiceAmount(dm.tbInvoices, shown.Amount);
+    StoreInvoiceAmount(dm.tbInvoices, shown.Amount, net);
+    shown.Com = TotalRuleMark(net);
     return shown.Amount;
 }
 

@@ -9,8 +9,9 @@
 #include <sstream>
 
 #include "billing/billing_lock.h"
-#include "billing/dataset_view.h"
 #include "data/data_module.h"
+#include "data/dataset_view.h"
+#include "data/invoices.h"
 #include "data/record_fields.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
@@ -19,6 +20,7 @@
 #include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
+#include "xb_failure.h"
 
 namespace billing {
 
@@ -89,15 +91,17 @@ void UnprintedInvoices::Drop(const std::vector<IssuedInvoice>& gone) {
     std::string text;
     for (const IssuedInvoice& invoice : left) text += lineOf(invoice);
     // A staged file a killed change left is removed, never written through: it may be a second
-    // name of another file by now.
-    if (!folder_->Remove(kStagedName))
-        throw EXbError(XbMsg::WriteError, {folder_->PathOf(kStagedName)});
-    auto file = open(kStagedName, true);
-    file->CreateNew();
-    refuseSecondName(*file);
-    file->WriteAt(0, text.data(), static_cast<uint32_t>(text.size()));
-    file->FlushFile();
-    file->CloseFile();
+    // name of another file by now. A failure is told under the list's own name.
+    xbUnderUserNames({{folder_->PathOf(kStagedName), list}}, [&] {
+        if (!folder_->Remove(kStagedName))
+            throw EXbError(XbMsg::WriteError, {folder_->PathOf(kStagedName)});
+        auto file = open(kStagedName, true);
+        file->CreateNew();
+        refuseSecondName(*file);
+        file->WriteAt(0, text.data(), static_cast<uint32_t>(text.size()));
+        file->FlushFile();
+        file->CloseFile();
+    });
     if (!folder_->Rename(kStagedName, kFileName) || !folder_->Sync())
         throw EXbError(XbMsg::WriteError, {list});
 }
@@ -137,7 +141,7 @@ void ReportUnprintedInvoices(TMyDataModule& dm) {
         TXbDataSet& invoices = dm.tbInvoices;
         DatasetView view(invoices, "");
         for (invoices.First(); !invoices.Eof(); invoices.Next())
-            if (!invoices.IsRecordDeleted())
+            if (!invoices.IsRecordDeleted() && IsInvoiceRow(invoices))
                 recorded.insert(
                     {rec::integer(invoices, "INVNO"), rec::trimmed(invoices, "CUSCODE")});
     }

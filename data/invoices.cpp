@@ -2,6 +2,7 @@
 
 #include "data/coded_values.h"
 #include "data/data_module.h"
+#include "data/dataset_view.h"
 #include "data/record_fields.h"
 #include "platform/core/exception.h"
 #include "xb_expr_literal.h"
@@ -101,9 +102,60 @@ void TDetail::InsertNew() {
     loaded_.take(ds, "RECNO");
 }
 
-bool IsPaymentRow(TDataSet& ledger) {
-    return IsPaymentRow(rec::integer(ledger, "INVNO"), rec::integer(ledger, "RECEIPT"),
-                        rec::money(ledger, "AMOUNT"));
+namespace {
+
+// What the columns alone say of a ledger row.
+enum class RowKind { Payment, Invoice, Unsure };
+
+RowKind kindByColumns(TDataSet& ledger) {
+    if (IsPaymentNumber(rec::integer(ledger, "INVNO"))) return RowKind::Payment;
+    if (rec::integer(ledger, "RECEIPT") <= 0 || rec::money(ledger, "AMOUNT") >= Currency())
+        return RowKind::Invoice;
+    return RowKind::Unsure;
+}
+
+// Whether another live row of `ledger` holding `invNo` is the invoice of that number: plainly
+// one, or a row of customer `code` stored before `ownRecNo` with both numbers too (an invoice
+// comes before the payment that copied its number).
+bool invoiceBefore(TXbDataSet& ledger, int invNo, int ownRecNo, const std::string& code) {
+    DatasetView look(ledger, "INVNO", true);
+    for (bool found = ledger.Locate("INVNO", Variant(invNo), 0);
+         found && !ledger.Eof() && rec::integer(ledger, "INVNO") == invNo; ledger.Next()) {
+        if (ledger.RecNo() == ownRecNo || ledger.IsRecordDeleted()) continue;
+        const RowKind kind = kindByColumns(ledger);
+        if (kind == RowKind::Invoice) return true;
+        if (kind == RowKind::Unsure && ledger.RecNo() < ownRecNo &&
+            rec::trimmed(ledger, "CUSCODE") == code)
+            return true;
+    }
+    return false;
+}
+
+// Whether a live line of customer `code` is billed under `invNo`.
+bool linesBilledUnder(TXbDataSet& detail, int invNo, const std::string& code) {
+    if (!detail.Active()) return false;
+    DatasetView look(detail, "INUM", true);
+    for (bool found = detail.Locate("INVNO", Variant(invNo), 0);
+         found && !detail.Eof() && rec::integer(detail, "INVNO") == invNo; detail.Next())
+        if (!detail.IsRecordDeleted() && rec::trimmed(detail, "CUSCODE") == code) return true;
+    return false;
+}
+
+}  // namespace
+
+bool IsInvoiceRow(TXbDataSet& ledger) {
+    switch (kindByColumns(ledger)) {
+        case RowKind::Payment:
+            return false;
+        case RowKind::Invoice:
+            return true;
+        case RowKind::Unsure:
+            break;
+    }
+    const int invNo = rec::integer(ledger, "INVNO");
+    const std::string code = rec::trimmed(ledger, "CUSCODE");
+    if (invoiceBefore(ledger, invNo, ledger.RecNo(), code)) return false;
+    return linesBilledUnder(dataModule().tbDetail, invNo, code);
 }
 
 void TInvoice::Clear() {
@@ -117,6 +169,7 @@ void TInvoice::LoadByRecNo(int recNo) {
     TXbDataSet& ds = dm.tbInvoices;
     ds.SetRecNo(recNo);
     RecNo = ds.RecNo();
+    PaymentRow = !IsInvoiceRow(ds);
     rec::readColumns(ds, *this, kInvoiceNumbers);
     rec::readColumns(ds, *this, kInvoiceDates);
     rec::readColumns(ds, *this, kInvoiceTexts);

@@ -51,19 +51,25 @@ class TDetail : public TDetailLine {
 // A ledger row numbered 0 (or below) is a payment: it is never shown or handled as an invoice,
 // and no detail line belongs to it (lines numbered 0 are the ones not yet invoiced).
 inline bool IsPaymentNumber(int invNo) { return invNo <= 0; }
-// A payment row: numbered 0, or one an earlier version stored with the invoice number typed in
-// its dialog, told by its receipt number and its amount below 0 (no invoice has both).
-inline bool IsPaymentRow(int invNo, int receipt, Currency amount) {
-    return IsPaymentNumber(invNo) || (receipt > 0 && amount < Currency());
-}
-// The same for the ledger row under the cursor of `ledger` (STATMENT.DBF).
-bool IsPaymentRow(TDataSet& ledger);
+
+class TXbDataSet;
+// Whether the STATMENT.DBF row under the cursor of `ledger` is an invoice: the one rule of the
+// ledger, its counter, reprints, repairs and the Accounting dialog. A row numbered above 0
+// without a receipt number, or with an amount not below 0, is an invoice; one numbered 0 a
+// payment. A row an earlier version stored with both numbers and an amount below 0 is told by
+// what it is: the payment when another such plain invoice, or an earlier such row of its
+// customer, holds its number (the number of the invoice it paid), the invoice when detail lines
+// of its customer are billed under its number, else a payment, as those versions read it. Tag,
+// filter and record of `ledger` and of the data module's tbDetail are kept.
+bool IsInvoiceRow(TXbDataSet& ledger);
 
 // One invoice, a row of STATMENT.DBF (dataset tbInvoices), with its customer's address and its
 // detail lines.
 class TInvoice {
   public:
-    bool IsPayment() const { return IsPaymentRow(InvNo, Receipt, Amount); }
+    // By IsInvoiceRow, as LoadByRecNo read it.
+    bool IsPayment() const { return IsPaymentNumber(InvNo) || PaymentRow; }
+    bool PaymentRow = false;
     int RecNo = 0, InvNo = 0, Receipt = 0, CustNo = 0, Com = 0;
     TDateTime IDate = 0, PDate = 0;
     std::string CusCode, CusRefer, Notes;

@@ -184,7 +184,7 @@ void editRow(MainWindowAccess& frm) {
     TfrmAddInvReceipt dialog(frm.asWidget());
     dialog.setWindowTitle("Edit Invoice/Payment");
     const ledger::Row row = ledger::readRow(rows);
-    dialog.fill(ledger::entryOf(row));
+    dialog.fill(ledger::entryOf(row, IsInvoiceRow(rows)));
     if (bookRow(dialog, [&](const ledger::Entry& entry) {
             return ledger::editRowChecked(rows, data.tbControl, data.tbDetail, recNo,
                                           accountCode(frm), entry, row.loaded);

@@ -65,13 +65,26 @@ void TfrmAddInvReceipt::fill(const ledger::Entry& e) {
         const QSignalBlocker quiet(gpInvoiceType);
         gpInvoiceType->setItemIndex(e.receipt ? 1 : 0);
     }
-    gpInvoiceTypeClick();
+    typeShown_ = gpInvoiceType->itemIndex();
+    // A row edited shows its numbers as stored; the adding commands' type proposes at once.
+    if (propose_)
+        gpInvoiceTypeClick();
+    else
+        showTypeBoxes();
+}
+
+void TfrmAddInvReceipt::showTypeBoxes() {
+    // Each type takes only its own number: an invoice with a receipt number could read as a
+    // payment.
+    const bool receipt = gpInvoiceType->itemIndex() == 1;
+    edInvNo->setEnabled(!receipt);
+    edRecpNo->setEnabled(receipt);
 }
 
 ledger::Entry TfrmAddInvReceipt::entry() const {
     ledger::Entry e;
     e.receipt = gpInvoiceType->itemIndex() == 1;
-    e.invNo = e.receipt ? 0 : wholeNumberIn(edInvNo);
+    e.invNo = wholeNumberIn(edInvNo);
     e.receiptNo = wholeNumberIn(edRecpNo);
     e.date = edIDate->typedText();
     e.paidDate = edPdDate->typedText();
@@ -82,11 +95,16 @@ ledger::Entry TfrmAddInvReceipt::entry() const {
 }
 
 void TfrmAddInvReceipt::gpInvoiceTypeClick() {
-    // A payment carries invoice number 0: its box takes no other.
+    showTypeBoxes();
+    // The type chosen drops the other type's number: a payment carries invoice number 0.
+    if (gpInvoiceType->itemIndex() < 0) return;
     const bool receipt = gpInvoiceType->itemIndex() == 1;
-    edInvNo->setEnabled(!receipt);
-    if (receipt) edInvNo->setText("0");
-    if (!propose_ || gpInvoiceType->itemIndex() < 0) return;
+    (receipt ? edInvNo : edRecpNo)->setText("0");
+    // A row edited keeps its stored amount under the other type: a payment's shows reversed.
+    if (!propose_ && typeShown_ >= 0 && typeShown_ != gpInvoiceType->itemIndex())
+        edInvAmount->setValue(-edInvAmount->Value());
+    typeShown_ = gpInvoiceType->itemIndex();
+    if (!propose_) return;
     const auto [invNo, receiptNo] = propose_(gpInvoiceType->itemIndex() == 1);
     edInvNo->setText(QString::number(invNo));
     edRecpNo->setText(QString::number(receiptNo));

@@ -30,8 +30,8 @@ class TfrmAddInvReceipt : public TDatedDialog {
     // The row as the controls hold it; EConvertError for a number that is not a whole number.
     ledger::Entry entry() const;
 
-    // Proposes the numbers of the chosen type when the dialog adds; a Receipt's invoice number
-    // is 0 and its box is greyed.
+    // The type chosen: its number's box open, the other's greyed and 0; the numbers of that
+    // type proposed when the dialog adds.
     void gpInvoiceTypeClick();
 
     QLineEdit *edInvNo, *edRecpNo, *edCusRefer;
@@ -42,5 +42,10 @@ class TfrmAddInvReceipt : public TDatedDialog {
     QPushButton *btnOk, *btnCancel;
 
   private:
+    // Opens the box of the chosen type's number and greys the other.
+    void showTypeBoxes();
+
     Proposer propose_;
+    // The type whose amount the box shows.
+    int typeShown_ = -1;
 };

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 #include "app/accounting/frm_add_inv_receipt.h"
 #include "app/accounting/frm_rates.h"
@@ -230,6 +231,79 @@ TEST_F(AccountingTab, AnInvoiceWithBilledLinesKeepsItsNumber) {
     f.dialogs.expectDialog("frmAddInvReceipt", typed("104", 47));
     tab->btnAccEdit->click();
     EXPECT_EQ(stored("INVNO", 104), Pair("B1", "47.00"));
+    EXPECT_EQ(f.dialogs.pending(), 0);
+}
+
+// Each type takes its own number only: an invoice's receipt box is greyed and choosing a type
+// clears the other's number. Rows an earlier version stored with both numbers open as what they
+// are (invoice 7061 has its line) and, confirmed unchanged, keep their numbers.
+TEST_F(AccountingTab, AnInvoiceTakesNoReceiptNumberAndAnEditKeepsWhatARowIs) {
+    f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {
+        auto& dlg = static_cast<TfrmAddInvReceipt&>(d);
+        EXPECT_TRUE(dlg.edInvNo->isEnabled());
+        EXPECT_FALSE(dlg.edRecpNo->isEnabled());
+        dlg.gpInvoiceType->setItemIndex(1);
+        EXPECT_FALSE(dlg.edInvNo->isEnabled());
+        EXPECT_EQ(dlg.edInvNo->text(), "0");
+        EXPECT_EQ(dlg.edRecpNo->text(), "58");
+        dlg.gpInvoiceType->setItemIndex(0);
+        EXPECT_EQ(dlg.edRecpNo->text(), "0");
+        EXPECT_FALSE(dlg.edRecpNo->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    tab->btnAccAdd->click();
+
+    TXbDataSet& ledger = frm->DataModule->tbInvoices;
+    for (const auto& [invNo, receipt] : {std::pair{7061, 778}, std::pair{9999, 302}})
+        rec::editAndPost(ledger, true, [&] {
+            rec::putInteger(ledger, "INVNO", invNo);
+            rec::putInteger(ledger, "RECEIPT", receipt);
+            rec::putText(ledger, "CUSCODE", "A1");
+            rec::putMoney(ledger, "AMOUNT", -Currency::fromInt(30));
+        });
+    TXbDataSet& detail = frm->DataModule->tbDetail;
+    rec::editAndPost(detail, true, [&] {
+        rec::putInteger(detail, "INVNO", 7061);
+        rec::putText(detail, "CUSCODE", "A1");
+    });
+    tab->btnAccFirst->click();
+    struct Case {
+        const char* invNo;
+        int type;
+    };
+    const auto choose = [&](const char* invNo) {
+        const std::vector<std::string> numbers = column(0);
+        const auto at = std::find(numbers.begin(), numbers.end(), invNo);
+        ASSERT_NE(at, numbers.end());
+        tab->cxGrid3->selectRow(static_cast<int>(at - numbers.begin()));
+    };
+    for (const Case& c : {Case{"7061", 0}, Case{"9999", 1}}) {
+        SCOPED_TRACE(c.invNo);
+        choose(c.invNo);
+        f.dialogs.expectDialog("frmAddInvReceipt", [&c](QDialog& d) {
+            auto& dlg = static_cast<TfrmAddInvReceipt&>(d);
+            EXPECT_EQ(dlg.gpInvoiceType->itemIndex(), c.type);
+            EXPECT_EQ(dlg.edInvNo->text(), c.invNo);
+            EXPECT_EQ(dlg.edInvAmount->Value(), c.type == 0 ? -30 : 30);
+            return int(QDialog::Accepted);
+        });
+        tab->btnAccEdit->click();
+        EXPECT_EQ(stored("INVNO", std::atoi(c.invNo)), Pair("A1", "-30.00"));
+    }
+    // The bookkeeper who knows it for an invoice chooses the type: its number and its money stay.
+    choose("9999");
+    f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {
+        auto& dlg = static_cast<TfrmAddInvReceipt&>(d);
+        dlg.gpInvoiceType->setItemIndex(0);
+        EXPECT_EQ(dlg.edRecpNo->text(), "0");
+        EXPECT_EQ(dlg.edInvAmount->Value(), -30);
+        return int(QDialog::Accepted);
+    });
+    tab->btnAccEdit->click();
+    EXPECT_EQ(stored("INVNO", 9999), Pair("A1", "-30.00"));
+    TXbDataSet& rows = frm->DataModule->tbInvoices;
+    EXPECT_EQ(rec::integer(rows, "RECEIPT"), 0);
+    EXPECT_TRUE(IsInvoiceRow(rows));
     EXPECT_EQ(f.dialogs.pending(), 0);
 }
 

@@ -460,19 +460,20 @@ TEST_F(InvoicingTab, APaymentStaysAPaymentWhateverInvoiceNumberWasTyped) {
              "Done: 2 invoices of 04/01/2026 reversed."});
     EXPECT_EQ(ledger(), (Rows{{0, "-125.00"}, {3001, "-40.00"}}));
 
-    // Edit Receipt on the earlier version's row: a payment of 40.00 with invoice number 0,
-    // stored so once confirmed.
+    // Edit Receipt on the earlier version's row: a payment of 40.00, its invoice number shown
+    // greyed as stored; confirmed unchanged, no number changes.
     f.frm->PageControl->setCurrentIndex(pgAccounting);
     f.frm->tbAccount->cxGrid3->selectRow(0);
     f.dialogs.expectDialog("frmAddInvReceipt", [](QDialog& d) {
         auto& dlg = static_cast<TfrmAddInvReceipt&>(d);
         EXPECT_EQ(dlg.gpInvoiceType->itemIndex(), 1);
-        EXPECT_EQ(dlg.edInvNo->text(), "0");
+        EXPECT_EQ(dlg.edInvNo->text(), "3001");
+        EXPECT_FALSE(dlg.edInvNo->isEnabled());
         EXPECT_EQ(dlg.edRecpNo->text(), "301");
         EXPECT_EQ(dlg.edInvAmount->Value(), 40);
         return int(QDialog::Accepted);
     });
     f.frm->tbAccount->btnRecEdit->click();
-    EXPECT_EQ(ledger(), (Rows{{0, "-125.00"}, {0, "-40.00"}}));
+    EXPECT_EQ(ledger(), (Rows{{0, "-125.00"}, {3001, "-40.00"}}));
     EXPECT_EQ(f.dialogs.pending(), 0);
 }

@@ -1,21 +1,31 @@
 #include "billing/batch_liens.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "billing/detail_lines.h"
+#include "billing/invoice_numbers.h"
 #include "billing/invoice_run.h"
 #include "billing/ledger.h"
 #include "data/data_module.h"
 #include "data/rates.h"
 #include "data/record_fields.h"
 #include "platform/paths/windows_path.h"
+#include "platform/ui/silent_user_dialogs.h"
 #include "support/billing_kit.h"
 #include "support/record_lock_holder.h"
+#include "support/scratch_dir.h"
 #include "xb_dataset.h"
 #include "xb_fault.h"
 
@@ -324,20 +334,136 @@ TEST(BatchLiensTest, AFullDiskIsSaidOnceWithItsReason) {
     BillingKit kit;
     kit.mailDate = "05/04/2026";
     for (int order : {4001, 4002, 4003}) kit.addOrder(order, "SL", "VAR1", kit.mailDate);
-    // Every line the run appends fails at its first write, the table's journal beside it.
+    // Every line the run appends fails at its first write, the table's journal beside it: the
+    // box names the table, without the folder.
     kit.data->tbDetail.BeforePost = [](TDataSet&) {
         xbfault::SetPlan({xbfault::kWrite, 1, xbfault::Action::Fail});
     };
-    const std::string journal =
-        paths::mapWindowsPath(kit.data->tbDetail.ResolveFolder()) + "detail.jnl";
     kit.dialogs.expectMessage(MessageKind::Information,
-                              QString::fromStdString("Unable to Post Detail for Order: 4001, "
-                                                     "4002, 4003\r\n\r\nError writing to " +
-                                                     journal));
+                              "Unable to Post Detail for Order: 4001, 4002, 4003\r\n\r\nThe disk "
+                              "is full: Error writing to detail.DBF");
     StartInvoices(kit.billing);
     kit.data->tbDetail.BeforePost = nullptr;
     xbfault::ClearPlan();
     for (int order : {4001, 4002, 4003}) EXPECT_TRUE(kit.linesOf(order).empty()) << order;
+}
+
+namespace {
+
+// The kit's data folder on a small disk of its own: a tmpfs holding a copy of its files, mounted
+// over it while the databases are closed; unmounted at the end. why() is not empty where no
+// tmpfs can be mounted here.
+class SmallDataDisk {
+  public:
+    explicit SmallDataDisk(BillingKit& kit) : kit_(kit), folder_(kit.ws.dataFolder()) {
+        while (!folder_.empty() && folder_.back() == '/') folder_.pop_back();
+        kit_.data->CloseDatabases();
+        if (::mount("tmpfs", disk_.path().c_str(), "tmpfs", 0, "size=2m") != 0) {
+            why_ = std::string("a tmpfs cannot be mounted: ") + std::strerror(errno);
+        } else {
+            for (const auto& entry : std::filesystem::directory_iterator(folder_))
+                std::filesystem::copy(entry.path(), disk_.file(entry.path().filename()));
+            if (::mount(disk_.path().c_str(), folder_.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                why_ = std::string("the disk cannot be put in place: ") + std::strerror(errno);
+            else
+                over_ = true;
+        }
+        kit_.data->OpenDatabases();
+    }
+    ~SmallDataDisk() {
+        kit_.data->CloseDatabases();
+        if (over_) ::umount2(folder_.c_str(), MNT_DETACH);
+        if (why_.empty() || over_) ::umount2(disk_.path().c_str(), MNT_DETACH);
+    }
+    SmallDataDisk(const SmallDataDisk&) = delete;
+    SmallDataDisk& operator=(const SmallDataDisk&) = delete;
+
+    const std::string& why() const { return why_; }
+    // Makes the disk one that can only be read, the databases closed meanwhile.
+    void readOnly() {
+        kit_.data->CloseDatabases();
+        EXPECT_EQ(
+            ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr),
+            0)
+            << std::strerror(errno);
+    }
+    // Fills the disk but for `room` bytes.
+    void fill(off_t room) {
+        const std::string filler = folder_ + "/FILLER.BIN";
+        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, '\0');
+        off_t written = 0;
+        for (ssize_t n; (n = ::write(fd, block.data(), block.size())) > 0;) written += n;
+        ASSERT_EQ(::ftruncate(fd, std::max<off_t>(0, written - room)), 0);
+        ::close(fd);
+    }
+
+  private:
+    BillingKit& kit_;
+    std::string folder_;
+    ScratchDir disk_;
+    std::string why_;
+    bool over_ = false;
+};
+
+}  // namespace
+
+// Batch Liens on a disk that fills at one write or another (the lines' table, its index, its
+// journal, the customers' counts): every box names the user's files and the disk, never a
+// journal or a folder of this machine.
+TEST(BatchLiensTest, ARealFullDiskIsToldByTheUsersFilesWhereverItFills) {
+    for (off_t room = 0; room <= 32768; room += 4096) {
+        SCOPED_TRACE(room);
+        BillingKit kit;
+        kit.mailDate = "05/04/2026";
+        kit.company.NoInvoiceAddress = true;
+        for (int order = 4001; order <= 4012; ++order)
+            kit.addOrder(order, "SL", order % 2 ? "VAR1" : "FLAT2", kit.mailDate);
+        kit.billing.invoiceRun = nullptr;  // the invoice run itself, after the lines
+        SmallDataDisk disk(kit);
+        if (!disk.why().empty()) GTEST_SKIP() << disk.why();
+        disk.fill(room);
+        ui::SilentUserDialogs user;
+        StartInvoices(kit.billing);
+        bool full = false;
+        for (const QString& text : user.messages()) {
+            EXPECT_FALSE(text.contains('/') || text.contains(".jnl", Qt::CaseInsensitive))
+                << text.toStdString();
+            full = full || text.contains("The disk is full: ");
+        }
+        EXPECT_TRUE(full || room > 0);
+
+        // With room again, the day's run bills each order once.
+        disk.fill(1 << 30);
+        ui::SilentUserDialogs again;
+        StartInvoices(kit.billing);
+        const std::set<int> recorded = billing::LedgerInvoiceNumbers(kit.data->tbInvoices);
+        for (int order = 4001; order <= 4012; ++order) {
+            const std::vector<TDetailLine> lines = kit.linesOf(order);
+            ASSERT_EQ(lines.size(), 1u) << order;
+            EXPECT_EQ(recorded.count(lines[0].InvNo), 1u) << order;
+        }
+    }
+}
+
+// On a disk that can only be read the run stops before anything, naming the lines' table, not
+// a folder of this machine.
+TEST(BatchLiensTest, ADiskThatCanOnlyBeReadStopsTheRunNamingTheTable) {
+    BillingKit kit;
+    kit.mailDate = "05/04/2026";
+    kit.addOrder(4001, "SL", "VAR1", kit.mailDate);
+    SmallDataDisk disk(kit);
+    if (!disk.why().empty()) GTEST_SKIP() << disk.why();
+    disk.readOnly();
+    ui::SilentUserDialogs user;
+    StartInvoices(kit.billing);
+    ASSERT_FALSE(user.messages().isEmpty());
+    for (const QString& text : user.messages())
+        EXPECT_FALSE(text.contains('/')) << text.toStdString();
+    EXPECT_TRUE(user.messages().back().endsWith("Access denied to file detail.DBF"))
+        << user.messages().back().toStdString();
+    EXPECT_EQ(kit.invoiceRuns, 0);
 }
 
 // A customer row that another workstation holds keeps its count, not the line: the line is

@@ -5,10 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
 #include <stdexcept>
 
 #include "billing/billing_lock.h"
+#include "billing/invoice_numbers.h"
 #include "billing/invoice_reprint.h"
+#include "billing/ledger.h"
+#include "billing/unprinted_invoices.h"
 #include "data/data_module.h"
 #include "data/invoices.h"
 #include "data/record_fields.h"
@@ -263,4 +267,122 @@ TEST(InvoiceReprintTest, TheStartingNumberNeedNotBeAnInvoiceOfTheDay) {
         EXPECT_EQ(ReprintEndWord(kit.data->tbInvoices, c.first, c.last, c.day, printed), c.word);
         EXPECT_FALSE(kit.data->tbInvoices.Filtered());
     }
+}
+
+// An invoice is known by what it is, never by a receipt number or an amount below 0: rows an
+// earlier version stored with both numbers (invoice 7061 with its line, the payment of 7060
+// carrying that number, a payment numbered above every invoice) and an invoice booked now at
+// -30.00. Each invoice stays one with its number through the numbering, a reprint, an edit
+// confirmed unchanged, a fix and the reversal of its day; the payments stay payments.
+TEST(InvoiceRepairsTest, InvoicesAreToldByWhatTheyAreThroughEveryRepair) {
+    BillingKit kit;
+    kit.company.NoInvoiceAddress = true;
+    TXbDataSet& rowsShown = kit.data->tbCustomerInvoices;
+    TXbDataSet& ledgerRows = kit.data->tbInvoices;
+    TXbDataSet& control = kit.data->tbControl;
+    ledger::Entry booked;
+    booked.invNo = 7062;
+    booked.receiptNo = 778;
+    booked.date = "04/01/2026";
+    booked.amount = -Currency::fromInt(30);
+    EXPECT_EQ(ledger::appendRowChecked(rowsShown, control, "VAR1", booked),
+              "An invoice takes no receipt number. Choose Receipt for a payment.");
+    booked.receiptNo = 0;
+    ASSERT_EQ(ledger::appendRowChecked(rowsShown, control, "VAR1", booked), "");
+    const auto earlier = [&](int invNo, int receipt, const char* amount) {
+        return kit.addRow("tbInvoices", {{"INVNO", std::to_string(invNo)},
+                                         {"RECEIPT", std::to_string(receipt)},
+                                         {"CUSCODE", "VAR1"},
+                                         {"IDATE", "04/01/2026"},
+                                         {"AMOUNT", amount},
+                                         {"COM", "1"}});
+    };
+    struct Row {
+        int recNo, invNo;
+        bool invoice;
+    };
+    std::vector<Row> rowsOfDay = {{earlier(7060, 0, "45.00"), 7060, true},
+                                  {earlier(7061, 778, "-30.00"), 7061, true},
+                                  {earlier(7060, 301, "-45.00"), 7060, false},
+                                  {earlier(9999, 302, "-40.00"), 9999, false}};
+    ledgerRows.Locate("INVNO", Variant(7062), 0);
+    rowsOfDay.push_back({ledgerRows.RecNo(), 7062, true});
+    kit.addLine(5000, "VAR1", 7060, {{"LIEN_FEE", "45.00"}});
+    kit.addLine(5001, "VAR1", 7061, {{"LIEN_FEE", "45.00"}});
+    const auto expectRows = [&](const char* after) {
+        SCOPED_TRACE(after);
+        for (const Row& r : rowsOfDay) {
+            ledgerRows.SetRecNo(r.recNo);
+            EXPECT_EQ(rec::integer(ledgerRows, "INVNO"), r.invNo) << r.recNo;
+            EXPECT_EQ(IsInvoiceRow(ledgerRows), r.invoice) << r.invNo;
+        }
+    };
+    expectRows("booking");
+
+    // Numbers come from invoices only.
+    control.First();
+    rec::editAndPost(control, false, [&] { rec::putInteger(control, "INVOICE", 7000); });
+    EXPECT_EQ(billing::HighestInvoiceNumber(ledgerRows), 7062);
+    EXPECT_EQ(billing::LedgerInvoiceNumbers(ledgerRows), (std::set<int>{7060, 7061, 7062}));
+    EXPECT_EQ(billing::DrawInvoiceNumber(control, ledgerRows), 7063);
+    billing::UnprintedInvoices list(*kit.data);
+    list.Note({9999, "VAR1"});
+    list.Note({7061, "VAR1"});
+    kit.dialogs.expectMessage(MessageKind::Warning, QString(billing::kUnprintedInvoicesMessage) +
+                                                        "\r\nInvoice 7061, customer VAR1");
+    billing::ReportUnprintedInvoices(*kit.data);
+
+    EXPECT_EQ(RePrintInvoices(kit.docs, 7060, 7061, kDay, kDay), 2);
+    expectRows("the reprint");
+    for (const Row& r : rowsOfDay) {
+        rowsShown.SetRecNo(r.recNo);
+        const ledger::Row row = ledger::readRow(rowsShown);
+        EXPECT_EQ(ledger::editRowChecked(rowsShown, control, kit.data->tbDetail, r.recNo, "VAR1",
+                                         ledger::entryOf(row, IsInvoiceRow(rowsShown)), row.loaded),
+                  "");
+    }
+    expectRows("an edit confirmed unchanged");
+    EXPECT_EQ(billing::FixInvoices(*kit.data, kDay, false), 2);
+    EXPECT_EQ(kit.invoiceAmount(7062), "-30.00");
+    expectRows("the fix");
+    int reversed = 0;
+    ASSERT_TRUE(billing::ReverseInvoices(*kit.data, kDay, reversed));
+    EXPECT_EQ(reversed, 3);
+    EXPECT_EQ(rows(ledgerRows), 2);
+    EXPECT_EQ(kit.invoiceAmount(9999), "-40.00");
+}
+
+// An earlier version's invoice stored with a receipt number and -30.00, its line billed, and its
+// payment of the next day carrying the same number: both rows hold both numbers, the customer's
+// line is billed under that number. The earlier row is the invoice, the later its payment, so a
+// fix or a reversal of the payment's day leaves the payment's money and row alone.
+TEST(InvoiceRepairsTest, AnEarlierVersionsPaymentCarryingItsInvoicesNumberStaysAPayment) {
+    BillingKit kit;
+    TXbDataSet& ledgerRows = kit.data->tbInvoices;
+    const auto earlier = [&](int receipt, const char* day) {
+        return kit.addRow("tbInvoices", {{"INVNO", "7061"},
+                                         {"RECEIPT", std::to_string(receipt)},
+                                         {"CUSCODE", "VAR1"},
+                                         {"IDATE", day},
+                                         {"AMOUNT", "-30.00"},
+                                         {"COM", "1"}});
+    };
+    const int invoice = earlier(778, "04/01/2026"), payment = earlier(779, "04/02/2026");
+    kit.addLine(5001, "VAR1", 7061, {{"LIEN_FEE", "45.00"}});
+    const auto expectRows = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ledgerRows.SetRecNo(invoice);
+        EXPECT_TRUE(IsInvoiceRow(ledgerRows));
+        ledgerRows.SetRecNo(payment);
+        EXPECT_FALSE(IsInvoiceRow(ledgerRows));
+        EXPECT_EQ(rec::money(ledgerRows, "AMOUNT").toString(), "-30.00");
+        EXPECT_EQ(rec::integer(ledgerRows, "RECEIPT"), 779);
+    };
+    expectRows("booking");
+    EXPECT_EQ(billing::FixInvoices(*kit.data, kDay + 1, false), 0);
+    expectRows("the fix of the payment's day");
+    int reversed = 0;
+    ASSERT_TRUE(billing::ReverseInvoices(*kit.data, kDay + 1, reversed));
+    EXPECT_EQ(reversed, 0);
+    expectRows("the reversal of the payment's day");
 }

@@ -267,9 +267,10 @@ TEST(InvoicePrintTest, TheTabsPrintLeavesAcquisitionLinesOutButKeepsTheirPlace) 
 TEST(InvoiceTotalTest, AnIssuedInvoiceKeepsItsLedgerTotalWhenTheLayoutChanges) {
     struct Case {
         bool issuedPortrait;
-        const char* total;  // gross 252.55, or net of the 20.00 advance 232.55
+        const char* total;    // gross 252.55, or net of the 20.00 advance 232.55
+        const char* changed;  // after its lien fee is raised by 1.00
     };
-    for (const Case& c : {Case{false, "252.55"}, Case{true, "232.55"}}) {
+    for (const Case& c : {Case{false, "252.55", "253.55"}, Case{true, "232.55", "233.55"}}) {
         BillingKit kit;
         kit.company.NoInvoiceAddress = true;
         kit.company.PortraitInvoice = c.issuedPortrait;
@@ -298,6 +299,17 @@ TEST(InvoiceTotalTest, AnIssuedInvoiceKeepsItsLedgerTotalWhenTheLayoutChanges) {
         EXPECT_EQ(billing::RewriteInvoiceAmount(*kit.data, shown, kit.company.PortraitInvoice)
                       .toString(2),
                   c.total);
+        // Its line changed where its total was not written again (another program): a fix
+        // still sums it by its own rule, whose amount now fits neither.
+        TXbDataSet& detail = kit.data->tbDetail;
+        detail.SetFiltered(false);
+        ASSERT_TRUE(detail.Locate("INVNO", Variant(5005), 0));
+        rec::editAndPost(detail, false,
+                         [&] { rec::putMoney(detail, "LIEN_FEE", money("241.00")); });
+        EXPECT_EQ(billing::FixInvoices(*kit.data, dates::EncodeDate(2026, 4, 1),
+                                       kit.company.PortraitInvoice),
+                  1);
+        EXPECT_EQ(kit.invoiceAmount(5005), c.changed);
     }
 }
 
@@ -356,11 +368,6 @@ std::string runChild(BillingKit& kit, const QString& kill, bool& killed) {
     kit.data->CloseDatabases();
     kit.data->OpenDatabases();
     return QString::fromLocal8Bit(child.readAllStandardOutput()).toStdString();
-}
-
-QString statmentJournal(BillingKit& kit) {
-    return QString::fromStdString(paths::mapWindowsPath(kit.data->tbInvoices.ResolveFolder()) +
-                                  "STATMENT.jnl");
 }
 
 // Three customers with two pending lines each, 11.00 a line.
@@ -503,7 +510,7 @@ TEST(InvoiceRunTest, ALinkInPlaceOfTheUnprintedListStopsTheRunBeforeAnyInvoice) 
             paths::mapWindowsPath(kit.data->tbInvoices.ResolveFolder()) + "UNPRINTED.TXT";
         ASSERT_EQ(::symlink(target.c_str(), list.c_str()), 0);
         kit.dialogs.expectMessage(MessageKind::Error,
-                                  EXbError(XbMsg::NotARegularFile, {list}).what());
+                                  EXbError(XbMsg::NotARegularFile, {"UNPRINTED.TXT"}).what());
         PrintInvoices(kit.billing, 1, {});
         if (dangling)
             EXPECT_FALSE(std::filesystem::exists(target));
@@ -554,8 +561,9 @@ TEST(InvoiceRunTest, AFullDiskUsesNoNumberAndSaysItOnce) {
     kit.data->tbInvoices.BeforePost = [](TDataSet&) {
         xbfault::SetPlan({xbfault::kWrite, 1, xbfault::Action::Fail});
     };
-    // The first write of a change is the table's journal beside it.
-    kit.dialogs.expectMessage(MessageKind::Error, "Error writing to " + statmentJournal(kit));
+    // The first write of a change is the table's journal beside it: the box names the table.
+    kit.dialogs.expectMessage(MessageKind::Error,
+                              "The disk is full: Error writing to STATMENT.DBF");
     PrintInvoices(kit.billing, 1, {});
     kit.data->tbInvoices.BeforePost = nullptr;
     xbfault::ClearPlan();

@@ -208,25 +208,27 @@ TEST(Ledger, PaymentsAreStoredNegativeAndEditedBackUnchanged) {
         int rec;
         bool receipt;
         std::string shown, stored;
+        int invNo;
     };
     for (const Case& t :
-         {Case{payRec, true, "40.00", "-40.00"}, Case{invRec, false, "123.45", "123.45"},
-          Case{earlierRec, true, "125.00", "-125.00"},
-          Case{creditRec, false, "-10.00", "-10.00"}}) {
+         {Case{payRec, true, "40.00", "-40.00", 0}, Case{invRec, false, "123.45", "123.45", 300},
+          Case{earlierRec, true, "125.00", "-125.00", 300},
+          Case{creditRec, false, "-10.00", "-10.00", 301}}) {
         ds.SetRecNo(t.rec);
         const ledger::Row row = ledger::readRow(ds);
         EXPECT_EQ(row.amount.toString(), t.stored);
-        const ledger::Entry shown = ledger::entryOf(row);
+        const ledger::Entry shown = ledger::entryOf(row, IsInvoiceRow(ds));
         EXPECT_EQ(shown.receipt, t.receipt);
         EXPECT_EQ(shown.amount.toString(), t.shown);
         ledger::editRow(ds, t.rec, "B1", shown);  // confirmed without changes
         ds.SetRecNo(t.rec);
         const ledger::Row again = ledger::readRow(ds);
         EXPECT_EQ(again.amount.toString(), t.stored);
-        EXPECT_EQ(ledger::entryOf(again).date, shown.date);
-        EXPECT_EQ(ledger::entryOf(again).paidDate, shown.paidDate);
-        // A payment is stored with invoice number 0 once confirmed.
-        EXPECT_EQ(again.invNo == 0, t.receipt);
+        EXPECT_EQ(ledger::entryOf(again, !t.receipt).date, shown.date);
+        EXPECT_EQ(ledger::entryOf(again, !t.receipt).paidDate, shown.paidDate);
+        // Confirmed unchanged, a row keeps its numbers: the earlier version's payment the
+        // number of the invoice it paid.
+        EXPECT_EQ(again.invNo, t.invNo);
     }
     ds.SetRecNo(payRec);
     const ledger::Row p = ledger::readRow(ds);
@@ -354,7 +356,7 @@ TEST(Ledger, AClashWithAnotherWorkstationIsAskedWithTheCounterRowFree) {
         other.Post();
         other.Close();
     }
-    ledger::Entry e = ledger::entryOf(row);
+    ledger::Entry e = ledger::entryOf(row, IsInvoiceRow(ds));
     e.cusRefer = "MINE";
     CounterFreeWhileAsked user(kit.ws.dataFolder());
     EXPECT_EQ(ledger::editRowChecked(ds, kit.data->tbControl, kit.data->tbDetail, recNo, "B1", e,
