@@ -62,9 +62,23 @@ const Column<Currency> kMoneyWritten[] = {
     {"TOWING", &TCustomer::Towing}, {"RATE", &TCustomer::Rate}, {"OTHER", &TCustomer::Other},
 };
 
-void issueWith(const char* word, int recNo) {
-    TMyDataModule::DisplayMessage(std::string("(") + word +
-                                  ") Issues with Record: " + std::to_string(recNo));
+// The value that could not be read is named with its customer and column, so the office can
+// mend the row.
+void issueWith(const char* word, int recNo, const std::string& code, const char* column,
+               const std::string& value) {
+    TMyDataModule::DisplayMessage(
+        std::string("(") + word + ") Issues with Record: " + std::to_string(recNo) +
+        "\r\nCustomer " + code + ": " + column + " holds " +
+        (value.empty() ? "an unreadable value" : value) + ", which is read as 0.");
+}
+
+// A column's stored characters, trimmed; empty when even they cannot be read.
+std::string rawText(TDataSet& ds, const char* column) {
+    try {
+        return xbTrimBoth(ds.FieldByName(column).AsString());
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 template <class T>
@@ -92,6 +106,7 @@ void TCustomer::LoadByRecNo(int recNo) {
     ds.SetRecNo(recNo);
     RecNo = ds.RecNo();
     loaded_.take(ds, "CUSCODE");
+    loadedTexts_.take(ds);
     rec::readTrimmed(ds, *this, kTexts);
     NewsNo = rec::integer(ds, "NEWSNO");
     SaleDay = rec::integer(ds, "SALEDAY");
@@ -106,7 +121,7 @@ void TCustomer::LoadByRecNo(int recNo) {
                 this->*g.money = Currency();
             else
                 this->*g.integer = 0;
-            issueWith(g.word, recNo);
+            issueWith(g.word, recNo, CusCode, g.name, rawText(ds, g.name));
         }
         // SALETIME sits between OTHER and COUNT, without a guard of its own.
         if (g.money == &TCustomer::Other) SaleTime = rec::trimmed(ds, "SALETIME");
@@ -148,6 +163,7 @@ bool TCustomer::Save() {
     // Only the row the values came from takes them: one never loaded is not written whole.
     if (!loaded_.taken() || loaded_.recNo() != RecNo) throw Exception(rec::rowGoneText(what));
     rec::saveChanges(ds, loaded_, what, [&] { writeColumns(); });
+    loadedTexts_.take(ds);
     dataModule().WriteUpdateRecord("Customer");
     return true;
 }
@@ -175,5 +191,6 @@ void TCustomer::InsertNew() {
     rec::editAndPost(ds, true, [&] { writeColumns(); });
     RecNo = ds.RecNo();
     loaded_.take(ds, "CUSCODE");
+    loadedTexts_.take(ds);
     dataModule().WriteUpdateRecord("Customer");
 }

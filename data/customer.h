@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/row_changes.h"
+#include "data/row_texts.h"
 #include "platform/core/currency.h"
 
 // One customer, a row of CUSTOMER.DBF (dataset tbCustomers), in memory.
@@ -34,9 +35,13 @@ class TCustomer {
     // workstation stored there meanwhile, and writes nothing else: a count asks no question.
     // A row deleted or holding another customer code since is refused as Save refuses it.
     void CountOneLien();
+    // A CUSTOMER.DBF column (any letter case) as text, as the customer's row showed it when
+    // loaded; empty for a customer never loaded.
+    std::string ColumnText(const std::string& column) const { return loadedTexts_.valueOf(column); }
 
   private:
     void writeColumns();
     // The row as last loaded or stored, so a save writes only what changed here.
     rec::LoadedRow loaded_;
+    rec::RowTexts loadedTexts_;
 };

@@ -13,6 +13,7 @@
 #include "billing/cancel_lines.h"
 #include "billing/invoice_repairs.h"
 #include "data/order.h"
+#include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/long_run.h"
@@ -75,8 +76,10 @@ void bindBillingHandlers(MainWindowAccess& frm) {
         runBilling(frm, [](BillingContext& b) {
             // The run ends with a word, as it does when there was nothing to bill.
             b.billed = [](size_t lines) {
-                ui::information(ui::fromAnsi("Batch Liens is done: " + std::to_string(lines) +
-                                             " invoice lines were billed."));
+                ui::information(ui::fromAnsi(
+                    "Batch Liens is done: " +
+                    countOf(static_cast<int>(lines), "invoice line was", "invoice lines were") +
+                    " billed."));
             };
             StartInvoices(b);
         });

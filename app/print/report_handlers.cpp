@@ -123,7 +123,12 @@ void PrtCustLabels(MainWindowAccess& frm) {
     TGetCustomerDlg d(customers, frm.asWidget());
     d.fillNames();
     if (ui::runDialog(d) != QDialog::Accepted) return;
-    printing(frm, [&](DocumentContext& c) { PrintCustomerLabelSheet(c, d.pages()); });
+    // The customer chosen, taken before anything else moves the table.
+    const int chosen = customers.RecNo();
+    printing(frm, [&](DocumentContext& c) {
+        c.customer.LoadByRecNo(chosen);
+        PrintCustomerLabelSheet(c, d.pages());
+    });
 }
 
 void InvoiceLabels1Click(MainWindowAccess& frm) {

@@ -123,7 +123,9 @@ TEST_F(BatchRuns, AVehicleRunPrintsEachClassAndStampsItAsItGoes) {
                   "Full Packet - LL - 1004: 656-1 np 656-2 np np 656-1 np 656-2",
                   "Full Packet - RL - 1006: 280:ccw np np 280:ccw np np 280:ccw np np 280:ccw np "
                   "np 168 np",
-                  "Full Packet - VL - 1008: 684a:ccw np 684a:ccw np np 684a:ccw np np 686a np",
+                  // Each party's notice on a sheet of its own: the parties counted for the
+                  // run, not the RLI of an order whose mail log has not run yet (0).
+                  "Full Packet - VL - 1008: 684a:ccw np np 684a:ccw np np 684a:ccw np np 686a np",
                   "Full Packet - NL - 1011: ",
               }));
     // LIEN SALE BILLED DMV2 FORM1: the sale 31 days on for a short lien, 20 for a long final,
