@@ -62,23 +62,29 @@ const Column<Currency> kMoneyWritten[] = {
     {"TOWING", &TCustomer::Towing}, {"RATE", &TCustomer::Rate}, {"OTHER", &TCustomer::Other},
 };
 
-// The value that could not be read is named with its customer and column, so the office can
-// mend the row.
-void issueWith(const char* word, int recNo, const std::string& code, const char* column,
-               const std::string& value) {
-    TMyDataModule::DisplayMessage(
-        std::string("(") + word + ") Issues with Record: " + std::to_string(recNo) +
-        "\r\nCustomer " + code + ": " + column + " holds " +
-        (value.empty() ? "an unreadable value" : value) + ", which is read as 0.");
+// What a column of the row holds, for the message: its value as text, else its stored
+// characters, or that the table lacks the column.
+std::string whatItHolds(TXbDataSet& ds, const char* column) {
+    if (!rec::has(ds, column)) return "the table has no such column";
+    std::string value;
+    try {
+        value = xbTrimBoth(ds.FieldByName(column).AsString());
+    } catch (const std::exception&) {
+        try {
+            if (ds.Handler()) value = xbTrimBoth(ds.Handler()->GetRaw(column));
+        } catch (const std::exception&) {
+        }
+    }
+    return (value.empty() ? std::string("its value") : value) + " does not read";
 }
 
-// A column's stored characters, trimmed; empty when even they cannot be read.
-std::string rawText(TDataSet& ds, const char* column) {
-    try {
-        return xbTrimBoth(ds.FieldByName(column).AsString());
-    } catch (const std::exception&) {
-        return {};
-    }
+// The value that could not be read is named with its customer and column, so the office can
+// mend the row.
+void issueWith(const char* word, int recNo, const std::string& code, TXbDataSet& ds,
+               const char* column) {
+    TMyDataModule::DisplayMessage(std::string("(") + word + ") Issues with Record: " +
+                                  std::to_string(recNo) + "\r\nCustomer " + code + ", column " +
+                                  column + ": " + whatItHolds(ds, column) + "; 0 is used.");
 }
 
 template <class T>
@@ -121,7 +127,7 @@ void TCustomer::LoadByRecNo(int recNo) {
                 this->*g.money = Currency();
             else
                 this->*g.integer = 0;
-            issueWith(g.word, recNo, CusCode, g.name, rawText(ds, g.name));
+            issueWith(g.word, recNo, CusCode, ds, g.name);
         }
         // SALETIME sits between OTHER and COUNT, without a guard of its own.
         if (g.money == &TCustomer::Other) SaleTime = rec::trimmed(ds, "SALETIME");

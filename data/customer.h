@@ -19,7 +19,8 @@ class TCustomer {
     int BlockType = 0;
 
     // Positions the dataset on record `recNo` and reads the row. A fee or counter that does
-    // not read is 0 and shown as "(LONG) Issues with Record: <n>" (its column's word), and the
+    // not read is 0 and shown as "(LONG) Issues with Record: <n>" (its column's word) with the
+    // customer, the column and what it holds, and the
     // load goes on; a missing optional column reads as "Not Installed" or false.
     void LoadByRecNo(int recNo);
     // Loads the customer whose CUSCODE is `code` (trimmed); false, with nothing loaded, for a

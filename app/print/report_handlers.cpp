@@ -11,6 +11,7 @@
 #include "app/print/frm_report_selector.h"
 #include "app/print/get_customer_dlg.h"
 #include "app/reported.h"
+#include "data/customer.h"
 #include "data/data_module.h"
 #include "documents/cert_numbers.h"
 #include "documents/document_context.h"
