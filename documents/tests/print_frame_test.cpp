@@ -268,8 +268,16 @@ TEST(VectorForms, UnknownOrEmptyFormsDrawNothingButResetTheFont) {
     DocumentKit kit;
     kit.loadOrder(DocumentKit::kShortVehicle);
     kit.addRow("tbForms", {{"FORMID", "77"}, {"PAGE", "P"}});
-    // An element of a type the layouts do not know, and one of a table they do not name.
+    // An element of a type the layouts do not know, one of a column the orders table lacks, and
+    // one of a table they do not name.
     kit.addRow("tbFData", {{"FORMID", "77"}, {"TYPE", "X"}, {"X1", "1"}, {"Y1", "1"}});
+    kit.addRow("tbFData", {{"FORMID", "77"},
+                           {"TYPE", "D"},
+                           {"X1", "1"},
+                           {"Y1", "1"},
+                           {"FONT", "11"},
+                           {"FIELD", "NOSUCH"},
+                           {"DATABASE", "Orders"}});
     kit.addRow("tbFData", {{"FORMID", "77"},
                            {"TYPE", "D"},
                            {"X1", "1"},
