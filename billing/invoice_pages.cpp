@@ -190,6 +190,21 @@ Currency InvoicePages::InvoiceLine(int index, Currency runningTotal, const TDeta
     const double y = 4.2 + 0.15 * index;
     const double size = pick(10, 9);
     const Currency amount = billing::LineAmount(line, netOfPayments);
+    // The amounts first: at their widest they are set smaller, and the first may move left,
+    // where the line's texts then end.
+    std::vector<Field> amounts = {{pick(5.5, 4.0), billing::MoneyField(billing::LineCharge(line))},
+                                  {pick(6.5, 4.75), billing::MoneyField(line.Postage)},
+                                  {pick(7.7, 5.5), billing::MoneyField(line.Cert_Fee)},
+                                  {pick(8.8, 6.25), billing::MoneyField(line.Add_Ksr)}};
+    if (portrait_) {
+        amounts.push_back({7.0, billing::MoneyField(line.Payment)});
+        amounts.push_back({7.75, billing::MoneyField(amount)});
+    } else {
+        amounts.push_back({9.9, billing::MoneyField(runningTotal + amount)});
+    }
+    docs_.state.SetPrintFont(size, false);
+    const double amountsX =
+        printFigures(docs_.frame, docs_.state.PrintFont, y, amounts, amountsRight());
     row(y,
         {{pick(0.5, 0.3), order.Lic},
          {pick(1.5, 1.0), order.Make},
@@ -197,17 +212,7 @@ Currency InvoicePages::InvoiceLine(int index, Currency runningTotal, const TDeta
          {pick(4.0, 2.5), line.Code},
          {pick(4.3, 2.8), std::to_string(line.Lien_No)},
          {pick(4.8, 3.25), order.Color}},
-        pick(5.5, 4.0), size, false);
-    text(billing::MoneyField(billing::LineCharge(line)), pick(5.5, 4.0), y, size, false);
-    text(billing::MoneyField(line.Postage), pick(6.5, 4.75), y, size, false);
-    text(billing::MoneyField(line.Cert_Fee), pick(7.7, 5.5), y, size, false);
-    text(billing::MoneyField(line.Add_Ksr), pick(8.8, 6.25), y, size, false);
-    if (portrait_) {
-        text(billing::MoneyField(line.Payment), 7.0, y, size, false);
-        text(billing::MoneyField(amount), 7.75, y, size, false);
-    } else {
-        text(billing::MoneyField(runningTotal + amount), 9.9, y, size, false);
-    }
+        amountsX, size, false);
     return amount;
 }
 
@@ -222,7 +227,9 @@ void InvoicePages::InvoiceFooter(int linesPrinted, const InvoiceCustomer& custom
     text("Total Liens Invoiced:", 0.75, y, pick(11, 9), true);
     text(std::to_string(linesPrinted), 2.4, y, mid, true);
     text("Total: ", pick(8.8, 5.8), y, pick(11, 9), true);
-    text(billing::MoneyField(total), pick(9.9, 6.9), y, mid, false);
+    docs_.state.SetPrintFont(mid, false);
+    printFigures(docs_.frame, docs_.state.PrintFont, y,
+                 {{pick(9.9, 6.9), billing::MoneyField(total)}}, amountsRight());
     const LegendPlace* places = portrait_ ? kPortraitLegend : kLandscapeLegend;
     const double rows[] = {pick(7.8, 9.8), pick(7.92, 9.92)};
     for (int i = 0; i < 10; ++i)

@@ -48,6 +48,9 @@ class InvoicePages {
     void row(double y, const std::vector<Field>& fields, double end, double size, bool bold);
     // The right edge of what prints on the page.
     double right() const { return pick(kLandscapeRight, kPortraitRight); }
+    // Where the amounts of a line end: upright, the last column keeps a four-figure amount at
+    // its place, a tenth into the margin.
+    double amountsRight() const { return pick(kLandscapeRight, kPortraitRight + 0.1); }
     // The message beside the customer's count, wrapped within the sheet's printable width and
     // set smaller when it takes more lines than its place holds.
     void printMessage(const std::vector<std::string>& lines, double size);

@@ -68,6 +68,7 @@ void TCompany::Load() {
     RecNo = 1;
     dm.tbCompany.SetRecNo(1);
     loadedCompany_.take(dm.tbCompany);
+    loadedTexts_.take(dm.tbCompany);
     rec::readTrimmed(dm.tbCompany, *this, kTexts);
     rec::readColumns(dm.tbCompany, *this, kCompanyFlags);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/row_changes.h"
+#include "data/row_texts.h"
 #include "platform/core/currency.h"
 
 // The company settings: record 1 of COMPANY.DBF, DEFAULTS.DBF and RATES.DBF (datasets
@@ -33,8 +34,11 @@ class TCompany {
     // Writes the three rows under their datasets' cursors (record 1 after a load), one table
     // after the other; a failure stops the save with the earlier tables already written.
     void Save();
+    // A COMPANY.DBF column (any letter case) as text, as the company row showed it when loaded.
+    std::string ColumnText(const std::string& column) const { return loadedTexts_.valueOf(column); }
 
   private:
     // The rows as last loaded or stored, so a save writes only what changed here.
     rec::LoadedRow loadedCompany_, loadedDefaults_, loadedRates_;
+    rec::RowTexts loadedTexts_;
 };

@@ -62,9 +62,29 @@ const Column<Currency> kMoneyWritten[] = {
     {"TOWING", &TCustomer::Towing}, {"RATE", &TCustomer::Rate}, {"OTHER", &TCustomer::Other},
 };
 
-void issueWith(const char* word, int recNo) {
-    TMyDataModule::DisplayMessage(std::string("(") + word +
-                                  ") Issues with Record: " + std::to_string(recNo));
+// What a column of the row holds, for the message: its value as text, else its stored
+// characters, or that the table lacks the column.
+std::string whatItHolds(TXbDataSet& ds, const char* column) {
+    if (!rec::has(ds, column)) return "the table has no such column";
+    std::string value;
+    try {
+        value = xbTrimBoth(ds.FieldByName(column).AsString());
+    } catch (const std::exception&) {
+        try {
+            if (ds.Handler()) value = xbTrimBoth(ds.Handler()->GetRaw(column));
+        } catch (const std::exception&) {
+        }
+    }
+    return (value.empty() ? std::string("its value") : value) + " does not read";
+}
+
+// The value that could not be read is named with its customer and column, so the office can
+// mend the row.
+void issueWith(const char* word, int recNo, const std::string& code, TXbDataSet& ds,
+               const char* column) {
+    TMyDataModule::DisplayMessage(std::string("(") + word + ") Issues with Record: " +
+                                  std::to_string(recNo) + "\r\nCustomer " + code + ", column " +
+                                  column + ": " + whatItHolds(ds, column) + "; 0 is used.");
 }
 
 template <class T>
@@ -92,6 +112,7 @@ void TCustomer::LoadByRecNo(int recNo) {
     ds.SetRecNo(recNo);
     RecNo = ds.RecNo();
     loaded_.take(ds, "CUSCODE");
+    loadedTexts_.take(ds);
     rec::readTrimmed(ds, *this, kTexts);
     NewsNo = rec::integer(ds, "NEWSNO");
     SaleDay = rec::integer(ds, "SALEDAY");
@@ -106,7 +127,7 @@ void TCustomer::LoadByRecNo(int recNo) {
                 this->*g.money = Currency();
             else
                 this->*g.integer = 0;
-            issueWith(g.word, recNo);
+            issueWith(g.word, recNo, CusCode, ds, g.name);
         }
         // SALETIME sits between OTHER and COUNT, without a guard of its own.
         if (g.money == &TCustomer::Other) SaleTime = rec::trimmed(ds, "SALETIME");
@@ -148,6 +169,7 @@ bool TCustomer::Save() {
     // Only the row the values came from takes them: one never loaded is not written whole.
     if (!loaded_.taken() || loaded_.recNo() != RecNo) throw Exception(rec::rowGoneText(what));
     rec::saveChanges(ds, loaded_, what, [&] { writeColumns(); });
+    loadedTexts_.take(ds);
     dataModule().WriteUpdateRecord("Customer");
     return true;
 }
@@ -175,5 +197,6 @@ void TCustomer::InsertNew() {
     rec::editAndPost(ds, true, [&] { writeColumns(); });
     RecNo = ds.RecNo();
     loaded_.take(ds, "CUSCODE");
+    loadedTexts_.take(ds);
     dataModule().WriteUpdateRecord("Customer");
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/row_changes.h"
+#include "data/row_texts.h"
 #include "platform/core/currency.h"
 
 // One customer, a row of CUSTOMER.DBF (dataset tbCustomers), in memory.
@@ -18,7 +19,8 @@ class TCustomer {
     int BlockType = 0;
 
     // Positions the dataset on record `recNo` and reads the row. A fee or counter that does
-    // not read is 0 and shown as "(LONG) Issues with Record: <n>" (its column's word), and the
+    // not read is 0 and shown as "(LONG) Issues with Record: <n>" (its column's word) with the
+    // customer, the column and what it holds, and the
     // load goes on; a missing optional column reads as "Not Installed" or false.
     void LoadByRecNo(int recNo);
     // Loads the customer whose CUSCODE is `code` (trimmed); false, with nothing loaded, for a
@@ -34,9 +36,13 @@ class TCustomer {
     // workstation stored there meanwhile, and writes nothing else: a count asks no question.
     // A row deleted or holding another customer code since is refused as Save refuses it.
     void CountOneLien();
+    // A CUSTOMER.DBF column (any letter case) as text, as the customer's row showed it when
+    // loaded; empty for a customer never loaded.
+    std::string ColumnText(const std::string& column) const { return loadedTexts_.valueOf(column); }
 
   private:
     void writeColumns();
     // The row as last loaded or stored, so a save writes only what changed here.
     rec::LoadedRow loaded_;
+    rec::RowTexts loadedTexts_;
 };

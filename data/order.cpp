@@ -92,7 +92,33 @@ Currency halfToEven(Currency amount) {
     return Currency::fromUnits(q);
 }
 
+// The member of that column (upper case) as text into `out`; false when none holds it.
+template <class T, size_t N>
+bool memberText(const TOrder& o, const Column<T> (&columns)[N], const std::string& column,
+                std::string& out) {
+    for (const auto& c : columns)
+        if (column == c.name) {
+            out = rec::shownText(o.*c.member);
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
+
+std::string TOrder::ColumnText(const std::string& column) const {
+    // An order never loaded (or cleared) is no row: it shows nothing.
+    if (loadedTexts_.empty()) return {};
+    const std::string key = xbUpperAscii(xbTrimBoth(column));
+    if (key == "ORDER") return std::to_string(Order);
+    if (key == "REG42") return Reg42;
+    std::string text;
+    if (memberText(*this, kIntegers, key, text) || memberText(*this, kDates, key, text) ||
+        memberText(*this, kTexts, key, text) || memberText(*this, kMoney, key, text) ||
+        memberText(*this, kFlags, key, text))
+        return text;
+    return loadedTexts_.valueOf(key);
+}
 
 const char* TOrder::ColumnOf(std::string TOrder::*member) {
     for (const auto& c : kTexts)
@@ -113,6 +139,7 @@ void TOrder::Clear() {
     Year2 = 0;
     Exp2 = 0;
     loaded_.forget();
+    loadedTexts_.clear();
     // The copies the order screen shows; the others keep their values until the next load.
     CustNo = CustSaleDay = CustCount = 0;
     CustName.clear(), CustAddress.clear(), CustCity.clear(), CustZip.clear();
@@ -127,6 +154,7 @@ void TOrder::LoadByOrderNo(int orderNo) {
         findOrder(ds, orderNo);  // no row: the row under the cursor is loaded
         RecNo = ds.RecNo();
         loaded_.take(ds, "ORDER");
+        loadedTexts_.take(ds);
         Order = rec::integer(ds, "ORDER");
         rec::readColumns(ds, *this, kIntegers);
         rec::readColumns(ds, *this, kDates);
@@ -239,6 +267,7 @@ bool TOrder::Save(int orderNo, rec::LoadedRow& shown) {
     });
     // The object holds what was written now.
     if (&shown != &loaded_) loaded_ = shown;
+    loadedTexts_.take(ds);
     dataModule().WriteUpdateRecord("Order");
     return true;
 }
@@ -249,6 +278,7 @@ bool TOrder::InsertNew() {
     // REG42 stays blank until the first save of the order.
     rec::editAndPost(ds, true, [&] { writeColumns(true); });
     loaded_.take(ds, "ORDER");
+    loadedTexts_.take(ds);
     dataModule().WriteUpdateRecord("Order");
     return true;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/row_changes.h"
+#include "data/row_texts.h"
 #include "platform/core/currency.h"
 #include "platform/core/date_format.h"
 
@@ -75,6 +76,11 @@ class TOrder {
     void FilterOff();
     void SetIndex(const std::string& tag);
 
+    // A JOB.DBF column (any letter case) as text, as the orders table shows it: from this
+    // order's own values, so a run's stamps not yet stored show too; a column it holds no value
+    // for as it was loaded. Empty for a column the table lacks, and for an order never loaded.
+    std::string ColumnText(const std::string& column) const;
+
     static std::string RightStr(const std::string& text, int count);
     // The JOB.DBF column that a text member is stored in; nullptr for one stored nowhere.
     static const char* ColumnOf(std::string TOrder::*member);
@@ -82,6 +88,7 @@ class TOrder {
   private:
     // The row as last loaded or stored, so a save writes only what changed here.
     rec::LoadedRow loaded_;
+    rec::RowTexts loadedTexts_;
 
     void writeColumns(bool withOrderNumber);
     void loadCustomer();

@@ -19,3 +19,7 @@ std::string InVal(TDateTime value) {
     if (value < 1.0) return {};
     return dates::DateToStr(value);
 }
+
+std::string countOf(int count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}

@@ -15,6 +15,9 @@ bool IsBlank(const std::string& text);
 std::string Left(const std::string& text, int count);
 std::string Right(const std::string& text, int count);
 
+// A count with its noun, one or many: "1 order", "2 orders".
+std::string countOf(int count, const std::string& one, const std::string& many);
+
 // A date as it is shown and printed: empty for a date that is not set (below day 1.0, such as
 // day 0 and the -1.0 of unpaid invoice rows), else the date part in the short date format.
 std::string InVal(TDateTime value);

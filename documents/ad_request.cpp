@@ -8,6 +8,7 @@
 #include "documents/document_text.h"
 #include "documents/letter_pen.h"
 #include "documents/letters.h"
+#include "documents/run_records.h"
 #include "xb_text.h"
 
 namespace {
@@ -26,7 +27,7 @@ void AdRequest(DocumentContext& c) {
     TXbDataSet& papers = c.data.tbNewspapers;
     if (!papers.Active()) papers.Open();
     // An order without a customer row asks for no other customer's paper.
-    if (!c.customer.LoadByCode(o.Customer)) c.customer = TCustomer{};
+    loadOrderCustomer(c);
     const PrintFont f{c.state.PrintFont.name, 10, true};
     c.state.PrintFont = f;
     LetterPen pen(c.frame, f);

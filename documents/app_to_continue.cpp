@@ -16,7 +16,7 @@ void PrintAppToConintue(DocumentContext& c) {
     if (p.SupportsDuplex()) p.SetDuplex(true);
     c.state.SavedOrientation = p.Orientation();
     p.SetOrientation(TOrientation::Portrait);
-    c.frame.DrawForm("42");
+    c.frame.DrawForm("42", c.page());
     PrintFont& f = c.state.PrintFont;
     f.bold = true;
     auto at = [&](double size, const std::string& text, double x, double y) {

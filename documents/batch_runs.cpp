@@ -21,6 +21,7 @@
 #include "documents/packets.h"
 #include "documents/parties.h"
 #include "documents/print_job_scope.h"
+#include "documents/run_records.h"
 #include "platform/print/joined_jobs.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/long_run.h"
@@ -48,8 +49,7 @@ bool loadBatchOrder(DocumentContext& c, int orderNo) {
         ui::error(ui::fromAnsi(orderErrorMessage(orderNo)));
         return false;
     }
-    c.order.LoadByOrderNo(orderNo);
-    c.customer.LoadByCode(c.order.Customer);
+    loadRunOrder(c, orderNo);
     return true;
 }
 
@@ -304,7 +304,7 @@ std::string runName(PrintType type) {
 std::string batchEndWord(const BatchOutcome& o) {
     if (!o.stampFailure.empty()) return o.stampFailure;
     if (o.total == 0) return "There were no orders to print.";
-    const std::string of = std::to_string(o.total) + " orders";
+    const std::string of = countOf(o.total, "order", "orders");
     if (o.stopped)
         return "Stopped after " + std::to_string(o.walked) + " of " + of + "; " +
                std::to_string(o.printed) + " printed, " + std::to_string(o.total - o.walked) +
@@ -315,8 +315,7 @@ std::string batchEndWord(const BatchOutcome& o) {
 
 std::string billsOfSaleEndWord(int printed, TDateTime mailDate) {
     if (printed == 0) return "There are no bills of sale to print for " + InVal(mailDate) + ".";
-    return "Done: " + std::to_string(printed) + (printed == 1 ? " bill" : " bills") +
-           " of sale printed.";
+    return "Done: " + countOf(printed, "bill", "bills") + " of sale printed.";
 }
 
 BatchOutcome bVLien(DocumentContext& c, const BatchRun& run, const BatchPackets& packets) {
@@ -377,7 +376,7 @@ int AllBillOfSales(DocumentContext& c, const BatchRun& run) {
     int printed = 0;
     for (const int number : numbers) {
         try {
-            c.order.LoadByOrderNo(number);
+            loadRunOrder(c, number);
             collectParties(c);
             const std::string kind = Left(c.order.Hold, 1);
             if ((kind == "S" || kind == "R") && Right(c.order.Hold, 1) != "B") {

@@ -4,6 +4,7 @@
 
 #include "data/data_module.h"
 #include "data/order.h"
+#include "data/rli.h"
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "platform/core/exception.h"
@@ -65,7 +66,7 @@ std::string CheckCertNumber(const TPrintState& state, int serial) {
 }
 
 std::string GetCertNumber(DocumentContext& c, int serial, bool renumber) {
-    const std::string stored = c.data.tbRLI.FieldByName("CERTNO").AsString();
+    const std::string& stored = c.rli.CertNo;
     if (IsBlank(stored) || renumber) return CheckCertNumber(c.state, serial);
     return stored;
 }

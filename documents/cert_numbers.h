@@ -34,8 +34,8 @@ bool CertNumberValid(const std::string& number);
 // The 20-digit number of the batch prefix (the first ten characters of BatchCertNumber) and
 // this serial.
 std::string CheckCertNumber(const TPrintState& state, int serial);
-// CheckCertNumber; but the CERTNO of the party row under tbRLI's cursor when one is stored and
-// `renumber` is off.
+// CheckCertNumber; but the CERTNO of the party in c.rli (the line being printed) when one is stored
+// and `renumber` is off.
 std::string GetCertNumber(DocumentContext& c, int serial, bool renumber);
 // GetCertNumber; when that gives LastCertNumber, CertCount counts one more and the next
 // serial's number is given instead.

@@ -35,7 +35,7 @@ bool PrintCPA(DocumentContext& c) {
     const Currency sixtyDayTotal = o.Towing + sixty + o.Other3;
     const Currency customerTotal = o.Rate * days + o.Towing + o.Other3;
 
-    c.frame.DrawForm("38");
+    c.frame.DrawForm("38", c.page());
     // The face stays as the form's last text left it.
     c.state.PrintFont.size = 9;
     c.state.PrintFont.bold = true;

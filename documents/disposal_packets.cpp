@@ -34,7 +34,7 @@ void prtDisposalVehMailing(DocumentContext& c) {
             PrintStoredNotice(c, i, runDate(c));
         else if (c.company.Billings)
             BillingInvoice(c, i);
-        if (i < c.order.Rli) np(c);
+        if (beforeLastParty(c, i)) np(c);
     });
 }
 

@@ -45,4 +45,7 @@ struct DocumentContext {
     // (TfrmMain::Documents): a run moves them to other rows, never the record on screen.
     std::shared_ptr<TOrder> ownOrder = nullptr;
     std::shared_ptr<TCustomer> ownCustomer = nullptr;
+
+    // The records the pages print: the run's order, its customer and the company.
+    PageRecords page() const { return {order, customer, company}; }
 };

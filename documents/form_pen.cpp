@@ -46,6 +46,16 @@ PrintFont fittedFont(const std::string& s, PrintFont font, double room) {
     return font;
 }
 
+PlacedText placeFigure(const std::string& s, const PrintFont& font, double x, double right) {
+    PlacedText placed{x, fittedFont(s, font, right - x)};
+    if (cutToWidth(s, placed.font, right - x).size() < s.size()) {
+        const QString text = ui::fromAnsi(s);
+        placed.x = right - textWidthInches(placed.font, QStringLiteral(" ")) -
+                   textWidthInches(placed.font, text);
+    }
+    return placed;
+}
+
 std::vector<std::string> wrapToWidth(const std::string& s, const PrintFont& font, double room) {
     std::vector<std::string> lines;
     std::string rest = s;
@@ -73,6 +83,17 @@ void printRow(TPrintFrame& frame, const PrintFont& font, double y, const std::ve
         frame.PrintTextAt(0, cutToWidth(fields[i].text, font, next - fields[i].x), fields[i].x, y,
                           font);
     }
+}
+
+double printFigures(TPrintFrame& frame, const PrintFont& font, double y,
+                    const std::vector<Field>& figures, double right) {
+    double next = right;
+    for (size_t i = figures.size(); i-- > 0;) {
+        const PlacedText at = placeFigure(figures[i].text, font, figures[i].x, next);
+        frame.PrintTextAt(0, figures[i].text, at.x, y, at.font);
+        next = at.x;
+    }
+    return next;
 }
 
 PrintFont mainWindowFont() { return PrintFont{kDefaultPrintFace, 8}; }

@@ -20,6 +20,15 @@ std::string cutToWidth(const std::string& s, const PrintFont& font, double room)
 // width to spare: for a fixed caption whose value follows closer than the caption is wide.
 PrintFont fittedFont(const std::string& s, PrintFont font, double room);
 
+// Where and in which font a figure (an amount, a number) goes so that it ends a blank's width
+// before `right` and keeps every digit: at x in `font` when it fits; else a point smaller at a
+// time down to 6 pt; else at 6 pt, moved left so that it ends there.
+struct PlacedText {
+    double x;
+    PrintFont font;
+};
+PlacedText placeFigure(const std::string& s, const PrintFont& font, double x, double right);
+
 // `s` broken into lines of at most `room` inches in `font`: at blanks where it can, inside a
 // word only when that word alone is wider than the room. A text that fits is one line.
 std::vector<std::string> wrapToWidth(const std::string& s, const PrintFont& font, double room);
@@ -34,6 +43,12 @@ struct Field {
 // starts, the last at `right`.
 void printRow(TPrintFrame& frame, const PrintFont& font, double y, const std::vector<Field>& fields,
               double right = kPortraitRight);
+
+// The figures of the line y, laid from the last to the first: each whole, ending a blank before
+// where the next one begins (the last before `right`), set smaller or moved left as
+// placeFigure does. Returns where the first one begins.
+double printFigures(TPrintFrame& frame, const PrintFont& font, double y,
+                    const std::vector<Field>& figures, double right);
 
 // Places a document's texts over its form: each text in the print state's PrintFont at one
 // rotation (90 over a form image stored turned), through the frame's PrintTextAt.

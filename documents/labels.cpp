@@ -209,9 +209,9 @@ void PrintInvoiceLabels(DocumentContext& c, const std::vector<std::string>& code
 }
 
 void PrintCustomerLabelSheet(DocumentContext& c, int copies) {
-    TXbDataSet& customers = c.data.tbCustomers;
-    const std::string name = field(customers, "CNAME"), street = field(customers, "ADDRESS2"),
-                      city = field(customers, "MCITY") + " " + field(customers, "MZIP");
+    const TCustomer& customer = c.customer;
+    const std::string name = customer.CName, street = customer.Address2,
+                      city = customer.MCity + " " + customer.MZip;
     c.frame.StartPrintJob("Customer Labels", "Portrait", "Simplex", copies);
     PrintJobScope job(c.frame);
     c.state.SetPrintFont(9, true);

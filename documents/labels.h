@@ -26,9 +26,9 @@ std::vector<std::string> BatchCustomers(DocumentContext& c, TDateTime mailDate,
 // code without a customer leaves its place empty.
 void PrintCustomerLabels(DocumentContext& c, const std::vector<std::string>& codes);
 
-// A sheet of one customer's label (the CUSTOMER.DBF row under tbCustomers' cursor) to its
-// mailing address, the sheet's first place left empty, as a job of `copies` copies. The places
-// that would fall below the sheet go on to a second page.
+// A sheet of one customer's label (c.customer, as the caller loaded it) to its mailing address, the
+// sheet's first place left empty, as a job of `copies` copies. The places that would fall below the
+// sheet go on to a second page.
 void PrintCustomerLabelSheet(DocumentContext& c, int copies);
 
 // A label per code to the customer's street address; a code without a customer leaves its

@@ -1,13 +1,16 @@
 #include "documents/long_transmittal.h"
 
 #include "data/company.h"
+#include "data/customer.h"
 #include "data/data_module.h"
+#include "data/order.h"
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "documents/document_text.h"
 #include "documents/filter_scope.h"
 #include "documents/form_pen.h"
 #include "documents/print_job_scope.h"
+#include "documents/run_records.h"
 #include "xb_expr_literal.h"
 #include "xb_text.h"
 
@@ -21,13 +24,22 @@ struct Sender {
     std::string name, phone;
 };
 
-// With "Is Tower" the customer of the page's first order sends, else the company. A customer
-// code with no row gives an empty sender rather than whichever customer the cursor is on.
-Sender senderOf(DocumentContext& c, const std::string& customerCode) {
+// A page is printed for its first order and that order's customer (none after the last order):
+// its layout's data fields and, with "Is Tower", its sender. A customer code with no row gives
+// no customer rather than whichever customer a cursor is on.
+void loadPageRecords(DocumentContext& c, TXbDataSet& orders) {
+    if (orders.Eof()) {
+        c.order.Clear();
+        c.customer = TCustomer{};
+        return;
+    }
+    loadRunOrder(c, orders.FieldByName("ORDER").AsInteger());
+}
+
+// With "Is Tower" the page's customer sends, else the company.
+Sender senderOf(const DocumentContext& c) {
     if (!c.isTower) return {c.company.CName, c.company.Phone1};
-    TXbDataSet& customers = c.data.tbCustomers;
-    if (!customers.Locate("CUSCODE", Variant(customerCode), 0)) return {};
-    return {customers.FieldByName("CNAME").AsString(), customers.FieldByName("PHONE1").AsString()};
+    return {c.customer.CName, c.customer.Phone1};
 }
 
 }  // namespace
@@ -60,10 +72,10 @@ void PrintLongTransmittal(DocumentContext& c, TDateTime mailDate) {
         if (row % kRowsPerPage == 0) {
             if (page > 0) c.frame.Printer().NewPage();
             ++page;
-            c.frame.DrawForm("39");
+            loadPageRecords(c, orders);
+            c.frame.DrawForm("39", c.page());
             y = kFirstRowY;
-            const Sender sender =
-                senderOf(c, orders.Eof() ? "" : orders.FieldByName("CUSTOMER").AsString());
+            const Sender sender = senderOf(c);
             line(0.71, {{8.35, dateText}, {10.11, std::to_string(page)}});
             text("Lien Sale Unit", 8.35, 1.02);
             if (!c.isTower) line(1.33, {{8.35, c.company.RegNo}});

@@ -17,10 +17,13 @@
 #include "documents/packets.h"
 #include "documents/parties.h"
 #include "documents/print_job_scope.h"
+#include "documents/run_records.h"
 #include "platform/core/exception.h"
 #include "platform/core/typed_date.h"
 #include "platform/dataset/db_error.h"
+#include "platform/print/print_font.h"
 #include "platform/print/report_printer.h"
+#include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_expr_literal.h"
 #include "xb_text.h"
@@ -29,6 +32,11 @@ namespace {
 
 constexpr double kFirstRowY = 1.3;
 constexpr double kRowHeight = 0.12;
+constexpr double kNameX = 0.85;
+constexpr double kVinX = 8.85;
+constexpr double kAmountX = 10.65;
+// An amount ends a blank's width before this: inside the sheet, whatever its width.
+constexpr double kAmountEdge = 10.95;
 
 void setFont(DocumentContext& c, double size, bool bold) {
     c.state.PrintFont.size = size;
@@ -42,6 +50,31 @@ void text(DocumentContext& c, const std::string& s, double x, double y) {
 // A value of a log line cut at the column of the next one.
 void within(DocumentContext& c, const std::string& s, double x, double next, double y) {
     text(c, cutToWidth(s, c.state.PrintFont, next - x), x, y);
+}
+
+// A line's id ("order-TYPE-class") whole at the line's start; returns where the name may
+// begin: its column, or a blank after a longer id.
+double lineId(DocumentContext& c, const std::string& id, double y) {
+    text(c, id, 0.25, y);
+    const PrintFont& f = c.state.PrintFont;
+    return std::max(kNameX, 0.25 + textWidthInches(f, ui::fromAnsi(id + " ")));
+}
+
+// The end of a line: the VIN's last six characters, the certified number (none when empty) at
+// `certX` and the amount, each figure whole and the amount inside the sheet; a wide amount
+// moves the number left, and the VIN tail is cut before whichever follows it.
+void lineEnd(DocumentContext& c, const std::string& vinTail, const std::string& number,
+             double certX, const std::string& amount, double y) {
+    const PrintFont& font = c.state.PrintFont;
+    const PlacedText money = placeFigure(amount, font, kAmountX, kAmountEdge);
+    double vinEnd = number.empty() ? kAmountX : certX;
+    if (!number.empty()) {
+        const PlacedText cert = placeFigure(number, font, certX, money.x);
+        c.frame.PrintTextAt(0, number, cert.x, y, cert.font);
+        vinEnd = std::min(vinEnd, cert.x);
+    }
+    within(c, vinTail, kVinX, std::min(vinEnd, money.x), y);
+    c.frame.PrintTextAt(0, amount, money.x, y, money.font);
 }
 
 std::string trim(const std::string& s) { return xbTrimSpaces(s); }
@@ -158,9 +191,9 @@ std::string zipText(const std::string& five, const std::string& four) {
     return trim(four).size() == 4 ? five + "-" + four : five;
 }
 
-// Gives the party under c.rli (and tbRLI's cursor) a new number, or keeps its stored one.
-void certify(DocumentContext& c, bool renumber, double x, const std::string& cert,
-             std::string& amount, double y) {
+// Gives the party in c.rli a new number, or keeps its stored one; returns the number to show.
+std::string certify(DocumentContext& c, bool renumber, const std::string& cert,
+                    std::string& amount) {
     TPrintState& s = c.state;
     if (IsBlank(c.rli.CertNo) || renumber) {
         const auto taken = [&s](const std::string& n) { return s.RunCertNumbers.count(n) > 0; };
@@ -187,17 +220,16 @@ void certify(DocumentContext& c, bool renumber, double x, const std::string& cer
         s.LastCertNumber = c.rli.CertNo;
     }
     s.RunCertNumbers.insert(s.LastCertNumber);
-    text(c, s.LastCertNumber, x, y);
     amount = cert;
+    return s.LastCertNumber;
 }
 
-// A stored number shown as it is, with the certified fee.
-void showStored(DocumentContext& c, double x, const std::string& cert, std::string& amount,
-                double y) {
+// A stored number shown as it is, with the certified fee; returns the number to show.
+std::string showStored(DocumentContext& c, const std::string& cert, std::string& amount) {
     c.state.LastCertNumber = c.rli.CertNo;
     c.state.RunCertNumbers.insert(c.rli.CertNo);
-    text(c, c.state.LastCertNumber, x, y);
     amount = cert;
+    return c.state.LastCertNumber;
 }
 
 void pageBreak(DocumentContext& c, int count, const std::string& dateText) {
@@ -256,24 +288,23 @@ int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renum
 
     for (const int recNo : kept) {
         c.rli.LoadByRecNo(recNo);
-        c.data.tbRLI.SetRecNo(recNo);
         TRli& p = c.rli;
         if (p.Type == "L") ++legalOwners;
         const double y = kFirstRowY + kRowHeight * row;
         std::string amount = mail;
         const bool noAddress = IsBlank(p.Address);
-        text(c, orderNo + "-" + p.Type + "-" + cls, 0.25, y);
-        within(c, noAddress ? trim(p.Name) : trim(p.Name) + " " + trim(p.Name2), 0.85, 4.45, y);
+        const double nameX = lineId(c, orderNo + "-" + p.Type + "-" + cls, y);
+        within(c, noAddress ? trim(p.Name) : trim(p.Name) + " " + trim(p.Name2), nameX, 4.45, y);
         within(c, noAddress ? trim(p.Name2) : trim(p.Address), 4.45, 6.55, y);
         within(c, trim(p.City) + ", " + p.State + " " + zipText(p.Zip5, p.Zip4), 6.55, 8.25, y);
-        within(c, o.Lic, 8.25, 8.85, y);
+        within(c, o.Lic, 8.25, kVinX, y);
         const CertColumn shown = certColumn(c, p, renumber);
-        within(c, vinTail, 8.85, shown.kind == CertColumn::Nothing ? 10.65 : shown.x, y);
+        std::string number;
         if (shown.kind == CertColumn::Given)
-            certify(c, renumber, shown.x, cert, amount, y);
+            number = certify(c, renumber, cert, amount);
         else if (shown.kind == CertColumn::Kept)
-            showStored(c, shown.x, cert, amount, y);
-        text(c, amount, 10.65, y);
+            number = showStored(c, cert, amount);
+        lineEnd(c, vinTail, number, shown.x, amount, y);
         ++out.drawn;
 
         if (++row > kMailLogLastRow) {
@@ -293,15 +324,14 @@ int mDetail(DocumentContext& c, int row, const std::string& dateText, bool renum
         const std::string title = trim(field("TITLE")), a1 = trim(field("ADDRESS1")),
                           a2 = trim(field("ADDRESS2")), zip = trim(field("ZIP"));
         const double y = kFirstRowY + kRowHeight * row;
-        text(c, cls + "-" + orderNo + "-I", 0.25, y);
-        within(c, IsBlank(a2) ? title : title + " " + a1, 0.85, 4.45, y);
+        const double nameX = lineId(c, cls + "-" + orderNo + "-I", y);
+        within(c, IsBlank(a2) ? title : title + " " + a1, nameX, 4.45, y);
         within(c, IsBlank(a2) ? a1 : a2, 4.45, 6.55, y);
         const std::string zipLine =
             zip.size() == 9 ? zip.substr(0, 5) + "-" + zip.substr(5, 4) : Left(zip, 5);
         within(c, trim(field("CITY")) + ", " + field("STATE") + " " + zipLine, 6.55, 8.25, y);
-        within(c, o.Lic, 8.25, 8.85, y);
-        within(c, vinTail, 8.85, 10.65, y);
-        text(c, mail, 10.65, y);
+        within(c, o.Lic, 8.25, kVinX, y);
+        lineEnd(c, vinTail, "", 0, mail, y);
         ++out.drawn;
         ++row;
     }
@@ -370,7 +400,7 @@ int StartMailLog(DocumentContext& c, const std::string& batchNumber, bool legalC
         if (!chosen.empty()) {
             int row = 0;
             for (const std::string& number : chosen) {
-                c.order.LoadByOrderNo(std::stoi(number));
+                loadRunOrder(c, std::stoi(number));
                 const int pieces = CountNotifiedParties(c);
                 if (pieces + row > kMailLogLastRow) {
                     pageBreak(c, row, dateText);
@@ -412,7 +442,7 @@ void StartMailLogBoats(DocumentContext& c, const std::string& batchNumber, bool 
     for (const int number : chosen) addKeptNumbers(c, number, renumber);
     int row = 0;
     for (const int number : chosen) {
-        c.order.LoadByOrderNo(number);
+        loadRunOrder(c, number);
         row = markedDetail(c, row, dateText, renumber);
     }
     mEnding(c, row, dateText);

@@ -16,7 +16,7 @@ void OldStatementOfFacts(DocumentContext& c) {
     // Two half-sheet copies side by side need the sheet across; the texts stand upright on it,
     // as the layout's places are measured.
     c.frame.Printer().SetPageOrientation(TOrientation::Landscape);
-    c.frame.DrawForm("15");
+    c.frame.DrawForm("15", c.page());
     PrintFont& f = c.state.PrintFont;
     const std::string code = Left(o.Instr, 1);
     static const std::pair<const char*, double> marks[] = {{"1", 3.48}, {"2", 3.6},  {"3", 3.72},

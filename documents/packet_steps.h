@@ -22,6 +22,9 @@ bool named(const DocumentContext& c, int i);
 bool nextNamed(const DocumentContext& c, int i);
 // Entry i is the DMV office of the order's state.
 bool dmvOffice(const DocumentContext& c, int i);
+// Party i comes before the last party the run counted (RunPartyCount, as the order's party list
+// was collected for this print, never RLI as loaded): its notice ends with a new page.
+inline bool beforeLastParty(const DocumentContext& c, int i) { return i < c.state.RunPartyCount; }
 // `each`(i) for every named party, 1 to 15 in order.
 template <class F>
 void forEachParty(const DocumentContext& c, F each) {

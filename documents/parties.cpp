@@ -138,8 +138,8 @@ int CountNotifiedParties(DocumentContext& c) {
 }
 
 std::string partiesLeftOutMessage(int orderNo, int leftOut) {
-    return "Order# " + std::to_string(orderNo) + " has " + std::to_string(leftOut) +
-           " parties to notify beyond the " + std::to_string(kMaxParties) +
+    return "Order# " + std::to_string(orderNo) + " has " + countOf(leftOut, "party", "parties") +
+           " to notify beyond the " + std::to_string(kMaxParties) +
            " that print; they were left out.";
 }
 

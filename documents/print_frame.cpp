@@ -6,7 +6,10 @@
 #include <deque>
 #include <optional>
 
+#include "data/company.h"
+#include "data/customer.h"
 #include "data/data_module.h"
+#include "data/order.h"
 #include "data/print_helpers.h"
 #include "documents/print_state.h"
 #include "platform/print/report_printer.h"
@@ -22,12 +25,14 @@ bool isWholeNumber(const std::string& text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The dataset a "D" element reads its column from; nullptr for a table the layouts do not name.
-TXbDataSet* elementTable(TMyDataModule& data, const std::string& name) {
-    if (name == "Orders") return &data.tbOrders;
-    if (name == "Customer") return &data.tbCustomers;
-    if (name == "Company") return &data.tbCompany;
-    return nullptr;
+// The value a "D" element prints: the column of the page's record of that table; empty for a
+// table the layouts do not name.
+std::string elementValue(const PageRecords& page, const std::string& table,
+                         const std::string& column) {
+    if (table == "Orders") return page.order.ColumnText(column);
+    if (table == "Customer") return page.customer.ColumnText(column);
+    if (table == "Company") return page.company.ColumnText(column);
+    return {};
 }
 
 }  // namespace
@@ -111,7 +116,7 @@ bool TPrintFrame::formRowLandscape() const {
     return forms.FieldByName("LANDSCAPE").AsBoolean();
 }
 
-void TPrintFrame::DrawForm(const std::string& id) {
+void TPrintFrame::DrawForm(const std::string& id, const PageRecords& page) {
     state_.PrintFont.size = kFormFontSize;
     state_.PrintFont.bold = state_.PrintFont.italic = state_.PrintFont.underline = false;
     // The id goes into a filter expression: only a whole number may.
@@ -132,11 +137,11 @@ void TPrintFrame::DrawForm(const std::string& id) {
         // The filter already chose the rows; the id is matched once more by value.
         if (std::to_string(elements.FieldByName("FORMID").AsInteger()) != id) continue;
         const bool turned = portraitForm && printer_.Orientation() == TOrientation::Landscape;
-        drawElement(turned);
+        drawElement(turned, page);
     }
 }
 
-void TPrintFrame::drawElement(bool turned) {
+void TPrintFrame::drawElement(bool turned, const PageRecords& page) {
     TXbDataSet& e = data_.tbFData;
     const std::string type = e.FieldByName("TYPE").AsString();
     const double x1 = e.FieldByName("X1").AsFloat(), y1 = e.FieldByName("Y1").AsFloat();
@@ -170,9 +175,8 @@ void TPrintFrame::drawElement(bool turned) {
     }
     if (type == "D") {
         setFont();
-        TXbDataSet* table = elementTable(data_, e.FieldByName("DATABASE").AsString());
-        const std::string value =
-            table ? table->FieldByName(e.FieldByName("FIELD").AsString()).AsString() : "";
+        const std::string value = elementValue(page, e.FieldByName("DATABASE").AsString(),
+                                               e.FieldByName("FIELD").AsString());
         if (turned)
             PrintTextAt(0, value, kPageShort - x1, kPageLong - y1, state_.PrintFont);
         else

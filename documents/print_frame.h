@@ -6,9 +6,20 @@
 
 #include "platform/print/print_font.h"
 
+class TCompany;
+class TCustomer;
 class TMyDataModule;
+class TOrder;
 class TReportPrinter;
 struct TPrintState;
+
+// The records a page is printed for: a vector layout's data fields print their columns, never
+// the row a table's cursor or a screen rests on.
+struct PageRecords {
+    const TOrder& order;
+    const TCustomer& customer;
+    const TCompany& company;
+};
 
 // The frame every document printer shares: opening and ending print jobs on the report
 // printer, the printer set-up, full-page DMV form images, forms stored as vector layouts, and
@@ -45,10 +56,11 @@ class TPrintFrame {
     // quarter anticlockwise first while FormContrast is set. An unknown number draws nothing
     // and joins MissingForms.
     void NewDrawForm(const std::string& number);
-    // Draws the vector form `id` (Forms.dbf and its fdata.DBF elements) on the current page.
+    // Draws the vector form `id` (Forms.dbf and its fdata.DBF elements) on the current page,
+    // its data fields ("D": a column of Orders, Customer or Company) from `page`'s records.
     // PrintFont is reset to 7 pt plain first. An id that is no whole number or has no
     // Forms.dbf row draws nothing; one without a row joins MissingForms as "layout <id>".
-    void DrawForm(const std::string& id);
+    void DrawForm(const std::string& id, const PageRecords& page);
 
     // Text with the left end of its baseline at (x, y), turned by `rotation` degrees.
     bool PrintTextAt(int rotation, const std::string& text, double x, double y,
@@ -65,7 +77,7 @@ class TPrintFrame {
 
   private:
     bool formRowLandscape() const;
-    void drawElement(bool turned);
+    void drawElement(bool turned, const PageRecords& page);
 
     TReportPrinter& printer_;
     TPrintState& state_;

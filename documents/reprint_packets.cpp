@@ -168,7 +168,7 @@ void disposalMailing(DocumentContext& c, bool abandonedTow) {
             PrintStoredNotice(c, j, runDate(c));
         else if (c.company.Billings)
             BillingInvoice(c, j);
-        if (j < c.order.Rli) np(c);
+        if (beforeLastParty(c, j)) np(c);
     });
 }
 

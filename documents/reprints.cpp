@@ -13,6 +13,7 @@
 #include "documents/filter_scope.h"
 #include "documents/list_item.h"
 #include "documents/packets.h"
+#include "documents/run_records.h"
 #include "platform/core/typed_date.h"
 #include "platform/print/joined_jobs.h"
 #include "platform/ui/ansi_text.h"
@@ -100,7 +101,7 @@ int ReprintCustomerLiens(DocumentContext& c, const ReprintRequest& r, const Repr
             ui::error(ui::fromAnsi(orderErrorMessage(number)));
             continue;
         }
-        c.customer.LoadByCode(o.Customer);
+        loadOrderCustomer(c);
         c.state.RunPartyCount = collectOrderParties(c);
         c.state.RunMailDate = o.Lien;
         if (hooks.showOrder) hooks.showOrder();
@@ -115,7 +116,7 @@ std::string reprintEndWord(const ReprintRequest& r, int found, int printed) {
     if (found == 0)
         return "There are no orders of that customer mailed from " + r.startDate + " to " +
                r.endDate + " to reprint.";
-    const std::string of = std::to_string(found) + (found == 1 ? " order" : " orders");
+    const std::string of = countOf(found, "order", "orders");
     if (printed == found) return "Done: " + of + " reprinted.";
     return "Done: " + std::to_string(printed) + " of " + of + " reprinted.";
 }

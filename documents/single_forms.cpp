@@ -15,6 +15,7 @@
 #include "documents/packets.h"
 #include "documents/parties.h"
 #include "documents/print_job_scope.h"
+#include "documents/run_records.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 
@@ -77,7 +78,7 @@ void noticeAndBilling(DocumentContext& c, const FormTarget& t) {
         else
             PrintNBI(c, j, 0);
         if (t.lienClass() == 'S') np(c);
-        if (j < c.order.Rli) np(c);
+        if (beforeLastParty(c, j)) np(c);
     });
 }
 
@@ -216,6 +217,7 @@ bool PrintSingleForm(DocumentContext& c, int item, const FormTarget& screen,
     TOrder& o = c.order;
     TPrintState& s = c.state;
     s.SkipFinalNewPage = false;
+    loadOrderCustomer(c);
     o.Rli = collectOrderParties(c);
     s.RunPartyCount = o.Rli;
     s.RunMailDate = o.Lien;

@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "data/company.h"
+#include "data/customer.h"
 #include "data/data_module.h"
 #include "data/order.h"
 #include "data/record_fields.h"
@@ -24,17 +26,18 @@ std::string format(const char* pattern, const std::string& a) {
 
 void PrintSoliderLetter(DocumentContext& c) {
     const TOrder& o = c.order;
-    TXbDataSet& company = c.data.tbCompany;
-    TXbDataSet& customers = c.data.tbCustomers;
+    const TCompany& company = c.company;
     // The party grid's own dataset: the party runs walk tbRLI and leave it anywhere.
     TXbDataSet& party = c.data.tbSingleRLIs;
     auto col = [](TXbDataSet& ds, const char* name) { return rec::text(ds, name); };
     auto tr = [](TXbDataSet& ds, const char* name) { return rec::trimmed(ds, name); };
 
-    const std::string code = trimmedText(o.Customer);
-    const bool haveCustomer = !code.empty() && customers.Locate("CUSCODE", Variant(code), 0);
-    const std::string customerName = haveCustomer ? tr(customers, "CNAME") : std::string();
-    const std::string customerPhone = haveCustomer ? col(customers, "PHONE1") : std::string();
+    // The order's own customer, as the dispatcher loaded it.
+    const bool haveCustomer = c.customer.RecNo > 0 &&
+                              trimmedText(c.customer.CusCode) == trimmedText(o.Customer) &&
+                              !trimmedText(o.Customer).empty();
+    const std::string customerName = haveCustomer ? c.customer.CName : std::string();
+    const std::string customerPhone = haveCustomer ? c.customer.Phone1 : std::string();
     char vehicle[512];
     std::snprintf(vehicle, sizeof vehicle, "%s %s %s LIC: %s VIN: %s",
                   o.Year ? std::to_string(o.Year).c_str() : "", trimmedText(o.Make).c_str(),
@@ -54,9 +57,9 @@ void PrintSoliderLetter(DocumentContext& c) {
             c.frame.Printer().NewPage();
         }
         pen.emplace(c.frame, f);
-        at(col(company, "CNAME"), 0.75);
-        at(col(company, "ADDRESS2"), 0.87);
-        at(col(company, "MCITY") + " " + col(company, "MZIP"), 1.02);
+        at(company.CName, 0.75);
+        at(company.Address2, 0.87);
+        at(company.MCity + " " + company.MZip, 1.02);
         at(InVal(o.Lien), 1.26);
         if (addressee) {
             const std::string name = commander ? "Base Commander" : tr(party, "NAME");
@@ -92,7 +95,7 @@ void PrintSoliderLetter(DocumentContext& c) {
         at("Please contact the above mentioned party as soon as possible to make arrangements.",
            3.92);
         at("Thank You", 4.16);
-        at(col(company, "CNAME"), 4.4);
+        at(company.CName, 4.4);
         c.frame.DrawBox(6, 0.5, 8.0, 8.0, 8.24);
         // The box at the foot of the sheet stays where it is.
         c.frame.PrintTextAt(0,

@@ -98,7 +98,7 @@ void SofFU500e(DocumentContext& c) {
     TPrintState& s = c.state;
     FormPen pen(c);
     s.FormContrast = false;
-    c.frame.DrawForm("49");
+    c.frame.DrawForm("49", c.page());
     s.SetPrintFont(9, true);
 
     const AddressBlock co = companyBlock(c.company);
@@ -142,7 +142,7 @@ void SofFU500e(DocumentContext& c) {
 }
 
 void SofFU300(DocumentContext& c) {
-    c.frame.DrawForm("18");
+    c.frame.DrawForm("18", c.page());
     // In the font the form's drawing left.
     FormPen(c).text(0.75, 6.85, InVal(c.order.Sale));
     if (!c.state.SkipFinalNewPage) c.frame.Printer().NewPage();
@@ -151,7 +151,7 @@ void SofFU300(DocumentContext& c) {
 void SofFU300e(DocumentContext& c) {
     TOrder& o = c.order;
     FormPen pen(c);
-    c.frame.DrawForm("32");
+    c.frame.DrawForm("32", c.page());
     c.state.SetPrintFont(7, true);
     const AddressBlock b = c.isTower ? companyBlock(c.company) : customerBlock(o);
     pen.row(0.50, {{7.50, orderReference(o, " - ")}});
@@ -168,7 +168,7 @@ void SofFU300e(DocumentContext& c) {
 void DofOppe(DocumentContext& c) {
     TOrder& o = c.order;
     FormPen pen(c);
-    c.frame.DrawForm("23");
+    c.frame.DrawForm("23", c.page());
     c.state.SetPrintFont(7, true);
     const AddressBlock co = companyBlock(c.company);
     const AddressBlock b = c.isTower ? co : customerBlock(o);

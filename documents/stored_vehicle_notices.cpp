@@ -26,7 +26,7 @@ void DOJNotice(DocumentContext& c) {
     const TCustomer& cu = c.customer;
     FormPen pen(c, 0);
 
-    c.frame.DrawForm("31");
+    c.frame.DrawForm("31", c.page());
     s.SetPrintFont(8, true);
     s.SetSignatureFont();
 

@@ -19,6 +19,7 @@
 #include "app/review/review_tab.h"
 #include "data/data_module.h"
 #include "data/order.h"
+#include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "platform/print/joined_jobs.h"
 #include "platform/print/report_printer.h"
@@ -66,13 +67,12 @@ bool printOrderReport(MainWindowAccess& frm, int orderNo, TfrmPrinting& progress
 // How the run ended: `walked` of the orders reached, `printed` of them with a DMV record.
 std::string reportsEndWord(const std::string& day, size_t total, size_t walked, int printed,
                            bool stopped) {
-    const std::string reports =
-        std::to_string(printed) + (printed == 1 ? " DMV report" : " DMV reports") + " printed";
+    const std::string reports = countOf(printed, "DMV report", "DMV reports") + " printed";
+    const std::string orders = countOf(static_cast<int>(total), "order", "orders");
     if (stopped)
-        return "Stopped after " + std::to_string(walked) + " of " + std::to_string(total) +
-               " orders; " + reports + ".";
+        return "Stopped after " + std::to_string(walked) + " of " + orders + "; " + reports + ".";
     if (printed == 0) return "No order of " + day + " has a DMV record to print.";
-    return "Done: " + reports + " for " + std::to_string(total) + " orders of " + day + ".";
+    return "Done: " + reports + " for " + orders + " of " + day + ".";
 }
 
 // The order numbers the filter lets through, in order-number order.

@@ -13,6 +13,7 @@
 #include "billing/cancel_lines.h"
 #include "billing/invoice_repairs.h"
 #include "data/order.h"
+#include "data/text_helpers.h"
 #include "documents/document_context.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/long_run.h"
@@ -56,8 +57,10 @@ void runBilling(MainWindowAccess& frm, void (*command)(BillingContext&), bool da
     // A run that bills ends with a word, as it does when there was nothing to bill.
     if (runName)
         b.billed = [runName](size_t lines) {
-            ui::information(ui::fromAnsi(std::string(runName) + " is done: " +
-                                         std::to_string(lines) + " invoice lines were billed."));
+            ui::information(ui::fromAnsi(
+                std::string(runName) + " is done: " +
+                countOf(static_cast<int>(lines), "invoice line was", "invoice lines were") +
+                " billed."));
         };
     b.allOrders = [&frm] { frm.Handlers.call("RtnAll"); };
     b.reloadShownOrder = [&frm] {

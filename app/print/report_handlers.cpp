@@ -11,6 +11,7 @@
 #include "app/print/frm_report_selector.h"
 #include "app/print/get_customer_dlg.h"
 #include "app/reported.h"
+#include "data/customer.h"
 #include "data/data_module.h"
 #include "data/text_helpers.h"
 #include "documents/cert_numbers.h"
@@ -139,7 +140,12 @@ void PrtCustLabels(MainWindowAccess& frm) {
     TGetCustomerDlg d(customers, frm.asWidget());
     d.fillNames();
     if (ui::runDialog(d) != QDialog::Accepted) return;
-    printing(frm, [&](DocumentContext& c) { PrintCustomerLabelSheet(c, d.pages()); });
+    // The customer chosen, taken before anything else moves the table.
+    const int chosen = customers.RecNo();
+    printing(frm, [&](DocumentContext& c) {
+        c.customer.LoadByRecNo(chosen);
+        PrintCustomerLabelSheet(c, d.pages());
+    });
 }
 
 void InvoiceLabels1Click(MainWindowAccess& frm) {

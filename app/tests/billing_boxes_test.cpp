@@ -87,7 +87,7 @@ TEST(BillingBoxes, NoBoxOfABillingRunOpensWhileItHoldsTheBillingLock) {
         std::vector<Message> messages;  // in the order they come
     };
     const std::string unrecorded = std::string("1") + kUnrecordedLinesMessage +
-                                   "\r\nBill Canceled Liens is done: 1 invoice lines were billed.";
+                                   "\r\nBill Canceled Liens is done: 1 invoice line was billed.";
     const Case cases[] = {
         {"a run that bills",
          "Batch1Click",

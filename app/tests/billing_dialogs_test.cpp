@@ -244,7 +244,7 @@ TEST(BillingDialogsTest, BatchLiensFromTheMenuBillsTheDateTheDialogGives) {
     });
     // The run ends with a word on what it billed.
     f.dialogs.expectMessage(ui::MessageKind::Information,
-                            "Batch Liens is done: 1 invoice lines were billed.");
+                            "Batch Liens is done: 1 invoice line was billed.");
     f.frm->Handlers.call("Batch1Click");
     // The run ends in the invoice run, which numbers and prints the new line.
     EXPECT_EQ(f.frm->Print->lbInvoices->text(), "Printing Order: 1");

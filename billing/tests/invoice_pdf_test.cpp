@@ -118,9 +118,9 @@ TEST(InvoicePdfTest, ARunPrintedToOneFileKeepsEveryInvoice) {
 }
 
 // Every text column of the customer, the company and the orders as wide as it holds, in the
-// widest letters, and as long a message as the run accepts (one line, or many short ones): on
-// both layouts every text stays on the sheet and out of the others' way, and the message prints
-// whole.
+// widest letters, every amount of the lines at its widest, and as long a message as the run accepts
+// (one line, or many short ones): on both layouts every text stays on the sheet and out of the
+// others' way, and the message prints whole.
 TEST(InvoicePdfTest, WidestValuesAndTheLongestMessageStayInsideTheirRoom) {
     const std::vector<std::vector<std::string>> messages = {
         {widest(60)},
@@ -149,7 +149,10 @@ TEST(InvoicePdfTest, WidestValuesAndTheLongestMessageStayInsideTheirRoom) {
                 TDetailLine line;
                 line.Lien_No = order;
                 line.Code = "1";
-                line.Lien_Fee = Currency::fromInt(999999);
+                // Every amount of the line at the widest its column holds.
+                const Currency widestMoney = Currency::fromUnits(9999999999900);
+                line.Lien_Fee = line.Postage = line.Cert_Fee = line.Add_Ksr = line.Payment =
+                    widestMoney;
                 invoice.lines.push_back(line);
             }
             DocumentContext docs = kit.context();

@@ -116,16 +116,24 @@ TEST_F(RecordClassesTest, CustomerFeeThatDoesNotReadIsZeroWithOneMessage) {
         GSO_dBaseFld dbf(ws_.dataFolder() + "CUSTOMER.DBF", false, true);
         dbf.GotoRecord(1);
         dbf.PutRaw("LONG", "12x.ab");
+        dbf.PutRaw("ACK2", "8888888888");
         dbf.UpdateRecord(1);
     }
     dm_->OpenDatabases();
-    user_.expectMessage(MessageKind::Information, "(LONG) Issues with Record: 1");
+    // Each box names the customer, the column and what it holds, so the row can be mended.
+    user_.expectMessage(MessageKind::Information,
+                        "(LONG) Issues with Record: 1\r\nCustomer ACME, column LONG: 12x.ab does "
+                        "not read; 0 is used.");
+    user_.expectMessage(MessageKind::Information,
+                        "(ACKSTOP) Issues with Record: 1\r\nCustomer ACME, column ACK2: "
+                        "8888888888 does not read; 0 is used.");
     TCustomer c;
     c.LoadByRecNo(1);
     EXPECT_EQ(c.Long, Currency());
     EXPECT_EQ(c.Short, Currency::fromInt(40));
     EXPECT_EQ(c.Disposal, Currency::fromInt(30));
     EXPECT_EQ(c.Ack1, 100);
+    EXPECT_EQ(c.Ack2, 0);
 }
 
 TEST_F(RecordClassesTest, CustomerTableOfAnOlderFolderWithoutTheOptionalColumns) {
@@ -147,7 +155,9 @@ TEST_F(RecordClassesTest, CustomerTableOfAnOlderFolderWithoutTheOptionalColumns)
     c.AckFee = Currency::fromInt(5);
     c.InsertNew();
     // ACKFEE is read in a guard of its own, which names it; the others are passed over.
-    user_.expectMessage(MessageKind::Information, "(ACKFEE) Issues with Record: 1");
+    user_.expectMessage(MessageKind::Information,
+                        "(ACKFEE) Issues with Record: 1\r\nCustomer ACME, column ACKFEE: the table "
+                        "has no such column; 0 is used.");
     TCustomer loaded;
     loaded.UseNewBS = true;
     loaded.LoadByRecNo(1);

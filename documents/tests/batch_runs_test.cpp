@@ -7,11 +7,13 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "data/data_module.h"
 #include "data/order.h"
 #include "documents/cert_numbers.h"
+#include "documents/reprints.h"
 #include "platform/core/exception.h"
 #include "platform/print/pdf_backend.h"
 #include "platform/tests/support/scratch_dir.h"
@@ -123,7 +125,9 @@ TEST_F(BatchRuns, AVehicleRunPrintsEachClassAndStampsItAsItGoes) {
                   "Full Packet - LL - 1004: 656-1 np 656-2 np np 656-1 np 656-2",
                   "Full Packet - RL - 1006: 280:ccw np np 280:ccw np np 280:ccw np np 280:ccw np "
                   "np 168 np",
-                  "Full Packet - VL - 1008: 684a:ccw np 684a:ccw np np 684a:ccw np np 686a np",
+                  // Each party's notice on a sheet of its own: the parties counted for the
+                  // run, not the RLI of an order whose mail log has not run yet (0).
+                  "Full Packet - VL - 1008: 684a:ccw np np 684a:ccw np np 684a:ccw np np 686a np",
                   "Full Packet - NL - 1011: ",
               }));
     // LIEN SALE BILLED DMV2 FORM1: the sale 31 days on for a short lien, 20 for a long final,
@@ -190,6 +194,81 @@ TEST_F(BatchRuns, CustomerPacketsTakeTheFilteredOrdersInNumberOrderAndStampNothi
     EXPECT_EQ(stamps(kit, 1006), "20260302 20260322 - OLD F");
     EXPECT_FALSE(orders.Filtered());
     EXPECT_EQ(orders.IndexName(), "JB");
+}
+
+// What the data fields of the kit's layouts (the order number and the customer's name, at
+// (1.0, 2.5) and (1.0, 2.7)) printed in each job: the title, then every value once.
+std::vector<std::string> dataFieldsOf(const RecordingBackend& recorder) {
+    std::vector<std::string> jobs;
+    std::set<std::string> values;
+    std::string title;
+    for (const PrintOp& op : recorder.ops()) {
+        if (op.kind == PrintOp::Kind::Begin) {
+            title = op.text;
+            values.clear();
+        } else if (op.kind == PrintOp::Kind::End) {
+            std::string job = title + ":";
+            for (const std::string& v : values) job += " [" + v + "]";
+            jobs.push_back(job);
+        } else if (op.kind == PrintOp::Kind::Text && std::abs(op.x1 - 1.0) < 1e-6 &&
+                   (std::abs(op.y1 - 2.5) < 1e-6 || std::abs(op.y1 - 2.7) < 1e-6)) {
+            values.insert(op.text);
+        }
+    }
+    return jobs;
+}
+
+// Two abandoned-vehicle orders of two customers, whose customer packets draw layout 49 with an
+// Orders and a Customer data field: every page shows its own order and customer in the batch,
+// in the customer copies and in a reprint, wherever the tables' cursors were left.
+TEST_F(BatchRuns, EveryPageShowsItsOwnOrderAndCustomerInEveryRun) {
+    for (int order : {1008, 1009}) {
+        kit.loadOrder(order);
+        kit.order.Hold = "VL";  // the reprint packets print disposals of vehicles only
+        kit.order.TowType = "E";
+        ASSERT_TRUE(kit.order.Save(order));
+    }
+    TXbDataSet& orders = kit.data->tbOrders;
+    TXbDataSet& customers = kit.data->tbCustomers;
+    kit.addRow("tbCustomers", {{"CUSCODE", "Z9"}, {"CNAME", "THE ROW LEFT UNDER THE CURSOR"}});
+    const auto park = [&] {
+        ASSERT_TRUE(orders.Locate("ORDER", Variant(1004), 0));
+        ASSERT_TRUE(customers.Locate("CUSCODE", Variant("Z9"), 0));
+    };
+
+    park();
+    select({"1008", "1009"});
+    EXPECT_EQ(vehicles(), 2);
+    EXPECT_EQ(dataFieldsOf(kit.recorder()),
+              (std::vector<std::string>{"Full Packet - VL - 1008: [1008] [BAY TOW]",
+                                        "Full Packet - VL - 1009: [1009] [COAST MARINA STORAGE]"}));
+
+    kit.recorder().clear();
+    park();
+    orders.SetFilter("ORDER = 1008 .OR. ORDER = 1009");
+    orders.SetFiltered(true);
+    orders.Refresh();
+    run.type = PrintType::CustomerPackets;
+    EXPECT_EQ(vehicles(), 2);
+    EXPECT_EQ(
+        dataFieldsOf(kit.recorder()),
+        (std::vector<std::string>{"Customer Packet - VL - 1008: [1008] [BAY TOW]",
+                                  "Customer Packet - VL - 1009: [1009] [COAST MARINA STORAGE]"}));
+
+    // The reprint customer packet of each customer's order mailed in the batch.
+    for (const auto& [code, expected] :
+         {std::pair<std::string, std::string>{"B1", "Customer Packet - 1008: [1008] [BAY TOW]"},
+          {"C2",
+           "Customer Packet - 1009: [1009] [COAST MARINA "
+           "STORAGE]"}}) {
+        kit.recorder().clear();
+        park();
+        DocumentContext c = kit.context();
+        ReprintRequest r{code, "03/01/2026", "03/31/2026", 0, 11};
+        ASSERT_EQ(reprintForms()[11].caption, std::string("Customer Packet"));
+        EXPECT_EQ(ReprintCustomerLiens(c, r), 1) << code;
+        EXPECT_EQ(dataFieldsOf(kit.recorder()), std::vector<std::string>{expected}) << code;
+    }
 }
 
 TEST_F(BatchRuns, ABoatRunPrintsBothPacketsOfShortLongAndFinalBoats) {
@@ -311,6 +390,12 @@ TEST_F(BatchRuns, TheLastWordSaysWhatTheRunDid) {
     EXPECT_EQ(batchEndWord(vehiclesWith(lienPackets())), "Done: 1 of 2 orders printed.");
     EXPECT_EQ(billsOfSaleEndWord(AllBillOfSales(c, run), run.mailDate),
               "Done: 1 bill of sale printed.");
+    // One order is one order, printed or stopped.
+    BatchOutcome one;
+    one.total = one.walked = one.printed = 1;
+    EXPECT_EQ(batchEndWord(one), "Done: 1 order printed.");
+    one.stopped = true;
+    EXPECT_EQ(batchEndWord(one), "Stopped after 1 of 1 order; 1 printed, 0 not printed.");
 }
 
 TEST_F(BatchRuns, BillsOfSalePrintForTheShortAndFinalVehiclesOfTheMailDate) {

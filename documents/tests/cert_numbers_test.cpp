@@ -37,15 +37,18 @@ TEST(CertNumbers, TwentyDigitNumbersFollowTheBatchPrefix) {
     EXPECT_EQ(CheckCertNumber(c.state, 2), "94071118990000000025");
     EXPECT_NE(CheckCertNumber(c.state, 1), "94071118990000000019");
 
-    // The party under tbRLI's cursor: its stored number unless renumbering.
+    // The party of the line (c.rli): its stored number unless renumbering, wherever tbRLI's
+    // cursor rests.
     TXbDataSet& parties = kit.data->tbRLI;
     const int stored = kit.addParty(DocumentKit::kShortVehicle, "R", "HAS ONE", "", "1 St", "X",
                                     "CA", "90000", "70001234567890123456");
     const int blank = kit.addParty(DocumentKit::kShortVehicle, "R", "HAS NONE");
-    parties.SetRecNo(stored);
+    kit.rli.LoadByRecNo(stored);
+    parties.SetRecNo(blank);
     EXPECT_EQ(GetCertNumber(c, 2, false), "70001234567890123456");
     EXPECT_EQ(GetCertNumber(c, 2, true), "94071118990000000025");
-    parties.SetRecNo(blank);
+    kit.rli.LoadByRecNo(blank);
+    parties.SetRecNo(stored);
     EXPECT_EQ(GetCertNumber(c, 2, false), "94071118990000000025");
 
     // The number last shown is never given twice: the next serial's is, and the run counts it.

@@ -13,6 +13,7 @@
 #include "documents/cert_numbers.h"
 #include "platform/print/print_font.h"
 #include "support/document_kit.h"
+#include "support/placed_texts.h"
 #include "xb_fault.h"
 #include "xb_text.h"
 
@@ -94,6 +95,41 @@ TEST(MailLog, AnOrderWhoseNumbersCannotBeStoredEndsTheLog) {
     EXPECT_EQ(logged.count("1006-R-R"), 0u);
     kit.loadOrder(1001);
     EXPECT_EQ(kit.order.Rli, 3);
+}
+
+// A ten-digit order of the widest values, with a four-figure certified fee and with the widest
+// fee the column holds, under 22-digit numbers: every text of the log whole on the sheet and
+// none over another, measured in the recorder's font metrics.
+TEST(MailLog, TenDigitOrdersAndWideFeesStayWholeOnTheSheet) {
+    constexpr int kOrder = 2147470001;
+    const std::string order = std::to_string(kOrder);
+    for (const Currency fee : {Currency::fromUnits(12345600), Currency::fromUnits(9999999999900)}) {
+        DocumentKit kit;
+        DocumentContext c = kit.context();
+        const TDateTime day = dates::EncodeDate(2026, 3, 10);
+        kit.addRow("tbOrders", {{"ORDER", order},
+                                {"HOLD", "RL"},
+                                {"STATE", "NV"},
+                                {"CUSTOMER", "B1"},
+                                {"VIN", widest(20)},
+                                {"LIC", widest(7)}});
+        for (const char* type : {"R", "L"})
+            kit.addParty(kOrder, type, widest(40), widest(40), widest(40), widest(30), "NV",
+                         "897110250");
+        mail(kit, {kOrder}, kBatch22, day);
+        kit.company.Cert = fee;
+        kit.company.MFee = fee;
+        StartMailLog(c, kBatch22, false, false, day);
+
+        const std::string feeText = fee.toString(2);
+        EXPECT_EQ(placementFaults(kit.recorder()), std::vector<std::string>{}) << feeText;
+        std::multiset<std::string> texts;
+        for (const PrintOp& op : kit.recorder().ops())
+            if (op.kind == PrintOp::Kind::Text) texts.insert(op.text);
+        for (const std::string& id : {order + "-R-R", order + "-L-R", "R-" + order + "-I"})
+            EXPECT_EQ(texts.count(id), 1u) << id;
+        EXPECT_EQ(texts.count(feeText), 3u) << feeText;
+    }
 }
 
 TEST(MailLog, PrintsTheBatchInTextOrderAndWritesTheNumbersBack) {

@@ -25,7 +25,7 @@ TEST(Kit, APacketReadsAsASequenceOfFormsAndPages) {
     c.state.FormContrast = true;
     c.frame.NewDrawForm("nbi");
     kit.printer->NewPage();
-    c.frame.DrawForm("18");
+    c.frame.DrawForm("18", c.page());
     c.frame.EndPrintJob();
     EXPECT_EQ(formSequence(kit.recorder().ops()), "668 np nbi:ccw np v18");
     // Every form number the documents ask for has its own marked image.
@@ -164,7 +164,7 @@ TEST(PrintJobs, AJobThatCannotStartDrawsNothingAndSaysNothing) {
     c.frame.StartPrintJob("Dead printer", "Landscape", "Duplex");
     EXPECT_FALSE(kit.printer->Printing());
     c.frame.NewDrawForm("668");
-    c.frame.DrawForm("18");
+    c.frame.DrawForm("18", c.page());
     c.frame.PrintTextAt(0, "TEXT", 1, 1, c.state.PrintFont);
     c.frame.DrawLine(1, 0, 0, 1, 1);
     c.frame.DrawBox(1, 0, 0, 1, 1);
@@ -225,7 +225,7 @@ TEST(VectorForms, EachElementKindInThePlainAndTheTurnedMapping) {
         DocumentContext c = kit.context();
         c.frame.StartPrintJob("Vector", k.orientation, "Simplex");
         kit.recorder().clear();
-        c.frame.DrawForm(k.id);
+        c.frame.DrawForm(k.id, c.page());
         EXPECT_EQ(recorded(kit), k.ops) << k.id;
         // The last text element left its font in the shared print font.
         EXPECT_EQ(c.state.PrintFont, (PrintFont{"Arial", 9})) << k.id;
@@ -256,7 +256,7 @@ TEST(VectorForms, TheTurnedExampleAndABoxMirroredOnceMore) {
     kit.printer->SetOrientation(TOrientation::Landscape);
     c.frame.StartPrintJob("Turned", "Landscape", "Simplex");
     kit.recorder().clear();
-    c.frame.DrawForm("60");
+    c.frame.DrawForm("60", c.page());
     EXPECT_EQ(recorded(kit), (std::vector<std::string>{
                                  "text 2.000 7.500 r90 \"Arial\" 8 \"HERE\"",
                                  "text 6.500 10.000 r0 \"Arial\" 8 \"REF1001\"",
@@ -268,8 +268,16 @@ TEST(VectorForms, UnknownOrEmptyFormsDrawNothingButResetTheFont) {
     DocumentKit kit;
     kit.loadOrder(DocumentKit::kShortVehicle);
     kit.addRow("tbForms", {{"FORMID", "77"}, {"PAGE", "P"}});
-    // An element of a type the layouts do not know, and one of a table they do not name.
+    // An element of a type the layouts do not know, one of a column the orders table lacks, and
+    // one of a table they do not name.
     kit.addRow("tbFData", {{"FORMID", "77"}, {"TYPE", "X"}, {"X1", "1"}, {"Y1", "1"}});
+    kit.addRow("tbFData", {{"FORMID", "77"},
+                           {"TYPE", "D"},
+                           {"X1", "1"},
+                           {"Y1", "1"},
+                           {"FONT", "11"},
+                           {"FIELD", "NOSUCH"},
+                           {"DATABASE", "Orders"}});
     kit.addRow("tbFData", {{"FORMID", "77"},
                            {"TYPE", "D"},
                            {"X1", "1"},
@@ -282,12 +290,12 @@ TEST(VectorForms, UnknownOrEmptyFormsDrawNothingButResetTheFont) {
     for (const char* id : {"99", "1 OR .T.", "", "-18"}) {
         kit.recorder().clear();
         c.state.PrintFont = {"Courier", 14, true, true, true};
-        c.frame.DrawForm(id);
+        c.frame.DrawForm(id, c.page());
         EXPECT_TRUE(recorded(kit).empty()) << id;
         EXPECT_EQ(c.state.PrintFont, (PrintFont{"Courier", 7})) << id;
     }
     kit.recorder().clear();
-    c.frame.DrawForm("77");
+    c.frame.DrawForm("77", c.page());
     EXPECT_TRUE(recorded(kit).empty());
     EXPECT_EQ(c.state.PrintFont, (PrintFont{"Arial", 12}));
     // Only a whole number without a row is a missing layout; the others are no form ids.

@@ -129,6 +129,27 @@ TEST_F(Reprints, AnOrderRenumberedSinceTheScanSaysSoAndTheRunGoesOn) {
     EXPECT_EQ(jobs(), (std::vector<std::string>{"Warrenty - 1001", "Warrenty - 1006"}));
 }
 
+// Stored long boats whose mail log has not run keep RLI 0: Notice and Billing still puts each
+// party's stored-vehicle notice on a page of its own, counting the parties as the batch does.
+TEST_F(Reprints, NoticeAndBillingGivesEachPartyAPageOfItsOwn) {
+    for (int order : {1005, 1007}) {
+        setOrder(order, "LIEN", "03/10/2026");
+        setOrder(order, "OTHER2", "40");
+    }
+    ASSERT_EQ(reprintForms()[5].caption, std::string("Notice and Billing"));
+    DocumentContext c = kit.context();
+    EXPECT_EQ(ReprintCustomerLiens(c, request("C2", 5, 5)), 2);
+    std::vector<std::string> sequences;
+    std::vector<PrintOp> ops;
+    for (const PrintOp& op : kit.recorder().ops()) {
+        if (op.kind == PrintOp::Kind::End) sequences.push_back(packetSequence(ops));
+        if (op.kind == PrintOp::Kind::Begin) ops.clear();
+        ops.push_back(op);
+    }
+    // 1005 notifies its owner, its lender and the Arizona office; 1007 its owner and lender.
+    EXPECT_EQ(sequences, (std::vector<std::string>{"tnsv np tnsv np tnsv", "tnsv np tnsv"}));
+}
+
 // The reprint packets, by class and kind.
 TEST_F(Reprints, ThePacketsOfTheReprintFollowTheirOwnRules) {
     const TDateTime in2026 = day(2026, 2, 27);

@@ -92,8 +92,7 @@ DocumentContext DocumentKit::context(TReportPrinter& other) {
 
 void DocumentKit::loadOrder(int orderNo) {
     order.LoadByOrderNo(orderNo);
-    data->tbOrders.Locate("ORDER", Variant(orderNo), 0);
-    data->tbCustomers.Locate("CUSCODE", Variant(order.Customer), 0);
+    if (!customer.LoadByCode(order.Customer)) customer = TCustomer{};
 }
 
 int DocumentKit::addRow(const std::string& dataset, const RowValues& values) {

@@ -71,7 +71,8 @@ class DocumentKit {
     DocumentContext context(TReportPrinter& other);
     RecordingBackend& recorder() { return *recorder_; }
 
-    // Loads the order into `order` and puts tbOrders and tbCustomers on its rows.
+    // Loads the order into `order` and its customer into `customer`, as a run does; no table's
+    // cursor is moved for the pages.
     void loadOrder(int orderNo);
 
     // Appends a row to a dataset of the module ("tbRLI"); returns its record number.
