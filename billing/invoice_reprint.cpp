@@ -25,7 +25,7 @@ std::vector<std::pair<int, int>> dayInvoices(TXbDataSet& invoices, TDateTime day
     std::vector<std::pair<int, int>> found;
     FilterScope scope(invoices, "IDATE = " + xbDateLiteral(InVal(std::floor(day))), true);
     for (invoices.First(); !invoices.Eof(); invoices.Next())
-        if (!invoices.IsRecordDeleted() && !IsPaymentRow(invoices))
+        if (!invoices.IsRecordDeleted() && IsInvoiceRow(invoices))
             found.emplace_back(invoices.RecNo(), rec::integer(invoices, "INVNO"));
     return found;
 }
