@@ -523,22 +523,27 @@ TEST(InvoiceRunTest, ALinkInPlaceOfTheUnprintedListStopsTheRunBeforeAnyInvoice) 
     }
 }
 
-// The list, or the file it is staged in, as a second name of a file outside the folder: noting
-// an invoice or keeping the list stops with an error and that file stays as it was.
+// The list, or the file it is staged in, as a second name of a file outside the folder:
+// noting an invoice stops with an error; a staged name left so is removed and the list staged
+// anew; either way that file stays as it was.
 TEST(InvoiceRunTest, TheUnprintedListIsNeverWrittenThroughASecondNameOfAnotherFile) {
     const struct Case {
         const char* name;
         std::function<void(billing::UnprintedInvoices&)> change;
+        bool refused;
     } cases[] = {
         {"UNPRINTED.TXT",
          [](auto& list) {
              list.Note({1001, "ACME"});
-         }},
+         },
+         true},
         {"UNPRINTED.NEW",
          [](auto& list) {
              list.Note({1001, "ACME"});
-             list.Drop({});
-         }},
+             list.Note({1002, "ACME"});
+             list.Drop({{1001, "ACME"}});
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -549,7 +554,13 @@ TEST(InvoiceRunTest, TheUnprintedListIsNeverWrittenThroughASecondNameOfAnotherFi
         const std::string folder = paths::mapWindowsPath(kit.data->tbInvoices.ResolveFolder());
         std::filesystem::create_hard_link(target, folder + c.name);
         billing::UnprintedInvoices list(*kit.data);
-        EXPECT_THROW(c.change(list), EXbError);
+        if (c.refused) {
+            EXPECT_THROW(c.change(list), EXbError);
+        } else {
+            c.change(list);
+            ASSERT_EQ(list.Read().size(), 1u);
+            EXPECT_EQ(list.Read()[0].invNo, 1002);
+        }
         EXPECT_EQ(readFile(target), "kept\n");
     }
 }

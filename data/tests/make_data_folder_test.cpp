@@ -586,9 +586,7 @@ TEST_F(MakeDataFolderTest, AnotherMemberFinishesAKilledMakingInAFolderWithADefau
 // maker may run as the superuser): the making writes through none of them and says so, and a
 // rerun makes the folder.
 TEST_F(MakeDataFolderTest, HardLinksPlantedUnderTheTablesNamesChangeNothingOutside) {
-    const fs::path folder = dir_ / "planted";
     const fs::path outside = dir_ / "outside";
-    fs::create_directory(folder);
     fs::create_directory(outside);
     std::vector<std::string> names;
     for (const TableDef& t : allTables()) {
@@ -599,26 +597,36 @@ TEST_F(MakeDataFolderTest, HardLinksPlantedUnderTheTablesNamesChangeNothingOutsi
     }
     for (const std::string& name : names) std::ofstream(outside / name) << "outside " << name;
     const OneProcessor pinned;
-    const int watch = ::inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
-    const pid_t pid = startBelowTheWatcher(folder, log_);
-    alignas(inotify_event) char buffer[4096];
-    std::string work;
-    while (work.empty()) {
-        const ssize_t n = ::read(watch, buffer, sizeof buffer);
-        ASSERT_GT(n, 0);
-        const auto* e = reinterpret_cast<const inotify_event*>(buffer);
-        if (e->len && IsUnfinishedMark(e->name)) work = e->name;
+    // Planted while the work folder is still empty: a making stopped later (a busy machine) is
+    // killed and tried again in a new folder.
+    fs::path folder;
+    int planted = 0, wstatus = 0;
+    for (int attempt = 0; attempt < 20 && planted == 0; ++attempt) {
+        folder = dir_ / ("planted" + std::to_string(attempt));
+        fs::create_directory(folder);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+        const pid_t pid = startBelowTheWatcher(folder, log_);
+        alignas(inotify_event) char buffer[4096];
+        std::string work;
+        while (work.empty()) {
+            const ssize_t n = ::read(watch, buffer, sizeof buffer);
+            ASSERT_GT(n, 0);
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer);
+            if (e->len && IsUnfinishedMark(e->name)) work = e->name;
+        }
+        ::kill(pid, SIGSTOP);
+        ::close(watch);
+        if (fs::is_empty(folder / work)) {
+            for (const std::string& name : names)
+                planted += ::link((outside / name).c_str(), (folder / work / name).c_str()) == 0;
+            ::kill(pid, SIGCONT);
+        } else {
+            ::kill(pid, SIGKILL);
+        }
+        ::waitpid(pid, &wstatus, 0);
     }
-    ::kill(pid, SIGSTOP);
-    ::close(watch);
-    int planted = 0;
-    for (const std::string& name : names)
-        planted += ::link((outside / name).c_str(), (folder / work / name).c_str()) == 0;
-    ::kill(pid, SIGCONT);
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
     ASSERT_GT(planted, 0);
     ASSERT_TRUE(WIFEXITED(wstatus));
     EXPECT_EQ(WEXITSTATUS(wstatus), 1);
