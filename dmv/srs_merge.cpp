@@ -123,10 +123,11 @@ bool freeTextLine(std::string_view code) {
 // joined record is the header of the next answer standing whole at its place: a control number
 // of the line's form, the header code, a valid answer date and an order number in its
 // reference columns, and the lines after it carry that control number (`next`, the control
-// number of the next line of the file; empty at its end). On a line that holds no names,
-// releases or statuses, the line's own control number and a record code also count. Letters and
-// digits that only look like a record ("250915IRA ACCT1234567" after a date sold, a date sold
-// equal to the control number before "A1 TOWING") are no record.
+// number of the next line of the file; empty at its end). It may be the line's own control
+// number: another order's answer under the same number must not run into this one. On a line
+// that holds no names, releases or statuses, the line's own control number and a record code
+// also count. Letters and digits that only look like a record ("250915IRA ACCT1234567" after a
+// date sold, a date sold equal to the control number before "A1 TOWING") are no record.
 size_t joinedRecordAt(const std::string& line, std::string_view next) {
     static const std::string_view kCodes[] = {kHeader,  kVehicle,    kRegOwner,     kWeight,
                                               kEngine,  kLegalOwner, kLegalAddress, kStatus,
@@ -140,7 +141,7 @@ size_t joinedRecordAt(const std::string& line, std::string_view next) {
         if (control == own && !freeText) return at;
         const size_t asOf = at + static_cast<size_t>(ir::AsOf.first - 1),
                      reference = at + static_cast<size_t>(ir::Reference.first - 1);
-        if (code == kHeader && control != own && control == next && sameForm(control, own) &&
+        if (code == kHeader && control == next && sameForm(control, own) &&
             reference < all.size() && answerDate(all.substr(asOf, 6)) &&
             dmvx::wholeNumber(xbTrimBoth(std::string(all.substr(reference, 7)))))
             return at;

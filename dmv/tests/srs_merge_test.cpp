@@ -566,6 +566,19 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
          "also heads the answer of order 1003 (line 10).\nError Adding KSR Record with: 13000002, "
          "order 1003, in ANS0613.ABC: its control number also heads the answer of order 1002 "
          "(line 4)."},
+        {"another order's answer under the same number, its header joined to a release",
+         [] {
+             auto l = threeAnswers();
+             for (size_t i = 6; i < 9; ++i) l[i].replace(0, 6, "000002");
+             // "...ACME LIEN CO000002IR  121526 ... 1003": a release of 1002 that lost its end
+             l[6] =
+                 xbTrimRight(recordLine("000002", "J1", {{17, "251201"}, {29, "ACME LIEN CO"}})) +
+                 xbTrimRight(l[6]);
+             return joinedLines(l, "\r\n");
+         },
+         {1001},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 7 holds a "
+         "second record (a line end is missing)."},
         {"lines ended by CR alone",
          [] { return joinedLines(threeAnswers(), "\r"); },
          {1001, 1002, 1003},
