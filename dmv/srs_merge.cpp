@@ -126,8 +126,8 @@ bool freeTextLine(std::string_view code) {
 // number of the next line of the file; empty at its end). It may be the line's own control
 // number: another order's answer under the same number must not run into this one. On a line
 // that holds no names, releases or statuses, the line's own control number and a record code
-// also count. Letters and digits that only look like a record ("250915IRA ACCT1234567" after a date
-// sold, a date sold equal to the control number before "A1 TOWING") are no record.
+// also count. Letters and digits that only look like a record ("250915IRA ACCT1234567" after a
+// date sold, a date sold equal to the control number before "A1 TOWING") are no record.
 size_t joinedRecordAt(const std::string& line, std::string_view next) {
     static const std::string_view kCodes[] = {kHeader,  kVehicle,    kRegOwner,     kWeight,
                                               kEngine,  kLegalOwner, kLegalAddress, kStatus,
