@@ -90,6 +90,10 @@ void prepareBatch(MainWindowAccess& frm, bool boats) {
     TDateTime date = dialog.mailDate();
     if (job != TfrmPrintJobSelection::CustomerCopiesOnly && date < now) date = now;
     p.startDay(now);
+    // Nor a batch number: the number an earlier set-up, run or single form left in the box
+    // would stamp this run's orders and number their certified mail as that other batch's.
+    // Customer copies hold their own; every other run is given its number on the tab.
+    p.edCertNumber->clear();
     TXbDataSet& orders = ordersOf(frm);
 
     if (job == TfrmPrintJobSelection::CustomerCopiesOnly) {

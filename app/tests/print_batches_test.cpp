@@ -22,6 +22,7 @@
 #include "app/print/print_tab.h"
 #include "data/company.h"
 #include "data/data_module.h"
+#include "documents/cert_numbers.h"
 #include "platform/dataset/mem_dataset.h"
 #include "platform/paths/windows_path.h"
 #include "platform/print/recording_backend.h"
@@ -399,6 +400,32 @@ TEST_F(PrintBatches, EachSetUpGivesItsRunItsOwnDayAndCancelLeavesNoDayBehind) {
     for (int recNo : {1, 2}) {
         EXPECT_EQ(stored(recNo, "LIEN"), dates::FormatDateTime("yyyymmdd", dates::Now()));
         EXPECT_EQ(stored(recNo, "BILLED"), stored(recNo, "LIEN"));
+    }
+}
+
+// Nor does a batch number reach another run: after customer copies of an earlier batch,
+// cancelled, a full batch set up next offers an empty number box, and Ok without a number typed
+// is refused instead of stamping the new orders with the old batch's number.
+TEST_F(PrintBatches, AFullBatchNeverTakesTheNumberAnEarlierSetUpLeftInTheBox) {
+    f.dialogs.expectDialog("frmPrintJobSelection", [](QDialog& d) {
+        auto& job = static_cast<TfrmPrintJobSelection&>(d);
+        job.RzRadioGroup1->setItemIndex(TfrmPrintJobSelection::CustomerCopiesOnly);
+        job.edCertNumber->setText(kBatch);
+        job.edMailDate->setDate(QDate(2026, 3, 10));
+        return int(QDialog::Accepted);
+    });
+    w().Handlers.call("Vehicles1Click");
+    ASSERT_EQ(tab().edCertNumber->text(), kBatch);
+    tab().btnCancelPrint->click();
+
+    prepareVehicles({0, 1});
+    EXPECT_EQ(tab().edCertNumber->text(), "");
+    f.dialogs.expectMessage(ui::MessageKind::Error, kInvalidCertNumber);
+    tab().btnOk->click();
+    EXPECT_TRUE(recorder->ops().empty());
+    for (int recNo : {1, 2}) {
+        EXPECT_EQ(stored(recNo, "LIEN"), "");
+        EXPECT_EQ(stored(recNo, "DMV2"), "");
     }
 }
 
