@@ -94,7 +94,7 @@ TEST(BillingBoxes, NoBoxOfABillingRunOpensWhileItHoldsTheBillingLock) {
          false,
          // The run's boxes of one kind come together, in one box.
          {{MessageKind::Information,
-           "Unable to Load Customer Record: NOPE\r\nBatch Liens is done: 1 invoice lines were "
+           "Unable to Load Customer Record: NOPE\r\nBatch Liens is done: 1 invoice line was "
            "billed."}}},
         {"a run with nothing to bill",
          "Batch1Click",
