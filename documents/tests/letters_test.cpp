@@ -173,7 +173,7 @@ TEST(SoldierLetter, OrderOnScreenAndTheGridsPartyRow) {
         int pages;
     } cases[] = {{"SL", true, 1}, {"MV", true, 2}, {"MV", false, 2}};
     for (const Case& t : cases) {
-        kit.loadOrder(1001);
+        ASSERT_TRUE(kit.data->tbOrders.Locate("ORDER", Variant(1001), 0));
         kit.data->tbOrders.Edit();
         kit.data->tbOrders.FieldByName("HOLD").SetAsString(t.hold);
         kit.data->tbOrders.Post();
