@@ -17,24 +17,41 @@ constexpr QChar kDecimalSeparator('.');
 
 bool hasSelection(const QLineEdit& edit) { return edit.hasSelectedText(); }
 
-// What may stand in the box at all: the characters of an amount as typed or shown. Text pasted
-// or dropped with any other character is refused whole, never cut down to the digits in it.
+// What may stand in the box at all: the characters of an amount as typed or shown, and text put
+// in more than one character at a time (a paste, a drop) only when the whole then reads as an
+// amount.
+// Such text with anything else is refused whole, never cut down to the digits in it; one key at
+// a time has passed the key filter, and Backspace or Delete only take away.
 class AmountCharacters : public QValidator {
   public:
-    AmountCharacters(QObject* owner, std::function<void()> refused)
-        : QValidator(owner), refused_(std::move(refused)) {}
+    AmountCharacters(QLineEdit* box, std::function<void()> refused)
+        : QValidator(box), refused_(std::move(refused)) {
+        QObject::connect(box, &QLineEdit::textChanged, this,
+                         [this](const QString& text) { before_ = text; });
+    }
 
     State validate(QString& text, int&) const override {
+        bool taken = true;
         for (QChar c : text)
-            if (!c.isDigit() && !QStringLiteral(".-$,() ").contains(c)) {
-                refused_();
-                return Invalid;
-            }
-        return Acceptable;
+            if (!(c >= '0' && c <= '9') && !QStringLiteral(".-$,() ").contains(c)) taken = false;
+        // What the change put in: the text between what it kept at the start and at the end.
+        qsizetype kept = 0;
+        while (kept < text.size() && kept < before_.size() && text[kept] == before_[kept]) ++kept;
+        qsizetype keptEnd = 0;
+        while (keptEnd < text.size() - kept && keptEnd < before_.size() - kept &&
+               text[text.size() - 1 - keptEnd] == before_[before_.size() - 1 - keptEnd])
+            ++keptEnd;
+        double amount = 0;
+        if (taken && text.size() - kept - keptEnd > 1) taken = readAmount(text, amount);
+        if (taken) return Acceptable;
+        refused_();
+        return Invalid;
     }
 
   private:
     std::function<void()> refused_;
+    // The text the box held before the change being validated.
+    QString before_;
 };
 
 }  // namespace

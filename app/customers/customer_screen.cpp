@@ -192,7 +192,7 @@ bool CustomerScreen::SettleBeforeShowingCursor() {
     const bool same = !tab_.AddingCustomer && ds.Active() && !ds.IsEmpty() &&
                       ds.RecNo() == tab_.ShownCustomer.RecNo;
     if (same || !tab_.UnsavedTyping) return true;
-    const int wanted = ds.RecNo();
+    const int wanted = ds.Active() && !ds.IsEmpty() ? ds.RecNo() : 0;
     if (!Settle()) return false;
     // A save shows its own row: the row asked for comes back under the cursor.
     goToShownRow(ds, wanted);

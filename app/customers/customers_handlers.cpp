@@ -29,7 +29,7 @@ void bindCustomersHandlers(MainWindowAccess& frm) {
     // Another tab's Edit Customer: the customer under the cursor on this tab.
     bindReported(frm, "ShowCustomerUnderCursor", [=, &frm] {
         if (!screen().SettleBeforeShowingCursor() || !frm.showPage(pgCustomers)) return;
-        screen().Fill();
+        frm.Handlers.call("FillCustomer");
     });
     // The statement print belongs to the billing screens.
     clickRuns(frm, tab.btnCstPrint, "btnCstPrintClick");

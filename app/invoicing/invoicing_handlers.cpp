@@ -142,7 +142,7 @@ void cancelLine(MainWindowAccess& frm) {
 }
 
 // After a run: the invoice shown read again, unless lines typed wait to be saved; one the run
-// took out of the ledger is said to be gone, and the first invoice is shown.
+// took out of the ledger is said to be gone, and the first invoice left is shown.
 void showInvoiceAgain(MainWindowAccess& frm) {
     TInvoicingTab& tab = *frm.tsInvoice;
     const TInvoice& shown = *frm.ShownInvoice;
@@ -153,8 +153,8 @@ void showInvoiceAgain(MainWindowAccess& frm) {
     if (billing::LocateInvoice(invoices, number)) return fillInvoiceDetail(frm, "");
     moveInvoices(invoices, RecordMove::First);
     fillInvoiceDetail(frm, "");
-    ui::information(ui::fromAnsi("Invoice " + std::to_string(number) +
-                                 " is no longer in the ledger. The first invoice is shown."));
+    ui::information(
+        ui::fromAnsi("Invoice " + std::to_string(number) + " is no longer in the ledger."));
 }
 
 // The entry controls, over the invoice under the cursor.

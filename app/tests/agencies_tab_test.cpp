@@ -70,11 +70,13 @@ TEST_F(AgenciesTab, AddKeepsTheCountyCodeAndTypedCodesAreCapitals) {
     EXPECT_EQ(rows(), 3);
     EXPECT_EQ(stored(3, "PCITY"), "VISALIA");
 
-    // Add, then Cancel: the first agency by code; Add, then a move, then Save: no new row.
+    // Add, then Cancel: the first agency by code; Add, then a move (asked first, No), then
+    // Save: no new row.
     call("btnAgAddClick");
     call("btnAgCancelClick");
     EXPECT_EQ(tab->edAgyCode->text(), "CHP");
     call("btnAgAddClick");
+    f.dialogs.expectQuestion("Save Changes?", false);
     call("btnAgNextClick");
     EXPECT_EQ(tab->edAgyCode->text(), "PD01");
     tab->edAgyFax->setText("555-9999");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -413,6 +414,24 @@ TEST_F(InvoicingTab, ALineFeeTypedInTheGridIsAskedAboutBeforeItIsLeft) {
             }
         }
     }
+}
+
+// A run from the menu that took the shown invoice out of the ledger leaves no stale lines on the
+// tab: it says the invoice is gone and shows what the ledger holds.
+TEST_F(InvoicingTab, AnInvoiceReversedFromTheMenuIsNoLongerShown) {
+    start();
+    TfrmMain& w = *f.frm;
+    ASSERT_TRUE(w.showPage(pgInvoicing));
+    tab->showEntryControls();
+    w.FillInvoiceDetail("3001", "ACME");
+    ASSERT_EQ(tab->tmpItemDetails->rowCount(), 2);
+    f.dialogs.expectDialog("frmEnterDate", onDay("RzDateTimeEdit1", QDate(2026, 4, 1)));
+    f.dialogs.expectMessage(MessageKind::Information, "Done: 2 invoices of 04/01/2026 reversed.");
+    f.dialogs.expectMessage(MessageKind::Information, "Invoice 3001 is no longer in the ledger.");
+    w.menuItem("ReverseInvoices1")->trigger();
+    EXPECT_EQ(f.dialogs.pending(), 0);
+    EXPECT_EQ(tab->edInvNo->text(), "");
+    EXPECT_EQ(tab->tmpItemDetails->rowCount(), 0);
 }
 
 // Every run over a day's invoices ends with its word, also when the day has none.

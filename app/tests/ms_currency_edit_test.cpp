@@ -227,6 +227,8 @@ TEST_F(MoneyEdit, APasteThatIsNoAmountIsRefused) {
                                         {"12abc", 8.0},
                                         {"12 USD", 8.0},
                                         {"\t12", 8.0},
+                                        {"1.2.3", 8.0},
+                                        {"\u0661\u0662", 8.0},
                                         {"$1,234.50", 1234.5}}) {
         edit->setValue(8);
         enter(edit);

@@ -378,9 +378,10 @@ TEST(OrdersTab, IndexPaneCustomerPartiesAndCounts) {
     EXPECT_TRUE(w.DataModule->tbOrders.Filtered());
     EXPECT_EQ(w.DataModule->tbOrders.FieldByName("ORDER").AsInteger(), 1001);
     EXPECT_EQ(w.DataModule->tbOrders.IndexName(), "JB");
-    // The Customers tab's Update Counts puts the count into its box.
+    // The Customers tab's Update Counts puts the count of the code its CusCode box shows into
+    // its box.
     QLineEdit* counted = w.tsCustomers->edCounts;
-    w.CurrentCustomer->CusCode = "BAYTOW";
+    w.tsCustomers->edCusCode->setText("BAYTOW");
     w.Handlers.call("btnCusUptCountsClick");
     EXPECT_EQ(counted->text(), "3");
 }
