@@ -494,6 +494,9 @@ void CreateTableFile(const TableDef& table, const std::string& folder) {
     GSO_DBFoxBuild writer(pathIn(folder, table.fileName));
     for (const ColumnDef& c : table.columns)
         writer.AddFieldDesc(c.name, c.typeLetter(), c.width, c.decimals);
+    // Written under a name of its own and renamed over what has the table's name: never
+    // written through a file (or link) that is there.
+    writer.ReplaceExisting();
     writer.WriteNewTable();
 }
 
