@@ -51,6 +51,9 @@ class TMyDataModule {
     // The data folder the tables were first opened in, kept to the end of the run (nullptr
     // before). Files of the folder beside the tables are reached through it.
     const std::shared_ptr<XbDataFolder>& Folder() const { return folder_; }
+    // Lets the next open take the folder the settings name now, as a new start of the program
+    // does (the office put a new disk under the folder's name with the tables closed).
+    void ForgetFolder() { folder_.reset(); }
     // Whether the settings' path leads to another folder (or to none) than Folder().
     bool FolderMoved() const;
     // When FolderMoved: tells the user, asks the program to stop, and returns true.

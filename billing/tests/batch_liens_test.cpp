@@ -368,6 +368,8 @@ class SmallDataDisk {
             else
                 over_ = true;
         }
+        // The disk is put in place as between two runs of the program.
+        kit_.data->ForgetFolder();
         kit_.data->OpenDatabases();
     }
     ~SmallDataDisk() {

@@ -206,7 +206,7 @@ TEST_F(MailLogCommandsTest, APageClashIsAskedByTheDialogsCaption) {
     TMailLog mine;
     mine.LoadByRecNo(1);
     {
-        TMailLog other;  // another workstation's copy of the page
+        TMailLog other;  // another screen's copy of the page, in this program
         other.LoadByRecNo(1);
         other.Page = "05";
         maillog::writeScratchPicture(markedPage(40, 50));
@@ -214,7 +214,7 @@ TEST_F(MailLogCommandsTest, APageClashIsAskedByTheDialogsCaption) {
     }
     mine.Page = "07";
     f.dialogs.expectQuestion(
-        QString::fromStdString("Another workstation changed mail-log page " + kCert +
+        QString::fromStdString("Another screen of this program changed mail-log page " + kCert +
                                " 07 while you had it open. These fields were changed there and "
                                "by you:\r\n\r\nPage Number:  yours \"07\",  now stored "
                                "\"05\"\r\n\r\nKeep your values? Yes keeps yours; No takes the "
