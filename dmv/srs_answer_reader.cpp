@@ -142,8 +142,7 @@ std::string RecordWalk::why(std::string_view code, size_t line) const {
     if (row->once && std::find(seen_.begin(), seen_.end(), code) != seen_.end())
         return where + " is a second " + std::string(code) + " record of it";
     if (row->rank < rank_) return where + " stands after its " + latest_ + " record";
-    if (!row->leader.empty() &&
-        std::find(seen_.begin(), seen_.end(), row->leader) == seen_.end())
+    if (!row->leader.empty() && std::find(seen_.begin(), seen_.end(), row->leader) == seen_.end())
         return where + " comes without its " + std::string(row->leader) + " record before it";
     return "";
 }
