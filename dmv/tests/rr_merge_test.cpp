@@ -282,6 +282,19 @@ std::vector<std::string> rrAnswer(int n, bool done = true, const std::string& ex
     return l;
 }
 
+// Writes the lines as the vendor's response in a folder of `ws` and merges it.
+int mergeResponseLines(DataFolderFixture& ws, TMyDataModule& dm,
+                       const std::vector<std::string>& file) {
+    const std::string vendor = ws.tempFolder() + "rr";
+    std::filesystem::create_directories(vendor);
+    writeBytes(vendor + "/RESPONSE.MVR", lines(file) + "\r\n");
+    RrMergeOptions o;
+    o.ResponseFile = vendor + "/RESPONSE.MVR";
+    o.ArchiveFolder = ws.tempFolder() + "archive";
+    o.Clock = [] { return kNow; };
+    return RrMerge(dm, o).Run();
+}
+
 std::vector<std::string> answers(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -657,14 +670,7 @@ TEST(RrMergeAwkwardFiles, AnAnswerCutAtEachLineTakesNothingOfTheNext) {
         file.insert(file.end(), two.begin() + static_cast<long>(resume), two.end());
         const std::vector<std::string> three = full(3);
         file.insert(file.end(), three.begin(), three.end());
-        const std::string vendor = ws.tempFolder() + "rr";
-        std::filesystem::create_directories(vendor);
-        writeBytes(vendor + "/RESPONSE.MVR", lines(file) + "\r\n");
-        RrMergeOptions o;
-        o.ResponseFile = vendor + "/RESPONSE.MVR";
-        o.ArchiveFolder = ws.tempFolder() + "archive";
-        o.Clock = [] { return kNow; };
-        const int stored = RrMerge(*dm, o).Run();
+        const int stored = mergeResponseLines(ws, *dm, file);
 
         EXPECT_EQ(orderRow(*dm, 2001), before);
         const std::vector<std::string> ksrs = ksrRows(*dm);
@@ -707,14 +713,7 @@ TEST(RrMergeAwkwardFiles, ALaterPageSentTwiceIsStoredOnce) {
         ui::SilentUserDialogs user;
         std::unique_ptr<TMyDataModule> dm = ws.openModule();
         insertOrders({{2002, "SL", "CA"}});
-        const std::string vendor = ws.tempFolder() + "rr";
-        std::filesystem::create_directories(vendor);
-        writeBytes(vendor + "/RESPONSE.MVR", lines(file) + "\r\n");
-        RrMergeOptions o;
-        o.ResponseFile = vendor + "/RESPONSE.MVR";
-        o.ArchiveFolder = ws.tempFolder() + "archive";
-        o.Clock = [] { return kNow; };
-        EXPECT_EQ(RrMerge(*dm, o).Run(), 1);
+        EXPECT_EQ(mergeResponseLines(ws, *dm, file), 1);
         EXPECT_EQ(user.messages().size(), 1u);  // the closing message alone
         ksrRows(*dm, &data);
         parties = partyRows(*dm);
