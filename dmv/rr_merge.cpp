@@ -1,5 +1,6 @@
 #include "dmv/rr_merge.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -158,7 +159,13 @@ void RrMerge::checkFirstPage() {
     // A first page holds the vehicle or the registered owner, or else the message of an
     // answer without a record; a page that follows another answer's MORE and holds neither
     // the vehicle nor the owner is a later page of its answer.
-    if (pageNo_ != 1 || layout_.has(Tag::Exp) || layout_.has(Tag::Ro)) return;
+    const bool first = layout_.has(Tag::Exp) || layout_.has(Tag::Ro);
+    // A later page that holds them is another first page: a second vehicle or owner.
+    if (pageNo_ > 1 && first)
+        refuseAtDone("its page " + std::to_string(pageNo_) +
+                     " is a second first page: it holds an EXP: or R/O: line (line " +
+                     std::to_string(lineNo_) + ")");
+    if (pageNo_ != 1 || first) return;
     if (afterMore_)
         refuseAtDone(
             "its first page is missing: its page follows another answer's MORE and "
@@ -176,23 +183,42 @@ void RrMerge::readAgainstLayout(const rrpage::Entry& e) {
         cut("the file cuts it before its DONE");
         return;
     }
-    if (verdict == Verdict::Leaderless) {
-        // A block that lost its first line: the rest of the answer is still its own.
-        refuseAtDone(rrpage::refusalReason(verdict, e, lineNo_, layout_.latest()));
+    if (verdict == Verdict::Leaderless || verdict == Verdict::Unclosed) {
+        // A block that lost its first or last line: the rest of the answer is still its own.
+        refuseAtDone(rrpage::refusalReason(verdict, e, lineNo_, layout_));
         return;
     }
-    cut(rrpage::refusalReason(verdict, e, lineNo_, layout_.latest()));
+    cut(rrpage::refusalReason(verdict, e, lineNo_, layout_));
     skipping_ = false;
     strayLine_ = lineNo_;  // the rest of another answer, without its header
 }
 
-bool RrMerge::repeatsFirstPage(const std::string& l) {
-    if (pageNo_ < 2 || pageLines_ != firstPage_) return false;
-    std::vector<std::string> page = std::move(pageLines_);
-    cut("its first page comes again");
-    for (const std::string& line : page) handleLine(line);
-    handleLine(l);
+bool RrMerge::repeatsPage(const std::string& l) {
+    if (pageNo_ < 2) return false;
+    if (pageLines_ == pages_.front()) {
+        std::vector<std::string> page = std::move(pageLines_);
+        cut("its first page comes again");
+        for (const std::string& line : page) handleLine(line);
+        handleLine(l);
+        return true;
+    }
+    if (std::find(pages_.begin() + 1, pages_.end(), pageLines_) == pages_.end()) return false;
+    // A later page sent again byte for byte: its remarks and buyers are stored once.
+    parties_.resize(partiesBeforePage_);
+    if (rrpage::entryOf(l).id == rrpage::Tag::More) {
+        ClearVars(false);
+        return true;
+    }
+    // The answer ends with the page before: its "MORE" becomes the report's "END".
+    reportLines_.back() = asReadLines_.back() = "END";
+    endAnswer();
     return true;
+}
+
+void RrMerge::endAnswer() {
+    PostKsr();
+    ClearVars(true);
+    progress_.stepped();
 }
 
 void RrMerge::handleLine(const std::string& l) {
@@ -217,7 +243,7 @@ void RrMerge::handleLine(const std::string& l) {
     }
     if (!answerOpen_) layout_.take(e);
     const bool ends = e.id == Tag::More || e.id == Tag::Done;
-    if (ends && repeatsFirstPage(l)) return;
+    if (ends && repeatsPage(l)) return;
     if (!ends) {
         if (!answerOpen_ && (e.id == Tag::Date || !pageDate_)) pageLines_.clear();
         pageLines_.push_back(l);
@@ -312,8 +338,10 @@ void RrMerge::handleLine(const std::string& l) {
             checkFirstPage();
             UpdateKsr();
             addReportLines({"", "MORE"});
-            if (pageNo_++ == 1) firstPage_ = pageLines_;
+            pages_.push_back(pageLines_);
+            ++pageNo_;
             ClearVars(false);
+            partiesBeforePage_ = parties_.size();
             break;
         case Tag::Done:
             feeOpen_ = false;
@@ -321,9 +349,7 @@ void RrMerge::handleLine(const std::string& l) {
             writePending();
             UpdateKsr();
             addReportLines({"", "END"});
-            PostKsr();
-            ClearVars(true);
-            progress_.stepped();
+            endAnswer();
             break;
         case Tag::Fc:
             break;
@@ -555,7 +581,8 @@ void RrMerge::ClearVars(bool all) {
     asReadLines_.clear();
     expiryRead_ = false;
     pageNo_ = 1;
-    firstPage_.clear();
+    pages_.clear();
+    partiesBeforePage_ = 0;
     refusal_.clear();
     afterMore_ = false;
 }

@@ -80,7 +80,8 @@ class RrMerge {
     bool storedAlready(const std::string& control, const std::string& text,
                        const std::string& asRead);
     void writePending();
-    void finishAnswer();
+    // Stores the answer and clears its state.
+    void endAnswer();
     // Refuses the open answer; `passing`: for a lock or space, so the file stays for it.
     void reportFailure(const std::string& why, bool passing = false);
     // Refuses the open answer and drops what was gathered of it.
@@ -92,9 +93,9 @@ class RrMerge {
     void checkFirstPage();
     // Reads the line against the layout of the open answer's page; may cut the answer.
     void readAgainstLayout(const rrpage::Entry& entry);
-    // Whether the page just ended repeats the first: the answer is then a cut copy, and the
-    // page starts the answer again.
-    bool repeatsFirstPage(const std::string& line);
+    // Whether the page just ended repeats an earlier one. One that repeats the first makes the
+    // answer a cut copy, and starts it again; a later page sent twice is taken once.
+    bool repeatsPage(const std::string& line);
     // Where the response went (Windows form); empty when it stays.
     std::string moveResponse(const dmvmerge::AnswerFile& file);
 
@@ -115,7 +116,9 @@ class RrMerge {
     rrpage::PageReader layout_;
     bool pageDate_ = false;
     int pageNo_ = 1;
-    std::vector<std::string> pageLines_, firstPage_;
+    std::vector<std::string> pageLines_;
+    std::vector<std::vector<std::string>> pages_;  // the answer's pages ended so far
+    size_t partiesBeforePage_ = 0;                 // the parties of the pages before the open one
     std::string refusal_;     // why the open answer is refused at its end; empty when not
     bool afterMore_ = false;  // the open answer's first page came after another's MORE
     bool orderReadable_ = true;

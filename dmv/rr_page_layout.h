@@ -54,6 +54,9 @@ struct Entry {
     bool repeats;  // a page may hold it more than once
     // The first line of the line's block, which the page holds before it (Other: none).
     Tag leader = Tag::Other;
+    // For the first line of a block that has a last line: that line, which ends the block
+    // before any line of another block and before the page ends (Other: none).
+    Tag closer = Tag::Other;
 };
 
 // The entry of the first tag the line begins with, in the layout's order; Other for a line
@@ -70,6 +73,7 @@ class PageReader {
         OutOfOrder,  // a line of an earlier place than one before it
         Headless,    // a line of a page that has not had its header lines
         Leaderless,  // a further line of a block whose first line the page lacks
+        Unclosed,    // a line of another block, or the page's end, before the open block's last
     };
 
     // Whether the line of `entry` may stand next in the page; a line that fits is taken in.
@@ -79,6 +83,8 @@ class PageReader {
     bool has(Tag tag) const { return seen_ & bitOf(tag); }
     // The tag of the line of the latest place taken, for the reason of a refusal.
     std::string_view latest() const { return latest_; }
+    // The block the last Unclosed verdict found open.
+    Tag unclosed() const { return unclosed_; }
 
   private:
     static unsigned long long bitOf(Tag tag) { return 1ull << static_cast<int>(tag); }
@@ -86,10 +92,12 @@ class PageReader {
     int place_ = 0;
     std::string_view latest_;
     unsigned long long seen_ = 0;  // one bit per tag
+    Tag open_ = Tag::Other;        // the block whose last line has not come
+    Tag unclosed_ = Tag::Other;
 };
 
 // Why a page is refused, with the line that showed it.
 std::string refusalReason(PageReader::Verdict verdict, const Entry& entry, int line,
-                          std::string_view latest);
+                          const PageReader& page);
 
 }  // namespace rrpage

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cerrno>
 #include <memory>
-#include <unordered_set>
 
 #include "data/data_module.h"
 #include "data/folder_file.h"
@@ -16,6 +15,7 @@
 #include "dmv/answer_file.h"
 #include "dmv/dmv_record_layout.h"
 #include "dmv/request_records.h"
+#include "dmv/srs_answer_reader.h"
 #include "platform/core/date_format.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
@@ -77,163 +77,10 @@ void SrsMerge::say(const std::function<void(const std::string&)>& label, const s
     if (label) label(text);
 }
 
-namespace {
-
-// A record code: two capital letters or digits. Codes the layout does not name are kept in the
-// stored text and passed over by every reader.
-bool recordCode(const std::string& line) {
-    const std::string code = take(line, kCode);
-    if (code.size() != 2) return false;
-    for (char c : code)
-        if (!std::isupper(static_cast<unsigned char>(c)) &&
-            !std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    return true;
-}
-
-// Whether two control numbers have one form: a digit where the other has a digit, a capital
-// letter where it has one.
-bool sameForm(std::string_view a, std::string_view b) {
-    auto kind = [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return std::isdigit(u) ? 1 : std::isupper(u) ? 2 : 0;
-    };
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (kind(a[i]) == 0 || kind(a[i]) != kind(b[i])) return false;
-    return true;
-}
-
-// Whether six characters are an answer date MMDDYY.
-bool answerDate(std::string_view six) {
-    const std::string t(six);
-    const auto m = dmvx::twoDigits(t.substr(0, 2)), d = dmvx::twoDigits(t.substr(2, 2)),
-               y = dmvx::twoDigits(t.substr(4, 2));
-    TDateTime date = 0;
-    return six.size() == 6 && m && d && y && dates::TryEncodeDate(2000 + *y, *m, *d, date);
-}
-
-// Lines that carry names, releases and statuses: letters and digits of a name there may look
-// like a control number and a record code, so only a whole header counts as a joined record.
-bool freeTextLine(std::string_view code) {
-    return code == kRegOwner || code == kLegalOwner || code == kStatus || code == kRelease;
-}
-
-// Where a line holds a second record, joined to it by a lost line end; npos when none. A
-// joined record is the header of the next answer standing whole at its place: a control number
-// of the line's form, the header code, a valid answer date and an order number in its
-// reference columns, and the lines after it carry that control number (`next`, the control
-// number of the next line of the file; empty at its end). It may be the line's own control
-// number: another order's answer under the same number must not run into this one. On a line
-// that holds no names, releases or statuses, the line's own control number and a record code
-// also count. Letters and digits that only look like a record ("250915IRA ACCT1234567" after a
-// date sold, a date sold equal to the control number before "A1 TOWING") are no record.
-size_t joinedRecordAt(const std::string& line, std::string_view next) {
-    static const std::string_view kCodes[] = {kHeader,  kVehicle,    kRegOwner,     kWeight,
-                                              kEngine,  kLegalOwner, kLegalAddress, kStatus,
-                                              kRelease, kMessage};
-    const std::string_view all(line), own = all.substr(0, 6);
-    if (own.size() < 6) return std::string::npos;
-    const bool freeText = freeTextLine(all.substr(6, 2));
-    for (size_t at = 8; at + 8 <= all.size(); ++at) {
-        const std::string_view control = all.substr(at, 6), code = all.substr(at + 6, 2);
-        if (std::find(std::begin(kCodes), std::end(kCodes), code) == std::end(kCodes)) continue;
-        if (control == own && !freeText) return at;
-        const size_t asOf = at + static_cast<size_t>(ir::AsOf.first - 1),
-                     reference = at + static_cast<size_t>(ir::Reference.first - 1);
-        if (code == kHeader && control == next && sameForm(control, own) &&
-            reference < all.size() && answerDate(all.substr(asOf, 6)) &&
-            dmvx::wholeNumber(xbTrimBoth(std::string(all.substr(reference, 7)))))
-            return at;
-    }
-    return std::string::npos;
-}
-
-// The answers of one control number split at each header. Copies of one answer are one answer;
-// answers that differ (two orders, or one order answered twice differently) are all refused,
-// since nothing tells which of them is the order's.
-void settleOneKey(std::vector<SrsMerge::Answer>& answers, size_t from,
-                  const std::vector<size_t>& headerLines) {
-    if (answers.size() - from < 2) return;
-    std::vector<SrsMerge::Answer> distinct;
-    std::vector<size_t> lineOf;  // the header line of each distinct answer, not of its copies
-    std::unordered_set<std::string> seen;
-    for (size_t i = from; i < answers.size(); ++i)
-        if (seen.insert(answers[i].fault + '\n' + answers[i].text).second) {
-            distinct.push_back(answers[i]);
-            lineOf.push_back(headerLines[i - from]);
-        }
-    answers.resize(from);
-    if (distinct.size() == 1) {
-        answers.push_back(std::move(distinct.front()));
-        return;
-    }
-    for (size_t i = 0; i < distinct.size(); ++i) {
-        const size_t other = i == 0 ? 1 : 0;
-        const std::string line = " (line " + std::to_string(lineOf[other]) + ")";
-        const std::string &mine = distinct[i].order, &theirs = distinct[other].order;
-        // A piece refused for itself keeps its own reason.
-        if (!distinct[i].fault.empty()) continue;
-        if (mine.empty() || theirs.empty())
-            distinct[i].fault = "its control number heads a second, different answer" + line;
-        else if (mine != theirs)
-            distinct[i].fault =
-                "its control number also heads the answer of order " + theirs + line;
-        else
-            distinct[i].fault =
-                "its control number heads a second, different answer of its order" + line;
-    }
-    for (SrsMerge::Answer& a : distinct) answers.push_back(std::move(a));
-}
-
-}  // namespace
-
 std::vector<SrsMerge::Answer> SrsMerge::answersOf(const std::string& mergeDate,
                                                   const std::string& bytes) {
-    std::vector<Answer> answers;
-    const std::vector<std::string> lines = splitLines(bytes);
-    size_t keyFrom = 0;               // the first answer of the current key
-    std::vector<size_t> headerLines;  // the line of each answer of the current key
-    auto nextControl = [&](size_t n) {
-        for (size_t m = n + 1; m < lines.size(); ++m)
-            if (!IsBlank(lines[m])) return take(lines[m], kControl);
-        return std::string();
-    };
-    for (size_t n = 0; n < lines.size(); ++n) {
-        const std::string& line = lines[n];
-        if (IsBlank(line)) continue;  // a blank line belongs to no answer and ends none
-        const bool header = take(line, kCode) == kHeader;
-        const std::string key = answerKey(mergeDate, line);
-        const bool newKey = answers.empty() || key != answers.back().key;
-        // The lines of one key are its answers, each from its header on.
-        if (newKey || header) {
-            // An answer whose first line is no header lost its start; a line of another key
-            // without one means the file lost the end of this answer and the start of the next.
-            if (newKey && !answers.empty() && !header && answers.back().fault.empty())
-                answers.back().fault = "the file cuts it before its end";
-            if (newKey) {
-                settleOneKey(answers, keyFrom, headerLines);
-                keyFrom = answers.size();
-                headerLines.clear();
-            }
-            headerLines.push_back(n + 1);
-            answers.push_back({key, "", header ? xbTrimBoth(take(line, ir::Reference)) : "",
-                               header ? "" : "its header is missing"});
-        }
-        Answer& a = answers.back();
-        const std::string where = "line " + std::to_string(n + 1);
-        if (a.fault.empty() && xbTrimRight(line).size() > static_cast<size_t>(kLineWidth))
-            a.fault = where + " is longer than a record";
-        if (a.fault.empty() && !recordCode(line))
-            a.fault = where + " does not begin with a record code";
-        if (a.fault.empty() && joinedRecordAt(line, nextControl(n)) != std::string::npos)
-            a.fault = where + " holds a second record (a line end is missing)";
-        std::string padded = line;
-        padded.resize(kLineWidth, ' ');
-        a.text += padded + "\r\n";
-    }
-    settleOneKey(answers, keyFrom, headerLines);
-    return answers;
+    return srsread::answersOf(splitLines(bytes),
+                              [&](const std::string& line) { return answerKey(mergeDate, line); });
 }
 
 int SrsMerge::Run() {

@@ -8,6 +8,7 @@
 #include "dmv/answer_file.h"
 #include "dmv/merge_errors.h"
 #include "dmv/merge_tables.h"
+#include "dmv/srs_answer_reader.h"
 #include "dmv/vendor_exchange.h"
 
 class TMyDataModule;
@@ -67,14 +68,9 @@ class SrsMerge {
     // Fills the party list and the vehicle of the answer; the number of parties.
     int AddNames(const std::string& text, const std::string& key);
 
-    // The answers of a file in order. `fault` says why an answer cannot be stored whole: it
-    // does not start with its header, a line of another key cuts it before the next header,
-    // or one of its lines is longer than a record or does not begin with a record code.
-    struct Answer {
-        std::string key, text;
-        std::string order;  // the reference of its header, trimmed
-        std::string fault;  // empty when whole
-    };
+    // The answers of a file in order, each read against the record order of the layout;
+    // `fault` says why an answer cannot be stored whole.
+    using Answer = srsread::Answer;
     static std::vector<Answer> answersOf(const std::string& mergeDate, const std::string& bytes);
 
     const std::vector<SrsParty>& parties() const { return parties_; }

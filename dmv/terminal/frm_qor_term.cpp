@@ -242,6 +242,7 @@ void TfrmQorTerm::ApdTapiDevice1TapiPortOpen() {
 void TfrmQorTerm::ApdTapiDevice1TapiPortClose() {
     note("** TAPI port closed");
     btnDial->setEnabled(true);
+    if (unpackPending_) UnpackFile();
 }
 
 void TfrmQorTerm::ApdTapiDevice1TapiConnect() {
@@ -286,6 +287,7 @@ void TfrmQorTerm::ApdComPort1TriggerData(int handle) {
             call_.startDownload();
             break;
         case ms::Action::HangUpAndUnpack:
+            unpackPending_ = false;
             call_.hangUp();
             UnpackFile();
             break;
@@ -313,10 +315,13 @@ void TfrmQorTerm::ApdProtocol1ProtocolFinish(bool succeeded) {
     const ms::Transfer kind = running_;
     running_ = ms::Transfer::None;
     std::string notice;
-    if (succeeded && kind == ms::Transfer::Download) succeeded = keepDownload(notice);
+    if (succeeded && kind == ms::Transfer::Download)
+        unpackPending_ = succeeded = keepDownload(notice);
     if (!succeeded && notice.empty() && kind != ms::Transfer::None) {
-        // Nothing was lost: the host keeps the answers, and an unsent request file stays.
-        const std::string why = call_.transferFailure();
+        // Nothing was lost: the host keeps the answers, and an unsent request file stays. An
+        // upload says why it ended, so that the office knows whether to call again.
+        std::string why = call_.transferFailure();
+        if (why.empty() && kind == ms::Transfer::Upload) why = call_.transferEndFailure();
         const std::string failed = " failed" + (why.empty() ? std::string() : " (" + why + ")");
         notice = kind == ms::Transfer::Download
                      ? "The download of " + archiveName() + failed +
@@ -368,6 +373,7 @@ void TfrmQorTerm::moveRequestFile() {
 }
 
 void TfrmQorTerm::UnpackFile() {
+    unpackPending_ = false;
     if (!dataFile(archiveName())) return;
     setLabel("Extracting Files");
     if (unpackAnswers(paths_, code_) == UnpackResult::AllExtracted)

@@ -98,5 +98,8 @@ class TfrmQorTerm : public QDialog {
     modemscript::State state_;
     modemscript::Transfer running_ = modemscript::Transfer::None;
     std::string uploading_;  // the request file as the data folder names it
+    // A download of this call kept in the data folder and not yet unpacked: a call that ends
+    // before the script unpacks it (the host's prompt lost while rz closed) unpacks it then.
+    bool unpackPending_ = false;
     std::string name_, password_, phone_, code_;
 };

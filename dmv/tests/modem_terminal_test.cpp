@@ -204,6 +204,43 @@ TEST(ModemTerminal, ADownloadTheHostAbortsIsNeitherDeletedThereNorUnpacked) {
     EXPECT_FALSE(ws.labels.contains("Empting Mailbox..."));
 }
 
+// An upload the host cancels says why, and the request file stays for the next call.
+TEST(ModemTerminal, AnUploadTheHostCancelsSaysWhy) {
+    Watchdog watchdog(90s);
+    Workstation ws;
+    const std::string request = noiseBytes(200000);
+    writeFile(ws.data("Todays.ABC"), request);
+    FakeModemHost::Options o{"connect", "JDOE", kPassword, ""};
+    o.cancelUpload = true;
+    FakeModemHost host(o);
+    ws.open(host.port());
+    ws.dialogs.expectMessage(MessageKind::Error,
+                             "The upload of Q:\\Voskard\\Todays.ABC failed (the host cancelled it "
+                             "or stopped answering); it stays for the next call.");
+    ASSERT_TRUE(ws.call()) << ::testing::PrintToString(host.log());
+    EXPECT_EQ(ws.dialogs.pending(), 0);
+    EXPECT_EQ(readFile(ws.data("Todays.ABC")), request);
+    EXPECT_FALSE(fs::exists(ws.data("121326.trn")));
+}
+
+// The host's prompt after a download is lost while rz closes and the line ends: the answers the
+// call brought are still unpacked, not left in the data folder unsaid.
+TEST(ModemTerminal, ADownloadWhosePromptIsLostIsUnpackedWhenTheCallEnds) {
+    Watchdog watchdog(90s);
+    Workstation ws;
+    ScratchDir hostFiles;
+    FakeModemHost::Options o{"connect", "JDOE", kPassword, hostFiles.file("answers.zip")};
+    o.promptLost = true;
+    writeZip(o.archive, {{"121326.ABC", "ANSWER 1001\r\n"}});
+    FakeModemHost host(o);
+    ws.open(host.port());
+    ASSERT_TRUE(ws.call()) << ::testing::PrintToString(host.log());
+    EXPECT_EQ(host.hostLines().back(), "line dropped");
+    EXPECT_EQ(readFile(ws.data("121326.ABC")), "ANSWER 1001\r\n");
+    EXPECT_FALSE(fs::exists(ws.data("DMVOUT.ABC")));
+    EXPECT_EQ(ws.labels.back(), "Extraction Sucessful");
+}
+
 // A request file that is a link is never sent through; the upload fails and says why.
 TEST(ModemTerminal, ARequestFileThatIsALinkFailsItsUploadAndSaysWhy) {
     Watchdog watchdog(90s);

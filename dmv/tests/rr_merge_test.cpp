@@ -282,6 +282,19 @@ std::vector<std::string> rrAnswer(int n, bool done = true, const std::string& ex
     return l;
 }
 
+// Writes the lines as the vendor's response in a folder of `ws` and merges it.
+int mergeResponseLines(DataFolderFixture& ws, TMyDataModule& dm,
+                       const std::vector<std::string>& file) {
+    const std::string vendor = ws.tempFolder() + "rr";
+    std::filesystem::create_directories(vendor);
+    writeBytes(vendor + "/RESPONSE.MVR", lines(file) + "\r\n");
+    RrMergeOptions o;
+    o.ResponseFile = vendor + "/RESPONSE.MVR";
+    o.ArchiveFolder = ws.tempFolder() + "archive";
+    o.Clock = [] { return kNow; };
+    return RrMerge(dm, o).Run();
+}
+
 std::vector<std::string> answers(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -327,7 +340,41 @@ TEST(RrMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
     std::vector<std::string> fcOnly = {kDate, seq("R000001", "2001"), "FC:"}, fcFirst = rrAnswer(2);
     fcFirst.erase(fcFirst.begin(), fcFirst.begin() + 2);
     fcFirst.insert(fcFirst.begin(), "FC:");
+    // Blocks without their last line: the owner's city; the first of two buyers' city.
+    std::vector<std::string> noOwnerCity = rrAnswer(2), buyers = rrAnswer(2, false);
+    noOwnerCity.erase(noOwnerCity.begin() + 4);
+    buyers.insert(buyers.end(),
+                  {"J1:BUYER:FIRST BUYER", "J1:BUYER:SECOND BUYER", "J5:     STOCKTON CA", "DONE"});
+    // Order 2001's answer cut inside its owner's block, order 2002's tail after it.
+    const std::vector<std::string> one = rrAnswer(1), two = rrAnswer(2);
+    const std::vector<std::string> cutInBlock(one.begin(), one.begin() + 4),
+        tailOf2(two.begin() + 5, two.end());
+    // A second, different first page under the same SEQ.
+    std::vector<std::string> twoFirstPages = rrAnswer(2, false), otherFirst = rrAnswer(2);
+    otherFirst[3] = "R/O:OTHER OWNER";
+    twoFirstPages.push_back("MORE");
+    twoFirstPages.insert(twoFirstPages.end(), otherFirst.begin(), otherFirst.end());
     const AwkwardRrCase cases[] = {
+        {"an owner's block without its R/OCITY: line",
+         lines(answers({rrAnswer(1), noOwnerCity, rrAnswer(3)})) + "\r\n",
+         {2001, 2003},
+         "Error Adding KSR Record with: R000002, order 2002, in RESPONSE.MVR: line 13 (L/O:) "
+         "comes before the R/OCITY: line that ends the block of R/O:."},
+        {"two buyers, the first without its J5: line",
+         lines(answers({rrAnswer(1), buyers, rrAnswer(3)})) + "\r\n",
+         {2001, 2003},
+         "Error Adding KSR Record with: R000002, order 2002, in RESPONSE.MVR: line 17 "
+         "(J1:BUYER:) comes before the J5: line that ends the block of J1:BUYER:."},
+        {"an answer cut inside a block, another's tail after it: both orders are named",
+         lines(answers({cutInBlock, tailOf2, rrAnswer(3)})) + "\r\n",
+         {2003},
+         "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: line 5 (L/O:) "
+         "comes before the R/OCITY: line that ends the block of R/O:."},
+        {"a second, different first page under one SEQ",
+         lines(answers({rrAnswer(1), twoFirstPages, rrAnswer(3)})) + "\r\n",
+         {2001, 2003},
+         "Error Adding KSR Record with: R000002, order 2002, in RESPONSE.MVR: its page 2 is a "
+         "second first page: it holds an EXP: or R/O: line (line 24)."},
         {"cut before DONE, the next answer's header follows",
          lines(answers({rrAnswer(1, false), rrAnswer(2), rrAnswer(3)})) + "\r\n",
          {2002, 2003},
@@ -623,14 +670,7 @@ TEST(RrMergeAwkwardFiles, AnAnswerCutAtEachLineTakesNothingOfTheNext) {
         file.insert(file.end(), two.begin() + static_cast<long>(resume), two.end());
         const std::vector<std::string> three = full(3);
         file.insert(file.end(), three.begin(), three.end());
-        const std::string vendor = ws.tempFolder() + "rr";
-        std::filesystem::create_directories(vendor);
-        writeBytes(vendor + "/RESPONSE.MVR", lines(file) + "\r\n");
-        RrMergeOptions o;
-        o.ResponseFile = vendor + "/RESPONSE.MVR";
-        o.ArchiveFolder = ws.tempFolder() + "archive";
-        o.Clock = [] { return kNow; };
-        const int stored = RrMerge(*dm, o).Run();
+        const int stored = mergeResponseLines(ws, *dm, file);
 
         EXPECT_EQ(orderRow(*dm, 2001), before);
         const std::vector<std::string> ksrs = ksrRows(*dm);
@@ -645,6 +685,47 @@ TEST(RrMergeAwkwardFiles, AnAnswerCutAtEachLineTakesNothingOfTheNext) {
         EXPECT_TRUE(user.messages().front().startsWith(
             "Error Adding KSR Record with: R000001, order 2001, in RESPONSE.MVR: "))
             << user.messages().front().toStdString();
+    }
+}
+
+// A later page sent twice byte for byte, at the end or before a further page: the answer is
+// stored as the vendor meant it, its remarks and buyer once, byte for byte as without the repeat.
+TEST(RrMergeAwkwardFiles, ALaterPageSentTwiceIsStoredOnce) {
+    std::vector<std::string> first = rrAnswer(2, false);
+    first.push_back("MORE");
+    const std::vector<std::string> second = {kDate, seq("R000002", "2002"), "E1:STATUS OF 2002",
+                                             "J1:BUYER:BUYER OF 2002", "J5:     STOCKTON CA"},
+                                   third = {kDate, seq("R000002", "2002"), "G1:THIRD PAGE"};
+    const std::vector<std::string> more = {"MORE"}, done = {"DONE"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> once, twice;
+    };
+    const Case cases[] = {
+        {"the last page twice", answers({first, second, done}),
+         answers({first, second, more, second, done})},
+        {"a middle page twice", answers({first, second, more, third, done}),
+         answers({first, second, more, second, more, third, done})},
+    };
+    auto merge = [](const std::vector<std::string>& file, std::vector<std::string>& data,
+                    std::vector<std::string>& parties) {
+        DataFolderFixture ws;
+        ui::SilentUserDialogs user;
+        std::unique_ptr<TMyDataModule> dm = ws.openModule();
+        insertOrders({{2002, "SL", "CA"}});
+        EXPECT_EQ(mergeResponseLines(ws, *dm, file), 1);
+        EXPECT_EQ(user.messages().size(), 1u);  // the closing message alone
+        ksrRows(*dm, &data);
+        parties = partyRows(*dm);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> dataOnce, dataTwice, partiesOnce, partiesTwice;
+        merge(c.once, dataOnce, partiesOnce);
+        merge(c.twice, dataTwice, partiesTwice);
+        EXPECT_EQ(dataTwice, dataOnce);
+        EXPECT_EQ(partiesTwice, partiesOnce);
+        EXPECT_EQ(partiesOnce.size(), 3u);  // owner, bank, buyer
     }
 }
 

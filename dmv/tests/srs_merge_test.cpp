@@ -551,6 +551,81 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
          "OWNER 1002",
          "VIN0000000000002X",
          {"1002|13000002|I|A1 TOWING & STORAGE|5 YARD RD||VISALIA||"}},
+        {"a stray header of another answer inside an answer: the answer it breaks is refused, "
+         "the other's whole answer stored",
+         [] {
+             auto l = threeAnswers();
+             l.insert(l.begin() + 5, l[6]);
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1003},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 6 of another "
+         "answer stands inside it.\nError Adding KSR Record with: 13000003, order 1003, in "
+         "ANS0613.ABC: it stands inside the answer of control 13000002, order 1002 (line 7)."},
+        {"a stray release of another control number inside an answer",
+         [] {
+             auto l = threeAnswers();
+             l.insert(l.begin() + 5,
+                      recordLine("000009", "J1", {{17, "251201"}, {29, "STRAY BUYER"}}));
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1003},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 6 of another "
+         "answer stands inside it.\nError Adding KSR Record with: 13000009 in ANS0613.ABC: its "
+         "header is missing."},
+        {"another answer's owner, address and bank after a whole answer under its number",
+         [] {
+             auto l = threeAnswers();
+             l.insert(l.begin() + 6,
+                      {recordLine("000002", "A2", {{9, "OTHER OWNER"}, {69, "VISALIA"}}),
+                       recordLine("000002", "B1", {{33, "9 OAK ST"}}),
+                       recordLine("000002", "D1", {{17, "OTHER BANK"}, {77, "FRESNO"}}),
+                       recordLine("000002", "D2", {{9, "1 BANK PL"}, {79, "93701"}})});
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1003},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 7 (A2) is a "
+         "second A2 record of it."},
+        {"a legal owner's address without the legal owner",
+         [] {
+             auto l = threeAnswers();
+             l.insert(l.begin() + 6, recordLine("000002", "D2", {{9, "1 BANK PL"}, {79, "93701"}}));
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1003},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 7 (D2) comes "
+         "without its D1 record before it."},
+        {"an owner's address after a status",
+         [] {
+             auto l = threeAnswers();
+             l.insert(l.begin() + 6, {recordLine("000002", "E1", {{17, "06"}}),
+                                      recordLine("000002", "B1", {{33, "9 OAK ST"}})});
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1003},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 8 (B1) stands "
+         "after its E1 record."},
+        {"an owner line cut short after the city, the weight record joined to it",
+         [] {
+             auto l = threeAnswers();
+             // "...FRESNO000002B1        204500    12 ELM ST"
+             l[5] = xbTrimRight(l[5]) +
+                    xbTrimRight(recordLine("000002", "B1", {{17, "204500"}, {33, "12 ELM ST"}}));
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1003},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 6 holds a "
+         "second record (a line end is missing)."},
+        {"the control number and a record's code inside an engine number and an address",
+         [] {
+             auto l = threeAnswers();
+             l.insert(l.begin() + 6,
+                      {recordLine("000002", "B1", {{17, "204500"}, {63, "UNIT 000002XX TOWER"}}),
+                       recordLine("000002", "C1", {{23, "KA000002E1X7"}})});
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1002, 1003},
+         ""},
         {"a copy, then another order's answer under the same number: each names the other's "
          "line",
          [] {

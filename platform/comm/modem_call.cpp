@@ -71,6 +71,7 @@ void ModemCall::lineDropped() {
     if (transfer_) {
         transferTimer_.stop();
         transfer_.reset();  // stops lrzsz
+        endFailure_ = "the line dropped";
         emit transferFinished(false);
     }
     closeLine(false);
@@ -138,6 +139,7 @@ void ModemCall::startTransfer(bool upload, const std::string& file, int folder) 
     notifier_->setEnabled(false);
     lastTransfer_.reset();
     failure_.clear();
+    endFailure_.clear();
     auto transfer = std::make_unique<ZmodemTransfer>();
     try {
         line_.setBlocking(true);
@@ -167,6 +169,7 @@ void ModemCall::pollTransfer() {
 void ModemCall::endTransfer(bool succeeded) {
     transferTimer_.stop();
     lastTransfer_ = std::move(transfer_);
+    endFailure_ = succeeded ? "" : lastTransfer_->failure();
     try {
         line_.setBlocking(false);
         line_.applyMode();

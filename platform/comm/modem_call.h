@@ -56,6 +56,9 @@ class ModemCall : public QObject {
     std::string receivedFile() const;
     // Why the last transfer could not start; empty when it started.
     const std::string& transferFailure() const { return failure_; }
+    // Why the last transfer that started did not succeed (the line dropped, the host cancelled
+    // it); empty when it succeeded.
+    const std::string& transferEndFailure() const { return endFailure_; }
 
   signals:
     void portOpened();
@@ -84,7 +87,7 @@ class ModemCall : public QObject {
     QTimer dialTimer_, transferTimer_;
     std::chrono::milliseconds hangUpGuard_{1000};
     bool connected_ = false;
-    std::string failure_;
+    std::string failure_, endFailure_;
 };
 
 }  // namespace comm

@@ -71,6 +71,7 @@ void ZmodemTransfer::spawn(const char* program, const std::string& argument, int
     succeeded_ = tooLarge_ = false;
     pollsSinceStop_ = 0;
     received_.clear();
+    failure_.clear();
     std::vector<std::string> args = {program, "--zmodem", "--binary", "--quiet"};
     // rz: no paths and no remote commands from the sender; its own name is replaced anyway.
     if (receiving_) args.push_back("--restricted");
@@ -133,16 +134,23 @@ void ZmodemTransfer::stop() {
     }
     pid_ = -1;
     succeeded_ = false;
+    failure_ = "it was stopped";
 }
 
 void ZmodemTransfer::finish(int status) {
     succeeded_ = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !tooLarge_;
+    // lrzsz ends with an error status when the other end cancels or stops answering.
+    if (tooLarge_)
+        failure_ = "the file sent was larger than " + std::to_string(maxBytes_ >> 20) + " MiB";
+    else if (!succeeded_)
+        failure_ = "the host cancelled it or stopped answering";
     if (!receiving_ || !succeeded_) return;
     // Exactly one plain, non-empty file within the limit; anything else is a failed receive.
     std::vector<fs::directory_entry> entries;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder_, ec)) entries.push_back(entry);
     succeeded_ = false;
+    failure_ = "no single file arrived";
     if (ec || entries.size() != 1) return;
     std::error_code e1, e2;
     if (!entries[0].is_regular_file(e1) || entries[0].is_symlink(e2)) return;
@@ -150,6 +158,7 @@ void ZmodemTransfer::finish(int status) {
     if (e1 || size == 0 || size > maxBytes_) return;
     received_ = entries[0].path().string();
     succeeded_ = true;
+    failure_.clear();
 }
 
 }  // namespace comm

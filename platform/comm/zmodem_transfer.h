@@ -38,6 +38,8 @@ class ZmodemTransfer {
     bool succeeded() const { return succeeded_; }
     // The file received, when succeeded().
     const std::string& receivedFile() const { return received_; }
+    // Why it did not succeed, in the office's words; empty when it did.
+    const std::string& failure() const { return failure_; }
 
   private:
     // Makes the private folder of this transfer.
@@ -54,6 +56,7 @@ class ZmodemTransfer {
     uint64_t maxBytes_ = kMaxReceive;
     std::string folder_;
     std::string received_;
+    std::string failure_;
 };
 
 }  // namespace comm

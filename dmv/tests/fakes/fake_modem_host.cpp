@@ -141,13 +141,14 @@ int waitFor(pid_t pid) {
 // program relays to the line, as a host's modem link would: nothing the terminal's side does
 // to its own end of the line can take bytes away from the host's program. With a limit, the
 // program is stopped after that many bytes and the transfer cancelled.
-int runRelayed(const std::vector<std::string>& args, const std::string& folder, long limit) {
+int runRelayed(const std::vector<std::string>& args, const std::string& folder, long limit,
+               long inLimit = 0) {
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return -1;
     const pid_t pid = spawn(args, pair[1], pair[1], folder);
     ::close(pair[1]);
     if (pid < 0) return -1;
-    long relayed = 0;
+    long relayed = 0, relayedIn = 0;
     bool childOpen = true, finished = false, overAndOut = false;
     int status = -1, quietMs = 0;
     while (childOpen) {
@@ -158,6 +159,7 @@ int runRelayed(const std::vector<std::string>& args, const std::string& folder, 
         if (p[0].revents & POLLIN) {
             const ssize_t n = ::read(master, b, sizeof b);
             if (n > 0) ::send(pair[0], b, static_cast<size_t>(n), MSG_NOSIGNAL);
+            if (n > 0) relayedIn += n;
             quietMs = 0;
         }
         if (p[1].revents & (POLLIN | POLLHUP)) {
@@ -179,7 +181,7 @@ int runRelayed(const std::vector<std::string>& args, const std::string& folder, 
             ::send(pair[0], "OO", 2, MSG_NOSIGNAL);
             overAndOut = true;
         }
-        if (limit > 0 && relayed >= limit) {
+        if ((limit > 0 && relayed >= limit) || (inLimit > 0 && relayedIn >= inLimit)) {
             ::kill(pid, SIGKILL);
             waitFor(pid);
             if (opt.count("drop-line")) {
@@ -283,12 +285,17 @@ void answerUploads() {
     logLine("host", "answered " + std::to_string(sequence) + " requests");
 }
 
-void receiveUpload() {
+// rz of an upload; with --cancel-upload yes the host cancels it once 4 KiB have come. False
+// when the file did not come.
+bool receiveUpload() {
     sendText("\r\nReady to Receive\r\n");
-    const int exit = runRelayed({"rz", "--zmodem", "--binary", "--quiet"}, opt["incoming"], 0);
-    logLine("host", "rz exit " + std::to_string(exit));
+    const long inLimit = opt["cancel-upload"] == "yes" ? 4096 : 0;
+    const int exit =
+        runRelayed({"rz", "--zmodem", "--binary", "--quiet"}, opt["incoming"], 0, inLimit);
+    logLine("host", exit == -2 ? "rz cancelled" : "rz exit " + std::to_string(exit));
     drain(500);
     if (exit == 0 && opt["answer-requests"] == "yes") answerUploads();
+    return exit == 0;
 }
 
 // sz of the archive; with --abort-after N the host stops it after N bytes and cancels, or with
@@ -328,13 +335,18 @@ void hostSession() {
         quiet = 0;
         logLine("host", *line);
         if (*line == "U Z") {
-            receiveUpload();
+            if (!receiveUpload()) continue;
             sendText("\r\nUpload complete.\r\nPlease describe the upload: ");
             logLine("host", readCommand(5000).value_or("(nothing)"));
             logLine("host", readCommand(2000).value_or("(nothing)"));
         } else if (line->rfind("D Z ", 0) == 0) {
             if (archiveWaiting) {
                 sendArchive(line->substr(4));
+                // The host's next prompt lost while the terminal's rz closes: the line ends.
+                if (opt["prompt-lost"] == "yes") {
+                    logLine("host", "line dropped");
+                    ::_exit(0);
+                }
             } else {
                 sendText("\r\nI see no " + line->substr(4) + " in your mailbox\r\n");
                 logLine("host", readCommand(5000).value_or("(nothing)"));

@@ -35,6 +35,8 @@ FakeModemHost::FakeModemHost(const Options& o) {
     if (o.answerRequests) args.insert(args.end(), {"--answer-requests", "yes"});
     if (o.abortAfter > 0) args.insert(args.end(), {"--abort-after", std::to_string(o.abortAfter)});
     if (o.dropLine) args.insert(args.end(), {"--drop-line", "yes"});
+    if (o.cancelUpload) args.insert(args.end(), {"--cancel-upload", "yes"});
+    if (o.promptLost) args.insert(args.end(), {"--prompt-lost", "yes"});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

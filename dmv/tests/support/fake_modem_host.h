@@ -18,6 +18,8 @@ class FakeModemHost {
         long abortAfter = 0;            // stops its sz after that many bytes
         bool dropLine = false;          // and then drops the line instead of cancelling
         bool answerRequests = false;    // an uploaded SRS request file gets the vendor's answer
+        bool cancelUpload = false;      // cancels an upload once 4 KiB of it came
+        bool promptLost = false;        // drops the line after a download, without a prompt
     };
     explicit FakeModemHost(const Options& options);
     ~FakeModemHost();
