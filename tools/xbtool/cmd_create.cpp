@@ -122,7 +122,7 @@ int cmdCreate(const Args& args) {
     // A tool run must never empty a table that holds data, nor a memo or index file that a
     // table of that name had (in any letter case): the new table would take it for its own.
     const std::string path = xbExpandFileName(writer->FileName());
-    const auto folder = XbDataFolder::Of(path);
+    const auto folder = keepFolder(XbDataFolder::Of(path));
     if (folder->Exists(xbNameOfPath(path)))
         throw std::runtime_error("table " + writer->FileName() + " already exists");
     for (const FieldDefinition& f : fields)
@@ -135,6 +135,7 @@ int cmdCreate(const Args& args) {
                                      " already exists: the new table would take it for its own");
     }
     writer->WriteNewTable();
+    refuseWhenMoved(*folder, path, "made");
     return 0;
 }
 
