@@ -274,7 +274,8 @@ int cmdIndex(const Args& args) {
     const auto tableFolder = keepFolder(table->Folder());
     const auto indexFolder = keepFolder(XbDataFolder::Of(path));
     const std::string tableFile = table->FileName();
-    addTag(table, r, path);
+    // A failure names the user's file, never the build's staged one.
+    xbUnderUserNames({{XbStagedBuild::PathFor(path), path}}, [&] { addTag(table, r, path); });
     refuseWhenMoved(*indexFolder, path, "built");
     refuseWhenMoved(*tableFolder, tableFile, "indexed");
     return 0;

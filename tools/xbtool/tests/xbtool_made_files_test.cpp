@@ -17,8 +17,8 @@
 #include "xb_fault.h"
 #include "xbtool.h"
 
-// Commands that make, build or replace files, with their folder moved away and an empty one put
-// under its name as soon as they have opened it.
+// Commands that make, build or replace files: with their folder moved away and an empty one put
+// under its name as soon as they have opened it, and failing on the way.
 
 namespace {
 
@@ -40,9 +40,10 @@ struct Ended {
     std::string told;
 };
 
-// Runs the command in a child where its first open of a file (once it has it) or its first
-// write (before it) moves the folder.
-Ended runWithFolderMoved(const std::function<int()>& command) {
+// Runs the command in a child under the fault plan, where its first open of a file (once it
+// has it) moves the folder when `moveAtFirstOpen`.
+Ended runInChild(const xbfault::Plan& plan, bool moveAtFirstOpen,
+                 const std::function<int()>& command) {
     int out[2];
     if (::pipe(out) != 0) return {};
     const pid_t pid = ::fork();
@@ -50,15 +51,15 @@ Ended runWithFolderMoved(const std::function<int()>& command) {
         ::close(out[0]);
         int status = 2;
         std::string told;
-        xbfault::SetPlan({xbfault::kWrite, 1, xbfault::Action::Call, moveFolderAway});
-        xbfault::gBetweenOpenAndLock = moveAtOpen;
+        xbfault::SetPlan(plan);
+        if (moveAtFirstOpen) xbfault::gBetweenOpenAndLock = moveAtOpen;
         try {
             status = command() == 0 ? 0 : 2;
         } catch (const std::exception& e) {
             told = xbFailureText(e);
             status = 1;
         }
-        if (!gMoved) status = 3;
+        if (!xbfault::Fired() && !gMoved) status = 3;
         if (::write(out[1], told.data(), told.size()) < 0) status = 4;
         ::_exit(status);
     }
@@ -76,7 +77,7 @@ Ended runWithFolderMoved(const std::function<int()>& command) {
 // `create` and `index` keep the folder they opened: everything they make, build or replace is
 // in it once it is moved, nothing is in the folder put under its name, and the command says so
 // and fails.
-TEST(XbtoolMovedFolder, CreateAndIndexMakeNothingInAFolderPutInPlaceOfTheirs) {
+TEST(XbtoolMadeFiles, CreateAndIndexMakeNothingInAFolderPutInPlaceOfTheirs) {
     const std::set<std::string> fixture = {"fox1000.dbf", "fox1000.fpt", "fox1000.cdx"};
     const struct Case {
         const char* label;
@@ -134,8 +135,10 @@ TEST(XbtoolMovedFolder, CreateAndIndexMakeNothingInAFolderPutInPlaceOfTheirs) {
             return args;
         };
         const xbtool::Args args = inFolder(c.args, gFolder);
-        const Ended ended = runWithFolderMoved(
-            [&] { return c.index ? xbtool::cmdIndex(args) : xbtool::cmdCreate(args); });
+        // Moved at the first open, or else (create opens nothing) at the first write.
+        const Ended ended =
+            runInChild({xbfault::kWrite, 1, xbfault::Action::Call, moveFolderAway}, true,
+                       [&] { return c.index ? xbtool::cmdIndex(args) : xbtool::cmdCreate(args); });
         EXPECT_EQ(ended.status, 1) << ended.told;
         EXPECT_NE(ended.told.find(gFolder + " was moved or replaced while " + gFolder + "/" +
                                   c.file + " was " + c.done),
@@ -153,6 +156,26 @@ TEST(XbtoolMovedFolder, CreateAndIndexMakeNothingInAFolderPutInPlaceOfTheirs) {
             EXPECT_NE(header.out.find("key=\"UPPER(NAME)+STR(ID)\""), std::string::npos)
                 << header.out;
         }
+    }
+}
+
+// A build that fails on its way (the disk refuses to sync) names the index file the user
+// named, never the build's staged file, and leaves nothing of its own.
+TEST(XbtoolMadeFiles, AFailedBuildNamesTheUsersFile) {
+    for (const char* file : {"code.ndx", "code.ntx"}) {
+        SCOPED_TRACE(file);
+        const std::string dir = ToolTempFolder("failed-build");
+        for (const char* f : {"fox1000.dbf", "fox1000.fpt", "fox1000.cdx"})
+            CopySharedFixture(f, dir);
+        const std::string index = dir + "/" + file;
+        const Ended ended = runInChild({xbfault::kSync, 1, xbfault::Action::Fail}, false, [&] {
+            return xbtool::cmdIndex({dir + "/fox1000.dbf", "CODE", "ID", "--index", index});
+        });
+        EXPECT_EQ(ended.status, 1) << ended.told;
+        EXPECT_NE(ended.told.find(index), std::string::npos) << ended.told;
+        EXPECT_EQ(ended.told.find(".tmp"), std::string::npos) << ended.told;
+        EXPECT_EQ(FolderNames(dir),
+                  (std::set<std::string>{"fox1000.dbf", "fox1000.fpt", "fox1000.cdx"}));
     }
 }
 
