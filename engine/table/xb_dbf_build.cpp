@@ -26,6 +26,10 @@ GSO_DBFBuild::GSO_DBFBuild(const std::string& fileName, uint8_t memoVersion)
       fileName_(WithDefaultExtension(xbTrimSpaces(fileName), ".DBF")),
       tableName_(BareFileName(fileName_)) {}
 
+void GSO_DBFBuild::NameInMemo(const std::string& fileName) {
+    tableName_ = BareFileName(WithDefaultExtension(xbTrimSpaces(fileName), ".DBF"));
+}
+
 // The table is written only by an explicit WriteNewTable: a write that can fail never
 // happens in a destructor (DECISIONS 8).
 GSO_DBFBuild::~GSO_DBFBuild() = default;

@@ -179,4 +179,33 @@ TEST(XbtoolMadeFiles, AFailedBuildNamesTheUsersFile) {
     }
 }
 
+// A create with a memo killed at every file operation in turn, before or after it: what is left
+// is no table at all or the whole one; the same create run again makes the table or finds it,
+// and the table is sound.
+TEST(XbtoolMadeFiles, ACreateKilledAnywhereLeavesNoHalfTable) {
+    for (const xbfault::Action action : {xbfault::Action::KillBefore, xbfault::Action::KillAfter}) {
+        int ended = 0;
+        for (int64_t n = 1; ended != kChildFinished; ++n) {
+            SCOPED_TRACE(testing::Message() << (action == xbfault::Action::KillAfter) << " " << n);
+            ASSERT_LT(n, 100);
+            const std::string dir = ToolTempFolder("create-killed");
+            const xbtool::Args create = {dir + "/n.dbf", "--type", "dbase3", "ID;C;5", "NOTE;M;10"};
+            ended = RunKilledAt(kEveryFileOperation, action, n, [&] { xbtool::cmdCreate(create); });
+            std::vector<std::string> again = {"create"};
+            again.insert(again.end(), create.begin(), create.end());
+            const ToolRun rerun = RunXbtool(again);
+            if (rerun.status != 0) {
+                EXPECT_NE(rerun.err.find("table " + dir + "/n.dbf already exists"),
+                          std::string::npos)
+                    << rerun.err;
+            }
+            EXPECT_EQ(FolderNames(dir), (std::set<std::string>{"n.dbf", "n.dbt"}));
+            const ToolRun checked = RunXbtool({"check", dir + "/n.dbf"});
+            EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+            // The memo file's header names the table, never a staged name.
+            EXPECT_EQ(ReadFileBytes(dir + "/n.dbt").substr(8, 2), std::string("n\0", 2));
+        }
+    }
+}
+
 }  // namespace

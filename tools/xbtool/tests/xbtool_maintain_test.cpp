@@ -325,7 +325,7 @@ TEST(XbtoolMaintain, ACreateOnAFullDiskLeavesNoFileOfItsOwn) {
     const struct Case {
         off_t pagesLeft;  // what the disk still holds
         const char* named;
-    } cases[] = {{0, "n.dbf"}, {1, "n.fpt"}};
+    } cases[] = {{0, "n.dbf"}, {2, "n.fpt"}};  // a page each: the record, the table
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         {
