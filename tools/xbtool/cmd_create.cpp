@@ -135,16 +135,17 @@ int cmdCreate(const Args& args) {
     // failure on the way leaves no table without its memo file, and nothing that a rerun finds
     // in its way. The record is taken before the names are looked at.
     XbFileSwap swap(path, folder);
-    const std::string staged = swap.Stage(path, FileExtension(path));
-    std::vector<std::pair<std::string, std::string>> made = {{staged, path}};
+    const std::string staged = swap.Stage(path, ".dbf");
+    std::vector<std::pair<std::string, std::string>> made = {{staged, path}};  // staged, user's
     if (named->HasMemo()) {
         const std::string ext = type == "foxpro" ? ".fpt" : ".DBT";
         made.emplace_back(xbMemoFileName(staged, ext), xbMemoFileName(path, ext));
         swap.StageAs(made[1].first, made[1].second);
     }
     // Every failure names the user's files, the record's too.
-    made.emplace_back(xbJournalName(path), path);
-    xbUnderUserNames(made, [&] { swap.Begin(); });
+    std::vector<std::pair<std::string, std::string>> told = made;
+    told.emplace_back(xbJournalName(path), path);
+    xbUnderUserNames(told, [&] { swap.Begin(); });
     // A tool run must never empty a table that holds data, nor a memo or index file that a
     // table of that name had (in any letter case): the new table would take it for its own.
     if (folder->Exists(xbNameOfPath(path)))
@@ -156,14 +157,14 @@ int cmdCreate(const Args& args) {
             throw std::runtime_error("file " + folder->PathOf(name) +
                                      " already exists: the new table would take it for its own");
     }
-    xbUnderUserNames(made, [&] {
+    xbUnderUserNames(told, [&] {
         const auto built = writer(staged);
         built->NameInMemo(path);
         built->WriteNewTable();
-        for (size_t i = 0; i + 1 < made.size(); ++i) {
-            GSO_DiskFile file(folder, xbNameOfPath(made[i].first), false, true);
-            file.OpenExisting();
-            file.FlushFile();  // on the disk before the record says the set is whole
+        for (const auto& file : made) {
+            GSO_DiskFile written(folder, xbNameOfPath(file.first), false, true);
+            written.OpenExisting();
+            written.FlushFile();  // on the disk before the record says the set is whole
         }
         swap.Commit();
         swap.Apply(false);
