@@ -696,7 +696,7 @@ TEST_F(MakeDataFolderTest, AHardLinkPlantedAsTheIndexOfATableJustMadeIsNeverWrit
     ASSERT_TRUE(planted);
     ASSERT_TRUE(WIFEXITED(wstatus));
     EXPECT_EQ(WEXITSTATUS(wstatus), 0) << readFile(log_);
-    EXPECT_EQ(readFile(secret), "root only");
+    EXPECT_TRUE(readFile(secret) == "root only") << "the outside file was written";
     struct stat st;
     ASSERT_EQ(::stat(secret.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
