@@ -23,9 +23,11 @@
 #include "xb_data_folder.h"
 #include "xb_dbf_build.h"
 #include "xb_dbsy.h"
+#include "xb_error.h"
 #include "xb_field.h"
 #include "xb_filename.h"
 #include "xb_messages.h"
+#include "xb_swap.h"
 #include "xb_text.h"
 
 namespace fs = std::filesystem;
@@ -37,10 +39,19 @@ std::string pathIn(const std::string& folder, const std::string& file) {
     return (fs::path(folder) / file).string();
 }
 
+// Refuses the table open as `file` when it has a second name: a link put in place of the table
+// just made (another member may write in the folder) is never written through.
+void refuseSecondName(const GSO_DiskFile& file) {
+    struct stat st;
+    if (::fstat(file.Handle(), &st) != 0 || st.st_nlink != 1)
+        throw EXbError(XbMsg::NotARegularFile, {file.FileName()});
+}
+
 void appendStartRow(const StartRow& row, const std::string& folder) {
     const TableDef* table = findTable(row.table);
     if (!table) throw Exception("No table " + row.table + " in the dictionary");
     GSO_dBaseFld dbf(pathIn(folder, table->fileName), false, true);
+    refuseSecondName(dbf);
     dbf.BlankRecord();
     for (const ColumnDef& c : table->columns)
         if (c.kind == ColumnKind::Logical) dbf.PutLogical(c.name, false);
@@ -502,12 +513,31 @@ void CreateTableFile(const TableDef& table, const std::string& folder) {
 
 void CreateIndexFile(const TableDef& table, const std::string& folder) {
     GSO_dBHandler dbf(pathIn(folder, table.fileName), false, true);
-    GSobjCDXFile cdx(dbf.IndexLink(), pathIn(folder, table.indexFile), true, true, false, true);
-    for (const IndexTagDef& tag : tagsOf(table.tagSet))
-        if (!cdx.AddTag(tag.name, tag.key, tag.forExpr, true, false))
-            throw Exception("Cannot build the tag " + tag.name + " of " + table.indexFile + " on " +
-                            tag.key);
-    cdx.Close();
+    refuseSecondName(dbf);
+    // Built under a name of its own (one that is written only while it has no other name) and
+    // renamed over what has the index's name: never written through a file (or link) there.
+    const auto open = XbDataFolder::ForFolder(folder);
+    const std::string staged = xbFreshFileName(folder, ".cdx");
+    try {
+        GSobjCDXFile cdx(dbf.IndexLink(), staged, false, true, false, true);
+        if (!cdx.IsOpened())
+            throw EXbError(XbMsg::CouldNotCreate, {pathIn(folder, table.indexFile)});
+        for (const IndexTagDef& tag : tagsOf(table.tagSet))
+            if (!cdx.AddTag(tag.name, tag.key, tag.forExpr, true, false))
+                throw Exception("Cannot build the tag " + tag.name + " of " + table.indexFile +
+                                " on " + tag.key);
+        cdx.Close();
+        if (!open->Rename(xbNameOfPath(staged), open->Find(table.indexFile))) {
+            const int error = errno;
+            throw EXbError(XbMsg::RenameError, {pathIn(folder, table.indexFile)})
+                .WithSystemError(error);
+        }
+    } catch (...) {
+        open->Remove(xbNameOfPath(staged));
+        throw;
+    }
+    // Made under another name: the table is marked as having it as its production index here.
+    dbf.IndexLink()->SetProductionIndexFlag();
 }
 
 void MakeDataFolder(const std::string& folder) {
@@ -515,6 +545,9 @@ void MakeDataFolder(const std::string& folder) {
     // The folder is opened once; everything after reaches it and its work folder through
     // handles, never again through a path that a link may have been put into.
     const std::shared_ptr<XbDataFolder> into = openTarget(target, folder);
+    // Kept as what the folder's path reaches while this runs, also once it is moved away and
+    // another is put under its name: every table is made in the folder that was opened.
+    XbDataFolder::Keep(into);
     const MakingLock lock(*into, folder);
     const Found found = prepareTarget(*into, lock, folder);
     const std::vector<std::string>& kept = found.kept;
@@ -525,6 +558,7 @@ void MakeDataFolder(const std::string& folder) {
     // folder or one that a rerun recognises as its own and completes, and the program refuses
     // to start on it meanwhile.
     const std::shared_ptr<XbDataFolder> work = makeWorkFolder(into, share, folder);
+    XbDataFolder::Keep(work);
     std::vector<Placed> placed;
     try {
         removeMarks(*into, found.marks, folder);
@@ -558,6 +592,12 @@ void MakeDataFolder(const std::string& folder) {
         if (dynamic_cast<const Exception*>(&e)) throw;
         throw Exception("Cannot make the data folder " + folder + ": " + e.what());
     }
+    // What has the folder's name now is not what was made: that is said, never called made.
+    if (!into->StillNamed())
+        throw Exception(folder +
+                        " was moved or replaced while it was made: the new data folder was made "
+                        "in the folder it was opened in, and nothing in the folder that has its "
+                        "name now was changed");
 }
 
 bool IsUnfinishedMark(const std::string& name) { return name.rfind(kUnfinishedMark, 0) == 0; }

@@ -13,6 +13,7 @@
 #include "data/table_dictionary.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
+#include "platform/ui/held_messages.h"
 #include "platform/ui/user_dialogs.h"
 #include "xb_data_folder.h"
 #include "xb_dbfobject.h"
@@ -197,7 +198,9 @@ bool TMyDataModule::RefuseMovedFolder() {
                            ", so the one opened was moved or removed. Nothing was done in the "
                            "folder now named " +
                            DataFolder() + ". The program stops; start it again."));
-    if (onFolderMoved) onFolderMoved();
+    // Asked once the word was shown: a run's boxes wait for its end, and a program that stops
+    // first would take the box away unread.
+    if (onFolderMoved) ui::afterHeldMessages(onFolderMoved);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "data/rates.h"
 #include "data/record_fields.h"
 #include "platform/paths/windows_path.h"
+#include "platform/ui/held_messages.h"
 #include "platform/ui/silent_user_dialogs.h"
 #include "support/billing_kit.h"
 #include "support/record_lock_holder.h"
@@ -501,7 +502,11 @@ TEST(BatchLiensTest, ADataFolderMovedAndReplacedGetsNothingAndIsSaid) {
         addParties(kit, 4501, Mix::RRLcertI);
         kit.mailDate = "05/11/2026";
         int stops = 0;
-        kit.data->onFolderMoved = [&stops] { ++stops; };
+        int shownAtStop = -1;
+        kit.data->onFolderMoved = [&] {
+            ++stops;
+            shownAtStop = static_cast<int>(kit.dialogs.shown().size());
+        };
         const std::string folder = std::filesystem::path(kit.ws.dataFolder()).parent_path();
         const auto move = [&folder] {
             ASSERT_EQ(std::rename(folder.c_str(), (folder + ".moved").c_str()), 0);
@@ -521,8 +526,15 @@ TEST(BatchLiensTest, ADataFolderMovedAndReplacedGetsNothingAndIsSaid) {
             "The data folder Q:\\Voskard is no longer the folder this program opened: another "
             "folder has that name now, so the one opened was moved or removed. Nothing was done "
             "in the folder now named Q:\\Voskard. The program stops; start it again.");
-        StartInvoices(kit.billing);
+        {
+            // As the program runs it: its boxes wait for the run's end, and the program is asked
+            // to stop only once the word was shown.
+            const ui::HeldMessages run;
+            StartInvoices(kit.billing);
+            EXPECT_EQ(stops, 0);
+        }
         EXPECT_EQ(stops, 1);
+        EXPECT_EQ(shownAtStop, 1);
         EXPECT_TRUE(std::filesystem::is_empty(folder));
         EXPECT_EQ(kit.invoiceRuns, whileAsked ? 1 : 0);
         EXPECT_EQ(storedRecords(folder + ".moved/detail.DBF").size(), whileAsked ? 1u : 0u);

@@ -641,6 +641,102 @@ TEST_F(MakeDataFolderTest, HardLinksPlantedUnderTheTablesNamesChangeNothingOutsi
         EXPECT_EQ(readFile((outside / name).string()), "outside " + name);
 }
 
+// A hard link to an outside file (the superuser's, readable by it alone) put into the work
+// folder as JOB.CDX once JOB.DBF is made there, before its index is built: the index is made
+// under a name of its own and put over the link, never written through it; the outside file
+// stays as it was and the folder is made whole.
+TEST_F(MakeDataFolderTest, AHardLinkPlantedAsTheIndexOfATableJustMadeIsNeverWrittenThrough) {
+    const fs::path outside = dir_ / "outside";
+    fs::create_directory(outside);
+    const std::string secret = (outside / "secret").string();
+    std::ofstream(secret) << "root only";
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    const OneProcessor pinned;
+    fs::path folder;
+    bool planted = false;
+    int wstatus = 0;
+    for (int attempt = 0; attempt < 20 && !planted; ++attempt) {
+        folder = dir_ / ("job" + std::to_string(attempt));
+        fs::create_directory(folder);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_DELETE), 0);
+        const pid_t pid = startBelowTheWatcher(folder, log_);
+        alignas(inotify_event) char buffer[4096];
+        std::string work;
+        bool tableMade = false, over = false;
+        // The work folder, then the table's name in it; a making that got past the table before
+        // the watch was on it is tried again.
+        while (!tableMade && !over) {
+            pollfd wait{watch, POLLIN, 0};
+            ASSERT_EQ(::poll(&wait, 1, 60 * 1000), 1);
+            const ssize_t n = ::read(watch, buffer, sizeof buffer);
+            ASSERT_GT(n, 0);
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                if (e->len == 0) continue;
+                if ((e->mask & IN_DELETE) != 0) {
+                    over = over || e->name == work;
+                } else if (work.empty() && IsUnfinishedMark(e->name)) {
+                    work = e->name;
+                    ASSERT_GE(::inotify_add_watch(watch, (folder / work).c_str(), IN_MOVED_TO), 0);
+                } else if (!work.empty() && std::string(e->name) == "JOB.DBF") {
+                    tableMade = true;
+                }
+            }
+        }
+        ::kill(pid, SIGSTOP);
+        ::close(watch);
+        planted = tableMade && ::link(secret.c_str(), (folder / work / "JOB.CDX").c_str()) == 0;
+        if (!planted) ::kill(pid, SIGKILL);
+        ::kill(pid, SIGCONT);
+        ::waitpid(pid, &wstatus, 0);
+    }
+    ASSERT_TRUE(planted);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 0) << readFile(log_);
+    EXPECT_TRUE(readFile(secret) == "root only") << "the outside file was written";
+    struct stat st;
+    ASSERT_EQ(::stat(secret.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_nlink, 1u);
+    expectDictionaryTables(folder.string());
+}
+
+// The folder moved away and an empty one put under its name while it is made: the tables are
+// made in the folder that was opened, the new one gets nothing, and the making says so and fails
+// instead of calling the empty one made.
+TEST_F(MakeDataFolderTest, AFolderMovedWhileItIsMadeIsNotCalledMade) {
+    const fs::path folder = dir_ / "moving";
+    const fs::path moved = dir_ / "moved";
+    fs::create_directory(folder);
+    const OneProcessor pinned;
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+    const pid_t pid = startBelowTheWatcher(folder, log_);
+    alignas(inotify_event) char buffer[4096];
+    pollfd wait{watch, POLLIN, 0};
+    ASSERT_EQ(::poll(&wait, 1, 60 * 1000), 1);
+    ASSERT_GT(::read(watch, buffer, sizeof buffer), 0);
+    ::kill(pid, SIGSTOP);
+    ::close(watch);
+    ASSERT_EQ(::rename(folder.c_str(), moved.c_str()), 0);
+    fs::create_directory(folder);
+    ::kill(pid, SIGCONT);
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 1);
+    const std::string told = readFile(log_);
+    EXPECT_NE(told.find(folder.string() + " was moved or replaced while it was made"),
+              std::string::npos)
+        << told;
+    EXPECT_TRUE(fs::is_empty(folder));
+    expectDictionaryTables(moved.string());
+}
+
 // A file under a table's name that is not that table (beside the mark of a killed run) is
 // never kept as the office's table: the making says so and does not call the folder made.
 TEST_F(MakeDataFolderTest, AFileUnderATablesNameThatIsNoTableIsNotKept) {

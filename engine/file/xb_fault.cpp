@@ -48,6 +48,9 @@ Hit Before(Op op) {
             return Hit::KillAfter;
         case Action::Fail:
             return Hit::Fail;
+        case Action::Call:
+            if (gPlan.call) gPlan.call();
+            return Hit::None;
     }
     return Hit::None;
 }

@@ -6,16 +6,20 @@
 // Fault injection in the file layer, for tests of what a failed or killed write leaves behind.
 // A plan picks the n-th operation of the chosen kinds in this process; that one operation fails
 // with its own error (a write first moves half of its bytes, as a full disk may), or the process
-// is killed just before or just after it. Off unless a plan is set; one plan fires once.
+// is killed just before or just after it, or a test's own step runs just before it. Off unless
+// a plan is set; one plan fires once.
 namespace xbfault {
 
 enum Op : unsigned { kWrite = 1, kSync = 2, kRename = 4, kTruncate = 8, kRemove = 16 };
-enum class Action { Fail, KillBefore, KillAfter };
+// Call runs the plan's `call` just before the operation, which then goes on: a test changes
+// the world there (moves a folder) at a known point of the work.
+enum class Action { Fail, KillBefore, KillAfter, Call };
 
 struct Plan {
     unsigned ops = 0;  // kinds of operation counted
     int64_t at = 0;    // the 1-based operation of those kinds that is hit
     Action action = Action::Fail;
+    void (*call)() = nullptr;
 };
 
 void SetPlan(const Plan& plan);

@@ -127,7 +127,7 @@ std::vector<std::string> buildNamesIn(const XbDataFolder& folder) {
 }  // namespace
 
 XbStagedBuild::XbStagedBuild(const std::string& target)
-    : folder_(XbDataFolder::Of(target)), path_(target + "." + std::to_string(::getpid()) + ".tmp") {
+    : folder_(XbDataFolder::Of(target)), path_(PathFor(target)) {
     const std::string name = xbNameOfPath(path_);
     xbRemoveDeadBuilds(*folder_, xbNameOfPath(target));
     int error = 0;
@@ -152,6 +152,10 @@ XbStagedBuild::XbStagedBuild(const std::string& target)
     }
     // Told under the user's name: the staged one is the build's own.
     throw EXbError(XbMsg::CouldNotCreate, {target}).WithSystemError(error);
+}
+
+std::string XbStagedBuild::PathFor(const std::string& target) {
+    return target + "." + std::to_string(::getpid()) + ".tmp";
 }
 
 bool XbStagedBuild::stillNamed() const { return folder_->NamesHandle(xbNameOfPath(path_), fd_); }

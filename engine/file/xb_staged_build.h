@@ -18,6 +18,8 @@ class XbStagedBuild {
     XbStagedBuild& operator=(const XbStagedBuild&) = delete;
 
     const std::string& Path() const { return path_; }
+    // The name this process's build of `target` is staged under.
+    static std::string PathFor(const std::string& target);
     // Whether `handle` is the build's own file, with no other name.
     bool Holds(int handle) const;
     // The target's folder, opened once: the build's files are reached there.

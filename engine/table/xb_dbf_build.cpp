@@ -26,6 +26,10 @@ GSO_DBFBuild::GSO_DBFBuild(const std::string& fileName, uint8_t memoVersion)
       fileName_(WithDefaultExtension(xbTrimSpaces(fileName), ".DBF")),
       tableName_(BareFileName(fileName_)) {}
 
+void GSO_DBFBuild::NameInMemo(const std::string& fileName) {
+    tableName_ = BareFileName(WithDefaultExtension(xbTrimSpaces(fileName), ".DBF"));
+}
+
 // The table is written only by an explicit WriteNewTable: a write that can fail never
 // happens in a destructor (DECISIONS 8).
 GSO_DBFBuild::~GSO_DBFBuild() = default;
@@ -68,6 +72,17 @@ void GSO_DBFBuild::AddFieldDesc(const std::string& name, char type, int width, i
     fields_.push_back(d);
 }
 
+namespace {
+
+// Removes `name` of `folder` while it is the file numbered `made`, one this writer made: a
+// file put under the name since stays.
+void removeMade(const XbDataFolder& folder, const std::string& name, uint64_t made) {
+    struct stat st;
+    if (made != 0 && folder.Stat(name, st) && st.st_ino == made) folder.Remove(name);
+}
+
+}  // namespace
+
 void GSO_DBFBuild::writeNewFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = xbExpandFileName(name);
     const auto folder = XbDataFolder::Of(path);
@@ -75,12 +90,24 @@ void GSO_DBFBuild::writeNewFile(const std::string& name, const std::vector<uint8
     const std::string made =
         replace_ ? xbNameOfPath(xbFreshFileName(folder->Path(), FileExtension(target))) : target;
     GSO_DiskFile file(folder, made, false, true);
-    xbUnderUserNames({{folder->PathOf(made), path}}, [&] {
-        file.CreateNew();
-        if (!replace_ && tableMade_ == 0) tableMade_ = xbFileIdentity(file.Handle());
-        file.WriteAt(0, bytes.data(), static_cast<uint32_t>(bytes.size()));
-        file.CloseFile();
-    });
+    uint64_t identity = 0;
+    try {
+        xbUnderUserNames({{folder->PathOf(made), path}}, [&] {
+            file.CreateNew();
+            identity = xbFileIdentity(file.Handle());
+            if (!replace_ && tableMade_ == 0) tableMade_ = identity;
+            file.WriteAt(0, bytes.data(), static_cast<uint32_t>(bytes.size()));
+            file.CloseFile();
+        });
+    } catch (...) {
+        // A file that could not be written whole (a full disk) is not left half made.
+        try {
+            file.CloseFile();
+        } catch (...) {
+        }
+        removeMade(*folder, made, identity);
+        throw;
+    }
     if (replace_ && !folder->Rename(made, target)) {
         const int error = errno;
         folder->Remove(made);
@@ -94,13 +121,10 @@ void GSO_DBFBuild::WriteNewTable() {
     try {
         if (hasMemo_) WriteMemoFile();
     } catch (...) {
-        // A memo file that could not be made new (one is there already) leaves no table that
-        // would take it for its own.
+        // A memo file that could not be made new (one is there already, or the disk is full)
+        // leaves no table that would take it for its own.
         const std::string path = xbExpandFileName(fileName_);
-        const auto folder = XbDataFolder::Of(path);
-        struct stat st;
-        if (tableMade_ != 0 && folder->Stat(xbNameOfPath(path), st) && st.st_ino == tableMade_)
-            folder->Remove(xbNameOfPath(path));
+        removeMade(*XbDataFolder::Of(path), xbNameOfPath(path), tableMade_);
         throw;
     }
     written_ = true;

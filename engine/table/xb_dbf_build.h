@@ -24,6 +24,9 @@ class GSO_DBFBuild {
     // was called, when each file is written under a name of its own and renamed over.
     virtual void WriteNewTable();
     void ReplaceExisting() { replace_ = true; }
+    // The table name a dBase memo file's header holds: that of `fileName`, for a table written
+    // under a staged name that is renamed to `fileName` later.
+    void NameInMemo(const std::string& fileName);
     // Name in capitals cut to 10 characters; widths fixed by type (B, G, M 10; D 8; L 1);
     // a C field keeps widths above 255 in its decimals byte. An empty name adds nothing.
     virtual void AddFieldDesc(const std::string& name, char type, int width, int decimals);

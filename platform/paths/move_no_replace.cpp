@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 
 namespace paths {
+
+void (*gBeforeSourceJudged)(int folder, const std::string& name) = nullptr;
+
 namespace {
 
 // Closes a handle on every way out, keeping errno as the failure left it.
@@ -91,12 +95,37 @@ bool copyWhole(int fromFolder, const std::string& from, int toFolder, const std:
     return true;
 }
 
-// Removes `name` of the open folder while it is the file `st` describes (EBUSY when it is
-// another one).
-bool removeIfCopied(int folder, const std::string& name, const struct stat& st) {
+// Whether the files open as `a` and `b` hold the same bytes.
+bool sameBytes(int a, int b) {
+    char x[1 << 15], y[1 << 15];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(a, x, sizeof x, at);
+        if (n < 0 || ::pread(b, y, sizeof y, at) != n) return false;
+        if (n == 0) return true;
+        if (std::memcmp(x, y, static_cast<size_t>(n)) != 0) return false;
+        at += n;
+    }
+}
+
+// Removes `name` of the open folder while it is the file `st` describes as it was copied: the
+// same file, size and time, and the bytes of the copy `to` in `toFolder` (EBUSY when it is
+// another file, or was written in place since).
+bool removeIfCopied(int folder, const std::string& name, const struct stat& st, int toFolder,
+                    const std::string& to) {
+    Handle source, copy;
+    source.fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (source.fd == -1) return errno == ENOENT ? fail(EBUSY) : false;
+    copy.fd = ::openat(toFolder, to.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     struct stat now;
-    if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-        (now.st_ino != st.st_ino || now.st_dev != st.st_dev))
+    if (copy.fd == -1 || ::fstat(source.fd, &now) != 0 || now.st_ino != st.st_ino ||
+        now.st_dev != st.st_dev || now.st_size != st.st_size ||
+        now.st_mtim.tv_sec != st.st_mtim.tv_sec || now.st_mtim.tv_nsec != st.st_mtim.tv_nsec ||
+        !sameBytes(source.fd, copy.fd))
+        return fail(EBUSY);
+    // Still the file just judged under that name.
+    struct stat named;
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        named.st_ino != now.st_ino || named.st_dev != now.st_dev)
         return fail(EBUSY);
     return ::unlinkat(folder, name.c_str(), 0) == 0;
 }
@@ -104,20 +133,21 @@ bool removeIfCopied(int folder, const std::string& name, const struct stat& st) 
 bool copyAcross(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
     struct stat st, copy;
     if (!copyWhole(fromFolder, from, toFolder, to, st, copy)) return false;
-    // Only the file that was copied goes. The name is first set aside in one step, so what is
-    // judged is what goes: a file put under the name meanwhile (a newer answer file saved) is
-    // given its name back and stays.
+    if (gBeforeSourceJudged) gBeforeSourceJudged(fromFolder, from);
+    // Only the file that was copied goes, as it was copied. The name is first set aside in one
+    // step, so what is judged is what goes: a file put under the name meanwhile, or the same one
+    // written again in place (a newer answer file saved), is given its name back and stays.
     int error = 0;
     const std::string aside = hiddenName();
     if (::renameat2(fromFolder, from.c_str(), fromFolder, aside.c_str(), RENAME_NOREPLACE) == 0) {
-        if (removeIfCopied(fromFolder, aside, st)) return true;
+        if (removeIfCopied(fromFolder, aside, st, toFolder, to)) return true;
         error = errno;
         // Not the file copied: it gets its name back (taken again meanwhile, it stays under the
         // hidden name), never removed.
         ::renameat2(fromFolder, aside.c_str(), fromFolder, from.c_str(), RENAME_NOREPLACE);
     } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
         // A file system that cannot rename without replacing: judged by its name, then removed.
-        if (removeIfCopied(fromFolder, from, st)) return true;
+        if (removeIfCopied(fromFolder, from, st, toFolder, to)) return true;
         error = errno;
     } else {
         error = errno;

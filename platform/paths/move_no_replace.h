@@ -11,10 +11,15 @@ namespace paths {
 // systems behave: one that refuses a no-replace rename (as NFS may) takes a hard link and then
 // loses the old name; across file systems the file is copied whole as a NewFile (with the
 // group's rights a new file there gets) and then the original is removed, only while its name
-// still holds the file copied: a file saved under it meanwhile stays, the copy goes, and the
-// call fails with EBUSY. Only a regular file is moved: a link, folder or device is refused.
+// still holds the file copied as it was copied (size, time and bytes): a file saved under it
+// meanwhile, or the same one written again in place, stays, the copy goes, and the call fails
+// with EBUSY. Only a regular file is moved: a link, folder or device is refused.
 // False with errno set when nothing moved (EEXIST: `to` exists).
 bool moveNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to);
+
+// While set, called by a move across file systems once the copy is placed and before the
+// source is judged, with the source's open folder and name: a test writes the source there.
+extern void (*gBeforeSourceJudged)(int folder, const std::string& name);
 
 // Copies the file `from` of the open folder `fromFolder` whole to `to` in the open folder
 // `toFolder` as a NewFile, with its mode and times, never over an entry. Only a regular file is

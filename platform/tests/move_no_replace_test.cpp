@@ -111,4 +111,59 @@ TEST(MoveNoReplace, AFileReplacedWhileCopiedStays) {
     EXPECT_EQ(entries(to), std::vector<std::string>{});
 }
 
+// Across file systems, the source written again in place (the same file) between its copy and
+// its removal: it is no longer what was copied, so it stays as written and the copy goes,
+// whether its size, its time or only its bytes tell it.
+struct InPlaceWrite {
+    off_t at;       // where the newer bytes go
+    bool timeKept;  // the file's time put back as it was
+};
+InPlaceWrite gInPlaceWrite;
+const struct timespec kAnswerTimes[2] = {{1000, 0}, {1700000000, 5}};
+
+void writeSourceInPlace(int folder, const std::string& name) {
+    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_NE(fd, -1) << std::strerror(errno);
+    EXPECT_EQ(::pwrite(fd, "newer", 5, gInPlaceWrite.at), 5);
+    if (gInPlaceWrite.timeKept) ::futimens(fd, kAnswerTimes);
+    ::close(fd);
+}
+
+TEST(MoveNoReplace, AFileWrittenInPlaceBeforeItsRemovalStays) {
+    ScratchDir scratch;
+    const OtherFileSystemDir other(scratch.path());
+    if (other.path().empty()) GTEST_SKIP() << other.why();
+    const struct {
+        const char* what;
+        InPlaceWrite write;
+    } cases[] = {
+        {"bytes at its start, its time put back", {0, true}},
+        {"bytes at its start", {0, false}},
+        {"bytes past its end, its time put back", {4096, true}},
+    };
+    paths::gBeforeSourceJudged = writeSourceInPlace;
+    const struct Unset {
+        ~Unset() { paths::gBeforeSourceJudged = nullptr; }
+    } unset;
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gInPlaceWrite = c.write;
+        const std::string from = other.file("stick" + std::to_string(round)),
+                          to = scratch.file("merged" + std::to_string(round++));
+        fs::create_directory(from);
+        fs::create_directory(to);
+        const Folder fromFd(from), toFd(to);
+        const std::string file = from + "/A0613.ABC";
+        writeFile(file, std::string(4096, 'o'));
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), kAnswerTimes, 0), 0);
+        errno = 0;
+        EXPECT_FALSE(paths::moveNoReplace(fromFd.fd, "A0613.ABC", toFd.fd, "A0613.ABC"));
+        EXPECT_EQ(errno, EBUSY);
+        EXPECT_EQ(readFile(file).substr(static_cast<size_t>(c.write.at), 5), "newer");
+        EXPECT_EQ(entries(from), std::vector<std::string>{"A0613.ABC"});
+        EXPECT_EQ(entries(to), std::vector<std::string>{});
+    }
+}
+
 }  // namespace

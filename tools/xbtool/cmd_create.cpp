@@ -7,7 +7,11 @@
 #include "xb_data_folder.h"
 #include "xb_dbf_build.h"
 #include "xb_disk.h"
+#include "xb_failure.h"
 #include "xb_filename.h"
+#include "xb_journal.h"
+#include "xb_memo.h"
+#include "xb_swap.h"
 #include "xb_text.h"
 #include "xbtool.h"
 
@@ -118,23 +122,55 @@ int cmdCreate(const Args& args) {
     }
     if (table.empty() || type.empty() || fields.empty())
         throw UsageError{"a table, --type and at least one field are needed"};
-    auto writer = writerFor(type, table);
+    const auto writer = [&](const std::string& file) {
+        auto w = writerFor(type, file);
+        for (const FieldDefinition& f : fields)
+            w->AddFieldDesc(f.name, f.type, f.width, f.decimals);
+        return w;
+    };
+    const auto named = writer(table);
+    const std::string path = xbExpandFileName(named->FileName());
+    const auto folder = keepFolder(XbDataFolder::Of(path));
+    // Written under names of its own and renamed in once whole, as copy does: a kill or a
+    // failure on the way leaves no table without its memo file, and nothing that a rerun finds
+    // in its way. The record is taken before the names are looked at.
+    XbFileSwap swap(path, folder);
+    const std::string staged = swap.Stage(path, ".dbf");
+    std::vector<std::pair<std::string, std::string>> made = {{staged, path}};  // staged, user's
+    if (named->HasMemo()) {
+        const std::string ext = type == "foxpro" ? ".fpt" : ".DBT";
+        made.emplace_back(xbMemoFileName(staged, ext), xbMemoFileName(path, ext));
+        swap.StageAs(made[1].first, made[1].second);
+    }
+    // Every failure names the user's files, the record's too.
+    std::vector<std::pair<std::string, std::string>> told = made;
+    told.emplace_back(xbJournalName(path), path);
+    xbUnderUserNames(told, [&] { swap.Begin(); });
     // A tool run must never empty a table that holds data, nor a memo or index file that a
     // table of that name had (in any letter case): the new table would take it for its own.
-    const std::string path = xbExpandFileName(writer->FileName());
-    const auto folder = XbDataFolder::Of(path);
     if (folder->Exists(xbNameOfPath(path)))
-        throw std::runtime_error("table " + writer->FileName() + " already exists");
-    for (const FieldDefinition& f : fields)
-        writer->AddFieldDesc(f.name, f.type, f.width, f.decimals);
+        throw std::runtime_error("table " + named->FileName() + " already exists");
     for (const char* ext : {".fpt", ".dbt", ".cdx", ".mdx"}) {
-        if (!writer->HasMemo() && (ext[1] == 'f' || ext[1] == 'd')) continue;
+        if (!named->HasMemo() && (ext[1] == 'f' || ext[1] == 'd')) continue;
         const std::string name = folder->Find(xbNameOfPath(ReplaceExtension(path, ext)));
         if (folder->Exists(name))
             throw std::runtime_error("file " + folder->PathOf(name) +
                                      " already exists: the new table would take it for its own");
     }
-    writer->WriteNewTable();
+    xbUnderUserNames(told, [&] {
+        const auto built = writer(staged);
+        built->NameInMemo(path);
+        built->WriteNewTable();
+        for (const auto& file : made) {
+            GSO_DiskFile written(folder, xbNameOfPath(file.first), false, true);
+            written.OpenExisting();
+            written.FlushFile();  // on the disk before the record says the set is whole
+        }
+        swap.Commit();
+        swap.Apply(false);
+    });
+    swap.Finish();
+    refuseWhenMoved(*folder, path, "made");
     return 0;
 }
 

@@ -231,12 +231,9 @@ void addTagByCopy(TableWithIndexes& table, GSobjIndexFile& file, const TagReques
     table.CloseIndexes();
 }
 
-}  // namespace
-
-int cmdIndex(const Args& args) {
-    const TagRequest r = parseIndexArgs(args);
-    auto table = openIndexedTable(r.table, false, {});
-    const std::string path = r.indexFile.empty() ? defaultIndexFile(*table, r.tag) : r.indexFile;
+// Adds the tag to the index file at `path` of the open table.
+void addTag(std::unique_ptr<TableWithIndexes>& table, const TagRequest& r,
+            const std::string& path) {
     const std::string format = formatOf(path);
     if (format == ".NDX" || format == ".NTX") {
         // The tag of a single-order file is known by the file's name.
@@ -250,20 +247,37 @@ int cmdIndex(const Args& args) {
             throw std::runtime_error("tag " + r.tag + " already exists in " + path +
                                      " (--replace replaces it)");
         buildSingleOrderFile(*table, r, path, format, r.replace);
-        return 0;
+        return;
     }
     // Every open handle keeps its list of the file's tags: nobody else may have the table open.
     table.reset();
     table = openExclusiveTable(r.table, {});
     if (!xbFileExists(path)) {
         addTagToNewFile(*table, path, format, r);
-        return 0;
+        return;
     }
     GSobjIndexFile* file = table->OpenIndex(path);
     if (!r.replace && file->TagByName(r.tag) != nullptr)
         throw std::runtime_error("tag " + r.tag + " already exists in " + file->FilePath() +
                                  " (--replace replaces it)");
     addTagByCopy(*table, *file, r);
+}
+
+}  // namespace
+
+int cmdIndex(const Args& args) {
+    const TagRequest r = parseIndexArgs(args);
+    auto table = openIndexedTable(r.table, false, {});
+    const std::string path =
+        xbExpandFileName(r.indexFile.empty() ? defaultIndexFile(*table, r.tag) : r.indexFile);
+    // Built, staged and swapped in the folders that were opened, also once they are moved.
+    const auto tableFolder = keepFolder(table->Folder());
+    const auto indexFolder = keepFolder(XbDataFolder::Of(path));
+    const std::string tableFile = table->FileName();
+    // A failure names the user's file, never the build's staged one.
+    xbUnderUserNames({{XbStagedBuild::PathFor(path), path}}, [&] { addTag(table, r, path); });
+    refuseWhenMoved(*indexFolder, path, "built");
+    refuseWhenMoved(*tableFolder, tableFile, "indexed");
     return 0;
 }
 
@@ -275,8 +289,16 @@ int cmdReindex(const Args& args) {
     auto table = openExclusiveTable(positional[0], indexFiles);
     if (table->Indexes().empty())
         throw EXbError(XbMsg::FileNotFound, {table->ProductionIndexName()});
+    // Rebuilt, staged and swapped in the folders that were opened, also once they are moved.
+    const auto tableFolder = keepFolder(table->Folder());
+    const std::string tableFile = table->FileName();
+    std::vector<std::pair<std::shared_ptr<XbDataFolder>, std::string>> built;
+    for (const GSobjIndexFile* index : table->Indexes())
+        built.emplace_back(keepFolder(XbDataFolder::Of(index->FilePath())), index->FilePath());
     table->Reindex();
     table->CloseIndexes();
+    for (const auto& [folder, file] : built) refuseWhenMoved(*folder, file, "rebuilt");
+    refuseWhenMoved(*tableFolder, tableFile, "reindexed");
     return 0;
 }
 

@@ -24,27 +24,11 @@ std::unique_ptr<TableWithIndexes> openExclusive(const Args& args) {
     return openExclusiveTable(args[0], {});
 }
 
-// The folder the command opened, kept to its end: its staged files, and every open through the
-// folder's path, are made in it, never in a folder put under its name meanwhile.
-std::shared_ptr<XbDataFolder> keep(std::shared_ptr<XbDataFolder> folder) {
-    XbDataFolder::Keep(folder);
-    return folder;
-}
-
-// The user's path names another folder now: what was done is not there, and that is said.
-void refuseWhenMoved(const XbDataFolder& folder, const std::string& file, const char* done) {
-    if (folder.StillNamed()) return;
-    throw std::runtime_error(folder.Path() + " was moved or replaced while " + file + " was " +
-                             done +
-                             ": that was done in the folder it was opened in, and nothing in the "
-                             "folder that has its name now was changed");
-}
-
 }  // namespace
 
 int cmdPack(const Args& args) {
     auto table = openExclusive(args);
-    const auto folder = keep(table->Folder());
+    const auto folder = keepFolder(table->Folder());
     table->Pack();
     std::printf("%d\n", table->RecordCount());
     refuseWhenMoved(*folder, table->FileName(), "packed");
@@ -53,7 +37,7 @@ int cmdPack(const Args& args) {
 
 int cmdZap(const Args& args) {
     auto table = openExclusive(args);
-    const auto folder = keep(table->Folder());
+    const auto folder = keepFolder(table->Folder());
     table->Zap();
     refuseWhenMoved(*folder, table->FileName(), "emptied");
     return 0;
@@ -68,8 +52,8 @@ int cmdCopy(const Args& args) {
         made.push_back(ReplaceExtension(target, FileExtension(memo->FileName())));
     // The first of the new names a file has, as the user would find it ("" when none has),
     // looked for in the folder the copy is made in.
-    const auto from = keep(table->Folder());
-    const auto folder = keep(XbDataFolder::Of(xbExpandFileName(target)));
+    const auto from = keepFolder(table->Folder());
+    const auto folder = keepFolder(XbDataFolder::Of(xbExpandFileName(target)));
     const auto taken = [&made, &folder]() -> std::string {
         for (const std::string& f : made)
             if (const std::string name = folder->Find(xbNameOfPath(f)); folder->Exists(name))

@@ -93,6 +93,19 @@ void openAlone(GSO_DiskFile& file) {
     }
 }
 
+std::shared_ptr<XbDataFolder> keepFolder(std::shared_ptr<XbDataFolder> folder) {
+    XbDataFolder::Keep(folder);
+    return folder;
+}
+
+void refuseWhenMoved(const XbDataFolder& folder, const std::string& file, const char* done) {
+    if (folder.StillNamed()) return;
+    throw std::runtime_error(folder.Path() + " was moved or replaced while " + file + " was " +
+                             done +
+                             ": that was done in the folder it was opened in, and nothing in the "
+                             "folder that has its name now was changed");
+}
+
 int32_t recordNumberArg(const std::string& text) {
     size_t used = 0;
     long value = 0;

@@ -10,6 +10,7 @@ class GSO_DiskFile;
 class GSO_dBaseFld;
 class GSobjIndexTag;
 class TableWithIndexes;
+class XbDataFolder;
 
 // What the subcommands share: argument handling, opening a table, field assignments and the
 // text forms of the dumps.
@@ -58,6 +59,13 @@ std::string keyText(const GSobjIndexTag& tag);
 std::string dateText(int32_t day);
 // Takes the "--index FILE" options out of the arguments; the others go to `positional`.
 std::vector<std::string> takeIndexFiles(const Args& args, std::vector<std::string>& positional);
+
+// The folder a command opened, kept to its end: its staged files, and every open or make
+// through the folder's path, are made in it, never in a folder put under its name meanwhile.
+std::shared_ptr<XbDataFolder> keepFolder(std::shared_ptr<XbDataFolder> folder);
+// Raises, once the work is done, when the path `folder` was opened by names another folder now:
+// what was done (`file` was `done`) is not there, and that is said.
+void refuseWhenMoved(const XbDataFolder& folder, const std::string& file, const char* done);
 
 // A record number argument: a whole number of 1 or more.
 int32_t recordNumberArg(const std::string& text);

@@ -312,6 +312,43 @@ TEST(XbtoolMaintain, AFullDiskIsNamedAsSuchWithTheUsersFile) {
     }
 }
 
+// A create that finds no room for its table, or for its memo file once the table is written,
+// says so naming that file and leaves nothing of its own: once there is room it makes the table.
+TEST(XbtoolMaintain, ACreateOnAFullDiskLeavesNoFileOfItsOwn) {
+    const SmallDisk disk("create-full", "size=1m");
+    if (!disk.mounted)
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(disk.error);
+    const std::string& dir = disk.dir;
+    const std::string fill = dir + "/fill";
+    const std::vector<std::string> create = {"create", dir + "/n.dbf", "--type",
+                                             "foxpro", "ID;C;5",       "NOTE;M;10"};
+    const struct Case {
+        off_t pagesLeft;  // what the disk still holds
+        const char* named;
+    } cases[] = {{0, "n.dbf"}, {2, "n.fpt"}};  // a page each: the record, the table
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        {
+            std::ofstream out(fill, std::ios::binary);
+            const std::string page(4096, 'f');
+            while (out.write(page.data(), page.size()) && out.flush()) {
+            }
+        }
+        std::filesystem::resize_file(
+            fill, (std::filesystem::file_size(fill) / 4096 - c.pagesLeft) * 4096);
+        const ToolRun run = RunXbtool(create);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("The disk is full"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(dir + "/" + c.named), std::string::npos) << run.err;
+        EXPECT_EQ(FolderNames(dir),
+                  (std::set<std::string>{"clip1000.dbf", "clip1000.dbt", "fill"}));
+    }
+    std::filesystem::remove(fill);
+    const ToolRun again = RunXbtool(create);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(RunXbtool({"check", dir + "/n.dbf"}).status, 0);
+}
+
 // A disk with no file left to make: the journal a write needs cannot be made, and the reason says
 // so.
 TEST(XbtoolMaintain, ADiskWithoutRoomForAnotherFileIsNamedAsFull) {
