@@ -40,13 +40,6 @@ const Column kColumns[] = {
 };
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
-bool parseMoney(const QString& text, Currency& out) {
-    double value = 0;
-    if (!readAmount(text, value)) return false;
-    out = Currency::fromDouble(value);
-    return true;
-}
-
 }  // namespace
 
 TInvoiceLinesModel::TInvoiceLinesModel(QObject* owner) : QAbstractTableModel(owner) {
@@ -137,9 +130,16 @@ bool TInvoiceLinesModel::setData(const QModelIndex& index, const QVariant& value
             line.*c.number = number;
             break;
         }
-        case Kind::Money:
-            if (!parseMoney(text, line.*c.money)) return false;
+        case Kind::Money: {
+            // The money box gives its amount; a text is read as the box reads one.
+            double amount = 0;
+            if (value.typeId() == QMetaType::Double)
+                amount = value.toDouble();
+            else if (!readAmount(text, amount))
+                return false;
+            line.*c.money = Currency::fromDouble(amount);
             break;
+        }
     }
     emit dataChanged(index, index);
     return true;
@@ -168,7 +168,7 @@ void TInvoiceLinesDelegate::setModelData(QWidget* editor, QAbstractItemModel* mo
     if (auto* money = qobject_cast<TmsCurrencyEdit*>(editor)) {
         // A text that holds no amount beeps and keeps the amount the box had.
         money->TextToValue(money->text());
-        model->setData(index, QString::number(money->Value(), 'f', 4), Qt::EditRole);
+        model->setData(index, money->Value(), Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

@@ -32,6 +32,9 @@ TInvoicingTab::TInvoicingTab(QWidget* owner) : QWidget(owner) {
     msLabel87 = named(new QLabel("Invoice Amount:", this), "msLabel87");
     edInvAmount = named(new QLineEdit(this), "edInvAmount");
     edInvAmount->setAlignment(Qt::AlignRight);
+    // Save stores the grid's lines only: these boxes show the invoice and take no typing.
+    for (QLineEdit* box : {edInvNo, edInvDate, edInvAmount}) box->setReadOnly(true);
+    edInvMessage->setReadOnly(true);
     CheckBox1 = named(new QCheckBox("Use OffSet", this), "CheckBox1");
     cxGrid1 = named(new QTableView(this), "cxGrid1");
     lblNoInvoices = named(new QLabel("There are no invoices yet.", this), "lblNoInvoices");
