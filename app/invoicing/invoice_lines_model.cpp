@@ -145,10 +145,27 @@ bool TInvoiceLinesModel::setData(const QModelIndex& index, const QVariant& value
     return true;
 }
 
+TInvoiceLinesDelegate::TInvoiceLinesDelegate(QObject* owner) : QStyledItemDelegate(owner) {
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* closed) {
+        std::erase_if(editors_, [closed](const QPointer<QWidget>& e) { return e == closed; });
+    });
+}
+
 QWidget* TInvoiceLinesDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                              const QModelIndex& index) const {
-    if (TInvoiceLinesModel::isMoney(index.column())) return new TmsCurrencyEdit(parent);
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget* editor = TInvoiceLinesModel::isMoney(index.column())
+                          ? new TmsCurrencyEdit(parent)
+                          : QStyledItemDelegate::createEditor(parent, option, index);
+    std::erase_if(editors_, [](const QPointer<QWidget>& e) { return e.isNull(); });
+    editors_.push_back(editor);
+    return editor;
+}
+
+std::vector<QWidget*> TInvoiceLinesDelegate::openEditors() const {
+    std::vector<QWidget*> open;
+    for (const QPointer<QWidget>& e : editors_)
+        if (e && !e->isHidden()) open.push_back(e);
+    return open;
 }
 
 void TInvoiceLinesDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -95,11 +96,11 @@ void TInvoicingTab::showEntryControls() {
 }
 
 void TInvoicingTab::commitTyping() {
-    // The grid's open editors are the children of its viewport not hidden (closed ones are).
-    QAbstractItemDelegate* delegate = cxGrid1->itemDelegate();
-    for (QWidget* editor :
-         cxGrid1->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (editor->isHidden()) continue;
+    // A commit Enter asked for waits in the event queue: it goes first, so the cell is committed
+    // once. Then only the editors still open: a closed one is no longer the grid's to commit.
+    auto* delegate = static_cast<TInvoiceLinesDelegate*>(cxGrid1->itemDelegate());
+    QCoreApplication::sendPostedEvents(delegate, QEvent::MetaCall);
+    for (QWidget* editor : delegate->openEditors()) {
         emit delegate->commitData(editor);
         emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }

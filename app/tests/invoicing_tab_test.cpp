@@ -473,6 +473,37 @@ TEST_F(InvoicingTab, ALineFeeTypedInTheGridIsAskedAboutBeforeItIsLeft) {
     }
 }
 
+// A cell's commit by Enter waits for the event loop; a settle before it commits the cell once,
+// and the grid says nothing about an editor that is not its own.
+TEST_F(InvoicingTab, AFeeCommittedByEnterAndAskedAboutAtOnceIsCommittedOnce) {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg) warnings << text;
+        });
+    start();
+    TfrmMain& w = *f.frm;
+    w.show();
+    ASSERT_TRUE(w.showPage(pgInvoicing));
+    tab->showEntryControls();
+    w.FillInvoiceDetail("3001", "ACME");
+    const QModelIndex fee = tab->tmpItemDetails->index(1, 2);
+    tab->cxGrid1->setCurrentIndex(fee);
+    tab->cxGrid1->edit(fee);
+    QWidget* editor = tab->cxGrid1->viewport()->focusWidget();
+    ASSERT_NE(qobject_cast<TmsCurrencyEdit*>(editor), nullptr);
+    QTest::keyClicks(editor, "90");
+    QTest::keyClick(editor, Qt::Key_Return);
+    f.dialogs.expectQuestion("Save Changes?", true);
+    call("btnIvNextClick");
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(before);
+    EXPECT_EQ(f.dialogs.pending(), 0);
+    EXPECT_EQ(xbTrimBoth(storedColumn(f.ws.dataFolder(), "detail.DBF", 2, "LIEN_FEE")), "90.00");
+    EXPECT_TRUE(warnings.filter("editor").isEmpty()) << warnings.join("\n").toStdString();
+}
+
 // A run from the menu that took the shown invoice out of the ledger leaves no stale lines on the
 // tab: it says the invoice is gone and shows what the ledger holds.
 TEST_F(InvoicingTab, AnInvoiceReversedFromTheMenuIsNoLongerShown) {
