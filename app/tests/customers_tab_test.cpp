@@ -416,14 +416,7 @@ namespace {
 TEST_F(CustomersTab, ANewCustomerOfATakenCodeIsRefused) {
     addCustomer("DELTA", "DELTA MARINE");
     start();
-    {
-        auto module = f.ws.openModule();
-        TXbDataSet& customers = *module->Dataset("tbCustomers");
-        customers.Append();
-        customers.FieldByName("CUSCODE").SetAsString("Echo");
-        customers.FieldByName("CNAME").SetAsString("ECHO TOWING");
-        customers.Post();
-    }
+    f.addRow("tbCustomers", {{"CUSCODE", "Echo"}, {"CNAME", "ECHO TOWING"}});
     const std::pair<const char*, const char*> taken[] = {{"DELTA", "DELTA MARINE"},
                                                          {"delta ", "DELTA MARINE"},
                                                          {" DEL TA", "DELTA MARINE"},

@@ -289,7 +289,6 @@ TEST(InvoicingTabPicked, ShowsTheFirstInvoiceOrSaysThereIsNone) {
 
 // The customer box, the lines and the number always belong to the one invoice shown.
 TEST_F(InvoicingTab, TheCustomerBoxFollowsTheInvoiceShown) {
-    using Pair = std::pair<std::string, std::string>;
     f.addRow("tbCustomers", {{"CUSCODE", "DELTA"}, {"CNAME", "DELTA MARINE"}});
     invoice(3003, "DELTA", "25.00", "");
     f.addRow("tbDetail",
@@ -312,23 +311,9 @@ TEST_F(InvoicingTab, TheCustomerBoxFollowsTheInvoiceShown) {
                       : 0);
     }
     // A customer added since the start, at this workstation or another, is shown too.
-    {
-        auto module = f.ws.openModule();
-        TXbDataSet& customers = *module->Dataset("tbCustomers");
-        customers.Append();
-        customers.FieldByName("CUSCODE").SetAsString("NEWCO");
-        customers.FieldByName("CNAME").SetAsString("NEW COMPANY");
-        customers.Post();
-        const std::pair<const char*, std::vector<Pair>> rows[] = {
-            {"tbInvoices", {{"INVNO", "3005"}, {"CUSCODE", "NEWCO"}, {"AMOUNT", "7.00"}}},
-            {"tbDetail", {{"INVNO", "3005"}, {"CUSCODE", "NEWCO"}, {"LIEN_FEE", "7.00"}}}};
-        for (const auto& [table, values] : rows) {
-            TXbDataSet& ds = *module->Dataset(table);
-            ds.Append();
-            for (const auto& [column, value] : values) ds.FieldByName(column).SetAsString(value);
-            ds.Post();
-        }
-    }
+    f.addRow("tbCustomers", {{"CUSCODE", "NEWCO"}, {"CNAME", "NEW COMPANY"}});
+    invoice(3005, "NEWCO", "7.00", "");
+    f.addRow("tbDetail", {{"INVNO", "3005"}, {"CUSCODE", "NEWCO"}, {"LIEN_FEE", "7.00"}});
     find("3005");
     EXPECT_EQ(tab->bcInvCustomers->currentText(), "NEW COMPANY");
     call("btnIvFirstClick");
