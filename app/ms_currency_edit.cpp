@@ -9,7 +9,6 @@
 
 #include "app/amount_text.h"
 #include "platform/core/format_float.h"
-#include "platform/core/number_format.h"
 
 namespace {
 
@@ -17,23 +16,33 @@ constexpr QChar kDecimalSeparator('.');
 
 bool hasSelection(const QLineEdit& edit) { return edit.hasSelectedText(); }
 
-// What may stand in the box at all: the characters of an amount as typed or shown, and text put
-// in more than one character at a time (a paste, a drop) only when the whole then reads as an
-// amount.
-// Such text with anything else is refused whole, never cut down to the digits in it; one key at
-// a time has passed the key filter, and Backspace or Delete only take away.
+// The text with its thousands separators dropped when typing broke their grouping and the text
+// reads without them ("$1,2344.50" after a digit typed into "$1,234.50").
+bool regroup(QString& text, int& cursor, int places, bool partialTaken) {
+    double amount = 0;
+    QString plain = text;
+    plain.remove(',');
+    const AmountReading reading = readAmountText(plain, amount, places);
+    if (reading == AmountReading::NoAmount || (reading == AmountReading::Partial && !partialTaken))
+        return false;
+    cursor -= static_cast<int>(text.left(cursor).count(','));
+    text = plain;
+    return true;
+}
+
+// What may stand in the box: a change that puts in more than one character (a paste, a drop)
+// is taken only when the text then reads as an amount, and is otherwise refused whole, never
+// cut down to the digits in it; one key at a time has passed the key filter, and what only
+// takes away (Backspace, Delete, a cut) is taken.
 class AmountCharacters : public QValidator {
   public:
-    AmountCharacters(QLineEdit* box, std::function<void()> refused)
-        : QValidator(box), refused_(std::move(refused)) {
+    AmountCharacters(TmsCurrencyEdit* box, std::function<void()> refused)
+        : QValidator(box), box_(box), refused_(std::move(refused)) {
         QObject::connect(box, &QLineEdit::textChanged, this,
                          [this](const QString& text) { before_ = text; });
     }
 
-    State validate(QString& text, int&) const override {
-        bool taken = true;
-        for (QChar c : text)
-            if (!(c >= '0' && c <= '9') && !QStringLiteral(".-$,() ").contains(c)) taken = false;
+    State validate(QString& text, int& cursor) const override {
         // What the change put in: the text between what it kept at the start and at the end.
         qsizetype kept = 0;
         while (kept < text.size() && kept < before_.size() && text[kept] == before_[kept]) ++kept;
@@ -41,43 +50,29 @@ class AmountCharacters : public QValidator {
         while (keptEnd < text.size() - kept && keptEnd < before_.size() - kept &&
                text[text.size() - 1 - keptEnd] == before_[before_.size() - 1 - keptEnd])
             ++keptEnd;
+        const QString putIn = text.mid(kept, text.size() - kept - keptEnd);
+        const int places = box_->DecimalPlaces();
         double amount = 0;
-        if (taken && text.size() - kept - keptEnd > 1) taken = readAmount(text, amount);
-        if (taken) return Acceptable;
+        const AmountReading reading = readAmountText(text, amount, places);
+        const bool typing = putIn.size() <= 1;
+        if (reading == AmountReading::Amount || (typing && reading == AmountReading::Partial))
+            return Acceptable;
+        // A paste must be an amount itself to go in beside what the box holds.
+        if ((typing || readAmount(putIn, amount, places)) && regroup(text, cursor, places, typing))
+            return Acceptable;
+        if (putIn.isEmpty()) return Acceptable;
         refused_();
         return Invalid;
     }
 
   private:
+    TmsCurrencyEdit* box_;
     std::function<void()> refused_;
     // The text the box held before the change being validated.
     QString before_;
 };
 
 }  // namespace
-
-bool readAmount(const QString& text, double& amount) {
-    QString kept = text;
-    kept.remove('$').remove(',').remove(' ');
-    bool negative = false;
-    if (kept.startsWith('(') && kept.endsWith(')')) {
-        negative = true;
-        kept = kept.mid(1, kept.size() - 2);
-    } else if (kept.count('-') == 1) {
-        // The minus goes before the first digit or just after it, as the box takes it.
-        negative = true;
-        kept.remove('-');
-    }
-    if (kept.isEmpty()) kept = "0";
-    for (QChar c : kept)
-        if (!(c >= '0' && c <= '9') && c != kDecimalSeparator) return false;
-    double value = 0;
-    if (kept == kDecimalSeparator || kept.count(kDecimalSeparator) > 1 ||
-        !numbers::TryStrToFloat(kept.toStdString(), value))
-        return false;
-    amount = negative ? -value : value;
-    return true;
-}
 
 TmsCurrencyEdit::TmsCurrencyEdit(QWidget* owner) : QLineEdit(owner) {
     resize(121, 18);
@@ -89,7 +84,7 @@ TmsCurrencyEdit::TmsCurrencyEdit(QWidget* owner) : QLineEdit(owner) {
     // too when the text reads as an amount; one that does not waits for the leaving.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         double amount = 0;
-        if (readAmount(text, amount)) TextToValue(text);
+        if (readAmount(text, amount, decimalPlaces_)) TextToValue(text);
     });
 }
 
@@ -137,7 +132,7 @@ void TmsCurrencyEdit::ShowValue() {
 
 void TmsCurrencyEdit::TextToValue(const QString& text) {
     double amount = 0;
-    if (!readAmount(text, amount)) {
+    if (!readAmount(text, amount, decimalPlaces_)) {
         QApplication::beep();
         return;
     }
@@ -180,28 +175,24 @@ void TmsCurrencyEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void TmsCurrencyEdit::keyPressEvent(QKeyEvent* event) {
-    const QString typed = event->text();
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     const int key = event->key();
-    const bool modifierAlone = key == Qt::Key_Control || key == Qt::Key_Shift ||
-                               key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr;
-    if ((typed.isEmpty() && !shortcut) || modifierAlone) {
-        QLineEdit::keyPressEvent(event);  // caret movement and Delete are no characters
-        return;
-    }
-    if (event->key() == Qt::Key_Backspace) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
+    if (key == Qt::Key_Escape) {
         event->ignore();  // the window's Cancel
         return;
     }
-    // Every other key is a character; one that is refused goes nowhere, with a beep; Enter is
-    // consumed.
+    // Enter is consumed: the box stays one line.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return event->accept();
+    const QString typed = event->text();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (command || typed.size() != 1 || !typed.front().isPrint()) {
+        // Editing keys and shortcuts (copy, cut, paste, undo, Delete, the caret's moves) work as
+        // in any text box; what they put in passes the box's validator.
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // A character: one that cannot stand in an amount here goes nowhere, with a beep.
     event->accept();
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
-    if (shortcut || typed.size() != 1 || !acceptKey(typed.front())) {
+    if (!acceptKey(typed.front())) {
         refuse();
         return;
     }
@@ -215,13 +206,17 @@ bool TmsCurrencyEdit::acceptKey(QChar key) {
 
     const QString current = text();
     const int selStart = hasSelection(*this) ? selectionStart() : cursorPosition();
-    const int selLength = hasSelection(*this) ? selectedText().size() : 0;
+    const int selLength = hasSelection(*this) ? static_cast<int>(selectedText().size()) : 0;
+    // One sign and one point, wherever the selection stands; the sign only at the start or
+    // after the "$".
     if (key == '-' && (current.contains('-') || selStart > 1)) return false;
     if (key == kDecimalSeparator && current.contains(kDecimalSeparator)) return false;
-
-    const QString result = current.left(selStart) + key + current.mid(selStart + selLength);
-    const int point = result.indexOf(kDecimalSeparator);
-    if (point >= 0 && result.size() - point - 1 > decimalPlaces_) return false;
-    TextToValue(result);
+    QString result = current.left(selStart) + key + current.mid(selStart + selLength);
+    double amount = 0;
+    int cursor = selStart + 1;
+    if (readAmountText(result, amount, decimalPlaces_) == AmountReading::NoAmount &&
+        !regroup(result, cursor, decimalPlaces_, true))
+        return false;
+    if (readAmount(result, amount, decimalPlaces_)) TextToValue(result);
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include "data/coded_values.h"
 #include "data/data_module.h"
+#include "data/dataset_view.h"
+#include "data/order_numbers.h"
 #include "data/record_fields.h"
 #include "platform/core/exception.h"
 #include "xb_text.h"
@@ -190,6 +192,42 @@ void TCustomer::CountOneLien() {
     // The object and its baseline take the row as stored now, so a later save keeps it.
     LoadByRecNo(RecNo);
     dataModule().WriteUpdateRecord("Customer");
+}
+
+namespace {
+
+// A customer code as compared for sameness: upper case, no blanks.
+std::string codeKey(const std::string& code) {
+    std::string key;
+    for (char c : xbUpperCase(code))
+        if (c != ' ') key += c;
+    return key;
+}
+
+}  // namespace
+
+bool TCustomer::InsertNewUnique(std::string& holder) {
+    TMyDataModule& data = dataModule();
+    TXbDataSet& ds = data.tbCustomers;
+    const std::string key = codeKey(CusCode);
+    ordernumbers::EditCounter(data.tbControl);  // only the lock: the counter is not changed
+    try {
+        bool taken = false;
+        {
+            DatasetView whole(ds, "");
+            for (ds.First(); !taken && !ds.Eof(); ds.Next())
+                if (!ds.IsRecordDeleted() && codeKey(ds.FieldByName("CUSCODE").AsString()) == key) {
+                    taken = true;
+                    holder = xbTrimBoth(ds.FieldByName("CNAME").AsString());
+                }
+        }
+        if (!taken) InsertNew();
+        data.tbControl.Cancel();
+        return !taken;
+    } catch (...) {
+        data.tbControl.Cancel();
+        throw;
+    }
 }
 
 void TCustomer::InsertNew() {

@@ -32,6 +32,11 @@ class TCustomer {
     // customer never loaded. True when written.
     [[nodiscard]] bool Save();
     void InsertNew();
+    // Appends the customer unless a live row holds its code, compared without letter case and
+    // blanks ("delta " is DELTA). The look and the append are made holding the counter row of
+    // CONTROL.DBF, which every workstation's add takes, so two cannot both add one code. False,
+    // with nothing written and `holder` the name of the customer found, when the code is taken.
+    [[nodiscard]] bool InsertNewUnique(std::string& holder);
     // Adds one to the lien count stored in the row it was loaded from, whatever another
     // workstation stored there meanwhile, and writes nothing else: a count asks no question.
     // A row deleted or holding another customer code since is refused as Save refuses it.

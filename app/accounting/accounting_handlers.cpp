@@ -212,6 +212,20 @@ void openInvoice(MainWindowAccess& frm) {
     frm.showPage(pgInvoicing);
 }
 
+// Edit Customer: the customer chosen on this tab, shown on the Customers tab.
+void editCustomer(MainWindowAccess& frm) {
+    const std::string code = xbTrimBoth(accountCode(frm));
+    if (code.empty()) {
+        ui::information("No customer is chosen. Choose a customer first.");
+        return;
+    }
+    if (!frm.dm().tbCustomers.Locate("CUSCODE", Variant(code), 0)) {
+        ui::error(ui::fromAnsi("Unable to Load Customer Record: " + code));
+        return;
+    }
+    frm.Handlers.call("ShowCustomerUnderCursor");
+}
+
 void editRates(MainWindowAccess& frm) {
     TRates rates;
     rates.Load();
@@ -281,8 +295,9 @@ void bindAccountingHandlers(MainWindowAccess& frm) {
         frm, "btnAccPrintClick", [&frm] { statementOf(frm, accountCode(frm)); }, tab.btnAccPrint);
     bindReported(
         frm, "btnEdiRatesClick", [&frm] { editRates(frm); }, tab.btnEdiRates);
-    // The Invoicing tab's Edit Customer serves both tabs.
-    clickRuns(frm, tab.btnInvEditCust, "btnInvEditCustomerClick");
+    bindReported(
+        frm, "btnInvEditCustClick", [&frm] { editCustomer(frm); }, tab.btnInvEditCust);
+    clickRuns(frm, tab.btnAccClose, "Exit1Click");
 
     bindReported(frm, "btnCstPrintClick", [&frm] {
         statementOf(frm, ui::toAnsi(frm.tsCustomers->edCusCode->text().trimmed()));

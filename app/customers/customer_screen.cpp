@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/customers/county_codes.h"
 #include "app/customers/customers_tab.h"
@@ -265,9 +266,14 @@ void CustomerScreen::Save() {
     // The boxes go over the customer as shown, whatever a run loaded into the object since.
     TCustomer edited = tab_.ShownCustomer;
     read(edited);
-    if (tab_.AddingCustomer)
-        edited.InsertNew();
-    else
+    std::string holder;
+    if (tab_.AddingCustomer) {
+        // Orders, ledgers and counts go by code: a second customer of one code would mix them.
+        if (!edited.InsertNewUnique(holder))
+            throw std::runtime_error("Customer code " + xbTrimBoth(edited.CusCode) +
+                                     " is already in use by " + holder +
+                                     ". The new customer was not saved.");
+    } else
         (void)edited.Save();
     customer_ = edited;
     tab_.AddingCustomer = false;

@@ -26,9 +26,10 @@ void bindCustomersHandlers(MainWindowAccess& frm) {
         if (screen().Settle()) screen().Cancel();
     });
     bindReported(frm, "SettleCustomerEdits", [=] { (void)screen().Settle(); });
-    // Another tab's Edit Customer: the customer under the cursor on this tab.
+    // Another tab's Edit Customer: the customer under the cursor on this tab. Typing this tab
+    // holds for another customer is asked about over this tab, with the typing in view.
     bindReported(frm, "ShowCustomerUnderCursor", [=, &frm] {
-        if (!screen().SettleBeforeShowingCursor() || !frm.showPage(pgCustomers)) return;
+        if (!frm.showPage(pgCustomers) || !screen().SettleBeforeShowingCursor()) return;
         frm.Handlers.call("FillCustomer");
     });
     // The statement print belongs to the billing screens.

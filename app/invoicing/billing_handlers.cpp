@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "app/dialogs/find_invoice_dlg.h"
+#include "app/invoicing/invoicing_handlers.h"
 #include "app/main/main_window_access.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
@@ -27,7 +28,7 @@ namespace {
 void runBilling(MainWindowAccess& frm, void (*command)(BillingContext&), bool dateOnly = false,
                 const char* runName = nullptr) {
     // The run shows the stored order again when it ends: edits on screen are settled first.
-    if (!frm.settleOrderEdits()) return;
+    if (!frm.settleOrderEdits() || !settleInvoiceTyping(frm)) return;
     DocumentContext docs = frm.Documents();
     BillingContext b(docs);
     b.askRequest = [&frm, dateOnly]() -> std::optional<InvoiceRequest> {

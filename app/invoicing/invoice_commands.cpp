@@ -7,6 +7,7 @@
 #include "app/dialogs/frm_enter_date.h"
 #include "app/handler_binding.h"
 #include "app/invoicing/frm_invoice_reprint.h"
+#include "app/invoicing/invoicing_handlers.h"
 #include "app/invoicing/invoicing_tab.h"
 #include "app/main/main_window_access.h"
 #include "app/ms_status_bar.h"
@@ -83,6 +84,8 @@ void reprintInvoices(MainWindowAccess& frm) {
 }
 
 void resetInvoices(MainWindowAccess& frm) {
+    // The run changes the lines the grid shows: typing there is asked about first.
+    if (!settleInvoiceTyping(frm)) return;
     if (!ui::askYesNo("Delete every invoice line not yet invoiced?")) return;
     ui::BusyCursor busy;
     int deleted = 0;
@@ -99,6 +102,7 @@ void resetInvoices(MainWindowAccess& frm) {
 }
 
 void reverseInvoices(MainWindowAccess& frm) {
+    if (!settleInvoiceTyping(frm)) return;
     TMyDataModule& data = frm.dm();
     if (!billing::BillingTablesFree(data)) {
         ui::warning(kExclusiveUseWarning);

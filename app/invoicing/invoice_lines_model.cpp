@@ -40,13 +40,6 @@ const Column kColumns[] = {
 };
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
-bool parseMoney(const QString& text, Currency& out) {
-    double value = 0;
-    if (!readAmount(text, value)) return false;
-    out = Currency::fromDouble(value);
-    return true;
-}
-
 }  // namespace
 
 TInvoiceLinesModel::TInvoiceLinesModel(QObject* owner) : QAbstractTableModel(owner) {
@@ -137,18 +130,42 @@ bool TInvoiceLinesModel::setData(const QModelIndex& index, const QVariant& value
             line.*c.number = number;
             break;
         }
-        case Kind::Money:
-            if (!parseMoney(text, line.*c.money)) return false;
+        case Kind::Money: {
+            // The money box gives its amount; a text is read as the box reads one.
+            double amount = 0;
+            if (value.typeId() == QMetaType::Double)
+                amount = value.toDouble();
+            else if (!readAmount(text, amount))
+                return false;
+            line.*c.money = Currency::fromDouble(amount);
             break;
+        }
     }
     emit dataChanged(index, index);
     return true;
 }
 
+TInvoiceLinesDelegate::TInvoiceLinesDelegate(QObject* owner) : QStyledItemDelegate(owner) {
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* closed) {
+        std::erase_if(editors_, [closed](const QPointer<QWidget>& e) { return e == closed; });
+    });
+}
+
 QWidget* TInvoiceLinesDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                              const QModelIndex& index) const {
-    if (TInvoiceLinesModel::isMoney(index.column())) return new TmsCurrencyEdit(parent);
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget* editor = TInvoiceLinesModel::isMoney(index.column())
+                          ? new TmsCurrencyEdit(parent)
+                          : QStyledItemDelegate::createEditor(parent, option, index);
+    std::erase_if(editors_, [](const QPointer<QWidget>& e) { return e.isNull(); });
+    editors_.push_back(editor);
+    return editor;
+}
+
+std::vector<QWidget*> TInvoiceLinesDelegate::openEditors() const {
+    std::vector<QWidget*> open;
+    for (const QPointer<QWidget>& e : editors_)
+        if (e && !e->isHidden()) open.push_back(e);
+    return open;
 }
 
 void TInvoiceLinesDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -168,7 +185,7 @@ void TInvoiceLinesDelegate::setModelData(QWidget* editor, QAbstractItemModel* mo
     if (auto* money = qobject_cast<TmsCurrencyEdit*>(editor)) {
         // A text that holds no amount beeps and keeps the amount the box had.
         money->TextToValue(money->text());
-        model->setData(index, QString::number(money->Value(), 'f', 4), Qt::EditRole);
+        model->setData(index, money->Value(), Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <vector>
 
@@ -46,11 +47,17 @@ class TInvoiceLinesDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TInvoiceLinesDelegate(QObject* owner = nullptr);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
+    // The editors open now: made by this delegate and not closed since (a closed one is no
+    // longer the view's to commit, though it lives on a while).
+    std::vector<QWidget*> openEditors() const;
+
+  private:
+    mutable std::vector<QPointer<QWidget>> editors_;
 };

@@ -17,6 +17,7 @@
 #include "app/invoicing/invoice_lines_model.h"
 #include "app/invoicing/invoicing_tab.h"
 #include "app/main/main_window_access.h"
+#include "app/main/name_lists.h"
 #include "app/main/pages.h"
 #include "app/record_moves.h"
 #include "app/unsaved_typing.h"
@@ -35,16 +36,33 @@ namespace {
 
 bool portrait(MainWindowAccess& frm) { return frm.CurrentCompany->PortraitInvoice; }
 
-// The customer list shows the customer of that code (the list filled first when it is empty),
-// or none when no customer has it: never another invoice's customer.
+// The customer list shows the customer of that code, or none when no customer has it: never
+// another invoice's customer. The list is read again when it lacks the code or was filled from
+// another list, so customers added since the start are found.
 void showCustomer(MainWindowAccess& frm, const std::string& code) {
-    QComboBox* list = frm.tsInvoice->bcInvCustomers;
+    TInvoicingTab& tab = *frm.tsInvoice;
+    QComboBox* list = tab.bcInvCustomers;
     const QSignalBlocker quiet(list);
-    if (list->count() == 0)
-        for (const std::string& name : frm.CustomerNames) list->addItem(ui::fromAnsi(name));
-    const auto& codes = frm.CustomerCodes;
-    const auto at = std::find(codes.begin(), codes.end(), xbTrimBoth(code));
-    list->setCurrentIndex(at != codes.end() ? static_cast<int>(at - codes.begin()) : -1);
+    const std::string wanted = xbTrimBoth(code);
+    std::vector<std::string>& codes = tab.CustomerCodes;
+    const auto shownCode = [&] { return std::find(codes.begin(), codes.end(), wanted); };
+    bool listed = list->count() == static_cast<int>(codes.size());
+    for (int i = 0; listed && i < list->count(); ++i)
+        listed = list->itemText(i) == tab.customerNames.at(static_cast<size_t>(i));
+    if (!listed || (!wanted.empty() && shownCode() == codes.end())) {
+        const CustomerLists now = customerListsKeepingRow(frm.dm().tbCustomers);
+        codes.clear();
+        tab.customerNames.clear();
+        for (size_t i = 0; i < now.codes.size(); ++i) {
+            codes.push_back(xbTrimBoth(now.codes[i]));
+            tab.customerNames.push_back(ui::fromAnsi(now.names[i]));
+        }
+        list->clear();
+        list->addItems(tab.customerNames);
+    }
+    const auto at = shownCode();
+    list->setCurrentIndex(
+        !wanted.empty() && at != codes.end() ? static_cast<int>(at - codes.begin()) : -1);
 }
 
 // Shows the invoice under the cursor of tbInvoices; an invoice number given that is not the
@@ -246,6 +264,8 @@ void addCustomLine(MainWindowAccess& frm) {
 
 }  // namespace
 
+bool settleInvoiceTyping(MainWindowAccess& frm) { return settleLines(frm); }
+
 void bindInvoicingHandlers(MainWindowAccess& frm) {
     TInvoicingTab& tab = *frm.tsInvoice;
     frm.FillInvoiceDetail = [&frm](const std::string& invNo, const std::string&) {
@@ -278,6 +298,8 @@ void bindInvoicingHandlers(MainWindowAccess& frm) {
         frm, "BitBtn50Click", [&frm] { findInvoice(frm); }, tab.BitBtn50);
     bindReported(frm, "ShowFirstInvoice", [&frm] { showFirstInvoice(frm); });
     bindReported(frm, "SettleInvoiceLineEdits", [&frm] { (void)settleLines(frm); });
+    // Esc leaves typing as the other ways off it do: asked about first.
+    bindReported(frm, "InvoicingEscape", [&frm] { (void)settleLines(frm); });
     bindReported(frm, "ShowInvoiceAgain", [&frm] { showInvoiceAgain(frm); });
     bindReported(
         frm, "btnInvEditCustomerClick", [&frm] { editCustomer(frm); }, tab.btnInvEditCustomer);

@@ -6,3 +6,7 @@ class MainWindowAccess;
 // btnIvDeleteClick, BitBtn50Click for Find, btnIvPrintClick), bcInvCustomersChange and
 // btnInvEditCustomerClick.
 void bindInvoicingHandlers(MainWindowAccess& frm);
+
+// Lines typed in the Invoicing tab's grid and not saved, before a run changes the ledger:
+// "Save Changes?" (Yes saves them, No drops them). False when the user stays with them.
+bool settleInvoiceTyping(MainWindowAccess& frm);

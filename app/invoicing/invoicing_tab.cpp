@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,6 +33,9 @@ TInvoicingTab::TInvoicingTab(QWidget* owner) : QWidget(owner) {
     msLabel87 = named(new QLabel("Invoice Amount:", this), "msLabel87");
     edInvAmount = named(new QLineEdit(this), "edInvAmount");
     edInvAmount->setAlignment(Qt::AlignRight);
+    // Save stores the grid's lines only: these boxes show the invoice and take no typing.
+    for (QLineEdit* box : {edInvNo, edInvDate, edInvAmount}) box->setReadOnly(true);
+    edInvMessage->setReadOnly(true);
     CheckBox1 = named(new QCheckBox("Use OffSet", this), "CheckBox1");
     cxGrid1 = named(new QTableView(this), "cxGrid1");
     lblNoInvoices = named(new QLabel("There are no invoices yet.", this), "lblNoInvoices");
@@ -92,11 +96,11 @@ void TInvoicingTab::showEntryControls() {
 }
 
 void TInvoicingTab::commitTyping() {
-    // The grid's open editors are the children of its viewport not hidden (closed ones are).
-    QAbstractItemDelegate* delegate = cxGrid1->itemDelegate();
-    for (QWidget* editor :
-         cxGrid1->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (editor->isHidden()) continue;
+    // A commit Enter asked for waits in the event queue: it goes first, so the cell is committed
+    // once. Then only the editors still open: a closed one is no longer the grid's to commit.
+    auto* delegate = static_cast<TInvoiceLinesDelegate*>(cxGrid1->itemDelegate());
+    QCoreApplication::sendPostedEvents(delegate, QEvent::MetaCall);
+    for (QWidget* editor : delegate->openEditors()) {
         emit delegate->commitData(editor);
         emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }

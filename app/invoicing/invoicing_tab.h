@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -33,6 +35,9 @@ class TInvoicingTab : public QWidget {
     // The grid's rows: the lines of the shown invoice.
     TInvoiceLinesModel* tmpItemDetails;
     QComboBox* bcInvCustomers;
+    // The code and name of each customer the list offers, same index, as last read.
+    std::vector<std::string> CustomerCodes;
+    QStringList customerNames;
     QPushButton* btnInvEditCustomer;
     QPlainTextEdit* edInvMessage;
     QLineEdit *edInvNo, *edInvDate, *edInvAmount;

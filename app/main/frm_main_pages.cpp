@@ -15,7 +15,6 @@
 #include "app/ms_page_control.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
-#include "app/record_moves.h"
 #include "app/review/review_tab.h"
 #include "data/company.h"
 #include "data/data_module.h"
@@ -134,10 +133,7 @@ std::string TfrmMain::showAccountCustomers() {
     };
     const std::string chosen = at(AccountCustomerIndex);
     // Read through objects of their own; the cursor the Customers tab follows stays.
-    TXbDataSet& customers = dm().tbCustomers;
-    const int here = customers.Active() && !customers.IsEmpty() ? customers.RecNo() : 0;
-    const CustomerLists now = currentCustomerLists(customers);
-    goToShownRow(customers, here);
+    const CustomerLists now = customerListsKeepingRow(dm().tbCustomers);
     codes = now.codes;
     const QSignalBlocker quiet(list);
     list->clear();

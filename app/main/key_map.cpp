@@ -46,7 +46,7 @@ const std::vector<KeyBinding>& keyMap() {
         {pgAgencies, K::Key_F, true, "btnAgFindClick"},
         {pgAgencies, K::Key_S, true, "btnAgSaveClick"},
 
-        {pgInvoicing, K::Key_Escape, false, "btnIvCancelClick"},
+        {pgInvoicing, K::Key_Escape, false, "InvoicingEscape"},
         {pgInvoicing, K::Key_PageUp, false, "btnIvPriorClick"},
         {pgInvoicing, K::Key_PageDown, false, "btnIvNextClick"},
         {pgInvoicing, K::Key_PageUp, true, "btnIvFirstClick"},

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/record_moves.h"
 #include "data/agency.h"
 #include "data/customer.h"
 #include "data/data_module.h"
@@ -52,6 +53,13 @@ CustomerLists currentCustomerLists(TXbDataSet& customers) {
     if (!customers.Active()) return {};
     TCustomer walker;
     return readUnderTag(customers, "CNAME", [&] { return readCustomerLists(customers, walker); });
+}
+
+CustomerLists customerListsKeepingRow(TXbDataSet& customers) {
+    const int here = customers.Active() && !customers.IsEmpty() ? customers.RecNo() : 0;
+    CustomerLists now = currentCustomerLists(customers);
+    goToShownRow(customers, here);
+    return now;
 }
 
 std::vector<std::string> currentAgencyNames(TXbDataSet& agencies) {

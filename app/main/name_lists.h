@@ -26,4 +26,6 @@ std::vector<std::string> readAgencyNames(TXbDataSet& agencies, TAgency& current)
 // since the start, here or at another workstation, are in, and the window's current customer
 // and agency stay as they are. Each table keeps its tag; its cursor is left on the first row.
 CustomerLists currentCustomerLists(TXbDataSet& customers);
+// As currentCustomerLists, the table's cursor put back on the row it was on.
+CustomerLists customerListsKeepingRow(TXbDataSet& customers);
 std::vector<std::string> currentAgencyNames(TXbDataSet& agencies);

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <algorithm>
 
 #include "app/accounting/frm_add_inv_receipt.h"
@@ -356,6 +357,24 @@ TEST_F(AccountingTab, ShowInvoiceDetailOpensTheChosenRowOnTheInvoicingTab) {
     EXPECT_EQ(frm->ShownInvoice->InvNo, 102);
     EXPECT_FALSE(frm->tsInvoice->cxGrid1->isHidden());
     EXPECT_EQ(frm->tsInvoice->bcInvCustomers->currentText(), "ACME TOW");
+}
+
+// Edit Customer opens the customer chosen on this tab, whatever invoice the Invoicing tab
+// showed last.
+TEST_F(AccountingTab, EditCustomerOpensTheCustomerChosenHere) {
+    frm->show();
+    tab->cxGrid3->selectRow(0);
+    QTest::mouseClick(tab->btnAccOpenInv, Qt::LeftButton);
+    ASSERT_EQ(frm->ShownInvoice->CusCode, "A1");
+    frm->PageControl->setCurrentIndex(pgAccounting);
+    tab->cbStateCustomers->setCurrentIndex(tab->cbStateCustomers->findText("BAY TOW"));
+    // BAY TOW has no county yet: the Customers tab says so as it shows the customer.
+    f.dialogs.expectMessage(ui::MessageKind::Information,
+                            "You really should select a County Code.");
+    QTest::mouseClick(tab->btnInvEditCust, Qt::LeftButton);
+    EXPECT_EQ(frm->PageControl->currentIndex(), pgCustomers);
+    EXPECT_EQ(frm->tsCustomers->edCusCode->text(), "B1");
+    EXPECT_EQ(frm->tsCustomers->edCstName->text(), "BAY TOW");
 }
 
 TEST_F(AccountingTab, StatementsAndTheAgingReportFromTheTabsAndMenus) {

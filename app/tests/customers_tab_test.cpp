@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 
 #include "app/customers/customer_screen.h"
 #include "app/customers/find_customer_dlg.h"
@@ -403,6 +404,56 @@ TEST_F(CustomersTab, ARowHeldByAnotherWorkstationFailsTheSaveAndKeepsTheBoxes) {
     EXPECT_EQ(note(), "Record Saved!");
     EXPECT_EQ(stored(2, "CNAME"), "BRAVO TWO");
     EXPECT_EQ(stored(2, "CITY"), "MERCED");
+}
+
+}  // namespace
+
+namespace {
+
+// Orders, ledgers and counts go by customer code: a new customer whose code another customer
+// has (in any letter case, with blanks or not, added here or at another workstation) is refused
+// at Save with the code named, and the typing stays.
+TEST_F(CustomersTab, ANewCustomerOfATakenCodeIsRefused) {
+    addCustomer("DELTA", "DELTA MARINE");
+    start();
+    f.addRow("tbCustomers", {{"CUSCODE", "Echo"}, {"CNAME", "ECHO TOWING"}});
+    const std::pair<const char*, const char*> taken[] = {{"DELTA", "DELTA MARINE"},
+                                                         {"delta ", "DELTA MARINE"},
+                                                         {" DEL TA", "DELTA MARINE"},
+                                                         {"ECHO", "ECHO TOWING"}};
+    call("btnCstAddClick");
+    QTest::keyClicks(tab->edCstName, "DELTA TWO");
+    for (const auto& [code, holder] : taken) {
+        tab->edCusCode->clear();
+        QTest::keyClicks(tab->edCusCode, code);
+        f.dialogs.expectMessage(MessageKind::Error,
+                                QString("Customer code %1 is already in use by %2. The new "
+                                        "customer was not saved.")
+                                    .arg(QString(code).trimmed().toUpper(), holder));
+        call("btnCstSaveClick");
+        EXPECT_EQ(f.dialogs.pending(), 0) << code;
+        EXPECT_EQ(rows(), 2) << code;
+        EXPECT_TRUE(tab->AddingCustomer) << code;
+        EXPECT_EQ(tab->edCusCode->text(), QString(code).toUpper());
+        EXPECT_EQ(tab->edCstName->text(), "DELTA TWO");
+    }
+    // While another workstation adds a customer (its lock on the counter row held), the save
+    // waits and then fails with the lock's message, storing nothing.
+    {
+        RecordLockHolder other(f.ws.dataFolder(), "CONTROL.DBF", "", [](TXbDataSet& ds) {
+            ds.First();
+            return !ds.Eof();
+        });
+        ASSERT_TRUE(other.holding());
+        tab->edCusCode->setText("DELTA2");
+        f.dialogs.expectMessage(MessageKind::Error, kLocked);
+        call("btnCstSaveClick");
+        EXPECT_EQ(rows(), 2);
+    }
+    call("btnCstSaveClick");
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(stored(3, "CUSCODE"), "DELTA2");
+    EXPECT_FALSE(tab->AddingCustomer);
 }
 
 }  // namespace

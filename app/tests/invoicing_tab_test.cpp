@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "app/accounting/accounting_tab.h"
 #include "app/accounting/frm_add_inv_receipt.h"
@@ -133,6 +135,14 @@ TEST_F(InvoicingTab, ShowingAnInvoiceWritesNothingAndNavigationFollowsTheLedger)
     EXPECT_EQ(tab->edInvNo->text(), "3001");
     EXPECT_EQ(tab->edInvDate->text(), "04/01/2026");
     EXPECT_EQ(tab->edInvAmount->text(), "$100.00");  // the ledger's one total
+    EXPECT_EQ(tab->edInvMessage->toPlainText(), "Net 30");
+    // Save stores the grid's lines only: the boxes above and below it take no typing.
+    for (QWidget* box : std::initializer_list<QWidget*>{tab->edInvNo, tab->edInvDate,
+                                                        tab->edInvAmount, tab->edInvMessage})
+        QTest::keyClicks(box, "9");
+    EXPECT_EQ(tab->edInvNo->text(), "3001");
+    EXPECT_EQ(tab->edInvDate->text(), "04/01/2026");
+    EXPECT_EQ(tab->edInvAmount->text(), "$100.00");
     EXPECT_EQ(tab->edInvMessage->toPlainText(), "Net 30");
     EXPECT_EQ(tab->tmpItemDetails->rowCount(), 2);
     EXPECT_EQ(storedAmount(1), "100.00");
@@ -300,6 +310,14 @@ TEST_F(InvoicingTab, TheCustomerBoxFollowsTheInvoiceShown) {
                       ? f.frm->ShownInvoice->InvNo
                       : 0);
     }
+    // A customer added since the start, at this workstation or another, is shown too.
+    f.addRow("tbCustomers", {{"CUSCODE", "NEWCO"}, {"CNAME", "NEW COMPANY"}});
+    invoice(3005, "NEWCO", "7.00", "");
+    f.addRow("tbDetail", {{"INVNO", "3005"}, {"CUSCODE", "NEWCO"}, {"LIEN_FEE", "7.00"}});
+    find("3005");
+    EXPECT_EQ(tab->bcInvCustomers->currentText(), "NEW COMPANY");
+    call("btnIvFirstClick");
+    EXPECT_EQ(tab->bcInvCustomers->currentText(), "ACME TOWING");
 }
 
 }  // namespace
@@ -363,13 +381,36 @@ TEST_F(InvoicingTab, ALineClashIsAskedByTheGridsHeading) {
     EXPECT_EQ(xbTrimBoth(storedColumn(f.ws.dataFolder(), "detail.DBF", 2, "LIEN_FEE")), "90.00");
 }
 
-// A lien fee typed into the grid, its box still open, is asked about before the tab is left
-// or another invoice is shown: Yes stores it, No drops it, Cancel stays with it on the tab.
+// A lien fee typed into the grid, its box still open, is asked about before the tab is left,
+// another invoice is shown, Esc is pressed or a run changes the ledger: Yes stores it, No drops
+// it, Cancel stays with it on the tab (and the run does not start).
 TEST_F(InvoicingTab, ALineFeeTypedInTheGridIsAskedAboutBeforeItIsLeft) {
     enum Answer { Yes, No, Cancel };
-    for (const char* leave : {"tab", "btnIvNextClick"}) {
+    struct Leave {
+        const char* way;
+        std::function<void(TfrmMain&, QWidget* editor)> leave;
+        const char* shownAfter;  // the invoice shown once the typing is settled
+    };
+    const Leave leaves[] = {
+        {"tab", [](TfrmMain& w, QWidget*) { w.PageControl->setCurrentIndex(pgOrders); }, "3001"},
+        {"Next", [](TfrmMain& w, QWidget*) { w.Handlers.call("btnIvNextClick"); }, "3002"},
+        {"Esc",
+         [](TfrmMain& w, QWidget* editor) {
+             QApplication::setActiveWindow(&w);
+             editor->setFocus();
+             QTest::keyClick(editor, Qt::Key_Escape);
+         },
+         "3001"},
+        {"Reset Invoices",
+         [this](TfrmMain& w, QWidget*) {
+             f.dialogs.expectQuestion("Delete every invoice line not yet invoiced?", false);
+             w.menuItem("ResetInvoices1")->trigger();
+         },
+         "3001"},
+    };
+    for (const Leave& l : leaves) {
         for (const Answer answer : {Yes, No, Cancel}) {
-            SCOPED_TRACE(std::string(leave) + " " + std::to_string(int(answer)));
+            SCOPED_TRACE(std::string(l.way) + " " + std::to_string(int(answer)));
             if (!tab) start();
             TfrmMain& w = *f.frm;
             w.show();
@@ -389,10 +430,10 @@ TEST_F(InvoicingTab, ALineFeeTypedInTheGridIsAskedAboutBeforeItIsLeft) {
                 f.dialogs.expectQuestionCancelled("Save Changes?");
             else
                 f.dialogs.expectQuestion("Save Changes?", answer == Yes);
-            if (std::string(leave) == "tab")
-                w.PageControl->setCurrentIndex(pgOrders);
+            if (answer == Cancel && std::string(l.way) == "Reset Invoices")
+                w.menuItem("ResetInvoices1")->trigger();  // the run's own question never comes
             else
-                call(leave);
+                l.leave(w, editor);
             EXPECT_EQ(f.dialogs.pending(), 0);
             const std::string stored =
                 xbTrimBoth(storedColumn(f.ws.dataFolder(), "detail.DBF", 2, "LIEN_FEE"));
@@ -403,10 +444,11 @@ TEST_F(InvoicingTab, ALineFeeTypedInTheGridIsAskedAboutBeforeItIsLeft) {
                 EXPECT_EQ(tab->edInvNo->text(), "3001");
                 EXPECT_EQ(tab->tmpItemDetails->index(1, 2).data().toString(), "$90.00");
                 tab->tmpItemDetails->cancelRow(1);
-            } else if (std::string(leave) == "tab") {
+            } else if (std::string(l.way) == "tab") {
                 EXPECT_EQ(w.PageControl->currentIndex(), pgOrders);
             } else {
-                EXPECT_EQ(tab->edInvNo->text(), "3002");
+                EXPECT_EQ(tab->edInvNo->text(), l.shownAfter);
+                EXPECT_EQ(tab->tmpItemDetails->anyEdited(), false);
             }
             if (answer == Yes) {  // back as it was for the next case
                 storeElsewhere(f.ws.dataFolder(), "tbDetail", 2, "LIEN_FEE", "80.00");
@@ -414,6 +456,37 @@ TEST_F(InvoicingTab, ALineFeeTypedInTheGridIsAskedAboutBeforeItIsLeft) {
             }
         }
     }
+}
+
+// A cell's commit by Enter waits for the event loop; a settle before it commits the cell once,
+// and the grid says nothing about an editor that is not its own.
+TEST_F(InvoicingTab, AFeeCommittedByEnterAndAskedAboutAtOnceIsCommittedOnce) {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg) warnings << text;
+        });
+    start();
+    TfrmMain& w = *f.frm;
+    w.show();
+    ASSERT_TRUE(w.showPage(pgInvoicing));
+    tab->showEntryControls();
+    w.FillInvoiceDetail("3001", "ACME");
+    const QModelIndex fee = tab->tmpItemDetails->index(1, 2);
+    tab->cxGrid1->setCurrentIndex(fee);
+    tab->cxGrid1->edit(fee);
+    QWidget* editor = tab->cxGrid1->viewport()->focusWidget();
+    ASSERT_NE(qobject_cast<TmsCurrencyEdit*>(editor), nullptr);
+    QTest::keyClicks(editor, "90");
+    QTest::keyClick(editor, Qt::Key_Return);
+    f.dialogs.expectQuestion("Save Changes?", true);
+    call("btnIvNextClick");
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(before);
+    EXPECT_EQ(f.dialogs.pending(), 0);
+    EXPECT_EQ(xbTrimBoth(storedColumn(f.ws.dataFolder(), "detail.DBF", 2, "LIEN_FEE")), "90.00");
+    EXPECT_TRUE(warnings.filter("editor").isEmpty()) << warnings.join("\n").toStdString();
 }
 
 // A run from the menu that took the shown invoice out of the ledger leaves no stale lines on the

@@ -87,15 +87,26 @@ TEST_F(MoneyEdit, KeyFilter) {
          99},
         {"point under isNoDecimal", "12", 2, 0, Qt::Key_Period, none, isNoDecimal, nullptr, 99},
         {"minus at the start", "12", 0, 0, Qt::Key_Minus, none, isNormal, "-12", -12},
-        {"minus after the first character", "12", 1, 0, Qt::Key_Minus, none, isNormal, "1-2", -12},
+        {"minus after the dollar sign", "$12", 1, 0, Qt::Key_Minus, none, isNormal, "$-12", -12},
+        {"minus after a digit", "12", 1, 0, Qt::Key_Minus, none, isNormal, nullptr, 99},
         {"minus further on", "12", 2, 0, Qt::Key_Minus, none, isNormal, nullptr, 99},
         {"second minus", "-12", 0, 0, Qt::Key_Minus, none, isNormal, nullptr, 99},
         {"selection replaced", "$12.34", 0, 6, Qt::Key_7, none, isNormal, "7", 7},
         {"letter", "12", 2, 0, Qt::Key_A, none, isNormal, nullptr, 99},
         {"comma", "12", 2, 0, Qt::Key_Comma, none, isNormal, nullptr, 99},
         {"blank", "12", 2, 0, Qt::Key_Space, none, isNormal, nullptr, 99},
-        {"paste shortcut", "12", 2, 0, Qt::Key_V, ctrl, isNormal, nullptr, 99},
-        {"cut shortcut", "12", 0, 2, Qt::Key_X, ctrl, isNormal, nullptr, 99},
+        {"digit into the grouping", "$1,234.50", 6, 0, Qt::Key_9, none, isNormal, "$12349.50",
+         12349.5},
+        {"Delete over a selection", "$1,234.50", 1, 5, Qt::Key_Delete, none, isNormal, "$.50", 0.5},
+        {"Delete over all", "$1,234.50", 0, 9, Qt::Key_Delete, none, isNormal, "", 0},
+        {"Backspace over a selection", "$1,234.50", 6, 3, Qt::Key_Backspace, none, isNormal,
+         "$1,234", 1234},
+        {"paste shortcut", "12", 2, 0, Qt::Key_V, ctrl, isNormal, "1277", 1277},
+        {"paste over a selection", "$1,234.50", 0, 9, Qt::Key_Insert, Qt::ShiftModifier, isNormal,
+         "77", 77},
+        {"cut shortcut", "12.5", 2, 2, Qt::Key_X, ctrl, isNormal, "12", 12},
+        {"paste of what was cut", "8", 1, 0, Qt::Key_V, ctrl, isNormal, "8.5", 8.5},
+        {"the window's shortcut", "12", 2, 0, Qt::Key_S, ctrl, isNormal, "12", 99},
         {"Enter", "12", 2, 0, Qt::Key_Return, none, isNormal, nullptr, 99},
         {"Backspace", "12.3", 4, 0, Qt::Key_Backspace, none, isNormal, "12.", 12},
         {"Delete", "12.3", 0, 0, Qt::Key_Delete, none, isNormal, "2.3", 2.3},
@@ -120,6 +131,9 @@ TEST_F(MoneyEdit, KeyFilter) {
         EXPECT_EQ(edit->text().toStdString(), c.after ? c.after : c.text) << c.what;
         // A key refused is said at once (a beep); Enter is consumed without one.
         EXPECT_EQ(refused.count(), !c.after && c.key != Qt::Key_Return ? 1 : 0) << c.what;
+        if (c.after) {
+            EXPECT_TRUE(edit->hasAcceptableInput()) << c.what;
+        }
         EXPECT_DOUBLE_EQ(edit->Value(), c.value) << c.what;
         EXPECT_TRUE(edit->hasFocus()) << c.what;
     }
@@ -155,7 +169,16 @@ TEST_F(MoneyEdit, EnteringSelectsAllAndLeavingReadsTheAmount) {
         {"1e9", isNormal, 8},
         {"12abc", isNormal, 8},
         {"1-2-3", isNormal, 8},
-        {" 1 234 ", isNormal, 1234},
+        {" 1234 ", isNormal, 1234},
+        {" 1 234 ", isNormal, 8},
+        {"12-34", isNormal, 8},
+        {"12,34", isNormal, 8},
+        {"1,234,567.5", isNormal, 1234567.5},
+        {"-$5", isNormal, -5},
+        {"$-5", isNormal, -5},
+        {"(5.00)", isNormal, -5},
+        {"5-", isNormal, 8},
+        {"1.234", isNormal, 8},
         {"-5", isNormal, -5},
         {"1234", isCombo, 12.34},
         {"12.5", isCombo, 12.5},
@@ -220,26 +243,73 @@ TEST_F(MoneyEdit, CentsTypedWithoutAPointKeepTheirAmountWhenPassedThrough) {
 }  // namespace
 
 // A paste that is no amount goes nowhere, whole, at once and with a beep: not cut down to the
-// digits in it; an amount pasted is taken as pasted.
+// digits in it; an amount pasted is taken as pasted, by Ctrl+V as by the menu.
 TEST_F(MoneyEdit, APasteThatIsNoAmountIsRefused) {
     QSignalSpy refused(edit, &TmsCurrencyEdit::refused);
-    for (const auto& [pasted, value] : {std::pair{"1e9", 8.0},
-                                        {"12abc", 8.0},
-                                        {"12 USD", 8.0},
-                                        {"\t12", 8.0},
-                                        {"1.2.3", 8.0},
-                                        {"\u0661\u0662", 8.0},
-                                        {"$1,234.50", 1234.5}}) {
-        edit->setValue(8);
-        enter(edit);
-        refused.clear();
-        QApplication::clipboard()->setText(pasted);
-        edit->paste();
-        const bool amount = value != 8.0;
-        EXPECT_EQ(edit->text(), amount ? QString(pasted) : QString("$8.00")) << pasted;
-        EXPECT_EQ(refused.count(), amount ? 0 : 1) << pasted;
-        EXPECT_DOUBLE_EQ(edit->Value(), value) << pasted;
-        leave();
-        EXPECT_DOUBLE_EQ(edit->Value(), value) << pasted;
+    const std::pair<const char*, double> cases[] = {
+        {"1e9", 8},          {"12abc", 8},  {"12 USD", 8},         {"\t12", 8},  {"1.2.3", 8},
+        {"\u0661\u0662", 8}, {"12-34", 8},  {"12,34", 8},          {"1,2,3", 8}, {"1 2 3", 8},
+        {"5-", 8},           {"1.234", 8},  {"$1,234.50", 1234.5}, {"-5", -5},   {"(5.00)", -5},
+        {"1234", 1234},      {" $12 ", 12},
+    };
+    for (const auto& [pasted, value] : cases) {
+        for (const bool byKey : {true, false}) {
+            edit->setValue(8);
+            enter(edit);
+            refused.clear();
+            QApplication::clipboard()->setText(pasted);
+            if (byKey)
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            else
+                edit->paste();
+            const bool amount = value != 8.0;
+            EXPECT_EQ(edit->text(), amount ? QString(pasted) : QString("$8.00")) << pasted;
+            EXPECT_EQ(refused.count(), amount ? 0 : 1) << pasted;
+            EXPECT_DOUBLE_EQ(edit->Value(), value) << pasted;
+            leave();
+            EXPECT_DOUBLE_EQ(edit->Value(), value) << pasted;
+        }
     }
+    // Beside what the box holds, a paste goes in when it is an amount itself and the whole
+    // then reads as one.
+    edit->setValue(12);
+    enter(edit);
+    edit->setText("12");
+    edit->setCursorPosition(2);
+    QApplication::clipboard()->setText("-3");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "12");
+    QApplication::clipboard()->setText(".50");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "12.50");
+    EXPECT_DOUBLE_EQ(edit->Value(), 12.5);
+}
+
+// The editing keys of any text box: select all, copy, Delete, paste back, undo.
+TEST_F(MoneyEdit, TheUsualEditingKeysWork) {
+    edit->setValue(1234.5);
+    enter(edit);
+    QTest::keyClick(edit, Qt::Key_End);
+    EXPECT_FALSE(edit->hasSelectedText());
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(edit->selectedText(), "$1,234.50");
+    QTest::keyClick(edit, Qt::Key_Home);
+    EXPECT_FALSE(edit->hasSelectedText());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit->selectedText(), "$1,234.50");
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "$1,234.50");
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit->text(), "");
+    EXPECT_DOUBLE_EQ(edit->Value(), 0);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "$1,234.50");
+    EXPECT_DOUBLE_EQ(edit->Value(), 1234.5);
+    // What was copied goes into another box whole.
+    enter(other);
+    QTest::keyClick(other, Qt::Key_V, Qt::ControlModifier);
+    leave();
+    enter(edit);
+    EXPECT_DOUBLE_EQ(other->Value(), 1234.5);
+    EXPECT_EQ(other->text(), "$1,234.50");
 }

@@ -81,8 +81,9 @@ TEST(OrdersTab, ShowsEveryBoxOfTheOrderItsCustomerAndItsParties) {
     // Every control that a save stores marks the order edited, so moving on asks first.
     const std::function<void()> edits[] = {
         [&] {
+            // The box has no focus: the caret stands at the start, where a sign may go.
             d.tab.moneyBox("dbTowing")->selectAll();
-            QTest::keyClicks(d.tab.moneyBox("dbTowing"), "9");
+            QTest::keyClicks(d.tab.moneyBox("dbTowing"), "-");
         },
         [&] { d.tab.edNotes->appendPlainText("Owner called"); },
         [&] { d.tab.checkBox("ckNoDMV")->setChecked(true); },

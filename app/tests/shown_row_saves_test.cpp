@@ -350,7 +350,7 @@ TEST(ShownRowSaves, TypingOnATabOutlivesAVisitElsewhereAndItsSaveStoresIt) {
 // object and the table's cursor to another one (order 1005 of O'B"1): Update Counts counts the
 // shown customer and Save stores it there, Cancel shows it again as stored, the record bar moves
 // on from it, Esc and Edit Customer ask before another customer takes typed boxes (Yes saves, No
-// drops, Cancel stays).
+// drops, Cancel stays; Edit Customer asks over the Customers tab).
 TEST(ShownRowSaves, TheCustomersTabActsOnTheCustomerItShowsNotTheOneAnotherTabMovedTo) {
     enum Answer { NotAsked, Yes, No, Cancel };
     const struct {
@@ -401,6 +401,11 @@ TEST(ShownRowSaves, TheCustomersTabActsOnTheCustomerItShowsNotTheOneAnotherTabMo
             w.Handlers.call("btnCstSaveClick");
         }
         EXPECT_EQ(d.f.dialogs.pending(), 0);
+        // Edit Customer asks over the Customers tab, the typing the question is about in view;
+        // Cancel stays there with it.
+        if (std::string(c.handler) == "btnEditCustomerClick") {
+            EXPECT_EQ(w.PageControl->currentIndex(), pgCustomers);
+        }
 
         const auto customer = [&](int recNo, const char* column) {
             const std::string value =

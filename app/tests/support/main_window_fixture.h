@@ -23,7 +23,7 @@ class MainWindowFixture {
     ~MainWindowFixture();
 
     // Appends a row to a table of the data folder ("USERS.DBF" through the module's dataset of
-    // that name), column values as text.
+    // that name), column values as text; after start() as another workstation appends it.
     void addRow(const std::string& dataset,
                 const std::vector<std::pair<std::string, std::string>>& values);
     // Adds a line to the settings file.
