@@ -15,6 +15,11 @@
 #   window_shown TITLE-REGEX           whether a window whose title matches is shown
 #   window_named TITLE-REGEX           a shown window whose title matches, within $wait_s
 #   fail MESSAGE                       ends the test with the program's output
+#   shown TITLE-REGEX                  window_named, or fail when it does not open
+#   print_menu KEYS...                 the Print menu (the bar's second title) opened from the
+#                                      main window, the keys given pressed after its first item
+#   pick_every_lien                    the lien picker that a batch set-up opened: Select All,
+#                                      then Close
 source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
 wait_s=30
 work="" xvfb_pid="" app_pid="" wm_pid="" with_window_manager=""
@@ -157,4 +162,23 @@ session_grab() {
   ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0:detect_leaks=0" "$grab" "$window" "$shot" ||
     fail "no picture of the window"
   [ -s "$shot" ] || fail "empty picture"
+}
+
+shown() { window_named "$1" || fail "\"$1\" did not open"; }
+
+print_menu() {
+  xdotool windowfocus --sync "$main"
+  xdotool key alt
+  sleep 0.3
+  xdotool key --delay 80 Right Down "$@"
+}
+
+pick_every_lien() {
+  local pick
+  pick=$(shown '^Select Liens$')
+  xdotool windowfocus --sync "$pick"
+  xdotool mousemove --window "$pick" 810 50 click 1 # Select All
+  sleep 0.5
+  xdotool mousemove --window "$pick" 395 478 click 1 # Close
+  sleep 1.5
 }
