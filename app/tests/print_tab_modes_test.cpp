@@ -59,9 +59,7 @@ class PrintTabModes : public ::testing::Test {
     TfrmMain& w() { return *f.frm; }
     TPrintTab& tab() { return *w().Print; }
     std::string stored(int recNo, const char* column) {
-        std::string v = storedColumn(f.ws.dataFolder(), "JOB.DBF", recNo, column);
-        while (!v.empty() && v.back() == ' ') v.pop_back();
-        return v;
+        return storedOrderColumn(f, recNo, column);
     }
     void writeMissingDocs(const std::string& text) {
         std::ofstream(f.ws.dataFolder() + "/MissingDocs.txt", std::ios::binary) << text;

@@ -57,14 +57,7 @@ grep -qF "VIN: 4T1BF1FK5FU12345" <<<"$text" || fail "the letter names no vehicle
 echo "the letter asks Bay Area Towing for the signed authorization"
 
 # A full batch of the three orders: its boxes are back and its Ok runs it.
-print_menu Right Return
-setup=$(shown '^Lien Sale Print Job Setup$')
-xdotool windowfocus --sync "$setup"
-xdotool key Return
-warning=$(shown '^Telvora Claimdesk$')
-xdotool windowfocus --sync "$warning"
-xdotool key Return
-pick_every_lien
+set_up_full_batch
 picture 2-full-batch
 xdotool windowfocus --sync "$main"
 xdotool mousemove --window "$main" 575 101 click 1

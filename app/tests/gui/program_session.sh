@@ -20,6 +20,7 @@
 #                                      main window, the keys given pressed after its first item
 #   pick_every_lien                    the lien picker that a batch set-up opened: Select All,
 #                                      then Close
+#   set_up_full_batch                  Print > Liens > Vehicles as a full batch of every lien
 source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
 wait_s=30
 work="" xvfb_pid="" app_pid="" wm_pid="" with_window_manager=""
@@ -181,4 +182,16 @@ pick_every_lien() {
   sleep 0.5
   xdotool mousemove --window "$pick" 395 478 click 1 # Close
   sleep 1.5
+}
+
+set_up_full_batch() {
+  local setup warning
+  print_menu Right Return
+  setup=$(shown '^Lien Sale Print Job Setup$')
+  xdotool windowfocus --sync "$setup"
+  xdotool key Return
+  warning=$(shown '^Telvora Claimdesk$')
+  xdotool windowfocus --sync "$warning"
+  xdotool key Return
+  pick_every_lien
 }

@@ -127,14 +127,7 @@ setup)
   sleep 1
   picture 2-cancelled
   # A full batch of the three orders, Ok with the batch number: no day typed.
-  print_menu Right Return
-  setup=$(shown '^Lien Sale Print Job Setup$')
-  xdotool windowfocus --sync "$setup"
-  xdotool key Return
-  warning=$(shown '^Telvora Claimdesk$')
-  xdotool windowfocus --sync "$warning"
-  xdotool key Return
-  pick_every_lien
+  set_up_full_batch
   xdotool windowfocus --sync "$main"
   picture 3-full-batch
   xdotool mousemove --window "$main" 575 101 click 1

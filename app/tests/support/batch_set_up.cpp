@@ -26,3 +26,9 @@ void expectFullBatchOfEveryReadyOrder(MainWindowFixture& f) {
         return int(QDialog::Accepted);
     });
 }
+
+std::string storedOrderColumn(const MainWindowFixture& f, int recNo, const char* column) {
+    std::string v = storedColumn(f.ws.dataFolder(), "JOB.DBF", recNo, column);
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    return v;
+}
