@@ -321,6 +321,7 @@ std::string billsOfSaleEndWord(int printed, TDateTime mailDate) {
 BatchOutcome bVLien(DocumentContext& c, const BatchRun& run, const BatchPackets& packets) {
     TPrintState& s = c.state;
     s.RunMailDate = run.mailDate;
+    c.batch = BatchMark{run.certNumber, run.mailDate};
     TXbDataSet& orders = c.data.tbOrders;
     if (run.type == PrintType::CustomerPackets) {
         // The batch that the customer-copies set-up filtered, in order-number order.
@@ -348,6 +349,7 @@ BatchOutcome bVLien(DocumentContext& c, const BatchRun& run, const BatchPackets&
 
 BatchOutcome bBLien(DocumentContext& c, const BatchRun& run, const BatchPackets& packets) {
     c.state.RunMailDate = run.mailDate;
+    c.batch = BatchMark{run.certNumber, run.mailDate};
     return walkBatch(c, run, [&] {
         TOrder& o = c.order;
         o.Lien = run.mailDate;

@@ -9,16 +9,17 @@
 #include "documents/document_context.h"
 #include "documents/document_text.h"
 #include "documents/form_pen.h"
+#include "documents/mailing_marks.h"
 #include "documents/party_pages.h"
 #include "platform/print/report_printer.h"
 
 std::string noticeMailDate(const DocumentContext& c) {
     const std::string lien = InVal(c.order.Lien);
-    return lien.empty() ? InVal(c.printMailDate) : lien;
+    return lien.empty() ? InVal(mailedDay(c)) : lien;
 }
 
 std::string bundledCertLine(const DocumentContext& c) {
-    return "Bundled with Cert# " + c.printCertNumber;
+    return "Bundled with Cert# " + mailedCertNumber(c);
 }
 
 void NotU300e(DocumentContext& c, int /*party*/, const std::string& /*date*/) {

@@ -10,9 +10,9 @@ struct DocumentContext;
 // caller opened; PartyLines must hold the order's parties. Each leaves its page open but
 // SofFU300, which ends it unless SkipFinalNewPage is set.
 
-// The mailing date the notices print: the order's LIEN, else the Print tab's mail date.
+// The mailing date the notices print: the order's LIEN, else the batch's day (mailedDay).
 std::string noticeMailDate(const DocumentContext& c);
-// "Bundled with Cert# " and the Print tab's batch certified-mail number.
+// "Bundled with Cert# " and the number the order's papers go under (mailedCertNumber).
 std::string bundledCertLine(const DocumentContext& c);
 
 // The notice of pending lien sale for disposal over "684a" (turned); the same for every party,

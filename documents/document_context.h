@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "documents/print_frame.h"
@@ -15,6 +16,12 @@ class TMyDataModule;
 class TNewspaper;
 class TOrder;
 class TRli;
+
+// The batch a run prints: its certified-mail number and its mail date.
+struct BatchMark {
+    std::string certNumber;
+    TDateTime mailDate = 0;
+};
 
 // What a document printer works on: the print frame with its report printer, the shared print
 // state, the data module and the long-lived record objects of the main window (the current
@@ -34,10 +41,9 @@ struct DocumentContext {
     TNewspaper& newspaper;
     // The company option "Is Tower:" as the company row held it when the command began.
     bool isTower = false;
-    // The day a document prints where its order has none: the day of the Print tab's run for
-    // that run, else the program's own day. The Print tab's batch certified-mail number.
-    TDateTime printMailDate = 0;
-    std::string printCertNumber;
+    // Set by a batch run for its orders alone: their papers print the batch's number and day.
+    // Every other print shows the order's own (documents/mailing_marks.h).
+    std::optional<BatchMark> batch;
     // The Print tab's "Lien Cover Sheet" box: the customer packets of short and long final
     // liens begin with the cover sheet.
     bool coverSheet = false;

@@ -7,6 +7,7 @@
 #include "data/order.h"
 #include "data/text_helpers.h"
 #include "documents/document_context.h"
+#include "documents/mailing_marks.h"
 #include "documents/print_frame.h"
 #include "xb_text.h"
 
@@ -86,14 +87,14 @@ AddressBlock customerBlock(const TOrder& o) {
 
 Currency storageToMailing(const DocumentContext& c) {
     return lienStorageCharge(lienOrderValues(c.order),
-                             LienSettings{c.company.FHoliday, c.printMailDate}, false);
+                             LienSettings{c.company.FHoliday, paperDay(c)}, false);
 }
 
 std::string expiryYear(TDateTime expiry) { return characters(InVal(expiry), 7, 10); }
 
 Currency storageToSale(const DocumentContext& c) {
     return lienStorageCharge(lienOrderValues(c.order),
-                             LienSettings{c.company.FHoliday, c.printMailDate}, true);
+                             LienSettings{c.company.FHoliday, paperDay(c)}, true);
 }
 
 TwoDigitDate twoDigitParts(TDateTime date) {

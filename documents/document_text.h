@@ -57,8 +57,8 @@ struct AddressBlock {
 AddressBlock companyBlock(const TCompany& company);
 AddressBlock customerBlock(const TOrder& order);
 
-// The storage charge of the current order up to its mailing (the Print tab's mail date when
-// it has none), capped by its lien class.
+// The storage charge of the current order up to its mailing (paperDay when it has no date
+// mailed), capped by its lien class.
 Currency storageToMailing(const DocumentContext& c);
 
 // "address city zip": the address and city trimmed, one blank between.

@@ -19,6 +19,8 @@ class LetterPen {
 
     LetterPen(TPrintFrame& frame, const PrintFont& font) : frame_(frame), font_(font) {}
 
+    // The font of the texts that follow; the lines taken so far still move them down.
+    void use(const PrintFont& font) { font_ = font; }
     // A value or a fixed text, as it is.
     void text(const std::string& s, double x, double y);
     // Values side by side on the line y, each cut where the next one starts, the last at the

@@ -5,6 +5,7 @@
 #include "documents/document_context.h"
 #include "documents/letter_pen.h"
 #include "documents/letters.h"
+#include "documents/mailing_marks.h"
 #include "xb_text.h"
 
 void OSDMVLetter(DocumentContext& c, bool /*packetLayout*/) {
@@ -26,7 +27,8 @@ void OSDMVLetter(DocumentContext& c, bool /*packetLayout*/) {
     LetterPen pen(c.frame, f);
     auto at = [&](const std::string& text, double x, double y) { pen.text(text, x, y); };
     at("Order No: " + std::to_string(o.Order), 0.5, 0.5);
-    at("Date: " + InVal(dates::Today()), 6.6, 0.5);
+    // It goes out with the notice: dated the day they were mailed.
+    at("Date: " + InVal(paperDay(c)), 6.6, 0.5);
     pen.row(0.74, {{0.5, name}, {6.5, phone}});
     pen.row(0.86, {{0.5, address}});
     pen.row(0.98, {{0.5, xbTrimBoth(city) + " " + zip}});

@@ -6,6 +6,7 @@
 #include "documents/document_context.h"
 #include "documents/letters.h"
 #include "documents/lien_applications.h"
+#include "documents/mailing_marks.h"
 #include "documents/notices.h"
 #include "documents/other_dmv_forms.h"
 #include "documents/packet_steps.h"
@@ -18,7 +19,7 @@ namespace {
 void longVehicleAppCustomer(DocumentContext& c) {
     const std::string date = fileDate(c);
     if (OnePageVehicleApp(c.order.Lien)) {
-        LongVApp(c, 0, InVal(c.printMailDate));
+        LongVApp(c, 0, InVal(mailedDay(c)));
         np(c);
         forEachParty(c, [&](int j) {
             PrintStoredNotice(c, j, date);

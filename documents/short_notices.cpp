@@ -10,6 +10,7 @@
 #include "documents/document_context.h"
 #include "documents/document_text.h"
 #include "documents/form_pen.h"
+#include "documents/mailing_marks.h"
 #include "documents/notice_frame.h"
 #include "documents/notices.h"
 #include "documents/party_pages.h"
@@ -91,7 +92,7 @@ void NotVShort(DocumentContext& c, int /*party*/, const std::string& date) {
             {{9.65, lien.empty() ? date : lien}, {7.70, InVal(o.Sale)}, {5.20, o.CustSaleTime}});
     pen.text(4.48, 9.65, date);
     pen.text(4.50, 1.45, "Bundled with Cert# ");
-    pen.text(4.60, 1.45, c.printCertNumber);
+    pen.text(4.60, 1.45, mailedCertNumber(c));
 
     const AddressBlock co = companyBlock(c.company);
     const std::string contact = c.company.Contact;
@@ -184,7 +185,7 @@ void NotBShort(DocumentContext& c, int /*party*/, const std::string& date) {
     const AddressBlock cu = customerBlock(o);
     const AddressPlaces places{9.60, 6.40, 5.22, 4.45};
     printAddressAcross(pen, 4.05, places, trimmedText(cu.address2), cu.mcity, cu.mzip);
-    pen.row(4.69, {{9.60, InVal(c.printMailDate)}, {8.35, trimmedText(cu.name) + " by"}});
+    pen.row(4.69, {{9.60, InVal(mailedDay(c))}, {8.35, trimmedText(cu.name) + " by"}});
     pen.row(5.05, {{9.60, cu.name}, {5.15, areaCode(cu.phone)}, {4.80, phoneNumberAt6(cu.phone)}},
             partiesStart);
     printAddressAcross(pen, 5.37, places, trimmedText(cu.address), cu.city, cu.zip, partiesStart);

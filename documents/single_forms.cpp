@@ -9,6 +9,7 @@
 #include "documents/letters.h"
 #include "documents/lien_applications.h"
 #include "documents/list_item.h"
+#include "documents/mailing_marks.h"
 #include "documents/notices.h"
 #include "documents/other_dmv_forms.h"
 #include "documents/packet_steps.h"
@@ -27,8 +28,8 @@ void application(DocumentContext& c, const FormTarget& t) {
     if (t.lienClass() != 'L') return;
     const std::string date = fileDate(c);
     if (t.boat()) LongBApp(c, 0, date);
-    // The Print tab's mail date chooses the form here, not the order's own date.
-    else if (OnePageVehicleApp(c.printMailDate))
+    // The order's date mailed chooses the form; one not mailed yet takes today's.
+    else if (OnePageVehicleApp(paperDay(c)))
         LongVApp(c, 0, date);
     else
         LongVAppNew(c, 0, date);

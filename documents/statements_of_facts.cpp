@@ -8,6 +8,7 @@
 #include "documents/document_context.h"
 #include "documents/document_text.h"
 #include "documents/form_pen.h"
+#include "documents/mailing_marks.h"
 #include "platform/print/report_printer.h"
 
 namespace {
@@ -172,7 +173,7 @@ void DofOppe(DocumentContext& c) {
     c.state.SetPrintFont(7, true);
     const AddressBlock co = companyBlock(c.company);
     const AddressBlock b = c.isTower ? co : customerBlock(o);
-    const std::string mailed = InVal(std::floor(c.printMailDate));
+    const std::string mailed = InVal(std::floor(mailedDay(c)));
     pen.text(0.25, 7.00, orderReference(o, " - "));
     pen.text(0.60, 1.55, std::to_string(o.Year));
     pen.text(1.10, 1.55, o.Model);

@@ -8,6 +8,7 @@
 #include "documents/document_context.h"
 #include "documents/document_text.h"
 #include "documents/form_pen.h"
+#include "documents/mailing_marks.h"
 
 void drawCertificationForm(DocumentContext& c, const char* form, double size) {
     c.state.FormContrast = false;
@@ -80,7 +81,7 @@ bool CertVShort(DocumentContext& c) {
     drawCertificationForm(c, "168a", 7);
     FormPen pen(c);
     pen.row(1.0, {{6.75, orderReference(o)}});
-    pen.text(5.0, 4.97, "Bundled Under Cert # " + c.printCertNumber);
+    pen.text(5.0, 4.97, "Bundled Under Cert # " + mailedCertNumber(c));
 
     printVehicleRows(pen, o, {1.61, 3.15, 4.06, 3.9, 4.65, 5.4});
     pen.text(1.61, 2.79, InVal(o.DateIn));
@@ -138,11 +139,11 @@ bool CertVLong(DocumentContext& c) {
     drawCertificationForm(c, "168", 7);
     FormPen pen(c);
     pen.row(1.0, {{7.25, orderReference(o)}});
-    pen.text(5.05, 3.7, "Bundled on Cert No: " + (IsBlank(o.DMV2) ? c.printCertNumber : o.DMV2));
+    pen.text(5.05, 3.7, "Bundled on Cert No: " + (IsBlank(o.DMV2) ? mailedCertNumber(c) : o.DMV2));
 
     printVehicleRows(pen, o, {1.51, 3.37, 4.01, 4.01, 4.61, 5.86});
     pen.text(1.6, 2.78, InVal(o.DateIn));
-    pen.text(3.37, 2.78, InVal(o.Billed < 1 ? c.printMailDate : o.Billed));
+    pen.text(3.37, 2.78, InVal(o.Billed < 1 ? mailedDay(c) : o.Billed));
     const bool selfStorage = o.Agency == "SSF";
     pen.text(5.6, 2.78, selfStorage ? "Date Towed Not Needed" : InVal(o.FDT));
     if (!o.Lttr && !selfStorage && o.Agency != "PPI" && o.Agency != "MCH")

@@ -7,6 +7,7 @@
 #include "documents/document_context.h"
 #include "documents/document_text.h"
 #include "documents/form_pen.h"
+#include "documents/mailing_marks.h"
 #include "documents/vehicle_report.h"
 #include "platform/print/report_printer.h"
 
@@ -49,7 +50,7 @@ bool CertBShort(DocumentContext& c) {
     drawCertificationForm(c, "177", 8);
     FormPen pen(c);
     pen.text(0.5, 1.0, orderReference(o));
-    pen.text(5.5, 4.8, "Bundled under Cert#: " + c.printCertNumber);
+    pen.text(5.5, 4.8, "Bundled under Cert#: " + mailedCertNumber(c));
 
     pen.row(2.36, {{1.61, o.Lic},
                    {2.7, o.State},
@@ -109,7 +110,7 @@ bool CertBLong(DocumentContext& c) {
     drawCertificationForm(c, "178", 7);
     FormPen pen(c);
     pen.row(0.5, {{7.0, orderReference(o)}});
-    pen.text(4.52, 4.35, c.printCertNumber);
+    pen.text(4.52, 4.35, mailedCertNumber(c));
 
     pen.row(2.39, {{1.61, o.Lic},
                    {3.03, stateAndExpiryYear(o.State, o.Exp)},

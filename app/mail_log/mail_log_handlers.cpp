@@ -5,6 +5,7 @@
 #include "app/mail_log/frm_view_mail_log.h"
 #include "app/mail_log/mail_log_pages.h"
 #include "app/main/main_window_access.h"
+#include "app/orders/order_papers.h"
 #include "data/data_module.h"
 #include "data/mail_log.h"
 #include "data/order.h"
@@ -30,7 +31,7 @@ bool locateOrderPage(MainWindowAccess& frm) {
 }
 
 void btnMailLogClick(MainWindowAccess& frm) {
-    if (!locateOrderPage(frm)) return;
+    if (!takeOrderOnScreen(frm) || !locateOrderPage(frm)) return;
     QImage picture;
     if (!reportingErrors([&] { picture = StoredMailLogPicture(); })) return;
     TfrmViewMailLog dialog(std::move(picture), *frm.ReportPrinter, frm.asWidget());
@@ -62,7 +63,7 @@ void MailLog1Click() {
 }
 
 void btnEditMailLogClick(MainWindowAccess& frm) {
-    if (locateOrderPage(frm)) editMailLog();
+    if (takeOrderOnScreen(frm) && locateOrderPage(frm)) editMailLog();
 }
 
 void printOrderPage(MainWindowAccess& frm) {

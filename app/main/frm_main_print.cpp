@@ -83,7 +83,7 @@ DocumentContext TfrmMain::Documents() {
     // A run loads other orders and customers: into copies, so the screens keep what they show.
     auto order = std::make_shared<TOrder>(*CurrentOrder);
     auto customer = std::make_shared<TCustomer>(*CurrentCustomer);
-    // The day is the program's own: a run of the Print tab gives its documents its own day.
+    // No batch: a batch run marks its own context with its number and day.
     return DocumentContext{printFrame(),
                            PrintState,
                            dm(),
@@ -95,8 +95,7 @@ DocumentContext TfrmMain::Documents() {
                            *CurrentMailLog,
                            *CurrentNewspaper,
                            CurrentCompany->Pause,
-                           dates::Now(),
-                           ui::toAnsi(Print->edCertNumber->text()),
+                           std::nullopt,
                            Print->ckCoverSheet->isChecked(),
                            order,
                            customer};

@@ -6,26 +6,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
-#include <optional>
-#include <sstream>
 
 #include "app/dialogs/date_box.h"
 #include "app/main/main_window_access.h"
 #include "app/main/pages.h"
 #include "app/ms_status_bar.h"
 #include "app/print/batch_selection.h"
+#include "app/print/due_diligence_handlers.h"
 #include "app/print/frm_print_job_selection.h"
 #include "app/print/frm_select_batch.h"
 #include "app/print/frm_select_liens.h"
 #include "app/print/print_tab.h"
 #include "data/company.h"
 #include "data/data_module.h"
-#include "data/folder_file.h"
 #include "documents/batch_runs.h"
 #include "documents/cert_numbers.h"
 #include "documents/document_context.h"
 #include "platform/dataset/mem_dataset.h"
-#include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/long_run.h"
@@ -41,7 +38,6 @@ constexpr const char* kMixedPacketsWarning =
     "you\n\rshould not email PDFs to your customers!";
 constexpr const char* kHolidayMailDate = "Sorry!  The mailing date you have selected is a Holiday.";
 constexpr const char* kNoRecords = "No Records are Available";
-constexpr const char* kMissingDocsFile = "MissingDocs.txt";
 
 // A run in progress: Cancel asks it to stop before the next order.
 struct BatchSession {
@@ -54,6 +50,7 @@ TXbDataSet& ordersOf(MainWindowAccess& frm) { return frm.dm().tbOrders; }
 // The Print tab as a batch command leaves it: the panel shown, the mode of the command.
 void showPanel(MainWindowAccess& frm, bool boats, bool billOfSales) {
     TPrintTab& p = *frm.Print;
+    p.showBatchBoxes();
     p.Panel1->show();
     p.Boats->setChecked(boats);
     p.BillOfSales->setChecked(billOfSales);
@@ -153,47 +150,9 @@ void BilofSales1Click(MainWindowAccess& frm) {
     ordersOf(frm).First();
     p.edSelectedLiens->hide();
     p.Label29->hide();
-}
-
-// The data folder's "MissingDocs.txt", one item a line; a file that cannot be read is told.
-void loadMissingDocs(MainWindowAccess& frm) {
-    TPrintTab& p = *frm.Print;
-    const TMyDataModule& data = frm.dm();
-    std::string folder = data.DataFolder();
-    const std::string name =
-        folder.size() == 3 ? folder + kMissingDocsFile : folder + "\\" + kMissingDocsFile;
-    std::optional<std::string> text;
-    try {
-        text = readFolderFile(paths::resolveCaseInsensitive(paths::mapWindowsPath(name)));
-    } catch (const std::exception& e) {
-        ui::error(ui::fromAnsi(e.what()));  // a link in its place is never read through
-        return;
-    }
-    if (!text) {
-        ui::error(ui::fromAnsi("Cannot open file \"" + name + "\"."));
-        return;
-    }
-    p.cbMissingDoc->clear();
-    std::istringstream in(*text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        p.cbMissingDoc->addItem(ui::fromAnsi(line));
-    }
-    p.cbMissingDoc->setCurrentIndex(p.cbMissingDoc->count() > 0 ? 0 : -1);
-}
-
-void DueDiligenceLetter1Click(MainWindowAccess& frm) {
-    if (!frm.showPage(pgPrint)) return;
-    TPrintTab& p = *frm.Print;
-    p.DueDeligence->setChecked(true);
-    showPanel(frm, false, false);
-    p.startDay(dates::Now());
-    p.Label17->setText("Select Missing Document");
+    // The bills write no batch number: the tab asks for none.
+    p.Label17->hide();
     p.edCertNumber->hide();
-    p.cbMissingDoc->show();
-    p.cbMissingDoc->setCurrentIndex(p.cbMissingDoc->count() > 0 ? 0 : -1);
-    frm.Handlers.call("RtnAll");
-    loadMissingDocs(frm);
 }
 
 void PrintShow(MainWindowAccess& frm) {
@@ -214,13 +173,10 @@ void btnCancelPrintClick(MainWindowAccess& frm, BatchSession& session) {
     ordersOf(frm).SetFiltered(false);
     p.Panel1->hide();
     p.Label26->hide();
-    p.Label17->setText(kCertNumberCaption);
+    p.showBatchBoxes();
     p.startDay(dates::Now());
     p.Acquisitions->setChecked(false);
     p.cbCustomer->hide();
-    p.edCertNumber->show();
-    p.cbMissingDoc->hide();
-    p.cbMissingDoc->setCurrentIndex(p.cbMissingDoc->count() > 0 ? 0 : -1);
     frm.showPage(pgOrders);
 }
 
@@ -250,8 +206,6 @@ void runBatch(MainWindowAccess& frm, BatchSession& session) {
     };
     try {
         DocumentContext c = frm.Documents();
-        // The forms print the run's day, the one its set-up showed on the tab.
-        c.printMailDate = run.mailDate;
         if (p.BillOfSales->isChecked()) {
             const int printed = AllBillOfSales(c, run);
             longRun.endWith(ui::MessageKind::Information,
@@ -274,11 +228,14 @@ void runBatch(MainWindowAccess& frm, BatchSession& session) {
 void btnOkClick(MainWindowAccess& frm, BatchSession& session) {
     if (session.running) return;
     TPrintTab& p = *frm.Print;
+    if (p.DueDeligence->isChecked()) return dueDiligenceOk(frm);
+    // Only a run that writes a batch number asks for one: the bills of sale write none.
+    const bool writesNumber = !p.BillOfSales->isChecked();
     std::string number = ui::toAnsi(p.edCertNumber->text());
-    frm.PrintState.BatchCertNumber = number;
-    if (!AcceptCertNumber(number)) return;
+    if (writesNumber) frm.PrintState.BatchCertNumber = number;
+    if (writesNumber && !AcceptCertNumber(number)) return;
     // The run reads the number from the tab: it goes on without the blanks typed in it.
-    frm.PrintState.BatchCertNumber = number;
+    if (writesNumber) frm.PrintState.BatchCertNumber = number;
     p.edCertNumber->setText(ui::fromAnsi(number));
     if (!TDateBox::checkShown(p.Panel1)) return;
     if (frm.GetHoliday(InVal(p.mailDate()))) {

@@ -159,6 +159,18 @@ void TPrintTab::followToday(TDateTime now) {
     startDay(now);
 }
 
+void TPrintTab::showBatchBoxes() {
+    DueDeligence->setChecked(false);
+    Label17->setText(kCertNumberCaption);
+    Label17->show();
+    edCertNumber->show();
+    cbMissingDoc->hide();
+    cbMissingDoc->setCurrentIndex(cbMissingDoc->count() > 0 ? 0 : -1);
+    Label29->show();
+    edSelectedLiens->show();
+    rgPrintType->show();
+}
+
 void TPrintTab::followCoverSheet(bool companyCover) {
     if (!coverChosen_) ckCoverSheet->setChecked(companyCover);
 }

@@ -43,6 +43,9 @@ class TPrintTab : public QWidget {
     // startDay frees the boxes again.
     void holdSetUp(TDateTime day, const std::string& number);
     bool holdsSetUp() const;
+    // The boxes every batch set-up starts from: the number box under its caption, the count
+    // and the print type; a due-diligence mode ends and its document list goes.
+    void showBatchBoxes();
     // The company's cover-sheet setting into ckCoverSheet, only until the user ticks or clears
     // the box: from then on the user's choice stays.
     void followCoverSheet(bool companyCover);

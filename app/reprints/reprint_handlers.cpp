@@ -5,6 +5,7 @@
 #include "app/main/main_window_access.h"
 #include "app/main/name_lists.h"
 #include "app/ms_status_bar.h"
+#include "app/orders/order_papers.h"
 #include "app/orders/orders_tab.h"
 #include "app/print/print_tab.h"
 #include "app/reported.h"
@@ -30,6 +31,8 @@ std::string boxText(MainWindowAccess& frm, const char* name) {
 }
 
 void btnPrintFormClick(MainWindowAccess& frm) {
+    // The order on screen prints, a new one only once it is saved.
+    if (!takeOrderOnScreen(frm)) return;
     // Back to "All Orders" only from another filter: that moves the browse table.
     TXbDataSet& orders = frm.dm().tbOrders;
     if (frm.tsOrders->filterIndex() != 0 || orders.Filtered()) frm.Handlers.call("RtnAll");
@@ -48,7 +51,6 @@ void btnPrintFormClick(MainWindowAccess& frm) {
         const FormTarget screen{boxText(frm, "edLienType"), boxText(frm, "edTowType")};
         reported([&] {
             DocumentContext c = frm.Documents();
-            c.printCertNumber = ui::toAnsi(cert);
             PrintSingleForm(c, d.rgForms->itemIndex(), screen, ui::toAnsi(cert));
         });
     }

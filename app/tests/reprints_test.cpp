@@ -18,6 +18,7 @@
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/radio_group.h"
+#include "support/batch_set_up.h"
 #include "support/main_window_fixture.h"
 #include "support/recorded_pages.h"
 #include "support/window_printer.h"
@@ -48,6 +49,12 @@ class Reprints : public ::testing::Test {
                                   {"STATE", "CA"},
                                   {"DMV2", "CERT" + std::to_string(o.order)},
                                   {"LIEN", o.lien}});
+        // Ready for a batch, not mailed yet.
+        f.addRow("tbOrders", {{"ORDER", "1005"},
+                              {"HOLD", "SV"},
+                              {"CUSTOMER", "B1"},
+                              {"STATE", "CA"},
+                              {"REQNO", "RQ"}});
         f.addRow("tbRLI", {{"ORDER", "1001"}, {"TYPE", "R"}, {"NAME", "JANE OWNER"}});
         f.start();
         printer = std::make_unique<WindowPrinter>(w());
@@ -169,6 +176,55 @@ TEST_F(Reprints, ACustomersLiensInTheRangePrintOneJobEachAndTheOrdersAreUnfilter
     EXPECT_FALSE(orders.Filtered());
     EXPECT_EQ(orders.Filter(), "");
     EXPECT_EQ(orders.IndexName(), "JB");
+}
+
+// Every paper carries the number its order was mailed under: neither the number a batch left
+// in the Print tab's box nor the one a single form of another order put there.
+TEST_F(Reprints, AReprintPrintsEachOrdersOwnNumberNeverOneTheTabHolds) {
+    constexpr const char* kBatch = "94071118990000000018";
+    expectFullBatchOfEveryReadyOrder(f);
+    w().Handlers.call("Vehicles1Click");
+    w().Print->edCertNumber->setText(kBatch);
+    f.expectMissingForms("168a, 668");
+    f.dialogs.expectMessage(MessageKind::Information, "Done: 1 order printed.");
+    w().Print->btnOk->click();
+    ASSERT_EQ(
+        jobsOf(*recorder),
+        (std::vector<std::string>{"begin \"Full Packet - SV - 1005\" portrait duplex copies 1"}));
+
+    // Certification of Lien for B1's liens of March: a short vehicle and a long boat.
+    const auto reprintedNumbers = [&] {
+        recorder->clear();
+        f.dialogs.expectDialog("frmRePrintCusLiens", [](QDialog& d) {
+            d.findChild<QComboBox*>("cbCustomers")->setCurrentIndex(0);
+            d.findChild<TDateBox*>("edStartDate")->setDate(QDate(2026, 3, 1));
+            d.findChild<TDateBox*>("edEndDate")->setDate(QDate(2026, 3, 31));
+            d.findChild<TRadioGroup*>("rgForms")->setItemIndex(1);
+            return int(QDialog::Accepted);
+        });
+        f.expectMissingForms("168a, 178");
+        f.dialogs.expectMessage(MessageKind::Information, "Done: 2 orders reprinted.");
+        w().Handlers.call("Reprints1Click");
+        std::vector<std::string> numbers;
+        for (const Page& page : pagesOf(*recorder))
+            for (const PageText& t : page)
+                if (t.text.find("CERT") != std::string::npos ||
+                    t.text.find(kBatch) != std::string::npos)
+                    numbers.push_back(t.text);
+        return numbers;
+    };
+    const std::vector<std::string> own = {"Bundled Under Cert # CERT1001", "CERT1002"};
+    EXPECT_EQ(reprintedNumbers(), own);
+
+    // A single form of order 1004 puts its number into the Print tab's box.
+    show(1004);
+    f.dialogs.expectDialog("frmSingle", [](QDialog& d) {
+        d.findChild<TRadioGroup*>("rgForms")->setItemIndex(2);
+        return int(QDialog::Accepted);
+    });
+    w().Handlers.call("SingleForms1Click");
+    EXPECT_EQ(w().Print->edCertNumber->text(), "CERT1004");
+    EXPECT_EQ(reprintedNumbers(), own);
 }
 
 // A range in which the customer mailed nothing: the run says so and prints nothing.

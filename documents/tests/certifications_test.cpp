@@ -77,8 +77,8 @@ class Certifications : public ::testing::Test {
         o.Labor = dollars(12.5);
         o.Other3 = dollars(35);
         o.CustPhone1 = "(510)555-0123";
-        kit.printCertNumber = "9400111899223100012345";
-        kit.printMailDate = day(2024, 2, 1);
+        // Printed by a batch run.
+        kit.batch = BatchMark{"9400111899223100012345", day(2024, 2, 1)};
     }
     std::vector<PrintOp> print(Printer printer, const std::string& orientation = "Portrait") {
         kit.recorder().clear();
@@ -154,7 +154,7 @@ TEST_F(Certifications, VehicleFormsPrintTheirChargesUpToTheSale) {
                   k.reference);
         const std::string certLine =
             k.printer == CertVShort ? "Bundled Under Cert # " : "Bundled on Cert No: ";
-        EXPECT_EQ(placeOf(ops, certLine + kit.printCertNumber), k.cert);
+        EXPECT_EQ(placeOf(ops, certLine + kit.batch->certNumber), k.cert);
         expectPlaces(ops, k.charges, k.sequence);
 
         // Without OTHER2 the combined line is the lien fee alone, kept right-aligned in ten
@@ -202,7 +202,7 @@ TEST_F(Certifications, LongVehicleDatesFollowTheAgencyAndTheBilling) {
         bool secondDateIn;
     } cases[] = {
         {"CHP", false, true, "01/12/2024", "01/02/2024", true},
-        {"CHP", false, false, "02/01/2024", "01/02/2024", true},  // the Print tab's mail date
+        {"CHP", false, false, "02/01/2024", "01/02/2024", true},  // the batch's day
         {"CHP", true, true, "01/12/2024", "01/02/2024", false},
         {"PPI", false, true, "01/12/2024", "01/02/2024", false},
         {"MCH", false, true, "01/12/2024", "01/02/2024", false},
@@ -223,7 +223,7 @@ TEST_F(Certifications, LongVehicleDatesFollowTheAgencyAndTheBilling) {
         EXPECT_EQ(marks(ops), (std::vector<std::string>{"1.48 3.05", "1.48 3.40", "1.48 3.90"}));
     }
     // The sale in two-digit parts, none without a sale; the batch number stored on the order
-    // wins over the Print tab's.
+    // wins over the batch's.
     kit.order.DMV2 = "9400111899223100099999";
     auto ops = print(CertVLong);
     expectPlaces(ops, {{"01", at(1.7, 5.3, kBold7)},

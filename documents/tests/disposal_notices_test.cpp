@@ -24,8 +24,8 @@ class Disposal : public DocumentTest {
         o.CustPhone1 = "(510)555-0123";
         kit.company.Zip = " 94607 ";
         kit.company.Phone1 = "(510)555-0100";
-        kit.printMailDate = day(2021, 3, 2) + 0.4;
-        kit.printCertNumber = "9400100000000000000017";
+        // Printed by a batch run.
+        kit.batch = BatchMark{"9400100000000000000017", day(2021, 3, 2) + 0.4};
     }
 };
 
@@ -42,7 +42,7 @@ TEST_F(Disposal, NoticeIsTurnedAndPlacesOwnersAndInterestedPartiesInColumns) {
     const char* f = "7 bold MS Sans Serif";
     expectPlaces(ops, {
                           {"1008-REF1008", at(0.35, 9.40, 90, f)},
-                          // No LIEN date: the Print tab's mail date.
+                          // No LIEN date: the batch's day.
                           {"03/02/2021", at(2.65, 7.65, 90, f)},
                           {"03/02/2021", at(5.65, 9.60, 90, f)},
                           {"1999 CIVIC", at(2.35, 8.70, 90, f)},
@@ -174,7 +174,7 @@ TEST_F(Disposal, VectorStatementsAndTheDeclaration) {
     EXPECT_EQ(placeOf(print(SofFU300), "03/20/2021"), at(0.75, 6.85, 0, "9 Arial"));
     expectPlaces(print(SofFU300e), {{"1008 - REF1008", at(7.50, 0.50, 0, f7)},
                                     {"BAY TOW By", at(2.00, 6.85, 0, f7)}});
-    // The declaration always dates by the Print tab, even with a LIEN date.
+    // In a batch the declaration dates by the batch's day, even with a LIEN date.
     kit.order.Lien = day(2021, 3, 1);
     expectPlaces(print(DofOppe), {{"1008 - REF1008", at(0.25, 7.00, 0, f7)},
                                   {"03/02/2021", at(0.75, 4.00, 0, f7)},

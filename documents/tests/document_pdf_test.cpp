@@ -32,19 +32,9 @@ class DocumentPdf : public ::testing::Test {
     DocumentContext context(TReportPrinter& printer) {
         frame_ = std::make_unique<TPrintFrame>(printer, kit.state, *kit.data, kit.formImages,
                                                kit.loadedFormNumbers, kit.ws.tempFolder());
-        return DocumentContext{*frame_,
-                               kit.state,
-                               *kit.data,
-                               kit.order,
-                               kit.company,
-                               kit.customer,
-                               kit.rli,
-                               kit.ksr,
-                               kit.mailLog,
-                               kit.newspaper,
-                               false,
-                               kit.printMailDate,
-                               kit.printCertNumber};
+        return DocumentContext{*frame_,     kit.state,     *kit.data, kit.order,
+                               kit.company, kit.customer,  kit.rli,   kit.ksr,
+                               kit.mailLog, kit.newspaper, false,     kit.batch};
     }
     DocumentKit kit;
     std::unique_ptr<TPrintFrame> frame_;
@@ -81,7 +71,7 @@ TEST_F(DocumentPdf, ApplicationsPrintTheirFormPageLandscapeAndTheRestPortrait) {
 
 TEST_F(DocumentPdf, DisposalNoticeRunsUpThePageAndTheStatementAcrossIt) {
     kit.loadOrder(1008);
-    kit.printMailDate = dates::EncodeDate(2021, 3, 2);
+    kit.batch = BatchMark{"", dates::EncodeDate(2021, 3, 2)};
     const std::string pdf = kit.ws.tempFolder() + "disposal.pdf";
     TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
     DocumentContext c = context(printer);
@@ -102,7 +92,7 @@ TEST_F(DocumentPdf, DisposalNoticeRunsUpThePageAndTheStatementAcrossIt) {
     EXPECT_GT(refs[0].yMax - refs[0].yMin, refs[0].xMax - refs[0].xMin);
     EXPECT_EQ(refs[1].page, 2);
     EXPECT_NEAR(refs[1].xMin, 1.50 * kPt, 1.0);
-    EXPECT_EQ(wordsOf(pdf, "03/02/2021").size(), 2u);  // the Print tab's date, twice
+    EXPECT_EQ(wordsOf(pdf, "03/02/2021").size(), 2u);  // the batch's day, twice
     // The contact signs in a script face, embedded beside the plain one.
     std::string fonts;
     for (const std::string& font : fontsOf(pdf)) fonts += font + " ";

@@ -7,10 +7,12 @@
 
 #include "data/data_module.h"
 #include "data/text_helpers.h"
+#include "documents/due_diligence_letter.h"
 #include "documents/form_pen.h"
 #include "platform/print/pdf_backend.h"
 #include "platform/print/print_font.h"
 #include "support/document_kit.h"
+#include "support/placed_texts.h"
 
 namespace {
 
@@ -49,19 +51,9 @@ std::string asRead(DocumentKit& kit, int orderNo, const Printer& fn) {
     TReportPrinter printer(std::make_unique<PdfBackend>(pdf));
     TPrintFrame frame(printer, kit.state, *kit.data, kit.formImages, kit.loadedFormNumbers,
                       kit.ws.tempFolder());
-    DocumentContext c{frame,
-                      kit.state,
-                      *kit.data,
-                      kit.order,
-                      kit.company,
-                      kit.customer,
-                      kit.rli,
-                      kit.ksr,
-                      kit.mailLog,
-                      kit.newspaper,
-                      kit.company.Pause,
-                      kit.printMailDate,
-                      kit.printCertNumber};
+    DocumentContext c{frame,       kit.state,     *kit.data,         kit.order,
+                      kit.company, kit.customer,  kit.rli,           kit.ksr,
+                      kit.mailLog, kit.newspaper, kit.company.Pause, kit.batch};
     frame.StartPrintJob("Letter", "Portrait", "Duplex");
     fn(c);
     frame.EndPrintJob();
@@ -236,6 +228,68 @@ TEST(AdRequest, GoesToThePaperOfTheOrdersOwnCustomer) {
 }  // namespace
 
 namespace {
+
+// The letter as the customer reads it: to the customer, about the order's vehicle or vessel,
+// asking for the document chosen, dated the day given; its lines fit the sheet even with the
+// widest values.
+TEST(DueDiligenceLetter, AsksTheCustomerForTheMissingDocumentOfTheOrdersUnit) {
+    DocumentKit kit;
+    const TDateTime date = dates::EncodeDate(2026, 3, 10);
+    const auto letter = [&](const std::string& document) {
+        return [=](DocumentContext& c) { DueDiligenceLetter(c, document, date); };
+    };
+    const std::string vehicle =
+        asRead(kit, DocumentKit::kShortVehicle, letter("Copy of Registration"));
+    for (const char* anchor :
+         {"Harbor Lien Services", "03/10/2026", "BAY TOW 400 Pier Road Alameda, CA 94501",
+          "Re: Order No. 1001 Your Ref: REF1001", "Vehicle: ", "Dear BAY TOW:",
+          "To go on with the lien sale of the vehicle described above we need the following "
+          "document from you: Copy of Registration",
+          "The lien sale of this vehicle cannot go on until we have received it.",
+          "please call us at 510-555-0100.", "Dana Reyes Harbor Lien Services"})
+        EXPECT_NE(vehicle.find(anchor), std::string::npos) << anchor << "\n" << vehicle;
+
+    const std::string vessel = asRead(kit, DocumentKit::kShortBoat, letter("Hull Photo"));
+    for (const char* anchor :
+         {"COAST MARINA STORAGE", "Vessel: ", "lien sale of the vessel", "Hull Photo"})
+        EXPECT_NE(vessel.find(anchor), std::string::npos) << anchor << "\n" << vessel;
+
+    // The widest values wrap or are cut within the sheet; nothing overprints.
+    kit.loadOrder(DocumentKit::kShortVehicle);
+    widen(kit.data->tbSingleOrder, {"ORDER", "HOLD", "CUSTOMER"});
+    kit.loadOrder(DocumentKit::kShortVehicle);
+    DocumentContext c = kit.context();
+    kit.recorder().clear();
+    c.frame.StartPrintJob("Letter", "Portrait", "Duplex");
+    DueDiligenceLetter(c, widest(60), date);
+    c.frame.EndPrintJob();
+    EXPECT_EQ(placementFaults(kit.recorder()), std::vector<std::string>{});
+}
+
+// A letter of its own job for an order that still exists and a document named; else the word
+// and nothing printed.
+TEST(DueDiligenceLetter, PrintsAsAJobOfItsOwnOrSaysWhyNot) {
+    DocumentKit kit;
+    const TDateTime date = dates::EncodeDate(2026, 3, 10);
+    struct Case {
+        int order;
+        const char* document;
+        std::string word, job;
+    } cases[] = {
+        {1004, "Copy of Registration", "",
+         "begin \"Due Diligence Letter - 1004\" portrait duplex copies 1"},
+        {1004, "  ", kNoMissingDocument, ""},
+        {4711, "Copy of Registration", "Order 4711 is no longer in the orders table.", ""},
+    };
+    for (const Case& k : cases) {
+        kit.recorder().clear();
+        DocumentContext c = kit.context();
+        EXPECT_EQ(PrintDueDiligenceLetter(c, k.order, k.document, date), k.word) << k.order;
+        const auto& ops = kit.recorder().ops();
+        EXPECT_EQ(ops.empty() ? "" : ops.front().toString(), k.job) << k.order;
+        EXPECT_FALSE(kit.printer->Printing());
+    }
+}
 
 // A sentence broken into lines keeps every word, in order, and each line fits its room; a word
 // wider than the room is broken inside.

@@ -72,8 +72,8 @@ class Notices : public DocumentTest {
         kit.company.MCity = "Emeryville";
         kit.company.MZip = "94608";
         kit.company.Phone1 = "(510)555-0100";
-        kit.printMailDate = day(2021, 3, 2) + 0.4;
-        kit.printCertNumber = "9400100000000000000017";
+        // Printed by a batch run.
+        kit.batch = BatchMark{"9400100000000000000017", day(2021, 3, 2) + 0.4};
     }
 };
 
@@ -110,7 +110,7 @@ TEST_F(Notices, ShortVehicleNoticeIsOnePageWhateverThePartyWithTheCustomerAsLien
                        {"99", at(2.19, 8.65, 90, f7)},
                        {"02/22/2021", at(2.56, 8.35, 90, f7)},
                        {"X", at(2.55, 4.60, 90, f7)},
-                       {"200.00", at(3.05, 9.65, 90, f7)},  // 10 days at 20.00 to the Print tab
+                       {"200.00", at(3.05, 9.65, 90, f7)},  // 10 days at 20.00 to the batch's day
                        {"1234.50", at(3.05, 8.00, 90, f7)},
                        {"45.00", at(3.05, 5.15, 90, f7)},
                        // No date mailed: the date given, also in its own place.

@@ -160,7 +160,7 @@ TEST_F(Reprints, ThePacketsOfTheReprintFollowTheirOwnRules) {
         reprintMailingPacket(c, FormTarget{c.order.Hold, c.order.TowType});
     };
     const std::vector<PacketCase> cases = {
-        {"customer, long application 2010: the Print tab's date on the form", 1004, day(2010, 6, 1),
+        {"customer, long application 2010: its date mailed on the form", 1004, day(2010, 6, 1),
          customer, kNoSetup, "656 np np np np tnsv np np tnsv np np"},
         {"customer, long application 2011", 1004, in2026, customer, kNoSetup,
          "656-1 np 656-2 np np nbi np np np nbi np np np"},

@@ -20,8 +20,9 @@ class SingleForms : public Packets {
   protected:
     // Choice `item` for order `orderNo` as the command prints it; the job's begin line, then
     // its sequence.
-    std::pair<std::string, std::string> single(int item, int orderNo, const char* towType) {
-        load(orderNo, day(2026, 2, 27));
+    std::pair<std::string, std::string> single(int item, int orderNo, const char* towType,
+                                               TDateTime mailed = day(2026, 2, 27)) {
+        load(orderNo, mailed);
         kit.state.RunPartyCount = 0;
         kit.order.Rli = 0;
         if (towType) kit.order.TowType = towType;
@@ -93,12 +94,12 @@ TEST_F(SingleForms, EveryChoicePrintsItsDocumentsAsOneJob) {
     }
 }
 
-TEST_F(SingleForms, TheApplicationFollowsThePrintTabsMailDateNotTheOrders) {
-    for (const auto& [printDate, expected] : {std::pair{day(2010, 12, 31), "656 np np np"},
-                                              std::pair{day(2011, 1, 1), "656-1 np 656-2"}}) {
-        kit.printMailDate = printDate;
-        EXPECT_EQ(single(0, 1004, nullptr).second, expected);
-    }
+// The edition of the order's date mailed; one not mailed yet takes today's.
+TEST_F(SingleForms, TheApplicationFollowsTheOrdersDateMailed) {
+    for (const auto& [mailed, expected] :
+         {std::pair{day(2010, 12, 31), "656 np np np"},
+          std::pair{day(2011, 1, 1), "656-1 np 656-2"}, std::pair{TDateTime(0), "656-1 np 656-2"}})
+        EXPECT_EQ(single(0, 1004, nullptr, mailed).second, expected) << InVal(mailed);
 }
 
 TEST_F(SingleForms, TheRunTakesItsMailDatePartiesAndNumberFromTheOrder) {

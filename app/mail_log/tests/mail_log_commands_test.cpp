@@ -27,7 +27,9 @@ const std::string kCert = "9407111899223033005334";
 
 class MailLogCommandsTest : public ::testing::Test {
   protected:
+    // The order on the Orders tab, mailed under dmv2 with its page dmv3.
     void setOrder(const std::string& dmv2, const std::string& dmv3, TDateTime lien = 0) {
+        f.frm->CurrentOrder->Order = 1001;
         f.frm->CurrentOrder->DMV2 = dmv2;
         f.frm->CurrentOrder->DMV3 = dmv3;
         f.frm->CurrentOrder->Lien = lien;

@@ -15,6 +15,12 @@
 #   window_shown TITLE-REGEX           whether a window whose title matches is shown
 #   window_named TITLE-REGEX           a shown window whose title matches, within $wait_s
 #   fail MESSAGE                       ends the test with the program's output
+#   shown TITLE-REGEX                  window_named, or fail when it does not open
+#   print_menu KEYS...                 the Print menu (the bar's second title) opened from the
+#                                      main window, the keys given pressed after its first item
+#   pick_every_lien                    the lien picker that a batch set-up opened: Select All,
+#                                      then Close
+#   set_up_full_batch                  Print > Liens > Vehicles as a full batch of every lien
 source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
 wait_s=30
 work="" xvfb_pid="" app_pid="" wm_pid="" with_window_manager=""
@@ -157,4 +163,35 @@ session_grab() {
   ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0:detect_leaks=0" "$grab" "$window" "$shot" ||
     fail "no picture of the window"
   [ -s "$shot" ] || fail "empty picture"
+}
+
+shown() { window_named "$1" || fail "\"$1\" did not open"; }
+
+print_menu() {
+  xdotool windowfocus --sync "$main"
+  xdotool key alt
+  sleep 0.3
+  xdotool key --delay 80 Right Down "$@"
+}
+
+pick_every_lien() {
+  local pick
+  pick=$(shown '^Select Liens$')
+  xdotool windowfocus --sync "$pick"
+  xdotool mousemove --window "$pick" 810 50 click 1 # Select All
+  sleep 0.5
+  xdotool mousemove --window "$pick" 395 478 click 1 # Close
+  sleep 1.5
+}
+
+set_up_full_batch() {
+  local setup warning
+  print_menu Right Return
+  setup=$(shown '^Lien Sale Print Job Setup$')
+  xdotool windowfocus --sync "$setup"
+  xdotool key Return
+  warning=$(shown '^Telvora Claimdesk$')
+  xdotool windowfocus --sync "$warning"
+  xdotool key Return
+  pick_every_lien
 }

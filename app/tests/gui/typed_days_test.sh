@@ -17,17 +17,6 @@ program=$1 maker=$2 xbtool=$3 mode=$4 grab=${5:-} pictures=${6:-}
 source "$(dirname "$0")/program_session.sh"
 with_window_manager=1
 
-# Opens the menu entry of Print (the bar's second title) reached by the keys given.
-print_menu() {
-  xdotool windowfocus --sync "$main"
-  xdotool key alt
-  sleep 0.3
-  xdotool key --delay 80 Right Down "$@"
-}
-
-# The shown window titled $1, waited for.
-shown() { window_named "$1" || fail "\"$1\" did not open"; }
-
 session_prepare "$maker"
 "$xbtool" append "$data/CUSTOMER.DBF" CUSCODE=BAYTOW "CNAME=Bay Area Towing" STATE=1 >/dev/null
 # Three short liens with their DMV answers, not printed yet; those to reprint were mailed on
@@ -46,12 +35,7 @@ mailing_copies() {
   setup=$(shown '^Lien Sale Print Job Setup$')
   xdotool windowfocus --sync "$setup"
   xdotool key Down Return
-  pick=$(shown '^Select Liens$')
-  xdotool windowfocus --sync "$pick"
-  xdotool mousemove --window "$pick" 810 50 click 1 # Select All
-  sleep 0.5
-  xdotool mousemove --window "$pick" 395 478 click 1 # Close
-  sleep 1.5
+  pick_every_lien
 }
 
 # Waits until the three orders carry $1 in column $2 of JOB.DBF; $3 names the day.
@@ -143,19 +127,7 @@ setup)
   sleep 1
   picture 2-cancelled
   # A full batch of the three orders, Ok with the batch number: no day typed.
-  print_menu Right Return
-  setup=$(shown '^Lien Sale Print Job Setup$')
-  xdotool windowfocus --sync "$setup"
-  xdotool key Return
-  warning=$(shown '^Telvora Claimdesk$')
-  xdotool windowfocus --sync "$warning"
-  xdotool key Return
-  pick=$(shown '^Select Liens$')
-  xdotool windowfocus --sync "$pick"
-  xdotool mousemove --window "$pick" 810 50 click 1 # Select All
-  sleep 0.5
-  xdotool mousemove --window "$pick" 395 478 click 1 # Close
-  sleep 1.5
+  set_up_full_batch
   xdotool windowfocus --sync "$main"
   picture 3-full-batch
   xdotool mousemove --window "$main" 575 101 click 1

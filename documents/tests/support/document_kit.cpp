@@ -85,8 +85,7 @@ DocumentContext DocumentKit::context(TReportPrinter& other) {
         mailLog,
         newspaper,
         company.Pause,
-        printMailDate,
-        printCertNumber,
+        batch,
         coverSheet};
 }
 

@@ -102,10 +102,9 @@ class DocumentKit {
     std::vector<QImage> formImages;
     std::vector<std::string> loadedFormNumbers;
     std::unique_ptr<TReportPrinter> printer;
-    // What the Print tab shows: the mail date, the batch certified-mail number and the "Lien
-    // Cover Sheet" box.
-    TDateTime printMailDate = 0;
-    std::string printCertNumber;
+    // The batch the pages print for (none: the order's own number and day) and the Print
+    // tab's "Lien Cover Sheet" box.
+    std::optional<BatchMark> batch;
     bool coverSheet = false;
 
   private:
