@@ -326,8 +326,8 @@ TEST(InvoiceRepairsTest, InvoicesAreToldByWhatTheyAreThroughEveryRepair) {
     EXPECT_EQ(billing::LedgerInvoiceNumbers(ledgerRows), (std::set<int>{7060, 7061, 7062}));
     EXPECT_EQ(billing::DrawInvoiceNumber(control, ledgerRows), 7063);
     billing::UnprintedInvoices list(*kit.data);
-    list.Note({9999, "VAR1"});
-    list.Note({7061, "VAR1"});
+    list.Note({9999, "VAR1", ""});
+    list.Note({7061, "VAR1", ""});
     kit.dialogs.expectMessage(MessageKind::Warning, QString(billing::kUnprintedInvoicesMessage) +
                                                         "\r\nInvoice 7061, customer VAR1");
     billing::ReportUnprintedInvoices(*kit.data);

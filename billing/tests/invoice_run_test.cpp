@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QProcess>
 #include <filesystem>
 #include <functional>
@@ -357,11 +358,15 @@ std::string namedLine(int invNo, const std::string& code) {
     return "\r\nInvoice " + std::to_string(invNo) + ", customer " + code;
 }
 
-// `kill` as the child takes it: a write's number, or "row:n".
-std::string runChild(BillingKit& kit, const QString& kill, bool& killed) {
+// `kill` as the child takes it: a write's number, or "row:n". With `pdfFolder` the child prints
+// each invoice to a PDF file there.
+std::string runChild(BillingKit& kit, const QString& kill, bool& killed,
+                     const std::string& pdfFolder = "") {
     QProcess child;
-    child.start(INVOICE_RUN_PROCESS, {QString::fromStdString(paths::driveRoot('Q')),
-                                      QString::fromStdString(kit.ws.settingsFile()), kill});
+    QStringList args = {QString::fromStdString(paths::driveRoot('Q')),
+                        QString::fromStdString(kit.ws.settingsFile()), kill};
+    if (!pdfFolder.empty()) args << QString::fromStdString(pdfFolder);
+    child.start(INVOICE_RUN_PROCESS, args);
     EXPECT_TRUE(child.waitForFinished(60000));
     std::fprintf(stderr, "%s", child.readAllStandardError().constData());
     killed = child.exitStatus() == QProcess::CrashExit;
@@ -534,14 +539,14 @@ TEST(InvoiceRunTest, TheUnprintedListIsNeverWrittenThroughASecondNameOfAnotherFi
     } cases[] = {
         {"UNPRINTED.TXT",
          [](auto& list) {
-             list.Note({1001, "ACME"});
+             list.Note({1001, "ACME", ""});
          },
          true},
         {"UNPRINTED.NEW",
          [](auto& list) {
-             list.Note({1001, "ACME"});
-             list.Note({1002, "ACME"});
-             list.Drop({{1001, "ACME"}});
+             list.Note({1001, "ACME", ""});
+             list.Note({1002, "ACME", ""});
+             list.Drop({{1001, "ACME", ""}});
          },
          false},
     };
@@ -603,4 +608,50 @@ TEST(InvoiceRunTest, LinesStampedWithoutALedgerRowArePutBackAndBilled) {
     for (int record : orphans) EXPECT_EQ(invNoOf(kit, record), 1001);
     EXPECT_EQ(kit.invoiceAmount(1001), "22.00");
     EXPECT_EQ(invNoOf(kit, recorded), 990);
+}
+
+namespace {
+
+// Two customers with a pending line each: the first invoice's page is out before the second is
+// issued.
+void pendingOfTwo(BillingKit& kit) {
+    setCounter(kit, 1000);
+    for (const char* code : {"FLAT2", "VAR1"}) addLines(kit, code, 1, 6000);
+}
+
+}  // namespace
+
+// Each invoice printed to a file of its own: a run killed before any one of its file operations
+// leaves the next run naming exactly the invoices that have a ledger row and no file, also when
+// the kill came between an invoice's page and the list's update.
+TEST(InvoiceRunTest, AKilledRunNamesExactlyTheInvoicesWhosePageDidNotComeOut) {
+    long writes = 0;
+    {
+        BillingKit kit;
+        pendingOfTwo(kit);
+        bool killed = true;
+        const std::string out = runChild(kit, "file:0", killed, kit.ws.tempFolder() + "whole");
+        ASSERT_FALSE(killed);
+        writes = std::stol(out.substr(out.find("writes: ") + 8));
+    }
+    for (long killAt = 1; killAt <= writes; ++killAt) {
+        SCOPED_TRACE(killAt);
+        BillingKit kit;
+        pendingOfTwo(kit);
+        const std::string folder = kit.ws.tempFolder() + "pages";
+        bool killed = false;
+        runChild(kit, "file:" + QString::number(killAt), killed, folder);
+        ASSERT_TRUE(killed);
+        std::string named;
+        for (const auto& [invNo, code] : ledgerCodes(kit))
+            if (!QFileInfo::exists(
+                    QString::fromStdString(folder + "/Invoice " + std::to_string(invNo) + ".pdf")))
+                named += namedLine(invNo, code);
+        if (!named.empty())
+            kit.dialogs.expectMessage(
+                MessageKind::Warning,
+                QString::fromStdString(billing::kUnprintedInvoicesMessage + named));
+        billing::ReportUnprintedInvoices(*kit.data);
+        EXPECT_EQ(kit.dialogs.pending(), 0);
+    }
 }
