@@ -91,12 +91,16 @@ void UnprintedInvoices::Drop(const std::vector<IssuedInvoice>& gone) {
                          [&](const IssuedInvoice& g) { return same(g, invoice); }))
             left.push_back(invoice);
     if (left.empty()) {
-        // Nothing left to name: the data folder holds no list.
-        for (const char* name : {kFileName, kStagedName})
-            if (!folder_->Remove(name)) throw EXbError(XbMsg::WriteError, {folder_->PathOf(name)});
+        removeList();
         return;
     }
     replace(left, true);
+}
+
+void UnprintedInvoices::removeList() {
+    // Nothing left to name: the data folder holds no list.
+    for (const char* name : {kFileName, kStagedName})
+        if (!folder_->Remove(name)) throw EXbError(XbMsg::WriteError, {folder_->PathOf(name)});
 }
 
 void UnprintedInvoices::BeforeOut(const IssuedInvoice& invoice, const std::string& jobFile) {
@@ -109,9 +113,15 @@ void UnprintedInvoices::BeforeOut(const IssuedInvoice& invoice, const std::strin
     for (const IssuedInvoice& noted : list)
         if (!same(noted, invoice)) left.push_back(noted);
     replace(left, false);
+    stagedEmpty_ = left.empty();
 }
 
 void UnprintedInvoices::CommitStaged() {
+    if (stagedEmpty_) return removeList();
+    renameStaged();
+}
+
+void UnprintedInvoices::renameStaged() {
     if (!folder_->Rename(kStagedName, kFileName) || !folder_->Sync())
         throw EXbError(XbMsg::WriteError, {folder_->PathOf(kFileName)});
 }
@@ -134,7 +144,7 @@ void UnprintedInvoices::replace(const std::vector<IssuedInvoice>& list, bool com
         file->FlushFile();
         file->CloseFile();
     });
-    if (commit) CommitStaged();
+    if (commit) renameStaged();
 }
 
 std::vector<IssuedInvoice> UnprintedInvoices::Read() {

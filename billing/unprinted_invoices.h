@@ -45,9 +45,15 @@ class UnprintedInvoices {
     std::unique_ptr<GSO_DiskFile> open(const std::string& name, bool forWriting) const;
     // Writes `list` as the staged file; with `commit` it replaces the list at once.
     void replace(const std::vector<IssuedInvoice>& list, bool commit);
+    // Removes the list (and a staged one).
+    void removeList();
+    // Puts the staged file in the list's place.
+    void renameStaged();
 
     // The data folder the program opened: the list is never reached through its path.
     std::shared_ptr<XbDataFolder> folder_;
+    // What BeforeOut staged names nothing: CommitStaged removes the list.
+    bool stagedEmpty_ = false;
 };
 
 // At the start of a run: names the invoices stopped runs issued without printing (those with

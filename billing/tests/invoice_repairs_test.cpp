@@ -443,26 +443,27 @@ TEST(InvoiceRepairsTest, AnEarlierVersionsInvoiceIsToldByItsLinesWhateverTheTabl
         ledgerRows.SetRecNo(invoice);
         EXPECT_TRUE(IsInvoiceRow(ledgerRows));
 
+        // The payment and the other customer's line stay as they are through every step.
+        const auto expectRows = [&](const char* invoiceRow, bool ownLineAlive) {
+            EXPECT_EQ(rowOf(81), invoiceRow);
+            EXPECT_EQ(rowOf(82), "payment -25.00 COM 1");
+            EXPECT_EQ(lineAlive(ownLine), ownLineAlive);
+            EXPECT_TRUE(lineAlive(othersLine));
+        };
+
         EXPECT_EQ(billing::FixInvoices(*kit.data, paymentDay, true), 0);
         int reversed = -1;
         ASSERT_TRUE(billing::ReverseInvoices(*kit.data, paymentDay, reversed));
         EXPECT_EQ(reversed, 0);
-        EXPECT_EQ(rowOf(82), "payment -25.00 COM 1");
-        EXPECT_EQ(rowOf(81), "invoice -30.00 COM 1");
-        EXPECT_TRUE(lineAlive(ownLine));
-        EXPECT_TRUE(lineAlive(othersLine));
+        expectRows("invoice -30.00 COM 1", true);
 
         // Issued net of payments, its line gives the same total: the fix changes no money and
         // marks the rule it was issued under.
         EXPECT_EQ(billing::FixInvoices(*kit.data, invoiceDay, false), 1);
-        EXPECT_EQ(rowOf(81), "invoice -30.00 COM 3");
-        EXPECT_EQ(rowOf(82), "payment -25.00 COM 1");
+        expectRows("invoice -30.00 COM 3", true);
 
         ASSERT_TRUE(billing::ReverseInvoices(*kit.data, invoiceDay, reversed));
         EXPECT_EQ(reversed, 1);
-        EXPECT_EQ(rowOf(81), "gone");
-        EXPECT_EQ(rowOf(82), "payment -25.00 COM 1");
-        EXPECT_FALSE(lineAlive(ownLine));
-        EXPECT_TRUE(lineAlive(othersLine));
+        expectRows("gone", false);
     }
 }

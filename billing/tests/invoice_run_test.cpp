@@ -375,10 +375,28 @@ std::string runChild(BillingKit& kit, const QString& kill, bool& killed,
     return QString::fromLocal8Bit(child.readAllStandardOutput()).toStdString();
 }
 
-// Three customers with two pending lines each, 11.00 a line.
-void pendingOfThree(BillingKit& kit) {
+// `lines` pending lines of each customer, 11.00 a line.
+void pendingOf(BillingKit& kit, std::initializer_list<const char*> codes, int lines) {
     setCounter(kit, 1000);
-    for (const char* code : {"FLAT2", "VAR1", "ZERO"}) addLines(kit, code, 2, 6000);
+    for (const char* code : codes) addLines(kit, code, lines, 6000);
+}
+
+// Three customers with two pending lines each.
+void pendingOfThree(BillingKit& kit) { pendingOf(kit, {"FLAT2", "VAR1", "ZERO"}, 2); }
+
+// The file operations a whole run over `fill`'s pending lines makes: its writes, or every
+// operation with "file:0"; with `pdfFolder` it prints there.
+long operationsOfAWholeRun(const std::function<void(BillingKit&)>& fill, const QString& count,
+                           const std::string& pdfFolder = "") {
+    BillingKit kit;
+    fill(kit);
+    bool killed = true;
+    const std::string out =
+        runChild(kit, count, killed, pdfFolder.empty() ? "" : kit.ws.tempFolder() + pdfFolder);
+    EXPECT_FALSE(killed);
+    const size_t at = out.find("writes: ");
+    EXPECT_NE(at, std::string::npos) << out;
+    return at == std::string::npos ? 0 : std::stol(out.substr(at + 8));
 }
 
 }  // namespace
@@ -389,18 +407,8 @@ void pendingOfThree(BillingKit& kit) {
 // holds the sum of its lines. Every invoice the killed run issued never printed: the next run
 // names each, number and customer.
 TEST(InvoiceRunTest, ARunKilledAtAnyWriteLeavesNoLineLostOrBilledTwice) {
-    long writes = 0;
-    {
-        BillingKit kit;
-        pendingOfThree(kit);
-        bool killed = true;
-        const std::string out = runChild(kit, "0", killed);
-        ASSERT_FALSE(killed);
-        const size_t at = out.find("writes: ");
-        ASSERT_NE(at, std::string::npos) << out;
-        writes = std::stol(out.substr(at + 8));
-        ASSERT_GT(writes, 6);
-    }
+    const long writes = operationsOfAWholeRun(pendingOfThree, "0");
+    ASSERT_GT(writes, 6);
     const long step = std::max(1L, writes / 12);
     for (long killAt = 1; killAt <= writes; killAt += step) {
         BillingKit kit;
@@ -614,10 +622,7 @@ namespace {
 
 // Two customers with a pending line each: the first invoice's page is out before the second is
 // issued.
-void pendingOfTwo(BillingKit& kit) {
-    setCounter(kit, 1000);
-    for (const char* code : {"FLAT2", "VAR1"}) addLines(kit, code, 1, 6000);
-}
+void pendingOfTwo(BillingKit& kit) { pendingOf(kit, {"FLAT2", "VAR1"}, 1); }
 
 }  // namespace
 
@@ -625,16 +630,9 @@ void pendingOfTwo(BillingKit& kit) {
 // leaves the next run naming exactly the invoices that have a ledger row and no file, also when
 // the kill came between an invoice's page and the list's update.
 TEST(InvoiceRunTest, AKilledRunNamesExactlyTheInvoicesWhosePageDidNotComeOut) {
-    long writes = 0;
-    {
-        BillingKit kit;
-        pendingOfTwo(kit);
-        bool killed = true;
-        const std::string out = runChild(kit, "file:0", killed, kit.ws.tempFolder() + "whole");
-        ASSERT_FALSE(killed);
-        writes = std::stol(out.substr(out.find("writes: ") + 8));
-    }
-    for (long killAt = 1; killAt <= writes; ++killAt) {
+    const long operations = operationsOfAWholeRun(pendingOfTwo, "file:0", "whole");
+    ASSERT_GT(operations, 6);
+    for (long killAt = 1; killAt <= operations; ++killAt) {
         SCOPED_TRACE(killAt);
         BillingKit kit;
         pendingOfTwo(kit);
