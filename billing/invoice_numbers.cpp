@@ -28,12 +28,8 @@ bool InvoiceNumberTaken(TXbDataSet& invoices, int number) {
     return invoices.Locate("INVNO", Variant(number), 0);
 }
 
-bool InvoiceHasLines(TXbDataSet& detail, int number) {
-    DatasetView view(detail, "INUM");
-    for (bool found = detail.Locate("INVNO", Variant(number), 0);
-         found && !detail.Eof() && rec::integer(detail, "INVNO") == number; detail.Next())
-        if (!detail.IsRecordDeleted()) return true;
-    return false;
+bool InvoiceHasLines(TXbDataSet& detail, int number, const std::string& code) {
+    return !InvoiceLineRecords(detail, number, code).empty();
 }
 
 int DrawInvoiceNumber(TXbDataSet& control, TXbDataSet& invoices) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 
 class TXbDataSet;
 
@@ -25,9 +26,9 @@ int DrawInvoiceNumber(TXbDataSet& control, TXbDataSet& invoices);
 // invoice that could not be recorded uses up no number; under the counter row's lock.
 void ReturnInvoiceNumber(TXbDataSet& control, int number);
 
-// Whether a live line of `detail` (detail.DBF) is billed under invoice `number`, whatever its
-// filter.
-bool InvoiceHasLines(TXbDataSet& detail, int number);
+// Whether a live line of customer `code` in `detail` (detail.DBF) is billed under invoice
+// `number`, whatever its filter.
+bool InvoiceHasLines(TXbDataSet& detail, int number, const std::string& code);
 
 // The numbers of the invoices of `invoices` (rows marked deleted too, by IsInvoiceRow),
 // whatever its filter.

@@ -1,5 +1,7 @@
 #include "billing/invoice_pages.h"
 
+#include <algorithm>
+
 #include "billing/invoice_total.h"
 #include "billing/money_text.h"
 #include "data/company.h"
@@ -12,6 +14,8 @@
 #include "documents/document_context.h"
 #include "documents/form_pen.h"
 #include "documents/print_job_scope.h"
+#include "platform/print/print_font.h"
+#include "platform/ui/ansi_text.h"
 #include "xb_text.h"
 
 namespace {
@@ -205,14 +209,23 @@ Currency InvoicePages::InvoiceLine(int index, Currency runningTotal, const TDeta
     docs_.state.SetPrintFont(size, false);
     const double amountsX =
         printFigures(docs_.frame, docs_.state.PrintFont, y, amounts, amountsRight());
+    // The order number is whole: set smaller to its column, and where even that is too narrow
+    // the customer's reference after it moves right.
+    const double orderX = pick(4.3, 2.8);
+    const std::string orderNo = std::to_string(line.Lien_No);
+    const PrintFont orderFont =
+        fittedFont(orderNo, docs_.state.PrintFont, pick(4.8, 3.25) - orderX);
+    const double referenceX =
+        std::max(pick(4.8, 3.25), orderX + textWidthInches(orderFont, ui::fromAnsi(orderNo)) +
+                                      textWidthInches(orderFont, QStringLiteral(" ")));
     row(y,
         {{pick(0.5, 0.3), order.Lic},
          {pick(1.5, 1.0), order.Make},
          {pick(2.35, 1.75), portrait_ ? order.Reg42 : order.Vin},
-         {pick(4.0, 2.5), line.Code},
-         {pick(4.3, 2.8), std::to_string(line.Lien_No)},
-         {pick(4.8, 3.25), order.Color}},
-        amountsX, size, false);
+         {pick(4.0, 2.5), line.Code}},
+        orderX, size, false);
+    docs_.frame.PrintTextAt(0, orderNo, orderX, y, orderFont);
+    row(y, {{referenceX, order.Color}}, amountsX, size, false);
     return amount;
 }
 
@@ -221,8 +234,8 @@ void InvoicePages::InvoiceContinue() {
     docs_.frame.Printer().NewPage();
 }
 
-void InvoicePages::InvoiceFooter(int linesPrinted, const InvoiceCustomer& customer,
-                                 Currency total) {
+void InvoicePages::InvoiceFooter(int linesPrinted, const InvoiceCustomer& customer, Currency total,
+                                 const std::function<void()>& beforeEnd) {
     const double y = pick(7.35, 9.35), mid = pick(10, 9);
     text("Total Liens Invoiced:", 0.75, y, pick(11, 9), true);
     text(std::to_string(linesPrinted), 2.4, y, mid, true);
@@ -252,6 +265,7 @@ void InvoicePages::InvoiceFooter(int linesPrinted, const InvoiceCustomer& custom
                 text(lines[i], (i < 3 ? 0.75 : 2.4) + 0.15 * (i % 3), 7.5, 9, false, 90);
         }
     }
+    if (beforeEnd) beforeEnd();
     docs_.frame.EndPrintJob();
 }
 
@@ -298,7 +312,7 @@ Currency PrintInvoice(DocumentContext& docs, const InvoicePrint& invoice, TDateT
         ++index;
     }
     if (invoice.total) total = *invoice.total;
-    pages.InvoiceFooter(printed, invoice.customer, total);
+    pages.InvoiceFooter(printed, invoice.customer, total, invoice.beforeOut);
     return total;
 }
 

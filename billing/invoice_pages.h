@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +41,9 @@ class InvoicePages {
     Currency InvoiceLine(int index, Currency runningTotal, const TDetailLine& line,
                          const TOrder& order, bool netOfPayments);
     void InvoiceContinue();
-    void InvoiceFooter(int linesPrinted, const InvoiceCustomer& customer, Currency total);
+    // `beforeEnd`, when given, runs once the last page is drawn, just before the job ends.
+    void InvoiceFooter(int linesPrinted, const InvoiceCustomer& customer, Currency total,
+                       const std::function<void()>& beforeEnd = {});
 
   private:
     void text(const std::string& s, double x, double y, double size, bool bold, int rotation = 0);
@@ -79,6 +82,8 @@ struct InvoicePrint {
     int copies = 1;
     int firstIndex = 0;
     bool skipAcquisitions = false;
+    // Runs when the invoice is drawn whole, just before its job ends and its pages go out.
+    std::function<void()> beforeOut;
 };
 
 // Prints the invoice as one job; the printed total (its `total`, else the sum of the printed

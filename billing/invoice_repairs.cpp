@@ -82,20 +82,40 @@ bool reverseInvoices(TMyDataModule& dm, TDateTime day, int& reversed,
     if (!tables.Held()) return false;
     TXbDataSet& invoices = dm.tbInvoices;
     TXbDataSet& detail = dm.tbDetail;
-    int linesDeleted = 0;
+    // Every row's kind and lines are read before anything is deleted: a row's kind depends on
+    // the lines and rows around it, which the deletions change.
+    struct Reversal {
+        int record;
+        std::vector<int> lines;
+    };
+    std::vector<Reversal> reversals;
     {
         DatasetView ledger(invoices, "");
-        DatasetView lines(detail, "INUM");
         const int rows = invoices.RecordCount();
         int row = 0;
         for (invoices.First(); !invoices.Eof(); invoices.Next()) {
             if (progress) progress(++row, rows);
             if (dayOf(rec::date(invoices, "IDATE")) != dayOf(day)) continue;
-            const int invNo = rec::integer(invoices, "INVNO");
             // A payment is no invoice: it stays, and the lines numbered 0 are still pending.
             if (!IsInvoiceRow(invoices)) continue;
+            reversals.push_back(
+                {invoices.RecNo(), InvoiceLineRecords(detail, rec::integer(invoices, "INVNO"),
+                                                      rec::text(invoices, "CUSCODE"))});
+        }
+    }
+    int linesDeleted = 0;
+    {
+        DatasetView ledger(invoices, "");
+        DatasetView lines(detail, "");
+        for (const Reversal& r : reversals) {
+            // Only the row's own lines: another customer's lines of that number stay.
+            for (int line : r.lines) {
+                detail.SetRecNo(line);
+                detail.Delete();
+                ++linesDeleted;
+            }
+            invoices.SetRecNo(r.record);
             if (invoices.IsRecordDeleted()) invoices.RecallRecord();
-            linesDeleted += deleteLinesOf(detail, invNo);
             invoices.Delete();
             ++reversed;
         }

@@ -30,10 +30,10 @@ std::string DayRunEndWord(int count, TDateTime day, const std::string& done,
 // billing lock (refused while another workstation bills), ending with its word.
 void FixInvoicesCommand(BillingContext& b);
 
-// Removes the invoices of that day and their lines (chosen by number), and packs the tables
-// that lost rows; the day's payments stay; `progress` (row, rows) follows the walk of the ledger.
-// False, with nothing deleted, when another workstation holds a billing table. The invoices removed
-// in `reversed`.
+// Removes the invoices of that day and their own lines (their number and customer), and packs the
+// tables that lost rows; the day's payments stay; `progress` (row, rows) follows the walk of the
+// ledger. False, with nothing deleted, when another workstation holds a billing table. The invoices
+// removed in `reversed`.
 bool ReverseInvoices(TMyDataModule& dm, TDateTime day, int& reversed,
                      const std::function<void(int, int)>& progress = {});
 

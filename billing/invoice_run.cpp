@@ -76,7 +76,7 @@ std::vector<TDetailLine> recordInvoice(TMyDataModule& dm, const Group& group, in
         invoice.Notes = notes;
         // Named before the ledger row exists, so a run that dies before the page is out leaves
         // it for the next run to name.
-        if (!lines.empty()) unprinted.Note({invNo, group.code});
+        if (!lines.empty()) unprinted.Note({invNo, group.code, ""});
         invoice.InsertNew();
     } catch (...) {
         try {
@@ -195,16 +195,23 @@ void PrintInvoices(BillingContext& b, int copies, const std::vector<std::string>
             invoice.message = messageLines;
             invoice.copies = copies;
             invoice.total = billing::InvoiceTotal(lines, portrait);
+            // The list is readied while the job is still open: its file named, the list without
+            // the invoice staged.
+            invoice.beforeOut = [&] {
+                unprinted.BeforeOut({invNo, group.code, ""},
+                                    docs.frame.Printer().Backend().jobFileOnceOut());
+            };
             PrintInvoice(docs, invoice, today);
         } catch (const std::exception& e) {
             // It stays on the list, beside what earlier runs left there.
             errors.add(e);
             continue;
         }
-        // Its page is out: the list names it no longer, before the next invoice is issued, so
-        // a run killed from here on names only what did not print.
+        // Its page is out: the staged list, which no longer names it, takes the list's place
+        // before the next invoice is issued. A kill just before leaves it named with its job's
+        // file, which is there: the next run takes it for printed.
         try {
-            unprinted.Drop({{invNo, group.code}});
+            unprinted.CommitStaged();
         } catch (const std::exception& e) {
             errors.add(e);
         }

@@ -210,7 +210,7 @@ std::string editRowChecked(TXbDataSet& ds, TXbDataSet& control, TXbDataSet& deta
         if (!receipt.empty()) return receipt;
         const int stored = rec::integer(ds, "INVNO");
         if (!IsInvoiceRow(ds) || (entry.receipt ? 0 : entry.invNo) == stored ||
-            !billing::InvoiceHasLines(detail, stored))
+            !billing::InvoiceHasLines(detail, stored, rec::text(ds, "CUSCODE")))
             return std::string();
         return "Invoice " + std::to_string(stored) +
                " has lines billed under its number; its number cannot be changed.";

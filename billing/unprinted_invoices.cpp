@@ -39,8 +39,15 @@ void refuseSecondName(GSO_DiskFile& file) {
         throw EXbError(XbMsg::NotARegularFile, {file.FileName()});
 }
 
+// The number, one blank, the customer code (which may hold blanks), and a tab and the job's
+// file when there is one.
 std::string lineOf(const IssuedInvoice& invoice) {
-    return std::to_string(invoice.invNo) + " " + invoice.code + "\n";
+    return std::to_string(invoice.invNo) + " " + invoice.code +
+           (invoice.jobFile.empty() ? "" : "\t" + invoice.jobFile) + "\n";
+}
+
+bool same(const IssuedInvoice& a, const IssuedInvoice& b) {
+    return a.invNo == b.invNo && a.code == b.code;
 }
 
 }  // namespace
@@ -72,38 +79,72 @@ void UnprintedInvoices::Note(const IssuedInvoice& invoice) {
     file->CloseFile();
 }
 
+bool IssuedInvoice::printed() const {
+    struct stat st;
+    return !jobFile.empty() && ::stat(jobFile.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 void UnprintedInvoices::Drop(const std::vector<IssuedInvoice>& gone) {
     std::vector<IssuedInvoice> left;
     for (const IssuedInvoice& invoice : Read())
-        if (std::none_of(gone.begin(), gone.end(), [&](const IssuedInvoice& g) {
-                return g.invNo == invoice.invNo && g.code == invoice.code;
-            }))
+        if (std::none_of(gone.begin(), gone.end(),
+                         [&](const IssuedInvoice& g) { return same(g, invoice); }))
             left.push_back(invoice);
-    // The list is replaced whole by rename: a kill leaves the old list or the new one, never
-    // a torn one, and at most a staged file that the next change writes over.
-    const std::string list = folder_->PathOf(kFileName);
     if (left.empty()) {
-        // Nothing left to name: the data folder holds no list.
-        for (const char* name : {kFileName, kStagedName})
-            if (!folder_->Remove(name)) throw EXbError(XbMsg::WriteError, {folder_->PathOf(name)});
+        removeList();
         return;
     }
+    replace(left, true);
+}
+
+void UnprintedInvoices::removeList() {
+    // Nothing left to name: the data folder holds no list.
+    for (const char* name : {kFileName, kStagedName})
+        if (!folder_->Remove(name)) throw EXbError(XbMsg::WriteError, {folder_->PathOf(name)});
+}
+
+void UnprintedInvoices::BeforeOut(const IssuedInvoice& invoice, const std::string& jobFile) {
+    std::vector<IssuedInvoice> list = Read(), left;
+    if (!jobFile.empty()) {
+        for (IssuedInvoice& noted : list)
+            if (same(noted, invoice)) noted.jobFile = jobFile;
+        replace(list, true);
+    }
+    for (const IssuedInvoice& noted : list)
+        if (!same(noted, invoice)) left.push_back(noted);
+    replace(left, false);
+    stagedEmpty_ = left.empty();
+}
+
+void UnprintedInvoices::CommitStaged() {
+    if (stagedEmpty_) return removeList();
+    renameStaged();
+}
+
+void UnprintedInvoices::renameStaged() {
+    if (!folder_->Rename(kStagedName, kFileName) || !folder_->Sync())
+        throw EXbError(XbMsg::WriteError, {folder_->PathOf(kFileName)});
+}
+
+void UnprintedInvoices::replace(const std::vector<IssuedInvoice>& list, bool commit) {
     std::string text;
-    for (const IssuedInvoice& invoice : left) text += lineOf(invoice);
+    for (const IssuedInvoice& invoice : list) text += lineOf(invoice);
+    // The list is replaced whole by rename: a kill leaves the old list or the new one, never
+    // a torn one, and at most a staged file that the next change writes over.
+    const std::string listPath = folder_->PathOf(kFileName);
     // A staged file a killed change left is removed, never written through: it may be a second
     // name of another file by now. A failure is told under the list's own name.
-    xbUnderUserNames({{folder_->PathOf(kStagedName), list}}, [&] {
+    xbUnderUserNames({{folder_->PathOf(kStagedName), listPath}}, [&] {
         if (!folder_->Remove(kStagedName))
             throw EXbError(XbMsg::WriteError, {folder_->PathOf(kStagedName)});
         auto file = open(kStagedName, true);
         file->CreateNew();
         refuseSecondName(*file);
-        file->WriteAt(0, text.data(), static_cast<uint32_t>(text.size()));
+        if (!text.empty()) file->WriteAt(0, text.data(), static_cast<uint32_t>(text.size()));
         file->FlushFile();
         file->CloseFile();
     });
-    if (!folder_->Rename(kStagedName, kFileName) || !folder_->Sync())
-        throw EXbError(XbMsg::WriteError, {list});
+    if (commit) renameStaged();
 }
 
 std::vector<IssuedInvoice> UnprintedInvoices::Read() {
@@ -117,7 +158,12 @@ std::vector<IssuedInvoice> UnprintedInvoices::Read() {
     file->CloseFile();
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        // The number, one blank, the customer code (which may hold blanks).
+        const size_t tab = line.find('\t');
+        std::string jobFile;
+        if (tab != std::string::npos) {
+            jobFile = line.substr(tab + 1);
+            line.resize(tab);
+        }
         const size_t blank = line.find(' ');
         IssuedInvoice invoice;
         const char* end = line.data() + std::min(blank, line.size());
@@ -125,6 +171,7 @@ std::vector<IssuedInvoice> UnprintedInvoices::Read() {
             std::from_chars(line.data(), end, invoice.invNo).ptr != end || invoice.invNo <= 0)
             continue;
         invoice.code = line.substr(blank + 1);
+        invoice.jobFile = jobFile;
         noted.push_back(invoice);
     }
     return noted;
@@ -146,8 +193,10 @@ void ReportUnprintedInvoices(TMyDataModule& dm) {
                     {rec::integer(invoices, "INVNO"), rec::trimmed(invoices, "CUSCODE")});
     }
     std::string text;
+    // An invoice whose job's file is there came out, though the run died before it could
+    // take it off the list.
     for (const IssuedInvoice& invoice : noted)
-        if (recorded.count({invoice.invNo, invoice.code}))
+        if (recorded.count({invoice.invNo, invoice.code}) && !invoice.printed())
             text += "\r\nInvoice " + std::to_string(invoice.invNo) + ", customer " + invoice.code;
     // A run's boxes wait for its end: the invoices go off the list only once the warning has
     // been closed, so a run killed before that (or while it is shown) leaves them named. The

@@ -1,11 +1,14 @@
 #include "data/invoices.h"
 
+#include <cmath>
+
 #include "data/coded_values.h"
 #include "data/data_module.h"
 #include "data/dataset_view.h"
 #include "data/record_fields.h"
 #include "platform/core/exception.h"
 #include "xb_expr_literal.h"
+#include "xb_text.h"
 
 namespace {
 
@@ -114,34 +117,49 @@ RowKind kindByColumns(TDataSet& ledger) {
     return RowKind::Unsure;
 }
 
+// The order in which a ledger's rows of one number were issued: by date, then receipt number,
+// then record number. An invoice comes before the payments that copied its number.
+struct Issued {
+    double day;
+    int receipt, recNo;
+    auto operator<=>(const Issued&) const = default;
+};
+
+Issued issuedOf(TDataSet& ledger) {
+    return {std::floor(rec::date(ledger, "IDATE")), rec::integer(ledger, "RECEIPT"),
+            ledger.RecNo()};
+}
+
 // Whether another live row of `ledger` holding `invNo` is the invoice of that number: plainly
-// one, or a row of customer `code` stored before `ownRecNo` with both numbers too (an invoice
-// comes before the payment that copied its number).
-bool invoiceBefore(TXbDataSet& ledger, int invNo, int ownRecNo, const std::string& code) {
+// one, or a row of customer `code` with both numbers too that was issued before `own`,
+// wherever either stands in the table.
+bool invoiceBefore(TXbDataSet& ledger, int invNo, const Issued& own, const std::string& code) {
     DatasetView look(ledger, "INVNO", true);
     for (bool found = ledger.Locate("INVNO", Variant(invNo), 0);
          found && !ledger.Eof() && rec::integer(ledger, "INVNO") == invNo; ledger.Next()) {
-        if (ledger.RecNo() == ownRecNo || ledger.IsRecordDeleted()) continue;
+        if (ledger.RecNo() == own.recNo || ledger.IsRecordDeleted()) continue;
         const RowKind kind = kindByColumns(ledger);
         if (kind == RowKind::Invoice) return true;
-        if (kind == RowKind::Unsure && ledger.RecNo() < ownRecNo &&
-            rec::trimmed(ledger, "CUSCODE") == code)
+        if (kind == RowKind::Unsure && rec::trimmed(ledger, "CUSCODE") == code &&
+            issuedOf(ledger) < own)
             return true;
     }
     return false;
 }
 
-// Whether a live line of customer `code` is billed under `invNo`.
-bool linesBilledUnder(TXbDataSet& detail, int invNo, const std::string& code) {
-    if (!detail.Active()) return false;
+}  // namespace
+
+std::vector<int> InvoiceLineRecords(TXbDataSet& detail, int invNo, const std::string& code) {
+    std::vector<int> records;
+    if (!detail.Active() || IsPaymentNumber(invNo)) return records;
+    const std::string wanted = xbTrimBoth(code);
     DatasetView look(detail, "INUM", true);
     for (bool found = detail.Locate("INVNO", Variant(invNo), 0);
          found && !detail.Eof() && rec::integer(detail, "INVNO") == invNo; detail.Next())
-        if (!detail.IsRecordDeleted() && rec::trimmed(detail, "CUSCODE") == code) return true;
-    return false;
+        if (!detail.IsRecordDeleted() && rec::trimmed(detail, "CUSCODE") == wanted)
+            records.push_back(detail.RecNo());
+    return records;
 }
-
-}  // namespace
 
 bool IsInvoiceRow(TXbDataSet& ledger) {
     switch (kindByColumns(ledger)) {
@@ -154,8 +172,9 @@ bool IsInvoiceRow(TXbDataSet& ledger) {
     }
     const int invNo = rec::integer(ledger, "INVNO");
     const std::string code = rec::trimmed(ledger, "CUSCODE");
-    if (invoiceBefore(ledger, invNo, ledger.RecNo(), code)) return false;
-    return linesBilledUnder(dataModule().tbDetail, invNo, code);
+    // A payment has no lines: without lines of its own the row is none.
+    if (InvoiceLineRecords(dataModule().tbDetail, invNo, code).empty()) return false;
+    return !invoiceBefore(ledger, invNo, issuedOf(ledger), code);
 }
 
 void TInvoice::Clear() {
@@ -193,8 +212,9 @@ void TInvoice::LoadByRecNo(int recNo) {
     LineRecords.clear();
     LineRows.clear();
     while (!IsPayment() && !detail.Eof()) {
+        // The lines InvoiceLineRecords gives: of this number and customer.
         if (!detail.IsRecordDeleted() && rec::integer(detail, "INVNO") == InvNo &&
-            rec::text(detail, "CUSCODE") == CusCode) {
+            rec::trimmed(detail, "CUSCODE") == xbTrimBoth(CusCode)) {
             TDetail line;
             line.readRow();
             Lines.push_back(line);

@@ -57,11 +57,17 @@ class TXbDataSet;
 // ledger, its counter, reprints, repairs and the Accounting dialog. A row numbered above 0
 // without a receipt number, or with an amount not below 0, is an invoice; one numbered 0 a
 // payment. A row an earlier version stored with both numbers and an amount below 0 is told by
-// what it is: the payment when another such plain invoice, or an earlier such row of its
-// customer, holds its number (the number of the invoice it paid), the invoice when detail lines
-// of its customer are billed under its number, else a payment, as those versions read it. Tag,
-// filter and record of `ledger` and of the data module's tbDetail are kept.
+// what it is, wherever it stands in the table: an invoice has its lines, a payment none. It is
+// the invoice when live lines of its customer are billed under its number and it is the first
+// issued of its customer's such rows of that number (by date, then receipt number, then record),
+// and no plain invoice holds the number; else a payment (one that copied the number of the
+// invoice it paid). Tag, filter and record of `ledger` and of the data module's tbDetail are kept.
 bool IsInvoiceRow(TXbDataSet& ledger);
+
+// The record numbers of the live lines of `detail` (detail.DBF) that belong to the invoice of
+// number `invNo` and customer `code`: its own lines, never another customer's of that number;
+// none for a payment's number. Tag, filter and record of `detail` are kept.
+std::vector<int> InvoiceLineRecords(TXbDataSet& detail, int invNo, const std::string& code);
 
 // One invoice, a row of STATMENT.DBF (dataset tbInvoices), with its customer's address and its
 // detail lines.

@@ -1,5 +1,6 @@
 #include "reports/print_number.h"
 
+#include "documents/form_pen.h"
 #include "documents/print_frame.h"
 #include "platform/print/report_printer.h"
 #include "xb_text.h"
@@ -24,11 +25,14 @@ double NumberRightEdge(TPrintFrame& frame, const PrintFont& font, double x) {
     return x + kLastCell + sizeShift(font.size) + printer.TextWidth("0");
 }
 
-void PrintNumber(TPrintFrame& frame, const std::string& text, const PrintFont& font, double x,
-                 double y) {
-    const std::string shown = xbTrimBoth(text.substr(0, kNumberCells));
+double PrintNumber(TPrintFrame& frame, const std::string& text, const PrintFont& font, double x,
+                   double y, double left) {
+    const std::string shown = xbTrimBoth(text);
     const double right = NumberRightEdge(frame, font, x);
+    const PrintFont fitted = fittedFont(shown, font, right - left);
     TReportPrinter& printer = frame.Printer();
-    printer.SetFont(font);
-    frame.PrintTextAt(0, shown, right - printer.TextWidth(shown), y, font);
+    printer.SetFont(fitted);
+    const double start = right - printer.TextWidth(shown);
+    frame.PrintTextAt(0, shown, start, y, fitted);
+    return start;
 }

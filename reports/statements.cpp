@@ -177,16 +177,8 @@ class StatementRun {
 
     // A total past the fifteen cells is set smaller to the column, never cut.
     void amount(Currency value) {
-        const std::string text = billing::FormatMoney(billing::kStatementFormat, value);
-        if (text.size() <= static_cast<size_t>(kNumberCells)) {
-            PrintNumber(c_.frame, text, pen_.font, kAmountX, y_);
-            return;
-        }
-        const double right = NumberRightEdge(c_.frame, pen_.font, kAmountX);
-        const PrintFont font = fittedFont(text, pen_.font, right - kAmountRule - 0.05);
-        TReportPrinter& printer = c_.frame.Printer();
-        printer.SetFont(font);
-        c_.frame.PrintTextAt(0, text, right - printer.TextWidth(text), y_, font);
+        PrintNumber(c_.frame, billing::FormatMoney(billing::kStatementFormat, value), pen_.font,
+                    kAmountX, y_, kAmountRule + 0.05);
     }
 
     void bold() { setStyle(pen_.font, 10, true); }

@@ -181,3 +181,39 @@ TEST(InvoicePdfTest, WidestValuesAndTheLongestMessageStayInsideTheirRoom) {
             EXPECT_EQ(printed, whole);
         }
 }
+
+// Order numbers past five digits, up to the ten the column holds, with ordinary amounts and with
+// the widest, on both layouts: each prints whole as one text at the order column, and no text
+// runs over another (the customer's reference moves right where the number needs the room).
+TEST(InvoicePdfTest, OrderNumbersPrintWholeOnBothLayouts) {
+    for (bool portrait : {false, true})
+        for (const Currency fee : {Currency::fromInt(45), Currency::fromUnits(9999999999900)}) {
+            SCOPED_TRACE(std::string(portrait ? "portrait " : "landscape ") + fee.toString(2));
+            BillingKit kit;
+            kit.company.PortraitInvoice = portrait;
+            TMyDataModule& dm = *kit.data;
+            InvoicePrint invoice;
+            invoice.invNo = 2147483647;
+            invoice.customer = InvoiceCustomer::ByCode("VAR1");
+            for (int order : {100001, 2147482001, 2147482005}) {
+                kit.addOrder(order, "", "VAR1", "04/01/2026");
+                ASSERT_TRUE(dm.tbOrders.Locate("ORDER", Variant(order), 0));
+                widen(dm.tbOrders,
+                      {"ORDER", "TYPE", "HOLD", "STATE", "CUSTOMER", "DMV2", "TOWTYPE"});
+                TDetailLine line;
+                line.Lien_No = order;
+                line.Code = "1";
+                line.Lien_Fee = line.Postage = line.Cert_Fee = line.Add_Ksr = line.Payment = fee;
+                invoice.lines.push_back(line);
+            }
+            DocumentContext docs = kit.context();
+            PrintInvoice(docs, invoice, dates::EncodeDate(2026, 4, 1));
+            EXPECT_EQ(placementFaults(kit.recorder()), std::vector<std::string>{});
+            std::vector<std::string> orders;
+            for (const PrintOp& op : kit.recorder().ops())
+                if (op.kind == PrintOp::Kind::Text && op.x1 == (portrait ? 2.8 : 4.3) &&
+                    op.y1 > 4.0)
+                    orders.push_back(op.text);
+            EXPECT_EQ(orders, (std::vector<std::string>{"100001", "2147482001", "2147482005"}));
+        }
+}

@@ -326,8 +326,8 @@ TEST(InvoiceRepairsTest, InvoicesAreToldByWhatTheyAreThroughEveryRepair) {
     EXPECT_EQ(billing::LedgerInvoiceNumbers(ledgerRows), (std::set<int>{7060, 7061, 7062}));
     EXPECT_EQ(billing::DrawInvoiceNumber(control, ledgerRows), 7063);
     billing::UnprintedInvoices list(*kit.data);
-    list.Note({9999, "VAR1"});
-    list.Note({7061, "VAR1"});
+    list.Note({9999, "VAR1", ""});
+    list.Note({7061, "VAR1", ""});
     kit.dialogs.expectMessage(MessageKind::Warning, QString(billing::kUnprintedInvoicesMessage) +
                                                         "\r\nInvoice 7061, customer VAR1");
     billing::ReportUnprintedInvoices(*kit.data);
@@ -385,4 +385,85 @@ TEST(InvoiceRepairsTest, AnEarlierVersionsPaymentCarryingItsInvoicesNumberStaysA
     ASSERT_TRUE(billing::ReverseInvoices(*kit.data, kDay + 1, reversed));
     EXPECT_EQ(reversed, 0);
     expectRows("the reversal of the payment's day");
+}
+
+// An earlier version's payment stored before its own invoice, both holding invoice number 74
+// and both numbers: the invoice is the row with the lines, issued first, wherever either stands
+// in the table. Fix and Reverse of the payment's day leave its money and every line alone;
+// Reverse of the invoice's day removes the invoice and its own line only (another customer's
+// line of that number stays), and the payment stays as it was.
+TEST(InvoiceRepairsTest, AnEarlierVersionsInvoiceIsToldByItsLinesWhateverTheTablesOrder) {
+    const TDateTime invoiceDay = dates::EncodeDate(2026, 12, 13);
+    const TDateTime paymentDay = invoiceDay + 1;
+    for (const bool paymentFirst : {true, false}) {
+        SCOPED_TRACE(paymentFirst ? "payment stored first" : "invoice stored first");
+        BillingKit kit;
+        TXbDataSet& ledgerRows = kit.data->tbInvoices;
+        const auto earlier = [&](int receipt, const char* day, const char* amount) {
+            return kit.addRow("tbInvoices", {{"INVNO", "74"},
+                                             {"RECEIPT", std::to_string(receipt)},
+                                             {"CUSCODE", "VAR1"},
+                                             {"IDATE", day},
+                                             {"AMOUNT", amount},
+                                             {"COM", "1"}});
+        };
+        int payment = 0, invoice = 0;
+        if (paymentFirst) {
+            payment = earlier(82, "12/14/2026", "-25.00");
+            invoice = earlier(81, "12/13/2026", "-30.00");
+        } else {
+            invoice = earlier(81, "12/13/2026", "-30.00");
+            payment = earlier(82, "12/14/2026", "-25.00");
+        }
+        const int ownLine =
+            kit.addLine(5001, "VAR1", 74, {{"LIEN_FEE", "15.00"}, {"PAYMENT", "45.00"}});
+        const int othersLine = kit.addLine(5002, "FLAT2", 74, {{"LIEN_FEE", "60.00"}});
+        const auto lineAlive = [&](int record) {
+            TXbDataSet& detail = kit.data->tbDetail;
+            detail.SetFiltered(false);
+            for (detail.First(); !detail.Eof(); detail.Next())
+                if (rec::integer(detail, "LIEN_NO") == (record == ownLine ? 5001 : 5002))
+                    return !detail.IsRecordDeleted() &&
+                           rec::money(detail, "LIEN_FEE").toString(2) ==
+                               (record == ownLine ? "15.00" : "60.00");
+            return false;
+        };
+        // The row of that receipt: its kind and amount; "gone" when no row has it.
+        const auto rowOf = [&](int receipt) -> std::string {
+            ledgerRows.SetFiltered(false);
+            for (ledgerRows.First(); !ledgerRows.Eof(); ledgerRows.Next())
+                if (rec::integer(ledgerRows, "RECEIPT") == receipt && !ledgerRows.IsRecordDeleted())
+                    return std::string(IsInvoiceRow(ledgerRows) ? "invoice " : "payment ") +
+                           rec::money(ledgerRows, "AMOUNT").toString(2) + " COM " +
+                           std::to_string(rec::integer(ledgerRows, "COM"));
+            return "gone";
+        };
+        ledgerRows.SetRecNo(payment);
+        EXPECT_FALSE(IsInvoiceRow(ledgerRows));
+        ledgerRows.SetRecNo(invoice);
+        EXPECT_TRUE(IsInvoiceRow(ledgerRows));
+
+        // The payment and the other customer's line stay as they are through every step.
+        const auto expectRows = [&](const char* invoiceRow, bool ownLineAlive) {
+            EXPECT_EQ(rowOf(81), invoiceRow);
+            EXPECT_EQ(rowOf(82), "payment -25.00 COM 1");
+            EXPECT_EQ(lineAlive(ownLine), ownLineAlive);
+            EXPECT_TRUE(lineAlive(othersLine));
+        };
+
+        EXPECT_EQ(billing::FixInvoices(*kit.data, paymentDay, true), 0);
+        int reversed = -1;
+        ASSERT_TRUE(billing::ReverseInvoices(*kit.data, paymentDay, reversed));
+        EXPECT_EQ(reversed, 0);
+        expectRows("invoice -30.00 COM 1", true);
+
+        // Issued net of payments, its line gives the same total: the fix changes no money and
+        // marks the rule it was issued under.
+        EXPECT_EQ(billing::FixInvoices(*kit.data, invoiceDay, false), 1);
+        expectRows("invoice -30.00 COM 3", true);
+
+        ASSERT_TRUE(billing::ReverseInvoices(*kit.data, invoiceDay, reversed));
+        EXPECT_EQ(reversed, 1);
+        expectRows("gone", false);
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QProcess>
 #include <filesystem>
 #include <functional>
@@ -357,11 +358,15 @@ std::string namedLine(int invNo, const std::string& code) {
     return "\r\nInvoice " + std::to_string(invNo) + ", customer " + code;
 }
 
-// `kill` as the child takes it: a write's number, or "row:n".
-std::string runChild(BillingKit& kit, const QString& kill, bool& killed) {
+// `kill` as the child takes it: a write's number, or "row:n". With `pdfFolder` the child prints
+// each invoice to a PDF file there.
+std::string runChild(BillingKit& kit, const QString& kill, bool& killed,
+                     const std::string& pdfFolder = "") {
     QProcess child;
-    child.start(INVOICE_RUN_PROCESS, {QString::fromStdString(paths::driveRoot('Q')),
-                                      QString::fromStdString(kit.ws.settingsFile()), kill});
+    QStringList args = {QString::fromStdString(paths::driveRoot('Q')),
+                        QString::fromStdString(kit.ws.settingsFile()), kill};
+    if (!pdfFolder.empty()) args << QString::fromStdString(pdfFolder);
+    child.start(INVOICE_RUN_PROCESS, args);
     EXPECT_TRUE(child.waitForFinished(60000));
     std::fprintf(stderr, "%s", child.readAllStandardError().constData());
     killed = child.exitStatus() == QProcess::CrashExit;
@@ -370,10 +375,28 @@ std::string runChild(BillingKit& kit, const QString& kill, bool& killed) {
     return QString::fromLocal8Bit(child.readAllStandardOutput()).toStdString();
 }
 
-// Three customers with two pending lines each, 11.00 a line.
-void pendingOfThree(BillingKit& kit) {
+// `lines` pending lines of each customer, 11.00 a line.
+void pendingOf(BillingKit& kit, std::initializer_list<const char*> codes, int lines) {
     setCounter(kit, 1000);
-    for (const char* code : {"FLAT2", "VAR1", "ZERO"}) addLines(kit, code, 2, 6000);
+    for (const char* code : codes) addLines(kit, code, lines, 6000);
+}
+
+// Three customers with two pending lines each.
+void pendingOfThree(BillingKit& kit) { pendingOf(kit, {"FLAT2", "VAR1", "ZERO"}, 2); }
+
+// The file operations a whole run over `fill`'s pending lines makes: its writes, or every
+// operation with "file:0"; with `pdfFolder` it prints there.
+long operationsOfAWholeRun(const std::function<void(BillingKit&)>& fill, const QString& count,
+                           const std::string& pdfFolder = "") {
+    BillingKit kit;
+    fill(kit);
+    bool killed = true;
+    const std::string out =
+        runChild(kit, count, killed, pdfFolder.empty() ? "" : kit.ws.tempFolder() + pdfFolder);
+    EXPECT_FALSE(killed);
+    const size_t at = out.find("writes: ");
+    EXPECT_NE(at, std::string::npos) << out;
+    return at == std::string::npos ? 0 : std::stol(out.substr(at + 8));
 }
 
 }  // namespace
@@ -384,18 +407,8 @@ void pendingOfThree(BillingKit& kit) {
 // holds the sum of its lines. Every invoice the killed run issued never printed: the next run
 // names each, number and customer.
 TEST(InvoiceRunTest, ARunKilledAtAnyWriteLeavesNoLineLostOrBilledTwice) {
-    long writes = 0;
-    {
-        BillingKit kit;
-        pendingOfThree(kit);
-        bool killed = true;
-        const std::string out = runChild(kit, "0", killed);
-        ASSERT_FALSE(killed);
-        const size_t at = out.find("writes: ");
-        ASSERT_NE(at, std::string::npos) << out;
-        writes = std::stol(out.substr(at + 8));
-        ASSERT_GT(writes, 6);
-    }
+    const long writes = operationsOfAWholeRun(pendingOfThree, "0");
+    ASSERT_GT(writes, 6);
     const long step = std::max(1L, writes / 12);
     for (long killAt = 1; killAt <= writes; killAt += step) {
         BillingKit kit;
@@ -534,14 +547,14 @@ TEST(InvoiceRunTest, TheUnprintedListIsNeverWrittenThroughASecondNameOfAnotherFi
     } cases[] = {
         {"UNPRINTED.TXT",
          [](auto& list) {
-             list.Note({1001, "ACME"});
+             list.Note({1001, "ACME", ""});
          },
          true},
         {"UNPRINTED.NEW",
          [](auto& list) {
-             list.Note({1001, "ACME"});
-             list.Note({1002, "ACME"});
-             list.Drop({{1001, "ACME"}});
+             list.Note({1001, "ACME", ""});
+             list.Note({1002, "ACME", ""});
+             list.Drop({{1001, "ACME", ""}});
          },
          false},
     };
@@ -603,4 +616,40 @@ TEST(InvoiceRunTest, LinesStampedWithoutALedgerRowArePutBackAndBilled) {
     for (int record : orphans) EXPECT_EQ(invNoOf(kit, record), 1001);
     EXPECT_EQ(kit.invoiceAmount(1001), "22.00");
     EXPECT_EQ(invNoOf(kit, recorded), 990);
+}
+
+namespace {
+
+// Two customers with a pending line each: the first invoice's page is out before the second is
+// issued.
+void pendingOfTwo(BillingKit& kit) { pendingOf(kit, {"FLAT2", "VAR1"}, 1); }
+
+}  // namespace
+
+// Each invoice printed to a file of its own: a run killed before any one of its file operations
+// leaves the next run naming exactly the invoices that have a ledger row and no file, also when
+// the kill came between an invoice's page and the list's update.
+TEST(InvoiceRunTest, AKilledRunNamesExactlyTheInvoicesWhosePageDidNotComeOut) {
+    const long operations = operationsOfAWholeRun(pendingOfTwo, "file:0", "whole");
+    ASSERT_GT(operations, 6);
+    for (long killAt = 1; killAt <= operations; ++killAt) {
+        SCOPED_TRACE(killAt);
+        BillingKit kit;
+        pendingOfTwo(kit);
+        const std::string folder = kit.ws.tempFolder() + "pages";
+        bool killed = false;
+        runChild(kit, "file:" + QString::number(killAt), killed, folder);
+        ASSERT_TRUE(killed);
+        std::string named;
+        for (const auto& [invNo, code] : ledgerCodes(kit))
+            if (!QFileInfo::exists(
+                    QString::fromStdString(folder + "/Invoice " + std::to_string(invNo) + ".pdf")))
+                named += namedLine(invNo, code);
+        if (!named.empty())
+            kit.dialogs.expectMessage(
+                MessageKind::Warning,
+                QString::fromStdString(billing::kUnprintedInvoicesMessage + named));
+        billing::ReportUnprintedInvoices(*kit.data);
+        EXPECT_EQ(kit.dialogs.pending(), 0);
+    }
 }

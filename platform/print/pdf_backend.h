@@ -28,6 +28,9 @@ class PdfBackend final : public PainterBackend {
     // The file of the current or last job.
     const std::string& lastFile() const { return file_; }
     std::string outputFile() const override { return file_; }
+    // A job of its own file: named at its start after a name no file had, the file is made
+    // only when the job ends.
+    std::string jobFileOnceOut() const override { return singleFile() ? std::string() : file_; }
 
     bool supportsDuplex() const override { return false; }
     double resolution() const override { return resolution_; }

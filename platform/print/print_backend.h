@@ -54,6 +54,10 @@ class PrintBackend {
     virtual void joinJobs(bool) {}
     // The file the last job was written to; empty for an output that is no file.
     virtual std::string outputFile() const { return {}; }
+    // The file the current job reaches as a whole when it ends and that exists only from then
+    // on, so that its presence tells the job came out; empty where the output cannot tell (a
+    // printer, a file that takes every job).
+    virtual std::string jobFileOnceOut() const { return {}; }
 
     virtual void drawText(double x, double y, int rotation, const PrintFont& font,
                           const QString& text) = 0;

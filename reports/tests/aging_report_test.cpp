@@ -8,8 +8,10 @@
 #include <cmath>
 
 #include "data/data_module.h"
+#include "data/record_fields.h"
 #include "reports/report_job.h"
 #include "support/document_kit.h"
+#include "support/placed_texts.h"
 #include "support/recorded_pages.h"
 #include "xb_dataset.h"
 
@@ -24,7 +26,10 @@ void addRow(DocumentKit& kit, const std::string& code, const std::string& amount
     kit.addRow("tbInvoices", v);
 }
 
-constexpr double kColumns[] = {3.88, 4.88, 5.88, 6.88};
+// The fields of the amount and of the four age columns, and where the date stands.
+constexpr double kAmount = 2.37;
+constexpr double kColumns[] = {4.83, 5.69, 6.55, 7.41};
+constexpr double kDate = 1.8;
 
 TEST(AgingReport, EachRowLandsInTheColumnOfItsAge) {
     struct Case {
@@ -52,24 +57,24 @@ TEST(AgingReport, EachRowLandsInTheColumnOfItsAge) {
         const Case& t = cases[i];
         SCOPED_TRACE(t.amount);
         const double y = 1.34 + 0.12 * i;
-        EXPECT_EQ(numberAt(p, 2.12, y), t.amount[0] == '-' ? "-8.50" : t.amount);
+        EXPECT_EQ(numberAt(p, kAmount, y), t.amount[0] == '-' ? "-8.50" : t.amount);
         for (int col = 0; col < 4; ++col)
             EXPECT_EQ(numberAt(p, kColumns[col], y), col == t.column ? t.amount : "0.00");
     }
     // The undated row shows no date.
     EXPECT_EQ(std::count_if(p.begin(), p.end(),
-                            [](const RecordedText& r) { return r.x == 1.5 && r.y > 1.3; }),
+                            [](const RecordedText& r) { return r.x == kDate && r.y > 1.3; }),
               7);
     // Totals: the age columns add up to the amount, the grand totals 0.36 in below.
     const double totalY = std::round((1.34 + 0.12 * std::size(cases) + 0.12) * 100) / 100;
     EXPECT_EQ(linesOf(p, "Total:", 0.5),
               (std::vector<double>{totalY, std::round((totalY + 0.36) * 100) / 100}));
     for (double y : {totalY, totalY + 0.36}) {
-        EXPECT_EQ(numberAt(p, 2.12, y), "19.50");
-        EXPECT_EQ(numberAt(p, 3.88, y), "-7.50");
-        EXPECT_EQ(numberAt(p, 4.88, y), "5.00");
-        EXPECT_EQ(numberAt(p, 5.88, y), "9.00");
-        EXPECT_EQ(numberAt(p, 6.88, y), "13.00");
+        EXPECT_EQ(numberAt(p, kAmount, y), "19.50");
+        EXPECT_EQ(numberAt(p, kColumns[0], y), "-7.50");
+        EXPECT_EQ(numberAt(p, kColumns[1], y), "5.00");
+        EXPECT_EQ(numberAt(p, kColumns[2], y), "9.00");
+        EXPECT_EQ(numberAt(p, kColumns[3], y), "13.00");
     }
     EXPECT_TRUE(std::any_of(p.begin(), p.end(), [](const RecordedText& r) {
         return r.text == "06/30/2024" && r.x == 4.0 && r.y == 0.25 && r.font.bold;
@@ -90,10 +95,10 @@ TEST(AgingReport, ACustomerNettingToZeroGetsItsOwnTotalsAndTheNextItsBlock) {
     const RecordedPage& p = pages[0];
     const std::vector<double> totals = linesOf(p, "Total:", 0.5);
     ASSERT_EQ(totals.size(), 4u);
-    EXPECT_EQ(numberAt(p, 2.12, totals[0]), "10.00");
-    EXPECT_EQ(numberAt(p, 2.12, totals[1]), "0.00");
-    EXPECT_EQ(numberAt(p, 2.12, totals[2]), "7.00");
-    EXPECT_EQ(numberAt(p, 2.12, totals[3]), "17.00");
+    EXPECT_EQ(numberAt(p, kAmount, totals[0]), "10.00");
+    EXPECT_EQ(numberAt(p, kAmount, totals[1]), "0.00");
+    EXPECT_EQ(numberAt(p, kAmount, totals[2]), "7.00");
+    EXPECT_EQ(numberAt(p, kAmount, totals[3]), "17.00");
     EXPECT_NEAR(totals[3] - totals[2], 0.36, 1e-9);
     // Each later customer's block: name and code on one line, 0.12 in under the totals line.
     for (auto [name, code, after] : {std::tuple{"BAY TOW", "B1", totals[0]},
@@ -126,7 +131,9 @@ TEST(AgingReport, PagesRepeatTheCustomerOrStartTheNextOne) {
         EXPECT_EQ(plainTextsAt(pages[0], 0.5).size(), static_cast<size_t>(t.textsAtHalfInch));
         EXPECT_EQ(linesOf(pages[1], t.secondPage, 0.25).front(), 0.5);
         EXPECT_EQ(linesOf(pages[1], "2", 8.0), std::vector<double>{0.25});
-        EXPECT_EQ(linesOf(pages[1], "Over 90 Days", 7.25).front(), 1.1);
+        EXPECT_TRUE(std::any_of(pages[1].begin(), pages[1].end(), [](const RecordedText& r) {
+            return r.text == "Over 90 Days" && r.y == 1.1;
+        }));
     }
 }
 
@@ -139,6 +146,57 @@ TEST(AgingReport, AnEmptyLedgerPrintsNothing) {
     DocumentContext c = kit.context();
     PrintAgingReport(c, kToday);
     EXPECT_TRUE(recordedOps(kit.recorder(), PrintOp::Kind::Begin).empty());
+}
+
+// A customer name of forty capitals, a reference of twenty, ten-digit invoice and receipt
+// numbers, the widest amounts a row holds and a grand total past them: every figure whole, no
+// text over another or off the sheet, in ordinary capitals and in the widest letters.
+TEST(AgingReport, TheWidestValuesKeepToTheirRoom) {
+    const struct {
+        std::string name, reference;
+    } cases[] = {{"NORTHWESTERN MOUNTAIN TOWING AND STORAGE", "NORTHWEST MOTOR GROU"},
+                 {widest(40), widest(20)}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        DocumentKit kit;
+        TMyDataModule& dm = *kit.data;
+        ASSERT_TRUE(dm.tbCustomers.Locate("CUSCODE", Variant("B1"), 0));
+        widen(dm.tbCustomers, {"CUSCODE", "STATE", "REP", "BLOCKSTR"});
+        rec::editAndPost(dm.tbCustomers, false,
+                         [&] { dm.tbCustomers.FieldByName("CNAME").SetAsString(t.name); });
+        const auto row = [&](const char* invNo, const char* amount, int days) {
+            kit.addRow("tbInvoices", {{"INVNO", invNo},
+                                      {"RECEIPT", "2147483646"},
+                                      {"CUSCODE", "B1"},
+                                      {"CUSREFER", t.reference},
+                                      {"AMOUNT", amount},
+                                      {"IDATE", dates::DateToStr(std::floor(kToday) - days)}});
+        };
+        row("2147483647", "999999999.99", 0);
+        row("2147483645", "-99999999.99", 0);
+        row("2147483644", "99999999.99", 40);
+        row("2147483643", "50.13", 95);
+        DocumentContext c = kit.context();
+        PrintAgingReport(c, kToday);
+        EXPECT_EQ(placementFaults(kit.recorder()), std::vector<std::string>{});
+        const auto pages = recordedPages(kit.recorder());
+        ASSERT_EQ(pages.size(), 1u);
+        const RecordedPage& p = pages[0];
+        const auto printed = [&](const std::string& text) {
+            return std::count_if(p.begin(), p.end(),
+                                 [&](const RecordedText& r) { return r.text == text; });
+        };
+        EXPECT_EQ(printed("2147483647"), 1);
+        EXPECT_EQ(printed("2147483646"), 4);
+        EXPECT_EQ(printed("-99,999,999.99"), 2);  // the amount, and in its age column
+        // The customer's totals and the grand totals.
+        EXPECT_EQ(printed("1,000,000,050.12"), 2);
+        EXPECT_TRUE(hasTextAt(p, t.name, 0.25, 0.5));
+        // In ordinary capitals the reference prints whole on every row.
+        if (t.reference != widest(20)) {
+            EXPECT_EQ(printed(t.reference), 4);
+        }
+    }
 }
 
 }  // namespace

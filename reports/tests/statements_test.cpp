@@ -51,7 +51,7 @@ TEST(PrintNumber, PrintsOneTextRightAlignedOnTheLastCellShiftedByTheFontSize) {
         {"(25.00)", 6, "(25.00)", -0.01},
         {"5.00", 12, "5.00", 0.02},
         {"5.00", 8, "5.00", 0},
-        {"12345678901234567", 9, "123456789012345", 0},
+        {"12345678901234567", 9, "12345678901234567", 0},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.text + " " + std::to_string(t.size));
