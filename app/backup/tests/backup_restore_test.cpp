@@ -37,6 +37,7 @@
 #include "data/dataset_settings.h"
 #include "data/index_tags.h"
 #include "data/invoices.h"
+#include "data/order.h"
 #include "data/table_dictionary.h"
 #include "platform/paths/windows_path.h"
 #include "platform/tests/support/scratch_dir.h"
@@ -1004,6 +1005,7 @@ TEST(BackupRestore, AnOlderFoldersCustomersAndLedgerComeBackWholeIntoAnEmptyFold
                 EXPECT_EQ(run.status, 0) << run.err;
             };
             append({"append", "CUSTOMER.DBF", "CUSCODE=ACME", "CNAME=Acme Towing", "LONG=125"});
+            append({"append", "JOB.DBF", "ORDER=1001", "CUSTOMER=ACME"});
             if (notesAsMemo)
                 append({"append", "STATMENT.DBF", "INVNO=74", "CUSCODE=ACME", "AMOUNT=30",
                         "NOTES=paid by check"});
@@ -1037,6 +1039,10 @@ TEST(BackupRestore, AnOlderFoldersCustomersAndLedgerComeBackWholeIntoAnEmptyFold
         invoice.LoadByRecNo(1);
         EXPECT_EQ(invoice.InvNo, 74);
         EXPECT_EQ(invoice.Notes, notesAsMemo ? "paid by check" : "");
+        TOrder order;
+        order.LoadByOrderNo(1001);
+        EXPECT_EQ(order.CustName, "Acme Towing");
+        EXPECT_FALSE(order.CustUseNotice);
     }
 }
 
