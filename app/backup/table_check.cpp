@@ -84,7 +84,7 @@ std::string unreadMemos(TableWithIndexes& table) {
         for (int n : memoFields) {
             try {
                 table.MemoTextAt(n);
-            } catch (const EXbError& e) {
+            } catch (const std::exception& e) {
                 if (why.empty()) why = e.what();
                 bad.push_back(record);
                 break;
