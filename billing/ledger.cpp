@@ -45,7 +45,7 @@ void writeEntry(TXbDataSet& ds, const std::string& code, const Entry& e, bool ad
         rec::putMoney(ds, "AMOUNT", e.receipt ? -e.amount : e.amount);
         rec::putText(ds, "CUSREFER", e.cusRefer);
         putDateOrBlank(ds, "PDATE", pDate);
-        if (rec::has(ds, "NOTES")) rec::putText(ds, "NOTES", e.notes);
+        if (rec::uses(ds, "NOTES")) rec::putText(ds, "NOTES", e.notes);
     });
 }
 
@@ -91,7 +91,7 @@ Row readRow(TDataSet& ds) {
     r.pDate = rec::date(ds, "PDATE");
     r.cusCode = rec::text(ds, "CUSCODE");
     r.cusRefer = rec::text(ds, "CUSREFER");
-    r.notes = rec::has(ds, "NOTES") ? rec::text(ds, "NOTES") : "";
+    r.notes = rec::uses(ds, "NOTES") ? rec::text(ds, "NOTES") : "";
     r.amount = rec::money(ds, "AMOUNT");
     return r;
 }

@@ -91,7 +91,7 @@ void issueWith(const char* word, int recNo, const std::string& code, TXbDataSet&
 
 template <class T>
 void optionalWrite(TDataSet& ds, const char* column, const T& value) {
-    if (!rec::has(ds, column)) return;
+    if (!rec::uses(ds, column)) return;
     try {
         rec::put(ds, column, value);
     } catch (const std::exception&) {
@@ -134,9 +134,9 @@ void TCustomer::LoadByRecNo(int recNo) {
         // SALETIME sits between OTHER and COUNT, without a guard of its own.
         if (g.money == &TCustomer::Other) SaleTime = rec::trimmed(ds, "SALETIME");
     }
-    Dismantler = rec::has(ds, "DISMANTLER") ? rec::text(ds, "DISMANTLER") : kNotInstalled;
-    UseNewBS = rec::has(ds, "USENEWBS") && rec::flag(ds, "USENEWBS");
-    UseNotice = rec::has(ds, "USENOTICE") && rec::flag(ds, "USENOTICE");
+    Dismantler = rec::uses(ds, "DISMANTLER") ? rec::text(ds, "DISMANTLER") : kNotInstalled;
+    UseNewBS = rec::uses(ds, "USENEWBS") && rec::flag(ds, "USENEWBS");
+    UseNotice = rec::uses(ds, "USENOTICE") && rec::flag(ds, "USENOTICE");
     BlockStr = rec::text(ds, "BLOCKSTR");
     if (BlockStr.empty()) BlockStr = kNoBlockStr;
     // A first character that is no terms digit gives the first terms, never the terms of the
@@ -155,8 +155,8 @@ void TCustomer::writeColumns() {
     rec::putText(ds, "SALETIME", SaleTime);
     rec::putInteger(ds, "COUNT", Count);
     rec::putInteger(ds, "COUNTS", Counts);
-    // Columns that older data folders lack; a value that one of them cannot take is passed
-    // over so that the rest of the customer is still stored.
+    // Columns that older data folders lack (the dictionary says which); a value that one of
+    // them cannot take is passed over so that the rest of the customer is still stored.
     optionalWrite(ds, "DISMANTLER", Dismantler);
     optionalWrite(ds, "ACKFEE", AckFee);
     optionalWrite(ds, "USENEWBS", UseNewBS);

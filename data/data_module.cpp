@@ -11,6 +11,7 @@
 #include "data/data_folder_maker.h"
 #include "data/dataset_settings.h"
 #include "data/table_dictionary.h"
+#include "platform/core/exception.h"
 #include "platform/paths/windows_path.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/held_messages.h"
@@ -150,6 +151,15 @@ void TMyDataModule::openStep(TXbDataSet& dataset) {
     if (DBFObject* table = dataset.Handler()) {
         table->MemoFile();
         table->CheckWritable();
+        // A table without a column the program needs is named now, not at the first row read;
+        // Backup and Restore judge its fields by the same rule.
+        const datadict::TableDef* def = datadict::findTable(dataset.TableName());
+        const std::string fields =
+            def ? datadict::fieldDifference(*def, datadict::fieldsOf(*table)) : "";
+        if (!fields.empty()) {
+            dataset.Close();
+            throw Exception(fields);
+        }
     }
     // Boxes over form images read the row under this cursor: it rests where the start-up's
     // walk over the images ends, also after the tables were closed and opened again.

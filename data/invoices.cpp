@@ -193,7 +193,7 @@ void TInvoice::LoadByRecNo(int recNo) {
     rec::readColumns(ds, *this, kInvoiceDates);
     rec::readColumns(ds, *this, kInvoiceTexts);
     Amount = rec::money(ds, "AMOUNT");
-    Notes = rec::has(ds, "NOTES") ? rec::text(ds, "NOTES") : "";
+    Notes = rec::uses(ds, "NOTES") ? rec::text(ds, "NOTES") : "";
 
     TXbDataSet& customers = dm.tbCustomers;
     if (customers.Locate("CUSCODE", Variant(CusCode), 0)) {
@@ -233,7 +233,7 @@ void TInvoice::InsertNew() {
         rec::writeColumns(ds, *this, kInvoiceDates);
         rec::writeColumns(ds, *this, kInvoiceTexts);
         rec::putMoney(ds, "AMOUNT", Amount);
-        if (rec::has(ds, "NOTES")) rec::putText(ds, "NOTES", Notes);
+        if (rec::uses(ds, "NOTES")) rec::putText(ds, "NOTES", Notes);
     });
     for (int i = 0; i < LineCount && i < static_cast<int>(Lines.size()); ++i) {
         TDetail line;

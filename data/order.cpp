@@ -201,7 +201,7 @@ void TOrder::loadCustomer() {
         CustNo = rec::integer(ds, "CUSTNO");
         CustSaleDay = rec::integer(ds, "SALEDAY");
         CustCount = rec::integer(ds, "COUNT");
-        CustUseNotice = rec::flag(ds, "USENOTICE");
+        CustUseNotice = rec::uses(ds, "USENOTICE") && rec::flag(ds, "USENOTICE");
         CustName = rec::trimmed(ds, "CNAME");
         CustAddress = rec::trimmed(ds, "ADDRESS");
         CustCity = rec::trimmed(ds, "CITY");

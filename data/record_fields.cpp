@@ -1,6 +1,7 @@
 #include "data/record_fields.h"
 
 #include "data/shown_caption.h"
+#include "data/table_dictionary.h"
 #include "platform/dataset/dataset.h"
 #include "xb_error.h"
 #include "xb_text.h"
@@ -49,6 +50,11 @@ Currency money(TDataSet& ds, const std::string& column) {
 bool flag(TDataSet& ds, const std::string& column) { return ds.FieldByName(column).AsBoolean(); }
 
 bool has(TDataSet& ds, const std::string& column) { return ds.FindField(column) != nullptr; }
+
+bool uses(TDataSet& ds, const std::string& column) {
+    const auto* table = dynamic_cast<const TXbDataSet*>(&ds);
+    return datadict::usesColumn(table ? table->TableName() : "", column, has(ds, column));
+}
 
 void putText(TDataSet& ds, const std::string& column, const std::string& value) {
     ds.FieldByName(column).SetAsString(value);

@@ -20,8 +20,11 @@ int integer(TDataSet& ds, const std::string& column);
 TDateTime date(TDataSet& ds, const std::string& column);  // a blank date is day 0
 Currency money(TDataSet& ds, const std::string& column);
 bool flag(TDataSet& ds, const std::string& column);
-// Whether the table has the column (optional columns of older data folders).
+// Whether the table has the column.
 bool has(TDataSet& ds, const std::string& column);
+// Whether the program reads and writes the column of the dataset's table: one it needs always,
+// one the dictionary names optional (older data folders lack it) only where the table has it.
+bool uses(TDataSet& ds, const std::string& column);
 
 // The column's value as the type of the member that holds it.
 template <class T>

@@ -1,5 +1,6 @@
 #include "data/table_dictionary.h"
 
+#include "xb_field.h"
 #include "xb_text.h"
 
 namespace datadict {
@@ -23,6 +24,18 @@ ColumnDef Real(const char* name, int width, int decimals) {
 ColumnDef D(const char* name) { return {name, ColumnKind::Date, 8, 0}; }
 ColumnDef L(const char* name) { return {name, ColumnKind::Logical, 1, 0}; }
 ColumnDef M(const char* name) { return {name, ColumnKind::Memo, 10, 0}; }
+
+// Columns that older data folders lack (`Optional`), and the columns of the tables that only
+// have to exist (`unused`).
+ColumnDef Optional(ColumnDef column, bool memoToo = false) {
+    column.need = ColumnNeed::Optional;
+    column.memoToo = memoToo;
+    return column;
+}
+std::vector<ColumnDef> unused(std::vector<ColumnDef> columns) {
+    for (ColumnDef& column : columns) column.need = ColumnNeed::Unused;
+    return columns;
+}
 
 std::string withoutExtension(const std::string& fileName) {
     return fileName.substr(0, fileName.rfind('.'));
@@ -123,15 +136,42 @@ std::vector<TableDef> buildTables() {
                  "CUSTOMER.CDX",
                  "CUSTOMER",
                  data,
-                 {C("CUSCODE", 10),    C("CNAME", 40),    C("ADDRESS", 40),   C("CITY", 30),
-                  C("ZIP", 10),        C("STATE", 3),     C("ADDRESS2", 40),  C("MCITY", 30),
-                  C("MZIP", 10),       C("PHONE1", 20),   C("PHONE2", 20),    C("REP", 4),
-                  C("ATTN", 30),       C("COMMENTS", 60), C("NEWSPAPER", 40), C("NEWSPHONE", 20),
-                  I("NEWSNO", 6),      I("SALEDAY", 1),   C("SALETIME", 10),  C("BAR", 15),
-                  Money("SHORT"),      Money("LONG"),     Money("DISPOSAL"),  Money("ACKFEE"),
-                  Money("TOWING"),     Money("RATE"),     Money("OTHER"),     I("ACK1"),
-                  I("ACK2"),           I("COUNT", 8),     I("COUNTS", 8),     I("CUSTNO", 8),
-                  C("DISMANTLER", 15), L("USENEWBS"),     L("USENOTICE"),     C("BLOCKSTR", 10)}});
+                 {C("CUSCODE", 10),
+                  C("CNAME", 40),
+                  C("ADDRESS", 40),
+                  C("CITY", 30),
+                  C("ZIP", 10),
+                  C("STATE", 3),
+                  C("ADDRESS2", 40),
+                  C("MCITY", 30),
+                  C("MZIP", 10),
+                  C("PHONE1", 20),
+                  C("PHONE2", 20),
+                  C("REP", 4),
+                  C("ATTN", 30),
+                  C("COMMENTS", 60),
+                  C("NEWSPAPER", 40),
+                  C("NEWSPHONE", 20),
+                  I("NEWSNO", 6),
+                  I("SALEDAY", 1),
+                  C("SALETIME", 10),
+                  C("BAR", 15),
+                  Money("SHORT"),
+                  Money("LONG"),
+                  Money("DISPOSAL"),
+                  Optional(Money("ACKFEE")),
+                  Money("TOWING"),
+                  Money("RATE"),
+                  Money("OTHER"),
+                  I("ACK1"),
+                  I("ACK2"),
+                  I("COUNT", 8),
+                  I("COUNTS", 8),
+                  I("CUSTNO", 8),
+                  Optional(C("DISMANTLER", 15)),
+                  Optional(L("USENEWBS")),
+                  Optional(L("USENOTICE")),
+                  C("BLOCKSTR", 10)}});
     t.push_back(
         {"public.dbf",
          "PUBLIC.CDX",
@@ -144,7 +184,9 @@ std::vector<TableDef> buildTables() {
                  "STATMENT",
                  data,
                  {I("INVNO"), I("RECEIPT"), D("IDATE"), I("CUSTNO", 8), C("CUSCODE", 10),
-                  Money("AMOUNT"), C("CUSREFER", 20), D("PDATE"), I("COM", 2), C("NOTES", 60)}});
+                  Money("AMOUNT"), C("CUSREFER", 20), D("PDATE"), I("COM", 2),
+                  // Some older ledgers keep the invoice messages as a memo.
+                  Optional(C("NOTES", 60), /*memoToo=*/true)}});
     t.push_back(
         {"detail.DBF",
          "DETAIL.CDX",
@@ -243,13 +285,11 @@ std::vector<TableDef> buildTables() {
     t.push_back(
         {"CONDITIO.DBF", "CONDITIO.CDX", "CONDITIO", data, {C("CODE", 4), C("CONDITION", 60)}});
     // The next three only have to exist; nothing reads their columns.
-    t.push_back({"ZIPS.DBF",
-                 "ZIPS.CDX",
-                 "ZIPS",
-                 data,
-                 {C("ZIP", 5), C("CITY", 30), C("STATE", 2), C("CC", 3)}});
-    t.push_back({"CCZIP.DBF", "CCZIP.CDX", "CCZIP", data, {C("CC", 3), C("ZIP", 5)}});
-    t.push_back({"UPDATES.DBF", "", "", data, {C("TABLENAME", 10), I("RECNO"), D("UPDATED")}});
+    t.push_back({"ZIPS.DBF", "ZIPS.CDX", "ZIPS", data,
+                 unused({C("ZIP", 5), C("CITY", 30), C("STATE", 2), C("CC", 3)})});
+    t.push_back({"CCZIP.DBF", "CCZIP.CDX", "CCZIP", data, unused({C("CC", 3), C("ZIP", 5)})});
+    t.push_back(
+        {"UPDATES.DBF", "", "", data, unused({C("TABLENAME", 10), I("RECNO"), D("UPDATED")})});
     // The quick-entry sheet, made by the data module in the temporary folder.
     t.push_back({"esheets.DBF",
                  "",
@@ -312,6 +352,60 @@ std::vector<std::string> TableDef::fieldLines() const {
     lines.reserve(columns.size());
     for (const ColumnDef& c : columns) lines.push_back(c.fieldLine());
     return lines;
+}
+
+namespace {
+
+// The digits a number column holds before its point (the point takes a place of its own).
+int wholeDigits(int width, int decimals) { return decimals > 0 ? width - decimals - 1 : width; }
+
+}  // namespace
+
+std::string fieldDifference(const TableDef& def, const std::vector<FieldShape>& fields) {
+    for (const ColumnDef& column : def.columns) {
+        if (column.need == ColumnNeed::Unused) continue;
+        const FieldShape* held = nullptr;
+        for (const FieldShape& f : fields)
+            if (xbCompareIgnoreCase(f.name, column.name) == 0) held = &f;
+        if (!held) {
+            if (column.need == ColumnNeed::Optional) continue;
+            return "it has no field " + column.name + ".";
+        }
+        const char type = held->type == 'F' ? 'N' : held->type;
+        if (column.memoToo && type == 'M') continue;
+        if (type != column.typeLetter())
+            return std::string("field ") + column.name + " is of type " + type + ", not " +
+                   column.typeLetter() + ".";
+        // An optional column's writes that do not fit are passed over or refused by the
+        // record classes themselves.
+        if (column.need == ColumnNeed::Optional) continue;
+        if (held->width < column.width)
+            return "field " + column.name + " is " + std::to_string(held->width) +
+                   " characters wide, not " + std::to_string(column.width) + ".";
+        if (held->decimals < column.decimals)
+            return "field " + column.name + " has " + std::to_string(held->decimals) +
+                   " decimals, not " + std::to_string(column.decimals) + ".";
+        const int whole = wholeDigits(column.width, column.decimals);
+        if (type == 'N' && wholeDigits(held->width, held->decimals) < whole)
+            return "field " + column.name + " holds " +
+                   std::to_string(wholeDigits(held->width, held->decimals)) +
+                   " digits before the point, not " + std::to_string(whole) + ".";
+    }
+    return "";
+}
+
+std::vector<FieldShape> fieldsOf(GSO_dBaseFld& table) {
+    std::vector<FieldShape> fields;
+    for (int n = 1; n <= table.FieldCount(); ++n)
+        fields.push_back({table.FieldNameAt(n), table.FieldTypeAt(n), table.FieldWidthAt(n),
+                          table.FieldDecimalsAt(n)});
+    return fields;
+}
+
+bool usesColumn(const std::string& tableFile, const std::string& column, bool held) {
+    const TableDef* table = findTable(tableFile);
+    const ColumnDef* def = table ? table->column(column) : nullptr;
+    return def && def->need == ColumnNeed::Needed ? true : held;
 }
 
 const std::vector<TableDef>& allTables() {

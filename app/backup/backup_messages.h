@@ -40,6 +40,16 @@ inline constexpr const char* kNotFilesLeftOut =
     "\r\n\r\nLeft out, as links, folders or devices rather than files: %s.";
 inline constexpr const char* kRefusedLeftOut =
     "\r\n\r\nLeft out, as a restore would not take them: %s.";
+inline constexpr const char* kBackupLacks =
+    "\r\n\r\nThis backup lacks %s: the program cannot open them either. Mend each as its "
+    "reason says, or put it back from an earlier backup, and back up again.";
+inline constexpr const char* kDamagedKept = "\r\n\r\nKept as they are, though damaged: %s.";
+inline constexpr const char* kIndexBuiltInBackup =
+    "\r\n\r\nBuilt anew in the backup, as they do not hold every row's key: %s. In the data "
+    "folder each is mended by \"xbtool reindex\" of its table while no workstation has the "
+    "table open.";
+inline constexpr const char* kIndexBuiltAtRestore =
+    "\r\n\r\nBuilt anew, as those of the backup did not hold every row's key: %s.";
 inline constexpr const char* kRestored = "The tables of %s were restored from %s.";
 inline constexpr const char* kCannotWrite = "The backup %s could not be written.";
 inline constexpr const char* kNothingToBackUp = "%s holds no tables to back up.";

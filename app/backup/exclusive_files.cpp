@@ -1,7 +1,10 @@
 #include "app/backup/exclusive_files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -53,6 +56,10 @@ ExclusiveFiles::ExclusiveFiles(const std::string& folder, const std::vector<std:
         }
         if (!judged.table) continue;
         TableWithIndexes& table = *judged.table;
+        for (const std::string& damage : judged.damage)
+            damaged_.push_back(withReason(name, damage));
+        if (!judged.staleIndex.empty())
+            stale_.push_back({&table, judged.staleIndex, judged.staleWhy, judged.staleTags});
         opened[xbNameOfPath(table.FileName())] = &table;
         for (GSobjIndexFile* file : table.Indexes())
             if (file->Disk()) opened[xbNameOfPath(file->Disk()->FileName())] = file->Disk();
@@ -108,6 +115,35 @@ void ExclusiveFiles::holdFile(const std::string& folder, const std::string& name
     plain_.push_back(std::move(file));
 }
 
-ExclusiveFiles::~ExclusiveFiles() = default;
+std::vector<std::string> ExclusiveFiles::rebuildStaleIndexes(const std::string& archive) {
+    std::vector<std::string> told;
+    for (const Stale& stale : stale_) {
+        const auto at = std::find(names_.begin(), names_.end(), stale.index);
+        if (at == names_.end()) continue;
+        // The zip library's own pattern for its unfinished archive: a kill leaves nothing that
+        // the next backup does not clear.
+        std::string path = archive + ".XXXXXX";
+        const int fd = ::mkstemp(path.data());
+        if (fd == -1) throw BackupError(FillPlaceholders(msg::kCannotWrite, {archive}));
+        ::close(fd);
+        rebuilt_.push_back(path);
+        auto file = std::make_unique<GSO_DiskFile>(path, /*shared=*/false, /*readWrite=*/false);
+        try {
+            buildIndex(*stale.table, stale.tags, path);
+            file->OpenExisting();
+        } catch (const std::exception&) {
+            throw BackupError(FillPlaceholders(msg::kCannotWrite, {archive}));
+        }
+        files_[static_cast<size_t>(at - names_.begin())] = file.get();
+        plain_.push_back(std::move(file));
+        told.push_back(withReason(stale.index, stale.why));
+    }
+    return told;
+}
+
+ExclusiveFiles::~ExclusiveFiles() {
+    plain_.clear();
+    for (const std::string& path : rebuilt_) ::unlink(path.c_str());
+}
 
 }  // namespace backup

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/backup/archive_progress.h"
+#include "app/backup/table_check.h"
 
 class GSO_DiskFile;
 class TableWithIndexes;
@@ -32,6 +33,14 @@ class ExclusiveFiles {
     ExclusiveFiles(const ExclusiveFiles&) = delete;
     ExclusiveFiles& operator=(const ExclusiveFiles&) = delete;
 
+    // The tables held though damaged, as "NAME (what)": the backup keeps them as they are.
+    const std::vector<std::string>& damaged() const { return damaged_; }
+    // Rebuilds each held index file whose tags do not hold their records' keys beside
+    // `archive`, under a name of its own that clearLeftovers takes for an unfinished archive,
+    // and holds the rebuilt file in its place, so the archive takes it; the folder's own file
+    // is left as it is. Gives "NAME.CDX (why)" for each. Throws BackupError naming the archive.
+    std::vector<std::string> rebuildStaleIndexes(const std::string& archive);
+
     size_t size() const { return files_.size(); }
     const std::string& name(size_t i) const { return names_[i]; }
     GSO_DiskFile& file(size_t i) { return *files_[i]; }
@@ -45,6 +54,14 @@ class ExclusiveFiles {
     std::vector<GSO_DiskFile*> files_;  // per name: held by one of those below
     std::vector<std::unique_ptr<TableWithIndexes>> tables_;
     std::vector<std::unique_ptr<GSO_DiskFile>> plain_;
+    struct Stale {
+        TableWithIndexes* table;
+        std::string index, why;
+        std::vector<TagShape> tags;
+    };
+    std::vector<Stale> stale_;
+    std::vector<std::string> damaged_;
+    std::vector<std::string> rebuilt_;  // paths of rebuilt index files, removed at the end
 };
 
 }  // namespace backup

@@ -15,6 +15,7 @@
 #include "app/backup/archive_progress.h"
 #include "app/backup/backup_error.h"
 #include "app/backup/backup_messages.h"
+#include "app/backup/backup_report.h"
 #include "app/backup/backup_writer.h"
 #include "app/backup/exclusive_files.h"
 #include "app/backup/leftovers.h"
@@ -69,10 +70,14 @@ TfrmQorBackup::TfrmQorBackup(TMyDataModule& dataModule, std::function<QDate()> t
     setObjectName("TfrmQorBackup");
     setWindowTitle("Backup/Restore");
 
+    // They show the data folder the settings file names; a task always works there, so they
+    // take no typing (another folder is chosen by a settings file of its own).
     edDrive = new QLineEdit(this);
     edDrive->setObjectName("edDrive");
+    edDrive->setReadOnly(true);
     edPath = new QLineEdit(this);
     edPath->setObjectName("edPath");
+    edPath->setReadOnly(true);
     cbTask = new QComboBox(this);
     cbTask->setObjectName("cbTask");
     cbTask->addItems({"Backup", "Restore"});
@@ -147,7 +152,7 @@ void TfrmQorBackup::btOkClick() {
     // The folder read at activation, not what may have been typed into the boxes since.
     const std::string folder = paths::mapWindowsPath(drive_ + ":" + path_ + "\\");
     // What the run did, said once the tables are open again.
-    const std::optional<std::string> done = runTask(folder);
+    const std::optional<backup::DoneReport> done = runTask(folder);
     // A data folder moved away meanwhile was said instead, and the program stops: what the run
     // did was not done in the folder the settings now name.
     if (dataModule_.FolderMoved()) {
@@ -159,10 +164,15 @@ void TfrmQorBackup::btOkClick() {
         btOk->show();
         return;
     }
-    if (!done->empty()) ui::information(QString::fromStdString(*done));
+    if (done->text.empty()) return;
+    const QString text = QString::fromStdString(done->text);
+    if (done->warning)
+        ui::warning(text);
+    else
+        ui::information(text);
 }
 
-std::optional<std::string> TfrmQorBackup::runTask(const std::string& folder) {
+std::optional<backup::DoneReport> TfrmQorBackup::runTask(const std::string& folder) {
     if (dataModule_.RefuseMovedFolder()) return std::nullopt;
     dataModule_.CloseDatabases();
     OnExit reopen{[this] {
@@ -197,13 +207,13 @@ std::optional<std::string> TfrmQorBackup::runTask(const std::string& folder) {
     return std::nullopt;
 }
 
-std::string TfrmQorBackup::runBackup(const std::string& folder,
-                                     const backup::ArchiveProgress& progress) {
+backup::DoneReport TfrmQorBackup::runBackup(const std::string& folder,
+                                            const backup::ArchiveProgress& progress) {
     // In the data folder, where Restore looks first; never the program's working folder.
     const QString proposed = QString::fromStdString(folder + backup::proposedBackupName(today_()));
     const QString archive = ui::userDialogs().saveFileName(kSaveTitle, proposed,
                                                            backup::kArchiveFilter, kDefaultSuffix);
-    if (archive.isEmpty()) return "";
+    if (archive.isEmpty()) return {};
     showWork(true);
     std::vector<std::string> notFiles;
     std::vector<backup::RefusedFile> refused;
@@ -216,22 +226,17 @@ std::string TfrmQorBackup::runBackup(const std::string& folder,
         throw BackupError(FillPlaceholders(backup::msg::kNoneRestorable,
                                            {drive_ + ":" + path_, backup::refusedList(refused)}));
     backup::clearLeftovers(folder, archive.toStdString());
+    // After the leftovers are cleared: the index files built anew lie beside the archive.
+    const std::vector<std::string> rebuilt = files.rebuildStaleIndexes(archive.toStdString());
     backup::writeBackupArchive(files, archive.toStdString(), progress);
-    std::string done = FillPlaceholders(backup::msg::kBackupWritten, {archive.toStdString()});
-    // What a link would bring in lies outside the folder: it is named, never stored.
-    if (!notFiles.empty())
-        done += FillPlaceholders(backup::msg::kNotFilesLeftOut, {backup::joinedNames(notFiles)});
-    // So are files a restore of the archive would refuse it for.
-    if (!refused.empty())
-        done += FillPlaceholders(backup::msg::kRefusedLeftOut, {backup::refusedList(refused)});
-    return done;
+    return backup::backupReport(archive.toStdString(), notFiles, refused, files.damaged(), rebuilt);
 }
 
-std::string TfrmQorBackup::runRestore(const std::string& folder,
-                                      const backup::ArchiveProgress& progress) {
+backup::DoneReport TfrmQorBackup::runRestore(const std::string& folder,
+                                             const backup::ArchiveProgress& progress) {
     const QString archive =
         ui::userDialogs().openFileName({}, QString::fromStdString(folder), backup::kArchiveFilter);
-    if (archive.isEmpty()) return "";
+    if (archive.isEmpty()) return {};
     backup::RestoreArchive members(archive.toStdString(), folder);
     // The whole archive is staged and checked before the question: only one that would
     // restore is offered to it.
@@ -243,10 +248,11 @@ std::string TfrmQorBackup::runRestore(const std::string& folder,
     showWork(false);
     const std::string question = backup::RestoreQuestion(
         drive_ + ":" + path_, archive.toStdString(), members.members(), tables);
-    if (!ui::askYesNo(QString::fromStdString(question))) return "";
+    if (!ui::askYesNo(QString::fromStdString(question))) return {};
     showWork(true);
     members.commit();
-    return FillPlaceholders(backup::msg::kRestored, {drive_ + ":" + path_, archive.toStdString()});
+    return backup::restoreReport(drive_ + ":" + path_, archive.toStdString(), members.damaged(),
+                                 members.rebuilt());
 }
 
 void TfrmQorBackup::showWork(bool on) {

@@ -16,7 +16,8 @@ class TMyDataModule;
 
 namespace backup {
 struct ArchiveProgress;
-}
+struct DoneReport;
+}  // namespace backup
 
 // The backup dialog: backs the data folder's tables, indexes and memo files up into one zip
 // archive, or restores them from one. One task per dialog: after it only Close is left, unless
@@ -59,10 +60,12 @@ class TfrmQorBackup : public QDialog {
   private:
     // The task chosen, with the tables closed meanwhile; what it did, empty when the user
     // stopped it, nothing when it failed (the failure shown).
-    std::optional<std::string> runTask(const std::string& folder);
+    std::optional<backup::DoneReport> runTask(const std::string& folder);
     // Each returns what it did; empty when the user stopped it.
-    std::string runBackup(const std::string& folder, const backup::ArchiveProgress& progress);
-    std::string runRestore(const std::string& folder, const backup::ArchiveProgress& progress);
+    backup::DoneReport runBackup(const std::string& folder,
+                                 const backup::ArchiveProgress& progress);
+    backup::DoneReport runRestore(const std::string& folder,
+                                  const backup::ArchiveProgress& progress);
     void showWork(bool on);
     // Lets the window repaint without taking user input, a few times a second at most
     // unless `now`.

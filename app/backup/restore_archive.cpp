@@ -22,6 +22,7 @@
 #include "xb_filename.h"
 #include "xb_restore_record.h"
 #include "xb_swap.h"
+#include "xb_table_indexes.h"
 #include "xb_text.h"
 
 namespace fs = std::filesystem;
@@ -56,14 +57,6 @@ bool notAPlainFile(zip_t* zip, zip_uint64_t i) {
     if (system != ZIP_OPSYS_UNIX) return false;
     const mode_t type = (attributes >> 16) & S_IFMT;
     return type != 0 && type != S_IFREG;
-}
-
-// Checks a staged table (`path`, the member `member` of the archive under a new stem) by the
-// check Backup judges the folder's tables with. Throws BackupError naming the member and why.
-void checkStagedTable(const std::string& path, const std::string& member) {
-    const std::string problem = judgeTable(path, member).problem;
-    if (!problem.empty())
-        throw BackupError(FillPlaceholders(msg::kUnsoundTable, {member, problem}));
 }
 
 }  // namespace
@@ -253,8 +246,35 @@ void RestoreArchive::stage(const ArchiveProgress& progress) {
     if (progress.archivePercent) progress.archivePercent(0);
     for (size_t i = 0; i < members_.size(); ++i) extract(i, staged_[i], done, total, progress);
     for (size_t i = 0; i < members_.size(); ++i)
-        if (isTableName(members_[i])) checkStagedTable(staged_[i], members_[i]);
+        if (isTableName(members_[i])) checkStagedTable(i);
     if (progress.archivePercent) progress.archivePercent(100);
+}
+
+void RestoreArchive::checkStagedTable(size_t i) {
+    const std::string& member = members_[i];
+    const auto unsound = [&member](const std::string& problem) {
+        return BackupError(FillPlaceholders(msg::kUnsoundTable, {member, problem}));
+    };
+    JudgedTable judged = judgeTable(staged_[i], member);
+    if (!judged.problem.empty()) throw unsound(judged.problem);
+    for (const std::string& damage : judged.damage) damaged_.push_back(withReason(member, damage));
+    if (judged.staleIndex.empty()) return;
+    // The staged index is this restore's own file: it is built anew in its place (a kill
+    // meanwhile is rolled back with the other staged files), and the table judged again.
+    const std::string index = judged.staleIndex;
+    const std::string why = judged.staleWhy;
+    const std::vector<TagShape> tags = judged.staleTags;
+    judged.table.reset();
+    try {
+        TableWithIndexes table(staged_[i], /*shared=*/false, /*readWrite=*/true);
+        buildIndex(table, tags, folder_ + index);
+    } catch (const std::exception& e) {
+        throw cannotStage(member, e);
+    }
+    const JudgedTable again = judgeTable(staged_[i], member);
+    if (!again.problem.empty()) throw unsound(again.problem);
+    if (!again.staleIndex.empty()) throw unsound(again.staleWhy);
+    rebuilt_.push_back(withReason(stemOf(member) + index.substr(stemOf(index).size()), why));
 }
 
 void RestoreArchive::commit() {

@@ -31,6 +31,10 @@ class RestoreArchive {
     RestoreArchive& operator=(const RestoreArchive&) = delete;
 
     const std::vector<std::string>& members() const { return members_; }
+    // After stage: the tables taken though damaged, as "NAME (what)", kept as they are; and the
+    // index files built anew as their tags did not hold their rows' keys, "NAME.CDX (why)".
+    const std::vector<std::string>& damaged() const { return damaged_; }
+    const std::vector<std::string>& rebuilt() const { return rebuilt_; }
 
     // Extracts every member under a new name into the data folder itself (each table's files
     // under one new stem), recorded first by the restore's swap record, checking each one's CRC
@@ -46,6 +50,9 @@ class RestoreArchive {
   private:
     void checkMembers() const;
     void checkRoom() const;
+    // Judges the staged table of member i as the program will open it: refused (BackupError)
+    // when the program could not; its index built anew when its tags miss keys.
+    void checkStagedTable(size_t i);
     void extract(size_t i, const std::string& path, uint64_t& done, uint64_t total,
                  const ArchiveProgress& progress);
 
@@ -57,6 +64,7 @@ class RestoreArchive {
     std::vector<time_t> mtimes_;
     std::vector<std::string> staged_;   // per member, its new name's path in the folder
     std::vector<std::string> targets_;  // per member, the file it replaces
+    std::vector<std::string> damaged_, rebuilt_;
     std::shared_ptr<XbDataFolder> dataFolder_;
     // Declared before the swap, so that it outlives the swap's record.
     std::unique_ptr<XbOwnRestore> own_;

@@ -10,6 +10,7 @@
 #include "data/index_tags.h"
 #include "data/table_dictionary.h"
 #include "platform/core/text_fill.h"
+#include "xb_cdx.h"
 #include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_error.h"
@@ -21,49 +22,6 @@
 
 namespace backup {
 namespace {
-
-// Type letters the program reads alike (a number may be stored as N or F).
-char typeClass(char type) { return type == 'F' ? 'N' : type; }
-
-// The digits a number column holds before its point (the point takes a place of its own).
-int wholeDigits(int width, int decimals) { return decimals > 0 ? width - decimals - 1 : width; }
-
-// Empty when the table has the fields the program keeps in a table of that name (the same
-// names and types, in any order, none narrower, none with fewer decimals and no number with
-// fewer digits before its point: a value the program writes must fit as it is), else the first
-// difference. Fields another program added
-// are no difference: the program reads and writes its own by name and leaves those as they are.
-std::string fieldDifference(TableWithIndexes& table, const datadict::TableDef& def) {
-    struct Held {
-        char type;
-        int width, decimals;
-    };
-    std::map<std::string, Held> held;
-    for (int n = 1; n <= table.FieldCount(); ++n)
-        held.emplace(
-            xbUpperCase(table.FieldNameAt(n)),
-            Held{typeClass(table.FieldTypeAt(n)), table.FieldWidthAt(n), table.FieldDecimalsAt(n)});
-    for (const datadict::ColumnDef& column : def.columns) {
-        const auto at = held.find(column.name);
-        if (at == held.end()) return "it has no field " + column.name + ".";
-        const Held& h = at->second;
-        if (h.type != column.typeLetter())
-            return std::string("field ") + column.name + " is of type " + h.type + ", not " +
-                   column.typeLetter() + ".";
-        if (h.width < column.width)
-            return "field " + column.name + " is " + std::to_string(h.width) +
-                   " characters wide, not " + std::to_string(column.width) + ".";
-        if (h.decimals < column.decimals)
-            return "field " + column.name + " has " + std::to_string(h.decimals) +
-                   " decimals, not " + std::to_string(column.decimals) + ".";
-        const int whole = wholeDigits(column.width, column.decimals);
-        if (h.type == 'N' && wholeDigits(h.width, h.decimals) < whole)
-            return "field " + column.name + " holds " +
-                   std::to_string(wholeDigits(h.width, h.decimals)) +
-                   " digits before the point, not " + std::to_string(whole) + ".";
-    }
-    return "";
-}
 
 // An expression as the index stores it, compared without regard to case and blanks.
 std::string expressionKey(const std::string& text) {
@@ -112,17 +70,34 @@ std::string oneRowOf(const std::string& name) {
     return "";
 }
 
-// Reads every memo that the table's rows point to: a memo file of another generation than
-// its table holds other blocks, or fewer, than the pointers ask for (the engine's error).
-void readEveryMemo(TableWithIndexes& table) {
+// The rows whose memos do not read (a memo file of another generation than its table holds
+// other blocks, or fewer, than the pointers ask for), as one sentence; empty when all read.
+std::string unreadMemos(TableWithIndexes& table) {
+    constexpr size_t kNamed = 5;
     std::vector<int> memoFields;
     for (int n = 1; n <= table.FieldCount(); ++n)
         if (table.IsMemoField(n)) memoFields.push_back(n);
-    if (memoFields.empty()) return;
-    for (int32_t record = 1; record <= table.RecordCount(); ++record) {
+    std::vector<int32_t> bad;
+    std::string why;
+    for (int32_t record = 1; !memoFields.empty() && record <= table.RecordCount(); ++record) {
         table.GotoRecord(record);
-        for (int n : memoFields) table.MemoTextAt(n);
+        for (int n : memoFields) {
+            try {
+                table.MemoTextAt(n);
+            } catch (const std::exception& e) {
+                if (why.empty()) why = e.what();
+                bad.push_back(record);
+                break;
+            }
+        }
     }
+    if (bad.empty()) return "";
+    std::string rows;
+    for (size_t i = 0; i < bad.size() && i < kNamed; ++i)
+        rows += (i ? ", " : "") + std::to_string(bad[i]);
+    if (bad.size() > kNamed) rows += " and " + std::to_string(bad.size() - kNamed) + " more";
+    return (bad.size() == 1 ? "the memo of record " : "the memos of records ") + rows +
+           (bad.size() == 1 ? " does not read: " : " do not read: ") + why;
 }
 
 // A reason as a sentence: it ends with a full stop.
@@ -141,11 +116,14 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
     return text;
 }
 
-// The first thing that keeps the program from using the open table, or empty.
+// The first thing that keeps the program from opening the table, or empty; what it reads
+// wrongly is added to `judged`.
 std::string problemOf(TableWithIndexes& table, const datadict::TableDef& def,
                       const std::string& name, const std::string& folder,
-                      const std::string& indexFile) {
-    if (const std::string fields = fieldDifference(table, def); !fields.empty()) return fields;
+                      const std::string& indexFile, JudgedTable& judged) {
+    if (const std::string fields = datadict::fieldDifference(def, datadict::fieldsOf(table));
+        !fields.empty())
+        return fields;
     if (indexFile.empty()) {
         const std::string production = table.ProductionIndexName();
         if ((table.FlagBits() & 1) != 0 && !xbFileExists(production))
@@ -159,19 +137,35 @@ std::string problemOf(TableWithIndexes& table, const datadict::TableDef& def,
     if (const std::string tags = tagDifference(table, def); !tags.empty()) return tags;
     if (table.HasMemo() && !table.MemoFile())
         throw EXbError(XbMsg::FileNotFound, {stemOf(name) + ".FPT"});
-    if (const std::string problem = xbCheckRecordCount(table); !problem.empty()) return problem;
     // The program reads such a table's first row as it is: without one it would go on with
     // blank fees or counters and say nothing.
     if (const std::string row = oneRowOf(name); !row.empty() && table.RecordCount() == 0)
         return "it holds no row, and the program reads " + row + " from its row.";
-    readEveryMemo(table);
-    for (GSobjIndexFile* file : table.Indexes())
-        for (int t = 0; t < file->TagCount(); ++t) {
+    // The program takes the count from the file's length; the header is named.
+    if (const std::string count = xbCheckRecordCount(table); !count.empty())
+        judged.damage.push_back(count);
+    if (const std::string memos = unreadMemos(table); !memos.empty())
+        judged.damage.push_back(memos);
+    for (GSobjIndexFile* file : table.Indexes()) {
+        for (int t = 0; t < file->TagCount() && judged.staleIndex.empty(); ++t) {
             GSobjIndexTag& tag = *file->TagByIndex(t);
-            size_t missing = 0;
-            const std::vector<std::string> problems = xbCheckTag(table, tag, missing);
-            if (!problems.empty()) return "tag " + tag.Name() + ": " + problems.front();
+            std::vector<std::string> problems;
+            try {
+                size_t missing = 0;
+                problems = xbCheckTag(table, tag, missing);
+            } catch (const EXbError& e) {
+                problems = {e.what()};
+            }
+            if (problems.empty()) continue;
+            judged.staleIndex = xbNameOfPath(file->Disk()->FileName());
+            judged.staleWhy = "tag " + tag.Name() + ": " + problems.front();
+            for (int k = 0; k < file->TagCount(); ++k) {
+                const GSobjIndexTag& kept = *file->TagByIndex(k);
+                judged.staleTags.push_back({kept.Name(), kept.KeyExprText(), kept.ForExprText(),
+                                            kept.IsAscending(), kept.IsUnique()});
+            }
         }
+    }
     return "";
 }
 
@@ -186,7 +180,7 @@ JudgedTable judgeTable(const std::string& path, const std::string& name,
     try {
         judged.table = std::make_unique<TableWithIndexes>(path, /*shared=*/false,
                                                           /*readWrite=*/false);
-        judged.problem = problemOf(*judged.table, *def, name, folder, indexFile);
+        judged.problem = problemOf(*judged.table, *def, name, folder, indexFile, judged);
     } catch (const EXbError& e) {
         if (e.Code() == XbMsg::AccessDenied)
             throw BackupError(FillPlaceholders(msg::kInUse, {name}));
@@ -194,13 +188,30 @@ JudgedTable judgeTable(const std::string& path, const std::string& name,
     } catch (const std::exception& e) {
         judged.problem = e.what();
     }
-    if (judged.problem.empty()) return judged;
-    judged.table.reset();
     // The engine names the file by its path; the user knows it by the name in the folder.
     const std::string stem = stemOf(xbNameOfPath(path));
-    judged.problem =
-        sentence(replaceAll(replaceAll(judged.problem, folder, ""), stem, stemOf(name)));
+    const auto told = [&](const std::string& text) {
+        return sentence(replaceAll(replaceAll(text, folder, ""), stem, stemOf(name)));
+    };
+    for (std::string& damage : judged.damage) damage = told(damage);
+    judged.staleWhy = told(judged.staleWhy);
+    if (judged.problem.empty()) return judged;
+    judged.table.reset();
+    judged.damage.clear();
+    judged.staleIndex.clear();
+    judged.staleWhy.clear();
+    judged.staleTags.clear();
+    judged.problem = told(judged.problem);
     return judged;
+}
+
+void buildIndex(TableWithIndexes& table, const std::vector<TagShape>& tags,
+                const std::string& target) {
+    GSobjCDXFile built(table.IndexLink(), target, /*replace=*/true, /*create=*/true,
+                       /*shared=*/false, /*readWrite=*/true);
+    for (const TagShape& tag : tags)
+        built.AddTag(tag.name, tag.key, tag.forExpr, tag.ascending, tag.unique);
+    built.Close();
 }
 
 }  // namespace backup

@@ -89,6 +89,11 @@ std::string joinedNames(const std::vector<std::string>& names) {
     return text;
 }
 
+std::string withReason(const std::string& name, std::string why) {
+    if (!why.empty() && why.back() == '.') why.pop_back();
+    return name + " (" + why + ")";
+}
+
 std::string stemOf(const std::string& name) { return name.substr(0, name.find_last_of('.')); }
 
 bool isTableName(const std::string& name) { return extensionRank(name) == 0; }
@@ -151,8 +156,8 @@ std::string refusedList(std::vector<RefusedFile> refused) {
         else if (!f.taken.empty())
             why = "another spelling of " + f.taken;
         else if (!f.problem.empty())
-            why = f.problem.back() == '.' ? f.problem.substr(0, f.problem.size() - 1) : f.problem;
-        named.push_back(f.name + " (" + why + ")");
+            why = f.problem;
+        named.push_back(withReason(f.name, why));
     }
     return joinedNames(named);
 }

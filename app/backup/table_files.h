@@ -11,6 +11,9 @@ namespace backup {
 // The names joined by ", ".
 std::string joinedNames(const std::vector<std::string>& names);
 
+// "NAME (why)", the full stop that ends the sentence `why` left out.
+std::string withReason(const std::string& name, std::string why);
+
 // The name without its extension ("JOB" of "JOB.DBF").
 std::string stemOf(const std::string& name);
 // True for a name ending ".dbf" in any letter case.

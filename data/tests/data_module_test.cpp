@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "data/data_folder_maker.h"
 #include "data/dataset_settings.h"
 #include "data/startup_check.h"
 #include "data/table_dictionary.h"
@@ -126,6 +127,25 @@ TEST(DataModule, PutPathWritesTheFolderBack) {
 
 }  // namespace
 
+namespace {
+
+// The table `fileName` of the folder made anew from its description with `change` applied.
+void remade(DataFolderFixture& ws, const std::string& fileName,
+            const std::function<void(datadict::TableDef&)>& change) {
+    datadict::TableDef def = *datadict::findTable(fileName);
+    change(def);
+    datadict::CreateTableFile(def, ws.dataFolder());
+    datadict::CreateIndexFile(def, ws.dataFolder());
+}
+
+void without(datadict::TableDef& def, const std::vector<std::string>& columns) {
+    std::erase_if(def.columns, [&](const datadict::ColumnDef& c) {
+        return std::find(columns.begin(), columns.end(), c.name) != columns.end();
+    });
+}
+
+}  // namespace
+
 TEST(StartupCheck, EveryStartUpFaultIsOneMessageNamingTheSettingsFileAndTheDataFolder) {
     const std::string maker = fs::canonical(std::string(CLAIMDESK_BINARY_DIR) +
                                             "/tools/make-data-folder/make-data-folder")
@@ -186,6 +206,23 @@ TEST(StartupCheck, EveryStartUpFaultIsOneMessageNamingTheSettingsFileAndTheDataF
         {"a missing index file",
          [](DataFolderFixture& ws) { fs::remove(ws.dataFolder() + "STATMENT.CDX"); },
          {"These tables could not be opened:", "STATMENT.DBF: ", "STATMENT.CDX"}},
+        // An older folder: the program does without these columns.
+        {"customers and ledger of an older folder",
+         [](DataFolderFixture& ws) {
+             remade(ws, "CUSTOMER.DBF", [](auto& def) {
+                 without(def, {"ACKFEE", "DISMANTLER", "USENEWBS", "USENOTICE"});
+             });
+             remade(ws, "STATMENT.DBF", [](auto& def) {
+                 for (auto& c : def.columns)
+                     if (c.name == "NOTES") c = {"NOTES", datadict::ColumnKind::Memo, 10, 0};
+             });
+         },
+         {}},
+        {"a column the program needs",
+         [](DataFolderFixture& ws) {
+             remade(ws, "CUSTOMER.DBF", [](auto& def) { without(def, {"BLOCKSTR"}); });
+         },
+         {"These tables could not be opened:", "CUSTOMER.DBF: it has no field BLOCKSTR."}},
         {"a folder this user cannot write",
          [](DataFolderFixture& ws) {
              fs::permissions(ws.dataFolder(), fs::perms::owner_read | fs::perms::owner_exec);

@@ -141,9 +141,9 @@ TEST_F(RecordClassesTest, CustomerTableOfAnOlderFolderWithoutTheOptionalColumns)
     datadict::TableDef older;
     for (const datadict::TableDef& t : datadict::allTables())
         if (t.fileName == "CUSTOMER.DBF") older = t;
+    // The columns the dictionary says older folders lack: ACKFEE, DISMANTLER, USENEWBS, USENOTICE.
     std::erase_if(older.columns, [](const datadict::ColumnDef& c) {
-        return c.name == "DISMANTLER" || c.name == "ACKFEE" || c.name == "USENEWBS" ||
-               c.name == "USENOTICE";
+        return c.need == datadict::ColumnNeed::Optional;
     });
     ASSERT_EQ(older.columns.size(), 32u);
     datadict::CreateTableFile(older, ws_.dataFolder());

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QString>
@@ -22,16 +23,21 @@
 #include <set>
 
 #include "app/backup/backup_error.h"
+#include "app/backup/backup_report.h"
 #include "app/backup/backup_writer.h"
 #include "app/backup/exclusive_files.h"
 #include "app/backup/leftovers.h"
 #include "app/backup/restore_archive.h"
 #include "app/backup/restore_question.h"
+#include "app/backup/table_check.h"
 #include "app/backup/table_files.h"
+#include "data/customer.h"
 #include "data/data_folder_maker.h"
 #include "data/data_module.h"
 #include "data/dataset_settings.h"
 #include "data/index_tags.h"
+#include "data/invoices.h"
+#include "data/order.h"
 #include "data/table_dictionary.h"
 #include "platform/paths/windows_path.h"
 #include "platform/tests/support/scratch_dir.h"
@@ -126,6 +132,9 @@ ScriptedUserDialogs::DialogAnswer runTask(int task, bool refused = false) {
         auto* cbTask = dialog.findChild<QComboBox*>("cbTask");
         auto* btOk = dialog.findChild<QPushButton*>("btOk");
         auto* btClose = dialog.findChild<QPushButton*>("btClose");
+        // They show the data folder every task works in, and take no typing.
+        for (const char* box : {"edDrive", "edPath"})
+            EXPECT_TRUE(dialog.findChild<QLineEdit*>(box)->isReadOnly()) << box;
         EXPECT_EQ(cbTask->currentText(), "Backup");
         EXPECT_TRUE(btClose->isHidden());
         cbTask->setCurrentIndex(task);
@@ -599,27 +608,6 @@ std::vector<RefusalCase> refusalCases() {
          {},
          "\"JOB.DBF\" in the archive is not a sound table: Error on Read of file JOB.DBF. "
          "Nothing was restored."},
-        {"a row past the header's count",
-         [](const Snapshot& today) {
-             auto set = tableSet(today, "JOB");
-             set[0].data = withBlankRow(set[0].data, false);
-             return set;
-         },
-         Damage::None,
-         {},
-         "\"JOB.DBF\" in the archive is not a sound table: it counts 0 records; the file holds 1 "
-         "rows, 1 past the count. Nothing was restored."},
-        {"a row its index lacks",
-         [](const Snapshot& today) {
-             auto set = tableSet(today, "JOB");
-             set[0].data = withBlankRow(set[0].data, true);
-             return set;
-         },
-         Damage::None,
-         {},
-         "\"JOB.DBF\" in the archive is not a sound table: tag CREFER: record 1 is missing. "
-         "Nothing "
-         "was restored."},
         {"the customers' table as NEWSPAPE.DBF",
          [](const Snapshot& today) {
              auto set = tableSet(today, "NEWSPAPE");
@@ -640,23 +628,6 @@ std::vector<RefusalCase> refusalCases() {
          {},
          "\"JOB.DBF\" in the archive is not a sound table: it has no field ORDER. Nothing was "
          "restored."},
-        {"a memo file of another generation",
-         [](const Snapshot& today) {
-             // A later JOB.DBF, whose first row has a memo, beside today's empty memo file.
-             const ScratchDir later;
-             auto set = tableSet(today, "JOB");
-             for (const Entry& e : set) writeFile(later.file(e.name), e.data);
-             const ToolRun run = RunXbtool(
-                 {"append", later.file("JOB.DBF"), "ORDER=1001", "FACTS=towed from the harbor"});
-             EXPECT_EQ(run.status, 0) << run.err;
-             set[0].data = readFile(later.file("JOB.DBF"));
-             set[1].data = readFile(later.file("JOB.CDX"));
-             return set;
-         },
-         Damage::None,
-         {},
-         "\"JOB.DBF\" in the archive is not a sound table: Memo record is bad in JOB.FPT. "
-         "Nothing was restored."},
         {"a ledger without INVNO",
          [](const Snapshot&) {
              return madeTable("STATMENT.DBF", [](datadict::TableDef& def) {
@@ -784,6 +755,77 @@ std::vector<RefusalCase> refusalCases() {
          [](const Snapshot& today) { return tableSet(today, "JOB"); }, Damage::None, false, ""},
         {"cancelled at the file box", nullptr, Damage::None, {}, ""},
     };
+}
+
+// Archives a restore takes though the program reads some of their tables wrongly: the rows
+// past a header's count, an index lacking a row (built anew), memos another generation of the
+// memo file cannot give. Each comes back as it is, named in a warning.
+TEST(BackupRestore, ATableTheProgramOpensIsRestoredAndWhatIsWrongIsNamed) {
+    const struct {
+        const char* label;
+        Craft craft;
+        std::string said;  // after the restore's own sentence
+    } cases[] = {
+        {"a row past the header's count",
+         [](const Snapshot& today) {
+             auto set = tableSet(today, "JOB");
+             set[0].data = withBlankRow(set[0].data, false);
+             return set;
+         },
+         "\r\n\r\nKept as they are, though damaged: JOB.DBF (it counts 0 records; the file "
+         "holds 1 rows, 1 past the count).\r\n\r\nBuilt anew, as those of the backup did not "
+         "hold every row's key: JOB.CDX (tag CREFER: record 1 is missing)."},
+        {"a row its index lacks",
+         [](const Snapshot& today) {
+             auto set = tableSet(today, "JOB");
+             set[0].data = withBlankRow(set[0].data, true);
+             return set;
+         },
+         "\r\n\r\nBuilt anew, as those of the backup did not hold every row's key: JOB.CDX "
+         "(tag CREFER: record 1 is missing)."},
+        {"a memo file of another generation",
+         [](const Snapshot& today) {
+             // A later JOB.DBF, whose first row has a memo, beside today's empty memo file.
+             const ScratchDir later;
+             auto set = tableSet(today, "JOB");
+             for (const Entry& e : set) writeFile(later.file(e.name), e.data);
+             const ToolRun run = RunXbtool(
+                 {"append", later.file("JOB.DBF"), "ORDER=1001", "FACTS=towed from the harbor"});
+             EXPECT_EQ(run.status, 0) << run.err;
+             set[0].data = readFile(later.file("JOB.DBF"));
+             set[1].data = readFile(later.file("JOB.CDX"));
+             return set;
+         },
+         "\r\n\r\nKept as they are, though damaged: JOB.DBF (the memo of record 1 does not "
+         "read: Memo record is bad in JOB.FPT)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DataFolderFixture fx;
+        ScratchDir out;
+        const std::string archive = out.file("backup.zip");
+        const std::vector<Entry> set = c.craft(snapshot(fx.dataFolder()));
+        writeZipEntries(archive, set);
+        auto module = fx.openModule();
+        {
+            ScriptedUserDialogs user;
+            user.expectDialog("TfrmQorBackup", runTask(kRestore))
+                .expectOpenFile(QString::fromStdString(archive))
+                .expectQuestion(restoreQuestion(fx, archive), true)
+                .expectMessage(MessageKind::Warning,
+                               QString::fromStdString("The tables of Q:\\Voskard were restored "
+                                                      "from " +
+                                                      archive + "." + c.said));
+            runDialog(*module);
+        }
+        expectTablesOpen(*module);
+        module.reset();
+        for (const Entry& e : set) {
+            if (e.name == "JOB.CDX") continue;  // built anew
+            EXPECT_EQ(readFile(fx.dataFolder() + e.name), e.data) << e.name;
+        }
+        EXPECT_EQ(backup::judgeTable(fx.dataFolder() + "JOB.DBF", "JOB.DBF").staleIndex, "");
+    }
 }
 
 TEST(BackupRestore, AnArchiveThatIsRefusedOrACancelChangesNothing) {
@@ -921,6 +963,156 @@ TEST(BackupRestore, AnAddedColumnAndAStraySpellingComeBackWholeFromABackup) {
     std::string note = customers.GetText("H7NOTE");
     note.erase(note.find_last_not_of(' ') + 1);
     EXPECT_EQ(note, "gate code 4411");
+}
+
+// Restores `archive` into `folder` as the dialog does, after its question; what it said.
+backup::DoneReport restoreInto(const std::string& folder, const std::string& archive) {
+    backup::RestoreArchive members(archive, folder);
+    backup::ExclusiveFiles files(folder, backup::listTableFiles(folder));
+    members.stage({});
+    members.commit();
+    return backup::restoreReport("Q:\\Voskard", archive, members.damaged(), members.rebuilt());
+}
+
+// A folder of an earlier version: customers without the four columns the program does without,
+// and a ledger without NOTES, or with NOTES as a memo. The backup holds every table; restored
+// into an empty folder they come back byte for byte, and the program opens that folder and
+// reads its customer and ledger row.
+TEST(BackupRestore, AnOlderFoldersCustomersAndLedgerComeBackWholeIntoAnEmptyFolder) {
+    for (const bool notesAsMemo : {false, true}) {
+        SCOPED_TRACE(notesAsMemo ? "NOTES a memo" : "without NOTES");
+        ScratchDir out;
+        const std::string archive = out.file("older.zip");
+        Snapshot live;
+        {
+            DataFolderFixture fx;
+            const std::string folder = fx.dataFolder();
+            for (const Entry& e : madeTable("CUSTOMER.DBF", [](datadict::TableDef& def) {
+                     std::erase_if(def.columns, [](const datadict::ColumnDef& c) {
+                         return c.need == datadict::ColumnNeed::Optional;
+                     });
+                 }))
+                writeFile(folder + e.name, e.data);
+            for (const Entry& e : madeTable("STATMENT.DBF", [&](datadict::TableDef& def) {
+                     std::erase_if(def.columns, [](const auto& c) { return c.name == "NOTES"; });
+                     if (notesAsMemo)
+                         def.columns.push_back({"NOTES", datadict::ColumnKind::Memo, 10, 0});
+                 }))
+                writeFile(folder + e.name, e.data);
+            const auto append = [&folder](std::vector<std::string> args) {
+                args[1] = folder + args[1];
+                const ToolRun run = RunXbtool(args);
+                EXPECT_EQ(run.status, 0) << run.err;
+            };
+            append({"append", "CUSTOMER.DBF", "CUSCODE=ACME", "CNAME=Acme Towing", "LONG=125"});
+            append({"append", "JOB.DBF", "ORDER=1001", "CUSTOMER=ACME"});
+            if (notesAsMemo)
+                append({"append", "STATMENT.DBF", "INVNO=74", "CUSCODE=ACME", "AMOUNT=30",
+                        "NOTES=paid by check"});
+            else
+                append({"append", "STATMENT.DBF", "INVNO=74", "CUSCODE=ACME", "AMOUNT=30"});
+            live = tableFiles(folder);
+            auto module = fx.openModule();
+            backUp(*module, archive, written(archive));
+        }
+        Snapshot stored;
+        for (const Member& m : readZip(archive)) stored[m.name] = m.data;
+        EXPECT_EQ(stored, live);
+
+        DataFolderFixture empty(/*makeDataFolder=*/false);
+        fs::create_directories(empty.dataFolder());
+        EXPECT_EQ(restoreInto(empty.dataFolder(), archive).text,
+                  "The tables of Q:\\Voskard were restored from " + archive + ".");
+        EXPECT_EQ(tableFiles(empty.dataFolder()), live);
+        ScriptedUserDialogs user;  // the tables open without a word
+        auto module = empty.openModule();
+        expectTablesOpen(*module);
+        user.expectMessage(MessageKind::Information,
+                           "(ACKFEE) Issues with Record: 1\r\nCustomer ACME, column ACKFEE: the "
+                           "table has no such column; 0 is used.");
+        TCustomer customer;
+        customer.LoadByRecNo(1);
+        EXPECT_EQ(customer.CName, "Acme Towing");
+        EXPECT_EQ(customer.Long, Currency::fromInt(125));
+        EXPECT_EQ(customer.Dismantler, "Not Installed");
+        TInvoice invoice;
+        invoice.LoadByRecNo(1);
+        EXPECT_EQ(invoice.InvNo, 74);
+        EXPECT_EQ(invoice.Notes, notesAsMemo ? "paid by check" : "");
+        TOrder order;
+        order.LoadByOrderNo(1001);
+        EXPECT_EQ(order.CustName, "Acme Towing");
+        EXPECT_FALSE(order.CustUseNotice);
+    }
+}
+
+// The last order's memo cut off its memo file, and one ledger row's customer code changed
+// behind its index: the program opens and works with that folder, so the backup holds every
+// table. It keeps the memo file as it is and names it, builds the ledger's index anew in the
+// archive and names it, in a warning; the folder's own files stay as they were. Restored into
+// an empty folder, the program opens it, with the ledger's index sound.
+TEST(BackupRestore, ADamagedMemoAndAStaleIndexKeyAreBackedUpWithTheirTables) {
+    ScratchDir out;
+    const std::string archive = out.file("damaged.zip");
+    Snapshot live;
+    {
+        DataFolderFixture fx;
+        const std::string folder = fx.dataFolder();
+        xbtool(fx, {"append", "ORDER=1001", "FACTS=towed from the harbor"});
+        const auto memoEnd = fs::file_size(folder + "JOB.FPT");
+        xbtool(fx, {"append", "ORDER=1002", "FACTS=towed from the airport"});
+        fs::resize_file(folder + "JOB.FPT", memoEnd);
+        const ToolRun run =
+            RunXbtool({"append", folder + "STATMENT.DBF", "INVNO=74", "CUSCODE=ACME", "AMOUNT=30"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string ledger = readFile(folder + "STATMENT.DBF");
+        ledger.replace(ledger.find("ACME"), 4, "BAYT");
+        writeFile(folder + "STATMENT.DBF", ledger);
+        live = tableFiles(folder);
+
+        auto module = fx.openModule();
+        ScriptedUserDialogs user;
+        user.expectDialog("TfrmQorBackup", runTask(kBackup))
+            .expectSaveFile(proposedFile(), QString::fromStdString(archive))
+            .expectMessage(
+                MessageKind::Warning,
+                written(archive) +
+                    "\r\n\r\nKept as they are, though damaged: JOB.DBF (the memo of record 2 "
+                    "does not read: Memo record is bad in JOB.FPT).\r\n\r\nBuilt anew in the "
+                    "backup, as they do not hold every row's key: STATMENT.CDX (tag CUSCODE: "
+                    "record 1: stored key differs from its value). In the data folder each is "
+                    "mended by \"xbtool reindex\" of its table while no workstation has the table "
+                    "open.");
+        runDialog(*module);
+        EXPECT_EQ(tableFiles(folder), live);
+        // The index built for the archive is gone with the backup.
+        for (const auto& entry : fs::directory_iterator(out.path()))
+            EXPECT_EQ(entry.path().string(), archive);
+    }
+    Snapshot stored;
+    for (const Member& m : readZip(archive)) stored[m.name] = m.data;
+    EXPECT_EQ(stored.size(), live.size());
+    for (const auto& [name, bytes] : live) {
+        if (name == "STATMENT.CDX")
+            EXPECT_NE(stored[name], bytes);
+        else
+            EXPECT_EQ(stored[name], bytes) << name;
+    }
+
+    DataFolderFixture empty(/*makeDataFolder=*/false);
+    const std::string folder = empty.dataFolder();
+    fs::create_directories(folder);
+    const backup::DoneReport said = restoreInto(folder, archive);
+    EXPECT_TRUE(said.warning);
+    EXPECT_NE(said.text.find("Kept as they are, though damaged: JOB.DBF (the memo of record 2"),
+              std::string::npos)
+        << said.text;
+    EXPECT_EQ(said.text.find("Built anew"), std::string::npos) << said.text;
+    EXPECT_EQ(tableFiles(folder), stored);
+    EXPECT_EQ(backup::judgeTable(folder + "STATMENT.DBF", "STATMENT.DBF").staleIndex, "");
+    ScriptedUserDialogs user;
+    auto module = empty.openModule();
+    expectTablesOpen(*module);
 }
 
 // A copy the office keeps as a hard link of the live orders table is one file under two
