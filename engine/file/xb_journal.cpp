@@ -19,6 +19,7 @@
 #include "xb_disk.h"
 #include "xb_error.h"
 #include "xb_failure.h"
+#include "xb_fault.h"
 #include "xb_file_calls.h"
 #include "xb_scope.h"
 #include "xb_swap.h"
@@ -584,11 +585,13 @@ XbJournal::~XbJournal() {
     if (!file_ || file_->IsClosed()) return;
     try {
         // The last one to have it open removes an empty journal; a lock on the open sentinel
-        // that nobody else shares says it is the last. It goes from the folder it is in, and
-        // only while its name there still is this file.
+        // that nobody else shares says it is the last. It is looked at only under that lock: a
+        // writer that wrote its record before it and died leaves the record for the next open.
+        // It goes from the folder it is in, and only while its name there still is this file.
         const std::string bare = xbNameOfPath(file_->FileName());
-        if (file_->LockCount() == 0 && !Left() &&
-            xbLockHandle(file_->Handle(), xb::kOpenSentinelOffset, 1, true) &&
+        if (xbfault::gBeforeJournalCloseLock) xbfault::gBeforeJournalCloseLock(file_->FileName());
+        if (file_->LockCount() == 0 &&
+            xbLockHandle(file_->Handle(), xb::kOpenSentinelOffset, 1, true) && !Left() &&
             open_->NamesHandle(bare, file_->Handle()))
             open_->Remove(bare);
         file_->CloseFile();

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/killed_child.h"
@@ -266,6 +267,48 @@ TEST(JournalSettle, ASettlerHeldBetweenItsOpenAndItsLockLeavesANewWritersJournal
     xbfault::gBetweenOpenAndLock = nullptr;
     EXPECT_EQ(failure, "");
     EXPECT_EQ(numberOf(journal), made);
+}
+
+// The test's closer, and the writer it lets run while it is held before its lock.
+struct HeldClose {
+    std::string dbf, cdx;
+    int64_t killAt = 0;
+    int status = 0;
+};
+HeldClose gClose;
+
+void writeAndDieBeforeTheCloseLock(const std::string& path) {
+    if (path.find(".jnl") == std::string::npos || gClose.killAt == 0) return;
+    const int64_t at = std::exchange(gClose.killAt, 0);
+    gClose.status = RunKilledAt(gClose.dbf, gClose.cdx, true, xbfault::kWrite,
+                                xbfault::Action::KillAfter, at, [](GSO_dBHandler& t) {
+                                    t.BlankRecord();
+                                    t.PutText("NAME", "Halfway");
+                                    t.AppendRecord();
+                                });
+}
+
+// The last writer closes the journal; between its decision and its lock another writer writes
+// its record, part of its change, and dies. The record stays, and the next open takes the
+// change back: the table and its index agree as before.
+TEST(JournalSettle, AClosingWriterLeavesTheRecordOfAWriterThatDiedBeforeItsLock) {
+    for (const int64_t killAt : {2, 3}) {
+        SCOPED_TRACE(killAt);
+        const std::string dir = MakeTempFolder("close-held");
+        const std::string dbf = CopyFoxFixture("fox5", dir);
+        const std::string cdx = dir + "/fox5.cdx";
+        const std::string before = DumpTableState(dbf, cdx);
+        auto last = std::make_unique<XbJournal>(dbf, true);
+        gClose = {dbf, cdx, killAt, 0};
+        xbfault::gBeforeJournalCloseLock = writeAndDieBeforeTheCloseLock;
+        last.reset();
+        xbfault::gBeforeJournalCloseLock = nullptr;
+        ASSERT_EQ(gClose.status, -SIGKILL);
+        EXPECT_EQ(xbJournalLeftBehind(dbf), kChangeLeft);
+        EXPECT_TRUE(openAndRead(dbf).empty());
+        EXPECT_EQ(DumpTableState(dbf, cdx), before);
+        EXPECT_FALSE(fs::exists(dir + "/fox5.jnl"));
+    }
 }
 
 }  // namespace
