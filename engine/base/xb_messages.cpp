@@ -98,6 +98,8 @@ const char* const kTexts[] = {
     "set aside as %s and it was removed",
     "The journal of table %s holds a record larger than the table's files could need; its start "
     "was set aside as %s and no file was changed",
+    "%s is not in the folder of table %s: a change to it could not be taken back with the "
+    "table's after a crash, so nothing was changed",
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<size_t>(XbMsg::Count_),

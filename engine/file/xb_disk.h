@@ -196,7 +196,9 @@ class XbUndoLog {
     // cover it.
     bool copyKnown(GSO_DiskFile& file, uint32_t offset, uint32_t count, char* out) const;
     // The old bytes and length of every file whose writes go to the disk now.
-    void record(const std::string& folder, bool journaled);
+    // A file of `open` (the journal's folder) is named by its bare name.
+    void record(const std::string& folder, const std::shared_ptr<XbDataFolder>& open,
+                bool journaled);
     void writeGathered(bool journaled);
     // Puts back what record() kept (false when a file could not be); the files' memories of
     // themselves are dropped.

@@ -166,8 +166,9 @@ XbJournalWriter::XbJournalWriter(std::string& out, const std::string& folder)
 }
 
 void XbJournalWriter::File(const std::string& path, uint64_t identity) {
-    // Files of the table's folder by their bare names, so that the record holds however the
-    // folder is reached; any other is named whole, and never put back.
+    // Files of the table's folder by their bare names (given so, or by a path there), so that
+    // the record holds however the folder is reached; any other is named whole, and never put
+    // back.
     const std::string name = xbFolderOfPath(path) == folder_ ? xbNameOfPath(path) : path;
     const size_t at = out_.size();
     out_.resize(at + 2);

@@ -46,6 +46,7 @@ class XbJournal {
     // Lets the journal go with its record: the next writer or opener takes the change back.
     void Abandon() noexcept;
     const std::string& Folder() const { return folder_; }
+    const std::shared_ptr<XbDataFolder>& OpenFolder() const { return open_; }
 
   private:
     void take();
