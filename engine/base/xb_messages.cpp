@@ -94,10 +94,10 @@ const char* const kTexts[] = {
     "%s is in use by another program",
     "%s is a link, a folder or a device where a file belongs; nothing was read or written "
     "through it",
-    "The journal of table %s holds no journal record and is not a journal at all; its start was "
-    "set aside as %s and it was removed",
-    "The journal of table %s holds a record larger than the table's files could need; its start "
-    "was set aside as %s and no file was changed",
+    "The journal of table %s holds no journal record and is not a journal at all; it was set "
+    "aside as %s and no file was changed",
+    "The journal of table %s holds a record larger than the table's files could need; it was "
+    "set aside as %s and no file was changed",
     "%s is not in the folder of table %s: a change to it could not be taken back with the "
     "table's after a crash, so nothing was changed",
 };

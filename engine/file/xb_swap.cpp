@@ -555,7 +555,9 @@ void xbSettleSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> fo
             if (xbIsJournal(text))
                 xbSettleJournal(file, tablePath);
             else
-                xbSetAsideRecord(text.substr(0, 64), *folder, tablePath, XbMsg::NotAJournal, {});
+                xbSetAsideFile(file, tablePath, XbMsg::NotAJournal, {});
+            // Gone aside, else removed (what could not be set aside is dropped, as its notice
+            // says).
             if (!removeHeld(file, *folder, name)) throw EXbError(XbMsg::AccessDenied, {record});
             file.CloseFile();
             return;
@@ -566,8 +568,7 @@ void xbSettleSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> fo
         const std::string foreign =
             text.size() > kMostRecordBytes ? name : foreignName(r, tablePath, folder, born);
         if (!foreign.empty())
-            xbSetAsideRecord(text.substr(0, kMostRecordBytes), *folder, tablePath,
-                             XbMsg::JournalRefused, foreign);
+            xbSetAsideFile(file, tablePath, XbMsg::JournalRefused, foreign);
         else if (r.committed) {
             renameAll(folder, r.pairs);
             markProductionIndex(*folder, tablePath, r.pairs);

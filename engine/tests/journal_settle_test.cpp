@@ -178,15 +178,17 @@ TEST(JournalSettle, ARecordLeftBesideOtherFilesOfTheTableChangesNoFile) {
 
 // A journal whose record claims more than the table's own files could need is set aside by its
 // head, unread: an index file of another name planted beside the table, however large it says it
-// is, does not let it be read further.
+// is, does not let it be read further, nor does the table made large with nothing written.
 TEST(JournalSettle, APlantedLargeIndexDoesNotRaiseTheReadLimit) {
-    // An index of another name, and one named after the table that the table does not use.
-    for (const char* planted : {"big.cdx", "fox5.ntx"}) {
+    // An index of another name, one named after the table that the table does not use, and the
+    // table itself.
+    for (const char* planted : {"big.cdx", "fox5.ntx", "fox5.dbf"}) {
         SCOPED_TRACE(planted);
         const std::string dir = MakeTempFolder("journal-limit");
         const std::string dbf = CopyFoxFixture("fox5", dir);
+        const bool table = dir + "/" + planted == dbf;
         constexpr uint64_t kClaimed = 48u << 20;
-        writeFile(dir + "/" + planted, "");
+        if (!table) writeFile(dir + "/" + planted, "");
         // Sparse: costs the planter nothing.
         fs::resize_file(dir + "/" + planted, 2 * kClaimed);
         // A whole-looking head claiming that length, in a journal as long.
@@ -194,7 +196,15 @@ TEST(JournalSettle, APlantedLargeIndexDoesNotRaiseTheReadLimit) {
         for (int i = 0; i < 4; ++i) head[8 + i] = static_cast<char>((kClaimed >> (8 * i)) & 0xFF);
         writeFile(dir + "/fox5.jnl", head);
         fs::resize_file(dir + "/fox5.jnl", kClaimed);
-        const std::vector<std::string> notices = openAndRead(dbf);
+        // The large table's rows are not read: its journal is settled as a writer settles it.
+        std::vector<std::string> notices;
+        if (table) {
+            xbSetJournalNotice([&](const std::string& text) { notices.push_back(text); });
+            XbJournal(dbf, true).Settle();
+            xbSetJournalNotice(nullptr);
+        } else {
+            notices = openAndRead(dbf);
+        }
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_NE(notices[0].find("larger than the table's files could need"), std::string::npos)
             << notices[0];
@@ -309,6 +319,56 @@ TEST(JournalSettle, AClosingWriterLeavesTheRecordOfAWriterThatDiedBeforeItsLock)
         EXPECT_EQ(DumpTableState(dbf, cdx), before);
         EXPECT_FALSE(fs::exists(dir + "/fox5.jnl"));
     }
+}
+
+// A record that a dead writer left and that no longer fits the files is set aside while two
+// live writers hold the journal: the first renames it aside and goes on in a new journal, and
+// the second, which had the old one open, writes its record there too, never into what was set
+// aside.
+TEST(JournalSettle, AJournalSetAsideWhileOthersHoldItTakesNoneOfTheirRecords) {
+    const std::string dir = MakeTempFolder("aside-held");
+    const std::string dbf = CopyFoxFixture("fox5", dir);
+    const std::string cdx = dir + "/fox5.cdx";
+    const auto append = [](GSO_dBHandler& t, const char* name) {
+        t.BlankRecord();
+        t.PutText("NAME", name);
+        t.AppendRecord();
+    };
+    std::string record;
+    int32_t rows = 0;
+    {
+        GSO_dBHandler a(dbf, true, true), b(dbf, true, true);
+        a.OpenIndexFile(cdx);
+        b.OpenIndexFile(cdx);
+        append(a, "Early");  // both have the journal open
+        append(b, "Early");
+        ASSERT_EQ(RunKilledAt(dbf, cdx, true, xbfault::kWrite, xbfault::Action::KillAfter, 2,
+                              [&](GSO_dBHandler& t) { append(t, "Dying"); }),
+                  -SIGKILL);
+        record = readFile(dir + "/fox5.jnl");
+        ASSERT_TRUE(xbWholeRollbackRecord(record));
+        {
+            // The header the record covers holds neither its old bytes nor its new ones: the
+            // files are not the ones it was written for.
+            std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(1);
+            f.put('\x7F');
+        }
+        xbSetJournalNotice([](const std::string&) {});
+        append(a, "Later A");
+        append(b, "Later B");
+        xbSetJournalNotice(nullptr);
+        rows = a.RecordCount();
+    }
+    EXPECT_EQ(readFile(dir + "/fox5.jnl.bad"), record);
+    EXPECT_FALSE(fs::exists(dir + "/fox5.jnl"));
+    const std::string state = DumpTableState(dbf, cdx);
+    EXPECT_NE(state.find("Later A"), std::string::npos) << state;
+    EXPECT_NE(state.find("Later B"), std::string::npos) << state;
+    const size_t tag = state.find("\nNAME:");
+    const std::string walk = state.substr(tag, state.find('\n', tag + 1) - tag) + " ";
+    for (const int32_t row : {rows - 1, rows})
+        EXPECT_NE(walk.find(" " + std::to_string(row) + " "), std::string::npos) << walk;
 }
 
 }  // namespace
