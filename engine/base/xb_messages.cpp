@@ -100,6 +100,9 @@ const char* const kTexts[] = {
     "set aside as %s and no file was changed",
     "%s is not in the folder of table %s: a change to it could not be taken back with the "
     "table's after a crash, so nothing was changed",
+    "The disk of table %s can only be read, and a crash left a change to the table to take back: "
+    "the table is read as it was before that change, which is taken back when the table is "
+    "opened on a writable disk",
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<size_t>(XbMsg::Count_),

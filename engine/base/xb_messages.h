@@ -97,6 +97,7 @@ enum class XbMsg : int {
     NotAJournal,            // "The journal of table %s ... is not a journal at all; ..."
     JournalTooLarge,        // "The journal of table %s is larger than its files could need ..."
     FileOutsideFolder,      // "%s is not in the folder of table %s: a change to it could ..."
+    ReadOnlyChangeLeft,     // "The disk of table %s can only be read, and a crash left ..."
     Count_
 };
 

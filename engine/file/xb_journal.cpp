@@ -495,6 +495,49 @@ XbSettled settleRecord(const std::string& text, const XbDataFolder& folder,
 
 }  // namespace
 
+void xbReadTableAsBefore(const std::string& tablePath,
+                         const std::shared_ptr<XbDataFolder>& folder) {
+    GSO_DiskFile journal(folder, xbNameOfPath(xbJournalName(tablePath)), true, false);
+    std::string text;
+    try {
+        journal.OpenExisting();
+        bool tooLarge = false;
+        text = xbReadJournalRecord(journal, tablePath, tooLarge);
+        if (tooLarge) text.clear();
+    } catch (const EXbError& e) {
+        if (e.Code() == XbMsg::NotARegularFile) throw;
+        return;
+    }
+    // An emptied journal, or a record its writer died writing: no file had changed.
+    std::vector<FileView> files;
+    if (!xbWholeRollbackRecord(text) || !parseRecord(text, files)) return;
+    const std::string tableName = xbNameOfPath(tablePath);
+    std::vector<int> handles;
+    XbOnExit close([&handles] {
+        for (int fd : handles) ::close(fd);
+    });
+    bool fits = true;
+    for (const FileView& f : files) {
+        int fd = -1;
+        try {
+            if (xbOwnFileName(f.name, tableName)) fd = folder->Open(f.name, O_RDONLY);
+        } catch (const EXbError&) {
+        }
+        if (fd == -1 || !stillMatches(text, f, fd)) fits = false;
+        if (fd != -1) handles.push_back(fd);
+    }
+    // One that does not fit is judged on a writable disk; the files are read as they lie.
+    for (size_t f = 0; fits && f < files.size(); ++f) {
+        struct stat st;
+        if (::fstat(handles[f], &st) != 0) continue;
+        std::vector<std::pair<uint32_t, std::string>> pieces;
+        for (const PieceView& p : files[f].pieces)
+            pieces.emplace_back(p.offset, text.substr(p.oldAt, p.count));
+        xbReadAsBefore(st.st_dev, st.st_ino, files[f].oldSize, pieces);
+    }
+    xbJournalNotice(xbFormat(XbMsg::ReadOnlyChangeLeft, {tableName}));
+}
+
 std::string xbReadJournalRecord(GSO_DiskFile& file, const std::string& tablePath, bool& tooLarge) {
     tooLarge = false;
     std::string text(kHeaderBytes, '\0');

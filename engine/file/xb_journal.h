@@ -143,6 +143,12 @@ XbSettled xbSettleJournal(GSO_DiskFile& file, const std::string& tablePath);
 bool xbSetAsideFile(GSO_DiskFile& file, const std::string& tablePath, XbMsg msg,
                     const std::string& named);
 
+// On a disk that can only be read, where the journal of the table at `tablePath` (in `folder`)
+// holds a change that a crash left: when the record fits the table's files, they are read as
+// they were before it from then on (xbReadAsBefore), and the notice says that the disk can only
+// be read and that the change is taken back on a writable disk. Nothing is written.
+void xbReadTableAsBefore(const std::string& tablePath, const std::shared_ptr<XbDataFolder>& folder);
+
 // Where the engine reports a journal record it did not put back: standard error, unless the
 // program sets a handler of its own (empty: standard error again).
 void xbSetJournalNotice(std::function<void(const std::string&)> notice);

@@ -536,6 +536,12 @@ void xbSettleSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> fo
         } catch (const EXbError& e) {
             if (e.Code() == XbMsg::FileNotFound) return;
             if (e.Code() != XbMsg::AccessDenied) throw;
+            // Nothing can be settled on a disk that can only be read: a change left is read
+            // around, and taken back on a writable disk.
+            if (e.SystemError() == EROFS) {
+                xbReadTableAsBefore(tablePath, folder);
+                return;
+            }
             // Held open by the writers of a shared table, or by the owner of a swap.
             if (settleShared(name, tablePath, folder)) return;
             xbPause(xb::kLockWaitStepMs);

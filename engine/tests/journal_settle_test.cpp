@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -369,6 +371,48 @@ TEST(JournalSettle, AJournalSetAsideWhileOthersHoldItTakesNoneOfTheirRecords) {
     const std::string walk = state.substr(tag, state.find('\n', tag + 1) - tag) + " ";
     for (const int32_t row : {rows - 1, rows})
         EXPECT_NE(walk.find(" " + std::to_string(row) + " "), std::string::npos) << walk;
+}
+
+// A disk that can only be read, holding a table whose writer died in the middle of an append:
+// the table opens at once, reads as it was before the append, and the notice says why.
+TEST(JournalSettle, AChangeLeftOnADiskThatCanOnlyBeReadIsReadAround) {
+    const std::string point = MakeTempFolder("read-only-disk");
+    if (::mount("tmpfs", point.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    const std::string dbf = CopyFoxFixture("fox5", point);
+    const std::string cdx = point + "/fox5.cdx";
+    const std::string before = DumpTableState(dbf, cdx);
+    for (const int64_t killAt : {2, 3, 4}) {
+        SCOPED_TRACE(killAt);
+        ASSERT_EQ(RunKilledAt(dbf, cdx, true, xbfault::kWrite, xbfault::Action::KillAfter, killAt,
+                              [](GSO_dBHandler& t) {
+                                  t.BlankRecord();
+                                  t.PutText("NAME", "Halfway");
+                                  t.AppendRecord();
+                              }),
+                  -SIGKILL);
+        ASSERT_EQ(::mount(nullptr, point.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        std::vector<std::string> notices;
+        xbSetJournalNotice([&](const std::string& text) { notices.push_back(text); });
+        const auto start = std::chrono::steady_clock::now();
+        std::string seen;
+        try {
+            seen = DumpTableState(dbf, cdx);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        const auto took = std::chrono::steady_clock::now() - start;
+        xbSetJournalNotice(nullptr);
+        EXPECT_EQ(seen, before);
+        EXPECT_LT(took, std::chrono::seconds(2));
+        ASSERT_FALSE(notices.empty());
+        EXPECT_NE(notices[0].find("can only be read"), std::string::npos) << notices[0];
+        // Back on a writable disk the change is taken back.
+        ASSERT_EQ(::mount(nullptr, point.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
+        EXPECT_TRUE(openAndRead(dbf).empty());
+        EXPECT_EQ(DumpTableState(dbf, cdx), before);
+    }
+    ::umount2(point.c_str(), MNT_DETACH);
 }
 
 }  // namespace
