@@ -368,8 +368,9 @@ std::string XbFileSwap::nameInFolder(const std::string& path) const {
     const std::string within = xbFolderOfPath(path);
     if (folderWide(tablePath_) && XbDataFolder::Of(within)->SameAs(*folder_))
         return xbNameOfPath(within) + "/" + xbNameOfPath(path);
-    // A swap records nothing outside the table's folder.
-    throw EXbError(XbMsg::AccessDenied, {path});
+    // A swap records nothing outside the table's folder: a record is read by whoever opens the
+    // table next, who reaches only that folder.
+    throw EXbError(XbMsg::FileOutsideFolder, {path, tablePath_});
 }
 
 std::string XbFileSwap::Stage(const std::string& original, const std::string& extension) {

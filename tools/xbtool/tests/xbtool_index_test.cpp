@@ -150,6 +150,12 @@ TEST(XbtoolIndex, AWriteNamingAnIndexInAnotherFolderIsRefusedBeforeItWrites) {
     }
     EXPECT_EQ(RunXbtool({"seek", dbf, "ALTNAME", "SMITH", "--index", alt}).out, "1\n");
     EXPECT_EQ(RunXbtool({"check", dbf, "--index", alt}).status, 0);
+    // A tag is added to such a file only where it lies: refused in the same words.
+    const ToolRun tag = RunXbtool({"index", dbf, "NEWTAG", "ID", "--index", alt});
+    EXPECT_EQ(tag.status, 1);
+    EXPECT_NE(tag.err.find(alt + " is not in the folder of table " + dbf), std::string::npos)
+        << tag.err;
+    EXPECT_EQ(files(), before);
 }
 
 }  // namespace
