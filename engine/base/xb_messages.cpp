@@ -94,10 +94,15 @@ const char* const kTexts[] = {
     "%s is in use by another program",
     "%s is a link, a folder or a device where a file belongs; nothing was read or written "
     "through it",
-    "The journal of table %s holds no journal record and is not a journal at all; its start was "
-    "set aside as %s and it was removed",
-    "The journal of table %s holds a record larger than the table's files could need; its start "
-    "was set aside as %s and no file was changed",
+    "The journal of table %s holds no journal record and is not a journal at all; it was set "
+    "aside as %s and no file was changed",
+    "The journal of table %s holds a record larger than the table's files could need; it was "
+    "set aside as %s and no file was changed",
+    "%s is not in the folder of table %s: a change to it could not be taken back with the "
+    "table's after a crash, so nothing was changed",
+    "The disk of table %s can only be read, and a crash left a change to the table to take back: "
+    "the table is read as it was before that change, which is taken back when the table is "
+    "opened on a writable disk",
 };
 
 static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<size_t>(XbMsg::Count_),

@@ -96,6 +96,8 @@ enum class XbMsg : int {
     NotARegularFile,        // "%s is a link, a folder or a device, not a file: it was not used"
     NotAJournal,            // "The journal of table %s ... is not a journal at all; ..."
     JournalTooLarge,        // "The journal of table %s is larger than its files could need ..."
+    FileOutsideFolder,      // "%s is not in the folder of table %s: a change to it could ..."
+    ReadOnlyChangeLeft,     // "The disk of table %s can only be read, and a crash left ..."
     Count_
 };
 

@@ -41,6 +41,10 @@ xbfault::Hit faultBefore(xbfault::Op op) {
 
 }  // namespace
 
+bool xbSameFolder(const std::shared_ptr<XbDataFolder>& a, const std::shared_ptr<XbDataFolder>& b) {
+    return a && b && (a == b || a->SameAs(*b));
+}
+
 std::string xbFolderOfPath(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return std::string();

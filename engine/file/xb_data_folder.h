@@ -105,6 +105,10 @@ class XbDataFolder {
     bool kept_ = false;  // guarded by the lock of the open folders
 };
 
+// Whether both are one folder (the same object, or the same folder opened twice); false when
+// either is missing.
+bool xbSameFolder(const std::shared_ptr<XbDataFolder>& a, const std::shared_ptr<XbDataFolder>& b);
+
 // The folder part and the bare name of a full path ("" folder for a name without one).
 std::string xbFolderOfPath(const std::string& path);
 std::string xbNameOfPath(const std::string& path);

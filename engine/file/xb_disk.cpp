@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/paths/windows_path.h"
 #include "xb_codepage.h"
@@ -35,6 +37,16 @@ std::unique_ptr<GSobjFileColl> gRegistry;
 // sentinel's lock of this open and its release would drop it.
 bool systemLockable(uint64_t offset, uint64_t length) {
     return offset < xb::kOpenSentinelOffset && length <= xb::kOpenSentinelOffset - offset;
+}
+
+// Files read as they were before a change left on a disk that can only be read.
+struct AsBefore {
+    XbPendingWrites bytes;
+    int64_t size = -1;
+};
+std::map<std::pair<uint64_t, uint64_t>, AsBefore>& asBefore() {
+    static std::map<std::pair<uint64_t, uint64_t>, AsBefore> files;
+    return files;
 }
 
 // An open file description outlives close() while anything else holds a reference to it (a
@@ -153,6 +165,16 @@ bool GSO_DiskFile::takeHandle(int fd) {
     if (!ok) return false;
     handle_ = fd;
     identity_ = xbFileIdentity(fd);
+    before_ = nullptr;
+    beforeSize_ = -1;
+    struct stat st;
+    if (!asBefore().empty() && ::fstat(fd, &st) == 0) {
+        const auto found = asBefore().find({st.st_dev, st.st_ino});
+        if (found != asBefore().end()) {
+            before_ = &found->second.bytes;
+            beforeSize_ = found->second.size;
+        }
+    }
     handleWritable_ = writable;
     handleOwner_ = ::getpid();
     oneName_ = !xbEngineMadeName(xbNameOfPath(fileName_));  // a user's file is not asked
@@ -294,6 +316,7 @@ uint64_t GSO_DiskFile::diskSize() {
     if (closed_ || ::fstat(handle_, &st) != 0) throw EXbError(XbMsg::FileSizeError, {fileName_});
     // Nobody else writes an exclusive file: its size changes only through this object.
     if (pending_) diskSize_ = st.st_size;
+    if (beforeSize_ >= 0) return std::min<uint64_t>(st.st_size, beforeSize_);
     return static_cast<uint64_t>(st.st_size);
 }
 
@@ -395,11 +418,17 @@ uint32_t GSO_DiskFile::readFromDisk(uint32_t offset, char* p, uint32_t count) {
         if (n == 0) break;  // end of file: a short read is the caller's to judge
         done += static_cast<uint32_t>(n);
     }
+    if (before_) {
+        if (beforeSize_ >= 0)
+            done = static_cast<uint32_t>(std::min<int64_t>(
+                done, std::max<int64_t>(0, beforeSize_ - static_cast<int64_t>(offset))));
+        done = before_->Overlay(offset, reinterpret_cast<uint8_t*>(p), count, done);
+    }
     return done;
 }
 
 uint32_t GSO_DiskFile::ReadOnceAt(uint32_t offset, void* buffer, uint32_t count) {
-    if (closed_ || pending_ || readCacheMost_ > 0 || !gathered_.Empty())
+    if (closed_ || pending_ || readCacheMost_ > 0 || !gathered_.Empty() || before_)
         return ReadAt(offset, buffer, count);
     ssize_t n;
     do {
@@ -574,6 +603,16 @@ void GSO_DiskFile::TruncateAt(uint32_t size) {
     if (fault == xbfault::Hit::Fail || xbTruncateHandle(handle_, size) != 0)
         throw EXbError(XbMsg::TruncateError, {fileName_});
     if (fault == xbfault::Hit::KillAfter) xbfault::Kill();
+}
+
+void xbReadAsBefore(uint64_t device, uint64_t number, int64_t oldSize,
+                    const std::vector<std::pair<uint32_t, std::string>>& pieces) {
+    AsBefore& file = asBefore()[{device, number}];
+    file.bytes.Clear();
+    file.size = oldSize;
+    for (const auto& [offset, bytes] : pieces)
+        file.bytes.Put(offset, reinterpret_cast<const uint8_t*>(bytes.data()),
+                       static_cast<uint32_t>(bytes.size()), nullptr);
 }
 
 GSobjFileColl& GSobjFileColl::Instance() {

@@ -113,6 +113,9 @@ class GSO_DiskFile {
 
     std::shared_ptr<XbDataFolder> folder_;  // opened with the object, else at the first open
     int handle_ = -1;
+    // How the file was before a change left on a disk that can only be read (xbReadAsBefore).
+    const XbPendingWrites* before_ = nullptr;
+    int64_t beforeSize_ = -1;
     uint64_t identity_ = 0;        // the open file's number in its folder
     bool handleWritable_ = false;  // the handle was opened for writing (locks can be exclusive)
     // Whether the file needs no look at its link count before a write: one found with one
@@ -196,7 +199,9 @@ class XbUndoLog {
     // cover it.
     bool copyKnown(GSO_DiskFile& file, uint32_t offset, uint32_t count, char* out) const;
     // The old bytes and length of every file whose writes go to the disk now.
-    void record(const std::string& folder, bool journaled);
+    // A file of `open` (the journal's folder) is named by its bare name.
+    void record(const std::string& folder, const std::shared_ptr<XbDataFolder>& open,
+                bool journaled);
     void writeGathered(bool journaled);
     // Puts back what record() kept (false when a file could not be); the files' memories of
     // themselves are dropped.
@@ -213,6 +218,13 @@ class XbUndoLog {
     std::vector<int> recorded_;  // the handles of the files record_ names, in its order
     std::string folder_;
 };
+
+// Reads of the file numbered `number` on `device` show it as it was before a change that a crash
+// left and that cannot be taken back (its disk can only be read): `oldSize` long (-1: as long as
+// it is), with the old bytes of `pieces` (offset, bytes) laid over what it holds. For files
+// opened from then on.
+void xbReadAsBefore(uint64_t device, uint64_t number, int64_t oldSize,
+                    const std::vector<std::pair<uint32_t, std::string>>& pieces);
 
 // Replaces `to` by `from` in one step (an existing `to` is replaced); false on failure.
 bool xbReplaceFile(const std::string& from, const std::string& to);

@@ -7,6 +7,7 @@ namespace xbfault {
 
 bool gArmed = false;
 void (*gBetweenOpenAndLock)(const std::string& path) = nullptr;
+void (*gBeforeJournalCloseLock)(const std::string& path) = nullptr;
 
 namespace {
 

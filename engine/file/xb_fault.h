@@ -53,4 +53,8 @@ extern bool gArmed;
 // lock, with the file's path: a test holds an open there to meet what others do meanwhile.
 extern void (*gBetweenOpenAndLock)(const std::string& path);
 
+// While set, called by the close of a journal before it takes the lock under which it looks
+// whether the journal is empty, with the journal's path.
+extern void (*gBeforeJournalCloseLock)(const std::string& path);
+
 }  // namespace xbfault

@@ -19,6 +19,7 @@
 #include "xb_disk.h"
 #include "xb_error.h"
 #include "xb_failure.h"
+#include "xb_fault.h"
 #include "xb_file_calls.h"
 #include "xb_scope.h"
 #include "xb_swap.h"
@@ -165,8 +166,9 @@ XbJournalWriter::XbJournalWriter(std::string& out, const std::string& folder)
 }
 
 void XbJournalWriter::File(const std::string& path, uint64_t identity) {
-    // Files of the table's folder by their bare names, so that the record holds however the
-    // folder is reached; any other is named whole, and never put back.
+    // Files of the table's folder by their bare names (given so, or by a path there), so that
+    // the record holds however the folder is reached; any other is named whole, and never put
+    // back.
     const std::string name = xbFolderOfPath(path) == folder_ ? xbNameOfPath(path) : path;
     const size_t at = out_.size();
     out_.resize(at + 2);
@@ -350,9 +352,8 @@ bool stillMatches(const std::string& text, const FileView& file, int fd) {
 }
 
 // The most a record of the table could hold: every old byte of the table's own files, with
-// room for its names, pieces and page sums. Only bytes a file holds count: a file named after
-// the table that it does not use, made large with nothing written (a sparse one), would let a
-// planted record be read whole.
+// room for its names, pieces and page sums. Only bytes a file holds count, the table's too: a
+// file made large with nothing written (a sparse one) would let a planted record be read whole.
 uint64_t largestRecord(const XbDataFolder& folder, const std::string& tableName) {
     uint64_t most = 1 << 20;
     for (const std::string& name : folder.Entries()) {
@@ -361,7 +362,7 @@ uint64_t largestRecord(const XbDataFolder& folder, const std::string& tableName)
             continue;
         const auto held =
             std::min(static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(st.st_blocks) * 512);
-        most += 2 * (name == tableName ? static_cast<uint64_t>(st.st_size) : held);
+        most += 2 * held;
     }
     return most;
 }
@@ -393,38 +394,42 @@ std::string visibleName(const std::string& name) {
 
 }  // namespace
 
-void xbSetAsideRecord(const std::string& text, const XbDataFolder& folder,
-                      const std::string& tablePath, XbMsg msg, const std::string& named) {
-    // A new file of its own ("<journal>.bad", else "<journal>.2.bad", ...), never one that is
-    // there already nor through a link: what lies there may be another's file.
+bool xbSetAsideFile(GSO_DiskFile& file, const std::string& tablePath, XbMsg msg,
+                    const std::string& named) {
+    // Renamed to a name of its own ("<journal>.bad", else "<journal>.2.bad", ...), never over
+    // one that is there, and never copied: whatever the file is (a link planted under the
+    // journal's name included) keeps its bytes, its owner and its rights, and nothing of it is
+    // written anywhere. Only while its name still is the file open.
+    const auto folder = file.Folder();
+    const std::string name = xbNameOfPath(file.FileName());
     const std::string journal = xbNameOfPath(xbJournalName(tablePath));
     std::string aside = journal + ".bad";
     std::string refused;
-    try {
-        int fd = -1;
+    bool moved = false;
+    if (folder->NamesHandle(name, file.Handle())) {
         int error = 0;
-        for (int n = 2; n <= kMostSetAside + 1; ++n) {
-            fd = folder.Open(aside, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        for (int n = 2; n <= kMostSetAside + 1 && !moved; ++n) {
+            moved = folder->RenameNoReplace(name, aside);
             error = errno;
-            if (fd != -1 || error != EEXIST) break;
-            aside = journal + "." + std::to_string(n) + ".bad";
+            if (!moved && error != EEXIST) break;
+            if (!moved) aside = journal + "." + std::to_string(n) + ".bad";
         }
-        if (fd == -1)
-            throw EXbError(XbMsg::CouldNotCreate, {folder.PathOf(aside)}).WithSystemError(error);
-        XbOnExit close([fd] { ::close(fd); });
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || st.st_nlink != 1)
-            throw EXbError(XbMsg::NotARegularFile, {folder.PathOf(aside)});
-        if (!writeAll(fd, text.data(), text.size(), 0) || !xbFlushHandle(fd))
-            throw EXbError(XbMsg::WriteError, {folder.PathOf(aside)}).WithSystemError(errno);
-    } catch (const EXbError& e) {
-        refused = std::string(" (") + xbFailureText(e) + ")";
+        if (moved) {
+            folder->Sync();
+        } else {
+            refused =
+                " (" +
+                xbFailureText(
+                    EXbError(XbMsg::RenameError, {folder->PathOf(name)}).WithSystemError(error)) +
+                ")";
+        }
     }
     const std::string table = xbNameOfPath(tablePath);
     xbJournalNotice((msg == XbMsg::JournalRefused
                          ? xbFormat(msg, {table, visibleName(named), aside})
                          : xbFormat(msg, {table, aside})) +
                     refused);
+    return moved;
 }
 
 void xbSetJournalNotice(std::function<void(const std::string&)> notice) {
@@ -445,14 +450,24 @@ bool xbRollBackRecord(const std::string& text, const std::vector<int>& handles) 
     return files.size() == handles.size() && putBack(text, files, handles);
 }
 
-XbSettled xbSettleRecord(const std::string& text, const XbDataFolder& folder,
-                         const std::string& tablePath) {
+namespace {
+
+// Why a record is not put back: its notice, and the name it refused.
+struct Refusal {
+    XbMsg msg = XbMsg::JournalSetAside;
+    std::string named;
+};
+
+// Puts a whole record back when it names nothing but the table's own files, by bare names of the
+// exact case, in that folder, every one of them there as a regular file, and every file still is
+// the one it was written for (its file number, its length, and each page it covers holding the
+// old bytes or the new); else no file changes and `why` says why. Raises "Access denied" when a
+// file could not be put back.
+XbSettled settleRecord(const std::string& text, const XbDataFolder& folder,
+                       const std::string& tablePath, Refusal& why) {
     std::vector<FileView> files;
     if (!xbWholeRollbackRecord(text)) return XbSettled::Nothing;
-    if (!parseRecord(text, files)) {
-        xbSetAsideRecord(text, folder, tablePath, XbMsg::JournalSetAside, {});
-        return XbSettled::SetAside;
-    }
+    if (!parseRecord(text, files)) return XbSettled::SetAside;
     const std::string tableName = xbNameOfPath(tablePath);
     // Each file is opened once, by its bare name and not through a link; what is checked is
     // what is written.
@@ -467,18 +482,60 @@ XbSettled xbSettleRecord(const std::string& text, const XbDataFolder& folder,
         } catch (const EXbError&) {
         }
         if (fd == -1) {
-            xbSetAsideRecord(text, folder, tablePath, XbMsg::JournalRefused, f.name);
+            why = {XbMsg::JournalRefused, f.name};
             return XbSettled::SetAside;
         }
         handles.push_back(fd);
     }
     for (size_t f = 0; f < files.size(); ++f)
-        if (!stillMatches(text, files[f], handles[f])) {
-            xbSetAsideRecord(text, folder, tablePath, XbMsg::JournalSetAside, {});
-            return XbSettled::SetAside;
-        }
+        if (!stillMatches(text, files[f], handles[f])) return XbSettled::SetAside;
     if (!putBack(text, files, handles)) throw EXbError(XbMsg::AccessDenied, {folder.Path()});
     return XbSettled::RolledBack;
+}
+
+}  // namespace
+
+void xbReadTableAsBefore(const std::string& tablePath,
+                         const std::shared_ptr<XbDataFolder>& folder) {
+    GSO_DiskFile journal(folder, xbNameOfPath(xbJournalName(tablePath)), true, false);
+    std::string text;
+    try {
+        journal.OpenExisting();
+        bool tooLarge = false;
+        text = xbReadJournalRecord(journal, tablePath, tooLarge);
+        if (tooLarge) text.clear();
+    } catch (const EXbError& e) {
+        if (e.Code() == XbMsg::NotARegularFile) throw;
+        return;
+    }
+    // An emptied journal, or a record its writer died writing: no file had changed.
+    std::vector<FileView> files;
+    if (!xbWholeRollbackRecord(text) || !parseRecord(text, files)) return;
+    const std::string tableName = xbNameOfPath(tablePath);
+    std::vector<int> handles;
+    XbOnExit close([&handles] {
+        for (int fd : handles) ::close(fd);
+    });
+    bool fits = true;
+    for (const FileView& f : files) {
+        int fd = -1;
+        try {
+            if (xbOwnFileName(f.name, tableName)) fd = folder->Open(f.name, O_RDONLY);
+        } catch (const EXbError&) {
+        }
+        if (fd == -1 || !stillMatches(text, f, fd)) fits = false;
+        if (fd != -1) handles.push_back(fd);
+    }
+    // One that does not fit is judged on a writable disk; the files are read as they lie.
+    for (size_t f = 0; fits && f < files.size(); ++f) {
+        struct stat st;
+        if (::fstat(handles[f], &st) != 0) continue;
+        std::vector<std::pair<uint32_t, std::string>> pieces;
+        for (const PieceView& p : files[f].pieces)
+            pieces.emplace_back(p.offset, text.substr(p.oldAt, p.count));
+        xbReadAsBefore(st.st_dev, st.st_ino, files[f].oldSize, pieces);
+    }
+    xbJournalNotice(xbFormat(XbMsg::ReadOnlyChangeLeft, {tableName}));
 }
 
 std::string xbReadJournalRecord(GSO_DiskFile& file, const std::string& tablePath, bool& tooLarge) {
@@ -506,9 +563,13 @@ std::string xbReadJournalRecord(GSO_DiskFile& file, const std::string& tablePath
 XbSettled xbSettleJournal(GSO_DiskFile& file, const std::string& tablePath) {
     bool tooLarge = false;
     const std::string text = xbReadJournalRecord(file, tablePath, tooLarge);
-    const auto folder = file.Folder();
-    if (!tooLarge) return xbSettleRecord(text, *folder, tablePath);
-    xbSetAsideRecord(text, *folder, tablePath, XbMsg::JournalTooLarge, {});
+    Refusal why{XbMsg::JournalTooLarge, {}};
+    if (!tooLarge) {
+        why.msg = XbMsg::JournalSetAside;
+        const XbSettled settled = settleRecord(text, *file.Folder(), tablePath, why);
+        if (settled != XbSettled::SetAside) return settled;
+    }
+    xbSetAsideFile(file, tablePath, why.msg, why.named);
     return XbSettled::SetAside;
 }
 
@@ -549,10 +610,15 @@ XbLeftBehind xbJournalLeftBehind(const std::string& tablePath) {
 
 XbJournal::XbJournal(const std::string& tablePath, bool shared,
                      std::shared_ptr<XbDataFolder> folder)
-    : tablePath_(tablePath), open_(folder ? std::move(folder) : XbDataFolder::Of(tablePath)) {
-    const std::string name = xbJournalName(tablePath);
+    : tablePath_(tablePath),
+      folder_(xbFolderOfPath(xbJournalName(tablePath))),
+      open_(folder ? std::move(folder) : XbDataFolder::Of(tablePath)) {
+    open(shared);
+}
+
+void XbJournal::open(bool shared) {
+    const std::string name = xbJournalName(tablePath_);
     const std::string bare = xbNameOfPath(name);
-    folder_ = xbFolderOfPath(name);
     for (int attempt = 0; attempt < xb::kLockAttempts; ++attempt) {
         // Made new when missing; one that is there is opened as it is (a record a dead writer
         // left must stay for its roll-back).
@@ -584,11 +650,13 @@ XbJournal::~XbJournal() {
     if (!file_ || file_->IsClosed()) return;
     try {
         // The last one to have it open removes an empty journal; a lock on the open sentinel
-        // that nobody else shares says it is the last. It goes from the folder it is in, and
-        // only while its name there still is this file.
+        // that nobody else shares says it is the last. It is looked at only under that lock: a
+        // writer that wrote its record before it and died leaves the record for the next open.
+        // It goes from the folder it is in, and only while its name there still is this file.
         const std::string bare = xbNameOfPath(file_->FileName());
-        if (file_->LockCount() == 0 && !Left() &&
-            xbLockHandle(file_->Handle(), xb::kOpenSentinelOffset, 1, true) &&
+        if (xbfault::gBeforeJournalCloseLock) xbfault::gBeforeJournalCloseLock(file_->FileName());
+        if (file_->LockCount() == 0 &&
+            xbLockHandle(file_->Handle(), xb::kOpenSentinelOffset, 1, true) && !Left() &&
             open_->NamesHandle(bare, file_->Handle()))
             open_->Remove(bare);
         file_->CloseFile();
@@ -607,17 +675,37 @@ void XbJournal::empty() { file_->WriteAt(0, kEmptied, kHeaderBytes); }
 void XbJournal::take() {
     if (!file_->IsShared()) return;
     for (int attempt = 0; attempt < xb::kLockAttempts; ++attempt) {
-        if (file_->LockWholeFile()) return;
+        if (file_->LockWholeFile()) {
+            // Set aside under its name by another writer since it was opened: what is written
+            // goes to the journal that has the name now.
+            if (named()) return;
+            file_->ReleaseLock();
+            open(true);
+            continue;
+        }
         xbPause(xb::kLockWaitStepMs);
     }
     throw EXbError(XbMsg::InUseByOther, {tablePath_});
 }
 
+bool XbJournal::named() const {
+    return open_->NamesHandle(xbNameOfPath(file_->FileName()), file_->Handle());
+}
+
 bool XbJournal::rollBackHeld() {
-    if (!Left()) return false;
-    const bool back = xbSettleJournal(*file_, tablePath_) == XbSettled::RolledBack;
-    empty();
-    return back;
+    while (Left()) {
+        const XbSettled settled = xbSettleJournal(*file_, tablePath_);
+        if (settled != XbSettled::SetAside || named()) {
+            empty();
+            return settled == XbSettled::RolledBack;
+        }
+        // The record went aside with the file: the journal is made again and taken.
+        const bool shared = file_->IsShared();
+        file_->ReleaseLock();
+        open(shared);
+        take();
+    }
+    return false;
 }
 
 bool XbJournal::Settle() {

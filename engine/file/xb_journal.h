@@ -46,8 +46,13 @@ class XbJournal {
     // Lets the journal go with its record: the next writer or opener takes the change back.
     void Abandon() noexcept;
     const std::string& Folder() const { return folder_; }
+    const std::shared_ptr<XbDataFolder>& OpenFolder() const { return open_; }
 
   private:
+    // Opens the journal (made when missing) and keeps it as file_.
+    void open(bool shared);
+    // Whether the journal's name still is the file open (not set aside since).
+    bool named() const;
     void take();
     void empty();
     bool rollBackHeld();
@@ -122,22 +127,27 @@ bool xbRollBackRecord(const std::string& text, const std::vector<int>& handles);
 std::string xbReadJournalRecord(GSO_DiskFile& file, const std::string& tablePath, bool& tooLarge);
 
 enum class XbSettled { Nothing, RolledBack, SetAside };
-// Settles a record found in the journal of the table at `tablePath`, open in `folder`. It is put
-// back only when it names nothing but the table's own files, by bare names of the exact case, in
-// that folder, every one of them there as a regular file, and every file still is the one it was
-// written for (its file number, its length, and each page it covers holding the old bytes or
-// the new); else no file changes, the record is added to "<journal>.bad" beside the journal and
-// the notice names the table. Raises "Access denied" when a file could not be put back.
-XbSettled xbSettleRecord(const std::string& text, const XbDataFolder& folder,
-                         const std::string& tablePath);
-// Settles what the journal open as `file` holds (see xbSettleRecord); a record too large is set
-// aside by its head without being read.
+// Settles what the journal open as `file` (a table's at `tablePath`, in the folder it is open
+// in) holds. A record is put back only when it names nothing but the table's own files, by bare
+// names of the exact case, in that folder, every one of them there as a regular file, and every
+// file still is the one it was written for (its file number, its length, and each page it covers
+// holding the old bytes or the new); else no file changes, the journal is set aside
+// (xbSetAsideFile) and the notice names the table. A record too large is set aside unread.
+// Raises "Access denied" when a file could not be put back.
 XbSettled xbSettleJournal(GSO_DiskFile& file, const std::string& tablePath);
 
-// Adds `text` to "<journal>.bad" beside the table's journal in `folder` (never through a link)
-// and gives the notice `msg` naming the table (and `named`, for XbMsg::JournalRefused).
-void xbSetAsideRecord(const std::string& text, const XbDataFolder& folder,
-                      const std::string& tablePath, XbMsg msg, const std::string& named);
+// Sets aside the journal or record open as `file` beside the table at `tablePath`: renamed to
+// "<journal>.bad" (or "<journal>.2.bad", ...), never copied, and only while its name still is
+// that file; gives the notice `msg` naming the table (and `named`, for XbMsg::JournalRefused).
+// False when it could not be renamed (the notice says why): it is still under its name.
+bool xbSetAsideFile(GSO_DiskFile& file, const std::string& tablePath, XbMsg msg,
+                    const std::string& named);
+
+// On a disk that can only be read, where the journal of the table at `tablePath` (in `folder`)
+// holds a change that a crash left: when the record fits the table's files, they are read as
+// they were before it from then on (xbReadAsBefore), and the notice says that the disk can only
+// be read and that the change is taken back on a writable disk. Nothing is written.
+void xbReadTableAsBefore(const std::string& tablePath, const std::shared_ptr<XbDataFolder>& folder);
 
 // Where the engine reports a journal record it did not put back: standard error, unless the
 // program sets a handler of its own (empty: standard error again).

@@ -368,8 +368,9 @@ std::string XbFileSwap::nameInFolder(const std::string& path) const {
     const std::string within = xbFolderOfPath(path);
     if (folderWide(tablePath_) && XbDataFolder::Of(within)->SameAs(*folder_))
         return xbNameOfPath(within) + "/" + xbNameOfPath(path);
-    // A swap records nothing outside the table's folder.
-    throw EXbError(XbMsg::AccessDenied, {path});
+    // A swap records nothing outside the table's folder: a record is read by whoever opens the
+    // table next, who reaches only that folder.
+    throw EXbError(XbMsg::FileOutsideFolder, {path, tablePath_});
 }
 
 std::string XbFileSwap::Stage(const std::string& original, const std::string& extension) {
@@ -536,6 +537,12 @@ void xbSettleSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> fo
         } catch (const EXbError& e) {
             if (e.Code() == XbMsg::FileNotFound) return;
             if (e.Code() != XbMsg::AccessDenied) throw;
+            // Nothing can be settled on a disk that can only be read: a change left is read
+            // around, and taken back on a writable disk.
+            if (e.SystemError() == EROFS) {
+                xbReadTableAsBefore(tablePath, folder);
+                return;
+            }
             // Held open by the writers of a shared table, or by the owner of a swap.
             if (settleShared(name, tablePath, folder)) return;
             xbPause(xb::kLockWaitStepMs);
@@ -555,7 +562,9 @@ void xbSettleSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> fo
             if (xbIsJournal(text))
                 xbSettleJournal(file, tablePath);
             else
-                xbSetAsideRecord(text.substr(0, 64), *folder, tablePath, XbMsg::NotAJournal, {});
+                xbSetAsideFile(file, tablePath, XbMsg::NotAJournal, {});
+            // Gone aside, else removed (what could not be set aside is dropped, as its notice
+            // says).
             if (!removeHeld(file, *folder, name)) throw EXbError(XbMsg::AccessDenied, {record});
             file.CloseFile();
             return;
@@ -566,8 +575,7 @@ void xbSettleSwap(const std::string& tablePath, std::shared_ptr<XbDataFolder> fo
         const std::string foreign =
             text.size() > kMostRecordBytes ? name : foreignName(r, tablePath, folder, born);
         if (!foreign.empty())
-            xbSetAsideRecord(text.substr(0, kMostRecordBytes), *folder, tablePath,
-                             XbMsg::JournalRefused, foreign);
+            xbSetAsideFile(file, tablePath, XbMsg::JournalRefused, foreign);
         else if (r.committed) {
             renameAll(folder, r.pairs);
             markProductionIndex(*folder, tablePath, r.pairs);

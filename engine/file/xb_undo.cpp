@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "xb_data_folder.h"
 #include "xb_disk.h"
 #include "xb_journal.h"
 
@@ -66,13 +67,16 @@ bool XbUndoLog::copyKnown(GSO_DiskFile& file, uint32_t offset, uint32_t count, c
     return false;
 }
 
-void XbUndoLog::record(const std::string& folder, bool journaled) {
+void XbUndoLog::record(const std::string& folder, const std::shared_ptr<XbDataFolder>& open,
+                       bool journaled) {
     XbJournalWriter writer(record_, folder);
     recorded_.clear();
     for (Watched& w : watched()) {
         GSO_DiskFile& f = *w.file;
         if (f.gathered_.Empty() || (!journaled && f.pending_)) continue;
-        writer.File(f.FileName(), f.identity_);
+        // The folder's files by bare names however their paths were spelt.
+        writer.File(xbSameFolder(f.folder_, open) ? xbNameOfPath(f.FileName()) : f.FileName(),
+                    f.identity_);
         recorded_.push_back(f.handle_);
         int64_t size = w.size;
         for (const auto& [offset, bytes] : f.gathered_.Runs()) {
@@ -134,7 +138,7 @@ void XbUndoLog::Apply(XbJournal* journal) {
     for (Watched& w : watched()) any = any || !w.file->gathered_.Empty();
     if (!any) return;
     folder_ = journal ? journal->Folder() : std::string();
-    record(folder_, journal != nullptr);
+    record(folder_, journal ? journal->OpenFolder() : nullptr, journal != nullptr);
     const bool journaled = journal != nullptr && !record_.empty();
     if (journaled) journal->Begin(record_);
     try {
@@ -167,7 +171,7 @@ void XbUndoLog::ApplyInOrder() {
     // the files as a journal record of the table's folder would.
     const std::string first = watching_ > 0 ? files_[0].file->FileName() : std::string();
     folder_.assign(first, 0, first.empty() ? 0 : first.rfind('/'));
-    record(folder_, true);
+    record(folder_, nullptr, true);
     try {
         for (Watched& w : watched()) {
             GSO_DiskFile& f = *w.file;

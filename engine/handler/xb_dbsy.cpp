@@ -172,6 +172,10 @@ void GSO_dBHandler::unlockIndexesQuietly() noexcept {
 void GSO_dBHandler::CheckWritable() {
     for (auto& f : usedSlots())
         if (f && f->IsCorrupted()) throw EXbError(XbMsg::IndexCorrupted, {f->FilePath()});
+    const auto folder = Folder();
+    for (auto& f : usedSlots())
+        if (f && f->Disk() && !xbSameFolder(f->Disk()->Folder(), folder))
+            throw EXbError(XbMsg::FileOutsideFolder, {f->FilePath(), FileName()});
     if ((FlagBits() & 1) == 0 || !productionIndexChecked_) return;
     // The header says the table has a production index: a write that would leave it out of
     // step is refused when the file is gone (writing without it is the caller's choice when
@@ -189,7 +193,6 @@ void GSO_dBHandler::CheckWritable() {
         }
     const std::string cdx = ReplaceExtension(FileName(), ".cdx");
     const std::string mdx = ReplaceExtension(FileName(), ".mdx");
-    const auto folder = Folder();
     if (folder->ExistsInAnyCase(xbNameOfPath(cdx)) || folder->ExistsInAnyCase(xbNameOfPath(mdx)))
         return;
     throw EXbError(XbMsg::FileNotFound, {Version() == xbver::kDb4Memo ? mdx : cdx});

@@ -52,8 +52,10 @@ class GSO_dBHandler : public GSO_dBaseFld {
     bool LockTable() override;
     bool LockEverything() override;
     bool HasIndexFiles() override { return indexes_[0] != nullptr; }
-    // Raises what would refuse a write before any byte changes: a damaged open index file, or
-    // a production index that the header names and that cannot be found.
+    // Raises what would refuse a write before any byte changes: a damaged open index file, an
+    // open index file outside the table's folder (the journal that takes a change back after a
+    // crash keeps only the folder's files), or a production index that the header names and
+    // that cannot be found.
     void CheckWritable() override;
 
     // True when found; a failed seek leaves the table at its end with EOF set.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/killed_child.h"
@@ -177,15 +180,17 @@ TEST(JournalSettle, ARecordLeftBesideOtherFilesOfTheTableChangesNoFile) {
 
 // A journal whose record claims more than the table's own files could need is set aside by its
 // head, unread: an index file of another name planted beside the table, however large it says it
-// is, does not let it be read further.
+// is, does not let it be read further, nor does the table made large with nothing written.
 TEST(JournalSettle, APlantedLargeIndexDoesNotRaiseTheReadLimit) {
-    // An index of another name, and one named after the table that the table does not use.
-    for (const char* planted : {"big.cdx", "fox5.ntx"}) {
+    // An index of another name, one named after the table that the table does not use, and the
+    // table itself.
+    for (const char* planted : {"big.cdx", "fox5.ntx", "fox5.dbf"}) {
         SCOPED_TRACE(planted);
         const std::string dir = MakeTempFolder("journal-limit");
         const std::string dbf = CopyFoxFixture("fox5", dir);
+        const bool table = dir + "/" + planted == dbf;
         constexpr uint64_t kClaimed = 48u << 20;
-        writeFile(dir + "/" + planted, "");
+        if (!table) writeFile(dir + "/" + planted, "");
         // Sparse: costs the planter nothing.
         fs::resize_file(dir + "/" + planted, 2 * kClaimed);
         // A whole-looking head claiming that length, in a journal as long.
@@ -193,7 +198,15 @@ TEST(JournalSettle, APlantedLargeIndexDoesNotRaiseTheReadLimit) {
         for (int i = 0; i < 4; ++i) head[8 + i] = static_cast<char>((kClaimed >> (8 * i)) & 0xFF);
         writeFile(dir + "/fox5.jnl", head);
         fs::resize_file(dir + "/fox5.jnl", kClaimed);
-        const std::vector<std::string> notices = openAndRead(dbf);
+        // The large table's rows are not read: its journal is settled as a writer settles it.
+        std::vector<std::string> notices;
+        if (table) {
+            xbSetJournalNotice([&](const std::string& text) { notices.push_back(text); });
+            XbJournal(dbf, true).Settle();
+            xbSetJournalNotice(nullptr);
+        } else {
+            notices = openAndRead(dbf);
+        }
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_NE(notices[0].find("larger than the table's files could need"), std::string::npos)
             << notices[0];
@@ -266,6 +279,140 @@ TEST(JournalSettle, ASettlerHeldBetweenItsOpenAndItsLockLeavesANewWritersJournal
     xbfault::gBetweenOpenAndLock = nullptr;
     EXPECT_EQ(failure, "");
     EXPECT_EQ(numberOf(journal), made);
+}
+
+// The test's closer, and the writer it lets run while it is held before its lock.
+struct HeldClose {
+    std::string dbf, cdx;
+    int64_t killAt = 0;
+    int status = 0;
+};
+HeldClose gClose;
+
+void writeAndDieBeforeTheCloseLock(const std::string& path) {
+    if (path.find(".jnl") == std::string::npos || gClose.killAt == 0) return;
+    const int64_t at = std::exchange(gClose.killAt, 0);
+    gClose.status = RunKilledAt(gClose.dbf, gClose.cdx, true, xbfault::kWrite,
+                                xbfault::Action::KillAfter, at, [](GSO_dBHandler& t) {
+                                    t.BlankRecord();
+                                    t.PutText("NAME", "Halfway");
+                                    t.AppendRecord();
+                                });
+}
+
+// The last writer closes the journal; between its decision and its lock another writer writes
+// its record, part of its change, and dies. The record stays, and the next open takes the
+// change back: the table and its index agree as before.
+TEST(JournalSettle, AClosingWriterLeavesTheRecordOfAWriterThatDiedBeforeItsLock) {
+    for (const int64_t killAt : {2, 3}) {
+        SCOPED_TRACE(killAt);
+        const std::string dir = MakeTempFolder("close-held");
+        const std::string dbf = CopyFoxFixture("fox5", dir);
+        const std::string cdx = dir + "/fox5.cdx";
+        const std::string before = DumpTableState(dbf, cdx);
+        auto last = std::make_unique<XbJournal>(dbf, true);
+        gClose = {dbf, cdx, killAt, 0};
+        xbfault::gBeforeJournalCloseLock = writeAndDieBeforeTheCloseLock;
+        last.reset();
+        xbfault::gBeforeJournalCloseLock = nullptr;
+        ASSERT_EQ(gClose.status, -SIGKILL);
+        EXPECT_EQ(xbJournalLeftBehind(dbf), kChangeLeft);
+        EXPECT_TRUE(openAndRead(dbf).empty());
+        EXPECT_EQ(DumpTableState(dbf, cdx), before);
+        EXPECT_FALSE(fs::exists(dir + "/fox5.jnl"));
+    }
+}
+
+// A record that a dead writer left and that no longer fits the files is set aside while two
+// live writers hold the journal: the first renames it aside and goes on in a new journal, and
+// the second, which had the old one open, writes its record there too, never into what was set
+// aside.
+TEST(JournalSettle, AJournalSetAsideWhileOthersHoldItTakesNoneOfTheirRecords) {
+    const std::string dir = MakeTempFolder("aside-held");
+    const std::string dbf = CopyFoxFixture("fox5", dir);
+    const std::string cdx = dir + "/fox5.cdx";
+    const auto append = [](GSO_dBHandler& t, const char* name) {
+        t.BlankRecord();
+        t.PutText("NAME", name);
+        t.AppendRecord();
+    };
+    std::string record;
+    int32_t rows = 0;
+    {
+        GSO_dBHandler a(dbf, true, true), b(dbf, true, true);
+        a.OpenIndexFile(cdx);
+        b.OpenIndexFile(cdx);
+        append(a, "Early");  // both have the journal open
+        append(b, "Early");
+        ASSERT_EQ(RunKilledAt(dbf, cdx, true, xbfault::kWrite, xbfault::Action::KillAfter, 2,
+                              [&](GSO_dBHandler& t) { append(t, "Dying"); }),
+                  -SIGKILL);
+        record = readFile(dir + "/fox5.jnl");
+        ASSERT_TRUE(xbWholeRollbackRecord(record));
+        {
+            // The header the record covers holds neither its old bytes nor its new ones: the
+            // files are not the ones it was written for.
+            std::fstream f(dbf, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(1);
+            f.put('\x7F');
+        }
+        xbSetJournalNotice([](const std::string&) {});
+        append(a, "Later A");
+        append(b, "Later B");
+        xbSetJournalNotice(nullptr);
+        rows = a.RecordCount();
+    }
+    EXPECT_EQ(readFile(dir + "/fox5.jnl.bad"), record);
+    EXPECT_FALSE(fs::exists(dir + "/fox5.jnl"));
+    const std::string state = DumpTableState(dbf, cdx);
+    EXPECT_NE(state.find("Later A"), std::string::npos) << state;
+    EXPECT_NE(state.find("Later B"), std::string::npos) << state;
+    const size_t tag = state.find("\nNAME:");
+    const std::string walk = state.substr(tag, state.find('\n', tag + 1) - tag) + " ";
+    for (const int32_t row : {rows - 1, rows})
+        EXPECT_NE(walk.find(" " + std::to_string(row) + " "), std::string::npos) << walk;
+}
+
+// A disk that can only be read, holding a table whose writer died in the middle of an append:
+// the table opens at once, reads as it was before the append, and the notice says why.
+TEST(JournalSettle, AChangeLeftOnADiskThatCanOnlyBeReadIsReadAround) {
+    const std::string point = MakeTempFolder("read-only-disk");
+    if (::mount("tmpfs", point.c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    const std::string dbf = CopyFoxFixture("fox5", point);
+    const std::string cdx = point + "/fox5.cdx";
+    const std::string before = DumpTableState(dbf, cdx);
+    for (const int64_t killAt : {2, 3, 4}) {
+        SCOPED_TRACE(killAt);
+        ASSERT_EQ(RunKilledAt(dbf, cdx, true, xbfault::kWrite, xbfault::Action::KillAfter, killAt,
+                              [](GSO_dBHandler& t) {
+                                  t.BlankRecord();
+                                  t.PutText("NAME", "Halfway");
+                                  t.AppendRecord();
+                              }),
+                  -SIGKILL);
+        ASSERT_EQ(::mount(nullptr, point.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        std::vector<std::string> notices;
+        xbSetJournalNotice([&](const std::string& text) { notices.push_back(text); });
+        const auto start = std::chrono::steady_clock::now();
+        std::string seen;
+        try {
+            seen = DumpTableState(dbf, cdx);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        const auto took = std::chrono::steady_clock::now() - start;
+        xbSetJournalNotice(nullptr);
+        EXPECT_EQ(seen, before);
+        EXPECT_LT(took, std::chrono::seconds(2));
+        ASSERT_FALSE(notices.empty());
+        EXPECT_NE(notices[0].find("can only be read"), std::string::npos) << notices[0];
+        // Back on a writable disk the change is taken back.
+        ASSERT_EQ(::mount(nullptr, point.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
+        EXPECT_TRUE(openAndRead(dbf).empty());
+        EXPECT_EQ(DumpTableState(dbf, cdx), before);
+    }
+    ::umount2(point.c_str(), MNT_DETACH);
 }
 
 }  // namespace

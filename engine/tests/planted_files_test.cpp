@@ -181,18 +181,20 @@ TEST(PlantedFiles, CraftedRecordsChangeNoFileAndEachIsKept) {
         EXPECT_TRUE(openAndAppend(dbf).empty());  // reported once
     }
 
-    // A record too large for the table's files is set aside by its head, never read whole.
+    // A record too large for the table's files is set aside by its head, never read whole: the
+    // journal is renamed aside as it lies.
     std::string huge = journalRecord(dir, {{"fox5.dbf", table}});
     const uint32_t length = 3u << 30;
     std::memcpy(huge.data() + 8, &length, 4);
     writeFile(dir + "/fox5.jnl", huge);
     fs::resize_file(dir + "/fox5.jnl", length);
+    const uint64_t journal = FileNumber(dir + "/fox5.jnl");
     const auto start = std::chrono::steady_clock::now();
     const std::vector<std::string> notices = openAndAppend(dbf);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find("larger than"), std::string::npos) << notices[0];
-    EXPECT_LT(fs::file_size(dir + "/" + keptAs(kept + 1)), 4096u);
+    EXPECT_EQ(FileNumber(dir + "/" + keptAs(kept + 1)), journal);
     fs::remove_all(base);
 }
 
@@ -281,6 +283,44 @@ TEST(PlantedFiles, NothingIsWrittenThroughALinkInPlaceOfTheJournal) {
         EXPECT_EQ(readFile(victim), "precious text");
         fs::remove(dir + "/fox5.jnl.bad");
         fs::remove(dir + "/fox5.jnl.2.bad");
+    }
+}
+
+// A file planted under the name of a journal or of a restore record, a hard link to a private
+// file outside or a file of no record at all, is set aside by a rename: none of its bytes is
+// copied into a new file, and the file keeps its owner, its rights and its content.
+TEST(PlantedFiles, WhatIsPlantedAsAJournalIsRenamedAsideNeverCopied) {
+    for (const char* planted : {"fox5.jnl", ".restore.jnl"}) {
+        for (const bool hard : {true, false}) {
+            SCOPED_TRACE(std::string(planted) + (hard ? ", a hard link" : ", a file"));
+            const PlantedFolder f("planted-journal-link");
+            ::chmod(f.victim.c_str(), 0600);
+            const std::string path = f.dir + "/" + planted;
+            if (hard)
+                fs::create_hard_link(f.victim, path);
+            else
+                writeFile(path, "precious text");
+            const uint64_t number = FileNumber(path);
+            auto before = entries(f.dir);
+            const std::vector<std::string> notices = openAndAppend(f.dbf);
+            ASSERT_EQ(notices.size(), 1u);
+            const std::string aside = std::string(planted) + ".bad";
+            EXPECT_NE(notices[0].find(aside), std::string::npos) << notices[0];
+            EXPECT_FALSE(fs::exists(path));
+            EXPECT_EQ(FileNumber(f.dir + "/" + aside), number);
+            EXPECT_EQ(readFile(f.victim), "precious text");
+            EXPECT_EQ(fs::status(f.victim).permissions(),
+                      fs::perms::owner_read | fs::perms::owner_write);
+            // Nothing new beside the table but the name it was given.
+            auto after = entries(f.dir);
+            for (const char* own : {"fox5.dbf", "fox5.fpt", "fox5.cdx"}) {
+                before.erase(own);
+                after.erase(own);
+            }
+            before.erase(planted);
+            after.erase(aside);
+            EXPECT_EQ(after, before);
+        }
     }
 }
 

@@ -97,10 +97,16 @@ std::unique_ptr<GSobjIndexFile> createIndexFile(TableWithIndexes& table, const s
     return std::make_unique<GSobjNTXFile>(link, path, replace, true, false, true);
 }
 
-// Renames the finished build `done` to the user's `path`, never over a file: one there already
-// fails the build, told by the user's name and the system's reason.
-void renameInto(GSO_DiskFile& done, const std::string& path) {
-    xbUnderUserNames({{done.FileName(), path}}, [&] { done.RenameTo(path); });
+// Renames the finished build `done` (in `folder`) to the user's `path` there, never over a file:
+// one there already fails the build, told by the user's name and the system's reason. The file
+// is not opened again under its new name: another build or reader may hold it from the rename
+// on, and the build is done.
+void renameInto(GSO_DiskFile& done, const XbDataFolder& folder, const std::string& path) {
+    done.CloseFile();
+    if (!folder.RenameNoReplace(xbNameOfPath(done.FileName()), xbNameOfPath(path))) {
+        const int error = errno;
+        throw EXbError(XbMsg::RenameError, {path}).WithSystemError(error);
+    }
 }
 
 // A compound file (.cdx, .mdx) that is not there yet is built whole, with its first tag, under
@@ -141,49 +147,59 @@ void addTagToNewFile(TableWithIndexes& table, const std::string& path, const std
         } else {
             if (!build->Holds(done.Handle()))
                 throw EXbError(XbMsg::NotARegularFile, {done.FileName()});
-            done.RenameTo(path);  // refuses a file that appeared meanwhile
+            renameInto(done, *folder, path);  // refuses a file that appeared meanwhile
         }
     });
-    table.OpenIndex(path);  // a new production index is marked in the table's header
-    table.CloseIndexes();
+    // The swap marked a new production index in the table's header; the file is not opened
+    // again: another build may hold it from the rename on.
 }
 
 // A single-order file (.ndx, .ntx) is built whole under a name of its own beside the target
 // and then renamed into place, so that nobody ever opens a half-built file. A file that is
-// there already is replaced only when nobody has it open.
+// there already is replaced only when nobody has it open, and it is held so from before the
+// table is read to its replacement: a writer that keeps it is refused meanwhile, so that no row
+// is written through it that the new file lacks.
 void buildSingleOrderFile(TableWithIndexes& table, const TagRequest& r, const std::string& path,
                           const std::string& format, bool replace) {
     const XbStagedBuild build(path);
     const std::string& built = build.Path();
-    {
-        xbUnderUserNames({{xbExpandFileName(built), path}}, [&] {
+    const XbDataFolder& folder = *build.Folder();
+    std::optional<GSO_DiskFile> old;
+    if (replace && xbFileExists(path)) {
+        old.emplace(path, false, true);
+        old->UseFolder(build.Folder());
+        openAlone(*old);
+        table.RefreshHeader();  // rows appended through it before the hold are read
+    }
+    // Every failure names the user's file, never the staged one.
+    xbUnderUserNames({{xbExpandFileName(built), path}}, [&] {
+        {
             auto file = createIndexFile(table, built, format, true);
             if (!file->AddTag(BareFileName(path), r.key, r.forExpr, !r.descending, r.unique))
                 throw EXbError(XbMsg::CannotEvaluate, {});
             file->Close();
-        });
-        const XbDataFolder& folder = *build.Folder();
+        }
         GSO_DiskFile done(built, false, true);
         done.UseFolder(build.Folder());
         done.OpenExisting();
         if (!build.Holds(done.Handle())) throw EXbError(XbMsg::NotARegularFile, {path});
         done.FlushFile();  // on the disk before its name says it is there
         // Without --replace a file that appeared meanwhile (another build's) stays.
-        if (!replace || !xbFileExists(path)) {
-            renameInto(done, path);
+        if (!old) {
+            renameInto(done, folder, path);
             return;
         }
-        GSO_DiskFile old(path, false, true);
-        old.UseFolder(build.Folder());
-        openAlone(old);
         done.CloseFile();
-        // The file replaced is the one nobody has open.
-        if (!folder.NamesHandle(xbNameOfPath(old.FileName()), old.Handle()) ||
-            !folder.Rename(xbNameOfPath(done.FileName()), xbNameOfPath(old.FileName()))) {
+        // The file replaced is the one held since before the build.
+        if (!folder.NamesHandle(xbNameOfPath(old->FileName()), old->Handle()))
+            throw std::runtime_error(path +
+                                     " was replaced or removed while it was rebuilt: the new "
+                                     "build was not put in its place");
+        if (!folder.Rename(xbNameOfPath(done.FileName()), xbNameOfPath(old->FileName()))) {
             const int error = errno;
             throw EXbError(XbMsg::RenameError, {path}).WithSystemError(error);
         }
-    }
+    });
 }
 
 // Copies `from` into the new file `to`, both in the table's open `folder`.
@@ -225,10 +241,8 @@ void addTagByCopy(TableWithIndexes& table, GSobjIndexFile& file, const TagReques
         done.CloseFile();
         swap.Commit();
     });
-    swap.Apply();
+    swap.Apply();  // a new production index is marked in the table's header
     swap.Finish();
-    table.OpenIndex(target);  // a new production index is marked in the table's header
-    table.CloseIndexes();
 }
 
 // Adds the tag to the index file at `path` of the open table.

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "support/cdx_walk.h"
+#include "support/child_process.h"
 #include "support/run_tool.h"
+#include "xb_fault.h"
 #include "xb_table_indexes.h"
+#include "xbtool.h"
 
 // xbtool index in every index format, chosen by --index FILE or by the table's type; what it
 // builds walks in order, passes check, is listed by header and reads alike in the independent
@@ -57,6 +61,54 @@ const std::vector<int> kByName = {2, 5, 3, 4, 6, 1};
 const std::vector<int> kByQty = {2, 6, 4, 1, 5, 3};
 const std::vector<int> kQtyDown = {3, 5, 1, 4, 6, 2};
 const std::vector<int> kQtyAboveTwoDown = {3, 5, 1, 4};
+
+// Another workstation's append through the file `path` names, run at every open the builder
+// makes of that file or of its staged files; what each append ended with.
+struct Appender {
+    std::string dbf, path;
+    std::vector<int> ends;
+};
+Appender gAppender;
+
+void appendAtEachOpen(const std::string& path) {
+    if (path.compare(0, gAppender.path.size(), gAppender.path) != 0) return;
+    const std::string qty = std::to_string(10 + gAppender.ends.size());
+    gAppender.ends.push_back(RunInChild([&] {
+        xbfault::gBetweenOpenAndLock = nullptr;  // the other workstation's opens are its own
+        return xbtool::cmdAppend(
+            {gAppender.dbf, "--index", gAppender.path, "NAME=plum", "QTY=" + qty});
+    }));
+}
+
+// --replace of a single-order file while another workstation appends through the old file: an
+// append lands before the table is read, and is in the new file, or it is refused until the
+// new file is in place; never a row that the new file lacks.
+TEST(XbtoolIndexFormats, ReplacingASingleOrderFileLosesNoRowAppendedMeanwhile) {
+    for (const char* name : {"qty.ndx", "qty.ntx"}) {
+        SCOPED_TRACE(name);
+        const std::string dir = ToolTempFolder("replace-beside-appender");
+        const std::string dbf = makeTable(dir, "dbase3");
+        const std::string file = dir + "/" + name;
+        ASSERT_EQ(RunXbtool({"index", dbf, "QTY", "QTY", "--index", file}).status, 0);
+        gAppender = {dbf, file, {}};
+        xbfault::gBetweenOpenAndLock = appendAtEachOpen;
+        int status = -1;
+        try {
+            status = xbtool::cmdIndex({dbf, "QTY", "QTY", "--index", file, "--replace"});
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        xbfault::gBetweenOpenAndLock = nullptr;
+        EXPECT_EQ(status, 0);
+        ASSERT_FALSE(gAppender.ends.empty());
+        const auto added = std::count(gAppender.ends.begin(), gAppender.ends.end(), 0);
+        EXPECT_EQ(walkedRecords(RunXbtool({"walk", dbf, "QTY", "--index", file}).out).size(),
+                  6u + static_cast<size_t>(added));
+        const ToolRun check = RunXbtool({"check", dbf, "--index", file});
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
+        EXPECT_FALSE(leftoverFiles(dir));
+    }
+}
 
 }  // namespace
 

@@ -11,12 +11,15 @@
 #include <sstream>
 
 #include "support/cdx_walk.h"
+#include "support/killed_child.h"
 #include "support/run_tool.h"
 #include "support/xbase_dump.h"
 #include "xb_cdx.h"
 #include "xb_constants.h"
+#include "xb_error.h"
 #include "xb_file_calls.h"
 #include "xb_table_indexes.h"
+#include "xbtool.h"
 
 namespace {
 
@@ -77,20 +80,21 @@ TEST(XbtoolIndex, KeysOfRecordsTheTableLacksAreReported) {
 TEST(XbtoolIndex, WritesKeepNamedIndexFilesFoundFromTheCurrentFolder) {
     const std::string dir = ToolTempFolder("named");
     const std::string dbf = copyTable("fox5", dir, true);
-    const std::string idx = dir + "/idx";
-    std::filesystem::create_directory(idx);
+    const std::string cwd = dir + "/elsewhere";
+    std::filesystem::create_directory(cwd);
     {
         TableWithIndexes table(dbf, true, true);
-        GSobjCDXFile alt(table.IndexLink(), idx + "/ALT.CDX", true, true, true, true);
+        GSobjCDXFile alt(table.IndexLink(), dir + "/ALT.CDX", true, true, true, true);
         ASSERT_TRUE(alt.AddTag("ALTNAME", "UPPER(NAME)", "", true, false));
         alt.Close();
     }
     const auto home = std::filesystem::current_path();
-    std::filesystem::current_path(idx);
-    ToolRun run = RunXbtool({"append", dbf, "--index", "ALT.CDX", "ID=9", "NAME=Zulu"});
-    const ToolRun set = RunXbtool({"set", dbf, "6", "NAME=Yankee", "--index", "ALT.CDX"});
-    const ToolRun seek = RunXbtool({"seek", dbf, "ALTNAME", "YANKEE", "--index", "ALT.CDX"});
-    const ToolRun checkAlt = RunXbtool({"check", dbf, "--index", "ALT.CDX"});
+    std::filesystem::current_path(cwd);
+    // From the table's folder the name would lead out of it.
+    ToolRun run = RunXbtool({"append", dbf, "--index", "../ALT.CDX", "ID=9", "NAME=Zulu"});
+    const ToolRun set = RunXbtool({"set", dbf, "6", "NAME=Yankee", "--index", "../ALT.CDX"});
+    const ToolRun seek = RunXbtool({"seek", dbf, "ALTNAME", "YANKEE", "--index", "../ALT.CDX"});
+    const ToolRun checkAlt = RunXbtool({"check", dbf, "--index", "../ALT.CDX"});
     std::filesystem::current_path(home);
     EXPECT_EQ(run.out, "6\n") << run.err;
     EXPECT_EQ(set.status, 0) << set.err;
@@ -98,7 +102,60 @@ TEST(XbtoolIndex, WritesKeepNamedIndexFilesFoundFromTheCurrentFolder) {
     EXPECT_EQ(checkAlt.status, 0) << checkAlt.out << checkAlt.err;
     EXPECT_EQ(RunXbtool({"check", dbf}).status, 0);
     EXPECT_EQ(RunXbtool({"seek", dbf, "NAME", "YANKEE"}).out, "6\n");
-    EXPECT_FALSE(std::filesystem::exists(dir + "/ALT.CDX"));
+}
+
+// A write that names an index file in another folder is refused before any byte changes (the
+// journal that takes a killed write back keeps only the table's folder): a kill at any write of
+// it finds none, and the table, its own index and the other file stay as they were. Reads and
+// walks with that file go on.
+TEST(XbtoolIndex, AWriteNamingAnIndexInAnotherFolderIsRefusedBeforeItWrites) {
+    const std::string dir = ToolTempFolder("outside-index");
+    const std::string dbf = copyTable("fox5", dir, true);
+    const std::string other = dir + "/other";
+    std::filesystem::create_directory(other);
+    const std::string alt = other + "/ALT.CDX";
+    {
+        TableWithIndexes table(dbf, true, true);
+        GSobjCDXFile file(table.IndexLink(), alt, true, true, true, true);
+        ASSERT_TRUE(file.AddTag("ALTNAME", "UPPER(NAME)", "", true, false));
+        file.Close();
+    }
+    const auto files = [&] {
+        return ReadFileBytes(dbf) + ReadFileBytes(dir + "/fox5.cdx") +
+               ReadFileBytes(dir + "/fox5.fpt") + ReadFileBytes(alt);
+    };
+    const std::string before = files();
+    const std::vector<std::vector<std::string>> writes = {
+        {dbf, "--index", alt, "ID=9", "NAME=Zulu"},
+        {dbf, "5", "NAME=Yankee", "--index", alt},
+    };
+    for (size_t i = 0; i < writes.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::string told;
+        const int status = RunKilledAt(
+            xbfault::kWrite | xbfault::kTruncate | xbfault::kRename, xbfault::Action::KillAfter, 1,
+            [&] {
+                try {
+                    i == 0 ? xbtool::cmdAppend(writes[i]) : xbtool::cmdSet(writes[i]);
+                } catch (const EXbError& e) {
+                    if (std::string(e.what()).find(alt + " is not in the folder of table " + dbf) ==
+                        std::string::npos)
+                        throw;
+                }
+            });
+        EXPECT_EQ(status, kChildFinished);
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(FolderNames(dir),
+                  (std::set<std::string>{"fox5.dbf", "fox5.fpt", "fox5.cdx", "other"}));
+    }
+    EXPECT_EQ(RunXbtool({"seek", dbf, "ALTNAME", "SMITH", "--index", alt}).out, "1\n");
+    EXPECT_EQ(RunXbtool({"check", dbf, "--index", alt}).status, 0);
+    // A tag is added to such a file only where it lies: refused in the same words.
+    const ToolRun tag = RunXbtool({"index", dbf, "NEWTAG", "ID", "--index", alt});
+    EXPECT_EQ(tag.status, 1);
+    EXPECT_NE(tag.err.find(alt + " is not in the folder of table " + dbf), std::string::npos)
+        << tag.err;
+    EXPECT_EQ(files(), before);
 }
 
 }  // namespace
