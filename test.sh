@@ -12,7 +12,9 @@ if [ "${CI:-}" = true ]; then
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 fi
 cmake -S . -B build -G Ninja "${ci[@]}" >/dev/null
+start=$SECONDS
 cmake --build build
+echo "build: $((SECONDS - start)) s"
 export QT_QPA_PLATFORM=offscreen
 source scripts/test-tmp.sh
 test_tmp_begin "$PWD/build/test-tmp"

@@ -16,8 +16,11 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # come before the folders whose tests run them (make-data-folder, xbtool, the program itself).
 source scripts/test-tmp.sh
 failed=()
+build_s=0
 for folder in doc platform engine tools app stress data documents dmv billing reports; do
+  start=$SECONDS
   cmake --build build-asan --target "$folder/all"
+  build_s=$((build_s + SECONDS - start))
   test_tmp_begin "$PWD/build-asan/test-tmp"
   # A real-window test that a slow instrumented program makes miss a window gets one more try.
   ctest --test-dir "build-asan/$folder" --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@" ||
@@ -25,6 +28,7 @@ for folder in doc platform engine tools app stress data documents dmv billing re
   test_tmp_end || failed+=("$folder (its temporary folder)")
   if [ "${CI:-}" = true ]; then find "build-asan/$folder" -type f -executable -name '*_test' -delete; fi
 done
+echo "sanitized build: $build_s s"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "sanitized tests failed in: ${failed[*]}" >&2
   exit 1
