@@ -390,16 +390,18 @@ std::string countedWord(const BatchOutcome& o) {
 }  // namespace
 
 std::string batchEndWord(const BatchOutcome& o) {
-    if (!o.stampFailure.empty()) return o.stampFailure;
-    std::string word = countedWord(o);
     const std::vector<int>& left = o.printedElsewhere;
+    std::string word = o.stampFailure.empty() ? countedWord(o) : o.stampFailure;
     if (left.empty()) return word;
     const bool one = left.size() == 1;
+    const std::string said = countOf(static_cast<int>(left.size()), "order", "orders") +
+                             (one ? " was" : " were") + " printed by another workstation since " +
+                             (one ? "it was" : "they were") + " chosen and " +
+                             (one ? "was" : "were") + " left as " +
+                             (one ? "it is: " : "they are: ") + orderRanges(left) + ".";
+    if (!o.stampFailure.empty()) return word + "\r\n" + said;
     word.pop_back();  // the full stop
-    return word + "; " + countOf(static_cast<int>(left.size()), "order", "orders") +
-           (one ? " was" : " were") + " printed by another workstation since " +
-           (one ? "it was" : "they were") + " chosen and " + (one ? "was" : "were") + " left as " +
-           (one ? "it is: " : "they are: ") + orderRanges(left) + ".";
+    return word + "; " + said;
 }
 
 ListedStamps stampsOfRow(TDataSet& row) {

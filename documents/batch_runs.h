@@ -58,7 +58,7 @@ struct BatchOutcome {
     // Orders that another run printed or stamped since the list was read, left as they are.
     std::vector<int> printedElsewhere;
 };
-// The run's last word: the stamp failure, a stop with what was done, or the count printed,
+// The run's last word: the stamp failure, a stop with what was done, or the count printed;
 // then the orders left because another run printed them.
 std::string batchEndWord(const BatchOutcome& outcome);
 

@@ -460,6 +460,11 @@ TEST_F(BatchRuns, TheLastWordSaysWhatTheRunDid) {
     EXPECT_EQ(batchEndWord(left),
               "Done: 289 of 290 orders printed; 1 order was printed by another workstation since "
               "it was chosen and was left as it is: 1006.");
+    // After a stamp that could not be stored, on a line of its own.
+    left.stampFailure = "The run stopped there.";
+    EXPECT_EQ(batchEndWord(left),
+              "The run stopped there.\r\n1 order was printed by another workstation since it was "
+              "chosen and was left as it is: 1006.");
 }
 
 // A list chosen, then another workstation prints some of its orders: at each order's turn the
