@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
+#include <optional>
 
 #include "data/company.h"
 #include "data/customer.h"
@@ -10,7 +12,8 @@
 #include "data/failure_reason.h"
 #include "data/lien_rules.h"
 #include "data/order.h"
-#include "data/order_numbers.h"
+#include "data/own_handle.h"
+#include "data/record_fields.h"
 #include "data/text_helpers.h"
 #include "documents/certifications.h"
 #include "documents/document_context.h"
@@ -28,6 +31,7 @@
 #include "platform/ui/user_dialogs.h"
 #include "xb_dataset.h"
 #include "xb_expr_literal.h"
+#include "xb_text.h"
 
 namespace {
 
@@ -40,17 +44,6 @@ int orderNumberOf(const std::string& entry) {
     } catch (const std::exception&) {
         return 0;
     }
-}
-
-// The order of that number into c.order with its customer; false, after the order's message,
-// when no row has the number any more.
-bool loadBatchOrder(DocumentContext& c, int orderNo) {
-    if (orderNo <= 0 || !ordernumbers::OrderExists(c.data.tbSingleOrder, orderNo)) {
-        ui::error(ui::fromAnsi(orderErrorMessage(orderNo)));
-        return false;
-    }
-    loadRunOrder(c, orderNo);
-    return true;
 }
 
 // The parties of c.order into PartyLines and RunPartyCount; a list cut at its limit is told,
@@ -70,18 +63,76 @@ int saleDays(DocumentContext& c, TDateTime mailDate) {
     return daysToLienSale(lienOrderValues(c.order), settings, true);
 }
 
-// Stores the stamps of c.order, whose pages came out; the message for an order printed but not
-// marked when they cannot be stored, else empty.
-std::string storeStamps(DocumentContext& c) {
-    const int number = c.order.Order;
-    std::string reason;
-    try {
-        if (c.order.Save(number)) return {};
-        reason = "It is no longer in the orders table";
-    } catch (const std::exception& e) {
-        reason = failureReason(e);
+// The run's own hold on the JOB.DBF row of the order at its turn, on a handle of its own: the
+// row is read again under its record lock and compared with the list, and stays locked while
+// the order prints, so no other run prints or stamps it meanwhile; its stamps are written
+// through the same lock. A kill lets the lock go with nothing written.
+class OrderClaim {
+  public:
+    enum class Turn { Gone, Changed, Held };
+
+    explicit OrderClaim(const TXbDataSet& like) {
+        openLike(rows_, like);
+        rows_.SetIndexName("JB");
     }
-    return notMarkedMessage(number, reason);
+    ~OrderClaim() { release(); }
+    OrderClaim(const OrderClaim&) = delete;
+    OrderClaim& operator=(const OrderClaim&) = delete;
+
+    // The order's stamps as they stand now, without a lock; none for a number no row has.
+    std::optional<ListedStamps> current(int orderNo) {
+        if (!find(orderNo)) return std::nullopt;
+        return stampsOfRow(rows_);
+    }
+    // Takes the order's record lock (another holder raises the engine's error) and reads the
+    // row again: held while its stamps are as listed.
+    Turn take(int orderNo, const ListedStamps& listed) {
+        if (!find(orderNo)) return Turn::Gone;
+        rows_.Edit();
+        if (rec::integer(rows_, "ORDER") != orderNo) {
+            rows_.Cancel();
+            return Turn::Gone;
+        }
+        if (!(stampsOfRow(rows_) == listed)) {
+            rows_.Cancel();
+            return Turn::Changed;
+        }
+        return Turn::Held;
+    }
+    // Writes the stamps of `o` that differ from the held row into it, and lets it go.
+    void store(const TOrder& o) {
+        for (const auto& [column, value] : {std::pair<const char*, TDateTime>{"LIEN", o.Lien},
+                                            {"SALE", o.Sale},
+                                            {"BILLED", o.Billed}})
+            if (InVal(value) != InVal(rec::date(rows_, column)))
+                rec::putDateText(rows_, column, value);
+        if (xbTrimBoth(o.DMV2) != rec::trimmed(rows_, "DMV2")) rec::putText(rows_, "DMV2", o.DMV2);
+        if (o.Form1 != rec::flag(rows_, "FORM1")) rec::putFlag(rows_, "FORM1", o.Form1);
+        try {
+            rows_.Post();
+        } catch (...) {
+            rows_.Cancel();
+            throw;
+        }
+    }
+    void release() {
+        if (rows_.State() != dsBrowse) rows_.Cancel();
+    }
+
+  private:
+    bool find(int orderNo) { return orderNo > 0 && rows_.Locate("ORDER", Variant(orderNo), 0); }
+    TXbDataSet rows_;
+};
+
+// Stores the stamps of c.order, whose pages came out, through its claim; the message for an
+// order printed but not marked when they cannot be stored, else empty.
+std::string storeStamps(DocumentContext& c, OrderClaim& claim) {
+    try {
+        claim.store(c.order);
+        return {};
+    } catch (const std::exception& e) {
+        return notMarkedMessage(c.order.Order, failureReason(e));
+    }
 }
 
 // An order that failed: its message, then the reason where it says more. The run's box joins
@@ -100,17 +151,27 @@ void duplexOff(DocumentContext& c) {
 }
 
 // Walks the list: a vanished order or one that fails gives its message and the rest go on; the
-// job of an order is ended on every way out. `printOrder` prints one order and says whether it
-// has stamps to store: they are stored only once the job that holds its pages has ended well
-// (the file complete, or the job handed to the printer), so that a run stopped anywhere leaves
-// stamped exactly the orders whose pages went out. An order whose stamps cannot be stored ends
-// the run there: the next batch would print it again, and every order after it too.
+// job of an order is ended on every way out. An order is claimed at its turn (OrderClaim) and
+// printed only while its stamps are as listed; one another run printed since is left and
+// named. `printOrder` prints one order and says whether it has stamps to store: they are
+// stored only once the job that holds its pages has ended well (the file complete, or the job
+// handed to the printer), so that a run stopped anywhere leaves stamped exactly the orders
+// whose pages went out. An order whose stamps cannot be stored ends the run there: the next
+// batch would print it again, and every order after it too.
 template <typename PrintOrder>
 BatchOutcome walkBatch(DocumentContext& c, const BatchRun& run, PrintOrder printOrder) {
     const std::vector<std::string> list = c.state.SelectedLiens;
     const int last = static_cast<int>(list.size()) - 1;
     BatchOutcome outcome;
     outcome.total = last + 1;
+    OrderClaim claim(c.data.tbSingleOrder);
+    // Orders listed without their stamps are taken as they stand now.
+    std::map<int, ListedStamps> listed = c.state.SelectedAsListed;
+    for (const std::string& entry : list) {
+        const int number = orderNumberOf(entry);
+        if (listed.count(number) == 0)
+            if (const auto now = claim.current(number)) listed[number] = *now;
+    }
     JoinedJobs joined(c.frame.Printer());
     for (int i = 0; i <= last && outcome.stampFailure.empty(); ++i) {
         if (i > 0 && run.stopRequested && run.stopRequested()) {
@@ -120,7 +181,15 @@ BatchOutcome walkBatch(DocumentContext& c, const BatchRun& run, PrintOrder print
         outcome.walked = i + 1;
         const int number = orderNumberOf(list[static_cast<size_t>(i)]);
         try {
-            if (loadBatchOrder(c, number)) {
+            const auto was = listed.find(number);
+            const OrderClaim::Turn turn =
+                was == listed.end() ? OrderClaim::Turn::Gone : claim.take(number, was->second);
+            if (turn == OrderClaim::Turn::Gone) {
+                ui::error(ui::fromAnsi(orderErrorMessage(number)));
+            } else if (turn == OrderClaim::Turn::Changed) {
+                outcome.printedElsewhere.push_back(number);
+            } else {
+                loadRunOrder(c, number);
                 PrintJobScope job(c.frame);
                 const bool stamps = printOrder();
                 const bool printed = c.frame.Printer().Printing();
@@ -128,9 +197,13 @@ BatchOutcome walkBatch(DocumentContext& c, const BatchRun& run, PrintOrder print
                 // A job that could not start put no page out.
                 if (stamps && !printed) throw EOrderNotPrintable(orderErrorMessage(number));
                 if (printed) ++outcome.printed;
-                if (stamps) outcome.stampFailure = storeStamps(c);
+                if (stamps)
+                    outcome.stampFailure = storeStamps(c, claim);
+                else
+                    claim.release();
             }
         } catch (const std::exception& e) {
+            claim.release();
             orderFailed(number, e);
         }
         if (run.progress) run.progress(i, last);
@@ -301,8 +374,9 @@ std::string runName(PrintType type) {
     return "Full Packet";
 }
 
-std::string batchEndWord(const BatchOutcome& o) {
-    if (!o.stampFailure.empty()) return o.stampFailure;
+namespace {
+
+std::string countedWord(const BatchOutcome& o) {
     if (o.total == 0) return "There were no orders to print.";
     const std::string of = countOf(o.total, "order", "orders");
     if (o.stopped)
@@ -311,6 +385,69 @@ std::string batchEndWord(const BatchOutcome& o) {
                " not printed.";
     if (o.printed == o.total) return "Done: " + of + " printed.";
     return "Done: " + std::to_string(o.printed) + " of " + of + " printed.";
+}
+
+}  // namespace
+
+std::string batchEndWord(const BatchOutcome& o) {
+    const std::vector<int>& left = o.printedElsewhere;
+    std::string word = o.stampFailure.empty() ? countedWord(o) : o.stampFailure;
+    if (left.empty()) return word;
+    const bool one = left.size() == 1;
+    const std::string said = countOf(static_cast<int>(left.size()), "order", "orders") +
+                             (one ? " was" : " were") + " printed by another workstation since " +
+                             (one ? "it was" : "they were") + " chosen and " +
+                             (one ? "was" : "were") + " left as " +
+                             (one ? "it is: " : "they are: ") + orderRanges(left) + ".";
+    if (!o.stampFailure.empty()) return word + "\r\n" + said;
+    word.pop_back();  // the full stop
+    return word + "; " + said;
+}
+
+ListedStamps stampsOfRow(TDataSet& row) {
+    return ListedStamps{rec::flag(row, "FORM1"), InVal(rec::date(row, "LIEN")),
+                        rec::trimmed(row, "DMV2")};
+}
+
+std::string orderRanges(std::vector<int> numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    std::string text;
+    for (size_t i = 0; i < numbers.size();) {
+        size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(numbers[i]);
+        if (j > i) text += "\x96" + std::to_string(numbers[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
+std::vector<int> ordersMailedUnder(TXbDataSet& orders, const std::string& certNumber, TDateTime day,
+                                   const std::vector<std::string>& batch) {
+    std::vector<int> others;
+    if (IsBlank(certNumber)) return others;
+    const std::string number = xbTrimBoth(certNumber);
+    const FilterScope stamped(
+        orders, "DMV2 = " + xbTextLiteral(number) + " .AND. LIEN = " + xbDateLiteral(InVal(day)),
+        true);
+    for (orders.First(); !orders.Eof(); orders.Next()) {
+        // The filter's "=" takes a longer number that begins with this one.
+        if (rec::trimmed(orders, "DMV2") != number) continue;
+        const int order = rec::integer(orders, "ORDER");
+        if (std::find(batch.begin(), batch.end(), std::to_string(order)) == batch.end())
+            others.push_back(order);
+    }
+    std::sort(others.begin(), others.end());
+    return others;
+}
+
+std::string numberUsedQuestion(const std::string& certNumber, TDateTime day,
+                               const std::vector<int>& others) {
+    return "The certified number " + xbTrimBoth(certNumber) + " was already used on " + InVal(day) +
+           " for " + countOf(static_cast<int>(others.size()), "other order", "other orders") +
+           ": " + orderRanges(others) + ". Print this batch under the same number?";
 }
 
 std::string billsOfSaleEndWord(int printed, TDateTime mailDate) {
@@ -325,14 +462,12 @@ BatchOutcome bVLien(DocumentContext& c, const BatchRun& run, const BatchPackets&
     TXbDataSet& orders = c.data.tbOrders;
     if (run.type == PrintType::CustomerPackets) {
         // The batch that the customer-copies set-up filtered, in order-number order.
-        std::vector<std::pair<int, std::string>> batch;
-        for (orders.First(); !orders.Eof(); orders.Next()) {
-            const int n = orders.FieldByName("ORDER").AsInteger();
-            batch.emplace_back(n, std::to_string(n));
-        }
-        std::sort(batch.begin(), batch.end());
+        std::map<int, ListedStamps> batch;
+        for (orders.First(); !orders.Eof(); orders.Next())
+            batch[orders.FieldByName("ORDER").AsInteger()] = stampsOfRow(orders);
         s.SelectedLiens.clear();
-        for (const auto& entry : batch) s.SelectedLiens.push_back(entry.second);
+        for (const auto& entry : batch) s.SelectedLiens.push_back(std::to_string(entry.first));
+        s.SelectedAsListed = std::move(batch);
     }
     const std::string name = runName(run.type);
     c.company.Load();

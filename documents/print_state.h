@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,16 @@ struct Lines {
     std::string CertNo;     // the stored certified-mail number; "DMV" for the DMV office
 
     bool operator==(const Lines&) const = default;
+};
+
+// What a batch run compares of an order with the list it was chosen from: a run prints and
+// stamps it only while these are as listed (the mail date as "mm/dd/yyyy", empty when unset).
+struct ListedStamps {
+    bool form1 = false;
+    std::string lien;
+    std::string dmv2;
+
+    bool operator==(const ListedStamps&) const = default;
 };
 
 // The face PrintFont starts with. Printers whose layout names no face set it, so that a
@@ -72,6 +83,9 @@ struct TPrintState {
 
     // The order numbers of the last batch picked, in their order.
     std::vector<std::string> SelectedLiens;
+    // Their stamps as the list showed them, by order number. An order listed without them is
+    // taken as it stands when the run starts.
+    std::map<int, ListedStamps> SelectedAsListed;
     // The long-lien application prints in its lien-satisfied form.
     bool LienSatisfiedMode = false;
 

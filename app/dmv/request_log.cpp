@@ -3,6 +3,7 @@
 #include "data/company.h"
 #include "data/data_module.h"
 #include "data/order.h"
+#include "data/own_handle.h"
 #include "data/text_helpers.h"
 #include "dmv/request_run.h"
 #include "documents/document_context.h"
@@ -103,13 +104,7 @@ void GetReportData(TMyDataModule& dm, const std::string& filter, std::vector<std
                    RunDisplay& display) {
     const TXbDataSet& browse = dm.tbOrders;
     TXbDataSet orders;
-    orders.SetDatabaseName(browse.DatabaseName());
-    orders.SetTableName(browse.TableName());
-    orders.SetIndexFiles(browse.IndexFiles().Items());
-    orders.SetTranslateASCII(browse.TranslateASCII());
-    orders.SetUseDeleted(browse.UseDeleted());
-    orders.SetLockProtocol(browse.LockProtocol());
-    orders.Open();
+    openLike(orders, browse);
     XbOnExit done([&] { display.endProgress(); });
     orders.SetIndexName("JB");
     if (!IsBlank(filter)) {

@@ -94,8 +94,6 @@ void prepareBatch(MainWindowAccess& frm, bool boats) {
     TXbDataSet& orders = ordersOf(frm);
 
     if (job == TfrmPrintJobSelection::CustomerCopiesOnly) {
-        p.edSelectedLiens->hide();
-        p.Label29->hide();
         p.ckCoverSheet->setVisible(frm.CurrentCompany->Cover);
         p.rgPrintType->setItemIndex(static_cast<int>(PrintType::CustomerPackets));
         if (!frm.showPage(pgPrint)) return;
@@ -110,10 +108,14 @@ void prepareBatch(MainWindowAccess& frm, bool boats) {
         // print type, works on these and never on the orders an earlier set-up picked.
         std::vector<std::string>& batch = frm.PrintState.SelectedLiens;
         batch.clear();
-        for (orders.First(); !orders.Eof(); orders.Next())
-            batch.push_back(std::to_string(orders.FieldByName("ORDER").AsInteger()));
+        frm.PrintState.SelectedAsListed.clear();
+        for (orders.First(); !orders.Eof(); orders.Next()) {
+            const int order = orders.FieldByName("ORDER").AsInteger();
+            batch.push_back(std::to_string(order));
+            frm.PrintState.SelectedAsListed[order] = stampsOfRow(orders);
+        }
         orders.First();
-        p.edSelectedLiens->setText("0");
+        p.edSelectedLiens->setText(QString::number(batch.size()));
         p.edMailDate->setFocus();
         return;
     }
@@ -225,6 +227,20 @@ void runBatch(MainWindowAccess& frm, BatchSession& session) {
     done();
 }
 
+// A run that stamps its number into its orders under a number other orders already hold for
+// the same day would join two mailings into one batch: asked first. True to go on.
+bool numberFreeOrAccepted(MainWindowAccess& frm) {
+    const TPrintTab& p = *frm.Print;
+    if (p.BillOfSales->isChecked() || p.DueDeligence->isChecked() ||
+        p.rgPrintType->itemIndex() == static_cast<int>(PrintType::CustomerPackets))
+        return true;
+    const std::vector<int> others =
+        ordersMailedUnder(frm.dm().tbSingleOrder, frm.PrintState.BatchCertNumber, p.mailDate(),
+                          frm.PrintState.SelectedLiens);
+    return others.empty() || ui::askYesNo(ui::fromAnsi(numberUsedQuestion(
+                                 frm.PrintState.BatchCertNumber, p.mailDate(), others)));
+}
+
 void btnOkClick(MainWindowAccess& frm, BatchSession& session) {
     if (session.running) return;
     TPrintTab& p = *frm.Print;
@@ -242,6 +258,7 @@ void btnOkClick(MainWindowAccess& frm, BatchSession& session) {
         ui::error(kHolidayMailDate);
         return;
     }
+    if (!numberFreeOrAccepted(frm)) return;
     p.rgPrintType->hide();
     runBatch(frm, session);
 
@@ -296,6 +313,7 @@ int SelectLiensToPrint(MainWindowAccess& frm, bool boats) {
         ui::error(ui::fromAnsi(e.what()));
     }
     frm.PrintState.SelectedLiens = pickedOrders(*dialog.tbReady);
+    frm.PrintState.SelectedAsListed = pickedAsListed(*dialog.tbReady);
     orders.SetFiltered(false);
     return static_cast<int>(frm.PrintState.SelectedLiens.size());
 }

@@ -6,10 +6,13 @@
 
 #include "data/record_fields.h"
 #include "data/text_helpers.h"
+#include "documents/batch_runs.h"
 #include "documents/filter_scope.h"
+#include "documents/print_state.h"
 #include "platform/dataset/mem_dataset.h"
 #include "xb_dataset.h"
 #include "xb_expr_literal.h"
+#include "xb_text.h"
 
 namespace {
 
@@ -39,6 +42,9 @@ void makeReadyTable(TMemDataSet& ready) {
     ready.FieldDefs().Add("Lic", ftString, 7);
     ready.FieldDefs().Add("Vin", ftString, 17);
     ready.FieldDefs().Add("Picked", ftBoolean);
+    ready.FieldDefs().Add("FORM1", ftBoolean);
+    ready.FieldDefs().Add("LIEN", ftString, 10);
+    ready.FieldDefs().Add("DMV2", ftString, 22);
     ready.Open();
 }
 
@@ -75,6 +81,11 @@ void ReadRecords(TXbDataSet& orders, TXbDataSet& customers, TMemDataSet& ready) 
         ready.FieldByName("LType").SetAsString(lienTypeName(rec::text(orders, "HOLD")));
         ready.FieldByName("Refer").SetAsString(clipped(rec::text(orders, "COLOR"), 10));
         ready.FieldByName("Picked").SetAsBoolean(false);
+        // What the batch compares at each order's turn: the order as listed here.
+        const ListedStamps listed = stampsOfRow(orders);
+        ready.FieldByName("FORM1").SetAsBoolean(listed.form1);
+        ready.FieldByName("LIEN").SetAsString(listed.lien);
+        ready.FieldByName("DMV2").SetAsString(listed.dmv2);
         ready.Post();
     }
     ready.First();
@@ -115,6 +126,18 @@ std::vector<std::string> pickedOrders(TMemDataSet& ready) {
     return {picked.begin(), picked.end()};
 }
 
+std::map<int, ListedStamps> pickedAsListed(TMemDataSet& ready) {
+    std::map<int, ListedStamps> listed;
+    if (ready.Active())
+        for (ready.First(); !ready.Eof(); ready.Next())
+            if (ready.FieldByName("Picked").AsBoolean())
+                listed[ready.FieldByName("Order").AsInteger()] =
+                    ListedStamps{ready.FieldByName("FORM1").AsBoolean(),
+                                 xbTrimBoth(ready.FieldByName("LIEN").AsString()),
+                                 xbTrimBoth(ready.FieldByName("DMV2").AsString())};
+    return listed;
+}
+
 int UnmarkBatch(TXbDataSet& orders, const std::string& certNumber, TDateTime day) {
     std::vector<int> batch;
     {
@@ -123,10 +146,17 @@ int UnmarkBatch(TXbDataSet& orders, const std::string& certNumber, TDateTime day
             batch.push_back(rec::integer(orders, "ORDER"));
     }
     int taken = 0;
+    const std::string number = xbTrimBoth(certNumber);
     for (const int orderNo : batch) {
         if (!orders.Locate("ORDER", Variant(orderNo), 0)) continue;
-        if (std::floor(rec::date(orders, "LIEN")) != std::floor(day)) continue;
+        // Read again under the record lock: an order another run stamped since it was listed,
+        // or one whose number only begins with this one, keeps its stamps.
         orders.Edit();
+        if (std::floor(rec::date(orders, "LIEN")) != std::floor(day) ||
+            rec::trimmed(orders, "DMV2") != number) {
+            orders.Cancel();
+            continue;
+        }
         rec::putDate(orders, "LIEN", 0);
         rec::putDate(orders, "SALE", 0);
         rec::putFlag(orders, "FORM1", false);

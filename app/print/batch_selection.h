@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 class TMemDataSet;
 class TXbDataSet;
+struct ListedStamps;
 
 // What the batch selection dialogs decide, without their windows: the orders a batch may
 // print, the picker's table of them (tbReady), the picks, and taking a printed batch back.
@@ -15,8 +17,8 @@ class TXbDataSet;
 // a batch prints, boats or vehicles.
 std::string batchFilter(bool boats);
 
-// Gives `ready` its columns (Order, Refer, Customer, LType, Lic, Vin, Picked) and opens it
-// empty.
+// Gives `ready` its columns (Order, Refer, Customer, LType, Lic, Vin, Picked, and the stamps as
+// read: FORM1, LIEN, DMV2) and opens it empty.
 void makeReadyTable(TMemDataSet& ready);
 // Fills `ready` with a row for every order of `orders` (as filtered) that has a customer code,
 // the customer's name found in `customers` by that code; sorted by Order, first row current.
@@ -28,6 +30,8 @@ void ReSortRecords(TMemDataSet& ready, int index);
 void setPicked(TMemDataSet& ready, const std::vector<int>& rows, bool picked);
 // The order numbers of the picked rows as text, sorted as text, each once.
 std::vector<std::string> pickedOrders(TMemDataSet& ready);
+// The stamps of the picked rows as the picker read them, by order number.
+std::map<int, ListedStamps> pickedAsListed(TMemDataSet& ready);
 
 // The class names the picker shows for the first letter of HOLD; empty for others.
 std::string lienTypeName(const std::string& hold);

@@ -159,7 +159,8 @@ TEST_F(Picker, UnmarkBatchTakesBackOnlyTheNamedBatchOfThatDay) {
     } cases[] = {{1001, a, mailed, true},
                  {1002, a, mailed + 0.5, true},
                  {1006, b, mailed, false},
-                 {1008, a, other, false}};
+                 {1008, a, other, false},
+                 {1004, a + "55", mailed, false}};
     TXbDataSet& orders = kit.data->tbOrders;
     for (const auto& c : cases) {
         ASSERT_TRUE(orders.Locate("ORDER", Variant(c.order), 0));

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -22,7 +24,9 @@
 #include "app/print/print_tab.h"
 #include "data/company.h"
 #include "data/data_module.h"
+#include "documents/batch_runs.h"
 #include "documents/cert_numbers.h"
+#include "documents/document_context.h"
 #include "platform/dataset/mem_dataset.h"
 #include "platform/paths/windows_path.h"
 #include "platform/print/recording_backend.h"
@@ -69,6 +73,16 @@ class PrintBatches : public ::testing::Test {
         std::string v = storedColumn(f.ws.dataFolder(), "JOB.DBF", recNo, column);
         while (!v.empty() && v.back() == ' ') v.pop_back();
         return v;
+    }
+
+    // The order as a batch under kBatch mailed on 03/10/2026 left it.
+    void markMailed(int order) {
+        TXbDataSet& orders = w().dm().tbOrders;
+        ASSERT_TRUE(orders.Locate("ORDER", Variant(order), 0));
+        orders.Edit();
+        orders.FieldByName("DMV2").SetAsString(kBatch);
+        orders.FieldByName("LIEN").SetAsString("03/10/2026");
+        orders.Post();
     }
 
     // Print > Liens > Vehicles, a full batch (or `job`), the picker's rows `rows` (from 0) added.
@@ -286,9 +300,12 @@ TEST_F(PrintBatches, AStampThatCannotBeStoredStopsTheRunWithOneBox) {
     prepareVehicles({0, 1});
     tab().edCertNumber->setText(kBatch);
     tab().setMailDate(dates::EncodeDate(2026, 3, 10));
-    int posts = 0;
-    w().dm().tbSingleOrder.BeforePost = [&posts](TDataSet&) {
-        if (++posts == 2) xbfault::SetPlan({xbfault::kWrite, 1, xbfault::Action::Fail});
+    // Armed once the second order is loaded: its stamps are the next write.
+    bool armed = false;
+    w().dm().tbSingleOrder.AfterScroll = [&armed](TDataSet& ds) {
+        if (armed || ds.FieldByName("ORDER").AsInteger() != 1002) return;
+        armed = true;
+        xbfault::SetPlan({xbfault::kWrite, 1, xbfault::Action::Fail});
     };
     const std::string journal =
         paths::mapWindowsPath(w().dm().tbSingleOrder.ResolveFolder()) + "JOB.jnl";
@@ -301,7 +318,7 @@ TEST_F(PrintBatches, AStampThatCannotBeStoredStopsTheRunWithOneBox) {
                                ".\r\nThe run stopped there: nothing after order 1002 was "
                                "printed."));
     tab().btnOk->click();
-    w().dm().tbSingleOrder.BeforePost = nullptr;
+    w().dm().tbSingleOrder.AfterScroll = nullptr;
     xbfault::ClearPlan();
     EXPECT_EQ(jobsOf(*recorder).size(), 2u);
     EXPECT_EQ(stored(1, "FORM1"), "T");
@@ -312,14 +329,7 @@ TEST_F(PrintBatches, AStampThatCannotBeStoredStopsTheRunWithOneBox) {
 // Customer copies of a printed batch: the number is checked before the batch is filtered, and
 // Ok prints the customer packets of the batch's orders without stamping them again.
 TEST_F(PrintBatches, CustomerCopiesPrintTheBatchOfTheDialogsNumberAndDate) {
-    TXbDataSet& orders = w().dm().tbOrders;
-    for (int order : {1001, 1004}) {
-        ASSERT_TRUE(orders.Locate("ORDER", Variant(order), 0));
-        orders.Edit();
-        orders.FieldByName("DMV2").SetAsString(kBatch);
-        orders.FieldByName("LIEN").SetAsString("03/10/2026");
-        orders.Post();
-    }
+    for (int order : {1001, 1004}) markMailed(order);
     const auto copies = [](const char* number) {
         return [number](QDialog& d) {
             auto& job = static_cast<TfrmPrintJobSelection&>(d);
@@ -338,7 +348,8 @@ TEST_F(PrintBatches, CustomerCopiesPrintTheBatchOfTheDialogsNumberAndDate) {
     f.dialogs.expectDialog("frmPrintJobSelection", copies(kBatch));
     w().Handlers.call("Vehicles1Click");
     EXPECT_EQ(w().PageControl->currentIndex(), pgPrint);
-    EXPECT_TRUE(tab().edSelectedLiens->isHidden());
+    EXPECT_FALSE(tab().edSelectedLiens->isHidden());
+    EXPECT_EQ(tab().edSelectedLiens->text(), "2");  // the batch's orders
     EXPECT_EQ(tab().rgPrintType->itemIndex(), 2);
     EXPECT_EQ(tab().edCertNumber->text(), kBatch);
     f.expectMissingForms("168a");
@@ -352,16 +363,79 @@ TEST_F(PrintBatches, CustomerCopiesPrintTheBatchOfTheDialogsNumberAndDate) {
     EXPECT_EQ(stored(4, "FORM1"), "T");
 }
 
+// Two programs on one folder: a batch chosen here, the same orders printed meanwhile by another
+// workstation under its own number, then this Ok: nothing is printed twice, the orders keep the
+// other batch's number and day, and the last word names them.
+TEST_F(PrintBatches, OrdersAnotherWorkstationPrintedSinceTheyWereChosenAreLeftAsTheyAre) {
+    constexpr const char* kOther = "94071118990000006666";
+    prepareVehicles({0, 1});
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The other program's run, in its own process, over the orders it listed itself.
+        int status = 1;
+        try {
+            w().PrintState.SelectedLiens = {"1001", "1002"};
+            w().PrintState.SelectedAsListed.clear();
+            BatchRun other;
+            other.mailDate = dates::EncodeDate(2026, 3, 9);
+            other.certNumber = kOther;
+            DocumentContext c = w().Documents();
+            if (bVLien(c, other).printed == 2) status = 0;
+        } catch (...) {
+        }
+        _exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(stored(1, "DMV2"), kOther);
+
+    tab().edCertNumber->setText(kBatch);
+    tab().setMailDate(dates::EncodeDate(2026, 3, 10));
+    f.dialogs.expectMessage(
+        ui::MessageKind::Information,
+        QString::fromUtf8("Done: 0 of 2 orders printed; 2 orders were printed by another "
+                          "workstation since they were chosen and were left as they are: "
+                          "1001\u20131002."));
+    tab().btnOk->click();
+    EXPECT_TRUE(jobsOf(*recorder).empty());
+    for (int recNo : {1, 2}) {
+        EXPECT_EQ(stored(recNo, "DMV2"), kOther);
+        EXPECT_EQ(stored(recNo, "LIEN"), "20260309");
+        EXPECT_EQ(stored(recNo, "FORM1"), "T");
+    }
+}
+
+// A full batch under a number other orders went out under that day asks first: No leaves the
+// tab as it is with nothing printed, Yes prints.
+TEST_F(PrintBatches, ANumberOtherOrdersHoldForTheDayIsAskedAboutBeforeTheRun) {
+    markMailed(1004);
+    prepareVehicles({0});
+    tab().edCertNumber->setText(kBatch);
+    tab().setMailDate(dates::EncodeDate(2026, 3, 10));
+    const QString question =
+        "The certified number 94071118990000000018 was already used on 03/10/2026 for 1 other "
+        "order: 1004. Print this batch under the same number?";
+    f.dialogs.expectQuestion(question, false);
+    tab().btnOk->click();
+    EXPECT_TRUE(recorder->ops().empty());
+    EXPECT_FALSE(tab().Panel1->isHidden());
+    EXPECT_EQ(stored(1, "DMV2"), "");
+
+    f.dialogs.expectQuestion(question, true);
+    f.expectMissingForms("168a, 668");
+    f.dialogs.expectMessage(ui::MessageKind::Information, "Done: 1 order printed.");
+    tab().btnOk->click();
+    EXPECT_EQ(stored(1, "DMV2"), kBatch);
+    EXPECT_EQ(f.dialogs.pending(), 0);
+}
+
 // Customer copies hold the set-up's day and number: nothing typed on the tab afterwards goes on
 // their forms. Cancel leaves the tab as it was made, and a full batch set up next takes the
 // program's own day, never the day the customer copies left.
 TEST_F(PrintBatches, EachSetUpGivesItsRunItsOwnDayAndCancelLeavesNoDayBehind) {
-    TXbDataSet& orders = w().dm().tbOrders;
-    ASSERT_TRUE(orders.Locate("ORDER", Variant(1004), 0));
-    orders.Edit();
-    orders.FieldByName("DMV2").SetAsString(kBatch);
-    orders.FieldByName("LIEN").SetAsString("03/10/2026");
-    orders.Post();
+    markMailed(1004);
     f.dialogs.expectDialog("frmPrintJobSelection", [](QDialog& d) {
         auto& job = static_cast<TfrmPrintJobSelection&>(d);
         // The set-up proposes the program's own day.
@@ -450,12 +524,8 @@ TEST_F(PrintBatches, BoatCustomerCopiesNeverStampTheOrdersAnEarlierSetUpPicked) 
 
 // Unmark Batch checks the number before any filter and asks before it changes anything.
 TEST_F(PrintBatches, UnmarkBatchChecksTheNumberAndAsksFirst) {
-    TXbDataSet& orders = w().dm().tbOrders;
-    ASSERT_TRUE(orders.Locate("ORDER", Variant(1004), 0));
-    orders.Edit();
-    orders.FieldByName("DMV2").SetAsString(kBatch);
-    orders.FieldByName("LIEN").SetAsString("03/10/2026");
-    orders.Post();
+    markMailed(1004);
+    const TXbDataSet& orders = w().dm().tbOrders;
     const auto batchDialog = [](const char* number) {
         return [number](QDialog& d) {
             auto& batch = static_cast<TfrmSelectBatch&>(d);

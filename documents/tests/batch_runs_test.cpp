@@ -11,6 +11,7 @@
 #include <set>
 
 #include "data/data_module.h"
+#include "data/dataset_settings.h"
 #include "data/order.h"
 #include "documents/cert_numbers.h"
 #include "documents/reprints.h"
@@ -61,6 +62,52 @@ std::string stamps(DocumentKit& kit, int order) {
         s += (s.empty() ? "" : " ") + (value.empty() ? std::string("-") : value);
     }
     return s;
+}
+
+// JOB.DBF opened as another workstation opens it: a handle of its own, with its own locks.
+std::unique_ptr<TXbDataSet> ordersElsewhere(DocumentKit& kit) {
+    auto other = std::make_unique<TXbDataSet>();
+    other->SetDatabaseName(kit.ws.dataFolder());
+    other->SetTableName("JOB.DBF");
+    const datadict::DatasetDef& def = *datadict::findDataset("tbSingleOrder");
+    other->SetIndexFiles({def.indexFile});
+    other->SetLockProtocol(def.lockProtocol);
+    other->Open();
+    return other;
+}
+
+// Another workstation's run stamps the order: printed under its own number on 03/09/2026, or,
+// with an empty number, taken back.
+void stampElsewhere(DocumentKit& kit, int order, const std::string& number) {
+    const auto other = ordersElsewhere(kit);
+    ASSERT_TRUE(other->Locate("ORDER", Variant(order), 0));
+    other->Edit();
+    other->FieldByName("DMV2").SetAsString(number);
+    other->FieldByName("LIEN").SetAsString(number.empty() ? "" : "03/09/2026");
+    other->FieldByName("FORM1").SetAsBoolean(!number.empty());
+    other->Post();
+}
+
+// Whether another process finds the order's record lock held (fork, open, try).
+bool lockedForAnother(DocumentKit& kit, int order) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int status = 2;
+        try {
+            const auto other = ordersElsewhere(kit);
+            if (other->Locate("ORDER", Variant(order), 0)) {
+                other->Edit();
+                other->Cancel();
+                status = 1;
+            }
+        } catch (const std::exception&) {
+            status = 0;  // the engine refused the lock
+        }
+        ::_exit(status);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 class BatchRuns : public ::testing::Test {
@@ -396,6 +443,160 @@ TEST_F(BatchRuns, TheLastWordSaysWhatTheRunDid) {
     EXPECT_EQ(batchEndWord(one), "Done: 1 order printed.");
     one.stopped = true;
     EXPECT_EQ(batchEndWord(one), "Stopped after 1 of 1 order; 1 printed, 0 not printed.");
+    // Orders another run printed since they were chosen close the word, as runs of numbers.
+    BatchOutcome left;
+    left.total = left.walked = 290;
+    left.printed = 2;
+    for (int n = 5315; n <= 5600; ++n) left.printedElsewhere.push_back(n);
+    left.printedElsewhere.insert(left.printedElsewhere.begin(), {5610, 5612, 5613});
+    EXPECT_EQ(batchEndWord(left),
+              "Done: 2 of 290 orders printed; 289 orders were printed by another workstation "
+              "since they were chosen and were left as they are: 5315\x96"
+              "5600, 5610, "
+              "5612\x96"
+              "5613.");
+    left.printedElsewhere = {1006};
+    left.printed = 289;
+    EXPECT_EQ(batchEndWord(left),
+              "Done: 289 of 290 orders printed; 1 order was printed by another workstation since "
+              "it was chosen and was left as it is: 1006.");
+    // After a stamp that could not be stored, on a line of its own.
+    left.stampFailure = "The run stopped there.";
+    EXPECT_EQ(batchEndWord(left),
+              "The run stopped there.\r\n1 order was printed by another workstation since it was "
+              "chosen and was left as it is: 1006.");
+}
+
+// A list chosen, then another workstation prints some of its orders: at each order's turn the
+// run reads it again and leaves one whose stamps changed since it was listed, printing nothing
+// for it and keeping the other batch's number, also when the change comes during the run.
+TEST_F(BatchRuns, AnOrderAnotherRunPrintedSinceItWasListedIsLeftAsItIs) {
+    const struct Case {
+        const char* label;
+        PrintType type;
+        bool boats;
+        std::vector<std::string> list;
+        int changed;          // stamped elsewhere before the run
+        int changedInRun;     // taken back elsewhere while the first order prints (0: none)
+        const char* printed;  // the jobs' order numbers
+    } cases[] = {
+        {"full batch", PrintType::AllLiens, false, {"1001", "1004", "1006"}, 1004, 0, "1001 1006"},
+        {"mailing copies", PrintType::MailingCopies, false, {"1001", "1006"}, 1001, 0, "1006"},
+        {"boats", PrintType::AllLiens, true, {"1003", "1005", "1007"}, 1005, 0, "1003 1007"},
+        {"changed while the run prints",
+         PrintType::AllLiens,
+         false,
+         {"1001", "1008"},
+         0,
+         1008,
+         "1001"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        for (const std::string& n : k.list) preset(std::stoi(n), 0, 0, 0);
+        kit.recorder().clear();
+        // Listed as the picker read them: not printed.
+        select(k.list);
+        kit.state.SelectedAsListed.clear();
+        for (const std::string& n : k.list) kit.state.SelectedAsListed[std::stoi(n)] = {};
+        if (k.changed != 0) stampElsewhere(kit, k.changed, "94071118990000006666");
+        BatchPackets packets = lienPackets();
+        if (k.changedInRun != 0)
+            packets.shortVehMailing = [&](DocumentContext& dc) {
+                lienPackets().shortVehMailing(dc);
+                stampElsewhere(kit, k.changedInRun, "94071118990000006666");
+            };
+        run.type = k.type;
+        DocumentContext c = kit.context();
+        const BatchOutcome outcome = k.boats ? bBLien(c, run, packets) : bVLien(c, run, packets);
+
+        std::string printed;
+        for (const std::string& job : jobsOf(kit.recorder())) {
+            const size_t colon = job.find(':');
+            printed += (printed.empty() ? "" : " ") + job.substr(colon - 4, 4);
+        }
+        EXPECT_EQ(printed, k.printed);
+        const int left = k.changed != 0 ? k.changed : k.changedInRun;
+        EXPECT_EQ(outcome.printedElsewhere, std::vector<int>{left});
+        // LIEN, DMV2 and FORM1 as the other run left them.
+        const std::string kept = stamps(kit, left);
+        EXPECT_EQ(kept.substr(0, 9) + kept.substr(kept.size() - 22),
+                  "20260309 94071118990000006666 T")
+            << kept;
+        for (const std::string& n : k.list) {
+            if (std::stoi(n) == left) continue;
+            EXPECT_NE(stamps(kit, std::stoi(n)).find(kBatch), std::string::npos) << n;
+        }
+        EXPECT_NE(batchEndWord(outcome).find("was left as it is: " + std::to_string(left) + "."),
+                  std::string::npos)
+            << batchEndWord(outcome);
+    }
+}
+
+// Customer copies list the batch when the run starts: an order taken back from the batch
+// elsewhere while an earlier one prints is not copied.
+TEST_F(BatchRuns, CustomerCopiesLeaveAnOrderTakenOutOfTheBatchMeanwhile) {
+    for (int order : {1001, 1006}) preset(order, run.mailDate, 0, 0, kBatch);
+    TXbDataSet& orders = kit.data->tbOrders;
+    orders.SetFilter("DMV2 = \"" + std::string(kBatch) + "\"");
+    orders.SetFiltered(true);
+    orders.Refresh();
+    BatchPackets packets = lienPackets();
+    packets.shortVehCustomer = [&](DocumentContext& dc) {
+        lienPackets().shortVehCustomer(dc);
+        stampElsewhere(kit, 1006, "");
+    };
+    run.type = PrintType::CustomerPackets;
+    const BatchOutcome outcome = vehiclesWith(packets);
+    EXPECT_EQ(jobsOf(kit.recorder()).size(), 1u);
+    EXPECT_EQ(outcome.printedElsewhere, std::vector<int>{1006});
+    EXPECT_EQ(stamps(kit, 1006), "- - - - F");
+}
+
+// The run holds each order's record lock from its check to its stamps: no other workstation can
+// print or stamp it meanwhile. An order another workstation holds fails with the engine's word
+// and the run goes on.
+TEST_F(BatchRuns, AnOrderIsHeldLockedWhileItPrintsAndOneHeldElsewhereIsPassedOver) {
+    bool heldWhilePrinting = false;
+    BatchPackets packets = lienPackets();
+    packets.shortVehMailing = [&](DocumentContext& dc) {
+        lienPackets().shortVehMailing(dc);
+        heldWhilePrinting = lockedForAnother(kit, 1001);
+    };
+    const auto other = ordersElsewhere(kit);
+    ASSERT_TRUE(other->Locate("ORDER", Variant(1006), 0));
+    other->Edit();
+    select({"1001", "1006", "1008"});
+    kit.dialogs.expectMessage(ui::MessageKind::Error,
+                              "Error with Order#: 1006.\r\nRecord is locked by another user");
+    BatchOutcome outcome;
+    {
+        ui::LongRun longRun;
+        outcome = vehiclesWith(packets);
+    }
+    other->Cancel();
+    EXPECT_TRUE(heldWhilePrinting);
+    EXPECT_FALSE(lockedForAnother(kit, 1001));
+    EXPECT_EQ(outcome.printed, 2);
+    EXPECT_TRUE(outcome.printedElsewhere.empty());
+    EXPECT_EQ(stamps(kit, 1006), "- - - - -");
+    EXPECT_EQ(stamps(kit, 1008), "20260310 20260325 20260310 94071118990000000018 T");
+}
+
+// A number other orders already hold for the day is found, whatever longer number begins with
+// it and whatever the batch itself holds.
+TEST_F(BatchRuns, TheOrdersAlreadyMailedUnderANumberThatDay) {
+    for (int order : {1001, 1004, 1011}) preset(order, run.mailDate, 0, 0, kBatch);
+    preset(1006, day(2026, 3, 9), 0, 0, kBatch);
+    preset(1008, run.mailDate, 0, 0, std::string(kBatch) + "55");
+    EXPECT_EQ(ordersMailedUnder(kit.data->tbSingleOrder, kBatch, run.mailDate, {"1004"}),
+              (std::vector<int>{1001, 1011}));
+    EXPECT_TRUE(ordersMailedUnder(kit.data->tbSingleOrder, "94071118990000000025", run.mailDate, {})
+                    .empty());
+    EXPECT_EQ(numberUsedQuestion(kBatch, run.mailDate, {1001, 1002, 1011}),
+              "The certified number 94071118990000000018 was already used on 03/10/2026 for 3 "
+              "other orders: 1001\x96"
+              "1002, 1011. Print this batch under the same number?");
 }
 
 TEST_F(BatchRuns, BillsOfSalePrintForTheShortAndFinalVehiclesOfTheMailDate) {
