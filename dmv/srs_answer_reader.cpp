@@ -44,16 +44,23 @@ bool blankOrDigits(std::string_view record, Columns c) {
 // Whether six characters are an answer date MMDDYY.
 bool answerDate(std::string_view record, Columns c) {
     const std::string t = take(record, c);
+    if (t.size() != 6) return false;  // a line that ends before the date holds none
     const auto m = dmvx::twoDigits(t.substr(0, 2)), d = dmvx::twoDigits(t.substr(2, 2)),
                y = dmvx::twoDigits(t.substr(4, 2));
     TDateTime date = 0;
-    return t.size() == 6 && m && d && y && dates::TryEncodeDate(2000 + *y, *m, *d, date);
+    return m && d && y && dates::TryEncodeDate(2000 + *y, *m, *d, date);
 }
 
 // The fields a record holds in their places, by code: what a joined record must show.
 bool headerFields(std::string_view r) {
     return answerDate(r, ir::AsOf) && r.size() >= static_cast<size_t>(ir::Reference.first) &&
            dmvx::wholeNumber(xbTrimBoth(take(r, ir::Reference))).has_value();
+}
+// A header whose columns outside its fields are blank, up to the line's end.
+bool bareHeader(std::string_view r) {
+    return IsBlank(take(r, Columns{9, 14})) &&
+           (r.size() <= static_cast<size_t>(ir::Reference.last) ||
+            IsBlank(std::string(r.substr(ir::Reference.last))));
 }
 bool vehicleFields(std::string_view r) { return digits(r, a1::Expiry) && digits(r, a1::Year); }
 bool regOwnerFields(std::string_view r) { return filled(r, a2::Name.first); }
@@ -172,11 +179,13 @@ size_t joinedRecordAt(std::string_view line, const RecordWalk& walk, std::string
         const Row* row = rowOf(code);
         if (!row) continue;
         // A header opens the next answer: this one's control number (another order's answer
-        // under it) or that of the lines after it.
+        // under it) or that of the lines after it; or, standing alone with blanks where the
+        // layout has no field, the header of an answer the file holds nothing more of.
         const bool header = code == kHeader;
         const bool ours = control == own && (header || walk.mayTake(code));
-        const bool nextHeader = header && control == next && sameForm(control, own);
-        if ((ours || nextHeader) && row->fields(record)) return at;
+        const bool otherHeader =
+            header && sameForm(control, own) && (control == next || bareHeader(record));
+        if ((ours || otherHeader) && row->fields(record)) return at;
     }
     return std::string_view::npos;
 }

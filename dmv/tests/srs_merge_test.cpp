@@ -626,6 +626,27 @@ TEST(SrsMergeAwkwardFiles, OnlyWholeAnswersChangeOnlyTheirOwnOrders) {
          },
          {1001, 1002, 1003},
          ""},
+        {"lines without their trailing blanks, the control number and XX in an address",
+         [] {
+             auto l = threeAnswers();
+             l.insert(l.begin() + 6, recordLine("000002", "B1", {{63, "UNIT 000002XX TOWER"}}));
+             for (std::string& s : l) s = xbTrimRight(s);
+             return joinedLines(l, "\r\n");
+         },
+         {1001, 1002, 1003},
+         ""},
+        {"a release cut short, the header of an answer that holds nothing more joined to it",
+         [] {
+             auto l = threeAnswers();
+             // "...ACME LIEN000003IR      121526 ... 1003", the file's last line
+             l[6] = xbTrimRight(recordLine("000002", "J1", {{17, "251201"}, {29, "ACME LIEN"}})) +
+                    xbTrimRight(l[6]);
+             l.erase(l.begin() + 7, l.end());
+             return joinedLines(l, "\r\n");
+         },
+         {1001},
+         "Error Adding KSR Record with: 13000002, order 1002, in ANS0613.ABC: line 7 holds a "
+         "second record (a line end is missing)."},
         {"a copy, then another order's answer under the same number: each names the other's "
          "line",
          [] {
