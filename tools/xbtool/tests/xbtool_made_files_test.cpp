@@ -74,71 +74,88 @@ Ended runInChild(const xbfault::Plan& plan, bool moveAtFirstOpen,
     return ended;
 }
 
+const std::set<std::string> kFixture = {"fox1000.dbf", "fox1000.fpt", "fox1000.cdx"};
+
+// A command that makes, builds or replaces a file in the folder.
+struct MadeCase {
+    const char* label;
+    std::vector<std::string> args;  // after the command; @ stands for the folder
+    bool index;
+    std::string file;  // the file named as done
+    const char* done;
+    std::set<std::string> made;  // beside the fixture ones, in the folder moved
+    std::vector<std::string> check;
+};
+
+const MadeCase kMadeCases[] = {
+    {"create with a memo",
+     {"@/n.dbf", "--type", "foxpro", "ID;C;5", "NOTE;M;10"},
+     false,
+     "n.dbf",
+     "made",
+     {"n.dbf", "n.fpt"},
+     {"@/n.dbf"}},
+    {"a single-order file",
+     {"@/fox1000.dbf", "CODE", "ID", "--index", "@/code.ndx"},
+     true,
+     "code.ndx",
+     "built",
+     {"code.ndx"},
+     {"@/fox1000.dbf", "--index", "@/code.ndx"}},
+    {"a new compound file",
+     {"@/fox1000.dbf", "CODE", "ID", "--index", "@/x.cdx"},
+     true,
+     "x.cdx",
+     "built",
+     {"x.cdx"},
+     {"@/fox1000.dbf", "--index", "@/x.cdx"}},
+    {"a tag replaced in the production index",
+     {"@/fox1000.dbf", "NAME", "UPPER(NAME)+STR(ID)", "--replace"},
+     true,
+     "fox1000.cdx",
+     "built",
+     {},
+     {"@/fox1000.dbf"}},
+};
+
+std::vector<std::string> inFolder(std::vector<std::string> args, const std::string& folder) {
+    for (std::string& a : args)
+        if (a[0] == '@') a = folder + a.substr(1);
+    return args;
+}
+
+// A fresh folder for the case (the fixture copied in for an index build); what it holds once
+// the command is done.
+std::set<std::string> prepareMadeCase(const MadeCase& c, const std::string& name) {
+    const std::string top = ToolTempFolder(name);
+    gFolder = top + "/data";
+    gMoved = false;
+    std::filesystem::create_directory(gFolder);
+    std::set<std::string> expected = c.made;
+    if (c.index)
+        for (const std::string& f : kFixture) {
+            CopySharedFixture(f, gFolder);
+            expected.insert(f);
+        }
+    return expected;
+}
+
+int runMadeCase(const MadeCase& c) {
+    const xbtool::Args args = inFolder(c.args, gFolder);
+    return c.index ? xbtool::cmdIndex(args) : xbtool::cmdCreate(args);
+}
+
 // `create` and `index` keep the folder they opened: everything they make, build or replace is
 // in it once it is moved, nothing is in the folder put under its name, and the command says so
 // and fails.
 TEST(XbtoolMadeFiles, CreateAndIndexMakeNothingInAFolderPutInPlaceOfTheirs) {
-    const std::set<std::string> fixture = {"fox1000.dbf", "fox1000.fpt", "fox1000.cdx"};
-    const struct Case {
-        const char* label;
-        std::vector<std::string> args;  // after the command; @ stands for the folder
-        bool index;
-        std::string file;  // the file named as done
-        const char* done;
-        std::set<std::string> made;  // beside the fixture ones, in the folder moved
-        std::vector<std::string> check;
-    } cases[] = {
-        {"create with a memo",
-         {"@/n.dbf", "--type", "foxpro", "ID;C;5", "NOTE;M;10"},
-         false,
-         "n.dbf",
-         "made",
-         {"n.dbf", "n.fpt"},
-         {"@/n.dbf"}},
-        {"a single-order file",
-         {"@/fox1000.dbf", "CODE", "ID", "--index", "@/code.ndx"},
-         true,
-         "code.ndx",
-         "built",
-         {"code.ndx"},
-         {"@/fox1000.dbf", "--index", "@/code.ndx"}},
-        {"a new compound file",
-         {"@/fox1000.dbf", "CODE", "ID", "--index", "@/x.cdx"},
-         true,
-         "x.cdx",
-         "built",
-         {"x.cdx"},
-         {"@/fox1000.dbf", "--index", "@/x.cdx"}},
-        {"a tag replaced in the production index",
-         {"@/fox1000.dbf", "NAME", "UPPER(NAME)+STR(ID)", "--replace"},
-         true,
-         "fox1000.cdx",
-         "built",
-         {},
-         {"@/fox1000.dbf"}},
-    };
-    for (const Case& c : cases) {
+    for (const MadeCase& c : kMadeCases) {
         SCOPED_TRACE(c.label);
-        const std::string top = ToolTempFolder("moved-folder");
-        gFolder = top + "/data";
-        std::filesystem::create_directory(gFolder);
+        const std::set<std::string> expected = prepareMadeCase(c, "moved-folder");
         const std::string moved = gFolder + ".moved";
-        std::set<std::string> expected = c.made;
-        if (c.index)
-            for (const std::string& f : fixture) {
-                CopySharedFixture(f, gFolder);
-                expected.insert(f);
-            }
-        const auto inFolder = [](std::vector<std::string> args, const std::string& folder) {
-            for (std::string& a : args)
-                if (a[0] == '@') a = folder + a.substr(1);
-            return args;
-        };
-        const xbtool::Args args = inFolder(c.args, gFolder);
         // Moved at the first open, or else (create opens nothing) at the first write.
-        const Ended ended =
-            runInChild({xbfault::kWrite, 1, xbfault::Action::Call, moveFolderAway}, true,
-                       [&] { return c.index ? xbtool::cmdIndex(args) : xbtool::cmdCreate(args); });
+        const Ended ended = runInChild({xbfault::kWrite, 1, xbfault::Action::Call, moveFolderAway},
+                                       true, [&] { return runMadeCase(c); });
         EXPECT_EQ(ended.status, 1) << ended.told;
         EXPECT_NE(ended.told.find(gFolder + " was moved or replaced while " + gFolder + "/" +
                                   c.file + " was " + c.done),
@@ -155,6 +172,47 @@ TEST(XbtoolMadeFiles, CreateAndIndexMakeNothingInAFolderPutInPlaceOfTheirs) {
             const ToolRun header = RunXbtool({"header", moved + "/fox1000.dbf"});
             EXPECT_NE(header.out.find("key=\"UPPER(NAME)+STR(ID)\""), std::string::npos)
                 << header.out;
+        }
+    }
+}
+
+int gOpens = 0, gMoveAtOpen = 0;
+void moveAtNthOpen(const std::string&) {
+    if (++gOpens == gMoveAtOpen) moveFolderAway();
+}
+
+// The same with the folder moved before each file operation in turn, and at each open of a
+// file in turn: whenever it is moved, the command fails, the folder put in its place gets
+// nothing, and the folder it opened is whole once opened again (no staged file left there).
+TEST(XbtoolMadeFiles, CreateAndIndexWithTheFolderMovedAtEveryInstant) {
+    for (const MadeCase& c : kMadeCases) {
+        for (const bool atOpen : {false, true}) {
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(testing::Message() << c.label << (atOpen ? " open " : " op ") << n);
+                ASSERT_LT(n, 200);
+                const std::set<std::string> expected = prepareMadeCase(c, "moved-at");
+                const std::string moved = gFolder + ".moved";
+                gOpens = 0;
+                gMoveAtOpen = atOpen ? n : 0;
+                const xbfault::Plan plan =
+                    atOpen ? xbfault::Plan{xbfault::kRename, 1000000, xbfault::Action::Fail}
+                           : xbfault::Plan{kEveryFileOperation, n, xbfault::Action::Call,
+                                           moveFolderAway};
+                const Ended ended = runInChild(plan, false, [&] {
+                    if (atOpen) xbfault::gBetweenOpenAndLock = moveAtNthOpen;
+                    return runMadeCase(c);
+                });
+                if (ended.status == 3) break;  // done before the n-th: the folder stayed
+                EXPECT_EQ(ended.status, 1) << ended.told;
+                EXPECT_NE(ended.told.find(" was moved or replaced while "), std::string::npos)
+                    << ended.told;
+                EXPECT_EQ(FolderNames(gFolder), std::set<std::string>{});
+                std::vector<std::string> check = {"check"};
+                for (const std::string& a : inFolder(c.check, moved)) check.push_back(a);
+                const ToolRun checked = RunXbtool(check);
+                EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+                EXPECT_EQ(FolderNames(moved), expected);
+            }
         }
     }
 }
