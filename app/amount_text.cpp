@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr double kLargestAmount = 1e13;
+
 QRegularExpression amountPattern(int places) {
     // Whole part grouped in threes or not grouped; the sign and "$" before it or parentheses
     // around it.
@@ -33,6 +35,9 @@ AmountReading readAmountText(const QString& text, double& amount, int places) {
     double value = 0;
     if (!kept.isEmpty() && !numbers::TryStrToFloat(kept.toStdString(), value))
         return AmountReading::NoAmount;
+    // Beyond what a money column stores to the cent: the box would show one amount and the
+    // save store another, or fail.
+    if (value >= kLargestAmount) return AmountReading::NoAmount;
     amount = text.contains('-') || text.contains('(') ? -value : value;
     return AmountReading::Amount;
 }

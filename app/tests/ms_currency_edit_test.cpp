@@ -247,10 +247,27 @@ TEST_F(MoneyEdit, CentsTypedWithoutAPointKeepTheirAmountWhenPassedThrough) {
 TEST_F(MoneyEdit, APasteThatIsNoAmountIsRefused) {
     QSignalSpy refused(edit, &TmsCurrencyEdit::refused);
     const std::pair<const char*, double> cases[] = {
-        {"1e9", 8},          {"12abc", 8},  {"12 USD", 8},         {"\t12", 8},  {"1.2.3", 8},
-        {"\u0661\u0662", 8}, {"12-34", 8},  {"12,34", 8},          {"1,2,3", 8}, {"1 2 3", 8},
-        {"5-", 8},           {"1.234", 8},  {"$1,234.50", 1234.5}, {"-5", -5},   {"(5.00)", -5},
-        {"1234", 1234},      {" $12 ", 12},
+        {"1e9", 8},
+        {"12abc", 8},
+        {"12 USD", 8},
+        {"\t12", 8},
+        {"1.2.3", 8},
+        {"\u0661\u0662", 8},
+        {"12-34", 8},
+        {"12,34", 8},
+        {"1,2,3", 8},
+        {"1 2 3", 8},
+        {"5-", 8},
+        {"1.234", 8},
+        {"$1,234.50", 1234.5},
+        {"-5", -5},
+        {"(5.00)", -5},
+        {"1234", 1234},
+        {" $12 ", 12},
+        // Past what a money column stores to the cent.
+        {"99999999999999999999", 8},
+        {"10000000000000", 8},
+        {"9,999,999,999,999.99", 9999999999999.99},
     };
     for (const auto& [pasted, value] : cases) {
         for (const bool byKey : {true, false}) {
