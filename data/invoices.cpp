@@ -130,14 +130,15 @@ Issued issuedOf(TDataSet& ledger) {
             ledger.RecNo()};
 }
 
-// Whether another live row of customer `code` holding `invNo` is the invoice of that number:
+// Whether another row of customer `code` holding `invNo` is the invoice of that number:
 // plainly one, or a row with both numbers too that was issued before `own`, wherever either
 // stands in the table.
 bool invoiceBefore(TXbDataSet& ledger, int invNo, const Issued& own, const std::string& code) {
     DatasetView look(ledger, "INVNO", true);
     for (bool found = ledger.Locate("INVNO", Variant(invNo), 0);
          found && !ledger.Eof() && rec::integer(ledger, "INVNO") == invNo; ledger.Next()) {
-        if (ledger.RecNo() == own.recNo || ledger.IsRecordDeleted()) continue;
+        // A row marked deleted counts too: lines it left behind are still its, no later row's.
+        if (ledger.RecNo() == own.recNo) continue;
         // Another customer's invoice of the number copies nothing of this customer's.
         if (rec::trimmed(ledger, "CUSCODE") != code) continue;
         const RowKind kind = kindByColumns(ledger);

@@ -523,3 +523,39 @@ TEST(InvoiceRepairsTest, TwoCustomersInvoicesOfOneNumberAreEachTheirCustomersInv
         EXPECT_EQ(kit.invoiceColumn(74, "CUSCODE"), "FLAT2");
     }
 }
+
+// An earlier version's invoice row marked deleted (not packed) with its line still live, and its
+// payment of the next day: the line is the deleted invoice's, so the payment stays a payment and
+// a fix or a reversal of its day changes neither its money nor the line.
+TEST(InvoiceRepairsTest, APaymentOfADeletedEarlierInvoiceStaysAPayment) {
+    for (const bool paymentFirst : {true, false}) {
+        SCOPED_TRACE(paymentFirst ? "payment stored first" : "invoice stored first");
+        BillingKit kit;
+        TXbDataSet& ledgerRows = kit.data->tbInvoices;
+        const auto earlier = [&](int receipt, const char* day, const char* amount) {
+            return kit.addRow("tbInvoices", {{"INVNO", "74"},
+                                             {"RECEIPT", std::to_string(receipt)},
+                                             {"CUSCODE", "VAR1"},
+                                             {"IDATE", day},
+                                             {"AMOUNT", amount},
+                                             {"COM", "1"}});
+        };
+        int payment = 0, invoice = 0;
+        if (paymentFirst) payment = earlier(82, "12/14/2026", "-25.00");
+        invoice = earlier(81, "12/13/2026", "-30.00");
+        if (!paymentFirst) payment = earlier(82, "12/14/2026", "-25.00");
+        kit.addLine(5001, "VAR1", 74, {{"LIEN_FEE", "30.00"}});
+        ledgerRows.SetRecNo(invoice);
+        ledgerRows.Delete();
+        ledgerRows.SetRecNo(payment);
+        EXPECT_FALSE(IsInvoiceRow(ledgerRows));
+        const TDateTime paymentDay = dates::EncodeDate(2026, 12, 14);
+        EXPECT_EQ(billing::FixInvoices(*kit.data, paymentDay, false), 0);
+        int reversed = -1;
+        ASSERT_TRUE(billing::ReverseInvoices(*kit.data, paymentDay, reversed));
+        EXPECT_EQ(reversed, 0);
+        EXPECT_EQ(kit.linesOf(5001).size(), 1u);
+        ledgerRows.SetRecNo(payment);
+        EXPECT_EQ(rec::money(ledgerRows, "AMOUNT").toString(2), "-25.00");
+    }
+}
