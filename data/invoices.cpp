@@ -130,19 +130,20 @@ Issued issuedOf(TDataSet& ledger) {
             ledger.RecNo()};
 }
 
-// Whether another live row of `ledger` holding `invNo` is the invoice of that number: plainly
-// one, or a row of customer `code` with both numbers too that was issued before `own`,
-// wherever either stands in the table.
+// Whether another row of customer `code` holding `invNo` is the invoice of that number:
+// plainly one, or a row with both numbers too that was issued before `own`, wherever either
+// stands in the table.
 bool invoiceBefore(TXbDataSet& ledger, int invNo, const Issued& own, const std::string& code) {
     DatasetView look(ledger, "INVNO", true);
     for (bool found = ledger.Locate("INVNO", Variant(invNo), 0);
          found && !ledger.Eof() && rec::integer(ledger, "INVNO") == invNo; ledger.Next()) {
-        if (ledger.RecNo() == own.recNo || ledger.IsRecordDeleted()) continue;
+        // A row marked deleted counts too: lines it left behind are still its, no later row's.
+        if (ledger.RecNo() == own.recNo) continue;
+        // Another customer's invoice of the number copies nothing of this customer's.
+        if (rec::trimmed(ledger, "CUSCODE") != code) continue;
         const RowKind kind = kindByColumns(ledger);
         if (kind == RowKind::Invoice) return true;
-        if (kind == RowKind::Unsure && rec::trimmed(ledger, "CUSCODE") == code &&
-            issuedOf(ledger) < own)
-            return true;
+        if (kind == RowKind::Unsure && issuedOf(ledger) < own) return true;
     }
     return false;
 }

@@ -187,7 +187,8 @@ TEST(InvoicePdfTest, WidestValuesAndTheLongestMessageStayInsideTheirRoom) {
 // runs over another (the customer's reference moves right where the number needs the room).
 TEST(InvoicePdfTest, OrderNumbersPrintWholeOnBothLayouts) {
     for (bool portrait : {false, true})
-        for (const Currency fee : {Currency::fromInt(45), Currency::fromUnits(9999999999900)}) {
+        for (const Currency fee : {Currency::fromInt(45), Currency::fromUnits(9999999999900),
+                                   Currency::fromUnits(-999999999900)}) {
             SCOPED_TRACE(std::string(portrait ? "portrait " : "landscape ") + fee.toString(2));
             BillingKit kit;
             kit.company.PortraitInvoice = portrait;

@@ -467,3 +467,95 @@ TEST(InvoiceRepairsTest, AnEarlierVersionsInvoiceIsToldByItsLinesWhateverTheTabl
         expectRows("gone", false);
     }
 }
+
+// Two customers' invoices of one number 74, each with its own line, stored in either order: an
+// earlier version's (both numbers, -30.00) and a plain one or a second earlier one. Each is an
+// invoice of its customer, and reversing either's day removes that row and its own line only.
+TEST(InvoiceRepairsTest, TwoCustomersInvoicesOfOneNumberAreEachTheirCustomersInvoice) {
+    const TDateTime varDay = dates::EncodeDate(2026, 12, 13);
+    struct Case {
+        const char* name;
+        bool otherPlain, varFirst;
+    };
+    for (const Case& c : {Case{"plain other, earlier first", true, true},
+                          Case{"plain other, plain first", true, false},
+                          Case{"both earlier, VAR1 first", false, true},
+                          Case{"both earlier, FLAT2 first", false, false}}) {
+        SCOPED_TRACE(c.name);
+        BillingKit kit;
+        TXbDataSet& ledgerRows = kit.data->tbInvoices;
+        const auto var = [&] {
+            return kit.addRow("tbInvoices", {{"INVNO", "74"},
+                                             {"RECEIPT", "81"},
+                                             {"CUSCODE", "VAR1"},
+                                             {"IDATE", "12/13/2026"},
+                                             {"AMOUNT", "-30.00"},
+                                             {"COM", "1"}});
+        };
+        const auto other = [&] {
+            return kit.addRow("tbInvoices", {{"INVNO", "74"},
+                                             {"RECEIPT", c.otherPlain ? "0" : "90"},
+                                             {"CUSCODE", "FLAT2"},
+                                             {"IDATE", "12/14/2026"},
+                                             {"AMOUNT", c.otherPlain ? "60.00" : "-60.00"},
+                                             {"COM", "1"}});
+        };
+        int varRow = 0, otherRow = 0;
+        if (c.varFirst) {
+            varRow = var();
+            otherRow = other();
+        } else {
+            otherRow = other();
+            varRow = var();
+        }
+        kit.addLine(5001, "VAR1", 74, {{"LIEN_FEE", "30.00"}});
+        kit.addLine(5002, "FLAT2", 74, {{"LIEN_FEE", "60.00"}});
+        for (int row : {varRow, otherRow}) {
+            ledgerRows.SetRecNo(row);
+            EXPECT_TRUE(IsInvoiceRow(ledgerRows)) << row;
+        }
+        int reversed = 0;
+        ASSERT_TRUE(billing::ReverseInvoices(*kit.data, varDay, reversed));
+        EXPECT_EQ(reversed, 1);
+        EXPECT_TRUE(kit.linesOf(5001).empty());
+        EXPECT_EQ(kit.linesOf(5002).size(), 1u);
+        EXPECT_EQ(rows(ledgerRows), 1);
+        EXPECT_EQ(kit.invoiceColumn(74, "CUSCODE"), "FLAT2");
+    }
+}
+
+// An earlier version's invoice row marked deleted (not packed) with its line still live, and its
+// payment of the next day: the line is the deleted invoice's, so the payment stays a payment and
+// a fix or a reversal of its day changes neither its money nor the line.
+TEST(InvoiceRepairsTest, APaymentOfADeletedEarlierInvoiceStaysAPayment) {
+    for (const bool paymentFirst : {true, false}) {
+        SCOPED_TRACE(paymentFirst ? "payment stored first" : "invoice stored first");
+        BillingKit kit;
+        TXbDataSet& ledgerRows = kit.data->tbInvoices;
+        const auto earlier = [&](int receipt, const char* day, const char* amount) {
+            return kit.addRow("tbInvoices", {{"INVNO", "74"},
+                                             {"RECEIPT", std::to_string(receipt)},
+                                             {"CUSCODE", "VAR1"},
+                                             {"IDATE", day},
+                                             {"AMOUNT", amount},
+                                             {"COM", "1"}});
+        };
+        int payment = 0, invoice = 0;
+        if (paymentFirst) payment = earlier(82, "12/14/2026", "-25.00");
+        invoice = earlier(81, "12/13/2026", "-30.00");
+        if (!paymentFirst) payment = earlier(82, "12/14/2026", "-25.00");
+        kit.addLine(5001, "VAR1", 74, {{"LIEN_FEE", "30.00"}});
+        ledgerRows.SetRecNo(invoice);
+        ledgerRows.Delete();
+        ledgerRows.SetRecNo(payment);
+        EXPECT_FALSE(IsInvoiceRow(ledgerRows));
+        const TDateTime paymentDay = dates::EncodeDate(2026, 12, 14);
+        EXPECT_EQ(billing::FixInvoices(*kit.data, paymentDay, false), 0);
+        int reversed = -1;
+        ASSERT_TRUE(billing::ReverseInvoices(*kit.data, paymentDay, reversed));
+        EXPECT_EQ(reversed, 0);
+        EXPECT_EQ(kit.linesOf(5001).size(), 1u);
+        ledgerRows.SetRecNo(payment);
+        EXPECT_EQ(rec::money(ledgerRows, "AMOUNT").toString(2), "-25.00");
+    }
+}

@@ -199,4 +199,47 @@ TEST(AgingReport, TheWidestValuesKeepToTheirRoom) {
     }
 }
 
+// Sums past the widest amount a row holds, in every age column and both signs, for two
+// customers of the widest names: every total prints whole, nothing over another text or off
+// the sheet.
+TEST(AgingReport, TotalsPastTheColumnsWidthPrintWholeInEveryAgeColumn) {
+    const struct {
+        const char* amount;
+        int rows;
+        const char* customerTotal;
+        const char* grandTotal;
+    } cases[] = {{"999999999.99", 54, "53,999,999,999.46", "107,999,999,998.92"},
+                 {"-99999999.99", 11, "-1,099,999,999.89", "-2,199,999,999.78"}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.amount);
+        DocumentKit kit;
+        TMyDataModule& dm = *kit.data;
+        for (const char* code : {"B1", "C2"}) {
+            ASSERT_TRUE(dm.tbCustomers.Locate("CUSCODE", Variant(code), 0));
+            widen(dm.tbCustomers, {"CUSCODE", "STATE", "REP", "BLOCKSTR"});
+            for (int age : {0, 40, 70, 95})
+                for (int i = 0; i < t.rows; ++i)
+                    kit.addRow("tbInvoices",
+                               {{"INVNO", std::to_string(2147480000 + i)},
+                                {"RECEIPT", "2147483646"},
+                                {"CUSCODE", code},
+                                {"CUSREFER", widest(20)},
+                                {"AMOUNT", t.amount},
+                                {"IDATE", dates::DateToStr(std::floor(kToday) - age)}});
+        }
+        DocumentContext c = kit.context();
+        PrintAgingReport(c, kToday);
+        EXPECT_EQ(placementFaults(kit.recorder()), std::vector<std::string>{});
+        int customerTotals = 0, grandTotals = 0;
+        for (const auto& page : recordedPages(kit.recorder()))
+            for (const RecordedText& r : page) {
+                customerTotals += r.text == t.customerTotal;
+                grandTotals += r.text == t.grandTotal;
+            }
+        // Each age column's sum for each customer, and the grand sums of the four.
+        EXPECT_EQ(customerTotals, 8);
+        EXPECT_EQ(grandTotals, 4);
+    }
+}
+
 }  // namespace
