@@ -1534,3 +1534,222 @@ TEST(BackupRestore, AFilePlantedUnderAStagedNameIsNeverWrittenThrough) {
     EXPECT_TRUE(readFile(victim) == "precious") << "the file outside the folder was written";
     EXPECT_EQ(tableFiles(folder), whole);
 }
+
+namespace {
+
+// Backs `folder` up into `archive` as the dialog does; what it says when done.
+backup::DoneReport backupOfFolder(const std::string& folder, const std::string& archive) {
+    std::vector<std::string> notFiles;
+    std::vector<backup::RefusedFile> refused;
+    const std::vector<std::string> names = backup::listTableFiles(folder, &notFiles, &refused);
+    backup::ExclusiveFiles files(folder, names, refused, {});
+    backup::clearLeftovers(folder, archive);
+    const std::vector<std::string> rebuilt = files.rebuildStaleIndexes(archive);
+    backup::writeBackupArchive(files, archive, {});
+    return backup::backupReport(archive, notFiles, refused, files.damaged(), rebuilt);
+}
+
+struct OfficeFolderCase {
+    const char* label;
+    std::function<void(const std::string& folder)> change;
+    bool warning;
+    bool afterRows;  // the change damages the rows' files, made after the rows are added
+    std::vector<std::string> said;  // texts the closing box holds
+    std::string leftOut;            // the table the backup lacks, or empty
+    bool ackFeeMissing = false;
+    bool orderMemoBad = false;  // the order's memo does not read, here as in the office
+};
+
+void replaceTable(const std::string& folder, const std::string& name,
+                  const std::function<void(datadict::TableDef&)>& change) {
+    for (const Entry& e : madeTable(name, change)) writeFile(folder + e.name, e.data);
+}
+
+std::function<void(datadict::TableDef&)> without(std::set<std::string> names) {
+    return [names](datadict::TableDef& def) {
+        std::erase_if(def.columns,
+                      [&](const datadict::ColumnDef& c) { return names.count(c.name); });
+    };
+}
+
+void patchByte(const std::string& path, size_t at, uint8_t value) {
+    std::string bytes = readFile(path);
+    bytes[at] = static_cast<char>(value);
+    writeFile(path, bytes);
+}
+
+}  // namespace
+
+// Folders an office of an earlier version, or one another program has been at, keeps: each is
+// backed up, the box says what it must, and restored into an empty folder the program opens it
+// and reads its customer, its order with the customer, and its ledger row.
+TEST(BackupRestore, EveryFolderTheProgramWorksWithBacksUpAndRestoresIntoAnEmptyFolder) {
+    const std::vector<OfficeFolderCase> cases = {
+        {"no ACKFEE",
+         [](const std::string& f) { replaceTable(f, "CUSTOMER.DBF", without({"ACKFEE"})); },
+         false,
+         false,
+         {},
+         "",
+         true},
+        {"no DISMANTLER",
+         [](const std::string& f) { replaceTable(f, "CUSTOMER.DBF", without({"DISMANTLER"})); },
+         false,
+         false,
+         {},
+         ""},
+        {"no USENEWBS, USENOTICE",
+         [](const std::string& f) {
+             replaceTable(f, "CUSTOMER.DBF", without({"USENEWBS", "USENOTICE"}));
+         },
+         false,
+         false,
+         {},
+         ""},
+        {"an added column and a wider name",
+         [](const std::string& f) {
+             replaceTable(f, "CUSTOMER.DBF", [](datadict::TableDef& def) {
+                 def.columns.push_back({"EXTRA", datadict::ColumnKind::Text, 7, 0});
+                 setColumn(def, "CNAME", [](datadict::ColumnDef& c) { c.width += 10; });
+             });
+         },
+         false,
+         false,
+         {},
+         ""},
+        {"no NOTES",
+         [](const std::string& f) { replaceTable(f, "STATMENT.DBF", without({"NOTES"})); },
+         false,
+         false,
+         {},
+         ""},
+        {"no BLOCKSTR",
+         [](const std::string& f) { replaceTable(f, "CUSTOMER.DBF", without({"BLOCKSTR"})); },
+         true,
+         false,
+         {"This backup lacks CUSTOMER.DBF (it has no field BLOCKSTR)"},
+         "CUSTOMER.DBF"},
+        {"a header counting a row more",
+         [](const std::string& f) {
+             std::string dbf = readFile(f + "JOB.DBF");
+             xbbytes::putLE32(reinterpret_cast<uint8_t*>(dbf.data()) + 4,
+                              xbbytes::getLE32(reinterpret_cast<uint8_t*>(dbf.data()) + 4) + 1);
+             writeFile(f + "JOB.DBF", dbf);
+         },
+         true,
+         true,
+         {"Kept as they are, though damaged: JOB.DBF ("},
+         ""},
+        {"a header counting a row less",
+         [](const std::string& f) {
+             std::string dbf = readFile(f + "JOB.DBF");
+             xbbytes::putLE32(reinterpret_cast<uint8_t*>(dbf.data()) + 4,
+                              xbbytes::getLE32(reinterpret_cast<uint8_t*>(dbf.data()) + 4) - 1);
+             writeFile(f + "JOB.DBF", dbf);
+         },
+         true,
+         true,
+         {"Kept as they are, though damaged: JOB.DBF ("},
+         ""},
+        {"a memo file cut inside its header",
+         [](const std::string& f) { fs::resize_file(f + "JOB.FPT", 100); },
+         true,
+         true,
+         {"JOB.DBF ("},
+         "",
+         false,
+         true},
+        {"a memo file of another block size",
+         [](const std::string& f) { patchByte(f + "JOB.FPT", 7, 32); },
+         true,
+         true,
+         {"JOB.DBF ("},
+         "",
+         false,
+         true},
+        {"NOTES a number",
+         [](const std::string& f) {
+             replaceTable(f, "STATMENT.DBF", [](datadict::TableDef& def) {
+                 setColumn(def, "NOTES", [](datadict::ColumnDef& c) {
+                     c.kind = datadict::ColumnKind::Int;
+                     c.width = 10;
+                 });
+             });
+         },
+         true,
+         false,
+         {"This backup lacks STATMENT.DBF (field NOTES is of type N, not C)"},
+         "STATMENT.DBF"},
+        {"an orders table no program opens",
+         [](const std::string& f) { writeFile(f + "JOB.DBF", "not a table"); },
+         true,
+         true,
+         {"This backup lacks JOB.DBF ("},
+         "JOB.DBF"},
+    };
+    for (const OfficeFolderCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDir out;
+        const std::string archive = out.file("office.zip");
+        Snapshot live;
+        {
+            DataFolderFixture fx;
+            const std::string folder = fx.dataFolder();
+            if (!c.afterRows) c.change(folder);
+            for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+                     {"append", "CUSTOMER.DBF", "CUSCODE=ACME", "CNAME=Acme Towing"},
+                     {"append", "JOB.DBF", "ORDER=1001", "CUSTOMER=ACME", "FACTS=towed"},
+                     {"append", "STATMENT.DBF", "INVNO=74", "CUSCODE=ACME", "AMOUNT=30"}}) {
+                args[1] = folder + args[1];
+                const ToolRun run = RunXbtool(args);
+                ASSERT_EQ(run.status, 0) << run.err;
+            }
+            if (c.afterRows) c.change(folder);
+            live = tableFiles(folder);
+            const Snapshot before = snapshot(folder);
+            const backup::DoneReport said = backupOfFolder(folder, archive);
+            EXPECT_EQ(said.warning, c.warning) << said.text;
+            EXPECT_EQ(said.text.rfind(written(archive).toStdString(), 0), 0u) << said.text;
+            for (const std::string& text : c.said)
+                EXPECT_NE(said.text.find(text), std::string::npos) << said.text;
+            EXPECT_EQ(snapshot(folder), before);
+        }
+        Snapshot stored;
+        for (const Member& m : readZip(archive)) stored[m.name] = m.data;
+        for (const auto& [name, bytes] : live) {
+            if (!c.leftOut.empty() && backup::stemOf(name) == backup::stemOf(c.leftOut))
+                EXPECT_EQ(stored.count(name), 0u) << name;
+            else
+                EXPECT_EQ(stored[name], bytes) << name;
+        }
+        if (!c.leftOut.empty()) continue;
+        DataFolderFixture empty(/*makeDataFolder=*/false);
+        fs::create_directories(empty.dataFolder());
+        try {
+            restoreInto(empty.dataFolder(), archive);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not restored: " << e.what();
+            continue;
+        }
+        EXPECT_EQ(tableFiles(empty.dataFolder()), live);
+        ScriptedUserDialogs user;
+        auto module = empty.openModule();
+        expectTablesOpen(*module);
+        if (c.ackFeeMissing)
+            user.expectMessage(
+                MessageKind::Information,
+                "(ACKFEE) Issues with Record: 1\r\nCustomer ACME, column ACKFEE: the "
+                "table has no such column; 0 is used.");
+        TCustomer customer;
+        customer.LoadByRecNo(1);
+        EXPECT_EQ(customer.CName, "Acme Towing");
+        if (!c.orderMemoBad) {
+            TOrder order;
+            order.LoadByOrderNo(1001);
+            EXPECT_EQ(order.CustName, "Acme Towing");
+        }
+        TInvoice invoice;
+        invoice.LoadByRecNo(1);
+        EXPECT_EQ(invoice.InvNo, 74);
+    }
+}
