@@ -254,6 +254,27 @@ TEST_F(Reprints, ASingleFormPrintsTheOrderOnScreenAsStoredNow) {
     EXPECT_EQ(numbers, std::vector<std::string>{std::string("Bundled Under Cert # ") + kBatch});
 }
 
+// A single form printed while a batch is set up leaves the number typed for the batch: the batch
+// stamps its orders with it, not with the number of the order of the single form.
+TEST_F(Reprints, ASingleFormDuringABatchSetUpLeavesTheBatchItsNumber) {
+    constexpr const char* kBatch = "94071118990000000018";
+    expectFullBatchOfEveryReadyOrder(f);
+    w().Handlers.call("Vehicles1Click");
+    w().Print->edCertNumber->setText(kBatch);
+    show(1004);
+    w().ShownOrderNo = 1004;
+    f.dialogs.expectDialog("frmSingle", [](QDialog& d) {
+        d.findChild<TRadioGroup*>("rgForms")->setItemIndex(2);
+        return int(QDialog::Accepted);
+    });
+    w().Handlers.call("SingleForms1Click");
+    EXPECT_EQ(w().Print->edCertNumber->text(), kBatch);
+    f.expectMissingForms("168a, 668");
+    f.dialogs.expectMessage(MessageKind::Information, "Done: 1 order printed.");
+    w().Print->btnOk->click();
+    EXPECT_EQ(storedOrderColumn(f, 5, "DMV2"), kBatch);
+}
+
 // A range in which the customer mailed nothing: the run says so and prints nothing.
 TEST_F(Reprints, ARangeWithoutOrdersSaysSo) {
     f.dialogs.expectDialog("frmRePrintCusLiens", [](QDialog& d) {
