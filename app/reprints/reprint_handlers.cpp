@@ -44,10 +44,10 @@ void btnPrintFormClick(MainWindowAccess& frm) {
     d.edOrder->setText(frm.tsOrders->edOrderNo->text());
     d.edCertNumber->setText(frm.tsOrders->edDMVVIN->text());
     if (ui::runDialog(d) == QDialog::Accepted) {
-        // The order on screen prints, whatever number the dialog was given. A batch number a
-        // Print tab set-up holds stays for its run.
+        // The order on screen prints, whatever number the dialog was given. A Print tab set-up
+        // under way keeps the number typed for its run: this order's would stamp its orders.
         const QString cert = frm.tsOrders->edDMVVIN->text();
-        if (!frm.Print->holdsSetUp()) frm.Print->edCertNumber->setText(cert);
+        if (frm.Print->Panel1->isHidden()) frm.Print->edCertNumber->setText(cert);
         const FormTarget screen{boxText(frm, "edLienType"), boxText(frm, "edTowType")};
         reported([&] {
             DocumentContext c = frm.Documents();
