@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -167,8 +168,12 @@ bool GSO_DiskFile::takeHandle(int fd) {
     identity_ = xbFileIdentity(fd);
     before_ = nullptr;
     beforeSize_ = -1;
+    // Only while its disk can still only be read: once it is writable again the change is
+    // taken back, and what is written from then on must read back as written.
     struct stat st;
-    if (!asBefore().empty() && ::fstat(fd, &st) == 0) {
+    struct statvfs disk;
+    if (!asBefore().empty() && ::fstat(fd, &st) == 0 && ::fstatvfs(fd, &disk) == 0 &&
+        (disk.f_flag & ST_RDONLY) != 0) {
         const auto found = asBefore().find({st.st_dev, st.st_ino});
         if (found != asBefore().end()) {
             before_ = &found->second.bytes;

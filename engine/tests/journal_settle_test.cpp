@@ -412,6 +412,18 @@ TEST(JournalSettle, AChangeLeftOnADiskThatCanOnlyBeReadIsReadAround) {
         EXPECT_TRUE(openAndRead(dbf).empty());
         EXPECT_EQ(DumpTableState(dbf, cdx), before);
     }
+    // The bytes read around on the disk that could only be read are not laid over what is
+    // written now: a row appended reads back, and the next row goes after it.
+    for (const char* name : {"After one", "After two"}) {
+        GSO_dBHandler t(dbf, true, true);
+        t.OpenIndexFile(cdx);
+        t.BlankRecord();
+        t.PutText("NAME", name);
+        t.AppendRecord();
+    }
+    const std::string after = DumpTableState(dbf, cdx);
+    EXPECT_NE(after.find("After one"), std::string::npos) << after;
+    EXPECT_NE(after.find("After two"), std::string::npos) << after;
     ::umount2(point.c_str(), MNT_DETACH);
 }
 

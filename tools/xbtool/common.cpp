@@ -30,8 +30,11 @@ std::unique_ptr<TableWithIndexes> openTable(const std::string& name, bool readOn
 std::unique_ptr<TableWithIndexes> openTableForWrite(const std::string& name,
                                                     const std::vector<std::string>& indexFiles) {
     auto table = openIndexedTable(name, false, {});
-    for (const std::string& f : indexFiles) table->OpenIndex(f);
-    return table;
+    // A file another program holds alone (a rebuild) is told as in use, by its name.
+    return refusedWhenInUse(name, indexFiles, false, [&] {
+        for (const std::string& f : indexFiles) table->OpenIndex(f);
+        return std::move(table);
+    });
 }
 
 namespace {

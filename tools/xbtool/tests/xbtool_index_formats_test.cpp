@@ -217,6 +217,17 @@ TEST(XbtoolIndexFormats, SingleOrderFilesAreRefusedWhatTheyCannotHold) {
         EXPECT_EQ(ReadFileBytes(ndx), built);
         EXPECT_FALSE(leftoverFiles(dir));
     }
+    {
+        // A rebuild holds the file alone: a writer that keeps it is told so and writes nothing.
+        GSO_DiskFile rebuild(ndx, false, true);
+        rebuild.OpenExisting();
+        const std::string table = ReadFileBytes(dbf);
+        const ToolRun append = RunXbtool({"append", dbf, "QTY=9", "--index", ndx});
+        EXPECT_EQ(append.status, 1);
+        EXPECT_NE(append.err.find(ndx + " is in use by another program"), std::string::npos)
+            << append.err;
+        EXPECT_EQ(ReadFileBytes(dbf), table);
+    }
     ASSERT_EQ(RunXbtool({"index", dbf, "QTY", "UPPER(NAME)", "--index", ndx, "--replace"}).status,
               0);
     EXPECT_EQ(walkedRecords(RunXbtool({"walk", dbf, "QTY", "--index", ndx}).out), kByName);
