@@ -11,7 +11,7 @@ BillingDesk::BillingDesk(const std::string& settingsFile, InvoiceRequest request
         DocumentContext{TPrintFrame(*printer_, state_, *data_, formImages_, formNumbers_,
                                     TMyDataModule::GetTempFolder()),
                         state_, *data_, order_, company_, customer_, rli_, ksr_, mailLog_,
-                        newspaper_, company_.Pause});
+                        newspaper_, company_.Pause, std::nullopt});
     billing_ = std::make_unique<BillingContext>(*docs_);
     billing_->askRequest = [request] { return std::optional<InvoiceRequest>(request); };
 }
