@@ -152,10 +152,10 @@ void TMyDataModule::openStep(TXbDataSet& dataset) {
         table->MemoFile();
         table->CheckWritable();
         // A table without a column the program needs is named now, not at the first row read;
-        // Backup and Restore judge its fields by the same rule.
+        // Backup and Restore judge its fields by the same rule, and also their width.
         const datadict::TableDef* def = datadict::findTable(dataset.TableName());
         const std::string fields =
-            def ? datadict::fieldDifference(*def, datadict::fieldsOf(*table)) : "";
+            def ? datadict::fieldDifference(*def, datadict::fieldsOf(*table), false) : "";
         if (!fields.empty()) {
             dataset.Close();
             throw Exception(fields);

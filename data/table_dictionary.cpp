@@ -361,7 +361,7 @@ int wholeDigits(int width, int decimals) { return decimals > 0 ? width - decimal
 
 }  // namespace
 
-std::string fieldDifference(const TableDef& def, const std::vector<FieldShape>& fields) {
+std::string fieldDifference(const TableDef& def, const std::vector<FieldShape>& fields, bool room) {
     for (const ColumnDef& column : def.columns) {
         if (column.need == ColumnNeed::Unused) continue;
         const FieldShape* held = nullptr;
@@ -378,7 +378,7 @@ std::string fieldDifference(const TableDef& def, const std::vector<FieldShape>& 
                    column.typeLetter() + ".";
         // An optional column's writes that do not fit are passed over or refused by the
         // record classes themselves.
-        if (column.need == ColumnNeed::Optional) continue;
+        if (column.need == ColumnNeed::Optional || !room) continue;
         if (held->width < column.width)
             return "field " + column.name + " is " + std::to_string(held->width) +
                    " characters wide, not " + std::to_string(column.width) + ".";

@@ -73,7 +73,10 @@ struct FieldShape {
 // digits before its point (a value the program writes must fit as it is); an optional column
 // that is there of a type the program reads it as. Else the first difference, as a sentence.
 // Fields another program added are no difference: the program reads and writes its own by name.
-std::string fieldDifference(const TableDef& def, const std::vector<FieldShape>& fields);
+// `room` false judges only that each column is there and of its type: a folder of an earlier
+// version whose column is narrower still opens, its values fitting as they always did.
+std::string fieldDifference(const TableDef& def, const std::vector<FieldShape>& fields,
+                            bool room = true);
 // The fields of an open table.
 std::vector<FieldShape> fieldsOf(GSO_dBaseFld& table);
 
