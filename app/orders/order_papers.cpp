@@ -1,12 +1,7 @@
 #include "app/orders/order_papers.h"
 
-#include <string>
-
 #include "app/main/main_window_access.h"
-#include "data/data_module.h"
 #include "data/order.h"
-#include "data/order_numbers.h"
-#include "platform/ui/ansi_text.h"
 #include "platform/ui/user_dialogs.h"
 
 namespace {
@@ -26,19 +21,9 @@ bool takeOrderOnScreen(MainWindowAccess& w) {
     } else if (!w.SaveChanges()) {
         return false;
     }
-    const int shown = w.CurrentOrder->Order;
-    if (shown <= 0) {
+    if (w.CurrentOrder->Order <= 0) {
         ui::information(kNoOrderOnScreen);
         return false;
     }
-    // A batch here or at another workstation may have mailed the order since it was shown: its
-    // papers take the row as stored now, and a row deleted meanwhile prints nothing.
-    if (!ordernumbers::OrderExists(w.dm().tbSingleOrder, shown)) {
-        ui::error(
-            ui::fromAnsi("Order " + std::to_string(shown) + " is no longer in the orders table."));
-        return false;
-    }
-    w.CurrentOrder->LoadByOrderNo(shown);
-    w.UpdateMoney();
     return true;
 }

@@ -15,7 +15,6 @@
 #include "app/print/print_tab.h"
 #include "data/data_module.h"
 #include "data/order.h"
-#include "data/record_fields.h"
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_printer.h"
 #include "platform/ui/radio_group.h"
@@ -226,32 +225,6 @@ TEST_F(Reprints, AReprintPrintsEachOrdersOwnNumberNeverOneTheTabHolds) {
     w().Handlers.call("SingleForms1Click");
     EXPECT_EQ(w().Print->edCertNumber->text(), "CERT1004");
     EXPECT_EQ(reprintedNumbers(), own);
-}
-
-// The order on screen mailed behind the screen (by another workstation's batch): its single form
-// prints the row as stored now, never the copy the screen took before.
-TEST_F(Reprints, ASingleFormPrintsTheOrderOnScreenAsStoredNow) {
-    constexpr const char* kBatch = "94071118990000000018";
-    show(1005);
-    w().ShownOrderNo = 1005;
-    TXbDataSet& rows = w().dm().tbSingleOrder;
-    ASSERT_TRUE(rows.Locate("ORDER", Variant(1005), 0));
-    rec::editAndPost(rows, false, [&] {
-        rec::putText(rows, "DMV2", kBatch);
-        rec::putDate(rows, "LIEN", dates::EncodeDate(2026, 3, 16));
-    });
-    f.dialogs.expectDialog("frmSingle", [&](QDialog& d) {
-        EXPECT_EQ(d.findChild<QLineEdit*>("edCertNumber")->text(), kBatch);
-        d.findChild<TRadioGroup*>("rgForms")->setItemIndex(1);
-        return int(QDialog::Accepted);
-    });
-    f.expectMissingForms("168a");
-    w().Handlers.call("SingleForms1Click");
-    std::vector<std::string> numbers;
-    for (const Page& page : pagesOf(*recorder))
-        for (const PageText& t : page)
-            if (t.text.find("Bundled") != std::string::npos) numbers.push_back(t.text);
-    EXPECT_EQ(numbers, std::vector<std::string>{std::string("Bundled Under Cert # ") + kBatch});
 }
 
 // A single form printed while a batch is set up leaves the number typed for the batch: the batch

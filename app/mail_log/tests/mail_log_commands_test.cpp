@@ -13,7 +13,6 @@
 #include "data/data_module.h"
 #include "data/mail_log.h"
 #include "data/order.h"
-#include "data/record_fields.h"
 #include "documents/print_frame.h"
 #include "platform/print/pdf_backend.h"
 #include "platform/print/recording_backend.h"
@@ -28,14 +27,8 @@ const std::string kCert = "9407111899223033005334";
 
 class MailLogCommandsTest : public ::testing::Test {
   protected:
-    // The order on the Orders tab, mailed under dmv2 with its page dmv3, as stored.
+    // The order on the Orders tab, mailed under dmv2 with its page dmv3.
     void setOrder(const std::string& dmv2, const std::string& dmv3, TDateTime lien = 0) {
-        TXbDataSet& orders = f.dm->tbSingleOrder;
-        if (!orders.Locate("ORDER", Variant(1001), 0)) f.addOrder(1001, dmv2, dmv3);
-        rec::editAndPost(orders, false, [&] {
-            rec::putText(orders, "DMV2", dmv2);
-            rec::putText(orders, "DMV3", dmv3);
-        });
         f.frm->CurrentOrder->Order = 1001;
         f.frm->CurrentOrder->DMV2 = dmv2;
         f.frm->CurrentOrder->DMV3 = dmv3;
