@@ -387,6 +387,16 @@ TEST(InvoiceRepairsTest, AnEarlierVersionsPaymentCarryingItsInvoicesNumberStaysA
     expectRows("the reversal of the payment's day");
 }
 
+// A ledger row of invoice number 74 as an earlier version stored both invoices and payments.
+static int addEarlierRow(BillingKit& kit, int receipt, const char* day, const char* amount) {
+    return kit.addRow("tbInvoices", {{"INVNO", "74"},
+                                     {"RECEIPT", std::to_string(receipt)},
+                                     {"CUSCODE", "VAR1"},
+                                     {"IDATE", day},
+                                     {"AMOUNT", amount},
+                                     {"COM", "1"}});
+}
+
 // An earlier version's payment stored before its own invoice, both holding invoice number 74
 // and both numbers: the invoice is the row with the lines, issued first, wherever either stands
 // in the table. Fix and Reverse of the payment's day leave its money and every line alone;
@@ -400,12 +410,7 @@ TEST(InvoiceRepairsTest, AnEarlierVersionsInvoiceIsToldByItsLinesWhateverTheTabl
         BillingKit kit;
         TXbDataSet& ledgerRows = kit.data->tbInvoices;
         const auto earlier = [&](int receipt, const char* day, const char* amount) {
-            return kit.addRow("tbInvoices", {{"INVNO", "74"},
-                                             {"RECEIPT", std::to_string(receipt)},
-                                             {"CUSCODE", "VAR1"},
-                                             {"IDATE", day},
-                                             {"AMOUNT", amount},
-                                             {"COM", "1"}});
+            return addEarlierRow(kit, receipt, day, amount);
         };
         int payment = 0, invoice = 0;
         if (paymentFirst) {
@@ -533,12 +538,7 @@ TEST(InvoiceRepairsTest, APaymentOfADeletedEarlierInvoiceStaysAPayment) {
         BillingKit kit;
         TXbDataSet& ledgerRows = kit.data->tbInvoices;
         const auto earlier = [&](int receipt, const char* day, const char* amount) {
-            return kit.addRow("tbInvoices", {{"INVNO", "74"},
-                                             {"RECEIPT", std::to_string(receipt)},
-                                             {"CUSCODE", "VAR1"},
-                                             {"IDATE", day},
-                                             {"AMOUNT", amount},
-                                             {"COM", "1"}});
+            return addEarlierRow(kit, receipt, day, amount);
         };
         int payment = 0, invoice = 0;
         if (paymentFirst) payment = earlier(82, "12/14/2026", "-25.00");
