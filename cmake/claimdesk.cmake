@@ -1,37 +1,40 @@
 # claimdesk_add_tests(LIBS lib... [LABELS label...] [ENV var=value...])
-# Every tests/*_test.cpp of the calling folder becomes one test program run through CTest.
+# Every tests/*_test.cpp of the calling folder goes into one test program, <folder>_tests, whose
+# tests run one by one through CTest. Each program links the whole program, so one per folder
+# rather than one per file saves a link apiece; and its files compile in batches (see
+# claimdesk_unity_libraries), so the gtest, Qt and standard headers are read once per batch.
+# For that, a test file keeps every name of its own in a namespace named after the file.
 function(claimdesk_add_tests)
   cmake_parse_arguments(T "" "" "LIBS;LABELS;ENV" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp")
   file(GLOB helper_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp")
   get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  set(fixture_paths
+      CLAIMDESK_XBASE_FIXTURES="${CLAIMDESK_XBASE_FIXTURES}"
+      CLAIMDESK_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures"
+      CLAIMDESK_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(helper_sources)
     add_library(${folder}_test_support STATIC ${helper_sources})
     target_link_libraries(${folder}_test_support PUBLIC ${T_LIBS} cd_test_temp GTest::gtest)
     target_include_directories(${folder}_test_support PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/tests")
     # Private: a test program that links another folder's helpers keeps its own fixture paths.
-    target_compile_definitions(${folder}_test_support PRIVATE
-      CLAIMDESK_XBASE_FIXTURES="${CLAIMDESK_XBASE_FIXTURES}"
-      CLAIMDESK_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures"
-      CLAIMDESK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    target_compile_definitions(${folder}_test_support PRIVATE ${fixture_paths})
     set(extra ${folder}_test_support)
   endif()
-  foreach(src ${test_sources})
-    get_filename_component(name "${src}" NAME_WE)
-    set(target ${folder}_${name})
-    add_executable(${target} "${src}")
-    target_link_libraries(${target} PRIVATE ${extra} ${T_LIBS} cd_test_main GTest::gtest)
-    target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
-    target_compile_definitions(${target} PRIVATE
-      CLAIMDESK_XBASE_FIXTURES="${CLAIMDESK_XBASE_FIXTURES}"
-      CLAIMDESK_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures"
-      CLAIMDESK_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    set(labels ${folder} ${T_LABELS})
-    gtest_discover_tests(${target}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS "${labels}" ENVIRONMENT "${T_ENV}"
-      TEST_PREFIX "${folder}.")
-  endforeach()
+  set(target ${folder}_tests)
+  add_executable(${target} ${test_sources})
+  target_link_libraries(${target} PRIVATE ${extra} ${T_LIBS} cd_test_main GTest::gtest)
+  target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+  target_compile_definitions(${target} PRIVATE ${fixture_paths})
+  if(CLAIMDESK_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${CLAIMDESK_TEST_BATCH_SIZE})
+  endif()
+  set(labels ${folder} ${T_LABELS})
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "${T_ENV}"
+    TEST_PREFIX "${folder}.")
 endfunction()
 
 # claimdesk_unity_libraries(DIR)

@@ -26,7 +26,7 @@ for folder in doc platform engine tools app stress data documents dmv billing re
   ctest --test-dir "build-asan/$folder" --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@" ||
     failed+=("$folder")
   test_tmp_end || failed+=("$folder (its temporary folder)")
-  if [ "${CI:-}" = true ]; then find "build-asan/$folder" -type f -executable -name '*_test' -delete; fi
+  if [ "${CI:-}" = true ]; then find "build-asan/$folder" -type f -executable -name '*_tests' -delete; fi
 done
 echo "sanitized build: $build_s s"
 if [ ${#failed[@]} -gt 0 ]; then

@@ -10,9 +10,6 @@ git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$work/repo"
 # Quick to build: these tests check what the files hold, not how fast the code runs.
 cmake -S "$work/repo" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0 >/dev/null
-tests=(engine/engine_ntx_file_test engine/engine_cdx_format_test engine/engine_expression_table_test)
-cmake --build "$work/build" --target "${tests[@]##*/}"
-for t in "${tests[@]}"; do
-  "$work/build/$t" --gtest_brief=1
-done
+cmake --build "$work/build" --target engine_tests
+"$work/build/engine/engine_tests" --gtest_brief=1 --gtest_filter='NtxFile.*:CdxFormat.*:ExpressionTable.*'
 echo "A copy of the repository alone passes the tests that read its reference tables."

@@ -37,6 +37,8 @@
 #include "support/window_printer.h"
 #include "xb_dataset.h"
 
+namespace accounting_tab_test {
+
 namespace {
 
 using Values = std::vector<std::pair<std::string, std::string>>;
@@ -465,3 +467,5 @@ TEST_F(AccountingTab, TheCustomerListOffersCustomersAddedSinceTheStart) {
 }
 
 }  // namespace
+
+}  // namespace accounting_tab_test

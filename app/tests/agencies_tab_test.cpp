@@ -16,6 +16,8 @@
 #include "xb_dataset.h"
 #include "xb_text.h"
 
+namespace agencies_tab_test {
+
 // The Agencies tab through the window's handlers, the rows read back from public.dbf.
 
 namespace {
@@ -131,3 +133,5 @@ TEST_F(AgenciesTab, ARowHeldByAnotherWorkstationFailsTheSaveAndKeepsTheBoxes) {
 }
 
 }  // namespace
+
+}  // namespace agencies_tab_test

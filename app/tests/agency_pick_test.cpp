@@ -10,6 +10,8 @@
 #include "data/order.h"
 #include "support/main_window_fixture.h"
 
+namespace agency_pick_test {
+
 // The agency pick of the Orders tab (btnPickPDClick): the agencies of the order's customer
 // county, in code order, and the chosen code in the authority box.
 
@@ -121,3 +123,5 @@ TEST_F(AgencyPick, AWindowWithoutTheAuthorityBoxIsLeftAlone) {
 }
 
 }  // namespace
+
+}  // namespace agency_pick_test

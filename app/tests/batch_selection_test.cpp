@@ -14,6 +14,8 @@
 #include "support/document_kit.h"
 #include "support/qt_app.h"
 
+namespace batch_selection_test {
+
 namespace {
 
 TDateTime day(int y, int m, int d) { return dates::EncodeDate(y, m, d); }
@@ -187,3 +189,5 @@ TEST_F(Picker, UnmarkBatchTakesBackOnlyTheNamedBatchOfThatDay) {
 }
 
 }  // namespace
+
+}  // namespace batch_selection_test

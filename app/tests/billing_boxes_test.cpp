@@ -10,6 +10,8 @@
 #include "data/data_module.h"
 #include "support/main_window_fixture.h"
 
+namespace billing_boxes_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -142,3 +144,5 @@ TEST(BillingBoxes, NoBoxOfABillingRunOpensWhileItHoldsTheBillingLock) {
 }
 
 }  // namespace
+
+}  // namespace billing_boxes_test

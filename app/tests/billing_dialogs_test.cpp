@@ -31,6 +31,8 @@
 #include "support/main_window_fixture.h"
 #include "support/qt_app.h"
 
+namespace billing_dialogs_test {
+
 TEST(BillingDialogsTest, TheOneDateDialogStartsOnTheClocksDayAndCancelReturnsCancel) {
     qtApp();
     // Late in the evening: the day stays the clock's, the time is dropped.
@@ -253,3 +255,5 @@ TEST(BillingDialogsTest, BatchLiensFromTheMenuBillsTheDateTheDialogGives) {
     EXPECT_EQ(storedColumn(f.ws.dataFolder(), "detail.DBF", 1, "LIEN_FEE"), "       60.00");
     EXPECT_EQ(f.frm->tsOrders->edOrderNo->text(), "1001");
 }
+
+}  // namespace billing_dialogs_test

@@ -13,6 +13,8 @@
 #include "support/main_window_fixture.h"
 #include "xb_text.h"
 
+namespace company_tab_test {
+
 // The Company tab through FillCompany and btnSaveClick, over the three single-row tables.
 
 namespace {
@@ -171,3 +173,5 @@ TEST_F(CompanyTab, ACountThatIsNoWholeNumberChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace company_tab_test

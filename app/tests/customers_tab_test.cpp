@@ -20,6 +20,8 @@
 #include "xb_dataset.h"
 #include "xb_text.h"
 
+namespace customers_tab_test {
+
 // The Customers tab through the window's handlers on a made data folder, the rows read back
 // from CUSTOMER.DBF.
 
@@ -457,3 +459,5 @@ TEST_F(CustomersTab, ANewCustomerOfATakenCodeIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace customers_tab_test

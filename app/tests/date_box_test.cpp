@@ -11,6 +11,8 @@
 
 #include "support/qt_app.h"
 
+namespace date_box_test {
+
 namespace {
 
 // A window with a box before the date box, so that Tab can bring the focus.
@@ -216,3 +218,5 @@ TEST(DateBoxTest, UndoGivesBackTheDayReplaced) {
     QTest::keyClick(w.box, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w.box->text(), "11/15/2026");
 }
+
+}  // namespace date_box_test

@@ -30,6 +30,8 @@
 #include "platform/ui/silent_user_dialogs.h"
 #include "support/orders_desk.h"
 
+namespace dialog_labels_test {
+
 namespace {
 
 // The entries that leave the program or wait for a person whatever the dialogs answer.
@@ -211,3 +213,5 @@ TEST(DialogLabels, EveryDialogNamesEachBoxAndHasACancelWhereItAsksForInput) {
 }
 
 }  // namespace
+
+}  // namespace dialog_labels_test

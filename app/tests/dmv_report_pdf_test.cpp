@@ -13,6 +13,8 @@
 #include "platform/tests/support/scratch_dir.h"
 #include "support/document_kit.h"
 
+namespace dmv_report_pdf_test {
+
 namespace {
 
 struct Word {
@@ -107,3 +109,5 @@ TEST_F(DmvReportPdf, TheRequestLogsTextsStandWhereTheLayoutPutsThem) {
 }
 
 }  // namespace
+
+}  // namespace dmv_report_pdf_test

@@ -32,6 +32,8 @@
 #include "support/recorded_pages.h"
 #include "support/window_printer.h"
 
+namespace dmv_reports_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -417,3 +419,5 @@ TEST_F(DmvReports, TheRequestLogRefusesATypedDateThatIsNoDate) {
 }
 
 }  // namespace
+
+}  // namespace dmv_reports_test

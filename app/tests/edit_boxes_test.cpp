@@ -13,6 +13,8 @@
 #include "support/record_lock_holder.h"
 #include "xb_dataset.h"
 
+namespace edit_boxes_test {
+
 namespace {
 
 struct Box {
@@ -146,3 +148,5 @@ TEST(EditBoxes, NoBoxTakesMoreThanItsColumnAndAFailedSaveKeepsEveryBoxAsTyped) {
 }
 
 }  // namespace
+
+}  // namespace edit_boxes_test

@@ -13,6 +13,8 @@
 #include "support/data_folder_fixture.h"
 #include "support/killed_at_write.h"
 
+namespace esheet_kill_test {
+
 namespace {
 
 const char* const kPlates[] = {"ONE", "TWO"};
@@ -69,3 +71,5 @@ TEST(ESheetKill, APostKilledAtAnyWritePostsEachRowOnce) {
 }
 
 }  // namespace
+
+}  // namespace esheet_kill_test

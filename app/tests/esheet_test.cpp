@@ -19,6 +19,8 @@
 #include "support/orders_desk.h"
 #include "xb_dataset.h"
 
+namespace esheet_test {
+
 using ui::MessageKind;
 
 namespace {
@@ -317,3 +319,5 @@ TEST(ESheet, TheGridShowsTheLargestChargesAndEveryCaptionWhole) {
 }
 
 }  // namespace
+
+}  // namespace esheet_test

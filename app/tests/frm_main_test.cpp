@@ -18,6 +18,8 @@
 #include "support/form_rows.h"
 #include "support/main_window_fixture.h"
 
+namespace frm_main_test {
+
 namespace {
 
 // The window's box reads the LANDSCAPE flag of the form row under tbDMVForms' cursor, which the
@@ -117,3 +119,5 @@ TEST(FrmMain, DocumentsPrintOnTheWindowsStateImagesAndPrinter) {
 }
 
 }  // namespace
+
+}  // namespace frm_main_test

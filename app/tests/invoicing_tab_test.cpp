@@ -35,6 +35,8 @@
 #include "xb_dataset.h"
 #include "xb_text.h"
 
+namespace invoicing_tab_test {
+
 // The Invoicing tab through the window's handlers on a made data folder, rows read back from
 // STATMENT.DBF and detail.DBF.
 
@@ -320,8 +322,6 @@ TEST_F(InvoicingTab, TheCustomerBoxFollowsTheInvoiceShown) {
     EXPECT_EQ(tab->bcInvCustomers->currentText(), "ACME TOWING");
 }
 
-}  // namespace
-
 // Another workstation with the invoice lines open keeps Reset and Reverse from deleting anything;
 // the user is told why.
 TEST_F(InvoicingTab, ResetAndReverseWarnWhileTheLinesAreOpenElsewhere) {
@@ -569,3 +569,7 @@ TEST_F(InvoicingTab, APaymentStaysAPaymentWhateverInvoiceNumberWasTyped) {
     EXPECT_EQ(ledger(), (Rows{{0, "-125.00"}, {3001, "-40.00"}}));
     EXPECT_EQ(f.dialogs.pending(), 0);
 }
+
+}  // namespace
+
+}  // namespace invoicing_tab_test

@@ -23,6 +23,8 @@
 #include "support/window_printer.h"
 #include "xb_dataset.h"
 
+namespace lien_reports_handlers_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -231,3 +233,5 @@ TEST(PickDates, StartOnThePreviousCalendarMonth) {
 }
 
 }  // namespace
+
+}  // namespace lien_reports_handlers_test

@@ -30,6 +30,8 @@
 #include "platform/ui/long_run.h"
 #include "support/main_window_fixture.h"
 
+namespace main_window_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -597,3 +599,5 @@ TEST(MainWindowLooks, EveryTabFitsA1024WideScreen) {
         }
     }
 }
+
+}  // namespace main_window_test

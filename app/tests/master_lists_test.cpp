@@ -18,6 +18,8 @@
 #include "support/record_lock_holder.h"
 #include "xb_text.h"
 
+namespace master_lists_test {
+
 // The File menu's list dialogs, run through their handlers with their buttons clicked, the rows
 // read back from the tables.
 
@@ -259,3 +261,5 @@ TEST_F(MasterLists, NewspapersAddSaveAgainAndFind) {
 }
 
 }  // namespace
+
+}  // namespace master_lists_test

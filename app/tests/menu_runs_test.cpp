@@ -18,6 +18,8 @@
 #include "platform/ui/silent_user_dialogs.h"
 #include "support/orders_desk.h"
 
+namespace menu_runs_test {
+
 namespace {
 
 // The entries that leave the program or wait for a person whatever the dialogs answer.
@@ -152,3 +154,5 @@ TEST(MenuRuns, EveryEntryAnsweredKeepsAnEditOnScreenOrAsksToSaveItFirst) {
 }
 
 }  // namespace
+
+}  // namespace menu_runs_test

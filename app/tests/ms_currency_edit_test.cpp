@@ -11,6 +11,8 @@
 #include "platform/core/format_float.h"
 #include "support/qt_app.h"
 
+namespace ms_currency_edit_test {
+
 namespace {
 
 // A form with two money boxes, so that focus can move from one to the other.
@@ -240,8 +242,6 @@ TEST_F(MoneyEdit, CentsTypedWithoutAPointKeepTheirAmountWhenPassedThrough) {
     }
 }
 
-}  // namespace
-
 // A paste that is no amount goes nowhere, whole, at once and with a beep: not cut down to the
 // digits in it; an amount pasted is taken as pasted, by Ctrl+V as by the menu.
 TEST_F(MoneyEdit, APasteThatIsNoAmountIsRefused) {
@@ -330,3 +330,7 @@ TEST_F(MoneyEdit, TheUsualEditingKeysWork) {
     EXPECT_DOUBLE_EQ(other->Value(), 1234.5);
     EXPECT_EQ(other->text(), "$1,234.50");
 }
+
+}  // namespace
+
+}  // namespace ms_currency_edit_test

@@ -10,6 +10,8 @@
 #include "platform/dataset/tests/mem_table.h"
 #include "support/qt_app.h"
 
+namespace ms_db_edit_test {
+
 namespace {
 
 class DataAwareBoxes : public ::testing::Test {
@@ -94,3 +96,5 @@ TEST_F(DataAwareBoxes, MemoShowsAndWritesItsField) {
 }
 
 }  // namespace
+
+}  // namespace ms_db_edit_test

@@ -8,6 +8,8 @@
 
 #include "support/qt_app.h"
 
+namespace ms_status_bar_test {
+
 namespace {
 
 class StatusBar : public ::testing::Test {
@@ -144,3 +146,5 @@ TEST_F(StatusBar, ProgressFollowsThePartsOfLongJobs) {
 }
 
 }  // namespace
+
+}  // namespace ms_status_bar_test

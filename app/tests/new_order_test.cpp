@@ -25,6 +25,8 @@
 #include "support/local_http_server.h"
 #include "support/orders_desk.h"
 
+namespace new_order_test {
+
 using ui::MessageKind;
 
 namespace {
@@ -414,3 +416,5 @@ TEST(FindDialogs, OpenReadyToTypeOverTheirPreset) {
 }
 
 }  // namespace
+
+}  // namespace new_order_test

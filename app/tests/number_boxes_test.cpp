@@ -23,6 +23,8 @@
 #include "support/qt_app.h"
 #include "xb_dataset.h"
 
+namespace number_boxes_test {
+
 namespace {
 
 TEST(NumberBoxes, TakeOnlyWhatANumberHolds) {
@@ -107,3 +109,5 @@ TEST(NumberBoxes, ADialogRefusesOKWithTheFocusInTheBoxAtFault) {
 }
 
 }  // namespace
+
+}  // namespace number_boxes_test

@@ -15,6 +15,8 @@
 #include "support/orders_desk.h"
 #include "support/recorded_pages.h"
 
+namespace order_papers_test {
+
 using ui::MessageKind;
 
 namespace {
@@ -85,3 +87,5 @@ TEST(OrderPapers, SingleFormsOnANewOrderSaveItAndPrintThatOrder) {
 }
 
 }  // namespace
+
+}  // namespace order_papers_test

@@ -20,6 +20,8 @@
 #include "platform/tests/support/scratch_dir.h"
 #include "support/orders_desk.h"
 
+namespace order_printout_test {
+
 namespace {
 
 std::string text(double x, double y, bool bold, const std::string& value) {
@@ -150,3 +152,5 @@ TEST(OrderPrintout, ThePdfHoldsTheTextsWhereTheLayoutPutsThem) {
 }
 
 }  // namespace
+
+}  // namespace order_printout_test

@@ -34,6 +34,8 @@
 #include "support/orders_desk.h"
 #include "xb_dataset.h"
 
+namespace orders_tab_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -639,3 +641,5 @@ TEST(OrdersTab, ASaveWaitsForTheRowAnotherWorkstationHolds) {
 }
 
 }  // namespace
+
+}  // namespace orders_tab_test

@@ -18,6 +18,8 @@
 #include "support/record_lock_holder.h"
 #include "xb_dataset.h"
 
+namespace party_editing_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -262,3 +264,5 @@ TEST_F(PartyEditing, ARowAnotherWorkstationHoldsShowsTheEnginesMessageAndWritesN
 }
 
 }  // namespace
+
+}  // namespace party_editing_test

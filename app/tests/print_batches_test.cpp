@@ -38,6 +38,8 @@
 #include "support/window_printer.h"
 #include "xb_fault.h"
 
+namespace print_batches_test {
+
 namespace {
 
 constexpr const char* kBatch = "94071118990000000018";
@@ -570,3 +572,5 @@ TEST_F(PrintBatches, UnmarkBatchChecksTheNumberAndAsksFirst) {
 }
 
 }  // namespace
+
+}  // namespace print_batches_test

@@ -23,6 +23,8 @@
 #include "support/recorded_pages.h"
 #include "support/window_printer.h"
 
+namespace print_tab_modes_test {
+
 using ui::MessageKind;
 
 namespace {
@@ -192,3 +194,5 @@ TEST_F(PrintTabModes, BillsOfSaleAskForNoNumberAndABatchStillChecksItsOwn) {
 }
 
 }  // namespace
+
+}  // namespace print_tab_modes_test

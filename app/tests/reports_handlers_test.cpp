@@ -14,6 +14,8 @@
 #include "support/main_window_fixture.h"
 #include "xb_dataset.h"
 
+namespace reports_handlers_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -80,3 +82,5 @@ TEST(ReportsHandlers, TheMenuEntriesAskTheirDialogsAndPrintTheirReports) {
 }
 
 }  // namespace
+
+}  // namespace reports_handlers_test

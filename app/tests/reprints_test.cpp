@@ -24,6 +24,8 @@
 #include "support/window_printer.h"
 #include "xb_dataset.h"
 
+namespace reprints_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -273,3 +275,5 @@ TEST_F(Reprints, NoCustomerPickedIsRefusedBeforeTheOrdersAreTouched) {
 }
 
 }  // namespace
+
+}  // namespace reprints_test

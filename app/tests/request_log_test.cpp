@@ -13,6 +13,8 @@
 #include "support/recorded_pages.h"
 #include "xb_dataset.h"
 
+namespace request_log_test {
+
 namespace {
 
 constexpr const char* kDate = "03/14/2026";
@@ -155,3 +157,5 @@ TEST_F(RequestLog, LaterPagesOfTheUntransmittedLogRepeatItsTitle) {
 }
 
 }  // namespace
+
+}  // namespace request_log_test

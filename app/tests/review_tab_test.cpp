@@ -23,6 +23,8 @@
 #include "support/local_http_server.h"
 #include "support/main_window_fixture.h"
 
+namespace review_tab_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -324,3 +326,5 @@ TEST_F(ReviewTab, ReviewDmvPrintoutOpensTheTabOnTheOrdersTabsOrder) {
 }
 
 }  // namespace
+
+}  // namespace review_tab_test

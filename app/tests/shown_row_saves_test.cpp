@@ -28,6 +28,8 @@
 #include "xb_dataset.h"
 #include "xb_text.h"
 
+namespace shown_row_saves_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -595,3 +597,5 @@ TEST(ShownRowSaves, ClosingTheWindowAsksAboutTypingOnEachTab) {
 }
 
 }  // namespace
+
+}  // namespace shown_row_saves_test

@@ -25,6 +25,8 @@
 #include "support/main_window_fixture.h"
 #include "support/merge_test_tables.h"
 
+namespace srs_exchange_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -160,3 +162,5 @@ TEST(SrsExchange, RequestedOrdersComeBackStampedWithTheirPartiesStored) {
 }
 
 }  // namespace
+
+}  // namespace srs_exchange_test

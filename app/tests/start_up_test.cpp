@@ -21,6 +21,8 @@
 #include "support/main_window_fixture.h"
 #include "xb_dataset.h"
 
+namespace start_up_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -246,3 +248,5 @@ TEST(StartUp, ActivationKeepsTheMailDateShowsTheDataFolderAndQuitsWithoutALogin)
 }
 
 }  // namespace
+
+}  // namespace start_up_test

@@ -16,6 +16,8 @@
 #include "support/orders_desk.h"
 #include "support/qt_app.h"
 
+namespace tab_boxes_fit_test {
+
 namespace {
 
 // The main window's room on a 1024x768 screen inside a window manager's frame.
@@ -125,3 +127,5 @@ TEST(TabBoxesFit, ThePartyDialogShowsACertifiedNumberAndNamesWhole) {
 }
 
 }  // namespace
+
+}  // namespace tab_boxes_fit_test

@@ -9,6 +9,8 @@
 #include "platform/core/date_format.h"
 #include "support/main_window_fixture.h"
 
+namespace transmit_handlers_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -47,3 +49,5 @@ TEST(TransmitHandlers, TheUtilitiesEntriesRunTheRequestCommands) {
 }
 
 }  // namespace
+
+}  // namespace transmit_handlers_test

@@ -13,6 +13,8 @@
 #include "support/local_http_server.h"
 #include "support/qt_app.h"
 
+namespace vin_test {
+
 namespace {
 
 // An answer laid out as the service writes it: a header, then one record per variable.
@@ -284,3 +286,5 @@ TEST_F(VinLookup, FailuresRaiseCannotOpenUrlAndChangeNothing) {
 }
 
 }  // namespace
+
+}  // namespace vin_test

@@ -30,6 +30,8 @@
 #include "xb_dataset.h"
 #include "xb_fault.h"
 
+namespace batch_liens_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -540,3 +542,5 @@ TEST(BatchLiensTest, ADataFolderMovedAndReplacedGetsNothingAndIsSaid) {
         EXPECT_EQ(storedRecords(folder + ".moved/detail.DBF").size(), whileAsked ? 1u : 0u);
     }
 }
+
+}  // namespace batch_liens_test

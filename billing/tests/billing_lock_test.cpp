@@ -14,6 +14,8 @@
 #include "platform/paths/windows_path.h"
 #include "support/billing_kit.h"
 
+namespace billing_lock_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -74,3 +76,5 @@ TEST(BillingLockTest, ASecondWorkstationsRunIsRefusedAndNoOrderIsBilledTwice) {
         ASSERT_EQ(kit.linesOf(order).size(), 1u) << order;
     EXPECT_EQ(kit.customerColumn("VAR1", "COUNT"), "45");
 }
+
+}  // namespace billing_lock_test

@@ -9,6 +9,8 @@
 #include "xb_dataset.h"
 #include "xb_fault.h"
 
+namespace cancel_lines_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -188,3 +190,5 @@ TEST(CancelLinesTest, AcqusitionsBillsFromTheAcquisitionsTableAndAlwaysSwitchesB
     orders.First();
     EXPECT_FALSE(orders.Eof());
 }
+
+}  // namespace cancel_lines_test

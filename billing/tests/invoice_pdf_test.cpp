@@ -14,6 +14,8 @@
 #include "support/placed_texts.h"
 #include "xb_dataset.h"
 
+namespace invoice_pdf_test {
+
 namespace {
 
 constexpr double kPt = 72;  // points to the inch
@@ -218,3 +220,5 @@ TEST(InvoicePdfTest, OrderNumbersPrintWholeOnBothLayouts) {
             EXPECT_EQ(orders, (std::vector<std::string>{"100001", "2147482001", "2147482005"}));
         }
 }
+
+}  // namespace invoice_pdf_test

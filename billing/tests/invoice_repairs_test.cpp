@@ -19,6 +19,8 @@
 #include "support/billing_kit.h"
 #include "xb_dataset.h"
 
+namespace invoice_repairs_test {
+
 // The repairs and the reprint on a made data folder, the tables read back; "another
 // workstation" is a second process holding a billing table open.
 
@@ -559,3 +561,5 @@ TEST(InvoiceRepairsTest, APaymentOfADeletedEarlierInvoiceStaysAPayment) {
         EXPECT_EQ(rec::money(ledgerRows, "AMOUNT").toString(2), "-25.00");
     }
 }
+
+}  // namespace invoice_repairs_test

@@ -29,6 +29,8 @@
 #include "xb_fault.h"
 #include "xb_text.h"
 
+namespace invoice_run_test {
+
 // The invoice run on a made data folder: numbers, ledger rows and stamps read back from the
 // tables, the invoices from the recording printer.
 
@@ -653,3 +655,5 @@ TEST(InvoiceRunTest, AKilledRunNamesExactlyTheInvoicesWhosePageDidNotComeOut) {
         EXPECT_EQ(kit.dialogs.pending(), 0);
     }
 }
+
+}  // namespace invoice_run_test

@@ -17,6 +17,8 @@
 #include "support/billing_kit.h"
 #include "xb_dataset.h"
 
+namespace ledger_test {
+
 namespace {
 
 int addLedgerRow(DocumentKit& kit, const std::string& code, int invNo, const std::string& amount,
@@ -370,3 +372,5 @@ TEST(Ledger, AClashWithAnotherWorkstationIsAskedWithTheCounterRowFree) {
 }
 
 }  // namespace
+
+}  // namespace ledger_test

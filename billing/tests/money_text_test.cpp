@@ -4,6 +4,8 @@
 
 #include "billing/run_prices.h"
 
+namespace money_text_test {
+
 namespace {
 
 Currency units(int64_t u) { return Currency::fromUnits(u); }
@@ -43,3 +45,5 @@ TEST(MoneyTextTest, AmountsAreWrittenFromTheCentsWithoutFloatingPointDrift) {
     // 0.285 in binary floating point lies below the half; in cents it is exactly a half.
     EXPECT_EQ(billing::FormatMoney(billing::kStatementFormat, units(2850)), "0.29");
 }
+
+}  // namespace money_text_test

@@ -9,6 +9,8 @@
 #include "support/billing_kit.h"
 #include "xb_dataset.h"
 
+namespace shown_invoice_test {
+
 namespace {
 
 Currency money(const char* text) { return Currency::fromDouble(std::stod(text)); }
@@ -145,3 +147,5 @@ TEST(ShownInvoiceTest, ACustomLineForAnInvoiceWithoutCustomerIsRefused) {
     EXPECT_FALSE(billing::AddCustomLine(*kit.data, shown, {7001, 0, 0}, 46000));
     EXPECT_TRUE(kit.linesOf(7001).empty());
 }
+
+}  // namespace shown_invoice_test

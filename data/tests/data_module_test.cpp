@@ -16,6 +16,8 @@
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
 
+namespace data_module_test {
+
 namespace fs = std::filesystem;
 using ui::MessageKind;
 using ui::ScriptedUserDialogs;
@@ -265,3 +267,5 @@ TEST(StartupCheck, EveryStartUpFaultIsOneMessageNamingTheSettingsFileAndTheDataF
         }
     }
 }
+
+}  // namespace data_module_test

@@ -11,6 +11,8 @@
 #include "platform/paths/windows_path.h"
 #include "platform/testing/test_temp_folder.h"
 
+namespace data_paths_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -89,3 +91,5 @@ TEST_F(DataPathsTest, TempFolderIsPrivateAndEndsWithASeparator) {
 }
 
 }  // namespace
+
+}  // namespace data_paths_test

@@ -10,6 +10,8 @@
 #include "data/index_tags.h"
 #include "data/table_dictionary.h"
 
+namespace dictionary_test {
+
 using namespace datadict;
 
 namespace {
@@ -345,3 +347,5 @@ TEST(DatasetSettings, OpenOrderCoversEveryDatasetOpenedAtStartOnce) {
 }
 
 }  // namespace
+
+}  // namespace dictionary_test

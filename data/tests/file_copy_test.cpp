@@ -11,6 +11,8 @@
 #include "platform/paths/windows_path.h"
 #include "platform/testing/test_temp_folder.h"
 
+namespace file_copy_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -91,3 +93,5 @@ TEST_F(FileCopyTest, WindowsNamesMapThroughTheDriveRoot) {
 }
 
 }  // namespace
+
+}  // namespace file_copy_test

@@ -12,6 +12,8 @@
 #include "xb_cdx.h"
 #include "xb_field.h"
 
+namespace index_file_test {
+
 namespace fs = std::filesystem;
 using namespace datadict;
 
@@ -97,3 +99,5 @@ TEST_F(IndexFileTest, EveryTagOfTheDictionaryBuilds) {
 }
 
 }  // namespace
+
+}  // namespace index_file_test

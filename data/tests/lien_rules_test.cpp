@@ -6,6 +6,8 @@
 
 #include "platform/core/exception.h"
 
+namespace lien_rules_test {
+
 namespace {
 
 TDateTime day(int y, int m, int d) { return QDate(1899, 12, 30).daysTo(QDate(y, m, d)); }
@@ -240,3 +242,5 @@ TEST(LienStorage, ToMailingEndsAtLienOrTheMailDate) {
 }
 
 }  // namespace
+
+}  // namespace lien_rules_test

@@ -27,6 +27,8 @@
 #include "xb_cdx.h"
 #include "xb_field.h"
 
+namespace make_data_folder_test {
+
 namespace fs = std::filesystem;
 using namespace datadict;
 
@@ -1046,3 +1048,5 @@ TEST_F(MakeDataFolderTest, IfMissingMakesTheFolderTheSettingsNameOnce) {
 }
 
 }  // namespace
+
+}  // namespace make_data_folder_test

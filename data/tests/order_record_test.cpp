@@ -8,6 +8,8 @@
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
 
+namespace order_record_test {
+
 using ui::MessageKind;
 using ui::ScriptedUserDialogs;
 
@@ -278,3 +280,5 @@ TEST_F(OrderRecordTest, BrowseFilterAndTag) {
 }
 
 }  // namespace
+
+}  // namespace order_record_test

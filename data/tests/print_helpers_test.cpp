@@ -9,6 +9,8 @@
 #include "platform/print/report_printer.h"
 #include "platform/ui/scripted/test_application.h"
 
+namespace print_helpers_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -87,3 +89,5 @@ TEST_F(PrintHelpersTest, LinesAreNeverTurnedAndBoxesOnlyOntoALandscapeJobOverAPo
 }
 
 }  // namespace
+
+}  // namespace print_helpers_test

@@ -20,6 +20,8 @@
 #include "support/data_folder_fixture.h"
 #include "xb_field.h"
 
+namespace record_classes_test {
+
 namespace fs = std::filesystem;
 using ui::MessageKind;
 using ui::ScriptedUserDialogs;
@@ -417,3 +419,5 @@ TEST_F(RecordClassesTest, MailLogPageImageRoundTripsByteForByte) {
 }
 
 }  // namespace
+
+}  // namespace record_classes_test

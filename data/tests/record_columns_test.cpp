@@ -23,6 +23,8 @@
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
 
+namespace record_columns_test {
+
 namespace {
 
 using Way = ColumnWay;
@@ -413,3 +415,5 @@ TEST_F(RecordColumnsTest, Order) {
 }
 
 }  // namespace
+
+}  // namespace record_columns_test

@@ -7,6 +7,8 @@
 #include "data/ksr.h"
 #include "support/data_folder_fixture.h"
 
+namespace row_counts_test {
+
 namespace {
 
 class RowCountsTest : public ::testing::Test {
@@ -58,3 +60,5 @@ TEST_F(RowCountsTest, DmvRecordsOfAnOrder) {
 }
 
 }  // namespace
+
+}  // namespace row_counts_test

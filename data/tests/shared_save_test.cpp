@@ -15,6 +15,8 @@
 #include "support/data_folder_fixture.h"
 #include "xb_text.h"
 
+namespace shared_save_test {
+
 using ui::ScriptedUserDialogs;
 
 namespace {
@@ -204,3 +206,5 @@ TEST_F(SharedSaveTest, ALienCountedAddsToTheStoredCountWithoutAQuestion) {
 }
 
 }  // namespace
+
+}  // namespace shared_save_test

@@ -4,6 +4,8 @@
 
 #include "platform/tests/support/short_date_format_guard.h"
 
+namespace text_helpers_test {
+
 namespace {
 
 TEST(TextHelpers, IsBlankTreatsControlCharactersAsBlanks) {
@@ -48,3 +50,5 @@ TEST(TextHelpers, InValShowsOnlySetDatesWithoutTheirTime) {
 }
 
 }  // namespace
+
+}  // namespace text_helpers_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vin_check_test {
+
 namespace {
 
 TEST(CheckVin, AcceptsVinsWhoseNinthCharacterIsTheirCheckDigit) {
@@ -37,3 +39,5 @@ TEST(CheckVin, PassesTextsThatAreNotSeventeenCharactersLong) {
 }
 
 }  // namespace
+
+}  // namespace vin_check_test

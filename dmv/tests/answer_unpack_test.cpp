@@ -8,6 +8,8 @@
 #include "support/data_folder_fixture.h"
 #include "support/line_test_support.h"
 
+namespace answer_unpack_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,3 +85,5 @@ TEST(UnpackAnswers, WithoutAnArchiveNothingHappens) {
 }
 
 }  // namespace
+
+}  // namespace answer_unpack_test

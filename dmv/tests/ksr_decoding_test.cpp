@@ -14,6 +14,8 @@
 #include "support/dmv_test_records.h"
 #include "xb_text.h"
 
+namespace ksr_decoding_test {
+
 namespace {
 
 const std::string kSeparator(94, '-');
@@ -269,3 +271,5 @@ TEST_F(KsrDecodingTest, TogglePressedTwice) {
 }
 
 }  // namespace
+
+}  // namespace ksr_decoding_test

@@ -19,6 +19,8 @@
 #include "support/dmv_test_records.h"
 #include "support/merge_test_tables.h"
 
+namespace merge_dmv_data_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -229,3 +231,5 @@ TEST(MergeDmvData, BothMergesNameTheirFilesAsTheProgramNamesPaths) {
 }
 
 }  // namespace
+
+}  // namespace merge_dmv_data_test

@@ -19,6 +19,8 @@
 #include "support/killed_at_write.h"
 #include "support/merge_test_tables.h"
 
+namespace merge_kill_test {
+
 // A merge killed at any write, then run again over the same file, of either vendor: every
 // answer is stored once, its parties live once, never twice (an answer whose record is stored
 // is passed over; one killed before its record is written is merged whole again).
@@ -273,3 +275,5 @@ TEST(MergeKill, AFileTakenAwayWhileItMergesIsSaidToBeGone) {
 }
 
 }  // namespace
+
+}  // namespace merge_kill_test

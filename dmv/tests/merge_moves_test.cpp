@@ -15,6 +15,8 @@
 #include "support/merge_test_tables.h"
 #include "xb_fault.h"
 
+namespace merge_moves_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -201,3 +203,5 @@ TEST(MergeMoves, AnAnswerFileThatCannotBeMovedSaysWhy) {
 }
 
 }  // namespace
+
+}  // namespace merge_moves_test

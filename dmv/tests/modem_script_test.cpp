@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace modem_script_test {
+
 namespace {
 
 using namespace modemscript;
@@ -89,3 +91,5 @@ TEST(ModemScript, TriggerHandlesFollowTheOrderTheyAreAdded) {
 }
 
 }  // namespace
+
+}  // namespace modem_script_test

@@ -17,6 +17,8 @@
 #include "support/fake_modem_host.h"
 #include "support/line_test_support.h"
 
+namespace modem_terminal_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -405,3 +407,5 @@ TEST(ModemTerminal, TablesThatCannotBeOpenedAreReportedAndTheWindowStillOpens) {
 }
 
 }  // namespace
+
+}  // namespace modem_terminal_test

@@ -5,6 +5,8 @@
 #include "dmv/ksr_status.h"
 #include "support/dmv_test_records.h"
 
+namespace report_text_test {
+
 namespace {
 
 const std::string kRegOwner =
@@ -245,3 +247,5 @@ TEST(DmvReportText, StatusCodesAndDates) {
 }
 
 }  // namespace
+
+}  // namespace report_text_test

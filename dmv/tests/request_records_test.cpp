@@ -6,6 +6,8 @@
 
 #include "platform/tests/support/scratch_dir.h"
 
+namespace request_records_test {
+
 namespace {
 
 // `width` blanks with each text placed from its column (counted from 1).
@@ -153,3 +155,5 @@ TEST(RequestRecords, WhichOrdersEachWriterRequests) {
 }
 
 }  // namespace
+
+}  // namespace request_records_test

@@ -7,6 +7,8 @@
 
 #include "support/dmv_test_records.h"
 
+namespace review_lamps_test {
+
 namespace {
 
 const std::string kVin = std::string(kGoldenVin);
@@ -199,3 +201,5 @@ TEST(ReviewLamps, WhichLineAndWhichField) {
 }
 
 }  // namespace
+
+}  // namespace review_lamps_test

@@ -17,6 +17,8 @@
 #include "support/merge_test_tables.h"
 #include "xb_fault.h"
 
+namespace rr_merge_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -913,3 +915,5 @@ TEST(RrMergeRuns, AnExpiryIsStoredAsTheAnswerHoldsIt) {
 }
 
 }  // namespace
+
+}  // namespace rr_merge_test

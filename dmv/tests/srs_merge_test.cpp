@@ -24,6 +24,8 @@
 #include "xb_fault.h"
 #include "xb_text.h"
 
+namespace srs_merge_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -1111,3 +1113,5 @@ TEST(SrsMergeRuns, AFailedWriteLeavesTheOrderStampedOnlyWithItsRecord) {
 }
 
 }  // namespace
+
+}  // namespace srs_merge_test

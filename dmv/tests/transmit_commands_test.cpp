@@ -18,6 +18,8 @@
 #include "xb_disk.h"
 #include "xb_fault.h"
 
+namespace transmit_commands_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -517,3 +519,5 @@ TEST_F(TransmitTest, TheDataLinkWriterNeedsItsAccountFromTheSettings) {
 }
 
 }  // namespace
+
+}  // namespace transmit_commands_test

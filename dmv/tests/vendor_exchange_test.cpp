@@ -11,6 +11,8 @@
 #include "support/merge_test_tables.h"
 #include "xb_data_folder.h"
 
+namespace vendor_exchange_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,3 +128,5 @@ TEST(VendorExchange, VendorSettingsAndTheirDefaults) {
 }
 
 }  // namespace
+
+}  // namespace vendor_exchange_test

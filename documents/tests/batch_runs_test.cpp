@@ -24,6 +24,8 @@
 #include "support/pdf_reading.h"
 #include "xb_fault.h"
 
+namespace batch_runs_test {
+
 namespace {
 
 constexpr const char* kBatch = "94071118990000000018";
@@ -710,3 +712,5 @@ TEST(BatchRunKills, AJobThatCannotStartStampsNothing) {
 }
 
 }  // namespace
+
+}  // namespace batch_runs_test

@@ -6,6 +6,8 @@
 #include "platform/core/exception.h"
 #include "support/document_kit.h"
 
+namespace cert_numbers_test {
+
 namespace {
 
 // Worked by hand: three times the digits at odd positions plus those at even positions, then
@@ -120,3 +122,5 @@ TEST(CertNumbers, ATypedNumberIsCheckedBeforeUse) {
 }
 
 }  // namespace
+
+}  // namespace cert_numbers_test

@@ -11,6 +11,8 @@
 #include "support/form_markers.h"
 #include "xb_dataset.h"
 
+namespace certifications_test {
+
 namespace {
 
 TDateTime day(int y, int m, int d) { return dates::EncodeDate(y, m, d); }
@@ -616,3 +618,5 @@ TEST_F(CreditProtection, NegativeTotalsInParenthesesAndTheJobTurnedPortrait) {
 }
 
 }  // namespace
+
+}  // namespace certifications_test

@@ -6,6 +6,8 @@
 #include "documents/form_pen.h"
 #include "support/document_test.h"
 
+namespace disposal_notices_test {
+
 namespace {
 
 class Disposal : public DocumentTest {
@@ -214,3 +216,5 @@ TEST(DocumentText, SplitsOfCityLinesPhonesAndMoney) {
 }
 
 }  // namespace
+
+}  // namespace disposal_notices_test

@@ -25,6 +25,8 @@
 #include "support/placed_texts.h"
 #include "xb_dataset.h"
 
+namespace document_pdf_test {
+
 namespace {
 
 class DocumentPdf : public ::testing::Test {
@@ -633,8 +635,6 @@ void LongValuesPdf::printEach(Values values) {
     }
 }
 
-}  // namespace
-
 TEST_F(LongValuesPdf, LongValuesPrintNeitherOverEachOtherNorOffTheSheet) {
     printEach(Values::Ordinary);
 }
@@ -644,3 +644,7 @@ TEST_F(LongValuesPdf, WidestValuesKeepToTheirRoom) { printEach(Values::Widest); 
 TEST_F(LongValuesPdf, WidestValuesKeepToTheirRoomInTheTowersOwnLayouts) {
     printEach(Values::WidestTower);
 }
+
+}  // namespace
+
+}  // namespace document_pdf_test

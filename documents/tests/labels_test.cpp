@@ -7,6 +7,8 @@
 #include "data/data_module.h"
 #include "support/document_kit.h"
 
+namespace labels_test {
+
 namespace {
 
 constexpr const char* kBatch = "94071118990000000018";
@@ -186,3 +188,5 @@ TEST(BatchLabels, APageBreaksByPositionOnTheSheet) {
 }
 
 }  // namespace
+
+}  // namespace labels_test

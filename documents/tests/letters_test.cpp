@@ -14,6 +14,8 @@
 #include "support/document_kit.h"
 #include "support/placed_texts.h"
 
+namespace letters_test {
+
 namespace {
 
 using Printer = std::function<void(DocumentContext&)>;
@@ -328,3 +330,5 @@ TEST(WrapToWidth, KeepsEveryWordAndEachLineFits) {
 }
 
 }  // namespace
+
+}  // namespace letters_test

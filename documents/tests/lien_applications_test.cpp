@@ -10,6 +10,8 @@
 #include "support/document_kit.h"
 #include "support/form_markers.h"
 
+namespace lien_applications_test {
+
 namespace {
 
 TDateTime day(int y, int m, int d) { return dates::EncodeDate(y, m, d); }
@@ -344,3 +346,5 @@ TEST(LienApplicationChoice, TheOnePageVehicleFormUpToTheEndOf2010) {
 }
 
 }  // namespace
+
+}  // namespace lien_applications_test

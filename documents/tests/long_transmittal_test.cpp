@@ -8,6 +8,8 @@
 #include "support/document_kit.h"
 #include "support/form_markers.h"
 
+namespace long_transmittal_test {
+
 namespace {
 
 // Texts of the recorded job by page (1 on), as "x,y text".
@@ -123,3 +125,5 @@ TEST_F(LongTransmittal, ADayWithoutLongLiensPrintsTheHeaderAlone) {
 }
 
 }  // namespace
+
+}  // namespace long_transmittal_test

@@ -17,6 +17,8 @@
 #include "xb_fault.h"
 #include "xb_text.h"
 
+namespace mail_log_test {
+
 namespace {
 
 constexpr const char* kBatch20 = "94071118990000000018";  // serial 1, check digit 8
@@ -404,3 +406,5 @@ TEST(MailLog, ShortBoatVariantLogsTheBatchsShortLiensOnOnePortraitJob) {
 }
 
 }  // namespace
+
+}  // namespace mail_log_test

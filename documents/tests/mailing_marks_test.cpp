@@ -12,6 +12,8 @@
 #include "documents/notices.h"
 #include "support/document_test.h"
 
+namespace mailing_marks_test {
+
 namespace {
 
 constexpr const char* kOwn = "9400111899223100099990";  // the order's DMV2
@@ -110,3 +112,5 @@ TEST_F(MailingMarks, EachMailingDayIsTheOrdersOwnOutsideABatchAndTheBatchsInIt) 
 }
 
 }  // namespace
+
+}  // namespace mailing_marks_test

@@ -13,6 +13,8 @@
 #include "support/document_test.h"
 #include "xb_dataset.h"
 
+namespace notices_test {
+
 namespace {
 
 PrintFont bold(double size) {
@@ -606,3 +608,5 @@ TEST_F(Notices, NoticeOfStoredVehicleUprightWithItsAddressee) {
 }
 
 }  // namespace
+
+}  // namespace notices_test

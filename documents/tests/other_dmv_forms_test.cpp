@@ -8,6 +8,8 @@
 #include "support/document_kit.h"
 #include "support/form_markers.h"
 
+namespace other_dmv_forms_test {
+
 namespace {
 
 // The kit with the images and vector forms these printers use beyond its own.
@@ -253,3 +255,5 @@ TEST(OtherDmvForms, NoticeSheetsPrintTheTowReasonAndThePartyBlock) {
 }
 
 }  // namespace
+
+}  // namespace other_dmv_forms_test

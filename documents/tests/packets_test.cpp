@@ -13,6 +13,8 @@
 #include "support/packet_test.h"
 #include "support/pdf_reading.h"
 
+namespace packets_test {
+
 namespace {
 
 // `text` `count` times, joined by blanks.
@@ -248,3 +250,5 @@ void checkPackets(Packets& t, const std::vector<PacketCase>& cases) {
 }
 
 }  // namespace
+
+}  // namespace packets_test

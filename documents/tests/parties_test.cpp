@@ -5,6 +5,8 @@
 #include "data/data_module.h"
 #include "support/document_kit.h"
 
+namespace parties_test {
+
 namespace {
 
 // An entry as "type|cert|line1|line2|line3|line4".
@@ -146,3 +148,5 @@ TEST(Parties, CountingSkipsBlankNamesAndCollectsForTheCurrentOrder) {
 }
 
 }  // namespace
+
+}  // namespace parties_test

@@ -12,6 +12,8 @@
 #include "support/form_markers.h"
 #include "support/pdf_reading.h"
 
+namespace print_frame_test {
+
 namespace {
 
 std::vector<std::string> recorded(DocumentKit& kit) { return kit.recorder().lines(); }
@@ -329,3 +331,5 @@ TEST(VectorForms, BoxesReadTheLastFormRowAlsoAfterTheTablesReopen) {
 }
 
 }  // namespace
+
+}  // namespace print_frame_test

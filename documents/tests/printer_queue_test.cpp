@@ -22,6 +22,8 @@
 #include "support/document_kit.h"
 #include "support/form_markers.h"
 
+namespace printer_queue_test {
+
 namespace {
 
 constexpr const char* kQueue = "ClaimdeskPdf";
@@ -192,3 +194,5 @@ TEST(PrinterQueue, ATwoPageDocumentReachesAPdfQueueOfAPrivateCupsd) {
 }
 
 }  // namespace
+
+}  // namespace printer_queue_test

@@ -7,6 +7,8 @@
 #include "support/packet_test.h"
 #include "xb_dataset.h"
 
+namespace reprints_test {
+
 namespace {
 
 class Reprints : public Packets {
@@ -203,3 +205,5 @@ TEST_F(Reprints, ThePacketsOfTheReprintFollowTheirOwnRules) {
 }
 
 }  // namespace
+
+}  // namespace reprints_test

@@ -6,6 +6,8 @@
 #include "documents/packets.h"
 #include "support/packet_test.h"
 
+namespace single_forms_test {
+
 namespace {
 
 struct FormCase {
@@ -124,3 +126,5 @@ TEST_F(SingleForms, AnOrderThatCannotPrintSaysSoAndItsJobEnds) {
 }
 
 }  // namespace
+
+}  // namespace single_forms_test

@@ -6,6 +6,8 @@
 #include "support/document_kit.h"
 #include "xb_dataset.h"
 
+namespace vehicle_report_test {
+
 namespace {
 
 std::string numberedLines(int n) {
@@ -103,3 +105,5 @@ TEST(VehicleReport, ReportLinesSplitAtEveryBreak) {
 }
 
 }  // namespace
+
+}  // namespace vehicle_report_test

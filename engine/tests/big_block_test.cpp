@@ -9,6 +9,8 @@
 
 #include "xb_big_block.h"
 
+namespace big_block_test {
+
 // Pooled arrays are carved from shared blocks and handed out again after they are freed: an
 // array handed out twice, or a class that gives fewer bytes than asked, would show one
 // array's bytes in another.
@@ -113,3 +115,5 @@ TEST(BigBlock, PooledMemoryGoesBackOnceNoArrayIsInUse) {
     std::memset(again, 2, kArray);
     xbmem::PoolFree(again, kArray);
 }
+
+}  // namespace big_block_test

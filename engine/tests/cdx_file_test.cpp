@@ -15,6 +15,8 @@
 #include "xb_cdx.h"
 #include "xb_error.h"
 
+namespace cdx_file_test {
+
 namespace {
 
 const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
@@ -667,3 +669,5 @@ TEST(CdxFile, RandomDamageNeverCrashes) {
         }
     }
 }
+
+}  // namespace cdx_file_test

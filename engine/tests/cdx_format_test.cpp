@@ -15,6 +15,8 @@
 #include "xb_cdx_node.h"
 #include "xb_keycode.h"
 
+namespace cdx_format_test {
+
 using namespace cdx;
 
 namespace {
@@ -403,3 +405,5 @@ TEST(CdxFormat, LeafPackedFromAnInsertedKeyIsTheWholeLeafPacked) {
     EXPECT_EQ(EncodeLeafFrom(page, narrow, form, many.data(), fit + 1, fit), -1);
     EXPECT_EQ(std::memcmp(page, kept, kPageSize), 0);
 }
+
+}  // namespace cdx_format_test

@@ -11,6 +11,8 @@
 #include "xb_data_folder.h"
 #include "xb_error.h"
 
+namespace data_folder_test {
+
 // The data folder reaches nothing outside itself: a link, a folder or a fifo where a file is
 // expected is refused naming it, a name that is not bare is refused, and nothing is created,
 // read or written through a link.
@@ -104,3 +106,5 @@ TEST(DataFolder, FindsTheExactNameElseTheOneMatchWithoutCase) {
 }
 
 }  // namespace
+
+}  // namespace data_folder_test

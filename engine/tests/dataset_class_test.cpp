@@ -11,6 +11,8 @@
 #include "xb_dbfobject.h"
 #include "xb_dbsy.h"
 
+namespace dataset_class_test {
+
 // The dataset class over a table file in one process: open and close, navigation past deleted
 // records, record numbers and bookmarks, and edit, post, insert and delete as the file sees them.
 
@@ -293,3 +295,5 @@ TEST(DataSetClass, ReadOnlyStaysReadOnlyUntilReopened) {
 }
 
 }  // namespace
+
+}  // namespace dataset_class_test

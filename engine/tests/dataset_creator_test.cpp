@@ -15,6 +15,8 @@
 #include "xb_create_dataset.h"
 #include "xb_dataset.h"
 
+namespace dataset_creator_test {
+
 // The table creator over a dataset, and the alias file that names dataset folders.
 
 namespace {
@@ -160,3 +162,5 @@ TEST(DataSetCreator, AliasFileNamesTheFolderOfADatabaseName) {
 }
 
 }  // namespace
+
+}  // namespace dataset_creator_test

@@ -11,6 +11,8 @@
 #include "xb_dataset.h"
 #include "xb_expr_literal.h"
 
+namespace dataset_filter_test {
+
 // Filters of a dataset as the order screens write them, and what a filtered dataset sees of
 // its own and other workstations' writes.
 
@@ -134,3 +136,5 @@ TEST(DataSetFilter, OtherProcessesWritesShowAfterRefresh) {
 }
 
 }  // namespace
+
+}  // namespace dataset_filter_test

@@ -14,6 +14,8 @@
 #include "xb_ndx.h"
 #include "xb_ntx.h"
 
+namespace dataset_index_test {
+
 // The index files of a dataset, its tag order by name and its index definitions.
 
 namespace {
@@ -208,3 +210,5 @@ TEST(DataSetIndex, IndexFilesOfAWindowsFolderMapLikeTheTable) {
 }
 
 }  // namespace
+
+}  // namespace dataset_index_test

@@ -10,6 +10,8 @@
 #include "xb_dataset.h"
 #include "xb_dbsy.h"
 
+namespace dataset_maint_test {
+
 // Pack, zap, reindex and recall through the dataset.
 
 namespace {
@@ -147,3 +149,5 @@ TEST(DataSetMaintenance, RecallRemovesTheMarkInTheFile) {
 }
 
 }  // namespace
+
+}  // namespace dataset_maint_test

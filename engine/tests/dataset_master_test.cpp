@@ -12,6 +12,8 @@
 #include "xb_dataset.h"
 #include "xb_dbsy.h"
 
+namespace dataset_master_test {
+
 // A detail dataset (the parties of an order) linked to a master (the orders).
 
 namespace {
@@ -136,3 +138,5 @@ TEST(DataSetMaster, ALinkNeedsATagWithEnoughKeyFields) {
 }
 
 }  // namespace
+
+}  // namespace dataset_master_test

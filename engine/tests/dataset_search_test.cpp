@@ -10,6 +10,8 @@
 #include "xb_dataset.h"
 #include "xb_dbsy.h"
 
+namespace dataset_search_test {
+
 // Key ranges of a dataset on its active tag.
 
 namespace {
@@ -82,3 +84,5 @@ TEST(DataSetSearch, KeyRangeOnTheOrderNumberShowsThatOrdersParties) {
 }
 
 }  // namespace
+
+}  // namespace dataset_search_test

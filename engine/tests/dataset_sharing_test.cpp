@@ -16,6 +16,8 @@
 #include "xb_dbsy.h"
 #include "xb_disk.h"
 
+namespace dataset_sharing_test {
+
 // Datasets sharing one table as workstations do: record locks between datasets of one process
 // and between processes, no lost update under concurrent edits, and a post that cannot lock
 // the index files.
@@ -245,3 +247,5 @@ TEST(DataSetSharing, ChangesInPlaceByAnotherProcessShowInNaturalOrder) {
 }
 
 }  // namespace
+
+}  // namespace dataset_sharing_test

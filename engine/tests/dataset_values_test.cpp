@@ -13,6 +13,8 @@
 #include "xb_dbsy.h"
 #include "xb_fault.h"
 
+namespace dataset_values_test {
+
 // Field definitions and values of the dataset class: how each column type maps to a field
 // class, how values convert between the record bytes and the field accessors in both
 // directions, the character-set translation, and memo and picture contents through the blob
@@ -422,3 +424,5 @@ TEST(DataSetValues, MemoTextGoesToTheFileWithItsPostOnly) {
 }
 
 }  // namespace
+
+}  // namespace dataset_values_test

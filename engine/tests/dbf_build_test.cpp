@@ -8,6 +8,8 @@
 #include "xb_dbf_build.h"
 #include "xb_field.h"
 
+namespace dbf_build_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -108,3 +110,5 @@ TEST(DbfBuild, AMemoFileTakesTheLetterCaseOfTheTable) {
 }
 
 }  // namespace
+
+}  // namespace dbf_build_test

@@ -11,6 +11,8 @@
 #include "support/xbase_dump.h"
 #include "xb_field.h"
 
+namespace dbf_concurrent_append_test {
+
 namespace {
 
 constexpr int kProcesses = 8;
@@ -85,3 +87,5 @@ TEST_P(DbfConcurrentAppend, EightProcessesAppendFiveHundredRecordsEach) {
 INSTANTIATE_TEST_SUITE_P(Kinds, DbfConcurrentAppend, ::testing::Values('F', '3'));
 
 }  // namespace
+
+}  // namespace dbf_concurrent_append_test

@@ -10,6 +10,8 @@
 #include "xb_field.h"
 #include "xb_memo.h"
 
+namespace dbf_damage_test {
+
 namespace {
 
 const std::vector<FieldDef> kFields = {{"ID", 'N', 4, 0}, {"NOTES", 'M', 10, 0}};
@@ -155,3 +157,5 @@ TEST(DbfDamage, AStoredNumberThatIsNoNumberIsReported) {
 }
 
 }  // namespace
+
+}  // namespace dbf_damage_test

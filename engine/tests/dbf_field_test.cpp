@@ -13,6 +13,8 @@
 #include "xb_error.h"
 #include "xb_field.h"
 
+namespace dbf_field_test {
+
 namespace {
 
 const std::vector<FieldDef> kFields = {
@@ -326,3 +328,5 @@ TEST(DbfFieldBinary, VersionThirtyBinaryFieldsRoundTrip) {
 }
 
 }  // namespace
+
+}  // namespace dbf_field_test

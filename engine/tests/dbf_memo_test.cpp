@@ -10,6 +10,8 @@
 #include "xb_field.h"
 #include "xb_memo.h"
 
+namespace dbf_memo_test {
+
 namespace {
 
 const std::vector<FieldDef> kFields = {{"ID", 'N', 4, 0}, {"NOTES", 'M', 10, 0}};
@@ -245,3 +247,5 @@ TEST(DbfMemo, EncipheredTablesKeepTheirMemosEnciphered) {
 }
 
 }  // namespace
+
+}  // namespace dbf_memo_test

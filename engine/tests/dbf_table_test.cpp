@@ -8,6 +8,8 @@
 #include "xb_error.h"
 #include "xb_field.h"
 
+namespace dbf_table_test {
+
 namespace {
 
 const std::vector<FieldDef> kIdName = {{"ID", 'N', 6, 0}, {"NAME", 'C', 10, 0}};
@@ -251,3 +253,5 @@ TEST(DbfTable, EncipheredTablesNeedTheirPassword) {
 }
 
 }  // namespace
+
+}  // namespace dbf_table_test

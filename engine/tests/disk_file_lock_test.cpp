@@ -20,6 +20,8 @@
 #include "xb_error.h"
 #include "xb_program_lock.h"
 
+namespace disk_file_lock_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -460,8 +462,6 @@ TEST_F(DiskFileLockTest, NamesAreExpandedOnceAndResolvedWithoutRegardToCase) {
     EXPECT_EQ(xbExpandFileName("ab:c.dbf"), "ab:c.dbf");
 }
 
-}  // namespace
-
 // A byte above the sentinel locks between opens as any range does, leaves the opens' sentinel
 // read locks alone and goes with the close; the sentinel itself and the ranges below it are
 // refused.
@@ -484,3 +484,7 @@ TEST_F(DiskFileLockTest, AProgramByteAboveTheSentinelLocksBetweenOpens) {
     b.CloseFile();
     EXPECT_TRUE(xbLockProgramByte(a, byte));
 }
+
+}  // namespace
+
+}  // namespace disk_file_lock_test

@@ -9,6 +9,8 @@
 #include "xb_disk.h"
 #include "xb_error.h"
 
+namespace disk_file_smoke_test {
+
 namespace {
 
 std::string tempFile(const char* name) {
@@ -50,3 +52,5 @@ TEST(DiskFileSmoke, ExclusiveRefusedWhileSharedOpen) {
 }
 
 }  // namespace
+
+}  // namespace disk_file_smoke_test

@@ -15,6 +15,8 @@
 #include "xb_expr_index.h"
 #include "xb_field.h"
 
+namespace expression_table_test {
+
 // Expressions over real tables through the link that every open table carries.
 
 namespace {
@@ -257,3 +259,5 @@ TEST(ExpressionTable, KeyExpressionsGiveTheReferenceKeys) {
 }
 
 }  // namespace
+
+}  // namespace expression_table_test

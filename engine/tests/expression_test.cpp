@@ -11,6 +11,8 @@
 #include "xb_expr_literal.h"
 #include "xb_variant.h"
 
+namespace expression_test {
+
 // The expression language and its function library against a link whose fields are held in
 // memory: each field variable reads the current value of the test's record at evaluation time.
 
@@ -551,3 +553,5 @@ TEST(ExpressionLiteral, QuotesNumbersAndDatesSafely) {
 }
 
 }  // namespace
+
+}  // namespace expression_test

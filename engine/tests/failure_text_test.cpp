@@ -6,6 +6,8 @@
 #include "xb_error.h"
 #include "xb_failure.h"
 
+namespace failure_text_test {
+
 namespace {
 
 // A failure under a staged name is told with the user's name, and stays the same failure: its
@@ -26,3 +28,5 @@ TEST(FailureText, AStagedNameIsToldAsTheUsersAndTheFailureStaysTheSame) {
 }
 
 }  // namespace
+
+}  // namespace failure_text_test

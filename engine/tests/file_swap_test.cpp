@@ -17,6 +17,8 @@
 #include "xb_journal.h"
 #include "xb_swap.h"
 
+namespace file_swap_test {
+
 // Pack, Zap and Reindex killed before and after every write, sync, truncate, rename and
 // removal they make: whoever opens the table next finds the whole old set of files or the
 // whole new set, never a mix, and no file of the work left behind.
@@ -215,3 +217,5 @@ TEST(FileSwap, ACommittedRecordFinishesOnlyTheFilesItWasWrittenFor) {
 }
 
 }  // namespace
+
+}  // namespace file_swap_test

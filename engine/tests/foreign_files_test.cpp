@@ -14,6 +14,8 @@
 #include "xb_error.h"
 #include "xb_field.h"
 
+namespace foreign_files_test {
+
 // Files as other programs write them: header forms, deletion marks and index nodes that this
 // engine never writes itself, made here by changing bytes of a table the engine wrote.
 
@@ -201,3 +203,5 @@ TEST(ForeignFiles, CompoundIndexNodesWithForeignAttributeBits) {
 }
 
 }  // namespace
+
+}  // namespace foreign_files_test

@@ -12,6 +12,8 @@
 #include "support/xbase_dump.h"
 #include "xb_field.h"
 
+namespace fuzz_regression_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,3 +60,5 @@ TEST(FuzzRegression, Expressions) {
 }
 
 }  // namespace
+
+}  // namespace fuzz_regression_test

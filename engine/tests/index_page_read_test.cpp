@@ -9,6 +9,8 @@
 #include "support/xbase_dump.h"
 #include "xb_cdx.h"
 
+namespace index_page_read_test {
+
 // An exclusive index reads the block around a page it lacks and keeps the neighbours: each of
 // them must still read as the file holds it after whole and partial writes, writes kept in
 // memory, and growth.
@@ -63,3 +65,5 @@ TEST(IndexPageRead, PagesReadWithTheirNeighboursGiveTheFileBytes) {
         }
     }
 }
+
+}  // namespace index_page_read_test

@@ -23,6 +23,8 @@
 #include "xb_journal.h"
 #include "xb_swap.h"
 
+namespace journal_settle_test {
+
 // A journal found beside a table is put back only onto the files it was written for: one that
 // names any other file, a file that is not there, or files of another generation (a copy
 // from another table, a journal left beside files restored from an archive) changes no file,
@@ -428,3 +430,5 @@ TEST(JournalSettle, AChangeLeftOnADiskThatCanOnlyBeReadIsReadAround) {
 }
 
 }  // namespace
+
+}  // namespace journal_settle_test

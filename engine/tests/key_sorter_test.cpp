@@ -9,6 +9,8 @@
 #include "xb_error.h"
 #include "xb_sort.h"
 
+namespace key_sorter_test {
+
 namespace {
 
 using Pair = std::pair<std::string, int32_t>;
@@ -187,3 +189,5 @@ TEST(KeySorter, OrderMatchesAPlainComparison) {
         for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << i;
     }
 }
+
+}  // namespace key_sorter_test

@@ -15,6 +15,8 @@
 #include "xb_error.h"
 #include "xb_mdx.h"
 
+namespace mdx_file_test {
+
 namespace {
 
 const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
@@ -438,3 +440,5 @@ TEST(MdxFile, SharedOpensKeepTheHeaderConsistent) {
     bytes = ReadBytes(dir + "/renamed.mdx");
     EXPECT_EQ(std::string(bytes.data() + 4), "RENAMED");
 }
+
+}  // namespace mdx_file_test

@@ -13,6 +13,8 @@
 #include "xb_error.h"
 #include "xb_ndx.h"
 
+namespace ndx_file_test {
+
 namespace {
 
 const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
@@ -241,3 +243,5 @@ TEST(NdxFile, DamagedFilesAreReportedAsCorrupted) {
         }
     }
 }
+
+}  // namespace ndx_file_test

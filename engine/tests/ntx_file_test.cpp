@@ -16,6 +16,8 @@
 #include "xb_error.h"
 #include "xb_ntx.h"
 
+namespace ntx_file_test {
+
 namespace {
 
 const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
@@ -427,3 +429,5 @@ TEST(NtxFile, DamagedFilesAreReportedAsCorrupted) {
         }
     }
 }
+
+}  // namespace ntx_file_test

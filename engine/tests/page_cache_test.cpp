@@ -12,6 +12,8 @@
 #include "xb_disk.h"
 #include "xb_page_cache.h"
 
+namespace page_cache_test {
+
 // Cached pages lie in shared blocks found through a table of slots: a wrong place, a place
 // handed out twice or a slot left behind would show one page's bytes for another.
 
@@ -145,3 +147,5 @@ TEST(DiskFileReadCache, ReadsGiveTheFileBytesThroughWritesGrowthAndTruncation) {
 }
 
 }  // namespace
+
+}  // namespace page_cache_test

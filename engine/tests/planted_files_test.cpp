@@ -19,6 +19,8 @@
 #include "xb_journal.h"
 #include "xb_swap.h"
 
+namespace planted_files_test {
+
 // Files planted in the data folder by anyone who can write there: swap records and journal
 // records that name files outside the table's own (absolute, "../", a link, another table's
 // index, a case twin, one too large to read), and links in place of the journal and of the file
@@ -358,3 +360,5 @@ TEST(PlantedFiles, AStagedFileSwappedForAHardLinkIsNeverSwappedIn) {
 }
 
 }  // namespace
+
+}  // namespace planted_files_test

@@ -15,6 +15,8 @@
 #include "xb_restore_record.h"
 #include "xb_swap.h"
 
+namespace restore_record_test {
+
 // A restore of a whole folder replaces many tables under one record: every open of a table of
 // that folder settles what a dead restore left, refuses while a live one works (other than its
 // own checks of what it staged), and so never reads a mix of old and new files.
@@ -136,3 +138,5 @@ TEST(RestoreRecord, APlantedRecordNamingTheTablesChangesNoTable) {
 }
 
 }  // namespace
+
+}  // namespace restore_record_test

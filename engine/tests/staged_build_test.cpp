@@ -19,6 +19,8 @@
 #include "xb_staged_build.h"
 #include "xb_text.h"
 
+namespace staged_build_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -129,3 +131,5 @@ TEST(StagedBuild, AFailureToMakeTheBuildFileNamesTheUsersFile) {
 }
 
 }  // namespace
+
+}  // namespace staged_build_test

@@ -9,6 +9,8 @@
 #include "xb_error.h"
 #include "xb_field.h"
 
+namespace table_creator_test {
+
 namespace {
 
 std::string ParseError(const std::vector<std::string>& lines) {
@@ -99,3 +101,5 @@ TEST(TableCreator, WritersByTableType) {
 }
 
 }  // namespace
+
+}  // namespace table_creator_test

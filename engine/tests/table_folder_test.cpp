@@ -8,6 +8,8 @@
 #include "support/xbase_dump.h"
 #include "xb_dbsy.h"
 
+namespace table_folder_test {
+
 // A table keeps the folder it was opened in for its whole life: when the folder is renamed and
 // a copy takes its path while the table is open, the table's journal, swaps and renames stay in
 // the folder it has open and leave the copy's files alone.
@@ -71,3 +73,5 @@ TEST(TableFolder, ARenameStaysInTheFolderTheTableIsOpenIn) {
 }
 
 }  // namespace
+
+}  // namespace table_folder_test

@@ -8,6 +8,8 @@
 #include "xb_dbsy.h"
 #include "xb_error.h"
 
+namespace table_handler_index_test {
+
 // The handler over a compound index: navigation in tag order past filtered and deleted
 // records, seeks, ranges, tag selection, upkeep on writes, and damaged index files.
 
@@ -213,3 +215,5 @@ TEST(TableHandlerIndex, DamagedIndexesAreReportedNeverShownAsShorterTables) {
 }
 
 }  // namespace
+
+}  // namespace table_handler_index_test

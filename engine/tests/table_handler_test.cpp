@@ -7,6 +7,8 @@
 #include "xb_dbsy.h"
 #include "xb_error.h"
 
+namespace table_handler_test {
+
 // The table handler in one process: visible-record navigation, skips, the filter record set
 // and the read-ahead buffer.
 
@@ -192,3 +194,5 @@ TEST(TableHandler, ReadAheadNeverShowsStaleBytesAfterOwnWrites) {
 }
 
 }  // namespace
+
+}  // namespace table_handler_test

@@ -16,6 +16,8 @@
 #include "xb_ndx.h"
 #include "xb_ntx.h"
 
+namespace table_maintenance_test {
+
 // Pack, zap, copy, rename and reindex of an open table with its memo and index files.
 
 namespace {
@@ -300,3 +302,5 @@ TEST(TableMaintenance, PackKeepsEveryIndexFormat) {
 }
 
 }  // namespace
+
+}  // namespace table_maintenance_test

@@ -11,6 +11,8 @@
 #include "xb_dbsy.h"
 #include "xb_error.h"
 
+namespace table_password_test {
+
 // A new key for a table: records, memos, field list and index files re-enciphered, and the
 // files left whole when the change fails or the process dies midway.
 
@@ -252,3 +254,5 @@ TEST(TablePassword, AKeyChangeStoppedMidwayLeavesTheFilesAsTheyWere) {
 }
 
 }  // namespace
+
+}  // namespace table_password_test

@@ -16,6 +16,8 @@
 #include "xb_error.h"
 #include "xb_table_indexes.h"
 
+namespace table_sharing_test {
+
 // The handler between real processes: appends of another workstation, index locks held
 // elsewhere, and a pack killed halfway.
 
@@ -344,3 +346,5 @@ TEST(TableSharing, TwoProcessesAppendingThroughTwoNamesOfOneTableKeepEveryRecord
 }
 
 }  // namespace
+
+}  // namespace table_sharing_test

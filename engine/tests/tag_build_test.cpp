@@ -10,6 +10,8 @@
 #include "xb_dbf_build.h"
 #include "xb_dbsy.h"
 
+namespace tag_build_test {
+
 // A tag whose key is one character field is built from the record bytes; every other tag
 // through its expression. Both must write the same index file.
 
@@ -179,3 +181,5 @@ TEST(TagBuild, OnlyABareCharacterFieldNameIsReadFromTheRecord) {
 }
 
 }  // namespace
+
+}  // namespace tag_build_test

@@ -6,6 +6,8 @@
 #include "xb_codepage.h"
 #include "xb_text.h"
 
+namespace text_functions_test {
+
 namespace {
 
 TEST(WildcardMatch, PatternRules) {
@@ -84,3 +86,5 @@ TEST(TextCompare, WesternOrderWithoutTheMachineLocale) {
 }
 
 }  // namespace
+
+}  // namespace text_functions_test

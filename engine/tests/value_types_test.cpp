@@ -13,6 +13,8 @@
 #include "xb_hugeset.h"
 #include "xb_variant.h"
 
+namespace value_types_test {
+
 namespace {
 
 constexpr int32_t kLeapDay2024 = 2460370;  // Julian day of 29 February 2024
@@ -434,3 +436,5 @@ TEST(FileNames, UniqueNamesNeverRepeat) {
 }
 
 }  // namespace
+
+}  // namespace value_types_test

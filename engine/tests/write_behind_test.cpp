@@ -12,6 +12,8 @@
 #include "xb_pending_writes.h"
 #include "xb_table_indexes.h"
 
+namespace write_behind_test {
+
 // An exclusive table keeps appended records and index pages in memory: reads must see them, a
 // failed change must take them back, and flush, the end of a table lock and close must put
 // them on the disk.
@@ -239,3 +241,5 @@ TEST(WriteBehind, KeptIndexPagesLeaveTheFileThatWritingThemAtOnceLeaves) {
 }
 
 }  // namespace
+
+}  // namespace write_behind_test

@@ -11,6 +11,8 @@
 #include "xb_error.h"
 #include "xb_fault.h"
 
+namespace write_fault_test {
+
 // A write that fails part-way (a full disk, an I/O error) at any of its writes leaves table,
 // memo and index files as they were; the same write tried again then succeeds once.
 
@@ -339,3 +341,5 @@ TEST(WriteFault, AProductionIndexClosedAfterAWriteIsMissedAtTheNext) {
 }
 
 }  // namespace
+
+}  // namespace write_fault_test

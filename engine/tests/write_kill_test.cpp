@@ -18,6 +18,8 @@
 #include "xb_table_check.h"
 #include "xb_table_indexes.h"
 
+namespace write_kill_test {
+
 // Ordinary writes (append, rewrite, delete, a memo rewritten) killed before and after every
 // write, sync and truncate they make, on a shared and on an exclusive table: whoever opens the
 // table next finds the records, their memos and every tag as they were before the write or as
@@ -261,3 +263,5 @@ TEST(WriteKill, AnAppendWithoutIndexIsWholeAfterAKillAndTheNextAppendCountsIt) {
 }
 
 }  // namespace
+
+}  // namespace write_kill_test

@@ -14,6 +14,8 @@
 #include "xb_dbf_build.h"
 #include "xb_dbsy.h"
 
+namespace xb_dataset_locate_test {
+
 // Locate, FindByFields and Lookup on a small job table with a compound index.
 
 namespace {
@@ -240,3 +242,5 @@ TEST_F(DataSetLocate, SeesAnotherProcessesAppend) {
 }
 
 }  // namespace
+
+}  // namespace xb_dataset_locate_test

@@ -6,6 +6,8 @@
 
 #include "platform/core/exception.h"
 
+namespace currency_test {
+
 TEST(Currency, FromDoubleRoundsHalvesToEven) {
     struct Case {
         double in;
@@ -44,3 +46,5 @@ TEST(Currency, RoundedAndText) {
     EXPECT_EQ(sum, Currency::fromInt(100));
     EXPECT_EQ(Currency::fromDouble(1.15) * 3, Currency::fromUnits(34500));
 }
+
+}  // namespace currency_test

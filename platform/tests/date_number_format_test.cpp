@@ -12,6 +12,8 @@
 #include "platform/core/typed_date.h"
 #include "platform/tests/support/short_date_format_guard.h"
 
+namespace date_number_format_test {
+
 namespace {
 
 TEST(NumberFormat, GeneralTextWithFifteenDigits) {
@@ -238,3 +240,5 @@ TEST(DateFormat, ReadsADayAsADateBoxTakesIt) {
 }
 
 }  // namespace
+
+}  // namespace date_number_format_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace format_float_test {
+
 TEST(FormatFloat, Pictures) {
     struct Case {
         const char* picture;
@@ -34,3 +36,5 @@ TEST(FormatFloat, Pictures) {
     for (const Case& c : cases)
         EXPECT_EQ(numbers::FormatFloat(c.picture, c.value), c.text) << c.picture << " " << c.value;
 }
+
+}  // namespace format_float_test

@@ -5,6 +5,8 @@
 
 #include "support/scratch_dir.h"
 
+namespace ini_file_test {
+
 namespace {
 
 const char* const kSample =
@@ -154,3 +156,5 @@ TEST(IniFile, FailedWritesThrowAndLeaveTheFileAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace ini_file_test

@@ -17,6 +17,8 @@
 #include "support/other_file_system.h"
 #include "support/scratch_dir.h"
 
+namespace move_no_replace_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -167,3 +169,5 @@ TEST(MoveNoReplace, AFileWrittenInPlaceBeforeItsRemovalStays) {
 }
 
 }  // namespace
+
+}  // namespace move_no_replace_test

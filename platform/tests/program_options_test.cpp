@@ -9,6 +9,8 @@
 
 #include "platform/paths/settings_location.h"
 
+namespace program_options_test {
+
 // The program's command line as users type it: its own options, Qt's, and what is refused
 // before anything starts.
 
@@ -83,3 +85,5 @@ TEST(ProgramOptions, EveryReaderTakesTheValueTheCheckTook) {
 }
 
 }  // namespace
+
+}  // namespace program_options_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace text_encoding_test {
+
 namespace {
 
 TEST(TextEncoding, CodePageCharactersBothWays) {
@@ -41,3 +43,5 @@ TEST(TextEncoding, WhatTheCodePageCannotHoldBecomesQuestionMarks) {
 }
 
 }  // namespace
+
+}  // namespace text_encoding_test

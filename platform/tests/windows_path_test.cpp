@@ -13,6 +13,8 @@
 #include "platform/paths/temp_folder.h"
 #include "support/scratch_dir.h"
 
+namespace windows_path_test {
+
 namespace {
 
 mode_t modeOf(const std::string& path) {
@@ -190,3 +192,5 @@ TEST_F(PathsTest, TemporaryFolderIsPrivate) {
 }
 
 }  // namespace
+
+}  // namespace windows_path_test

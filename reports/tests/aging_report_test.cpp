@@ -15,6 +15,8 @@
 #include "support/recorded_pages.h"
 #include "xb_dataset.h"
 
+namespace aging_report_test {
+
 namespace {
 
 const TDateTime kToday = dates::EncodeDate(2024, 6, 30) + 0.95;  // late in the evening
@@ -243,3 +245,5 @@ TEST(AgingReport, TotalsPastTheColumnsWidthPrintWholeInEveryAgeColumn) {
 }
 
 }  // namespace
+
+}  // namespace aging_report_test

@@ -14,6 +14,8 @@
 #include "support/report_orders.h"
 #include "xb_dataset.h"
 
+namespace lien_lists_test {
+
 namespace {
 
 constexpr const char* kDay = "03/15/2024";
@@ -362,3 +364,5 @@ TEST(OrdersReceived, NumbersThePagesOfEachCustomerFrom1) {
 }
 
 }  // namespace
+
+}  // namespace lien_lists_test

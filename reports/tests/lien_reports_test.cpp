@@ -12,6 +12,8 @@
 #include "support/report_orders.h"
 #include "xb_dataset.h"
 
+namespace lien_reports_test {
+
 namespace {
 
 // The texts of a page at `x` from `fromY` down to `toY`, top to bottom.
@@ -274,3 +276,5 @@ TEST(UnprocessedLiens, AnEngineErrorMidReportEndsTheJobAndLeavesTheOrdersUnfilte
 }
 
 }  // namespace
+
+}  // namespace lien_reports_test

@@ -14,6 +14,8 @@
 #include "support/report_orders.h"
 #include "xb_dataset.h"
 
+namespace lists_test {
+
 namespace {
 
 std::string numbered(const char* prefix, int i) {
@@ -371,3 +373,5 @@ TEST(Lists, AnEngineErrorMidListEndsTheJobAndPutsTheTagBack) {
 }
 
 }  // namespace
+
+}  // namespace lists_test

@@ -17,6 +17,8 @@
 #include "support/document_kit.h"
 #include "support/pdf_reading.h"
 
+namespace report_pdf_test {
+
 namespace {
 
 std::string keptPdf(const std::string& name) {
@@ -136,3 +138,5 @@ TEST(ReportPdf, EveryReportPrintsAPdfInItsOrientationInLiberationSans) {
 }
 
 }  // namespace
+
+}  // namespace report_pdf_test

@@ -16,6 +16,8 @@
 #include "support/report_orders.h"
 #include "xb_dataset.h"
 
+namespace sales_journal_test {
+
 namespace {
 
 void addOrder(DocumentKit& kit, int order, const std::string& customer, const std::string& date,
@@ -214,3 +216,5 @@ TEST(SalesJournal, AnEmptyMonthOrAFailedJobLeavesTheOrdersAsTheyWere) {
 }
 
 }  // namespace
+
+}  // namespace sales_journal_test

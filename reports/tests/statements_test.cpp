@@ -19,6 +19,8 @@
 #include "support/recorded_pages.h"
 #include "xb_dataset.h"
 
+namespace statements_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -324,3 +326,5 @@ TEST(Statements, ATotalWiderThanItsColumnKeepsEveryDigit) {
             }
     }
 }
+
+}  // namespace statements_test

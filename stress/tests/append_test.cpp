@@ -9,6 +9,8 @@
 #include "support/xbase_dump.h"
 #include "xb_table_indexes.h"
 
+namespace append_test {
+
 namespace {
 
 constexpr int kProcesses = 8;
@@ -49,3 +51,5 @@ TEST(StressAppend, EightProcessesWithTagsAndMemosLoseAndDoubleNothing) {
 }
 
 }  // namespace
+
+}  // namespace append_test

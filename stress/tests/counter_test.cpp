@@ -16,6 +16,8 @@
 #include "xb_dataset.h"
 #include "xb_table_indexes.h"
 
+namespace counter_test {
+
 namespace {
 
 constexpr int kProcesses = 8;
@@ -112,3 +114,5 @@ TEST(StressCounter, EightProcessesPostingRandomRecordsLoseNoIncrement) {
 }
 
 }  // namespace
+
+}  // namespace counter_test

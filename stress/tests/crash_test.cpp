@@ -17,6 +17,8 @@
 #include "support/xbase_dump.h"
 #include "xb_table_indexes.h"
 
+namespace crash_test {
+
 namespace {
 
 constexpr int kSteady = 2;
@@ -86,3 +88,5 @@ TEST(StressCrash, KilledWritersLeaveNoLockAndAReindexRestoresTheIndex) {
 }
 
 }  // namespace
+
+}  // namespace crash_test

@@ -18,6 +18,8 @@
 #include "xb_disk.h"
 #include "xb_table_indexes.h"
 
+namespace exclusive_test {
+
 namespace {
 
 constexpr int kRows = 50;
@@ -170,3 +172,5 @@ TEST(StressExclusive, ExclusiveAndSharedOpensRefuseEachOtherAcrossProcesses) {
 }
 
 }  // namespace
+
+}  // namespace exclusive_test

@@ -31,6 +31,8 @@
 #include "xb_scope.h"
 #include "xb_table_indexes.h"
 
+namespace index_readers_test {
+
 namespace {
 
 constexpr int kWriters = 4;
@@ -364,3 +366,5 @@ TEST(StressIndexReaders, EveryKeyAReaderGetsBelongsToARecordThatHasIt) {
 }
 
 }  // namespace
+
+}  // namespace index_readers_test

@@ -14,6 +14,8 @@
 #include "support/xbase_dump.h"
 #include "xb_table_indexes.h"
 
+namespace kill_check_test {
+
 namespace {
 
 constexpr int kWriters = 4;
@@ -84,3 +86,5 @@ TEST(StressKillCheck, TablesOfKilledWritersCheckCleanWithoutAReindex) {
 }
 
 }  // namespace
+
+}  // namespace kill_check_test

@@ -18,6 +18,8 @@
 #include "support/xbase_dump.h"
 #include "xb_dataset.h"
 
+namespace order_numbers_test {
+
 namespace {
 
 void openTable(TXbDataSet& ds, const std::string& folder, const std::string& table,
@@ -96,3 +98,5 @@ TEST(StressOrderNumbers, ProcessesDrawingAtOnceNeverShareANumberNorTakeAnOrdersN
 }
 
 }  // namespace
+
+}  // namespace order_numbers_test

@@ -23,6 +23,8 @@
 #include "xb_journal.h"
 #include "xb_scope.h"
 
+namespace waiting_append_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,3 +130,5 @@ TEST(StressWaitingAppend, AnAppendWaitingForTheHeaderLockKeepsItsRowWhenTheHolde
 }
 
 }  // namespace
+
+}  // namespace waiting_append_test

@@ -9,6 +9,8 @@
 #include "platform/core/version.h"
 #include "support/run_tool.h"
 
+namespace command_help_test {
+
 // --help and --version of the program and its tools, as a new user types them: on standard
 // output, with status 0, without a display; and each one's manual page in the build folder.
 
@@ -183,3 +185,5 @@ TEST(CommandHelp, EachProgramHasItsManualPage) {
         EXPECT_EQ(page.find("@CLAIMDESK"), std::string::npos);  // the version filled in
     }
 }
+
+}  // namespace command_help_test

@@ -51,6 +51,8 @@
 #include "xb_journal.h"
 #include "xb_table_indexes.h"
 
+namespace backup_restore_test {
+
 // The backup dialog end to end: real archives read and written with libzip, the data module's
 // tables closed and opened around the work, the user played by the scripted dialogs.
 
@@ -1753,3 +1755,5 @@ TEST(BackupRestore, EveryFolderTheProgramWorksWithBacksUpAndRestoresIntoAnEmptyF
         EXPECT_EQ(invoice.InvNo, 74);
     }
 }
+
+}  // namespace backup_restore_test

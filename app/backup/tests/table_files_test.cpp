@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <functional>
 
+namespace table_files_test {
+
 namespace {
 
 TEST(TableFiles, ProposedNameIsTheDateWithPaddedMonthAndDay) {
@@ -83,3 +85,5 @@ TEST(TableFiles, ARestoreRefusesOnlyFilesThatCannotGoWithTheirTable) {
         EXPECT_EQ(backup::refusedList(backup::refusedFiles(c.names, c.beside)), c.refused)
             << c.label;
 }
+
+}  // namespace table_files_test

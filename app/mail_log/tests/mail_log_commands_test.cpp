@@ -21,6 +21,8 @@
 #include "support/mail_log_fixture.h"
 #include "support/scratch_dir.h"
 
+namespace mail_log_commands_test {
+
 namespace {
 
 const std::string kCert = "9407111899223033005334";
@@ -233,3 +235,5 @@ TEST_F(MailLogCommandsTest, AnEmptyMailLogSaysItHoldsNoPages) {
 }
 
 }  // namespace
+
+}  // namespace mail_log_commands_test

@@ -20,6 +20,8 @@
 #include "reports/report_job.h"
 #include "support/mail_log_fixture.h"
 
+namespace report_commands_test {
+
 namespace {
 
 constexpr const char* kBatch = "94071118990000000018";
@@ -247,3 +249,5 @@ TEST(ReportCommands, TheCustomerLabelPagePrintsTheCustomerChosenByName) {
 }
 
 }  // namespace
+
+}  // namespace report_commands_test

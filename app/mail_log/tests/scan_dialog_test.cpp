@@ -19,6 +19,8 @@
 #include "support/scratch_dir.h"
 #include "support/tiff_bytes.h"
 
+namespace scan_dialog_test {
+
 namespace {
 
 const std::string kCert = "9407111899223033005334";
@@ -243,3 +245,5 @@ TEST_F(ScanDialogTest, CountShowsTheLengthOfTheNumber) {
 }
 
 }  // namespace
+
+}  // namespace scan_dialog_test

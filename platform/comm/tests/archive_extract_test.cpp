@@ -7,6 +7,8 @@
 #include "platform/tests/support/scratch_dir.h"
 #include "support/line_test_support.h"
 
+namespace archive_extract_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,3 +101,5 @@ TEST(ExtractByExtension, AMemberWhoseDataDoNotMatchItsCrcIsNotWritten) {
 }
 
 }  // namespace
+
+}  // namespace archive_extract_test

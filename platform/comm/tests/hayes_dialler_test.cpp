@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace hayes_dialler_test {
+
 namespace {
 
 using comm::HayesDialler;
@@ -74,3 +76,5 @@ TEST(HayesDialler, DialsAfterOkAndEndsOnTheModemsResult) {
 }
 
 }  // namespace
+
+}  // namespace hayes_dialler_test

@@ -15,6 +15,8 @@
 #include "platform/tests/support/scratch_dir.h"
 #include "support/line_test_support.h"
 
+namespace line_transfer_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -192,3 +194,5 @@ TEST(ZmodemTransfer, AFileSwappedForALinkOnceSendingBeganGoesAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace line_transfer_test

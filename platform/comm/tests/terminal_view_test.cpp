@@ -9,6 +9,8 @@
 
 #include "platform/ui/scripted/test_application.h"
 
+namespace terminal_view_test {
+
 namespace {
 
 TEST(TerminalView, ShowsWhatIsWrittenAsAVt100Would) {
@@ -65,3 +67,5 @@ TEST(TerminalView, SendsTypedKeysOnlyWhileActive) {
 }
 
 }  // namespace
+
+}  // namespace terminal_view_test

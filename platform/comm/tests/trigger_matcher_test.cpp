@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace trigger_matcher_test {
+
 namespace {
 
 using comm::TriggerMatcher;
@@ -52,3 +54,5 @@ TEST(TriggerMatcher, IsSilentWhileOffAndForgetsATextBegunBefore) {
 }
 
 }  // namespace
+
+}  // namespace trigger_matcher_test

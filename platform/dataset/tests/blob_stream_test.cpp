@@ -6,6 +6,8 @@
 #include "mem_table.h"
 #include "platform/dataset/field_classes.h"
 
+namespace blob_stream_test {
+
 namespace {
 // Every byte value, zero bytes included, several times over.
 std::string binaryBytes() {
@@ -156,3 +158,5 @@ TEST(BlobStream, TextFieldsPassThroughTheDatasetsTranslation) {
     EXPECT_EQ(ds.FieldByName("NAME").AsString(), "sMITH");  // as stored
     ds.Post();
 }
+
+}  // namespace blob_stream_test

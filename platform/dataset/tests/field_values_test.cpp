@@ -6,6 +6,8 @@
 #include "mem_table.h"
 #include "platform/dataset/field_classes.h"
 
+namespace field_values_test {
+
 namespace {
 std::unique_ptr<TMemDataSet> makeTypes() {
     auto ds = std::make_unique<TMemDataSet>();
@@ -198,3 +200,5 @@ TEST(FieldValues, DateTimeTextAndNativeFormats) {
         EXPECT_EQ(datenative::MSecsToDateTime(datenative::DateTimeToMSecs(c.value)), c.value);
     }
 }
+
+}  // namespace field_values_test

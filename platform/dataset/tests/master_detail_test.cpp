@@ -2,6 +2,8 @@
 
 #include "mem_table.h"
 
+namespace master_detail_test {
+
 namespace {
 // Parties of orders: ORDER integer, NAME text.
 std::unique_ptr<TMemDataSet> makeParties() {
@@ -76,3 +78,5 @@ TEST(MasterDetail, CircularLinksAreRefused) {
     EXPECT_THROW(a->SetMasterSource(&sourceA), EDatabaseError);
     EXPECT_EQ(a->MasterSource(), nullptr);
 }
+
+}  // namespace master_detail_test

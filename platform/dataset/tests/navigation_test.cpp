@@ -2,6 +2,8 @@
 
 #include "mem_table.h"
 
+namespace navigation_test {
+
 using Orders = std::vector<int>;
 
 TEST(Navigation, EmptyDatasetIsBothBofAndEof) {
@@ -181,3 +183,5 @@ TEST(Navigation, CloseDropsTheRowsAndClosedDatasetRefusesWork) {
     ds->Open();
     EXPECT_TRUE(ds->IsEmpty());
 }
+
+}  // namespace navigation_test

@@ -4,6 +4,8 @@
 #include "mem_table.h"
 #include "platform/dataset/field_classes.h"
 
+namespace states_events_test {
+
 namespace {
 
 // Records every event of a dataset by name.
@@ -336,3 +338,5 @@ TEST(StatesEvents, DataLinksSeeTheirWindowAndDisabledControlsHearNothing) {
     EXPECT_FALSE(grid.Active());
     EXPECT_EQ(source.State(), dsInactive);
 }
+
+}  // namespace states_events_test

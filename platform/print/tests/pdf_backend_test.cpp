@@ -19,6 +19,8 @@
 #include "platform/ui/scripted/test_application.h"
 #include "support/pdf_tools.h"
 
+namespace pdf_backend_test {
+
 namespace {
 
 constexpr double kTolerance = 0.02;  // inches
@@ -348,3 +350,5 @@ TEST(PdfBackend, AnUnfinishedJobLeavesTheFileAsItWas) {
             << name;
     }
 }
+
+}  // namespace pdf_backend_test

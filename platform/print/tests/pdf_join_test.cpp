@@ -17,6 +17,8 @@
 #include "platform/ui/scripted/test_application.h"
 #include "support/pdf_tools.h"
 
+namespace pdf_join_test {
+
 namespace {
 
 // A job as the PDF writer makes it: `pages` pages, each with `word` and its page number.
@@ -173,3 +175,5 @@ TEST_F(PdfJoin, AFileThatIsNoJoinedPdfIsNotTouched) {
 }
 
 }  // namespace
+
+}  // namespace pdf_join_test

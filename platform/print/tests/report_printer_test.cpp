@@ -12,6 +12,8 @@
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "platform/ui/scripted/test_application.h"
 
+namespace report_printer_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -163,3 +165,5 @@ TEST(ReportPrinter, BackendFromArgumentsAndTheSetupDialog) {
 }
 
 }  // namespace
+
+}  // namespace report_printer_test

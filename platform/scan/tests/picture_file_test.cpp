@@ -9,6 +9,8 @@
 #include "support/scratch_dir.h"
 #include "support/tiff_bytes.h"
 
+namespace picture_file_test {
+
 namespace {
 
 QImage sample() {
@@ -63,3 +65,5 @@ TEST(PictureFile, RefusesDamagedAndHugeFilesNamingThem) {
 }
 
 }  // namespace
+
+}  // namespace picture_file_test

@@ -6,6 +6,8 @@
 #include "platform/scan/tiff_page.h"
 #include "support/sane_test_backend.h"
 
+namespace sane_scanner_test {
+
 namespace {
 
 int blackPixels(const QImage& page) {
@@ -47,3 +49,5 @@ TEST(SaneScanner, AScannerThatCannotBeReachedIsAnError) {
 }
 
 }  // namespace
+
+}  // namespace sane_scanner_test

@@ -11,6 +11,8 @@
 #include "support/test_pages.h"
 #include "support/tiff_bytes.h"
 
+namespace tiff_page_test {
+
 namespace {
 
 QImage greyRamp(int width, int height) {
@@ -121,3 +123,5 @@ TEST(TiffPage, DamagedOrOversizedFilesAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace tiff_page_test

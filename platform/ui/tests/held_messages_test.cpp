@@ -5,6 +5,8 @@
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "platform/ui/scripted/test_application.h"
 
+namespace held_messages_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -37,3 +39,5 @@ TEST(HeldMessages, MessagesComeInOrderWhenTheHoldGoesAndBeforeAQuestion) {
 }
 
 }  // namespace
+
+}  // namespace held_messages_test

@@ -14,6 +14,8 @@
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "platform/ui/scripted/test_application.h"
 
+namespace long_run_test {
+
 namespace {
 
 using ui::MessageKind;
@@ -217,3 +219,5 @@ TEST(LongRun, TheCloseBoxStopsTheRunAndTheWindowClosesAfterItsEnd) {
 }
 
 }  // namespace
+
+}  // namespace long_run_test

@@ -19,6 +19,8 @@
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "platform/ui/scripted/test_application.h"
 
+namespace user_dialogs_test {
+
 namespace {
 
 TEST(DisplayText, ProgramLineBreaksBecomeOneBreakEach) {
@@ -239,3 +241,5 @@ TEST(ScriptedUserDialogs, UnusedExpectationsFailAndTheQtSeamReturns) {
 }
 
 }  // namespace
+
+}  // namespace user_dialogs_test

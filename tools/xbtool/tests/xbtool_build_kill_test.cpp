@@ -17,6 +17,8 @@
 #include "xb_text.h"
 #include "xbtool.h"
 
+namespace xbtool_build_kill_test {
+
 // `xbtool index` building a production index (a new .cdx or .mdx, or a tag added to one),
 // killed before and after each file operation it makes: the next ordinary open of the table
 // appends a row that every tag it has finds and `xbtool check` finds nothing wrong; the build
@@ -171,3 +173,5 @@ INSTANTIATE_TEST_SUITE_P(Builds, XbtoolBuildKill,
                          });
 
 }  // namespace
+
+}  // namespace xbtool_build_kill_test

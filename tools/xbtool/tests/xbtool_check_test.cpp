@@ -13,6 +13,8 @@
 #include "support/xbase_dump.h"
 #include "xb_journal.h"
 
+namespace xbtool_check_test {
+
 // xbtool check against what a killed writer leaves: a header count that the file's length
 // disagrees with, and a journal that nobody holds.
 
@@ -190,3 +192,5 @@ TEST(XbtoolCheck, ARestoreRecordInAFolderThatCannotBeWrittenIsSaidSo) {
 }
 
 }  // namespace
+
+}  // namespace xbtool_check_test

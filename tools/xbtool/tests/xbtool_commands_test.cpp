@@ -7,6 +7,8 @@
 #include "xb_date.h"
 #include "xb_field.h"
 
+namespace xbtool_commands_test {
+
 namespace {
 
 class XbtoolCommands : public ::testing::Test {
@@ -133,3 +135,5 @@ TEST_F(XbtoolCommands, HeaderShowsTheTablesFacts) {
 }
 
 }  // namespace
+
+}  // namespace xbtool_commands_test

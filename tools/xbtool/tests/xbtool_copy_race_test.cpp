@@ -16,6 +16,8 @@
 #include "xb_failure.h"
 #include "xbtool.h"
 
+namespace xbtool_copy_race_test {
+
 namespace {
 
 // A tool command in a child of its own: it says it is ready through `ready` and goes once the
@@ -136,3 +138,5 @@ TEST(XbtoolCopyRace, TwoBuildsIntoOneNewIndexFileNeverBothSucceed) {
 }
 
 }  // namespace
+
+}  // namespace xbtool_copy_race_test

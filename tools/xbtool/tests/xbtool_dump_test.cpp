@@ -2,6 +2,8 @@
 
 #include "support/run_tool.h"
 
+namespace xbtool_dump_test {
+
 namespace {
 
 struct FixtureCase {
@@ -59,3 +61,5 @@ TEST(XbtoolDump, UnreadableValuesAreShownRawAndNamed) {
 }
 
 }  // namespace
+
+}  // namespace xbtool_dump_test

@@ -2,6 +2,8 @@
 
 #include "support/run_tool.h"
 
+namespace xbtool_eval_test {
+
 namespace {
 
 TEST(XbtoolEval, PrintsOneValuePerRecordInTheDumpForm) {
@@ -54,3 +56,5 @@ TEST(XbtoolEval, AnExpressionThatFailsEndsWithItsMessage) {
 }
 
 }  // namespace
+
+}  // namespace xbtool_eval_test

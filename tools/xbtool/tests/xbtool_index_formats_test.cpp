@@ -12,6 +12,8 @@
 #include "xb_table_indexes.h"
 #include "xbtool.h"
 
+namespace xbtool_index_formats_test {
+
 // xbtool index in every index format, chosen by --index FILE or by the table's type; what it
 // builds walks in order, passes check, is listed by header and reads alike in the independent
 // reader.
@@ -233,3 +235,5 @@ TEST(XbtoolIndexFormats, SingleOrderFilesAreRefusedWhatTheyCannotHold) {
     EXPECT_EQ(walkedRecords(RunXbtool({"walk", dbf, "QTY", "--index", ndx}).out), kByName);
     EXPECT_EQ(RunXbtool({"check", dbf, "--index", ndx}).status, 0);
 }
+
+}  // namespace xbtool_index_formats_test

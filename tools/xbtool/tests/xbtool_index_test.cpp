@@ -21,6 +21,8 @@
 #include "xb_table_indexes.h"
 #include "xbtool.h"
 
+namespace xbtool_index_test {
+
 namespace {
 
 const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
@@ -407,3 +409,5 @@ TEST(XbtoolIndex, WhatAKilledBuildLeftIsRemovedByTheNextRun) {
         EXPECT_EQ(RunXbtool({"check", dbf, "--index", target}).status, 0);
     }
 }
+
+}  // namespace xbtool_index_test

@@ -8,6 +8,8 @@
 
 #include "support/run_tool.h"
 
+namespace xbtool_interop_test {
+
 namespace {
 
 const char* const kPython = "/usr/bin/python3";
@@ -173,3 +175,5 @@ TEST_P(XbtoolInterop, TablesOfAnIndependentWriterDumpThroughXbtool) {
 INSTANTIATE_TEST_SUITE_P(Kinds, XbtoolInterop, ::testing::Values("foxpro", "dbase3"));
 
 }  // namespace
+
+}  // namespace xbtool_interop_test

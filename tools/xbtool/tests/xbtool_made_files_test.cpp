@@ -17,6 +17,8 @@
 #include "xb_fault.h"
 #include "xbtool.h"
 
+namespace xbtool_made_files_test {
+
 // Commands that make, build or replace files: with their folder moved away and an empty one put
 // under its name as soon as they have opened it, and failing on the way.
 
@@ -267,3 +269,5 @@ TEST(XbtoolMadeFiles, ACreateKilledAnywhereLeavesNoHalfTable) {
 }
 
 }  // namespace
+
+}  // namespace xbtool_made_files_test

@@ -22,6 +22,8 @@
 #include "xb_memo.h"
 #include "xb_swap.h"
 
+namespace xbtool_maintain_test {
+
 // xbtool dump in tag order and past a filter, and pack, zap and copy, as real processes.
 
 namespace {
@@ -366,3 +368,5 @@ TEST(XbtoolMaintain, ADiskWithoutRoomForAnotherFileIsNamedAsFull) {
 }
 
 }  // namespace
+
+}  // namespace xbtool_maintain_test

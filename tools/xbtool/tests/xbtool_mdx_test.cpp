@@ -12,6 +12,8 @@
 #include "xb_mdx.h"
 #include "xb_table_indexes.h"
 
+namespace xbtool_mdx_test {
+
 namespace {
 
 const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
@@ -181,3 +183,5 @@ TEST(XbtoolMdx, ANewProductionIndexIsMarkedWithItsRename) {
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir + "/clip1000.jnl"));
 }
+
+}  // namespace xbtool_mdx_test

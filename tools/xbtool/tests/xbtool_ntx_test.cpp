@@ -6,6 +6,8 @@
 #include "xb_ndx.h"
 #include "xb_table_indexes.h"
 
+namespace xbtool_ntx_test {
+
 namespace {
 
 const std::string kFixtures = CLAIMDESK_XBASE_FIXTURES;
@@ -140,3 +142,5 @@ TEST(XbtoolNdx, WalkSeekCheckAndReindex) {
     run = RunXbtool({"walk", dbf, "IDS", "--index", index});
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "K 1 7 -7");
 }
+
+}  // namespace xbtool_ntx_test
