@@ -19,6 +19,7 @@ function(claimdesk_add_tests)
     target_include_directories(${folder}_test_support PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/tests")
     # Private: a test program that links another folder's helpers keeps its own fixture paths.
     target_compile_definitions(${folder}_test_support PRIVATE ${fixture_paths})
+    target_compile_options(${folder}_test_support PRIVATE ${CLAIMDESK_TEST_OPTIMIZE})
     set(extra ${folder}_test_support)
   endif()
   set(target ${folder}_tests)
@@ -30,6 +31,9 @@ function(claimdesk_add_tests)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
                           UNITY_BUILD_BATCH_SIZE ${CLAIMDESK_TEST_BATCH_SIZE})
   endif()
+  # The tests' own code (and their helpers') is neither measured nor shipped: optimising it
+  # doubles its compile time, and more than that under the sanitizers, for nothing a test checks.
+  target_compile_options(${target} PRIVATE ${CLAIMDESK_TEST_OPTIMIZE})
   set(labels ${folder} ${T_LABELS})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
@@ -48,7 +52,8 @@ function(claimdesk_unity_libraries dir)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "STATIC_LIBRARY")
-      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                            UNITY_BUILD_BATCH_SIZE ${CLAIMDESK_LIBRARY_BATCH_SIZE})
     endif()
   endforeach()
   get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)

@@ -887,7 +887,7 @@ namespace {
 std::string oneAnswerFile(int answers, int order) {
     std::string text;
     for (int i = 1; i <= answers; ++i) {
-        char control[8];
+        char control[12];  // wide enough for any int
         std::snprintf(control, sizeof control, "%06d", i);
         text += recordLine(control, "IR", {{15, "121526"}, {67, std::to_string(order)}}) + "\r\n";
         text += recordLine(control, "A2", {{9, "OWNER"}, {69, "FRESNO"}}) + "\r\n";
