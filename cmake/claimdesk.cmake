@@ -42,16 +42,16 @@ function(claimdesk_add_tests)
 endfunction()
 
 # claimdesk_unity_libraries(DIR)
-# Every static library defined under DIR compiles its sources in batches, one translation unit
-# each (a unity build): a fresh build reads the Qt and standard headers once per batch rather
-# than once per source, which is most of its time. A source that cannot share a batch (names
+# Every static or object library defined under DIR compiles its sources in batches, one
+# translation unit each (a unity build): a fresh build reads the Qt and standard headers once
+# per batch rather than once per source, which is most of its time. A source that cannot share a batch (names
 # of its own that another source of its library also defines) is marked SKIP_UNITY_BUILD_INCLUSION
 # where its library is defined.
 function(claimdesk_unity_libraries dir)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY")
+    if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY")
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON
                             UNITY_BUILD_BATCH_SIZE ${CLAIMDESK_LIBRARY_BATCH_SIZE})
     endif()
