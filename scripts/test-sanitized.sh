@@ -3,19 +3,11 @@
 # the whole test suite there; any sanitizer report fails the test that caused it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Line tables are enough for the sanitizers' reports; -O1 keeps the instrumented program far
-# below its -O0 size and runs it faster (the tests' own code stays at CLAIMDESK_TEST_OPTIMIZE).
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCLAIMDESK_SANITIZE=ON >/dev/null
+./scripts/build-sanitized.sh
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$PWD/scripts/asan.supp"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# Everything but the benchmarks, in one build so that no core waits for a folder's last unit.
-folders=(doc platform engine tools app stress data documents dmv billing reports)
-start=$SECONDS
-cmake --build build-asan --target "${folders[@]/%//all}"
-echo "sanitized build: $((SECONDS - start)) s"
 source scripts/test-tmp.sh
 test_tmp_begin "$PWD/build-asan/test-tmp"
 status=0
