@@ -1574,6 +1574,16 @@ std::function<void(datadict::TableDef&)> without(std::set<std::string> names) {
     };
 }
 
+// JOB.DBF's header made to count `by` rows more (or fewer) than the file holds.
+std::function<void(const std::string&)> rowCountOff(int by) {
+    return [by](const std::string& f) {
+        std::string dbf = readFile(f + "JOB.DBF");
+        auto* count = reinterpret_cast<uint8_t*>(dbf.data()) + 4;
+        xbbytes::putLE32(count, xbbytes::getLE32(count) + by);
+        writeFile(f + "JOB.DBF", dbf);
+    };
+}
+
 void patchByte(const std::string& path, size_t at, uint8_t value) {
     std::string bytes = readFile(path);
     bytes[at] = static_cast<char>(value);
@@ -1632,23 +1642,13 @@ TEST(BackupRestore, EveryFolderTheProgramWorksWithBacksUpAndRestoresIntoAnEmptyF
          {"This backup lacks CUSTOMER.DBF (it has no field BLOCKSTR)"},
          "CUSTOMER.DBF"},
         {"a header counting a row more",
-         [](const std::string& f) {
-             std::string dbf = readFile(f + "JOB.DBF");
-             xbbytes::putLE32(reinterpret_cast<uint8_t*>(dbf.data()) + 4,
-                              xbbytes::getLE32(reinterpret_cast<uint8_t*>(dbf.data()) + 4) + 1);
-             writeFile(f + "JOB.DBF", dbf);
-         },
+         rowCountOff(1),
          true,
          true,
          {"Kept as they are, though damaged: JOB.DBF ("},
          ""},
         {"a header counting a row less",
-         [](const std::string& f) {
-             std::string dbf = readFile(f + "JOB.DBF");
-             xbbytes::putLE32(reinterpret_cast<uint8_t*>(dbf.data()) + 4,
-                              xbbytes::getLE32(reinterpret_cast<uint8_t*>(dbf.data()) + 4) - 1);
-             writeFile(f + "JOB.DBF", dbf);
-         },
+         rowCountOff(-1),
          true,
          true,
          {"Kept as they are, though damaged: JOB.DBF ("},
