@@ -97,6 +97,20 @@ pid_t startBelowTheWatcher(const fs::path& folder, const std::string& log = "") 
     return pid;
 }
 
+// Waits until `watch` has events to read: true then, false once the making `pid` has ended with
+// none. No time limit: at the lowest priority on a busy machine the making may wait long for
+// its processor; a real hang is the test run's own timeout.
+bool eventsBeforeTheEnd(int watch, pid_t pid) {
+    pollfd ready{watch, POLLIN, 0};
+    for (;;) {
+        if (::poll(&ready, 1, 1000) == 1) return true;
+        siginfo_t ended{};
+        if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            ended.si_pid == pid)
+            return ::poll(&ready, 1, 0) == 1;
+    }
+}
+
 // A group and another member of it, which the tests that switch users run the tool as.
 constexpr gid_t kGroup = 4242;
 constexpr uid_t kMember = 4243;
@@ -475,7 +489,8 @@ TEST_F(MakeDataFolderTest, AFolderKilledAsItIsMadeIsOpenToTheGroup) {
             ::umask(saved);
             alignas(inotify_event) char buffer[4096];
             std::string made;
-            while (made.empty() && ::read(watch, buffer, sizeof buffer) > 0) {
+            while (made.empty() && eventsBeforeTheEnd(watch, pid) &&
+                   ::read(watch, buffer, sizeof buffer) > 0) {
                 const auto* e = reinterpret_cast<const inotify_event*>(buffer);
                 made = e->len ? e->name : "";
             }
@@ -517,10 +532,7 @@ TEST_F(MakeDataFolderTest, AnotherMemberFinishesAMakingKilledAsAFolderIsMade) {
             // Stopped at its step-th entry made or named, then killed there.
             alignas(inotify_event) char buffer[4096];
             for (int seen = 0; seen < step;) {
-                // Only against a hang: a making that ends before its step-th entry.
-                pollfd ready{watch, POLLIN, 0};
-                if (::poll(&ready, 1, 20000) != 1) {
-                    ::kill(pid, SIGKILL);
+                if (!eventsBeforeTheEnd(watch, pid)) {
                     ::waitpid(pid, nullptr, 0);
                     FAIL() << "the making made only " << seen << " entries";
                 }
@@ -567,6 +579,8 @@ TEST_F(MakeDataFolderTest, AnotherMemberFinishesAKilledMakingInAFolderWithADefau
     alignas(inotify_event) char buffer[4096];
     bool inside = false;
     while (!inside) {
+        ASSERT_TRUE(eventsBeforeTheEnd(watch, pid))
+            << "the making ended before its mark held a file";
         const ssize_t n = ::read(watch, buffer, sizeof buffer);
         ASSERT_GT(n, 0);
         const auto* e = reinterpret_cast<const inotify_event*>(buffer);
@@ -670,8 +684,7 @@ TEST_F(MakeDataFolderTest, AHardLinkPlantedAsTheIndexOfATableJustMadeIsNeverWrit
         // The work folder, then the table's name in it; a making that got past the table before
         // the watch was on it is tried again.
         while (!tableMade && !over) {
-            pollfd wait{watch, POLLIN, 0};
-            ASSERT_EQ(::poll(&wait, 1, 60 * 1000), 1);
+            ASSERT_TRUE(eventsBeforeTheEnd(watch, pid)) << readFile(log_);
             const ssize_t n = ::read(watch, buffer, sizeof buffer);
             ASSERT_GT(n, 0);
             for (ssize_t at = 0; at < n;) {
@@ -719,8 +732,7 @@ TEST_F(MakeDataFolderTest, AFolderMovedWhileItIsMadeIsNotCalledMade) {
     ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
     const pid_t pid = startBelowTheWatcher(folder, log_);
     alignas(inotify_event) char buffer[4096];
-    pollfd wait{watch, POLLIN, 0};
-    ASSERT_EQ(::poll(&wait, 1, 60 * 1000), 1);
+    ASSERT_TRUE(eventsBeforeTheEnd(watch, pid)) << readFile(log_);
     ASSERT_GT(::read(watch, buffer, sizeof buffer), 0);
     ::kill(pid, SIGSTOP);
     ::close(watch);
@@ -869,8 +881,7 @@ TEST_F(MakeDataFolderTest, AMakingKilledAsItTakesAnEarlierMarkAwayLeavesItsOwn) 
     ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_DELETE), 0);
     const pid_t pid = startBelowTheWatcher(folder);
     alignas(inotify_event) char buffer[4096];
-    pollfd ready{watch, POLLIN, 0};
-    const bool removed = ::poll(&ready, 1, 20000) == 1 && ::read(watch, buffer, sizeof buffer) > 0;
+    const bool removed = eventsBeforeTheEnd(watch, pid) && ::read(watch, buffer, sizeof buffer) > 0;
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     ::close(watch);
