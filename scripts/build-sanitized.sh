@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything but the benchmarks with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-asan), in one build so that no core waits for a folder's last unit.
-# scripts/test-sanitized.sh runs it before the tests; CI runs it beside the plain tests.
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan) everything but the
+# benchmarks, in one build so that no core waits for a folder's last unit.
+#   build-sanitized.sh                  everything
+#   build-sanitized.sh --all-but FOLDER everything but that top folder (CI builds app last,
+#                                       the tests of the rest running beside it)
+#   build-sanitized.sh FOLDER...        those top folders
+# scripts/test-sanitized.sh runs it before the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Line tables are enough for the sanitizers' reports; -O1 keeps the instrumented program far
@@ -9,6 +13,13 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCLAIMDESK_SANITIZE=ON >/dev/null
 folders=(doc platform engine tools app stress data documents dmv billing reports)
+if [ "${1:-}" = --all-but ]; then
+  kept=()
+  for folder in "${folders[@]}"; do [ "$folder" = "$2" ] || kept+=("$folder"); done
+  folders=("${kept[@]}")
+elif [ $# -gt 0 ]; then
+  folders=("$@")
+fi
 start=$SECONDS
 cmake --build build-asan --target "${folders[@]/%//all}"
-echo "sanitized build: $((SECONDS - start)) s"
+echo "sanitized build (${folders[*]}): $((SECONDS - start)) s"

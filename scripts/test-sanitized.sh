@@ -1,17 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan) and runs
-# the whole test suite there; any sanitizer report fails the test that caused it.
+# the whole test suite there (arguments go to ctest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build-sanitized.sh
-export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$PWD/scripts/asan.supp"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-source scripts/test-tmp.sh
-test_tmp_begin "$PWD/build-asan/test-tmp"
-status=0
-# A real-window test that a slow instrumented program makes miss a window gets one more try.
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@" || status=$?
-test_tmp_end || status=1
-exit $status
+exec ./scripts/run-sanitized-tests.sh "$@"
