@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +90,8 @@ class OneProcessor {
 // `log` when one is named.
 pid_t startBelowTheWatcher(const fs::path& folder, const std::string& log = "") {
     const pid_t pid = ::fork();
+    // A pid of -1 given to kill() would signal every process of this user.
+    if (pid < 0) std::abort();
     if (pid == 0) {
         ::setpriority(PRIO_PROCESS, 0, 19);
         if (!log.empty()) ::dup2(::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
@@ -98,16 +102,24 @@ pid_t startBelowTheWatcher(const fs::path& folder, const std::string& log = "") 
 }
 
 // Waits until `watch` has events to read: true then, false once the making `pid` has ended with
-// none. No time limit: at the lowest priority on a busy machine the making may wait long for
-// its processor; a real hang is the test run's own timeout.
+// none (left for the caller to reap). At the lowest priority on a busy machine the making may
+// wait long for its processor: the limit, far beyond that, is only against a making that hangs
+// or was left stopped (CTest sets no limit of its own); that making is killed and the test fails.
 bool eventsBeforeTheEnd(int watch, pid_t pid) {
     pollfd ready{watch, POLLIN, 0};
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(10);
     for (;;) {
         if (::poll(&ready, 1, 1000) == 1) return true;
         siginfo_t ended{};
-        if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-            ended.si_pid == pid)
+        const int waited =
+            ::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT);
+        if ((waited == 0 && ended.si_pid == pid) || (waited != 0 && errno != EINTR))
             return ::poll(&ready, 1, 0) == 1;
+        if (std::chrono::steady_clock::now() > limit) {
+            ADD_FAILURE() << "the making made nothing more for 10 minutes";
+            ::kill(pid, SIGKILL);
+            return false;
+        }
     }
 }
 
@@ -497,6 +509,7 @@ TEST_F(MakeDataFolderTest, AFolderKilledAsItIsMadeIsOpenToTheGroup) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
             ::close(watch);
+            ASSERT_FALSE(made.empty()) << "the making ended before it made a folder";
             struct stat st;
             ASSERT_EQ(::stat((watched / made).c_str(), &st), 0) << made;
             EXPECT_EQ(st.st_mode & 0070, 0070u) << made;
@@ -627,6 +640,7 @@ TEST_F(MakeDataFolderTest, HardLinksPlantedUnderTheTablesNamesChangeNothingOutsi
         alignas(inotify_event) char buffer[4096];
         std::string work;
         while (work.empty()) {
+            ASSERT_TRUE(eventsBeforeTheEnd(watch, pid)) << readFile(log_);
             const ssize_t n = ::read(watch, buffer, sizeof buffer);
             ASSERT_GT(n, 0);
             const auto* e = reinterpret_cast<const inotify_event*>(buffer);
@@ -832,6 +846,7 @@ TEST_F(MakeDataFolderTest, ATableTakenFromTheWorkFolderFailsTheMaking) {
         fs::path work;
         bool begun = false;
         while (!begun) {
+            ASSERT_TRUE(eventsBeforeTheEnd(watch, pid)) << readFile(log_);
             const ssize_t n = ::read(watch, buffer, sizeof buffer);
             ASSERT_GT(n, 0);
             for (ssize_t at = 0; at < n;) {
