@@ -36,7 +36,8 @@ close_message() {
   sleep 1
   if window_shown '^Telvora Claimdesk$'; then box=$(window_named '^Telvora Claimdesk$') || true; fi
   [ -n "$box" ] || [ "${2:-}" != required ] || fail "$1 ended without a word"
-  [ -z "$box" ] || { xdotool windowfocus --sync "$box"; xdotool key Return; sleep 0.5; }
+  [ -z "$box" ] || answer_message "$box"
+  sleep 0.5
 }
 
 at_login() { check_window "$1" "Login" login; }

@@ -76,6 +76,7 @@ end_box() {
   sleep 0.5
   xdotool windowfocus --sync "$box"
   xdotool key Return
+  window_gone '^Telvora Claimdesk$' "$box" || fail "the box at the run's end did not close"
 }
 
 # Reports printed so far into $work/pdf, a file each.
@@ -128,6 +129,7 @@ PY
   sleep 0.5
   xdotool windowfocus --sync "$done_box"
   xdotool key Return
+  window_gone '^(Telvora Claimdesk|claimdesk)$' "$done_box" || fail "the merge's box did not close"
   for _ in $(seq 100); do
     window_shown '^Merge Incomming Data$' || break
     sleep 0.1
@@ -201,6 +203,7 @@ close)
   sleep 0.3
   xdotool windowfocus --sync "$asked"
   xdotool key Return
+  window_gone '^Telvora Claimdesk$' "$asked" || fail "the close box's question stayed open"
   # The run says how it ended before the program goes.
   sleep 0.5
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended before the run said how it ended"
@@ -242,6 +245,7 @@ batch)
     box=$(window_named '^Telvora Claimdesk$') || break
     xdotool windowfocus --sync "$box"
     xdotool key Return
+    window_gone '^Telvora Claimdesk$' "$box" || fail "a box did not close with Enter"
     sleep 1
   done
   window_shown '^Telvora Claimdesk$' &&

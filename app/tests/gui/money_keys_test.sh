@@ -62,6 +62,7 @@ escape() {
     session_grab "$grab" "$box" "$pictures/$2-question.png"
     xdotool windowfocus --sync "$box"
     xdotool key Return
+    window_gone '^Telvora Claimdesk$' "$box" || fail "the question did not close with Enter ($2)"
     sleep 1
   elif window_shown '^Telvora Claimdesk$'; then
     fail "Esc asked about typing that is not there ($2)"

@@ -16,6 +16,7 @@
 #   window_named TITLE-REGEX           a shown window whose title matches, within $wait_s
 #   fail MESSAGE                       ends the test with the program's output
 #   shown TITLE-REGEX                  window_named, or fail when it does not open
+#   window_gone TITLE-REGEX WINDOW     whether WINDOW, answered, has left the screen in $wait_s
 #   print_menu KEYS...                 the Print menu (the bar's second title) opened from the
 #                                      main window, the keys given pressed after its first item
 #   pick_every_lien                    the lien picker that a batch set-up opened: Select All,
@@ -40,6 +41,10 @@ trap session_cleanup EXIT
 
 fail() {
   echo "FAILED: $*"
+  if [ -n "${DISPLAY:-}" ] && ! xdpyinfo >/dev/null 2>&1; then
+    echo "--- the X server on $DISPLAY takes no connections; its log:"
+    cat "$work/xvfb.log" 2>/dev/null || true
+  fi
   echo "--- program output:"; cat "$work/program.log" 2>/dev/null || true
   exit 1
 }
@@ -103,6 +108,22 @@ window_named() {
   done
 }
 
+# Whether window $2, of a title matching $1, has left the screen within $wait_s. A box answered
+# on a loaded machine stays shown a while; the next box of its title must not be taken for it.
+# A search that comes back short says nothing: the window is gone when three in a row miss it.
+window_gone() {
+  local end=$((SECONDS + wait_s)) misses=0
+  while [ "$misses" -lt 3 ]; do
+    if shown_windows "$1" | grep -qx "$2"; then
+      misses=0
+      [ "$SECONDS" -lt "$end" ] || return 1
+    else
+      misses=$((misses + 1))
+    fi
+    sleep 0.1
+  done
+}
+
 session_prepare() {
   work=$(mktemp -d)
   mkdir -p "$work/c" "$work/run" "$work/config" "$work/data"
@@ -150,6 +171,7 @@ session_login() {
   notice=$(window_named '^Telvora Claimdesk$') || fail "the confidentiality notice did not appear"
   xdotool windowfocus --sync "$notice"
   xdotool key Return
+  window_gone '^Telvora Claimdesk$' "$notice" || fail "the confidentiality notice did not close"
 
   main=$(window_named '^Voskard Agent') || fail "the main window did not appear"
   sleep 1
@@ -193,5 +215,6 @@ set_up_full_batch() {
   warning=$(shown '^Telvora Claimdesk$')
   xdotool windowfocus --sync "$warning"
   xdotool key Return
+  window_gone '^Telvora Claimdesk$' "$warning" || fail "the warning did not close with Enter"
   pick_every_lien
 }

@@ -40,6 +40,8 @@ sleep 0.5
 xdotool windowfocus --sync "$box"
 xdotool type --delay 20 "$archive"
 xdotool key Return
+# The question has the box's title: it is the window that comes once the box has gone.
+window_gone '^Telvora Claimdesk$' "$box" || fail "the box to choose the archive stayed open"
 
 question=$(window_named '^Telvora Claimdesk$') || fail "no question before the restore"
 sleep 1

@@ -93,6 +93,7 @@ activation)
   sleep 0.5
   xdotool windowfocus --sync "$box"
   xdotool key Return
+  window_gone '^Telvora Claimdesk$' "$box" || fail "the box did not close with Enter"
   sleep 1
   picture 3-after-the-box
   # The right number over the wrong one, and Ok.

@@ -22,9 +22,8 @@ mkdir -p "$pictures"
 # The contact stored for BAYTOW.
 contact() { "$xbtool" dump "$data/CUSTOMER.DBF" | grep -o 'ATTN="[A-Z ]*[A-Z]' | tr -d '"' || true; }
 
-# The question the close box brings, waited for; a picture of it over the window.
+# The question the close box brings, waited for ($box); a picture of it over the window.
 asked() {
-  local box
   box=$(window_named '^Telvora Claimdesk$') || fail "the close box asked nothing: $1"
   sleep 0.5
   session_grab "$grab" "$box" "$pictures/$1.png"
@@ -47,6 +46,7 @@ xdotool windowactivate --sync "$main"
 xdotool key alt+F4
 asked question-cancel
 xdotool key Escape
+window_gone '^Telvora Claimdesk$' "$box" || fail "Cancel left the question open"
 sleep 1
 kill -0 "$app_pid" 2>/dev/null || fail "Cancel ended the program"
 [ "$(contact)" = "ATTN=DANA REYES" ] || fail "Cancel stored the typing: $(contact)"

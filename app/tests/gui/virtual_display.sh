@@ -8,7 +8,11 @@ start_virtual_display() {
   # Each server writes its number into a file of its own: one left by an earlier server must
   # never be read for this one's.
   number_file=$(mktemp "$work/display.XXXXXX")
-  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$number_file" 2>>"$work/xvfb.log" &
+  # Without -noreset the server starts again each time its last client leaves (each xdotool
+  # question before the program connects), compiling its keymap anew: a program that connects
+  # then may find no server.
+  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$number_file" \
+    2>>"$work/xvfb.log" &
   xvfb_pid=$!
   # The server writes its number and a line end once it listens; a loaded machine may take long.
   for _ in $(seq 600); do
