@@ -5,12 +5,22 @@
 #   build-sanitized.sh rest      all that the tests outside the program group need
 #   build-sanitized.sh program   the program group: app, and the tools' own tests, which run the
 #                                program (their tests match ^(app|backup|mail_log|tools)[._])
+#   --from DIR (first)           build the sources in DIR (CI: a copy of the repository alone,
+#                                scripts/copy-repository.sh, so that the tests also show that
+#                                it holds every file they read); build-asan keeps to the tree it
+#                                was first made from
 # CI builds the program group last, with the tests of the rest running beside it; so build-asan
 # is configured only when it is first made (ninja configures it again when a CMakeLists changes):
 # a configure rewrites the test lists that tests starting beside it read.
 # scripts/test-sanitized.sh runs it before the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source_dir=$PWD
+if [ "${1:-}" = --from ]; then
+  [ $# -ge 2 ] && [ -f "$2/CMakeLists.txt" ] || { echo "$0: --from needs the sources' folder" >&2; exit 2; }
+  source_dir=$(cd "$2" && pwd)
+  shift 2
+fi
 rest=(doc platform engine tools/xbtool tools/make-data-folder stress data documents dmv billing reports)
 program=(app tools)
 case "${1:-all}" in
@@ -18,14 +28,21 @@ case "${1:-all}" in
   rest) folders=("${rest[@]}") ;;
   program) folders=("${program[@]}") ;;
   *)
-    echo "usage: $0 [all | rest | program]" >&2
+    echo "usage: $0 [--from DIR] [all | rest | program]" >&2
     exit 2
     ;;
 esac
-if [ ! -f build-asan/build.ninja ]; then
+if [ -f build-asan/build.ninja ]; then
+  # A build made from another tree would build that tree's sources, not these.
+  made_from=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' build-asan/CMakeCache.txt)
+  if [ "$(cd "$made_from" 2>/dev/null && pwd -P)" != "$(cd "$source_dir" && pwd -P)" ]; then
+    echo "build-asan was made from $made_from, not $source_dir: remove it to build these" >&2
+    exit 1
+  fi
+else
   # Line tables are enough for the sanitizers' reports; -O1 keeps the instrumented program far
   # below its -O0 size and runs it faster (the tests' own code stays at CLAIMDESK_TEST_OPTIMIZE).
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  cmake -S "$source_dir" -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCLAIMDESK_SANITIZE=ON >/dev/null
 fi
 start=$SECONDS

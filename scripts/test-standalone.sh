@@ -5,8 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/repo"
-git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$work/repo"
+./scripts/copy-repository.sh "$work/repo"
 # Quick to build: these tests check what the files hold, not how fast the code runs.
 cmake -S "$work/repo" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0 >/dev/null
