@@ -41,7 +41,8 @@ trap session_cleanup EXIT
 
 fail() {
   echo "FAILED: $*"
-  if [ -n "${DISPLAY:-}" ] && ! xdpyinfo >/dev/null 2>&1; then
+  # Only the test's own server; a server that hangs must not hang the report.
+  if [ -n "$xvfb_pid" ] && ! timeout 5 xdpyinfo >/dev/null 2>&1; then
     echo "--- the X server on $DISPLAY takes no connections; its log:"
     cat "$work/xvfb.log" 2>/dev/null || true
   fi
