@@ -5,5 +5,7 @@ set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 DIR" >&2; exit 2; }
 target=$1
 mkdir "$target"
+# Named from where the caller stands, not from the repository.
+target=$(cd "$target" && pwd)
 cd "$(dirname "$0")/.."
 git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$target"
