@@ -39,14 +39,18 @@ session_cleanup() {
 }
 trap session_cleanup EXIT
 
+# On the error output: a failure inside $(shown ...) must not end in the caller's variable.
 fail() {
-  echo "FAILED: $*"
-  # Only the test's own server; a server that hangs must not hang the report.
-  if [ -n "$xvfb_pid" ] && ! timeout 5 xdpyinfo >/dev/null 2>&1; then
-    echo "--- the X server on $DISPLAY takes no connections; its log:"
-    cat "$work/xvfb.log" 2>/dev/null || true
-  fi
-  echo "--- program output:"; cat "$work/program.log" 2>/dev/null || true
+  {
+    echo "FAILED: $*"
+    # Only the test's own server; a server that hangs must not hang the report.
+    if [ -n "$xvfb_pid" ] && ! timeout 5 xdpyinfo >/dev/null 2>&1; then
+      echo "--- the X server on $DISPLAY takes no connections; its log:"
+      cat "$work/xvfb.log" 2>/dev/null || true
+    fi
+    echo "--- program output:"
+    cat "$work/program.log" 2>/dev/null || true
+  } >&2
   exit 1
 }
 
