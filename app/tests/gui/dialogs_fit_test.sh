@@ -36,7 +36,7 @@ close_message() {
   sleep 1
   if window_shown '^Telvora Claimdesk$'; then box=$(window_named '^Telvora Claimdesk$') || true; fi
   [ -n "$box" ] || [ "${2:-}" != required ] || fail "$1 ended without a word"
-  [ -z "$box" ] || answer_message "$box"
+  [ -z "$box" ] || enter_box '^Telvora Claimdesk$' "$box" "a message box did not close with Enter"
   sleep 0.5
 }
 

@@ -72,13 +72,6 @@ menu_dialog() {
 # The first shown message box of the program, or nothing.
 message_box() { shown_windows '^Telvora Claimdesk$' | head -n 1; }
 
-# Closes message box $1 with Enter and waits for it to go, so that it is never answered twice.
-answer_message() {
-  xdotool windowfocus --sync "$1"
-  xdotool key Return
-  window_gone '^Telvora Claimdesk$' "$1" || fail "a message box did not close with Enter"
-}
-
 # Waits for the window titled $1, closing the message boxes that come first, and checks it,
 # saving its picture as $2.png; $dialog is the window.
 reach_dialog() {
@@ -90,7 +83,7 @@ reach_dialog() {
       return
     fi
     box=$(message_box)
-    [ -z "$box" ] || answer_message "$box"
+    [ -z "$box" ] || enter_box '^Telvora Claimdesk$' "$box" "a message box did not close with Enter"
     sleep 0.2
   done
   fail "\"$title\" did not open"
@@ -107,7 +100,7 @@ close_dialog() {
   done
   ! xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || fail "Escape left $dialog open"
   box=$(message_box)
-  [ -z "$box" ] || answer_message "$box"
+  [ -z "$box" ] || enter_box '^Telvora Claimdesk$' "$box" "a message box did not close with Enter"
 }
 
 menu_check() {

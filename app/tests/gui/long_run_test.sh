@@ -74,9 +74,7 @@ end_box() {
   local box
   box=$(window_named '^Telvora Claimdesk$') || fail "no box at the run's end"
   sleep 0.5
-  xdotool windowfocus --sync "$box"
-  xdotool key Return
-  window_gone '^Telvora Claimdesk$' "$box" || fail "the box at the run's end did not close"
+  enter_box '^Telvora Claimdesk$' "$box" "the box at the run's end did not close"
 }
 
 # Reports printed so far into $work/pdf, a file each.
@@ -127,9 +125,7 @@ PY
   xdotool key Escape
   done_box=$(window_named '^(Telvora Claimdesk|claimdesk)$') || fail "no box at the merge's end"
   sleep 0.5
-  xdotool windowfocus --sync "$done_box"
-  xdotool key Return
-  window_gone '^(Telvora Claimdesk|claimdesk)$' "$done_box" || fail "the merge's box did not close"
+  enter_box '^(Telvora Claimdesk|claimdesk)$' "$done_box" "the merge's box did not close"
   for _ in $(seq 100); do
     window_shown '^Merge Incomming Data$' || break
     sleep 0.1
@@ -201,9 +197,7 @@ close)
   xdotool key alt+F4
   asked=$(window_named '^Telvora Claimdesk$') || fail "the close box asked nothing"
   sleep 0.3
-  xdotool windowfocus --sync "$asked"
-  xdotool key Return
-  window_gone '^Telvora Claimdesk$' "$asked" || fail "the close box's question stayed open"
+  enter_box '^Telvora Claimdesk$' "$asked" "the close box's question stayed open"
   # The run says how it ended before the program goes.
   sleep 0.5
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended before the run said how it ended"
@@ -243,9 +237,7 @@ batch)
   for _ in 1 2 3; do
     window_shown '^Telvora Claimdesk$' || break
     box=$(window_named '^Telvora Claimdesk$') || break
-    xdotool windowfocus --sync "$box"
-    xdotool key Return
-    window_gone '^Telvora Claimdesk$' "$box" || fail "a box did not close with Enter"
+    enter_box '^Telvora Claimdesk$' "$box"
     sleep 1
   done
   window_shown '^Telvora Claimdesk$' &&

@@ -60,9 +60,7 @@ escape() {
     local box
     box=$(window_named '^Telvora Claimdesk$') || fail "Esc on a typed fee asked nothing ($2)"
     session_grab "$grab" "$box" "$pictures/$2-question.png"
-    xdotool windowfocus --sync "$box"
-    xdotool key Return
-    window_gone '^Telvora Claimdesk$' "$box" || fail "the question did not close with Enter ($2)"
+    enter_box '^Telvora Claimdesk$' "$box" "the question did not close with Enter ($2)"
     sleep 1
   elif window_shown '^Telvora Claimdesk$'; then
     fail "Esc asked about typing that is not there ($2)"

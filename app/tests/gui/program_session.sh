@@ -17,6 +17,8 @@
 #   fail MESSAGE                       ends the test with the program's output
 #   shown TITLE-REGEX                  window_named, or fail when it does not open
 #   window_gone TITLE-REGEX WINDOW     whether WINDOW, answered, has left the screen in $wait_s
+#   enter_box TITLE-REGEX WINDOW [MESSAGE]
+#                                      Enter in box WINDOW, then window_gone, or fail with MESSAGE
 #   print_menu KEYS...                 the Print menu (the bar's second title) opened from the
 #                                      main window, the keys given pressed after its first item
 #   pick_every_lien                    the lien picker that a batch set-up opened: Select All,
@@ -129,6 +131,12 @@ window_gone() {
   done
 }
 
+enter_box() {
+  xdotool windowfocus --sync "$2"
+  xdotool key Return
+  window_gone "$1" "$2" || fail "${3:-a box did not close with Enter}"
+}
+
 session_prepare() {
   work=$(mktemp -d)
   mkdir -p "$work/c" "$work/run" "$work/config" "$work/data"
@@ -174,9 +182,7 @@ session_login() {
   xdotool key Return
 
   notice=$(window_named '^Telvora Claimdesk$') || fail "the confidentiality notice did not appear"
-  xdotool windowfocus --sync "$notice"
-  xdotool key Return
-  window_gone '^Telvora Claimdesk$' "$notice" || fail "the confidentiality notice did not close"
+  enter_box '^Telvora Claimdesk$' "$notice" "the confidentiality notice did not close"
 
   main=$(window_named '^Voskard Agent') || fail "the main window did not appear"
   sleep 1
@@ -218,8 +224,6 @@ set_up_full_batch() {
   xdotool windowfocus --sync "$setup"
   xdotool key Return
   warning=$(shown '^Telvora Claimdesk$')
-  xdotool windowfocus --sync "$warning"
-  xdotool key Return
-  window_gone '^Telvora Claimdesk$' "$warning" || fail "the warning did not close with Enter"
+  enter_box '^Telvora Claimdesk$' "$warning" "the warning did not close with Enter"
   pick_every_lien
 }

@@ -91,9 +91,7 @@ activation)
   xdotool mousemove --window "$main" 863 264 click 1
   box=$(shown '^Telvora Claimdesk$')
   sleep 0.5
-  xdotool windowfocus --sync "$box"
-  xdotool key Return
-  window_gone '^Telvora Claimdesk$' "$box" || fail "the box did not close with Enter"
+  enter_box '^Telvora Claimdesk$' "$box" "the box did not close with Enter"
   sleep 1
   picture 3-after-the-box
   # The right number over the wrong one, and Ok.
