@@ -41,6 +41,7 @@
 #include "data/table_dictionary.h"
 #include "platform/paths/windows_path.h"
 #include "platform/tests/support/scratch_dir.h"
+#include "platform/tests/support/test_shards.h"
 #include "platform/ui/scripted/scripted_user_dialogs.h"
 #include "support/data_folder_fixture.h"
 #include "support/run_tool.h"
@@ -1164,20 +1165,20 @@ TEST(BackupRestore, AnIndexAnotherProgramMadeOnATableTheProgramOpensWithoutOneIs
     EXPECT_EQ(storedColumn(fresh.dataFolder(), "CONTROL.DBF", 1, "ORDER"), "      4243");
 }
 
-// Killed at any instant (at each of its renames among them), a restore is finished or rolled
-// back by the first open of a table of the folder, here an xbtool append: the append goes into
-// the old set or the new one, never a mix, and is kept; nothing of the restore is left behind:
-// no staged file, no staging folder, no record.
-TEST(BackupRestore, ARestoreKilledOnItsWayIsFinishedOrRolledBackAtTheNextStart) {
-    struct Case {
-        std::string label;
-        unsigned ops;
-        int64_t at;  // 0: the last operation of that kind the restore makes
-        xbfault::Action action;
-        bool restored;            // the next start finds the archive's files, else today's
-        bool atQuestion = false;  // killed once staged, while the user is asked
-    };
-    std::vector<Case> cases = {
+namespace {
+
+struct RestoreKillCase {
+    std::string label;
+    unsigned ops;
+    int64_t at;  // 0: the last operation of that kind the restore makes
+    xbfault::Action action;
+    bool restored;            // the next start finds the archive's files, else today's
+    bool atQuestion = false;  // killed once staged, while the user is asked
+};
+
+// The instants a restore is killed at: a few of its writes, and before each of its renames.
+std::vector<RestoreKillCase> restoreKillCases() {
+    std::vector<RestoreKillCase> cases = {
         {"as the record is written", xbfault::kWrite, 1, xbfault::Action::KillBefore, false},
         {"after the record is written", xbfault::kWrite, 1, xbfault::Action::KillAfter, false},
         {"while a member is staged", xbfault::kWrite, 3, xbfault::Action::KillBefore, false},
@@ -1193,7 +1194,22 @@ TEST(BackupRestore, ARestoreKilledOnItsWayIsFinishedOrRolledBackAtTheNextStart) 
     for (size_t at = 1; at <= renames; ++at)
         cases.push_back({"at rename " + std::to_string(at), xbfault::kRename,
                          static_cast<int64_t>(at), xbfault::Action::KillBefore, true});
-    for (const Case& c : cases) {
+    return cases;
+}
+
+// About fifty kills, each a restore of its own: six shards run side by side.
+constexpr int kRestoreKillShards = 6;
+using BackupRestoreKill = ShardTest;
+
+}  // namespace
+
+// Killed at any instant (at each of its renames among them), a restore is finished or rolled
+// back by the first open of a table of the folder, here an xbtool append: the append goes into
+// the old set or the new one, never a mix, and is kept; nothing of the restore is left behind:
+// no staged file, no staging folder, no record.
+TEST_P(BackupRestoreKill, ARestoreKilledOnItsWayIsFinishedOrRolledBackAtTheNextStart) {
+    for (const RestoreKillCase& c :
+         ShardCases(restoreKillCases(), GetParam(), kRestoreKillShards)) {
         SCOPED_TRACE(c.label);
         DataFolderFixture fx;
         const std::string folder = fx.dataFolder();
@@ -1250,6 +1266,9 @@ TEST(BackupRestore, ARestoreKilledOnItsWayIsFinishedOrRolledBackAtTheNextStart) 
         EXPECT_EQ(after, names);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, BackupRestoreKill, ::testing::Range(0, kRestoreKillShards),
+                         ShardName);
 
 TEST(BackupRestore, TheNextBackupRemovesWhatKilledBackupsLeft) {
     DataFolderFixture fx;
@@ -1590,13 +1609,9 @@ void patchByte(const std::string& path, size_t at, uint8_t value) {
     writeFile(path, bytes);
 }
 
-}  // namespace
-
-// Folders an office of an earlier version, or one another program has been at, keeps: each is
-// backed up, the box says what it must, and restored into an empty folder the program opens it
-// and reads its customer, its order with the customer, and its ledger row.
-TEST(BackupRestore, EveryFolderTheProgramWorksWithBacksUpAndRestoresIntoAnEmptyFolder) {
-    const std::vector<OfficeFolderCase> cases = {
+// The folders of the next test, one for each kind an office may hold.
+std::vector<OfficeFolderCase> officeFolderCases() {
+    return {
         {"no ACKFEE",
          [](const std::string& f) { replaceTable(f, "CUSTOMER.DBF", without({"ACKFEE"})); },
          false,
@@ -1689,7 +1704,21 @@ TEST(BackupRestore, EveryFolderTheProgramWorksWithBacksUpAndRestoresIntoAnEmptyF
          {"This backup lacks JOB.DBF ("},
          "JOB.DBF"},
     };
-    for (const OfficeFolderCase& c : cases) {
+}
+
+// A dozen folders, each backed up and restored: three shards run side by side.
+constexpr int kOfficeFolderShards = 3;
+using BackupRestoreOfficeFolder = ShardTest;
+
+}  // namespace
+
+// Folders an office of an earlier version, or one another program has been at, keeps: each is
+// backed up, the box says what it must, and restored into an empty folder the program opens it
+// and reads its customer, its order with the customer, and its ledger row.
+TEST_P(BackupRestoreOfficeFolder,
+       EveryFolderTheProgramWorksWithBacksUpAndRestoresIntoAnEmptyFolder) {
+    for (const OfficeFolderCase& c :
+         ShardCases(officeFolderCases(), GetParam(), kOfficeFolderShards)) {
         SCOPED_TRACE(c.label);
         ScratchDir out;
         const std::string archive = out.file("office.zip");
@@ -1755,5 +1784,8 @@ TEST(BackupRestore, EveryFolderTheProgramWorksWithBacksUpAndRestoresIntoAnEmptyF
         EXPECT_EQ(invoice.InvNo, 74);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, BackupRestoreOfficeFolder,
+                         ::testing::Range(0, kOfficeFolderShards), ShardName);
 
 }  // namespace backup_restore_test
