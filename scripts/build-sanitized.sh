@@ -7,8 +7,8 @@
 #                                program (their tests match ^(app|backup|mail_log|tools)[._])
 #   --from DIR (first)           build the sources in DIR (CI: a copy of the repository alone,
 #                                scripts/copy-repository.sh, so that the tests also show that
-#                                it holds every file they read); build-asan keeps to the tree it
-#                                was first made from
+#                                it holds every file they read); build-asan keeps to the tree and
+#                                the compiler it was first made with
 # CI builds the program group last, with the tests of the rest running beside it; so build-asan
 # is configured only when it is first made (ninja configures it again when a CMakeLists changes):
 # a configure rewrites the test lists that tests starting beside it read.
@@ -49,10 +49,10 @@ if [ -f build-asan/build.ninja ]; then
     echo "build-asan was made from $made_from, not $source_dir: remove it to build these" >&2
     exit 1
   fi
-  # Nor is one made with another compiler rebuilt here: ninja would mix the two compilers' objects.
+  # Nor is one made with another compiler: its cache would go on building with that one.
   made_with=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build-asan/CMakeCache.txt)
   if [ "$(readlink -f "$(command -v "$made_with" || echo "$made_with")")" != "$(readlink -f "$wanted")" ]; then
-    echo "build-asan was made with $made_with, not $wanted: remove it to build with that" >&2
+    echo "build-asan was made with $made_with, not $wanted: remove it to build it anew" >&2
     exit 1
   fi
 else
