@@ -7,8 +7,8 @@
 #                                program (their tests match ^(app|backup|mail_log|tools)[._])
 #   --from DIR (first)           build the sources in DIR (CI: a copy of the repository alone,
 #                                scripts/copy-repository.sh, so that the tests also show that
-#                                it holds every file they read); build-asan keeps to the tree it
-#                                was first made from
+#                                it holds every file they read); build-asan keeps to the tree and
+#                                the compiler it was first made with
 # CI builds the program group last, with the tests of the rest running beside it; so build-asan
 # is configured only when it is first made (ninja configures it again when a CMakeLists changes):
 # a configure rewrites the test lists that tests starting beside it read.
@@ -34,6 +34,14 @@ case "${1:-all}" in
     exit 2
     ;;
 esac
+# clang compiles the instrumented code in about half g++'s time; g++ where clang is missing.
+if command -v clang++-14 >/dev/null && command -v clang-14 >/dev/null; then
+  compilers=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
+  wanted=$(command -v clang++-14)
+else
+  compilers=()
+  wanted=$(command -v "${CXX:-c++}")
+fi
 if [ -f build-asan/build.ninja ]; then
   # A build made from another tree would build that tree's sources, not these.
   made_from=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' build-asan/CMakeCache.txt)
@@ -41,11 +49,17 @@ if [ -f build-asan/build.ninja ]; then
     echo "build-asan was made from $made_from, not $source_dir: remove it to build these" >&2
     exit 1
   fi
+  # Nor is one made with another compiler: its cache would go on building with that one.
+  made_with=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build-asan/CMakeCache.txt)
+  if [ "$(readlink -f "$(command -v "$made_with" || echo "$made_with")")" != "$(readlink -f "$wanted")" ]; then
+    echo "build-asan was made with $made_with, not $wanted: remove it to build it anew" >&2
+    exit 1
+  fi
 else
   # Line tables are enough for the sanitizers' reports; -O1 keeps the instrumented program far
   # below its -O0 size and runs it faster (the tests' own code stays at CLAIMDESK_TEST_OPTIMIZE).
-  cmake -S "$source_dir" -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-    -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCLAIMDESK_SANITIZE=ON >/dev/null
+  cmake -S "$source_dir" -B build-asan -G Ninja "${compilers[@]}" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCLAIMDESK_SANITIZE=ON >/dev/null
 fi
 start=$SECONDS
 cmake --build build-asan --target "${folders[@]/%//all}"

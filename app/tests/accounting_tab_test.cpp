@@ -257,10 +257,11 @@ TEST_F(AccountingTab, AnInvoiceTakesNoReceiptNumberAndAnEditKeepsWhatARowIs) {
     tab->btnAccAdd->click();
 
     TXbDataSet& ledger = frm->DataModule->tbInvoices;
-    for (const auto& [invNo, receipt] : {std::pair{7061, 778}, std::pair{9999, 302}})
+    // Named, not a structured binding: clang 14 cannot capture a binding in a lambda.
+    for (const std::pair<int, int>& row : {std::pair{7061, 778}, std::pair{9999, 302}})
         rec::editAndPost(ledger, true, [&] {
-            rec::putInteger(ledger, "INVNO", invNo);
-            rec::putInteger(ledger, "RECEIPT", receipt);
+            rec::putInteger(ledger, "INVNO", row.first);
+            rec::putInteger(ledger, "RECEIPT", row.second);
             rec::putText(ledger, "CUSCODE", "A1");
             rec::putMoney(ledger, "AMOUNT", -Currency::fromInt(30));
         });
