@@ -19,7 +19,7 @@ function(claimdesk_add_tests)
     target_include_directories(${folder}_test_support PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/tests")
     # Private: a test program that links another folder's helpers keeps its own fixture paths.
     target_compile_definitions(${folder}_test_support PRIVATE ${fixture_paths})
-    target_compile_options(${folder}_test_support PRIVATE ${CLAIMDESK_TEST_OPTIMIZE})
+    target_compile_options(${folder}_test_support PRIVATE ${CLAIMDESK_TEST_OPTIMIZE} ${CLAIMDESK_TEST_SANITIZE})
     set(extra ${folder}_test_support)
   endif()
   set(target ${folder}_tests)
@@ -33,7 +33,7 @@ function(claimdesk_add_tests)
   endif()
   # The tests' own code (and their helpers') is neither measured nor shipped: optimising it
   # doubles its compile time, and more than that under the sanitizers, for nothing a test checks.
-  target_compile_options(${target} PRIVATE ${CLAIMDESK_TEST_OPTIMIZE})
+  target_compile_options(${target} PRIVATE ${CLAIMDESK_TEST_OPTIMIZE} ${CLAIMDESK_TEST_SANITIZE})
   set(labels ${folder} ${T_LABELS})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
