@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
+# fuzz/run.sh [--built DIR] [SECONDS]
 # Builds the fuzz targets with clang (build-fuzz) and runs them side by side for SECONDS each
 # (default 120), seeded with the reference tables (engine/tests/fixtures/xbase) and the inputs
-# that once failed (engine/tests/fixtures/fuzz/<target>/).
+# that once failed (engine/tests/fixtures/fuzz/<target>/). --built DIR runs the targets that DIR
+# already holds (a sanitized build made with clang, scripts/build-sanitized.sh) and builds nothing.
 #
 # A crash, a leak, an escape that is not an engine message, or an input that stays over the
 # time or memory limit when it is run again on its own fails the run. Each such input is printed
@@ -11,20 +13,33 @@
 # and the target fuzzes on for the rest of its time. Anything else that stops a target early
 # (no input left behind) is reported without failing the run.
 set -euo pipefail
+built=""
+# DIR is named from where the caller stands: read before the repository becomes the folder.
+if [ "${1:-}" = --built ]; then
+  [ $# -ge 2 ] && [ -d "$2" ] || { echo "$0: --built needs a build folder" >&2; exit 2; }
+  built=$(cd "$2" && pwd)
+  shift 2
+fi
 cd "$(dirname "$0")/.."
 seconds="${1:-120}"
 root="$PWD"
-build="$root/build-fuzz"
+build="${built:-$root/build-fuzz}"
 targets=(table index expression)
 timeout_s=10    # per input while fuzzing
 replay_s=60     # per input when a time-out is run again alone
 rss_mb=2048
 
-# Line tables are enough for the reports.
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCLAIMDESK_FUZZ=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
-cmake --build "$build" --target "${targets[@]/#/fuzz_}"
+if [ -n "$built" ]; then
+  for t in "${targets[@]}"; do
+    [ -x "$build/fuzz/fuzz_$t" ] || { echo "$0: $build holds no fuzz_$t" >&2; exit 2; }
+  done
+else
+  # Line tables are enough for the reports.
+  CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCLAIMDESK_FUZZ=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
+  cmake --build "$build" --target "${targets[@]/#/fuzz_}"
+fi
 
 fixtures="$root/engine/tests/fixtures/xbase"
 rm -rf "$build/seeds"

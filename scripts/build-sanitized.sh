@@ -2,7 +2,8 @@
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan) everything but the
 # benchmarks, in one build so that no core waits for a folder's last unit.
 #   build-sanitized.sh           everything
-#   build-sanitized.sh rest      all that the tests outside the program group need
+#   build-sanitized.sh rest      all that the tests outside the program group need, and with
+#                                clang the fuzz targets (fuzz/run.sh --built build-asan)
 #   build-sanitized.sh program   the program group: app, and the tools' own tests, which run the
 #                                program (their tests match ^(app|backup|mail_log|tools)[._])
 #   --from DIR (first)           build the sources in DIR (CI: a copy of the repository alone,
@@ -60,6 +61,9 @@ else
   # below its -O0 size and runs it faster (the tests' own code stays at CLAIMDESK_TEST_OPTIMIZE).
   cmake -S "$source_dir" -B build-asan -G Ninja "${compilers[@]}" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCLAIMDESK_SANITIZE=ON >/dev/null
+fi
+if [ "${1:-all}" != program ] && grep -q '^build fuzz/all:' build-asan/build.ninja; then
+  folders+=(fuzz)
 fi
 start=$SECONDS
 cmake --build build-asan --target "${folders[@]/%//all}"
