@@ -9,7 +9,9 @@
 // A long table of cases split over a fixed number of instances of one value-parameterised test
 // (the parameter is the shard), which CTest runs side by side:
 //   using SomeKill = ShardTest;
-//   TEST_P(SomeKill, Name) { for (const Case& c : ShardCases(allCases(), GetParam(), kShards)) ... }
+//   TEST_P(SomeKill, Name) {
+//       for (const Case& c : ShardCases(allCases(), GetParam(), kShards)) ...
+//   }
 //   INSTANTIATE_TEST_SUITE_P(Shards, SomeKill, ::testing::Range(0, kShards), ShardName);
 // Every shard computes the whole table and runs the cases i with i % shards == shard, so each
 // case runs once, and a table that grows or shrinks still spreads over every shard.
