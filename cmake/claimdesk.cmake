@@ -35,7 +35,10 @@ function(claimdesk_add_tests)
   # doubles its compile time, and more than that under the sanitizers, for nothing a test checks.
   target_compile_options(${target} PRIVATE ${CLAIMDESK_TEST_OPTIMIZE} ${CLAIMDESK_TEST_SANITIZE})
   set(labels ${folder} ${T_LABELS})
+  # Plain names (Suite/Instance) for parameterised tests: a value printed into the name brings
+  # spaces, and CTest then cannot match the test to its recorded cost, which orders the runs.
   gtest_discover_tests(${target}
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" ENVIRONMENT "${T_ENV}"
     TEST_PREFIX "${folder}.")
@@ -84,6 +87,11 @@ function(claimdesk_fuzz_coverage target)
   set_property(GLOBAL APPEND PROPERTY CLAIMDESK_FUZZ_COVERED ${target})
   get_target_property(imported ${target} IMPORTED)
   if(imported)
+    return()
+  endif()
+  get_target_property(aliased ${target} ALIASED_TARGET)
+  if(aliased)
+    claimdesk_fuzz_coverage(${aliased})
     return()
   endif()
   get_target_property(type ${target} TYPE)

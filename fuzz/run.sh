@@ -13,6 +13,8 @@
 # and the target fuzzes on for the rest of its time. Anything else that stops a target early
 # (no input left behind) is reported without failing the run.
 set -euo pipefail
+# A CDPATH from the caller would make cd print the folder into the names read below.
+unset CDPATH
 built=""
 # DIR is named from where the caller stands: read before the repository becomes the folder.
 if [ "${1:-}" = --built ]; then
@@ -21,6 +23,7 @@ if [ "${1:-}" = --built ]; then
   shift 2
 fi
 cd "$(dirname "$0")/.."
+[ $# -le 1 ] || { echo "usage: $0 [--built DIR] [SECONDS]" >&2; exit 2; }
 seconds="${1:-120}"
 root="$PWD"
 build="${built:-$root/build-fuzz}"

@@ -15,6 +15,8 @@
 # a configure rewrites the test lists that tests starting beside it read.
 # scripts/test-sanitized.sh runs it before the tests.
 set -euo pipefail
+# A CDPATH from the caller would make cd print the folder into the names read below.
+unset CDPATH
 source_dir=""
 # DIR is named from where the caller stands: read before the repository becomes the folder.
 if [ "${1:-}" = --from ]; then
@@ -41,7 +43,8 @@ if command -v clang++-14 >/dev/null && command -v clang-14 >/dev/null; then
   wanted=$(command -v clang++-14)
 else
   compilers=()
-  wanted=$(command -v "${CXX:-c++}")
+  # A CXX with flags or a launcher in it names no one program: the compiler is not compared.
+  wanted=$(command -v "${CXX:-c++}" || true)
 fi
 if [ -f build-asan/build.ninja ]; then
   # A build made from another tree would build that tree's sources, not these.
@@ -52,7 +55,8 @@ if [ -f build-asan/build.ninja ]; then
   fi
   # Nor is one made with another compiler: its cache would go on building with that one.
   made_with=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build-asan/CMakeCache.txt)
-  if [ "$(readlink -f "$(command -v "$made_with" || echo "$made_with")")" != "$(readlink -f "$wanted")" ]; then
+  if [ -n "$wanted" ] &&
+    [ "$(readlink -f "$(command -v "$made_with" || echo "$made_with")")" != "$(readlink -f "$wanted")" ]; then
     echo "build-asan was made with $made_with, not $wanted: remove it to build it anew" >&2
     exit 1
   fi

@@ -1,5 +1,6 @@
 #include "support/killed_at_write.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,9 +13,15 @@
 
 bool RunKilledAtWrite(const DataFolderFixture& ws, int64_t n,
                       const std::function<void(TMyDataModule&)>& work, int64_t* writes) {
+    // Close-on-exec: a program the work starts must not hold the count's pipe open.
     int counted[2];
-    if (::pipe(counted) != 0) throw std::runtime_error("pipe");
+    if (::pipe2(counted, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(counted[0]);
+        ::close(counted[1]);
+        throw std::runtime_error("fork");
+    }
     if (pid == 0) {
         ::close(counted[0]);
         int status = 1;
