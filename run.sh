@@ -3,9 +3,8 @@
 # ./test.sh builds the rest. The arguments go to the program as given, so a relative name
 # (--ini office.INI) is found from the folder the command was given in.
 set -euo pipefail
-# A CDPATH from the caller would make cd print the folder into the names read below.
-unset CDPATH
-clone=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/scripts/absolute-folder.sh"
+clone=$(absolute_folder "$(dirname "$0")")
 "$clone/scripts/install-deps.sh" --run
 cmake -S "$clone" -B "$clone/build" -G Ninja >/dev/null
 cmake --build "$clone/build" --target claimdesk make-data-folder xbtool

@@ -8,7 +8,7 @@ set -e
 bench=$1
 n=${2:-100000}
 rounds=${3:-3}
-peer=${PEER_BENCH:-$(cd "$(dirname "$0")/.." && pwd)/../shared/peer/xbase-peer-bench}
+peer=${PEER_BENCH:-$(CDPATH= cd "$(dirname "$0")/.." && pwd)/../shared/peer/xbase-peer-bench}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 results=$work/results

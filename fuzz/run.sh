@@ -13,16 +13,10 @@
 # and the target fuzzes on for the rest of its time. Anything else that stops a target early
 # (no input left behind) is reported without failing the run.
 set -euo pipefail
-# A CDPATH from the caller would make cd print the folder into the names read below.
-unset CDPATH
-built=""
-# DIR is named from where the caller stands: read before the repository becomes the folder.
-if [ "${1:-}" = --built ]; then
-  [ $# -ge 2 ] && [ -d "$2" ] || { echo "$0: --built needs a build folder" >&2; exit 2; }
-  built=$(cd "$2" && pwd)
-  shift 2
-fi
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/../scripts/absolute-folder.sh"
+built=$(leading_folder --built "" "a build folder" "$@") || exit 2
+[ -z "$built" ] || shift 2
+CDPATH= cd "$(dirname "$0")/.."
 [ $# -le 1 ] || { echo "usage: $0 [--built DIR] [SECONDS]" >&2; exit 2; }
 seconds="${1:-120}"
 root="$PWD"

@@ -15,16 +15,10 @@
 # a configure rewrites the test lists that tests starting beside it read.
 # scripts/test-sanitized.sh runs it before the tests.
 set -euo pipefail
-# A CDPATH from the caller would make cd print the folder into the names read below.
-unset CDPATH
-source_dir=""
-# DIR is named from where the caller stands: read before the repository becomes the folder.
-if [ "${1:-}" = --from ]; then
-  [ $# -ge 2 ] && [ -f "$2/CMakeLists.txt" ] || { echo "$0: --from needs the sources' folder" >&2; exit 2; }
-  source_dir=$(cd "$2" && pwd)
-  shift 2
-fi
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/absolute-folder.sh"
+source_dir=$(leading_folder --from CMakeLists.txt "the sources' folder" "$@") || exit 2
+[ -z "$source_dir" ] || shift 2
+CDPATH= cd "$(dirname "$0")/.."
 source_dir=${source_dir:-$PWD}
 rest=(doc platform engine tools/xbtool tools/make-data-folder stress data documents dmv billing reports)
 program=(app tools)

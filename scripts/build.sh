@@ -2,7 +2,7 @@
 # Installs what is missing and builds everything (build/): the program, its tools, the tests and
 # the benchmarks. test.sh runs it before the tests; CI runs it alone first.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+CDPATH= cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 # On CI a warning fails the build: the optimised build finds some that a debug build does not.
 # Line tables only there: every test program links the whole program, and full debug

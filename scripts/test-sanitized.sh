@@ -2,6 +2,6 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan) and runs
 # the whole test suite there (arguments go to ctest).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+CDPATH= cd "$(dirname "$0")/.."
 ./scripts/build-sanitized.sh
 exec ./scripts/run-sanitized-tests.sh "$@"

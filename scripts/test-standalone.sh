@@ -2,7 +2,7 @@
 # A copy of the repository's files with nothing beside it (no shared folder, no build) configures,
 # and the test programs that read the reference tables and their dumps pass there.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+CDPATH= cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ./scripts/copy-repository.sh "$work/repo"
