@@ -44,6 +44,22 @@ std::vector<ListedLock> parse(const std::string& text, const std::string& fileId
     return out;
 }
 
+// Whether a write lock over start..end (~0: to the end of every possible file) taken through
+// another open of the file would meet a lock, held by any process or open.
+bool lockMetOn(const std::string& path, uint64_t start, uint64_t end) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open " + path);
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = static_cast<off_t>(start);
+    probe.l_len = end == ~0ULL ? 0 : static_cast<off_t>(end - start + 1);
+    const int result = ::fcntl(fd, F_OFD_GETLK, &probe);
+    ::close(fd);
+    if (result != 0) throw std::runtime_error("cannot ask for the locks of " + path);
+    return probe.l_type != F_UNLCK;
+}
+
 }  // namespace
 
 std::vector<ListedLock> ListedLocksOn(const std::string& path) {
@@ -66,22 +82,17 @@ std::vector<ListedLock> ListedLocksOn(const std::string& path) {
                    std::tie(b.start, b.end, b.mode, b.kind);
         });
         agreeing = tries > 0 && again == last ? agreeing + 1 : 1;
-        if (agreeing == 3) return again;
+        if (agreeing == 3) {
+            // The listing names a file by device and inode, and some file systems show files of
+            // other volumes (another subvolume, another layer) under the same pair: a line is
+            // the file's own only if the file itself holds a lock over its range.
+            std::erase_if(again,
+                          [&](const ListedLock& l) { return !lockMetOn(path, l.start, l.end); });
+            return again;
+        }
         last = std::move(again);
     }
     throw std::runtime_error("/proc/locks never read the same three times for " + path);
 }
 
-bool AnyLockOn(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot open " + path);
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = 0;
-    probe.l_len = 0;  // to the end of every possible file
-    const int result = ::fcntl(fd, F_OFD_GETLK, &probe);
-    ::close(fd);
-    if (result != 0) throw std::runtime_error("cannot ask for the locks of " + path);
-    return probe.l_type != F_UNLCK;
-}
+bool AnyLockOn(const std::string& path) { return lockMetOn(path, 0, ~0ULL); }

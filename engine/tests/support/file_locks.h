@@ -18,7 +18,9 @@ struct ListedLock {
 // The locks that /proc/locks lists on the file (by device and inode), waiters left out, in the
 // order of their offsets. The list is produced in pieces while other processes take and release
 // locks, so one read can skip or repeat a line at a seam between pieces: it is read whole, with
-// the seams in other places each time, until three reads in a row agree.
+// the seams in other places each time, until three reads in a row agree. A line of another
+// file that the listing shows under the same device and inode is left out: only ranges that the
+// file itself holds locked are kept.
 std::vector<ListedLock> ListedLocksOn(const std::string& path);
 
 // Whether any lock lies anywhere on the file, held by any process or open: another open of the
