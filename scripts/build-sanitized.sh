@@ -2,17 +2,16 @@
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan) everything but the
 # benchmarks, in one build so that no core waits for a folder's last unit.
 #   build-sanitized.sh           everything
-#   build-sanitized.sh rest      all that the tests outside the program group need, and with
-#                                clang the fuzz targets (fuzz/run.sh --built build-asan)
-#   build-sanitized.sh program   the program group: app, and the tools' own tests, which run the
-#                                program (their tests match ^(app|backup|mail_log|tools)[._])
+#   build-sanitized.sh GROUP...  the groups named (scripts/build-groups.sh: engine, program,
+#                                rest); with clang, engine also makes the fuzz targets
+#                                (fuzz/run.sh --built build-asan)
 #   --from DIR (first)           build the sources in DIR (CI: a copy of the repository alone,
 #                                scripts/copy-repository.sh, so that the tests also show that
 #                                it holds every file they read); build-asan keeps to the tree and
 #                                the compiler it was first made with
-# CI builds the program group last, with the tests of the rest running beside it; so build-asan
-# is configured only when it is first made (ninja configures it again when a CMakeLists changes):
-# a configure rewrites the test lists that tests starting beside it read.
+# CI builds the groups one after the other, each group's tests running beside the next build;
+# so build-asan is configured only when it is first made (ninja configures it again when a
+# CMakeLists changes): a configure rewrites the test lists that tests starting beside it read.
 # scripts/test-sanitized.sh runs it before the tests.
 set -euo pipefail
 source "$(dirname "$0")/absolute-folder.sh"
@@ -20,17 +19,14 @@ source_dir=$(leading_folder --from CMakeLists.txt "the sources' folder" "$@") ||
 [ -z "$source_dir" ] || shift 2
 CDPATH= cd "$(dirname "$0")/.."
 source_dir=${source_dir:-$PWD}
-rest=(doc platform engine tools/xbtool tools/make-data-folder stress data documents dmv billing reports)
-program=(app tools)
-case "${1:-all}" in
-  all) folders=("${rest[@]}" "${program[@]}") ;;
-  rest) folders=("${rest[@]}") ;;
-  program) folders=("${program[@]}") ;;
-  *)
-    echo "usage: $0 [--from DIR] [all | rest | program]" >&2
-    exit 2
-    ;;
-esac
+source scripts/build-groups.sh
+groups=("$@")
+[ $# -gt 0 ] && [ "$1" != all ] || groups=("${build_groups[@]}")
+list=$(group_targets "${groups[@]}") || {
+  echo "usage: $0 [--from DIR] [all | GROUP...]" >&2
+  exit 2
+}
+mapfile -t targets <<<"$list"
 # clang compiles the instrumented code in about half g++'s time; g++ where clang is missing.
 if command -v clang++-14 >/dev/null && command -v clang-14 >/dev/null; then
   compilers=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
@@ -60,9 +56,9 @@ else
   cmake -S "$source_dir" -B build-asan -G Ninja "${compilers[@]}" -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCLAIMDESK_SANITIZE=ON >/dev/null
 fi
-if [ "${1:-all}" != program ] && grep -q '^build fuzz/all:' build-asan/build.ninja; then
-  folders+=(fuzz)
+if [[ " ${groups[*]} " == *" engine "* ]] && grep -q '^build fuzz/all:' build-asan/build.ninja; then
+  targets+=(fuzz/all)
 fi
 start=$SECONDS
-cmake --build build-asan --target "${folders[@]/%//all}"
-echo "sanitized build (${1:-all}): $((SECONDS - start)) s"
+cmake --build build-asan --target "${targets[@]}"
+echo "sanitized build (${groups[*]}): $((SECONDS - start)) s"

@@ -1,18 +1,34 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds everything (build/): the program, its tools, the tests and
-# the benchmarks. test.sh runs it before the tests; CI runs it alone first.
+# the benchmarks. test.sh runs it before the tests.
+#   build.sh                 everything
+#   build.sh GROUP...        the groups named (scripts/build-groups.sh: engine, program, rest),
+#                            or bench: CI builds them one after the other, testing each group
+#                            while the next is built
 set -euo pipefail
 CDPATH= cd "$(dirname "$0")/.."
+source scripts/build-groups.sh
+targets=()
+for group in "$@"; do
+  if [ "$group" = bench ]; then
+    targets+=(bench/all)
+  else
+    list=$(group_targets "$group") || exit 2
+    mapfile -t -O "${#targets[@]}" targets <<<"$list"
+  fi
+done
 ./scripts/install-deps.sh
 # On CI a warning fails the build: the optimised build finds some that a debug build does not.
-# Line tables only there: every test program links the whole program, and full debug
-# information makes the build folder several times larger than CI's disk can always hold.
+# No debug information there: every test program links the whole program, and CI reads no
+# debugger's output (the sanitized build keeps line tables for its reports).
 ci=()
 if [ "${CI:-}" = true ]; then
-  ci=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+  ci=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
 fi
+# The generator writes a file again only when it changes, so tests of an earlier group that run
+# meanwhile read their lists whole.
 cmake -S . -B build -G Ninja "${ci[@]}" >/dev/null
 start=$SECONDS
-cmake --build build
-echo "build: $((SECONDS - start)) s"
+cmake --build build ${targets[@]:+--target "${targets[@]}"}
+echo "build${1:+ ($*)}: $((SECONDS - start)) s"

@@ -4,4 +4,4 @@
 set -euo pipefail
 CDPATH= cd "$(dirname "$0")/.."
 ./scripts/build-sanitized.sh
-exec ./scripts/run-sanitized-tests.sh "$@"
+exec ./scripts/run-tests.sh --sanitized "$@"
