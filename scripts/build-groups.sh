@@ -3,7 +3,7 @@
 #   engine    the engine, the platform layer and xbtool: a small build whose tests take a third
 #             of the test time, and all that the fuzz targets need
 #   program   the program and its libraries, and the tools' own tests, which run the program
-#   rest      the tests of the program's libraries
+#   rest      the tests of the program's libraries, the stress tests and make-data-folder
 # bench (the benchmarks) and fuzz belong to no group: the callers add them.
 build_groups=(engine program rest)
 

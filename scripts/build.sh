@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds everything (build/): the program, its tools, the tests and
 # the benchmarks. test.sh runs it before the tests.
-#   build.sh                 everything
+#   build.sh [all]           everything
 #   build.sh GROUP...        the groups named (scripts/build-groups.sh: engine, program, rest),
 #                            or bench: CI builds them one after the other, testing each group
-#                            while the next is built
+#                            while the next is built, and everything last
 set -euo pipefail
 CDPATH= cd "$(dirname "$0")/.."
 source scripts/build-groups.sh
 targets=()
 for group in "$@"; do
-  if [ "$group" = bench ]; then
+  if [ "$group" = all ]; then
+    targets+=(all)
+  elif [ "$group" = bench ]; then
     targets+=(bench/all)
   else
-    list=$(group_targets "$group") || exit 2
+    list=$(group_targets "$group") || {
+      echo "usage: $0 [all | bench | GROUP...]" >&2
+      exit 2
+    }
     mapfile -t -O "${#targets[@]}" targets <<<"$list"
   fi
 done
@@ -26,9 +31,11 @@ if [ "${CI:-}" = true ]; then
   ci=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
 fi
-# The generator writes a file again only when it changes, so tests of an earlier group that run
-# meanwhile read their lists whole.
+# A configure rewrites the test lists: CI starts no test of this build while one runs (a test run
+# reads the lists when it starts).
 cmake -S . -B build -G Ninja "${ci[@]}" >/dev/null
 start=$SECONDS
-cmake --build build ${targets[@]:+--target "${targets[@]}"}
+args=()
+[ ${#targets[@]} -eq 0 ] || args=(--target "${targets[@]}")
+cmake --build build "${args[@]}"
 echo "build${1:+ ($*)}: $((SECONDS - start)) s"

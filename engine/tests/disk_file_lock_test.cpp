@@ -203,7 +203,7 @@ TEST_F(DiskFileLockTest, ExclusiveFileLocksWithoutTheSystem) {
     EXPECT_EQ(f.LockCount(), 0);
 }
 
-TEST_F(DiskFileLockTest, ProcLocksShowsTheOffsetsTaken) {
+TEST_F(DiskFileLockTest, TheSystemListsTheOffsetsTaken) {
     const std::string path = makeFile("a.cdx");
     GSO_DiskFile a(path, true, true), b(path, true, false);
     a.OpenExisting();

@@ -1,98 +1,79 @@
 #include "support/file_locks.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/kcmp.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <iterator>
+#include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <tuple>
 
 namespace {
 
-// The whole listing, asked for `chunk` bytes at a time. The system makes it a page or less per
-// read and lets locks change between reads: a line at the seam of two reads can slip or repeat
-// when an earlier line comes or goes. The chunk size sets where those seams fall.
-std::string readWhole(const char* path, size_t chunk) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error(std::string("cannot open ") + path);
-    std::string text;
-    std::vector<char> buf(chunk);
-    ssize_t n;
-    while ((n = ::read(fd, buf.data(), buf.size())) > 0)
-        text.append(buf.data(), static_cast<size_t>(n));
-    ::close(fd);
-    return text;
-}
-
-std::vector<ListedLock> parse(const std::string& text, const std::string& fileId) {
-    std::vector<ListedLock> out;
-    std::istringstream in(text);
+// The locks that /proc/self/fdinfo lists for one descriptor: those taken through its open.
+void addLocksOfOpen(int fd, std::vector<ListedLock>& out) {
+    std::ifstream in("/proc/self/fdinfo/" + std::to_string(fd));
     std::string line;
     while (std::getline(in, line)) {
-        if (line.find("->") != std::string::npos) continue;  // a waiter
-        std::istringstream ls(line);
+        if (line.compare(0, 5, "lock:") != 0 || line.find("->") != std::string::npos) continue;
+        std::istringstream ls(line.substr(5));
         std::string id, kind, advisory, mode, pid, dev, start, end;
         ls >> id >> kind >> advisory >> mode >> pid >> dev >> start >> end;
-        if (dev != fileId) continue;
         out.push_back({kind, mode, std::stoull(start), end == "EOF" ? ~0ULL : std::stoull(end)});
     }
-    return out;
 }
 
-// Whether a write lock over start..end (~0: to the end of every possible file) taken through
-// another open of the file would meet a lock, held by any process or open.
-bool lockMetOn(const std::string& path, uint64_t start, uint64_t end) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot open " + path);
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = static_cast<off_t>(start);
-    probe.l_len = end == ~0ULL ? 0 : static_cast<off_t>(end - start + 1);
-    const int result = ::fcntl(fd, F_OFD_GETLK, &probe);
-    ::close(fd);
-    if (result != 0) throw std::runtime_error("cannot ask for the locks of " + path);
-    return probe.l_type != F_UNLCK;
+// Whether two descriptors of this process share one open (a dup): its locks are listed once.
+bool sameOpen(int a, int b) {
+    const pid_t self = ::getpid();
+    return ::syscall(SYS_kcmp, self, self, KCMP_FILE, a, b) == 0;
 }
 
 }  // namespace
 
 std::vector<ListedLock> ListedLocksOn(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) throw std::runtime_error("cannot stat " + path);
-    // Device and inode: another file system (a tmpfs) may hold a file of the same inode.
-    char id[64];
-    std::snprintf(id, sizeof id, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
-                  static_cast<unsigned long>(st.st_ino));
-    // Taken when three reads in a row agree, each read with its seams in other places: a line
-    // that slipped or repeated at a seam of one read is whole in the next.
-    const size_t chunks[] = {4096, 3001, 1709, 2503, 1103};
-    std::vector<ListedLock> last;
-    int agreeing = 0;
-    for (int tries = 0; tries < 3000; ++tries) {
-        std::vector<ListedLock> again =
-            parse(readWhole("/proc/locks", chunks[tries % std::size(chunks)]), id);
-        std::sort(again.begin(), again.end(), [](const ListedLock& a, const ListedLock& b) {
-            return std::tie(a.start, a.end, a.mode, a.kind) <
-                   std::tie(b.start, b.end, b.mode, b.kind);
-        });
-        agreeing = tries > 0 && again == last ? agreeing + 1 : 1;
-        if (agreeing == 3) {
-            // The listing names a file by device and inode, and some file systems show files of
-            // other volumes (another subvolume, another layer) under the same pair: a line is
-            // the file's own only if the file itself holds a lock over its range.
-            std::erase_if(again,
-                          [&](const ListedLock& l) { return !lockMetOn(path, l.start, l.end); });
-            return again;
-        }
-        last = std::move(again);
+    struct stat file;
+    if (::stat(path.c_str(), &file) != 0) throw std::runtime_error("cannot stat " + path);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("/proc/self/fd"), ::closedir);
+    if (!dir) throw std::runtime_error("cannot list this process's files");
+    std::vector<int> opens;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        struct stat st;
+        if (*end != '\0' || end == entry->d_name || fd == ::dirfd(dir.get()) ||
+            ::fstat(static_cast<int>(fd), &st) != 0 || st.st_dev != file.st_dev ||
+            st.st_ino != file.st_ino)
+            continue;
+        if (std::none_of(opens.begin(), opens.end(),
+                         [&](int other) { return sameOpen(other, static_cast<int>(fd)); }))
+            opens.push_back(static_cast<int>(fd));
     }
-    throw std::runtime_error("/proc/locks never read the same three times for " + path);
+    std::vector<ListedLock> locks;
+    for (int fd : opens) addLocksOfOpen(fd, locks);
+    std::sort(locks.begin(), locks.end(), [](const ListedLock& a, const ListedLock& b) {
+        return std::tie(a.start, a.end, a.mode, a.kind) < std::tie(b.start, b.end, b.mode, b.kind);
+    });
+    return locks;
 }
 
-bool AnyLockOn(const std::string& path) { return lockMetOn(path, 0, ~0ULL); }
+bool AnyLockOn(const std::string& path) {
+    // Read-only is enough to ask, and leaves a file that only allows reading askable.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open " + path);
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 0;  // to the end of every possible file
+    const int result = ::fcntl(fd, F_OFD_GETLK, &probe);
+    ::close(fd);
+    if (result != 0) throw std::runtime_error("cannot ask for the locks of " + path);
+    return probe.l_type != F_UNLCK;
+}

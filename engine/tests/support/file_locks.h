@@ -15,12 +15,10 @@ struct ListedLock {
     bool operator==(const ListedLock&) const = default;
 };
 
-// The locks that /proc/locks lists on the file (by device and inode), waiters left out, in the
-// order of their offsets. The list is produced in pieces while other processes take and release
-// locks, so one read can skip or repeat a line at a seam between pieces: it is read whole, with
-// the seams in other places each time, until three reads in a row agree. A line of another
-// file that the listing shows under the same device and inode is left out: only ranges that the
-// file itself holds locked are kept.
+// The locks taken through this process's own opens of the file, in the order of their offsets:
+// the system lists each open's locks with the open itself, so no lock of another file (a file of
+// another volume shown under the same device and inode) can be counted, and nothing is missed
+// while other processes take and release locks. Locks of other processes: AnyLockOn.
 std::vector<ListedLock> ListedLocksOn(const std::string& path);
 
 // Whether any lock lies anywhere on the file, held by any process or open: another open of the
