@@ -23,9 +23,10 @@ group_folders() {
   done
 }
 
-# group_tests GROUP prints the ctest arguments that pick its tests, whose names begin with their
-# program's label. The last group takes every test that the others leave, so a test program
-# added later is never left out of a run.
+# group_tests GROUP prints the ctest arguments that pick its tests. A test's name begins with the
+# name of the folder that holds its test program (claimdesk_add_tests), so the first two groups
+# name those folders again here; the last group takes every test that they leave, so a test
+# program added later and named in neither still runs, with the last group.
 group_tests() {
   local engine='^(platform|comm|dataset|print|scan|ui|engine|xbtool)\.'
   local program='^(app|backup|mail_log|tools)\.'
